@@ -1,0 +1,37 @@
+# Shared build helpers for every folder.
+
+function(vek_component_enabled folder out)
+  if(VEK_COMPONENTS STREQUAL "")
+    set(${out} ON PARENT_SCOPE)
+    return()
+  endif()
+  # A folder is on when it or its parent folder is listed ("core" brings "core/link").
+  set(result OFF)
+  foreach(c IN LISTS VEK_COMPONENTS)
+    if(folder STREQUAL c OR folder MATCHES "^${c}/")
+      set(result ON)
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# vek_precompile(target): precompiled Qt headers keep rebuilds fast.
+function(vek_precompile target)
+  target_precompile_headers(${target} PRIVATE
+    <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QDateTime>
+    <QtCore/QObject> <QtCore/QVariant> <memory> <vector> <string>)
+endfunction()
+
+# vek_add_gtest(NAME name LABEL label SOURCES ... LIBS ...)
+# One test executable, discovered case by case, carrying its folder's label.
+function(vek_add_gtest)
+  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Qt6::Core Qt6::Test)
+  target_compile_definitions(${T_NAME} PRIVATE VEK_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+                                               VEK_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${T_NAME}
+    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,19 @@
+#include "Clock.h"
+
+namespace {
+std::function<QDateTime()>& source()
+{
+    static std::function<QDateTime()> s;
+    return s;
+}
+} // namespace
+
+QDateTime Clock::now()
+{
+    return source() ? source()() : QDateTime::currentDateTime();
+}
+
+void Clock::setSource(std::function<QDateTime()> s)
+{
+    source() = std::move(s);
+}

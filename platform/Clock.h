@@ -1,0 +1,13 @@
+#pragma once
+#include <QDateTime>
+#include <functional>
+
+// The one source of the current time, so that logic driven by the clock can
+// be tested without waiting.
+class Clock {
+public:
+    static QDateTime now();
+    static QDate today() { return now().date(); }
+    // Replaces the source (tests); an empty function goes back to the system clock.
+    static void setSource(std::function<QDateTime()> source);
+};

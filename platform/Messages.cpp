@@ -1,0 +1,93 @@
+#include "Messages.h"
+
+#include <QDebug>
+
+void MessageService::inform(const QString& text, const QString& caption)
+{
+    ask(text, MsgKind::Information, MsgButton::Ok, caption);
+}
+
+void MessageService::warn(const QString& text, const QString& caption)
+{
+    ask(text, MsgKind::Warning, MsgButton::Ok, caption);
+}
+
+void MessageService::error(const QString& text, const QString& caption)
+{
+    ask(text, MsgKind::Error, MsgButton::Ok, caption);
+}
+
+bool MessageService::confirm(const QString& text, const QString& caption)
+{
+    return ask(text, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, caption) == MsgButton::Yes;
+}
+
+namespace {
+MsgButton firstButton(MsgButtons buttons)
+{
+    for (MsgButton b : {MsgButton::Ok, MsgButton::Yes, MsgButton::Retry, MsgButton::Ignore, MsgButton::No,
+                        MsgButton::Cancel, MsgButton::Abort})
+        if (buttons.testFlag(b))
+            return b;
+    return MsgButton::None;
+}
+
+// Used before any window exists and by headless programs: logs, never blocks.
+class LoggingMessages : public MessageService {
+public:
+    MsgButton ask(const QString& text, MsgKind, MsgButtons buttons, const QString& caption) override
+    {
+        qWarning().noquote() << (caption.isEmpty() ? QString() : caption + QStringLiteral(": ")) + text;
+        return firstButton(buttons);
+    }
+};
+
+LoggingMessages g_logging;
+MessageService* g_service = nullptr;
+} // namespace
+
+MessageService& Mensagens()
+{
+    return g_service ? *g_service : g_logging;
+}
+
+void setMessageService(MessageService* service)
+{
+    g_service = service;
+}
+
+ScriptedMessages::ScriptedMessages() { setMessageService(this); }
+
+ScriptedMessages::~ScriptedMessages()
+{
+    if (&Mensagens() == this)
+        setMessageService(nullptr);
+}
+
+MsgButton ScriptedMessages::ask(const QString& text, MsgKind kind, MsgButtons buttons, const QString& caption)
+{
+    shown_.push_back({text, kind, buttons, caption});
+    if (buttons == MsgButtons(MsgButton::Ok) || buttons == MsgButtons(MsgButton::None))
+        return MsgButton::Ok;
+    if (answers_.empty()) {
+        ++unanswered_;
+        // The last button offered is the careful answer (No, Cancel).
+        MsgButton last = MsgButton::None;
+        for (MsgButton b : {MsgButton::Ok, MsgButton::Yes, MsgButton::Retry, MsgButton::Ignore, MsgButton::No,
+                            MsgButton::Cancel, MsgButton::Abort})
+            if (buttons.testFlag(b))
+                last = b;
+        return last;
+    }
+    const MsgButton b = answers_.front();
+    answers_.pop_front();
+    return b;
+}
+
+QStringList ScriptedMessages::texts() const
+{
+    QStringList out;
+    for (const auto& s : shown_)
+        out << s.text;
+    return out;
+}

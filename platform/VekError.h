@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <exception>
+#include <string>
+
+// The one exception type of the program: carries the message shown to the user.
+class VekError : public std::exception {
+public:
+    explicit VekError(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
+    const QString& message() const noexcept { return message_; }
+    const char* what() const noexcept override { return utf8_.c_str(); }
+
+private:
+    QString message_;
+    std::string utf8_;
+};

@@ -1,0 +1,10 @@
+#pragma once
+#include "../Messages.h"
+
+class QWidget;
+
+// The desktop's message boxes (QMessageBox), parented to the active window.
+class WidgetMessages : public MessageService {
+public:
+    MsgButton ask(const QString& text, MsgKind kind, MsgButtons buttons, const QString& caption = {}) override;
+};

@@ -1,0 +1,39 @@
+#include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+TEST(Messages, ScriptedAnswersComeInOrderAndEveryTextIsKept)
+{
+    ScriptedMessages script;
+    script.answer(MsgButton::No);
+    script.answer(MsgButton::Yes);
+    EXPECT_FALSE(Mensagens().confirm("Deseja realmente sair?"));
+    Mensagens().inform("Pronto");
+    EXPECT_TRUE(Mensagens().confirm("Outra?"));
+    EXPECT_EQ(script.texts(), (QStringList{"Deseja realmente sair?", "Pronto", "Outra?"}));
+    // Unscripted questions take the careful answer and are counted.
+    EXPECT_EQ(Mensagens().ask("?", MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel),
+              MsgButton::Cancel);
+    EXPECT_EQ(script.unanswered(), 1);
+}
+
+TEST(ErrorGuard, ShowsTheActionsTextWithTheMessageAndGoesOn)
+{
+    ScriptedMessages script;
+    struct Case { std::function<void()> action; QString shown; bool ok; } cases[] = {
+        {[] {}, QString(), true},
+        {[] { throw VekError("disco cheio"); }, "Erro ao salvar configurações do VEK.\r\nErro: disco cheio", false},
+        {[] { throw std::runtime_error("falhou"); }, "Erro ao salvar configurações do VEK.\r\nErro: falhou", false},
+        {[] { throw 42; }, "Erro ao salvar configurações do VEK.\r\nErro: Erro desconhecido.", false},
+    };
+    for (const auto& c : cases) {
+        script.clear();
+        EXPECT_EQ(guard("Erro ao salvar configurações do VEK.\r\nErro: ", c.action), c.ok);
+        EXPECT_EQ(script.last(), c.shown);
+        if (!c.ok) {
+            EXPECT_EQ(script.shown().back().kind, MsgKind::Error);
+        }
+    }
+}

@@ -5,10 +5,11 @@ function(vek_component_enabled folder out)
     set(${out} ON PARENT_SCOPE)
     return()
   endif()
-  # A folder is on when it or its parent folder is listed ("core" brings "core/link").
+  # A folder is on when it, a parent or a child of it is listed ("core" brings
+  # "core/link"; "core/link" needs "core" entered).
   set(result OFF)
   foreach(c IN LISTS VEK_COMPONENTS)
-    if(folder STREQUAL c OR folder MATCHES "^${c}/")
+    if(folder STREQUAL c OR folder MATCHES "^${c}/" OR c MATCHES "^${folder}/")
       set(result ON)
     endif()
   endforeach()
@@ -34,4 +35,14 @@ function(vek_add_gtest)
   gtest_discover_tests(${T_NAME}
     PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Adds the listed subfolders of the current folder that exist and are enabled.
+function(vek_add_subfolders base)
+  foreach(sub IN LISTS ARGN)
+    vek_component_enabled(${base}/${sub} on)
+    if(on AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
+      add_subdirectory(${sub})
+    endif()
+  endforeach()
 endfunction()

@@ -27,6 +27,9 @@ endfunction()
 # One test executable, discovered case by case, carrying its folder's label.
 function(vek_add_gtest)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT VEK_TESTS)
+    return()
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Qt6::Core Qt6::Test)
   target_compile_definitions(${T_NAME} PRIVATE VEK_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
@@ -45,4 +48,17 @@ function(vek_add_subfolders base)
       add_subdirectory(${sub})
     endif()
   endforeach()
+endfunction()
+
+# vek_add_fuzzer(NAME fuzz_x SOURCES ... LIBS ...): a libFuzzer target, built only
+# in the clang fuzz build (scripts/fuzz). Its seed corpus is tests/data/fuzz/<name>/.
+function(vek_add_fuzzer)
+  if(NOT VEK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS} Qt6::Core)
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endfunction()

@@ -1,0 +1,608 @@
+#include "Vek.h"
+
+#include "core/util/Util.h"
+#include "platform/Clock.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/VekError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <type_traits>
+
+TVek* Vek = nullptr;
+
+namespace {
+const QString kChavePrincipal = QStringLiteral("\\SOFTWARE\\Norlit\\Vek");
+const QString kFalhaConfiguracoes = QStringLiteral("Erro ao salvar configurações do VEK.\r\nErro: ");
+const QString kFalhaParametro = QStringLiteral("Erro ao salvar parametro.\r\nErro: ");
+const QString kFalhaVersao = QStringLiteral("Erro ao ler a versão atual do software.\r\nErro: ");
+const QString kSemVersao = QStringLiteral("Beta - Sem Banco de Dados");
+const QString kServidorPadrao = QStringLiteral("127.0.0.1");
+
+// Reads one key; the stored type follows the field's type: text, integer, flag
+// (value > 0), date-time, or a list kept as lines of one text.
+class Leitor {
+public:
+    Leitor(const Registry& registro, QString chave) : r_(registro), chave_(std::move(chave)) {}
+
+    bool existe(const QString& nome) const { return r_.valueExists(chave_, nome); }
+
+    // Read only when present; otherwise the field keeps its value.
+    template <class T>
+    void valor(const QString& nome, T& campo) const
+    {
+        if (existe(nome))
+            obrigatorio(nome, campo);
+    }
+
+    // Read without a presence test: a missing value fails.
+    template <class T>
+    void obrigatorio(const QString& nome, T& campo) const
+    {
+        if constexpr (std::is_same_v<T, QString>) {
+            campo = r_.readString(chave_, nome);
+        } else if constexpr (std::is_same_v<T, QStringList>) {
+            campo = linhas(r_.readString(chave_, nome));
+        } else if constexpr (std::is_same_v<T, QDateTime>) {
+            campo = r_.readDateTime(chave_, nome);
+        } else if constexpr (std::is_same_v<T, bool>) {
+            campo = r_.readBool(chave_, nome);
+        } else {
+            static_assert(std::is_integral_v<T>);
+            campo = static_cast<T>(r_.readInteger(chave_, nome));
+        }
+    }
+
+private:
+    static QStringList linhas(const QString& texto)
+    {
+        if (texto.isEmpty())
+            return {};
+        static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
+        QStringList lista = texto.split(quebra);
+        if (lista.last().isEmpty())
+            lista.removeLast();
+        return lista;
+    }
+
+    const Registry& r_;
+    QString chave_;
+};
+
+class Gravador {
+public:
+    Gravador(Registry& registro, QString chave) : r_(registro), chave_(std::move(chave)) {}
+
+    template <class T>
+    void valor(const QString& nome, const T& campo)
+    {
+        if constexpr (std::is_same_v<T, QString>) {
+            r_.writeString(chave_, nome, campo);
+        } else if constexpr (std::is_same_v<T, QStringList>) {
+            r_.writeString(chave_, nome, campo.join(QStringLiteral("\r\n")));
+        } else if constexpr (std::is_same_v<T, QDateTime>) {
+            r_.writeDateTime(chave_, nome, campo);
+        } else if constexpr (std::is_same_v<T, bool>) {
+            r_.writeBool(chave_, nome, campo);
+        } else {
+            static_assert(std::is_integral_v<T>);
+            r_.writeInteger(chave_, nome, static_cast<int>(campo));
+        }
+    }
+
+private:
+    Registry& r_;
+    QString chave_;
+};
+
+// Each subkey's values, in the order they are written; the same list serves
+// loading and saving, so the two cannot drift apart.
+template <class Op, class C>
+void chamadas(Op& op, C& c)
+{
+    op.valor(QStringLiteral("ExibirSaintes"), c.ExibirSaintes);
+    op.valor(QStringLiteral("ExibirEntrantes"), c.ExibirEntrantes);
+    op.valor(QStringLiteral("ExibirInternas"), c.ExibirInternas);
+    op.valor(QStringLiteral("ExibirConsultas"), c.ExibirConsultas);
+    op.valor(QStringLiteral("ExibirNaoAtendidas"), c.ExibirNaoAtendidas);
+    op.valor(QStringLiteral("ExibirVoiceMail"), c.ExibirVoiceMail);
+    op.valor(QStringLiteral("ExibirDiaAtual"), c.ExibirDiaAtual);
+    op.valor(QStringLiteral("ExibirPeriodo"), c.ExibirPeriodo);
+    op.valor(QStringLiteral("ExibirSomenteRamal"), c.ExibirSomenteRamal);
+    op.valor(QStringLiteral("ExibirRamal"), c.ExibirRamal);
+    op.valor(QStringLiteral("ExibirNomes"), c.ExibirNomes);
+    op.valor(QStringLiteral("SalvarSaintes"), c.SalvarSaintes);
+    op.valor(QStringLiteral("SalvarEntrantes"), c.SalvarEntrantes);
+    op.valor(QStringLiteral("SalvarInternas"), c.SalvarInternas);
+    op.valor(QStringLiteral("SalvarConsultas"), c.SalvarConsultas);
+    op.valor(QStringLiteral("SalvarNaoAtendidas"), c.SalvarNaoAtendidas);
+    op.valor(QStringLiteral("SalvarSemNumero"), c.SalvarSemNumero);
+    op.valor(QStringLiteral("SalvarDiaAtual"), c.SalvarDiaAtual);
+    op.valor(QStringLiteral("SalvarSomenteRamal"), c.SalvarSomenteRamal);
+    op.valor(QStringLiteral("SalvarRamal"), c.SalvarRamal);
+    op.valor(QStringLiteral("ApagarApos"), c.ApagarApos);
+    op.valor(QStringLiteral("SalvarNoMaximo"), c.SalvarNoMaximo);
+    op.valor(QStringLiteral("SalvarDuracaoMin"), c.SalvarDuracaoMin);
+    op.valor(QStringLiteral("OrdemCrescente"), c.OrdemCrescente);
+    op.valor(QStringLiteral("PeriodoDe"), c.PeriodoDe);
+    op.valor(QStringLiteral("PeriodoAte"), c.PeriodoAte);
+    op.valor(QStringLiteral("ManterLigacoes"), c.ManterLigacoes);
+    op.valor(QStringLiteral("Tarifar"), c.Tarifar);
+}
+
+template <class Op, class C>
+void eventos(Op& op, C& e)
+{
+    op.valor(QStringLiteral("ExibirPontos"), e.ExibirPontos);
+    op.valor(QStringLiteral("ExibirRondas"), e.ExibirRondas);
+    op.valor(QStringLiteral("ExibirAcessos"), e.ExibirAcessos);
+    op.valor(QStringLiteral("ExibirAcessosSenha"), e.ExibirAcessosSenha);
+    op.valor(QStringLiteral("ExibirAcessosInterface"), e.ExibirAcessosInterface);
+    op.valor(QStringLiteral("ExibirAcessosPorteiro"), e.ExibirAcessosPorteiro);
+    op.valor(QStringLiteral("ExibirConsumos"), e.ExibirConsumos);
+    op.valor(QStringLiteral("ExibirPortas"), e.ExibirPortas);
+    op.valor(QStringLiteral("ExibirAlerta"), e.ExibirAlerta);
+    op.valor(QStringLiteral("ExibirAlarme"), e.ExibirAlarme);
+    op.valor(QStringLiteral("ExibirDiaAtual"), e.ExibirDiaAtual);
+    op.valor(QStringLiteral("ExibirSomenteRamal"), e.ExibirSomenteRamal);
+    op.valor(QStringLiteral("ExibirRamal"), e.ExibirRamal);
+    op.valor(QStringLiteral("ExibirTag"), e.ExibirTag);
+    op.valor(QStringLiteral("ExibirPeriodo"), e.ExibirPeriodo);
+    op.valor(QStringLiteral("ExibirNomesAg"), e.ExibirNomesAg);
+    op.valor(QStringLiteral("ExibirNomesUs"), e.ExibirNomesUs);
+    op.valor(QStringLiteral("SalvarPontos"), e.SalvarPontos);
+    op.valor(QStringLiteral("SalvarRondas"), e.SalvarRondas);
+    op.valor(QStringLiteral("SalvarAcessos"), e.SalvarAcessos);
+    op.valor(QStringLiteral("SalvarConsumos"), e.SalvarConsumos);
+    op.valor(QStringLiteral("SalvarAlerta"), e.SalvarAlerta);
+    op.valor(QStringLiteral("SalvarAlarme"), e.SalvarAlarme);
+    op.valor(QStringLiteral("SalvarDiscagem"), e.SalvarDiscagem);
+    op.valor(QStringLiteral("SalvarDiaAtual"), e.SalvarDiaAtual);
+    op.valor(QStringLiteral("SalvarSomenteRamal"), e.SalvarSomenteRamal);
+    op.valor(QStringLiteral("SalvarRamal"), e.SalvarRamal);
+    op.valor(QStringLiteral("OrdemCrescente"), e.OrdemCrescente);
+    op.valor(QStringLiteral("PeriodoDe"), e.PeriodoDe);
+    op.valor(QStringLiteral("PeriodoAte"), e.PeriodoAte);
+}
+
+template <class Op, class C>
+void usuarios(Op& op, C& u)
+{
+    op.valor(QStringLiteral("Admin"), u.Admin);
+    op.valor(QStringLiteral("Supervisor"), u.Supervisor);
+    op.valor(QStringLiteral("Operador"), u.Operador);
+    op.valor(QStringLiteral("Consulta"), u.Consulta);
+    op.valor(QStringLiteral("Nenhum"), u.Nenhum);
+    op.valor(QStringLiteral("Tipo"), u.Tipo);
+    op.valor(QStringLiteral("Categoria"), u.Categoria);
+}
+
+template <class Op, class C>
+void voz(Op& op, C& v)
+{
+    op.valor(QStringLiteral("SalvarSaintes"), v.SalvarSaintes);
+    op.valor(QStringLiteral("SalvarEntrantes"), v.SalvarEntrantes);
+    op.valor(QStringLiteral("SalvarInternas"), v.SalvarInternas);
+    op.valor(QStringLiteral("SalvarConsultas"), v.SalvarConsultas);
+    op.valor(QStringLiteral("SalvarArquivos"), v.SalvarArquivos);
+    op.valor(QStringLiteral("Duracao"), v.Duracao);
+    op.valor(QStringLiteral("Qualidade"), v.Qualidade);
+    op.valor(QStringLiteral("VoiceMail"), v.VoiceMail);
+    op.valor(QStringLiteral("Toques"), v.Toques);
+    op.valor(QStringLiteral("DuracaoVM"), v.DuracaoVM);
+    op.valor(QStringLiteral("MixerID"), v.MixerID);
+    op.valor(QStringLiteral("PlayID"), v.PlayID);
+    op.valor(QStringLiteral("RecID"), v.RecID);
+    op.valor(QStringLiteral("VolumeID"), v.VolumeID);
+    op.valor(QStringLiteral("AltaVozID"), v.AltaVozID);
+    op.valor(QStringLiteral("GravacaoID"), v.GravacaoID);
+    op.valor(QStringLiteral("AuxID"), v.AuxID);
+    op.valor(QStringLiteral("MudoVolume"), v.MudoVolume);
+    op.valor(QStringLiteral("MudoAltaVoz"), v.MudoAltaVoz);
+    op.valor(QStringLiteral("MudoGravacao"), v.MudoGravacao);
+    op.valor(QStringLiteral("Volume"), v.Volume);
+    op.valor(QStringLiteral("VolAltaVoz"), v.VolAltaVoz);
+    op.valor(QStringLiteral("VolGravacao"), v.VolGravacao);
+}
+
+template <class Op, class C>
+void video(Op& op, C& v)
+{
+    op.valor(QStringLiteral("Ativo"), v.Ativo);
+    op.valor(QStringLiteral("Dispositivo"), v.Dispositivo);
+    op.valor(QStringLiteral("Fonte"), v.Fonte);
+    op.valor(QStringLiteral("Frames"), v.Frames);
+    op.valor(QStringLiteral("Resolucao"), v.Resolucao);
+    op.valor(QStringLiteral("Codec"), v.Codec);
+    op.valor(QStringLiteral("SalvarArquivos"), v.SalvarArquivos);
+}
+
+template <class Op, class C>
+void modem(Op& op, C& m)
+{
+    op.valor(QStringLiteral("Ativado"), m.Ativado);
+    op.valor(QStringLiteral("Numero"), m.Numero);
+    op.valor(QStringLiteral("Comandos"), m.Comandos);
+}
+
+template <class Op, class C>
+void webServer(Op& op, C& w)
+{
+    op.valor(QStringLiteral("Porta"), w.Porta);
+    op.valor(QStringLiteral("Ativo"), w.Ativo);
+    op.valor(QStringLiteral("Caminho"), w.Caminho);
+    op.valor(QStringLiteral("Index"), w.Index);
+}
+
+template <class Op, class C>
+void iot(Op& op, C& i)
+{
+    op.valor(QStringLiteral("Ativo"), i.Ativo);
+    op.valor(QStringLiteral("MonitorarPonto"), i.MonitorarPonto);
+    op.valor(QStringLiteral("CanalPonto"), i.CanalPonto);
+    op.valor(QStringLiteral("IntervaloTempo"), i.IntervaloTempo);
+}
+
+QString subchave(const QString& chave, const char* nome)
+{
+    return chave + QLatin1Char('\\') + QLatin1String(nome);
+}
+} // namespace
+
+TVek::TVek() : TVek(QString(), QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList())
+{
+}
+
+TVek::TVek(const QString& iniFile, const QStringList& parametros)
+    : registro_(std::make_unique<Registry>(iniFile)), parametros_(parametros)
+{
+    BaseDados = Paths::dataFolder() + QStringLiteral("DADOS");
+    UltimoBackup = QDateTime(Clock::today(), QTime(0, 0));
+    IniciaValoresPadrao();
+}
+
+TVek::~TVek() = default;
+
+void TVek::IniciaValoresPadrao()
+{
+    ConfChamadas = TRConfChamadas();
+    ConfEventos = TRConfEventos();
+    ConfUsuarios = TRConfUsuarios();
+    ConfVoz = TRConfVoz();
+    ConfVideo = TRConfVideo();
+    MostrarAlteracoes = true;
+    ConfWebServer = TRConfWebServer();
+}
+
+QString TVek::ChaveRegistro() const
+{
+    // The later of MULTI2, MULTI3, MULTI4 wins.
+    QString chave = kChavePrincipal;
+    if (TemParametro(QStringLiteral("MULTI2"), parametros_))
+        chave = kChavePrincipal + QStringLiteral("\\Multi1");
+    if (TemParametro(QStringLiteral("MULTI3"), parametros_))
+        chave = kChavePrincipal + QStringLiteral("\\Multi2");
+    if (TemParametro(QStringLiteral("MULTI4"), parametros_))
+        chave = kChavePrincipal + QStringLiteral("\\Multi3");
+    return chave;
+}
+
+QString TVek::ArquivoConfiguracoes() const
+{
+    return registro_->fileName();
+}
+
+bool TVek::CarregaConfiguracoes()
+{
+    return guard(kFalhaConfiguracoes, [this] {
+        const QString chave = ChaveRegistro();
+        if (registro_->keyExists(chave))
+            CarregaChavePrincipal(chave);
+        CarregaSubchaves(chave);
+        if (ServidorDB.isEmpty())
+            ServidorDB = kServidorPadrao;
+    });
+}
+
+void TVek::CarregaChavePrincipal(const QString& chave)
+{
+    const Leitor l(*registro_, chave);
+    l.obrigatorio(QStringLiteral("BaudRate"), ParSerial.BaudRate);
+    try {
+        l.obrigatorio(QStringLiteral("Port"), ParSerial.Port);
+    } catch (const VekError&) {
+        // Older versions kept the port as its number counted from 0.
+        int n = 0;
+        l.obrigatorio(QStringLiteral("Port"), n);
+        ParSerial.Port = QStringLiteral("COM") + QString::number(qint64(n) + 1);
+    }
+    l.obrigatorio(QStringLiteral("DataBits"), ParSerial.DataBits);
+    l.obrigatorio(QStringLiteral("StopBits"), ParSerial.StopBits);
+    l.obrigatorio(QStringLiteral("Parity"), ParSerial.Parity);
+
+    l.valor(QStringLiteral("TimeOut"), ParSerial.TimeOut);
+    l.valor(QStringLiteral("Tentativas"), ParSerial.Tentativas);
+    l.valor(QStringLiteral("AutoReconecta"), ParSerial.AutoReconecta);
+    l.valor(QStringLiteral("SincronizarHora"), ParSerial.SincronizarHora);
+    l.valor(QStringLiteral("ModoEscuta"), ParSerial.ModoEscuta);
+    l.valor(QStringLiteral("Codigo"), Codigo);
+    l.valor(QStringLiteral("Ramal"), Ramal);
+    l.valor(QStringLiteral("UsarTutorialHelp"), UsarTutorialHelp);
+    // The access device is kept awake only when switched on in this run.
+    if (l.existe(QStringLiteral("LigarAcessos")))
+        LigarAcessos = false;
+    l.valor(QStringLiteral("UltimoArquivo"), UltimoArquivo);
+    if (l.existe(QStringLiteral("ArquivoPabx")))
+        l.obrigatorio(QStringLiteral("ArquivoPabx"), ArquivoPabx);
+    else
+        ArquivoPabx = UltimoArquivo;
+    l.valor(QStringLiteral("CaminhoInstalacao"), CaminhoInstalacao);
+    l.valor(QStringLiteral("Conectar"), Conectar);
+    l.valor(QStringLiteral("PabxIP"), PabxIP);
+    l.valor(QStringLiteral("UsarTCP"), UsarTCP);
+    l.valor(QStringLiteral("IPPabx"), IPPabx);
+    l.valor(QStringLiteral("PortaPabx"), PortaPabx);
+    l.valor(QStringLiteral("PortaPabxTCP"), PortaPabxTCP);
+    l.valor(QStringLiteral("AutoSalvar"), AutoSalvar);
+    l.valor(QStringLiteral("AtivarVEK"), AtivarVEK);
+    l.valor(QStringLiteral("NaoSobrepor"), NaoSobrepor);
+    l.valor(QStringLiteral("MostrarAgenda"), MostrarAgenda);
+    l.valor(QStringLiteral("ReproduzirSons"), ReproduzirSons);
+    l.valor(QStringLiteral("BaseDados"), BaseDados);
+    l.valor(QStringLiteral("ServidorDB"), ServidorDB);
+    l.valor(QStringLiteral("MostrarNaExterna"), MostrarNaExterna);
+    l.valor(QStringLiteral("MostrarNaInterna"), MostrarNaInterna);
+    l.valor(QStringLiteral("MostrarNoGancho"), MostrarNoGancho);
+    l.valor(QStringLiteral("MostrarNoAcesso"), MostrarNoAcesso);
+    l.valor(QStringLiteral("Recados"), Recados);
+    l.valor(QStringLiteral("AutoLogin"), AutoLogin);
+    l.valor(QStringLiteral("VerificarAtualizacoes"), VerificarAtualizacoes);
+    l.valor(QStringLiteral("Usuario"), Usuario);
+    if (l.existe(QStringLiteral("Senha")))
+        l.valor(QStringLiteral("Serial"), SenhaAutoLogin);
+    l.valor(QStringLiteral("PastaBackup"), PastaBackup);
+    l.valor(QStringLiteral("PastaRestauracao"), PastaRestauracao);
+    l.valor(QStringLiteral("TipoBackup"), TipoBackup);
+    l.valor(QStringLiteral("UltimoBackup"), UltimoBackup);
+}
+
+void TVek::CarregaSubchaves(const QString& chave)
+{
+    auto carrega = [this, &chave](const char* nome, auto&& visita) {
+        const QString k = subchave(chave, nome);
+        if (!registro_->keyExists(k))
+            return false;
+        Leitor l(*registro_, k);
+        visita(l);
+        return true;
+    };
+    carrega("Chamadas", [this](const Leitor& l) { chamadas(l, ConfChamadas); });
+    carrega("Eventos", [this](const Leitor& l) { eventos(l, ConfEventos); });
+    carrega("Usuarios", [this](const Leitor& l) { usuarios(l, ConfUsuarios); });
+    carrega("Voz", [this](const Leitor& l) {
+        voz(l, ConfVoz);
+        if (!l.existe(QStringLiteral("SalvarArquivos")))
+            ConfVoz.SalvarArquivos = true;
+    });
+    carrega("Video", [this](const Leitor& l) { video(l, ConfVideo); });
+    carrega("Modem", [this](const Leitor& l) { modem(l, Modem); });
+    carrega("Alteracoes", [this](const Leitor& l) { l.valor(QStringLiteral("Mostrar"), MostrarAlteracoes); });
+    carrega("WebServer", [this](const Leitor& l) { webServer(l, ConfWebServer); });
+    carrega("IoT", [this](const Leitor& l) { iot(l, IoT); });
+}
+
+bool TVek::SalvaConfiguracoes()
+{
+    return guard(kFalhaConfiguracoes, [this] {
+        const QString chave = ChaveRegistro();
+        SalvaChavePrincipal(chave);
+        SalvaSubchaves(chave);
+        GravaArquivo();
+    });
+}
+
+void TVek::SalvaChavePrincipal(const QString& chave)
+{
+    Gravador g(*registro_, chave);
+    g.valor(QStringLiteral("Port"), ParSerial.Port);
+    g.valor(QStringLiteral("BaudRate"), ParSerial.BaudRate);
+    g.valor(QStringLiteral("StopBits"), ParSerial.StopBits);
+    g.valor(QStringLiteral("DataBits"), ParSerial.DataBits);
+    g.valor(QStringLiteral("Parity"), ParSerial.Parity);
+    g.valor(QStringLiteral("TimeOut"), ParSerial.TimeOut);
+    g.valor(QStringLiteral("Tentativas"), ParSerial.Tentativas);
+    g.valor(QStringLiteral("AutoReconecta"), ParSerial.AutoReconecta);
+    g.valor(QStringLiteral("SincronizarHora"), ParSerial.SincronizarHora);
+    g.valor(QStringLiteral("ModoEscuta"), ParSerial.ModoEscuta);
+    g.valor(QStringLiteral("Codigo"), Codigo);
+    g.valor(QStringLiteral("Ramal"), Ramal);
+    g.valor(QStringLiteral("UltimoArquivo"), UltimoArquivo);
+    g.valor(QStringLiteral("ArquivoPabx"), ArquivoPabx);
+    g.valor(QStringLiteral("Conectar"), Conectar);
+    g.valor(QStringLiteral("PabxIP"), PabxIP);
+    g.valor(QStringLiteral("UsarTCP"), UsarTCP);
+    g.valor(QStringLiteral("IPPabx"), IPPabx);
+    g.valor(QStringLiteral("PortaPabx"), PortaPabx);
+    g.valor(QStringLiteral("PortaPabxTCP"), PortaPabxTCP);
+    g.valor(QStringLiteral("AutoSalvar"), AutoSalvar);
+    g.valor(QStringLiteral("AtivarVEK"), AtivarVEK);
+    g.valor(QStringLiteral("NaoSobrepor"), NaoSobrepor);
+    g.valor(QStringLiteral("MostrarAgenda"), MostrarAgenda);
+    g.valor(QStringLiteral("ReproduzirSons"), ReproduzirSons);
+    // A folder given by "/LOCAL" holds for this run only.
+    if (!BaseLocal)
+        g.valor(QStringLiteral("BaseDados"), BaseDados);
+    g.valor(QStringLiteral("ServidorDB"), ServidorDB);
+    g.valor(QStringLiteral("Versao"), Versao);
+    g.valor(QStringLiteral("PastaBackup"), PastaBackup);
+    g.valor(QStringLiteral("PastaRestauracao"), PastaRestauracao);
+    g.valor(QStringLiteral("TipoBackup"), TipoBackup);
+    g.valor(QStringLiteral("UltimoBackup"), UltimoBackup);
+    g.valor(QStringLiteral("MostrarNaExterna"), MostrarNaExterna);
+    g.valor(QStringLiteral("MostrarNaInterna"), MostrarNaInterna);
+    g.valor(QStringLiteral("MostrarNoGancho"), MostrarNoGancho);
+    g.valor(QStringLiteral("MostrarNoAcesso"), MostrarNoAcesso);
+    g.valor(QStringLiteral("Recados"), Recados);
+    g.valor(QStringLiteral("AutoLogin"), AutoLogin);
+    g.valor(QStringLiteral("VerificarAtualizacoes"), VerificarAtualizacoes);
+    g.valor(QStringLiteral("UsarTutorialHelp"), UsarTutorialHelp);
+    g.valor(QStringLiteral("LigarAcessos"), LigarAcessos);
+    g.valor(QStringLiteral("Usuario"), Usuario);
+    // "Senha" only marks that "Serial" holds the auto-logon token.
+    g.valor(QStringLiteral("Senha"), QStringLiteral("**********"));
+    g.valor(QStringLiteral("Serial"), SenhaAutoLogin);
+}
+
+void TVek::SalvaSubchaves(const QString& chave)
+{
+    auto salva = [this, &chave](const char* nome, auto&& visita) {
+        Gravador g(*registro_, subchave(chave, nome));
+        visita(g);
+    };
+    salva("Chamadas", [this](Gravador& g) { chamadas(g, ConfChamadas); });
+    salva("Eventos", [this](Gravador& g) { eventos(g, ConfEventos); });
+    salva("Usuarios", [this](Gravador& g) { usuarios(g, ConfUsuarios); });
+    salva("Voz", [this](Gravador& g) { voz(g, ConfVoz); });
+    salva("Video", [this](Gravador& g) { video(g, ConfVideo); });
+    salva("Modem", [this](Gravador& g) { modem(g, Modem); });
+    salva("Alteracoes", [this](Gravador& g) { g.valor(QStringLiteral("Mostrar"), MostrarAlteracoes); });
+    salva("WebServer", [this](Gravador& g) { webServer(g, ConfWebServer); });
+    salva("IoT", [this](Gravador& g) { iot(g, IoT); });
+}
+
+void TVek::GravaArquivo()
+{
+    // The auto-logon token is a credential: the file is then its owner's only,
+    // before the token first reaches the disk and after every write.
+    const bool secreto = !SenhaAutoLogin.isEmpty();
+    const QString arquivo = registro_->fileName();
+    const auto soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (secreto && !QFileInfo::exists(arquivo)) {
+        QDir().mkpath(QFileInfo(arquivo).absolutePath());
+        QFile novo(arquivo);
+        if (!novo.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !novo.setPermissions(soDono))
+            throw VekError(QStringLiteral("Não foi possível criar o arquivo de configurações \"%1\".").arg(arquivo));
+    } else if (secreto && !QFile::setPermissions(arquivo, soDono)) {
+        throw VekError(QStringLiteral("Não foi possível proteger o arquivo de configurações \"%1\".").arg(arquivo));
+    }
+    registro_->sync();
+    if (secreto && !QFile::setPermissions(arquivo, soDono))
+        throw VekError(QStringLiteral("Não foi possível proteger o arquivo de configurações \"%1\".").arg(arquivo));
+}
+
+bool TVek::SalvaParametroTexto(const QString& Nome, const QString& Valor)
+{
+    return guard(kFalhaParametro, [&] {
+        registro_->writeString(subchave(ChaveRegistro(), "Parametros"), Nome, Valor);
+        GravaArquivo();
+    });
+}
+
+bool TVek::SalvaParametroInteiro(const QString& Nome, int Valor)
+{
+    return guard(kFalhaParametro, [&] {
+        registro_->writeInteger(subchave(ChaveRegistro(), "Parametros"), Nome, Valor);
+        GravaArquivo();
+    });
+}
+
+bool TVek::LeParametroTexto(const QString& Nome, QString& Valor)
+{
+    bool lido = false;
+    guard(kFalhaParametro, [&] {
+        const QString chave = subchave(ChaveRegistro(), "Parametros");
+        if (registro_->valueExists(chave, Nome)) {
+            Valor = registro_->readString(chave, Nome);
+            lido = true;
+        }
+    });
+    return lido;
+}
+
+bool TVek::LeParametroInteiro(const QString& Nome, int& Valor)
+{
+    bool lido = false;
+    guard(kFalhaParametro, [&] {
+        const QString chave = subchave(ChaveRegistro(), "Parametros");
+        if (registro_->valueExists(chave, Nome)) {
+            Valor = registro_->readInteger(chave, Nome);
+            lido = true;
+        }
+    });
+    return lido;
+}
+
+bool TVek::LeParametroBool(const QString& Nome, bool& Valor)
+{
+    int n = 0;
+    if (!LeParametroInteiro(Nome, n))
+        return false;
+    Valor = n >= 1;
+    return true;
+}
+
+QString TVek::LeVersao()
+{
+    QString versao = kSemVersao;
+    guard(kFalhaVersao, [&] {
+        if (registro_->valueExists(kChavePrincipal, QStringLiteral("Versao")))
+            versao = registro_->readString(kChavePrincipal, QStringLiteral("Versao"));
+    });
+    return versao;
+}
+
+void TVek::LeLinhaComando()
+{
+    for (qsizetype i = 1; i < parametros_.size(); ++i) {
+        const QString& p = parametros_.at(i);
+        if (QFileInfo(p).isFile())
+            ArquivoLinhaComando = p;
+        if (p.compare(QStringLiteral("/LOCAL"), Qt::CaseInsensitive) == 0) {
+            BaseLocal = true;
+            BaseDados = PastaPrograma() + QStringLiteral("DADOS");
+        }
+    }
+}
+
+bool TVek::Reinicia()
+{
+    const QStringList argumentos = QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
+    return Reinicia(QCoreApplication::applicationFilePath(), argumentos.mid(1));
+}
+
+bool TVek::Reinicia(const QString& Programa, const QStringList& Parametros)
+{
+    QProcess processo;
+    processo.setProgram(Programa);
+    processo.setArguments(Parametros);
+    // The new instance learns whose lock it may wait for while this one ends.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("VEK_REINICIO"), QString::number(QCoreApplication::applicationPid()));
+    processo.setProcessEnvironment(ambiente);
+    if (!processo.startDetached()) {
+        Mensagens().error(QStringLiteral("Não foi possível reiniciar o VEK.\r\nErro: ") + processo.errorString());
+        return false;
+    }
+    if (auto* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    return true;
+}
+
+VekScope::VekScope(const QString& iniFile, const QStringList& parametros)
+    : vek_(std::make_unique<TVek>(iniFile, parametros)), anterior_(Vek)
+{
+    Vek = vek_.get();
+}
+
+VekScope::~VekScope()
+{
+    Vek = anterior_;
+}

@@ -1,0 +1,61 @@
+#include "FrmSplash.h"
+
+#include "core/util/Util.h"
+#include "core/util/ui/UtilUi.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+QPointer<TfrmSplash> frmSplash;
+
+TfrmSplash::TfrmSplash()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+    , imSplash(new QLabel(this))
+    , lbAcao(new QLabel(this))
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowTitle(QStringLiteral("Iniciando..."));
+    setCursor(Qt::WaitCursor);
+    imSplash->setObjectName(QStringLiteral("imSplash"));
+    imSplash->setScaledContents(true);
+    lbAcao->setObjectName(QStringLiteral("lbAcao"));
+    lbAcao->setAttribute(Qt::WA_TranslucentBackground);
+    resize(506, 274);
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
+}
+
+void TfrmSplash::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    imSplash->setGeometry(rect());
+    imSplash->repaint();
+}
+
+void MostraSplash()
+{
+    if (!frmSplash) {
+        frmSplash = new TfrmSplash;
+        CarregaImagem(frmSplash->imSplash, PastaPrograma() + QStringLiteral("SplashVek.jpg"));
+    }
+    frmSplash->show();
+    frmSplash->repaint();
+}
+
+void MostraAcaoSplash(const QString& Acao)
+{
+    if (!frmSplash)
+        return;
+    QLabel* rotulo = frmSplash->lbAcao;
+    rotulo->move(80, frmSplash->imSplash->height() - 20);
+    rotulo->setText(QStringLiteral("Inicializando ") + Acao + QStringLiteral("..."));
+    rotulo->adjustSize();
+    rotulo->raise();
+    frmSplash->repaint();
+}
+
+void FechaSplash()
+{
+    delete frmSplash.data();
+}

@@ -1,0 +1,610 @@
+#include "core/state/Vek.h"
+#include "core/util/Util.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kPrincipal = QStringLiteral("\\SOFTWARE\\Norlit\\Vek");
+
+class VekTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QByteArray dadosAntes = qgetenv("XDG_DATA_HOME");
+    ScriptedMessages mensagens;
+
+    void SetUp() override { qputenv("XDG_DATA_HOME", dir.filePath("dados").toLocal8Bit()); }
+    void TearDown() override
+    {
+        if (dadosAntes.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dadosAntes);
+    }
+    QString ini() const { return dir.filePath("config/Norlit/Vek.ini"); }
+    QVariant bruto(const QString& chave) const { return QSettings(ini(), QSettings::IniFormat).value(chave); }
+    // The four serial values a stored main key must have.
+    void gravaSerialMinimo(Registry& r, const QString& chave = kPrincipal)
+    {
+        r.writeInteger(chave, "BaudRate", 7);
+        r.writeString(chave, "Port", "COM2");
+        r.writeInteger(chave, "DataBits", 2);
+        r.writeInteger(chave, "StopBits", 1);
+        r.writeInteger(chave, "Parity", 2);
+    }
+};
+
+// Every stored field away from its default.
+void preencheTudo(TVek& v)
+{
+    v.ParSerial = {"COM7", 9, 2, 1, 3, 1500, 4, false, false, true};
+    v.Codigo = 42;
+    v.Ramal = 210;
+    v.UltimoArquivo = "/home/u/central, nova.pax";
+    v.ArquivoPabx = "/home/u/padrão.pax";
+    v.Conectar = 1;
+    v.PabxIP = true;
+    v.UsarTCP = true;
+    v.IPPabx = "192.168.0.9";
+    v.PortaPabx = 6000;
+    v.PortaPabxTCP = 8080;
+    v.AutoSalvar = 1;
+    v.AtivarVEK = 0;
+    v.NaoSobrepor = true;
+    v.MostrarAgenda = 3;
+    v.ReproduzirSons = 0;
+    v.BaseDados = "/srv/vek/DADOS";
+    v.ServidorDB = "10.0.0.1";
+    v.Versao = "5.0.0";
+    v.PastaBackup = "/srv/backup";
+    v.PastaRestauracao = "/srv/restaura";
+    v.TipoBackup = 3;
+    v.UltimoBackup = QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7));
+    v.MostrarNaExterna = 2;
+    v.MostrarNaInterna = 3;
+    v.MostrarNoGancho = 1;
+    v.MostrarNoAcesso = 2;
+    v.Recados = 9;
+    v.AutoLogin = true;
+    v.VerificarAtualizacoes = true;
+    v.UsarTutorialHelp = true;
+    v.Usuario = "operadora";
+    v.SenhaAutoLogin = "f3a9c2e1d0b7";
+
+    auto& c = v.ConfChamadas;
+    c.ExibirSaintes = c.ExibirEntrantes = c.ExibirInternas = c.ExibirConsultas = c.ExibirNaoAtendidas = false;
+    c.ExibirVoiceMail = false;
+    c.ExibirDiaAtual = true;
+    c.ExibirPeriodo = 3;
+    c.ExibirSomenteRamal = true;
+    c.ExibirRamal = 12;
+    c.ExibirNomes = false;
+    c.SalvarSaintes = c.SalvarEntrantes = c.SalvarInternas = c.SalvarConsultas = c.SalvarNaoAtendidas = false;
+    c.SalvarSemNumero = c.SalvarDiaAtual = c.SalvarSomenteRamal = true;
+    c.SalvarRamal = 13;
+    c.ApagarApos = 30;
+    c.SalvarNoMaximo = 1000;
+    c.SalvarDuracaoMin = 5;
+    c.OrdemCrescente = true;
+    c.PeriodoDe = "01/02/2020";
+    c.PeriodoAte = "03/04/2020";
+    c.ManterLigacoes = false;
+    c.Tarifar = true;
+
+    auto& e = v.ConfEventos;
+    e.ExibirPontos = e.ExibirRondas = e.ExibirAcessos = e.ExibirConsumos = e.ExibirAlerta = false;
+    e.ExibirAlarme = e.ExibirPortas = e.ExibirAcessosSenha = e.ExibirAcessosInterface = false;
+    e.ExibirAcessosPorteiro = false;
+    e.ExibirDiaAtual = true;
+    e.ExibirPeriodo = 2;
+    e.ExibirSomenteRamal = true;
+    e.ExibirRamal = 14;
+    e.ExibirTag = 123456;
+    e.ExibirNomesAg = e.ExibirNomesUs = false;
+    e.SalvarPontos = e.SalvarRondas = e.SalvarAcessos = e.SalvarConsumos = e.SalvarAlerta = false;
+    e.SalvarAlarme = false;
+    e.SalvarDiscagem = e.SalvarDiaAtual = e.SalvarSomenteRamal = true;
+    e.SalvarRamal = 15;
+    e.OrdemCrescente = true;
+    e.PeriodoDe = "05/06/2020";
+    e.PeriodoAte = "07/08/2020";
+
+    v.ConfUsuarios = {4, 5, true, true, true, true, true};
+    v.ConfVoz = {true, true, true, true, false, 60, 3, true, 2, 30, 1, 2, 3, 4, 5, 6, 7, 7, 0, 9, 50, 60, 70};
+    v.ConfVideo = {true, 2, 1, 3, 30, 4, false};
+    v.Modem.Ativado = true;
+    v.Modem.Numero = "0,3333-4444";
+    v.Modem.Comandos = QStringList{"AT&F", "ATZ", "ATS0=1"};
+    v.MostrarAlteracoes = false;
+    v.ConfWebServer = {8081, true, "Site", "inicio.html"};
+    v.IoT.Ativo = true;
+    v.IoT.MonitorarPonto = false;
+    v.IoT.CanalPonto = "12345";
+    v.IoT.IntervaloTempo = 60000;
+}
+
+void esperaMesmosValores(const TVek& a, const TVek& b)
+{
+    EXPECT_TRUE(a.ParSerial == b.ParSerial);
+    EXPECT_EQ(a.ParSerial.Port, b.ParSerial.Port);
+    EXPECT_EQ(a.Codigo, b.Codigo);
+    EXPECT_EQ(a.Ramal, b.Ramal);
+    EXPECT_EQ(a.UltimoArquivo, b.UltimoArquivo);
+    EXPECT_EQ(a.ArquivoPabx, b.ArquivoPabx);
+    EXPECT_EQ(a.Conectar, b.Conectar);
+    EXPECT_EQ(a.PabxIP, b.PabxIP);
+    EXPECT_EQ(a.UsarTCP, b.UsarTCP);
+    EXPECT_EQ(a.IPPabx, b.IPPabx);
+    EXPECT_EQ(a.PortaPabx, b.PortaPabx);
+    EXPECT_EQ(a.PortaPabxTCP, b.PortaPabxTCP);
+    EXPECT_EQ(a.AutoSalvar, b.AutoSalvar);
+    EXPECT_EQ(a.AtivarVEK, b.AtivarVEK);
+    EXPECT_EQ(a.NaoSobrepor, b.NaoSobrepor);
+    EXPECT_EQ(a.MostrarAgenda, b.MostrarAgenda);
+    EXPECT_EQ(a.ReproduzirSons, b.ReproduzirSons);
+    EXPECT_EQ(a.BaseDados, b.BaseDados);
+    EXPECT_EQ(a.ServidorDB, b.ServidorDB);
+    EXPECT_EQ(a.PastaBackup, b.PastaBackup);
+    EXPECT_EQ(a.PastaRestauracao, b.PastaRestauracao);
+    EXPECT_EQ(a.TipoBackup, b.TipoBackup);
+    EXPECT_EQ(a.UltimoBackup, b.UltimoBackup);
+    EXPECT_EQ(a.MostrarNaExterna, b.MostrarNaExterna);
+    EXPECT_EQ(a.MostrarNaInterna, b.MostrarNaInterna);
+    EXPECT_EQ(a.MostrarNoGancho, b.MostrarNoGancho);
+    EXPECT_EQ(a.MostrarNoAcesso, b.MostrarNoAcesso);
+    EXPECT_EQ(a.Recados, b.Recados);
+    EXPECT_EQ(a.AutoLogin, b.AutoLogin);
+    EXPECT_EQ(a.VerificarAtualizacoes, b.VerificarAtualizacoes);
+    EXPECT_EQ(a.UsarTutorialHelp, b.UsarTutorialHelp);
+    EXPECT_EQ(a.Usuario, b.Usuario);
+    EXPECT_EQ(a.SenhaAutoLogin, b.SenhaAutoLogin);
+    EXPECT_TRUE(a.ConfChamadas == b.ConfChamadas);
+    EXPECT_TRUE(a.ConfEventos == b.ConfEventos);
+    EXPECT_TRUE(a.ConfUsuarios == b.ConfUsuarios);
+    EXPECT_TRUE(a.ConfVoz == b.ConfVoz);
+    EXPECT_TRUE(a.ConfVideo == b.ConfVideo);
+    EXPECT_EQ(a.Modem.Ativado, b.Modem.Ativado);
+    EXPECT_EQ(a.Modem.Numero, b.Modem.Numero);
+    EXPECT_EQ(a.Modem.Comandos, b.Modem.Comandos);
+    EXPECT_EQ(a.MostrarAlteracoes, b.MostrarAlteracoes);
+    EXPECT_TRUE(a.ConfWebServer == b.ConfWebServer);
+    EXPECT_EQ(a.IoT.Ativo, b.IoT.Ativo);
+    EXPECT_EQ(a.IoT.MonitorarPonto, b.IoT.MonitorarPonto);
+    EXPECT_EQ(a.IoT.CanalPonto, b.IoT.CanalPonto);
+    EXPECT_EQ(a.IoT.IntervaloTempo, b.IoT.IntervaloTempo);
+}
+} // namespace
+
+TEST_F(VekTest, DefaultsOnAFreshMachine)
+{
+    Clock::setSource([] { return QDateTime(QDate(2024, 2, 3), QTime(10, 11, 12)); });
+    TVek v(ini(), {"vek"});
+    Clock::setSource({});
+    EXPECT_TRUE(v.CarregaConfiguracoes());
+    EXPECT_TRUE(mensagens.texts().isEmpty());
+
+    EXPECT_EQ(v.ParSerial.Port, "COM1");
+    EXPECT_EQ(v.ParSerial.BaudRate, 6);
+    EXPECT_EQ(v.ParSerial.DataBits, 3);
+    EXPECT_EQ(v.ParSerial.StopBits, 0);
+    EXPECT_EQ(v.ParSerial.Parity, 0);
+    EXPECT_EQ(v.ParSerial.TimeOut, 900);
+    EXPECT_EQ(v.ParSerial.Tentativas, 7u);
+    EXPECT_TRUE(v.ParSerial.AutoReconecta);
+    EXPECT_TRUE(v.ParSerial.SincronizarHora);
+    EXPECT_FALSE(v.ParSerial.ModoEscuta);
+    EXPECT_EQ(v.Codigo, 255u);
+    EXPECT_EQ(v.Ramal, 0xFFFF);
+    EXPECT_TRUE(v.ArquivoNovo);
+    EXPECT_EQ(v.AtivarVEK, 1);
+    EXPECT_EQ(v.ReproduzirSons, 1);
+    EXPECT_EQ(v.BaseDados, Paths::dataFolder() + "DADOS");
+    EXPECT_TRUE(v.BaseDados.startsWith(dir.filePath("dados")));
+    EXPECT_FALSE(v.BaseLocal);
+    EXPECT_EQ(v.ServidorDB, "127.0.0.1");
+    EXPECT_EQ(v.Versao, "4.3.1-Beta");
+    EXPECT_EQ(v.MostrarNoGancho, 6);
+    EXPECT_EQ(v.MostrarNoAcesso, 6);
+    EXPECT_EQ(v.UltimoBackup, QDateTime(QDate(2024, 2, 3), QTime(0, 0)));
+    EXPECT_EQ(v.PortaPabx, 5377);
+    EXPECT_EQ(v.PortaPabxTCP, 88);
+    EXPECT_EQ(v.TipoBackup, 1);
+    EXPECT_TRUE(v.MostrarAlteracoes);
+    EXPECT_EQ(v.ConfChamadas.ExibirPeriodo, 1);
+    EXPECT_EQ(v.ConfChamadas.ExibirRamal, 0xFFFF);
+    EXPECT_TRUE(v.ConfChamadas.ManterLigacoes);
+    EXPECT_FALSE(v.ConfChamadas.Tarifar);
+    EXPECT_TRUE(v.ConfEventos.ExibirAcessosPorteiro);
+    EXPECT_FALSE(v.ConfEventos.SalvarDiscagem);
+    EXPECT_EQ(v.ConfVoz.Duracao, 180);
+    EXPECT_EQ(v.ConfVoz.Toques, 5);
+    EXPECT_EQ(v.ConfVoz.MudoAltaVoz, 1);
+    EXPECT_EQ(v.ConfVoz.VolGravacao, -1);
+    EXPECT_EQ(v.ConfVideo.Dispositivo, -1);
+    EXPECT_EQ(v.ConfVideo.Frames, 15);
+    EXPECT_EQ(v.ConfWebServer.Porta, 81);
+    EXPECT_EQ(v.ConfWebServer.Caminho, "WebSite");
+    EXPECT_EQ(v.ConfWebServer.Index, "index.htm");
+    EXPECT_EQ(v.IoT.IntervaloTempo, 30000);
+    EXPECT_TRUE(v.IoT.MonitorarPonto);
+    EXPECT_TRUE(v.Modem.Comandos.isEmpty());
+    EXPECT_TRUE(v.TipoAcessoZero());
+    EXPECT_FALSE(v.TipoAcessoDoisOuTres());
+    EXPECT_FALSE(v.TipoAcessoQuatro());
+    EXPECT_EQ(v.VersaoWindows(), 4);
+
+    // The first save creates the key and every subkey.
+    ASSERT_TRUE(v.SalvaConfiguracoes());
+    Registry r(ini());
+    for (const char* sub : {"", "\\Chamadas", "\\Eventos", "\\Usuarios", "\\Voz", "\\Video", "\\Modem",
+                            "\\Alteracoes", "\\WebServer", "\\IoT"})
+        EXPECT_TRUE(r.keyExists(kPrincipal + sub)) << sub;
+}
+
+namespace {
+struct Instancia {
+    const char* nome;
+    QStringList parametros;
+    const char* chave;
+};
+
+void PrintTo(const Instancia& i, std::ostream* os) { *os << i.nome; }
+
+class VekInstanciaTest : public VekTest, public ::testing::WithParamInterface<Instancia> {};
+} // namespace
+
+TEST_P(VekInstanciaTest, EverySettingRoundTripsUnderTheInstanceKey)
+{
+    const Instancia inst = GetParam();
+    const QStringList args = QStringList{"/usr/bin/vek"} + inst.parametros;
+    TVek a(ini(), args);
+    EXPECT_EQ(a.ChaveRegistro(), QString::fromLatin1(inst.chave));
+    preencheTudo(a);
+    ASSERT_TRUE(a.SalvaConfiguracoes());
+
+    TVek b(ini(), args);
+    ASSERT_TRUE(b.CarregaConfiguracoes());
+    esperaMesmosValores(a, b);
+    EXPECT_TRUE(mensagens.texts().isEmpty());
+
+    // Stored under this instance's key only, with the value types of the registry.
+    const QString prefixo = QString::fromLatin1(inst.chave).mid(1).replace('\\', '/') + '/';
+    EXPECT_EQ(bruto(prefixo + "Port").toString(), "COM7");
+    EXPECT_EQ(bruto(prefixo + "Codigo").toString(), "dword:42");
+    EXPECT_EQ(bruto(prefixo + "PabxIP").toString(), "dword:1");
+    EXPECT_EQ(bruto(prefixo + "Chamadas/ExibirSaintes").toString(), "dword:0");
+    EXPECT_EQ(bruto(prefixo + "Voz/MudoVolume").toString(), "dword:7");  // written as it is
+    EXPECT_EQ(bruto(prefixo + "Modem/Comandos").toString(), "AT&F\r\nATZ\r\nATS0=1");
+    EXPECT_EQ(bruto(prefixo + "UltimoBackup").typeId(), QMetaType::QByteArray);
+    EXPECT_EQ(bruto(prefixo + "Versao").toString(), "5.0.0");
+
+    // Another instance sees none of it.
+    for (const QString& outro : {QString("MULTI2"), QString("MULTI3"), QString("MULTI4"), QString()}) {
+        TVek c(ini(), QStringList{"vek"} + (outro.isEmpty() ? QStringList() : QStringList{outro}));
+        if (c.ChaveRegistro() == a.ChaveRegistro())
+            continue;
+        c.CarregaConfiguracoes();
+        EXPECT_NE(c.Codigo, 42u) << outro.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chaves, VekInstanciaTest,
+    ::testing::Values(Instancia{"Principal", {}, "\\SOFTWARE\\Norlit\\Vek"},
+                      Instancia{"Multi2", {"MULTI2"}, "\\SOFTWARE\\Norlit\\Vek\\Multi1"},
+                      Instancia{"Multi3", {"/MULTI3"}, "\\SOFTWARE\\Norlit\\Vek\\Multi2"},
+                      Instancia{"Multi4", {"MULTI4"}, "\\SOFTWARE\\Norlit\\Vek\\Multi3"},
+                      Instancia{"Multi2e4", {"MULTI4", "MULTI2"}, "\\SOFTWARE\\Norlit\\Vek\\Multi3"}),
+    [](const ::testing::TestParamInfo<Instancia>& info) { return std::string(info.param.nome); });
+
+TEST_F(VekTest, ProgramPathNamingAnInstanceSelectsItsKey)
+{
+    TVek v(ini(), {"/opt/MULTI3/vek"});
+    EXPECT_EQ(v.ChaveRegistro(), "\\SOFTWARE\\Norlit\\Vek\\Multi2");
+}
+
+TEST_F(VekTest, PortStoredAsIntegerIsReadAsComNameAndSavedAsText)
+{
+    {
+        Registry r(ini());
+        gravaSerialMinimo(r);
+        r.writeInteger(kPrincipal, "Port", 2);
+        r.sync();
+    }
+    TVek v(ini(), {"vek"});
+    ASSERT_TRUE(v.CarregaConfiguracoes());
+    EXPECT_EQ(v.ParSerial.Port, "COM3");
+    EXPECT_EQ(v.ParSerial.BaudRate, 7);
+    ASSERT_TRUE(v.SalvaConfiguracoes());
+    EXPECT_EQ(Registry(ini()).readString(kPrincipal, "Port"), "COM3");
+}
+
+TEST_F(VekTest, VersionIsAlwaysReadFromTheFirstInstancesKey)
+{
+    TVek multi(ini(), {"vek", "MULTI3"});
+    EXPECT_EQ(multi.LeVersao(), "Beta - Sem Banco de Dados");
+    multi.Versao = "9.9";
+    ASSERT_TRUE(multi.SalvaConfiguracoes());
+    EXPECT_EQ(bruto("SOFTWARE/Norlit/Vek/Multi2/Versao").toString(), "9.9");
+    EXPECT_EQ(multi.LeVersao(), "Beta - Sem Banco de Dados");
+
+    TVek principal(ini(), {"vek"});
+    ASSERT_TRUE(principal.SalvaConfiguracoes());
+    EXPECT_EQ(multi.LeVersao(), "4.3.1-Beta");
+
+    // A value of the wrong type: the message, then the default text.
+    Registry r(ini());
+    r.writeInteger(kPrincipal, "Versao", 5);
+    r.sync();
+    EXPECT_EQ(principal.LeVersao(), "Beta - Sem Banco de Dados");
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_TRUE(mensagens.last().startsWith("Erro ao ler a versão atual do software.\r\nErro: "));
+}
+
+TEST_F(VekTest, AutoLogonTokenIsReadOnlyWhenSenhaExists)
+{
+    {
+        Registry r(ini());
+        gravaSerialMinimo(r);
+        r.writeString(kPrincipal, "Serial", "token-antigo");
+        r.sync();
+    }
+    TVek semSenha(ini(), {"vek"});
+    ASSERT_TRUE(semSenha.CarregaConfiguracoes());
+    EXPECT_TRUE(semSenha.SenhaAutoLogin.isEmpty());
+
+    {
+        Registry r(ini());
+        r.writeString(kPrincipal, "Senha", "qualquer");
+        r.sync();
+    }
+    TVek comSenha(ini(), {"vek"});
+    ASSERT_TRUE(comSenha.CarregaConfiguracoes());
+    EXPECT_EQ(comSenha.SenhaAutoLogin, "token-antigo");
+}
+
+TEST_F(VekTest, SenhaIsAlwaysMaskedAndATokenMakesTheFileOwnerOnly)
+{
+    TVek v(ini(), {"vek"});
+    ASSERT_TRUE(v.SalvaConfiguracoes());
+    EXPECT_EQ(bruto("SOFTWARE/Norlit/Vek/Senha").toString(), "**********");
+    EXPECT_EQ(bruto("SOFTWARE/Norlit/Vek/Serial").toString(), "");
+
+    v.SenhaAutoLogin = "c0ffee-token";
+    ASSERT_TRUE(v.SalvaConfiguracoes());
+    EXPECT_EQ(bruto("SOFTWARE/Norlit/Vek/Senha").toString(), "**********");
+    EXPECT_EQ(bruto("SOFTWARE/Norlit/Vek/Serial").toString(), "c0ffee-token");
+    const auto outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(ini()).permissions() & outros, QFileDevice::Permissions());
+
+    // Later writes keep it so.
+    ASSERT_TRUE(v.SalvaParametroTexto("BuscaDigitar", "1"));
+    ASSERT_TRUE(v.SalvaConfiguracoes());
+    EXPECT_EQ(QFileInfo(ini()).permissions() & outros, QFileDevice::Permissions());
+}
+
+TEST_F(VekTest, TokenOnAFreshFileNeverReachesTheDiskReadable)
+{
+    TVek v(ini(), {"vek"});
+    v.SenhaAutoLogin = "novo-token";
+    ASSERT_TRUE(v.SalvaConfiguracoes());
+    const auto outros = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    EXPECT_EQ(QFileInfo(ini()).permissions() & outros, QFileDevice::Permissions());
+    EXPECT_EQ(bruto("SOFTWARE/Norlit/Vek/Serial").toString(), "novo-token");
+}
+
+TEST_F(VekTest, LigarAcessosIsOffAfterARestart)
+{
+    TVek a(ini(), {"vek"});
+    a.LigarAcessos = true;
+    ASSERT_TRUE(a.SalvaConfiguracoes());
+    EXPECT_EQ(bruto("SOFTWARE/Norlit/Vek/LigarAcessos").toString(), "dword:1");
+
+    TVek b(ini(), {"vek"});
+    b.LigarAcessos = true;
+    ASSERT_TRUE(b.CarregaConfiguracoes());
+    EXPECT_FALSE(b.LigarAcessos);
+}
+
+TEST_F(VekTest, LoadRulesOfSingleValues)
+{
+    {
+        Registry r(ini());
+        gravaSerialMinimo(r);
+        r.writeString(kPrincipal, "UltimoArquivo", "/a/ultimo.pax");  // no "ArquivoPabx"
+        r.writeString(kPrincipal, "ServidorDB", "");
+        r.writeString(kPrincipal, "CaminhoInstalacao", "/opt/norlit");
+        r.writeInteger(kPrincipal + "\\Voz", "Duracao", 90);  // no "SalvarArquivos"
+        r.writeString(kPrincipal + "\\Modem", "Comandos", "AT&F\nATZ\n");
+        r.sync();
+    }
+    TVek v(ini(), {"vek"});
+    v.ConfVoz.SalvarArquivos = false;
+    ASSERT_TRUE(v.CarregaConfiguracoes());
+    EXPECT_EQ(v.ArquivoPabx, "/a/ultimo.pax");
+    EXPECT_EQ(v.ServidorDB, "127.0.0.1");
+    EXPECT_EQ(v.CaminhoInstalacao, "/opt/norlit");
+    EXPECT_EQ(v.ConfVoz.Duracao, 90);
+    EXPECT_TRUE(v.ConfVoz.SalvarArquivos);
+    EXPECT_EQ(v.Modem.Comandos, (QStringList{"AT&F", "ATZ"}));
+
+    // The installation folder is read, never written.
+    v.CaminhoInstalacao = "/outro";
+    ASSERT_TRUE(v.SalvaConfiguracoes());
+    EXPECT_EQ(Registry(ini()).readString(kPrincipal, "CaminhoInstalacao"), "/opt/norlit");
+}
+
+TEST_F(VekTest, CommandLineLocalDatabaseAndFile)
+{
+    QFile pax(dir.filePath("central.pax"));
+    ASSERT_TRUE(pax.open(QIODevice::WriteOnly));
+    pax.close();
+    {
+        Registry r(ini());
+        gravaSerialMinimo(r);
+        r.writeString(kPrincipal, "BaseDados", "/guardada/DADOS");
+        r.sync();
+    }
+    // Parameter 0 is the program itself, never the file to open.
+    TVek v(ini(), {pax.fileName(), "/local", pax.fileName(), dir.filePath("falta.pax")});
+    ASSERT_TRUE(v.CarregaConfiguracoes());
+    EXPECT_EQ(v.BaseDados, "/guardada/DADOS");
+    v.LeLinhaComando();
+    EXPECT_TRUE(v.BaseLocal);
+    EXPECT_EQ(v.BaseDados, PastaPrograma() + "DADOS");
+    EXPECT_EQ(v.ArquivoLinhaComando, pax.fileName());
+
+    ASSERT_TRUE(v.SalvaConfiguracoes());
+    EXPECT_EQ(Registry(ini()).readString(kPrincipal, "BaseDados"), "/guardada/DADOS");
+
+    TVek semArquivo(ini(), {pax.fileName(), dir.filePath("falta.pax")});
+    semArquivo.LeLinhaComando();
+    EXPECT_TRUE(semArquivo.ArquivoLinhaComando.isEmpty());
+    EXPECT_FALSE(semArquivo.BaseLocal);
+}
+
+TEST_F(VekTest, LoadFailureKeepsWhatWasReadAndShowsTheText)
+{
+    {
+        Registry r(ini());
+        gravaSerialMinimo(r);
+        r.writeInteger(kPrincipal, "Codigo", 12);
+        r.writeString(kPrincipal, "ServidorDB", "");
+        r.writeString(kPrincipal, "UltimoBackup", "ontem");  // not a binary date-time
+        r.writeInteger(kPrincipal + "\\Chamadas", "ExibirPeriodo", 3);
+        r.sync();
+    }
+    TVek v(ini(), {"vek"});
+    EXPECT_FALSE(v.CarregaConfiguracoes());
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_TRUE(mensagens.last().startsWith("Erro ao salvar configurações do VEK.\r\nErro: "));
+    EXPECT_TRUE(mensagens.last().contains("UltimoBackup"));
+    EXPECT_EQ(v.ParSerial.Port, "COM2");
+    EXPECT_EQ(v.Codigo, 12u);
+    EXPECT_EQ(v.ServidorDB, "");                 // not corrected after a failure
+    EXPECT_EQ(v.ConfChamadas.ExibirPeriodo, 1);  // subkeys not reached
+}
+
+TEST_F(VekTest, MainKeyWithoutTheSerialValuesEndsTheLoad)
+{
+    {
+        Registry r(ini());
+        r.writeInteger(kPrincipal, "Codigo", 12);
+        r.sync();
+    }
+    TVek v(ini(), {"vek"});
+    EXPECT_FALSE(v.CarregaConfiguracoes());
+    EXPECT_TRUE(mensagens.last().startsWith("Erro ao salvar configurações do VEK.\r\nErro: "));
+    EXPECT_TRUE(mensagens.last().contains("BaudRate"));
+    EXPECT_EQ(v.Codigo, 255u);
+}
+
+TEST_F(VekTest, SaveFailureShowsTheText)
+{
+    QDir().mkpath(ini());  // a folder where the file should be
+    TVek v(ini(), {"vek"});
+    EXPECT_FALSE(v.SalvaConfiguracoes());
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_TRUE(mensagens.last().startsWith("Erro ao salvar configurações do VEK.\r\nErro: "));
+}
+
+TEST_F(VekTest, ParametersOfOtherWindows)
+{
+    TVek v(ini(), {"vek", "MULTI2"});
+    EXPECT_TRUE(v.SalvaParametroTexto("TarifacaoDe", "01/01/2020"));
+    EXPECT_TRUE(v.SalvaParametroInteiro("TarifacaoPeriodo", 2));
+    EXPECT_TRUE(v.SalvaParametroInteiro("BuscaDigitar", 0));
+    EXPECT_TRUE(v.SalvaParametroInteiro("ExibeParticulares", 5));
+    EXPECT_EQ(bruto("SOFTWARE/Norlit/Vek/Multi1/Parametros/TarifacaoDe").toString(), "01/01/2020");
+
+    TVek outra(ini(), {"vek", "MULTI2"});
+    QString texto = "antes";
+    int inteiro = -7;
+    bool flag = true;
+    EXPECT_TRUE(outra.LeParametroTexto("TarifacaoDe", texto));
+    EXPECT_EQ(texto, "01/01/2020");
+    EXPECT_TRUE(outra.LeParametroInteiro("TarifacaoPeriodo", inteiro));
+    EXPECT_EQ(inteiro, 2);
+    EXPECT_TRUE(outra.LeParametroBool("BuscaDigitar", flag));
+    EXPECT_FALSE(flag);
+    EXPECT_TRUE(outra.LeParametroBool("ExibeParticulares", flag));
+    EXPECT_TRUE(flag);
+    EXPECT_TRUE(mensagens.texts().isEmpty());
+
+    // Missing: false, value untouched, nothing shown.
+    texto = "antes";
+    EXPECT_FALSE(outra.LeParametroTexto("Falta", texto));
+    EXPECT_EQ(texto, "antes");
+    TVek principal(ini(), {"vek"});
+    EXPECT_FALSE(principal.LeParametroTexto("TarifacaoDe", texto));
+    EXPECT_TRUE(mensagens.texts().isEmpty());
+
+    // Of another type: the message, false, value untouched.
+    inteiro = -7;
+    EXPECT_FALSE(outra.LeParametroInteiro("TarifacaoDe", inteiro));
+    EXPECT_EQ(inteiro, -7);
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_TRUE(mensagens.last().startsWith("Erro ao salvar parametro.\r\nErro: "));
+}
+
+TEST_F(VekTest, ScopeInstallsAndRestoresTheGlobal)
+{
+    TVek* antes = Vek;
+    {
+        VekScope a(ini());
+        EXPECT_EQ(Vek, a.get());
+        {
+            VekScope b(dir.filePath("outro.ini"), {"vek", "MULTI4"});
+            EXPECT_EQ(Vek, b.get());
+            EXPECT_EQ(Vek->ChaveRegistro(), "\\SOFTWARE\\Norlit\\Vek\\Multi3");
+        }
+        EXPECT_EQ(Vek, a.get());
+    }
+    EXPECT_EQ(Vek, antes);
+}
+
+TEST_F(VekTest, RestartStartsTheProgramAndAsksTheApplicationToQuit)
+{
+    const QString marca = dir.filePath("reiniciado");
+    TVek v(ini(), {"vek"});
+    bool prazoEsgotado = false;
+    QTimer prazo;
+    prazo.setSingleShot(true);
+    QObject::connect(&prazo, &QTimer::timeout, [&] {
+        prazoEsgotado = true;
+        QCoreApplication::quit();
+    });
+    prazo.start(60000);
+    ASSERT_TRUE(v.Reinicia("/usr/bin/touch", {marca}));
+    QCoreApplication::exec();
+    EXPECT_FALSE(prazoEsgotado);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marca); }, 30000));
+    EXPECT_TRUE(mensagens.texts().isEmpty());
+}
+
+TEST_F(VekTest, RestartThatCannotStartKeepsTheProgramRunning)
+{
+    TVek v(ini(), {"vek"});
+    EXPECT_FALSE(v.Reinicia(dir.filePath("nao-existe"), {}));
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_TRUE(mensagens.last().startsWith("Não foi possível reiniciar o VEK."));
+
+    bool nossoTimer = false;
+    QTimer::singleShot(200, [&] {
+        nossoTimer = true;
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    EXPECT_TRUE(nossoTimer);  // no quit was queued by the failed restart
+}

@@ -1,0 +1,316 @@
+#include "core/db/BancoDados.h"
+#include "core/db/ConverteSQL.h"
+#include "core/db/Esquema.h"
+#include "core/db/Transaction.h"
+#include "core/db/XQuery.h"
+#include "core/state/Vek.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/VekError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimeZone>
+
+namespace {
+
+// Long enough for another instance's write transaction to end.
+constexpr int EsperaOcupadoMs = 10000;
+
+QString driverDe(MotorBanco motor)
+{
+    return motor == MotorBanco::PostgreSQL ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+}
+
+// Adds and opens the connection; no statement runs yet.
+void conecta(const QString& pasta, const ConfigBanco& config, const QString& conexao)
+{
+    QString erro;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driverDe(config.Motor), conexao);
+        if (config.Motor == MotorBanco::SQLite) {
+            db.setDatabaseName(QDir(pasta).filePath(ArquivoBanco));
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaOcupadoMs));
+        } else {
+            // No password here: libpq reads PGPASSWORD or ~/.pgpass itself.
+            if (!config.Servidor.isEmpty())
+                db.setHostName(config.Servidor);
+            db.setPort(config.Porta);
+            db.setDatabaseName(config.Banco);
+            if (!config.Usuario.isEmpty())
+                db.setUserName(config.Usuario);
+        }
+        if (db.open())
+            return;
+        erro = db.lastError().text();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    throw VekError(erro);
+}
+
+QString textoUnico(const QString& sql, const QString& conexao)
+{
+    TXQuery q(sql, conexao);
+    q.open();
+    return q.eof() ? QString() : q.field(0).asString();
+}
+
+// Settings of the session, run once after each connect.
+void configuraSessao(const ConfigBanco& config, const QString& conexao)
+{
+    if (config.Motor == MotorBanco::SQLite) {
+        // The write-ahead log lets readers of other instances go on while one
+        // writes; FULL syncs the log at every commit.
+        const QString modo = textoUnico(QStringLiteral("PRAGMA journal_mode=WAL"), conexao);
+        if (modo.compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
+            throw VekError(QStringLiteral("O banco de dados não aceitou o modo WAL (modo atual: %1).").arg(modo));
+        TXQuery(QStringLiteral("PRAGMA synchronous=FULL"), conexao).exec();
+        return;
+    }
+    if (!config.Esquema.isEmpty()) {
+        TXQuery q(QStringLiteral("SELECT set_config('search_path', :esquema, false)"), conexao);
+        q.bind(QStringLiteral("esquema"), NomeSQL(config.Esquema));
+        q.open();
+    }
+    // Qt writes date-times as instants; the session's zone turns them into
+    // this machine's wall-clock time, the one the program shows and compares.
+    // A zone the server does not know leaves the server's own: the values
+    // bound through TXQuery carry no zone anyway.
+    const QByteArray zona = QTimeZone::systemTimeZoneId();
+    if (!zona.isEmpty()) {
+        try {
+            TXQuery q(QStringLiteral("SELECT set_config('TimeZone', :zona, false)"), conexao);
+            q.bind(QStringLiteral("zona"), QString::fromLatin1(zona));
+            q.open();
+        } catch (const VekError& e) {
+            qWarning("Fuso horário %s recusado pelo servidor: %s", zona.constData(), qUtf8Printable(e.message()));
+        }
+    }
+}
+
+// The probe of the start: the tables of this layer, then VERSAO.
+void sonda(const QString& conexao)
+{
+    AtualizaTabelasBanco(conexao);
+    TXQuery q(QStringLiteral("SELECT * FROM VERSAO"), conexao);
+    q.open();
+    q.close();
+}
+
+void AlteraPrivDir(const QString& Pasta)
+{
+    // SQLite's own temporary files (large sorts) go to the user's private folder.
+    if (!qputenv("SQLITE_TMPDIR", QFile::encodeName(Pasta)))
+        throw VekError(QStringLiteral("Erro ao alterar PRIVDIR para \"%1\"\r\nErro:não foi possível definir a pasta.").arg(Pasta));
+}
+
+// A failure before the probe: the start goes on with the database closed.
+void erroInicio(const QString& mensagem)
+{
+    Mensagens().ask(QStringLiteral("Erro ao iniciar o banco de dados.\n\r") + mensagem, MsgKind::Error, MsgButton::Ok);
+}
+
+QString perguntaPasta(const QString& pasta, const QString& motivo)
+{
+    return QStringLiteral("A pasta \"") + pasta + QStringLiteral("\"") + motivo + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("Deseja informar uma nova localização para a Base de Dados.");
+}
+
+} // namespace
+
+ConfigBanco ConfigBanco::Le(const Registry& registro, const QString& chave)
+{
+    const QString sub = chave + QStringLiteral("\\BancoDados");
+    ConfigBanco c;
+    if (!registro.keyExists(sub))
+        return c;
+    if (registro.valueExists(sub, QStringLiteral("Motor"))) {
+        const QString motor = registro.readString(sub, QStringLiteral("Motor")).trimmed();
+        if (motor.compare(QStringLiteral("PostgreSQL"), Qt::CaseInsensitive) == 0)
+            c.Motor = MotorBanco::PostgreSQL;
+        else if (motor.isEmpty() || motor.compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0)
+            c.Motor = MotorBanco::SQLite;
+        else
+            throw VekError(QStringLiteral("Motor de banco de dados desconhecido: \"%1\".").arg(motor));
+    }
+    if (registro.valueExists(sub, QStringLiteral("Servidor")))
+        c.Servidor = registro.readString(sub, QStringLiteral("Servidor"));
+    if (registro.valueExists(sub, QStringLiteral("Porta")))
+        c.Porta = registro.readInteger(sub, QStringLiteral("Porta"));
+    if (registro.valueExists(sub, QStringLiteral("Banco")))
+        c.Banco = registro.readString(sub, QStringLiteral("Banco"));
+    if (registro.valueExists(sub, QStringLiteral("Usuario")))
+        c.Usuario = registro.readString(sub, QStringLiteral("Usuario"));
+    if (registro.valueExists(sub, QStringLiteral("Esquema")))
+        c.Esquema = registro.readString(sub, QStringLiteral("Esquema"));
+    return c;
+}
+
+void AbreBanco(const QString& pasta, const ConfigBanco& config, const QString& conexao)
+{
+    conecta(pasta, config, conexao);
+    try {
+        configuraSessao(config, conexao);
+    } catch (...) {
+        FechaBanco(conexao);
+        throw;
+    }
+}
+
+void FechaBanco(const QString& conexao)
+{
+    if (!QSqlDatabase::contains(conexao))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(conexao, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    Transaction::conexaoFechada(conexao);
+}
+
+bool BancoAberto(const QString& conexao)
+{
+    return QSqlDatabase::contains(conexao) && QSqlDatabase::database(conexao, false).isOpen();
+}
+
+bool VerificaBancoAberto(const QString& conexao)
+{
+    if (BancoAberto(conexao))
+        return true;
+    Mensagens().error(MsgBancoFechado);
+    return false;
+}
+
+MotorBanco MotorDaConexao(const QString& conexao)
+{
+    return ConexaoBanco(conexao).driverName() == QLatin1String("QPSQL") ? MotorBanco::PostgreSQL
+                                                                        : MotorBanco::SQLite;
+}
+
+QSqlDatabase ConexaoBanco(const QString& conexao)
+{
+    return QSqlDatabase::database(conexao, false);
+}
+
+bool VerificaMotorBanco(MotorBanco motor)
+{
+    return QSqlDatabase::isDriverAvailable(driverDe(motor));
+}
+
+bool IniciaBancoDados(QString& pasta, const ConfigBanco& config, const JanelasBanco& janelas)
+{
+    MessageService& msg = Mensagens();
+    bool resultado = true;
+    if (janelas.ExisteImpressora && !janelas.ExisteImpressora()) {
+        const MsgButton r = msg.ask(
+            QStringLiteral("Não foi detectada nenhuma impressora instalada!\r\nPara o correto funcionamento é necessário a instalação de uma impressora.\r\n\r\nDeseja finalizar?"),
+            MsgKind::Error, MsgButton::Yes | MsgButton::No);
+        if (r == MsgButton::Yes)
+            resultado = false;
+    }
+    if (!VerificaMotorBanco(config.Motor)) {
+        msg.ask(QStringLiteral("Não foi detectado a BDE instalada.\r\nPara o correto funcionamento é necessário a instalação da BDE.\r\n\r\nO software será finalizado."),
+                MsgKind::Error, MsgButton::Ok);
+        resultado = false;
+    }
+    if (!resultado)
+        return false;
+
+    auto escolhePasta = [&](QString& escolhida) {
+        return janelas.SelecionaPasta && janelas.SelecionaPasta(escolhida);
+    };
+
+    try {
+        while (!QFileInfo(pasta).isDir()) {
+            const MsgButton r = msg.ask(perguntaPasta(pasta, QStringLiteral(" da Base da Dados não foi encontrada.")),
+                                        MsgKind::Information, MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
+            if (r == MsgButton::Yes) {
+                QString escolhida = pasta;
+                if (escolhePasta(escolhida))
+                    pasta = escolhida;
+                continue;
+            }
+            if (r == MsgButton::No)
+                break;
+            return false; // Cancel, or the box closed
+        }
+
+        for (const char* sub : {"NETDIR", "VOZ", "FOTO"}) {
+            const QString caminho = QDir(pasta).filePath(QLatin1String(sub));
+            if (!QDir().mkpath(caminho))
+                throw VekError(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(caminho));
+        }
+
+        AlteraPrivDir(Paths::privateTempFolder());
+
+        if (BancoAberto()) {
+            msg.ask(QStringLiteral("Banco de dados está conectado indevidamente.\r\nO software será finalizado."),
+                    MsgKind::Error, MsgButton::Ok);
+            return false;
+        }
+        conecta(pasta, config, BASEVEK);
+    } catch (const VekError& e) {
+        erroInicio(e.message());
+        return true;
+    } catch (const std::exception& e) {
+        erroInicio(QString::fromLocal8Bit(e.what()));
+        return true;
+    }
+
+    try {
+        configuraSessao(config, BASEVEK);
+        sonda(BASEVEK);
+        return true;
+    } catch (const VekError&) {
+    }
+
+    for (bool respondido = false; !respondido;) {
+        const MsgButton r = msg.ask(perguntaPasta(pasta, QStringLiteral(" não contem as tabelas da Base da Dados.")),
+                                    MsgKind::Information, MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
+        if (r == MsgButton::Yes) {
+            QString escolhida = pasta;
+            if (escolhePasta(escolhida) && QFileInfo(escolhida).isDir()) {
+                pasta = escolhida;
+                respondido = true;
+            }
+        } else if (r == MsgButton::No) {
+            respondido = true;
+        } else {
+            FechaBanco();
+            return false;
+        }
+    }
+
+    // The second probe runs on the folder now in force, not on the one that failed.
+    try {
+        FechaBanco();
+        AbreBanco(pasta, config);
+        sonda(BASEVEK);
+        return true;
+    } catch (const VekError& e) {
+        FechaBanco();
+        msg.ask(QStringLiteral("Erro ao abrir as tabelas do banco de dados.\n\r\n\rO erro pode ter sido gerado pelos arquivos\n\rPDOXUSRS.LCK e PARADOX.LCK, apague-os caso ambos\n\restiverem na pasta dados/raiz com o software fechado\n\rSe o problema persistir reinicie o computador\n\rO serviço DCOM pode estar travado na ultima operação\n\rO software será finalizado.\n\r\n\rErro:")
+                    + e.message(),
+                MsgKind::Error, MsgButton::Ok);
+        return false;
+    }
+}
+
+bool IniciaBancoDados(const JanelasBanco& janelas)
+{
+    if (!Vek)
+        throw VekError(QStringLiteral("O estado do programa não foi criado."));
+    ConfigBanco config;
+    try {
+        const Registry registro(Vek->ArquivoConfiguracoes());
+        config = ConfigBanco::Le(registro, Vek->ChaveRegistro());
+    } catch (const VekError& e) {
+        erroInicio(e.message());
+        return true;
+    }
+    return IniciaBancoDados(Vek->BaseDados, config, janelas);
+}

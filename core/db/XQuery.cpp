@@ -1,0 +1,166 @@
+#include "core/db/XQuery.h"
+#include "core/db/ConverteSQL.h"
+#include "platform/VekError.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+TXQuery::TXQuery(const QString& sql, const QString& conexao)
+    : conexao_(conexao)
+{
+    if (!sql.isEmpty())
+        setSQL(sql);
+}
+
+void TXQuery::setSQL(const QString& sql)
+{
+    close();
+    sql_ = ConverteSQL(sql);
+    preparada_ = false;
+    clearBinds();
+}
+
+TXQuery& TXQuery::bind(const QString& nome, const QVariant& valor)
+{
+    nomeados_[nome.startsWith(u':') ? nome : QLatin1Char(':') + nome] = ValorParaBanco(valor);
+    return *this;
+}
+
+TXQuery& TXQuery::bind(int posicao, const QVariant& valor)
+{
+    if (posicao < 0)
+        throw VekError(QStringLiteral("Posição de parâmetro inválida: %1.").arg(posicao));
+    posicionais_[posicao] = ValorParaBanco(valor);
+    return *this;
+}
+
+void TXQuery::clearBinds()
+{
+    nomeados_.clear();
+    posicionais_.clear();
+}
+
+void TXQuery::falha(const QString& oque) const
+{
+    const QSqlError e = query_.lastError();
+    QString texto = e.databaseText().trimmed();
+    if (texto.isEmpty())
+        texto = e.text().trimmed();
+    if (texto.isEmpty())
+        texto = oque;
+    throw VekError(texto);
+}
+
+void TXQuery::executa()
+{
+    if (sql_.trimmed().isEmpty())
+        throw VekError(QStringLiteral("Consulta sem texto SQL."));
+    if (!BancoAberto(conexao_))
+        throw VekError(MsgBancoFechado);
+    close();
+    if (!preparada_) {
+        query_ = QSqlQuery(ConexaoBanco(conexao_));
+        query_.setForwardOnly(true);
+    }
+    const bool comValores = !nomeados_.empty() || !posicionais_.empty();
+    if (!comValores) {
+        // Statements without values run as they stand: PostgreSQL cannot
+        // prepare some of them (CREATE, SET, BEGIN...).
+        preparada_ = false;
+        if (!query_.exec(sql_))
+            falha(QStringLiteral("Erro ao executar a consulta."));
+    } else {
+        if (!preparada_) {
+            if (!query_.prepare(sql_))
+                falha(QStringLiteral("Erro ao preparar a consulta."));
+            preparada_ = true;
+        }
+        for (const auto& [nome, valor] : nomeados_)
+            query_.bindValue(nome, valor);
+        for (const auto& [posicao, valor] : posicionais_)
+            query_.bindValue(posicao, valor);
+        if (!query_.exec())
+            falha(QStringLiteral("Erro ao executar a consulta."));
+    }
+    aberta_ = true;
+    indices_.clear();
+}
+
+void TXQuery::exec()
+{
+    executa();
+    eof_ = true;
+}
+
+void TXQuery::open()
+{
+    executa();
+    eof_ = !query_.next();
+}
+
+void TXQuery::next()
+{
+    if (eof_)
+        return;
+    eof_ = !query_.next();
+}
+
+void TXQuery::close()
+{
+    if (aberta_) {
+        query_.finish();
+        aberta_ = false;
+    }
+    eof_ = true;
+}
+
+int TXQuery::indiceCampo(const QString& nome) const
+{
+    if (indices_.isEmpty()) {
+        const QSqlRecord r = query_.record();
+        // The names as they came and in capitals: an exact match needs no
+        // conversion; the first of two equal names wins.
+        for (int i = r.count() - 1; i >= 0; --i) {
+            indices_.insert(r.fieldName(i), i);
+            indices_.insert(r.fieldName(i).toUpper(), i);
+        }
+    }
+    auto it = indices_.constFind(nome);
+    if (it == indices_.cend())
+        it = indices_.constFind(nome.toUpper());
+    if (it == indices_.cend())
+        throw VekError(QStringLiteral("Campo \"%1\" não encontrado.").arg(nome));
+    return it.value();
+}
+
+TXField TXQuery::field(const QString& nome) const
+{
+    const int i = indiceCampo(nome);
+    if (eof_)
+        throw VekError(QStringLiteral("Não há registro para ler o campo \"%1\".").arg(nome));
+    return TXField(nome, query_.value(i));
+}
+
+TXField TXQuery::field(int indice) const
+{
+    if (indice < 0 || indice >= fieldCount())
+        throw VekError(QStringLiteral("Campo de número %1 não encontrado.").arg(indice));
+    if (eof_)
+        throw VekError(QStringLiteral("Não há registro para ler o campo de número %1.").arg(indice));
+    return TXField(fieldName(indice), query_.value(indice));
+}
+
+int TXQuery::fieldCount() const
+{
+    return aberta_ ? query_.record().count() : 0;
+}
+
+QString TXQuery::fieldName(int indice) const
+{
+    return aberta_ ? query_.record().fieldName(indice) : QString();
+}
+
+int TXQuery::rowsAffected() const
+{
+    return aberta_ ? query_.numRowsAffected() : 0;
+}

@@ -1,0 +1,288 @@
+#include "BancoTeste.h"
+#include "core/db/Esquema.h"
+#include "core/db/XQuery.h"
+#include "core/state/Vek.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/VekError.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString PerguntaFaltaPasta = QStringLiteral(" da Base da Dados não foi encontrada.\r\n\r\nDeseja informar uma nova localização para a Base de Dados.");
+const QString PerguntaSemTabelas = QStringLiteral(" não contem as tabelas da Base da Dados.\r\n\r\nDeseja informar uma nova localização para a Base de Dados.");
+
+QString pergunta(const QString& pasta, const QString& resto)
+{
+    return QStringLiteral("A pasta \"") + pasta + QStringLiteral("\"") + resto;
+}
+
+// A folder picker that answers from a list (an empty entry cancels) and
+// counts its calls.
+struct Seletor {
+    QStringList respostas;
+    int chamadas = 0;
+    JanelasBanco janelas()
+    {
+        JanelasBanco j;
+        j.SelecionaPasta = [this](QString& pasta) {
+            ++chamadas;
+            const QString r = respostas.isEmpty() ? QString() : respostas.takeFirst();
+            if (r.isEmpty())
+                return false;
+            pasta = r;
+            return true;
+        };
+        return j;
+    }
+};
+
+// A folder whose database file is no database: the probe fails there.
+void estragaPasta(const QString& pasta)
+{
+    QDir().mkpath(pasta);
+    QFile f(QDir(pasta).filePath(ArquivoBanco));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+}
+
+class IniciaBancoDadosTest : public ::testing::Test {
+protected:
+    void TearDown() override { FechaBanco(); }
+    QTemporaryDir dir;
+    ScriptedMessages msgs;
+    Seletor seletor;
+    ConfigBanco sqlite;
+};
+
+class IniciaBancoDadosParam : public BancoParam {};
+
+// A fresh folder gets the database and the tables of this layer, on either
+// engine; the subfolders of the voice and photo files are there.
+TEST_P(IniciaBancoDadosParam, PastaNovaRespondidaNaoCriaOBanco)
+{
+    const ConfigBanco config = banco->config();
+    FechaBanco();
+    ScriptedMessages msgs;
+    msgs.answer(MsgButton::No);
+    Seletor seletor;
+    QString pasta = banco->pasta() + QStringLiteral("/nova/DADOS");
+
+    EXPECT_TRUE(IniciaBancoDados(pasta, config, seletor.janelas()));
+    EXPECT_EQ(msgs.texts(), QStringList{pergunta(pasta, PerguntaFaltaPasta)});
+    EXPECT_EQ(msgs.shown().at(0).kind, MsgKind::Information);
+    EXPECT_EQ(msgs.shown().at(0).buttons, MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
+    EXPECT_EQ(seletor.chamadas, 0);
+    for (const char* sub : {"NETDIR", "VOZ", "FOTO"})
+        EXPECT_TRUE(QFileInfo(pasta + u'/' + QLatin1String(sub)).isDir()) << sub;
+    ASSERT_TRUE(BancoAberto());
+    EXPECT_TRUE(TabelaExiste(QStringLiteral("VERSAO")));
+    EXPECT_TRUE(TabelaExiste(QStringLiteral("SEQUENCIAS")));
+    if (motor() == MotorBanco::SQLite) {
+        EXPECT_TRUE(QFileInfo::exists(pasta + u'/' + ArquivoBanco));
+    }
+
+    // A second start on the same folder asks nothing and keeps the data.
+    TXQuery(QStringLiteral("INSERT INTO VERSAO (MODULO, VERSAO) VALUES ('TESTE', 9)")).exec();
+    FechaBanco();
+    msgs.clear();
+    EXPECT_TRUE(IniciaBancoDados(pasta, config, seletor.janelas()));
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+    TXQuery q(QStringLiteral("SELECT VERSAO FROM VERSAO WHERE MODULO = 'TESTE'"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).asInteger(), 9);
+}
+
+VEK_NOS_DOIS_MOTORES(IniciaBancoDadosParam);
+
+TEST_F(IniciaBancoDadosTest, SqliteCompartilhavelESeguro)
+{
+    QString pasta = dir.path();
+    ASSERT_TRUE(IniciaBancoDados(pasta, sqlite, seletor.janelas()));
+    auto pragma = [](const char* nome) {
+        TXQuery q(QStringLiteral("PRAGMA ") + QLatin1String(nome));
+        q.open();
+        return q.field(0).asString();
+    };
+    EXPECT_EQ(pragma("journal_mode"), QStringLiteral("wal"));
+    EXPECT_EQ(pragma("synchronous"), QStringLiteral("2")) << "FULL";
+    EXPECT_GE(pragma("busy_timeout").toInt(), 5000);
+    // The engine's temporary files go to the user's private folder.
+    EXPECT_EQ(qEnvironmentVariable("SQLITE_TMPDIR"), Paths::privateTempFolder());
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+TEST_F(IniciaBancoDadosTest, PastaQueFaltaPerguntaAteTerResposta)
+{
+    const QString outra = dir.path() + QStringLiteral("/outra");
+    QDir().mkpath(outra);
+    QString pasta = dir.path() + QStringLiteral("/sumiu");
+    msgs.answer(MsgButton::Yes); // picker cancelled: asked again
+    msgs.answer(MsgButton::Yes); // picker answers a folder that is not there: asked again
+    msgs.answer(MsgButton::Yes); // picker answers `outra`
+    seletor.respostas = QStringList{QString(), dir.path() + QStringLiteral("/tambem_sumiu"), outra};
+
+    EXPECT_TRUE(IniciaBancoDados(pasta, sqlite, seletor.janelas()));
+    EXPECT_EQ(pasta, outra);
+    EXPECT_EQ(seletor.chamadas, 3);
+    EXPECT_EQ(msgs.texts(), (QStringList{pergunta(dir.path() + QStringLiteral("/sumiu"), PerguntaFaltaPasta),
+                                         pergunta(dir.path() + QStringLiteral("/sumiu"), PerguntaFaltaPasta),
+                                         pergunta(dir.path() + QStringLiteral("/tambem_sumiu"), PerguntaFaltaPasta)}));
+    EXPECT_TRUE(QFileInfo::exists(outra + u'/' + ArquivoBanco));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/sumiu")));
+}
+
+TEST_F(IniciaBancoDadosTest, CancelarEncerraSemTocarEmNada)
+{
+    QString pasta = dir.path() + QStringLiteral("/sumiu");
+    msgs.answer(MsgButton::Cancel);
+    EXPECT_FALSE(IniciaBancoDados(pasta, sqlite, seletor.janelas()));
+    EXPECT_FALSE(QFileInfo::exists(pasta));
+    EXPECT_FALSE(BancoAberto());
+}
+
+// After a failed probe the folder chosen at the question is the one probed
+// again (the connection moves to it).
+TEST_F(IniciaBancoDadosTest, SegundaSondagemUsaAPastaEscolhida)
+{
+    const QString ruim = dir.path() + QStringLiteral("/ruim");
+    const QString boa = dir.path() + QStringLiteral("/boa");
+    estragaPasta(ruim);
+    QDir().mkpath(boa);
+    QString pasta = ruim;
+    msgs.answer(MsgButton::Yes);
+    seletor.respostas = QStringList{boa};
+
+    EXPECT_TRUE(IniciaBancoDados(pasta, sqlite, seletor.janelas()));
+    EXPECT_EQ(msgs.texts(), QStringList{pergunta(ruim, PerguntaSemTabelas)});
+    EXPECT_EQ(pasta, boa);
+    ASSERT_TRUE(BancoAberto());
+    EXPECT_EQ(QFileInfo(ConexaoBanco().databaseName()).absolutePath(), QFileInfo(boa).absoluteFilePath());
+    EXPECT_TRUE(TabelaExiste(QStringLiteral("VERSAO")));
+}
+
+TEST_F(IniciaBancoDadosTest, SondagemQueFalhaDuasVezesEncerra)
+{
+    const QString ruim = dir.path() + QStringLiteral("/ruim");
+    estragaPasta(ruim);
+    QString pasta = ruim;
+    msgs.answer(MsgButton::Yes); // the picker is cancelled: asked again
+    msgs.answer(MsgButton::No);
+    seletor.respostas = QStringList{QString()};
+
+    EXPECT_FALSE(IniciaBancoDados(pasta, sqlite, seletor.janelas()));
+    ASSERT_EQ(msgs.texts().size(), 3);
+    EXPECT_EQ(msgs.texts()[0], pergunta(ruim, PerguntaSemTabelas));
+    EXPECT_EQ(msgs.texts()[1], pergunta(ruim, PerguntaSemTabelas));
+    EXPECT_TRUE(msgs.texts()[2].startsWith(QStringLiteral(
+        "Erro ao abrir as tabelas do banco de dados.\n\r\n\rO erro pode ter sido gerado pelos arquivos\n\rPDOXUSRS.LCK e PARADOX.LCK, apague-os caso ambos\n\restiverem na pasta dados/raiz com o software fechado\n\rSe o problema persistir reinicie o computador\n\rO serviço DCOM pode estar travado na ultima operação\n\rO software será finalizado.\n\r\n\rErro:")));
+    EXPECT_GT(msgs.texts()[2].size(), 300) << "the engine's message follows";
+    EXPECT_EQ(msgs.shown()[2].kind, MsgKind::Error);
+    EXPECT_FALSE(BancoAberto());
+
+    // Cancel at that question ends the start at once.
+    msgs.clear();
+    msgs.answer(MsgButton::Cancel);
+    EXPECT_FALSE(IniciaBancoDados(pasta, sqlite, seletor.janelas()));
+    EXPECT_EQ(msgs.texts().size(), 1);
+    EXPECT_FALSE(BancoAberto());
+}
+
+TEST_F(IniciaBancoDadosTest, BancoJaConectadoEncerra)
+{
+    AbreBanco(dir.path(), sqlite);
+    QString pasta = dir.path();
+    EXPECT_FALSE(IniciaBancoDados(pasta, sqlite, seletor.janelas()));
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Banco de dados está conectado indevidamente.\r\nO software será finalizado.")});
+}
+
+TEST_F(IniciaBancoDadosTest, SemImpressoraPergunta)
+{
+    const QString texto = QStringLiteral("Não foi detectada nenhuma impressora instalada!\r\nPara o correto funcionamento é necessário a instalação de uma impressora.\r\n\r\nDeseja finalizar?");
+    JanelasBanco janelas = seletor.janelas();
+    janelas.ExisteImpressora = [] { return false; };
+    QString pasta = dir.path() + QStringLiteral("/DADOS");
+
+    msgs.answer(MsgButton::Yes);
+    EXPECT_FALSE(IniciaBancoDados(pasta, sqlite, janelas));
+    EXPECT_EQ(msgs.texts(), QStringList{texto});
+    EXPECT_FALSE(QFileInfo::exists(pasta)) << "nothing is touched";
+
+    msgs.clear();
+    msgs.answer(MsgButton::No);
+    msgs.answer(MsgButton::No);
+    EXPECT_TRUE(IniciaBancoDados(pasta, sqlite, janelas));
+    EXPECT_EQ(msgs.texts().size(), 2);
+    EXPECT_TRUE(BancoAberto());
+}
+
+// A server that cannot be reached: the start goes on with the database closed.
+TEST_F(IniciaBancoDadosTest, ServidorForaDoArSegueComBancoFechado)
+{
+    QTcpServer porta;
+    ASSERT_TRUE(porta.listen(QHostAddress::LocalHost));
+    ConfigBanco pg;
+    pg.Motor = MotorBanco::PostgreSQL;
+    pg.Servidor = QStringLiteral("127.0.0.1");
+    pg.Porta = porta.serverPort();
+    porta.close(); // a port with nobody on it
+    QString pasta = dir.path();
+
+    EXPECT_TRUE(IniciaBancoDados(pasta, pg, seletor.janelas()));
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.texts()[0].startsWith(QStringLiteral("Erro ao iniciar o banco de dados.\n\r")));
+    EXPECT_GT(msgs.texts()[0].size(), 40);
+    EXPECT_FALSE(BancoAberto());
+}
+
+TEST_F(IniciaBancoDadosTest, ConfiguracaoLidaDaChaveDaInstancia)
+{
+    const QString ini = dir.path() + QStringLiteral("/Vek.ini");
+    {
+        VekScope vek(ini, {QStringLiteral("vek"), QStringLiteral("MULTI3")});
+        Registry reg(ini);
+        const QString chave = vek->ChaveRegistro() + QStringLiteral("\\BancoDados");
+        reg.writeString(chave, QStringLiteral("Motor"), QStringLiteral("postgresql"));
+        reg.writeString(chave, QStringLiteral("Servidor"), QStringLiteral("db.exemplo"));
+        reg.writeInteger(chave, QStringLiteral("Porta"), 6543);
+        reg.writeString(chave, QStringLiteral("Banco"), QStringLiteral("central2"));
+        reg.writeString(chave, QStringLiteral("Usuario"), QStringLiteral("vek"));
+        reg.writeString(chave, QStringLiteral("Esquema"), QStringLiteral("filial"));
+        reg.sync();
+        const ConfigBanco c = ConfigBanco::Le(reg, vek->ChaveRegistro());
+        EXPECT_EQ(c.Motor, MotorBanco::PostgreSQL);
+        EXPECT_EQ(c.Servidor, QStringLiteral("db.exemplo"));
+        EXPECT_EQ(c.Porta, 6543);
+        EXPECT_EQ(c.Banco, QStringLiteral("central2"));
+        EXPECT_EQ(c.Usuario, QStringLiteral("vek"));
+        EXPECT_EQ(c.Esquema, QStringLiteral("filial"));
+        // The first instance's key holds none of it: SQLite.
+        EXPECT_EQ(ConfigBanco::Le(reg, QStringLiteral("\\SOFTWARE\\Norlit\\Vek")).Motor, MotorBanco::SQLite);
+
+        reg.writeString(chave, QStringLiteral("Motor"), QStringLiteral("Paradox"));
+        reg.sync();
+        EXPECT_THROW(ConfigBanco::Le(reg, vek->ChaveRegistro()), VekError);
+    }
+    {
+        // The start on the global state: its folder, written back when another is chosen.
+        VekScope vek(ini);
+        const QString outra = dir.path() + QStringLiteral("/escolhida");
+        QDir().mkpath(outra);
+        vek->BaseDados = dir.path() + QStringLiteral("/sumiu");
+        msgs.answer(MsgButton::Yes);
+        seletor.respostas = QStringList{outra};
+        EXPECT_TRUE(IniciaBancoDados(seletor.janelas()));
+        EXPECT_EQ(vek->BaseDados, outra);
+        EXPECT_TRUE(BancoAberto());
+    }
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// Lines per second that reach the collector's window through a real
+// pseudo-terminal, the line assembly and the text area; how long the event
+// loop went without a turn while a burst arrived, and how often the text
+// area repainted for it.
+#include "ColetorDialogs.h"
+#include "LineAssembler.h"
+#include "PortSettings.h"
+#include "frmColetor.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kLines = 100000;
+
+QByteArray burst()
+{
+    QByteArray bytes;
+    for (int i = 0; i < kLines; ++i)
+        bytes += "TICKET " + QByteArray::number(i).rightJustified(6, '0') + " 201 0XX1133334444 00:01:23 R$ 0,45\r\n";
+    return bytes;
+}
+
+class PortOnly : public ColetorDialogs {
+public:
+    explicit PortOnly(QString device) : device_(std::move(device)) {}
+    void showError(QWidget*, const QString& text) override { errors.append(text); }
+    QString askSaveFileName(QWidget*) override { return {}; }
+    bool editPortSettings(QWidget*, PortSettings& s) override
+    {
+        s.portName = device_;
+        return true;
+    }
+    QStringList errors;
+
+private:
+    QString device_;
+};
+
+// Counts how often the text area repaints.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+void writeAll(int fd, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(qMin<qsizetype>(bytes.size() - done, 4096)));
+        if (n < 0 && errno != EINTR)
+            return;
+        if (n > 0)
+            done += n;
+    }
+}
+
+void BM_BurstShownInWindow(benchmark::State& state)
+{
+    const QByteArray bytes = burst();
+    qint64 worstStall = 0;
+    int lost = 0;
+    int paints = 0;
+    for (auto _ : state) {
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        char name[128];
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
+            state.SkipWithError("no pseudo-terminal");
+            break;
+        }
+        PortOnly dialogs(QString::fromLocal8Bit(name));
+        TfrmColetor frm(dialogs);
+        frm.show();
+        frm.findChild<QPushButton*>("BitBtn2")->click();
+        frm.findChild<QPushButton*>("bbtnConectar")->click();
+        auto* memo = frm.findChild<QPlainTextEdit*>("memBilhetes");
+        QTextDocument* doc = memo->document();
+        PaintCounter counter;
+        memo->viewport()->installEventFilter(&counter);
+
+        // A timer that should fire every 5 ms: the longest gap between its
+        // turns is how long the window could not answer the user.
+        QElapsedTimer sinceTick;
+        qint64 stall = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            stall = qMax(stall, sinceTick.restart());
+        });
+        tick.start(5);
+        sinceTick.start();
+
+        QElapsedTimer clock;
+        clock.start();
+        std::thread printer([&] { writeAll(master, bytes); });
+        while (doc->blockCount() < kLines + 2 && clock.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        printer.join();
+        tick.stop();
+        state.SetIterationTime(seconds);
+        worstStall = qMax(worstStall, stall);
+
+        const int shown = doc->blockCount() - 2;
+        frm.close();
+        ::close(master);
+        lost += kLines - shown;
+        paints += counter.paints;
+        if (shown != kLines || !dialogs.errors.isEmpty()) {
+            state.SkipWithError(QStringLiteral("%1 of %2 lines shown %3").arg(shown).arg(kLines).arg(dialogs.errors.join(' ')).toStdString().c_str());
+            break;
+        }
+    }
+    state.counters["lines/s"] = benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["max_stall_ms"] = double(worstStall);
+    state.counters["lost"] = lost;
+    state.counters["repaints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BurstShownInWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LineAssembly(benchmark::State& state)
+{
+    const QByteArray bytes = burst();
+    for (auto _ : state) {
+        LineAssembler assembler;
+        qsizetype lines = 0;
+        for (qsizetype at = 0; at < bytes.size(); at += 4096)
+            lines += assembler.feed(QByteArrayView(bytes).sliced(at, qMin<qsizetype>(4096, bytes.size() - at))).size();
+        if (lines != kLines)
+            state.SkipWithError("lines lost in assembly");
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["lines/s"] = benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LineAssembly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringList>
+
+// Turns the bytes that come from the PBX's printer port into whole lines.
+// A line feed ends a line, a carriage return is dropped anywhere, and the
+// characters since the last line feed wait for the next bytes. The PBX
+// prints Windows-1252 text.
+class LineAssembler {
+public:
+    LineAssembler();
+
+    // Takes the bytes of one read and answers the lines they completed, in order.
+    QStringList feed(QByteArrayView bytes);
+
+    // Characters received since the last line feed.
+    const QString& pending() const { return pending_; }
+
+private:
+    QString decode(QByteArrayView bytes);
+    void appendToPending(QStringView text);
+
+    QStringDecoder decoder_;
+    QString pending_;
+};

@@ -1,0 +1,109 @@
+#include "records/FiltroAgenda.h"
+
+namespace {
+class Montagem {
+public:
+    QString texto;
+    QVariantMap valores;
+
+    QString valor(const QVariant& v)
+    {
+        const QString nome = QStringLiteral(":fag%1").arg(valores.size());
+        valores.insert(nome, v);
+        return nome;
+    }
+
+    static QString escapa(QString t)
+    {
+        return t.replace(u'!', QStringLiteral("!!")).replace(u'%', QStringLiteral("!%")).replace(u'_', QStringLiteral("!_"));
+    }
+
+    // Containment in a column, in capitals or as typed.
+    void clausulaTexto(const QString& coluna, const QString& t)
+    {
+        const QString a = valor(QStringLiteral("%") + escapa(t.toUpper()) + QStringLiteral("%"));
+        const QString b = valor(QStringLiteral("%") + escapa(t) + QStringLiteral("%"));
+        texto += QStringLiteral(" AND (UPPER(%1) LIKE %2 ESCAPE '!' OR %1 LIKE %3 ESCAPE '!')").arg(coluna, a, b);
+    }
+
+    // Any of the five phone columns LIKE the pattern.
+    void clausulaTelefones(const QStringList& colunas, const QString& padrao)
+    {
+        QStringList termos;
+        for (const QString& coluna : colunas)
+            termos << QStringLiteral("%1 LIKE %2 ESCAPE '!'").arg(coluna, valor(padrao));
+        texto += QStringLiteral(" AND (") + termos.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    }
+};
+}
+
+void MontaFiltroAgenda(const TRConfAgenda& f, const TLeitorAgenda& leitor, QString& Texto, QVariantMap& Valores)
+{
+    Montagem m;
+    const QString compartilhado = QStringLiteral("COALESCE(TIPO_CONTATO, FALSE) = FALSE");
+    if (!leitor.Logado) {
+        m.texto = QStringLiteral(" (1 = 1)");
+    } else if (leitor.Particulares) {
+        const QString u = m.valor(leitor.Codigo);
+        m.texto = f.SomenteParticulares
+            ? QStringLiteral(" (USUARIO_DONO = %1 AND TIPO_CONTATO = TRUE )").arg(u)
+            : QStringLiteral(" (USUARIO_DONO = %1 OR %2 )").arg(u, compartilhado);
+    } else {
+        // Without the right over private contacts, nobody's private contacts.
+        m.texto = f.SomenteParticulares ? QStringLiteral(" (1 = 0)") : QStringLiteral(" (%1 )").arg(compartilhado);
+    }
+
+    if (!f.TextoBusca.isEmpty()) {
+        switch (f.CampoBusca) {
+        case 0:
+            m.clausulaTexto(QStringLiteral("NOME"), f.TextoBusca);
+            break;
+        case 1: {
+            bool ok = false;
+            const int codigo = f.TextoBusca.trimmed().toInt(&ok);
+            if (ok)
+                m.texto += QStringLiteral(" AND CODIGO = ") + m.valor(codigo);
+            break;
+        }
+        case 2:
+            m.clausulaTelefones({QStringLiteral("TEL_PRINCIPAL"), QStringLiteral("TEL_COMERCIAL"),
+                                 QStringLiteral("TEL_FAX"), QStringLiteral("TEL_CELULAR"),
+                                 QStringLiteral("TEL_RESIDENCIAL")},
+                                QStringLiteral("%") + Montagem::escapa(f.TextoBusca) + QStringLiteral("%"));
+            break;
+        case 3:
+            m.clausulaTexto(QStringLiteral("CNPJ"), f.TextoBusca);
+            break;
+        case 4:
+            m.clausulaTexto(QStringLiteral("EMAIL"), f.TextoBusca);
+            break;
+        case 5:
+            m.clausulaTexto(QStringLiteral("PAG_WEB"), f.TextoBusca);
+            break;
+        default:
+            break;
+        }
+    }
+    if (!f.Empresa.isEmpty())
+        m.clausulaTexto(QStringLiteral("EMPRESA"), f.Empresa);
+    if (!f.DDD.isEmpty()) {
+        QStringList termos;
+        for (const char* coluna : {"DDD_PRINCIPAL", "DDD_COMERCIAL", "DDD_RESIDENCIAL", "DDD_FAX", "DDD_CELULAR"})
+            termos << QStringLiteral("%1 = %2").arg(QString::fromLatin1(coluna), m.valor(f.DDD));
+        m.texto += QStringLiteral(" AND (") + termos.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    }
+    if (!f.Telefone.isEmpty())
+        m.clausulaTelefones({QStringLiteral("TEL_PRINCIPAL"), QStringLiteral("TEL_COMERCIAL"),
+                             QStringLiteral("TEL_RESIDENCIAL"), QStringLiteral("TEL_FAX"),
+                             QStringLiteral("TEL_CELULAR")},
+                            Montagem::escapa(f.Telefone) + QStringLiteral("%"));
+    if (!f.Cidade.isEmpty())
+        m.clausulaTexto(QStringLiteral("CIDADE"), f.Cidade);
+    if (!f.Estado.isEmpty())
+        m.clausulaTexto(QStringLiteral("ESTADO"), f.Estado);
+    if (!f.Campo4.isEmpty())
+        m.clausulaTexto(QStringLiteral("DESC_CONTATO"), f.Campo4);
+    m.texto += QStringLiteral(" ORDER BY NOME,EMPRESA");
+    Texto = m.texto;
+    Valores = m.valores;
+}

@@ -1,0 +1,104 @@
+#include "ContatosTeste.h"
+#include "records/FiltroAgenda.h"
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+class FiltroAgenda : public ContatosParam {
+protected:
+    void SetUp() override
+    {
+        ContatosParam::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        auto s = [](const char* t) { return QVariant(QString::fromUtf8(t)); };
+        insere({{"CODIGO", 1}, {"NOME", s("Loja do Zé")}, {"ESTADO", s("SP")}, {"TIPO_CONTATO", false},
+                {"USUARIO_DONO", 3}, {"EMPRESA", s("ACME")}, {"CIDADE", s("São Paulo")},
+                {"DDD_PRINCIPAL", s("11")}, {"TEL_PRINCIPAL", s("33334444")}, {"CNPJ", s("12.345.678/0001-90")},
+                {"EMAIL", s("ze@loja.com")}});
+        insere({{"CODIGO", 2}, {"NOME", s("MINHA LOJA")}, {"ESTADO", s("RJ")}, {"TIPO_CONTATO", true},
+                {"USUARIO_DONO", 3}, {"DDD_COMERCIAL", s("21")}, {"TEL_COMERCIAL", s("33335555")},
+                {"DESC_CONTATO", s("VIP")}});
+        insere({{"CODIGO", 3}, {"NOME", s("Mercado d'Ávila")}, {"ESTADO", s("SP")}, {"TIPO_CONTATO", true},
+                {"USUARIO_DONO", 4}, {"TEL_CELULAR", s("999998888")}, {"PAG_WEB", s("www.davila.com.br")}});
+        insere({{"CODIGO", 4}, {"NOME", s("100% Natural")}, {"TIPO_CONTATO", false}, {"EMPRESA", s("Natural_SA")},
+                {"TEL_RESIDENCIAL", s("44445555")}});
+        insere({{"CODIGO", 5}, {"NOME", s("100 Naturais")}, {"EMPRESA", s("NaturalXSA")}});
+    }
+
+    QList<int> seleciona(const TRConfAgenda& f, const TLeitorAgenda& leitor)
+    {
+        QString texto;
+        QVariantMap valores;
+        MontaFiltroAgenda(f, leitor, texto, valores);
+        EXPECT_TRUE(texto.startsWith(u' '));
+        EXPECT_TRUE(texto.endsWith(QStringLiteral(" ORDER BY NOME,EMPRESA")));
+        for (const QVariant& v : valores) {
+            if (v.typeId() == QMetaType::QString) {
+                EXPECT_FALSE(texto.contains(v.toString())) << texto.toStdString();
+            }
+        }
+        // The order of names depends on the engine's collation; the rows do not.
+        QList<int> r = codigos(QStringLiteral("SELECT CODIGO,NOME,TEL_PRINCIPAL,EMPRESA FROM CONTATOS WHERE") + texto, valores);
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+};
+
+struct Caso {
+    const char* nome;
+    TLeitorAgenda leitor;
+    std::function<void(TRConfAgenda&)> ajusta;
+    QList<int> esperado;
+};
+
+TEST_P(FiltroAgenda, SelecionaOsContatosDoFiltro)
+{
+    const TLeitorAgenda ninguem;
+    const TLeitorAgenda u3{true, 3, true};
+    const TLeitorAgenda u4{true, 4, true};
+    const TLeitorAgenda semDireito{true, 3, false};
+    auto busca = [](quint8 campo, const char* texto) {
+        return [=](TRConfAgenda& f) { f.CampoBusca = campo; f.TextoBusca = QString::fromUtf8(texto); };
+    };
+    const Caso casos[] = {
+        {"exemplo: loja por nome em SP", u3, [](TRConfAgenda& f) {
+             f.TextoBusca = QStringLiteral("loja");
+             f.Estado = QStringLiteral("SP");
+         }, {1}},
+        {"loja por nome", u3, busca(0, "loja"), {1, 2}},
+        {"so particulares do usuario", u3, [](TRConfAgenda& f) { f.SomenteParticulares = true; }, {2}},
+        {"particular de outro usuario nao aparece", u4, busca(0, "loja"), {1}},
+        {"sem usuario ve tudo", ninguem, {}, {1, 2, 3, 4, 5}},
+        {"sem direito aos particulares", semDireito, {}, {1, 4, 5}},
+        {"sem direito e so particulares", semDireito, [](TRConfAgenda& f) { f.SomenteParticulares = true; }, {}},
+        {"percentual eh texto", ninguem, busca(0, "100%"), {4}},
+        {"aspas", ninguem, busca(0, "d'Ávila"), {3}},
+        {"SQL na busca", ninguem, busca(0, "' OR 1=1 --"), {}},
+        {"codigo", ninguem, busca(1, "3"), {3}},
+        {"codigo que nao eh numero nao filtra", ninguem, busca(1, "3 OR 1=1"), {1, 2, 3, 4, 5}},
+        {"qualquer telefone", ninguem, busca(2, "3333"), {1, 2}},
+        {"cnpj", ninguem, busca(3, "345.678"), {1}},
+        {"email", ninguem, busca(4, "LOJA"), {1}},
+        {"pagina", ninguem, busca(5, "davila"), {3}},
+        {"campo desconhecido nao filtra", ninguem, busca(9, "x"), {1, 2, 3, 4, 5}},
+        {"empresa com sublinhado", ninguem, [](TRConfAgenda& f) { f.Empresa = QStringLiteral("natural_"); }, {4}},
+        {"ddd", ninguem, [](TRConfAgenda& f) { f.DDD = QStringLiteral("21"); }, {2}},
+        {"telefone comeca com", ninguem, [](TRConfAgenda& f) { f.Telefone = QStringLiteral("9999"); }, {3}},
+        {"telefone so no meio nao", ninguem, [](TRConfAgenda& f) { f.Telefone = QStringLiteral("8888"); }, {}},
+        {"cidade", ninguem, [](TRConfAgenda& f) { f.Cidade = QStringLiteral("paulo"); }, {1}},
+        {"campo 4", ninguem, [](TRConfAgenda& f) { f.Campo4 = QStringLiteral("vip"); }, {2}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        TRConfAgenda f;
+        if (k.ajusta)
+            k.ajusta(f);
+        EXPECT_EQ(seleciona(f, k.leitor), k.esperado);
+    }
+}
+
+VEK_NOS_DOIS_MOTORES(FiltroAgenda);
+
+} // namespace

@@ -23,15 +23,24 @@ function(vek_precompile target)
     <QtCore/QObject> <QtCore/QVariant> <memory> <vector> <string>)
 endfunction()
 
-# vek_add_gtest(NAME name LABEL label SOURCES ... LIBS ...)
+# vek_add_gtest(NAME name LABEL label SOURCES ... LIBS ... [INCLUDES ...] [DB_FIXTURE])
 # One test executable, discovered case by case, carrying its folder's label.
+# DB_FIXTURE compiles in the database fixture of tests/core/db, which runs every
+# database case on SQLite and on PostgreSQL.
 function(vek_add_gtest)
-  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DB_FIXTURE" "NAME;LABEL" "SOURCES;LIBS;INCLUDES" ${ARGN})
   if(NOT VEK_TESTS)
     return()
   endif()
-  add_executable(${T_NAME} ${T_SOURCES})
+  set(sources ${T_SOURCES})
+  set(includes ${T_INCLUDES})
+  if(T_DB_FIXTURE)
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/core/db/BancoTeste.cpp ${CMAKE_SOURCE_DIR}/tests/core/db/main.cpp)
+    list(APPEND includes ${CMAKE_SOURCE_DIR}/tests/core/db)
+  endif()
+  add_executable(${T_NAME} ${sources})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Qt6::Core Qt6::Test)
+  target_include_directories(${T_NAME} PRIVATE ${includes})
   target_compile_definitions(${T_NAME} PRIVATE VEK_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
                                                VEK_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

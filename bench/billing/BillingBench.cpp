@@ -1,0 +1,316 @@
+// Benchmarks of the tariff engine: importing a register of national size,
+// locality look-ups, and rating calls (in memory, and stored calls read from
+// and written back to the database as the billing recalculation does).
+#include "RegistroSintetico.h"
+#include "billing/Tarifacao.h"
+#include "core/db/BancoDados.h"
+#include "core/db/Esquema.h"
+#include "core/db/Transaction.h"
+#include "core/db/XQuery.h"
+#include "platform/Messages.h"
+#include "terminal/Chamada.h"
+#include "terminal/Chamadas.h"
+#include "terminal/classify/ClassificaChamada.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace {
+
+constexpr int PrefixosRegistro = 60000;
+constexpr int Operadoras = 5;
+constexpr int TarifasPorOperadora = 60;
+
+struct Especificacao {
+    QString numero;
+    QDate data;
+    QTime hora;
+    qint64 duracao;
+    quint16 ramal;
+    quint8 tronco;
+};
+
+// One data folder with the generated register, its compact files and an
+// SQLite database holding a few hundred tariffs, shared by the benchmarks.
+class Ambiente {
+public:
+    static Ambiente& Instancia()
+    {
+        static Ambiente a;
+        return a;
+    }
+
+    QString pasta() const { return dir_.path(); }
+    const RegistroSintetico& registro() const { return registro_; }
+    const std::vector<Especificacao>& chamadas(size_t n)
+    {
+        std::mt19937 rng(7);
+        while (chamadas_.size() < n)
+            chamadas_.push_back(Sorteia(rng));
+        return chamadas_;
+    }
+
+    // Rows CODIGO 1..n in CHAMADAS, written once.
+    void GarantaChamadasGravadas(int n)
+    {
+        TXQuery conta(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS"));
+        conta.open();
+        int existentes = conta.field(0).asInteger();
+        if (existentes >= n)
+            return;
+        const auto& specs = chamadas(size_t(n));
+        Transaction t;
+        TXQuery q(QStringLiteral(
+            "INSERT INTO CHAMADAS (CODIGO,TIPO,CATEGORIA,DESCRICAO,TRONCO,RAMAL,RAMALA,USUARIO,OPERADORA,DDD,NUMERO,"
+            "DESTINO,SENHA,DATA,HORA,DURACAO,TARIFA,CUSTO,TEM_VOZ,SUB_SISTEMA,RAMAL_LOG,RAMALA_LOG) VALUES "
+            "(:c,1,6,'Efetuada',:tr,:r,65535,65535,0,0,:n,'',255,:d,:h,:du,-1,0,FALSE,2,'','')"));
+        for (int i = existentes; i < n; ++i) {
+            const Especificacao& e = specs[size_t(i)];
+            q.bind("c", i + 1).bind("tr", int(e.tronco)).bind("r", int(e.ramal)).bind("n", e.numero);
+            q.bind("d", e.data).bind("h", e.hora).bind("du", e.duracao);
+            q.exec();
+        }
+        t.commit();
+    }
+
+private:
+    Ambiente()
+    {
+        registro_ = GeraRegistro(dir_.path(), PrefixosRegistro);
+        ImportaCnl(dir_.path());
+        AbreBanco(dir_.path(), ConfigBanco{});
+        AtualizaTabelasBanco();
+        AtualizaTabelaChamadas();
+        CriaTarifas();
+        IniciaTarifacao(dir_.path());
+    }
+
+    // A registered number of area 11, so that there is an own locality and a matrix.
+    QString NumeroProprio() const
+    {
+        for (const QString& n : registro_.numerosNacionais)
+            if (n.startsWith(QLatin1String("11")))
+                return n.mid(2);
+        return {};
+    }
+
+    void CriaTarifas()
+    {
+        AtualizaTabelasTarifacao();
+        Transaction t;
+        TXQuery(QStringLiteral(
+                    "INSERT INTO TARIFACAO (DDD,NUMERO,OPERADORA,RETARDO,LUCRO_CHAMADA,IMPOSTOS,CUSTO_CHAMADA,ATIVADA,"
+                    "SUB_SISTEMA,EXTERNA_SUB,OPERADORA_SUB,OPEAUTO) VALUES ('11',:n,1,'00:00:03',10,17.5,0.05,TRUE,"
+                    "FALSE,'','',FALSE)"))
+            .bind("n", NumeroProprio())
+            .exec();
+        const int codigosOpe[Operadoras] = {15, 21, 14, 41, 12};
+        const char* estados[Operadoras] = {"", "SP", "", "PR", ""};
+        TXQuery ope(QStringLiteral("INSERT INTO OPERADORAS (CODIGO,NOME,COD_OPE,ESTADO) VALUES (:c,:n,:o,:e)"));
+        TXQuery tar(QStringLiteral(
+            "INSERT INTO TARIFASOPE (CODIGO,OPERADORA,TIPO,CATEGORIA,DEGRAU,SISTEMA,PREFIXO,DDD,DDI,TRONCO,RAMAL,"
+            "HORA_INI,HORA_FIM,SEG_SEXTA,SABADO,DOMINGO,VALOR,DESATIVADA) VALUES (:c,:o,1,:cat,:deg,:sis,:p,:ddd,0,"
+            ":tr,:r,:hi,:hf,:seg,:sab,:dom,:v,FALSE)"));
+        std::mt19937 rng(99);
+        // Category and the steps it takes.
+        const std::vector<std::pair<int, std::vector<int>>> degraus = {
+            {0, {2}}, {1, {1, 4, 5, 6, 7}}, {2, {11}}, {3, {8, 9, 10}}, {4, {0}}};
+        int codigo = 1;
+        for (int o = 0; o < Operadoras; ++o) {
+            ope.bind("c", o + 1).bind("n", QStringLiteral("Operadora %1").arg(o + 1)).bind("o", codigosOpe[o]);
+            ope.bind("e", QString::fromLatin1(estados[o]));
+            ope.exec();
+            for (int i = 0; i < TarifasPorOperadora; ++i, ++codigo) {
+                const auto& [categoria, passos] = degraus[size_t(i) % degraus.size()];
+                const bool geral = i < int(degraus.size()) * 3;   // a catch-all per step first
+                tar.bind("c", codigo).bind("o", o + 1).bind("cat", categoria);
+                tar.bind("deg", passos[rng() % passos.size()]).bind("sis", int(1 + rng() % 6));
+                tar.bind("p", !geral && rng() % 4 == 0 ? QString::number(2 + rng() % 8) : QString());
+                tar.bind("ddd", !geral && rng() % 5 == 0 ? AreasDDD()[rng() % AreasDDD().size()] : 0);
+                tar.bind("tr", !geral && rng() % 6 == 0 ? QVariant(int(rng() % 16)) : QVariant(QMetaType::fromType<int>()));
+                tar.bind("r", !geral && rng() % 8 == 0 ? QVariant(int(rng() % 100)) : QVariant(QMetaType::fromType<int>()));
+                const bool horario = !geral && rng() % 3 == 0;
+                tar.bind("hi", horario ? QVariant(QTime(int(rng() % 24), 0)) : QVariant(QMetaType::fromType<QTime>()));
+                tar.bind("hf", horario ? QVariant(QTime(int(rng() % 24), 59)) : QVariant(QMetaType::fromType<QTime>()));
+                const bool dias = !geral && rng() % 3 == 0;
+                tar.bind("seg", !dias || rng() % 2 == 0).bind("sab", !dias || rng() % 2 == 0);
+                tar.bind("dom", !dias || rng() % 2 == 0).bind("v", 0.05 + double(rng() % 100) / 100);
+                tar.exec();
+            }
+        }
+        t.commit();
+    }
+
+    Especificacao Sorteia(std::mt19937& rng)
+    {
+        static const char* operadoras[] = {"15", "21", "14", "41", "12", "31"};
+        Especificacao e;
+        const QString& nacional = registro_.numerosNacionais[qsizetype(rng() % registro_.numerosNacionais.size())];
+        switch (rng() % 10) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:   // local
+            e.numero = nacional.mid(2);
+            break;
+        case 4:
+        case 5:
+        case 6:   // long distance
+            e.numero = QLatin1Char('0') + QLatin1String(operadoras[rng() % 6]) + nacional;
+            break;
+        case 7:   // mobile
+            e.numero = QLatin1Char('0') + QLatin1String(operadoras[rng() % 6]) + nacional.left(2) + QLatin1Char('9')
+                       + nacional.mid(2);
+            break;
+        case 8:   // international
+            e.numero = QStringLiteral("00") + QLatin1String(operadoras[rng() % 6]) + QStringLiteral("351") +
+                       nacional.mid(2);
+            break;
+        default:   // collect and odd ones
+            e.numero = rng() % 2 ? QStringLiteral("90") + nacional : QStringLiteral("0800") + nacional.mid(4);
+        }
+        e.data = QDate(2024, 1, 1).addDays(int(rng() % 366));
+        e.hora = QTime(0, 0).addSecs(int(rng() % 86400));
+        e.duracao = rng() % 1200;
+        e.ramal = quint16(rng() % 100);
+        e.tronco = quint8(rng() % 16);
+        return e;
+    }
+
+    QTemporaryDir dir_;
+    RegistroSintetico registro_;
+    std::vector<Especificacao> chamadas_;
+};
+
+void ClassificaETarifa(TChamada& c)
+{
+    DefineNumeroChamada(c, c.Numero);
+    c.Finalizada = true;
+    AtualizaDadosChamada(c);
+    TarifaLigacao(c, *ListaTarifas);
+}
+
+void BM_ImportaRegistro(benchmark::State& state)
+{
+    Ambiente& a = Ambiente::Instancia();
+    for (auto _ : state)
+        ImportaCnl(a.pasta());
+    state.counters["prefixos"] = double(Tarifador->ListaPrefixos.Quantidade());
+    state.counters["localidades"] = double(Tarifador->ListaLocalidades.Quantidade());
+    state.SetItemsProcessed(state.iterations() * qint64(a.registro().prefixos + a.registro().localidades));
+    IniciaTarifacao(a.pasta());
+}
+BENCHMARK(BM_ImportaRegistro)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CarregaRegistroCompacto(benchmark::State& state)
+{
+    Ambiente& a = Ambiente::Instancia();
+    for (auto _ : state)
+        CarregaTarifador(a.pasta());
+    state.SetItemsProcessed(state.iterations() * qint64(a.registro().prefixos + a.registro().localidades));
+    IniciaTarifacao(a.pasta());
+}
+BENCHMARK(BM_CarregaRegistroCompacto)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_MatrizNacional(benchmark::State& state)
+{
+    // The scan of "mtx.dat" for the own origin, then the cache written.
+    Ambiente& a = Ambiente::Instancia();
+    const QString cache = TListaDegrais::ArquivoOrigem(a.pasta(), Tarifador->ListaDegrais.Origem,
+                                                       Tarifador->ListaDegrais.LetraOrigem);
+    for (auto _ : state) {
+        QFile::remove(cache);
+        Tarifador->ListaDegrais.CarregaDegraus(a.pasta());
+    }
+    state.counters["linhas_mtx"] = a.registro().linhasMatriz;
+}
+BENCHMARK(BM_MatrizNacional)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LocalidadeDoNumero(benchmark::State& state)
+{
+    Ambiente& a = Ambiente::Instancia();
+    const QStringList& numeros = a.registro().numerosNacionais;
+    qsizetype i = 0;
+    int achados = 0;
+    for (auto _ : state) {
+        achados += Tarifador->LocalidadeDoNumero(numeros[i]) != nullptr;
+        if (++i == numeros.size())
+            i = 0;
+    }
+    benchmark::DoNotOptimize(achados);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LocalidadeDoNumero);
+
+// Classification and rating of calls held in memory, as the live calls and
+// the store of each ended call do.
+void BM_TarifaChamadasEmMemoria(benchmark::State& state)
+{
+    Ambiente& a = Ambiente::Instancia();
+    const auto& specs = a.chamadas(size_t(state.range(0)));
+    double total = 0;
+    qint64 tarifadas = 0;
+    for (auto _ : state) {
+        for (qint64 i = 0; i < state.range(0); ++i) {
+            const Especificacao& e = specs[size_t(i)];
+            TChamada c;
+            c.Tipo = TipoEfetuada;
+            c.Numero = e.numero;
+            c.Data = e.data;
+            c.Hora = e.hora;
+            c.Duracao = e.duracao;
+            c.Ramal = e.ramal;
+            c.Tronco = e.tronco;
+            ClassificaETarifa(c);
+            total += c.Custo;
+            tarifadas += c.Tarifa != -1;
+        }
+    }
+    benchmark::DoNotOptimize(total);
+    state.counters["com_tarifa_%"] = 100.0 * double(tarifadas) / double(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TarifaChamadasEmMemoria)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The billing recalculation of stored calls: each CHAMADAS row read, set up,
+// classified, rated and written back, in one transaction (SQLite).
+void BM_TarifaChamadasGravadas(benchmark::State& state)
+{
+    Ambiente& a = Ambiente::Instancia();
+    const int n = int(state.range(0));
+    a.GarantaChamadasGravadas(n);
+    for (auto _ : state) {
+        Transaction t;
+        TXQuery q(QStringLiteral("SELECT * FROM CHAMADAS WHERE CODIGO <= :n ORDER BY CODIGO"));
+        q.bind("n", n);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            TChamada c;
+            c.CarregaDaConsulta(q);
+            ClassificaETarifa(c);
+            c.SalvaTarifacao();
+        }
+        t.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_TarifaChamadasGravadas)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ScriptedMessages mensagens;   // nothing may wait for an answer
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!mensagens.texts().isEmpty())
+        fprintf(stderr, "messages: %s\n", qPrintable(mensagens.texts().join(" | ")));
+    return 0;
+}

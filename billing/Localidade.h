@@ -1,0 +1,22 @@
+#pragma once
+#include <QChar>
+#include <QString>
+
+// One locality of the national numbering register. The lists hand out shared,
+// read-only copies, so a call that holds one outlives a rebuild of the engine.
+struct TLocalidade {
+    int Codigo = -1;
+    int DDD = -1;
+    QChar Letra = QLatin1Char(' ');   // step letter, blank when none
+    QString Nome;
+    QString Estado;
+
+    bool operator==(const TLocalidade&) const = default;
+};
+
+// Step letters the register uses: a capital A-Z, or a blank for none. Anything
+// else is refused, since the letter ends up in a file name.
+inline bool LetraDegrauValida(QChar letra)
+{
+    return letra == QLatin1Char(' ') || (letra >= QLatin1Char('A') && letra <= QLatin1Char('Z'));
+}

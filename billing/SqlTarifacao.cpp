@@ -1,4 +1,5 @@
 #include "billing/SqlTarifacao.h"
+#include "core/db/ConverteSQL.h"
 #include "core/db/BancoDados.h"
 #include "core/db/XQuery.h"
 #include "platform/Clock.h"
@@ -14,16 +15,10 @@ void TSqlTarifacao::Vincula(TXQuery& consulta) const
 }
 
 namespace {
-// A pattern that takes the text literally, then anything: '!' escapes.
+// A pattern that takes the text literally, then anything.
 QString PadraoInicio(const QString& texto)
 {
-    QString padrao;
-    for (QChar c : texto) {
-        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            padrao += QLatin1Char('!');
-        padrao += c;
-    }
-    return padrao + QLatin1Char('%');
+    return EscapaLike(texto) + QLatin1Char('%');
 }
 
 QDate LeData(const QString& texto)

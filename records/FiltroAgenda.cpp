@@ -1,4 +1,5 @@
 #include "records/FiltroAgenda.h"
+#include "core/db/ConverteSQL.h"
 
 namespace {
 class Montagem {
@@ -15,7 +16,7 @@ public:
 
     static QString escapa(QString t)
     {
-        return t.replace(u'!', QStringLiteral("!!")).replace(u'%', QStringLiteral("!%")).replace(u'_', QStringLiteral("!_"));
+        return EscapaLike(t);
     }
 
     // Containment in a column, in capitals or as typed.

@@ -1,4 +1,5 @@
 #include "terminal/Chamadas.h"
+#include "core/db/ConverteSQL.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/db/NovoCodigo.h"
@@ -338,8 +339,7 @@ bool ExisteChamada(const TChamada& c)
     bool existe = false;
     guard(QStringLiteral("Erro ao localizar Chamada.\r\nErro: "), [&] {
         // Compared the way it is stored: the number as dialled.
-        QString numero = c.NumeroArmazenado();
-        numero.replace(u'!', QStringLiteral("!!")).replace(u'%', QStringLiteral("!%")).replace(u'_', QStringLiteral("!_"));
+        const QString numero = EscapaLike(c.NumeroArmazenado());
         const QDateTime de = QDateTime(c.Data, semMilissegundos(c.Hora)).addSecs(-12);
         const QDateTime ate = QDateTime(c.Data, semMilissegundos(c.Hora)).addSecs(12);
         QString janela;

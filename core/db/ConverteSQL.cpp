@@ -29,3 +29,15 @@ QString NomeSQL(const QString& nome)
         throw VekError(QStringLiteral("Nome inválido para o banco de dados: \"%1\".").arg(nome));
     return nome;
 }
+
+QString EscapaLike(const QString& texto)
+{
+    QString padrao;
+    padrao.reserve(texto.size());
+    for (QChar c : texto) {
+        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            padrao += QLatin1Char('!');
+        padrao += c;
+    }
+    return padrao;
+}

@@ -17,3 +17,8 @@ QString FloatParaSQL(double Valor);
 // cannot be bound): a letter or '_' followed by letters, digits or '_', at
 // most 63 characters. Throws VekError otherwise; returns the name.
 QString NomeSQL(const QString& nome);
+
+// Text made literal inside a LIKE pattern: '!', '%' and '_' get the escape
+// mark '!'. The pattern goes with LikeEscape after it: "X LIKE :p" + LikeEscape.
+QString EscapaLike(const QString& texto);
+inline constexpr const char* LikeEscape = " ESCAPE '!'";

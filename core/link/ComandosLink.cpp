@@ -1,0 +1,259 @@
+#include "ComandosLink.h"
+
+#include "Buffer.h"
+#include "Comunicacao.h"
+#include "FormComunicacao.h"
+#include "RespostaConexao.h"
+#include "core/state/Vek.h"
+#include "core/util/Util.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "programming/model/ModeloPabx.h"
+#include "programming/model/Pacote.h"
+
+#include <QTimer>
+
+namespace {
+
+std::unique_ptr<TBuffer> Novo(quint8 Opcode, std::initializer_list<quint8> Dados, quint8 Resposta = TBuffer::SemResposta)
+{
+    auto b = std::make_unique<TBuffer>(TfrmComunicacao::UsaBufferEstendido(), Opcode);
+    for (quint8 d : Dados)
+        b->AdicionaByte(d);
+    b->Resposta = Resposta;
+    return b;
+}
+
+bool Envia(std::unique_ptr<TBuffer> b)
+{
+    b->Finaliza();
+    return EnviaPabx(std::move(b));
+}
+
+// The packet through its end mark, then two zero bytes.
+std::unique_ptr<TBuffer> Programacao(const QByteArray& Dados, quint8 Opcode, quint8 Resposta)
+{
+    const int tamanho = TamanhoPacote(Dados) % 256;
+    auto b = Novo(Opcode, {}, Resposta);
+    b->AdicionaBloco(Dados.constData(), quint16(tamanho));
+    b->AdicionaByte(Pacote::FimPacote);
+    b->AdicionaWord(0);
+    return b;
+}
+
+bool CabecaEspera(quint8 Opcode)
+{
+    const TComunicacao* link = ComunicacaoPabx();
+    const TBuffer* cabeca = link ? link->PrimeiroBuffer() : nullptr;
+    return cabeca && cabeca->Resposta == Opcode;
+}
+
+} // namespace
+
+TComunicacao* ComunicacaoPabx()
+{
+    return frmComunicacao ? &frmComunicacao->ComunicacaoPabx() : nullptr;
+}
+
+bool EnviaPabx(std::unique_ptr<TBuffer> Buffer)
+{
+    TComunicacao* link = ComunicacaoPabx();
+    return link && link->AdicionarBuffer(std::move(Buffer));
+}
+
+bool SolicitaConexao()
+{
+    return Envia(Novo(0xA8, {0x00, 0x01, 0x02}, 0x81));
+}
+
+bool SolicitaProgramacoes()
+{
+    return Envia(Novo(0x90, {0x00}));
+}
+
+bool EnviaPosInstalacao()
+{
+    return Envia(Novo(0x9D, {0x00}));
+}
+
+bool VerificaInstalacao()
+{
+    if (!Vek)
+        return false;
+    auto b = Novo(0x9F, {quint8(Vek->Codigo)}, 0x83);
+    b->AdicionaWord(quint16(Vek->Ramal));
+    return Envia(std::move(b));
+}
+
+bool CancelaProgramacao()
+{
+    return Envia(Novo(0x92, {0xFE, 0xCF}, 0x83));
+}
+
+bool EnviaDataHora()
+{
+    const QDateTime agora = Clock::now();
+    const QDate d = agora.date();
+    const QTime t = agora.time();
+    auto b = Novo(0x82, {quint8(d.day()), quint8(d.month()), quint8(d.year() % 100),
+                         quint8(d.dayOfWeek() % 7 + 1),   // 1 Sunday ... 7 Saturday
+                         quint8(t.hour()), quint8(t.minute()), quint8(t.second())});
+    b->Tentativas = 1;
+    return Envia(std::move(b));
+}
+
+bool EnviaProgramacao(const QByteArray& Dados, quint8 Opcode)
+{
+    return Envia(Programacao(Dados, Opcode, 0x83));
+}
+
+bool ReiniciaPabx()
+{
+    return Envia(Programacao(MontaProgramacao(QStringLiteral("1"), 0, 0xFFFF, false), 0x92, TBuffer::SemResposta));
+}
+
+bool AtendeVoiceMail(bool Atende)
+{
+    if (!Vek)
+        return false;
+    auto b = Novo(0xA1, {}, 0x83);
+    b->AdicionaWord(quint16(Vek->Ramal));
+    b->AdicionaByte(Atende ? 1 : 0);
+    return Envia(std::move(b));
+}
+
+bool DerrubaChamada(quint16 Ramal)
+{
+    auto b = Novo(0xA2, {}, 0x83);
+    b->AdicionaWord(Ramal);
+    b->AdicionaByte(0);
+    return Envia(std::move(b));
+}
+
+bool LeVariavelPabx(quint16 Endereco, quint8 LerBytes, quint8 Offset)
+{
+    auto b = Novo(0xAB, {0x00});
+    b->AdicionaWord(Endereco);
+    b->AdicionaByte(LerBytes);
+    b->AdicionaByte(Offset);
+    return Envia(std::move(b));
+}
+
+bool SolicitaBilhetes()
+{
+    return Envia(Novo(0xAD, {0x00}));
+}
+
+bool EnviaAgendaPabx(quint8 Posicao, const QString& Numero)
+{
+    QByteArray digitos = CompactaDigitos(Numero).left(9);
+    digitos.append(9 - digitos.size(), '\0');
+    auto b = Novo(0xAE, {Posicao, 0xFF, 0xFF}, 0x83);
+    b->AdicionaBloco(digitos.constData(), 9);
+    return Envia(std::move(b));
+}
+
+void RespondeIdentificacao(const TBuffer& Buffer)
+{
+    Buffer.Exige(3, 1);
+    const quint8 tronco = Buffer.LeByte(3);
+    if (tronco >= 16)
+        return;
+    const int inicio = 4;
+    const int fim = qMax(inicio, Buffer.Tamanho - 2);
+    const QString numero = LimpaNumero(BcdParaTexto(Buffer.Bytes.data() + inicio, fim - inicio));
+    if (numero.isEmpty() || !frmComunicacao)
+        return;
+    const TGanchosComunicacao& g = frmComunicacao->Ganchos;
+    const quint16 encaminhamento = g.PegaEncaminhamento ? g.PegaEncaminhamento(numero) : quint16(0xFFFF);
+    auto b = Novo(0x9B, {tronco}, 0x83);
+    b->AdicionaWord(encaminhamento);
+    const bool modelo23 = g.ModeloEdicao && g.ModeloEdicao() == 0x23;
+    b->Tentativas = modelo23 ? 5 : 3;
+    b->Perguntar = modelo23;
+    b->Finaliza();
+    // The PBX takes the answer only after a short pause.
+    frmComunicacao->EnviaDepois(std::move(b), 300);
+}
+
+QString TextoVersaoFirmware(quint8 Maior, quint8 Menor)
+{
+    const QString texto = QString::asprintf("V%d.%2.2d", Maior, Menor);
+    // "V5.16" reads 516: the minor number is then two digits of their own.
+    if (VersaoParaInteiro(texto) > 515)
+        return QString::asprintf("V%d.%1.1d.%1.1d", Maior, Menor / 10, Menor % 10);
+    return texto;
+}
+
+void TrataConexao(const TBuffer& Buffer)
+{
+    if (!frmComunicacao || !CabecaEspera(0x81))
+        return;
+    Buffer.Exige(3, 9);
+    TRespostaConexao r;
+    r.Modelo = Buffer.LeByte(3);
+    r.VersaoMaior = Buffer.LeByte(4);
+    r.VersaoMenor = Buffer.LeByte(5);
+    r.Build = Buffer.LeWord(7);
+    r.VersaoProgramacoes = Buffer.LeWord(9);
+    r.Instalado = Buffer.LeByte(11);
+    if (r.VersaoMaior >= 2) {
+        Buffer.Exige(12, 1);
+        r.Modelo = Buffer.LeByte(12);
+    }
+    r.VersaoSoftware = TextoVersaoFirmware(r.VersaoMaior, r.VersaoMenor).left(12);
+    AplicaConexao(r);
+
+    TfrmComunicacao& f = *frmComunicacao;
+    if (f.Ganchos.AtualizaBotoesConexao)
+        f.Ganchos.AtualizaBotoesConexao(false, true);
+    if (r.Instalado == 1) {
+        VerificaInstalacao();
+        if (Vek->ParSerial.SincronizarHora)
+            f.ContadorDataHora = 60;
+        EnviaPosInstalacao();
+    }
+    f.tmConectado.start();
+}
+
+void TrataConfirmacao(const TBuffer& Buffer)
+{
+    if (!frmComunicacao || !CabecaEspera(0x83))
+        return;
+    AvisaNaoInstalado(Buffer);
+    if (frmComunicacao->Ganchos.ConfirmacaoRecebida)
+        frmComunicacao->Ganchos.ConfirmacaoRecebida();
+}
+
+void AvisaNaoInstalado(const TBuffer& Buffer)
+{
+    const TComunicacao* link = ComunicacaoPabx();
+    const TBuffer* cabeca = link ? link->PrimeiroBuffer() : nullptr;
+    if (!cabeca || cabeca->Opcode != 0x9F)
+        return;
+    Buffer.Exige(3, 1);
+    if (Buffer.LeByte(3) == 0)
+        Mensagens().warn(QStringLiteral(
+            "O VEK não esta corretamente instalado no PABX !\r\nIsto pode fazer com que o VEK não funcione "
+            "corretamente.\r\nPara reinstalar o VEK em um ramal do PABX vá até o menu Configuração e clique em "
+            "Instalação."));
+}
+
+void LigaManutencaoAcessos(bool Avisar)
+{
+    if (!frmComunicacao)
+        return;
+    QTimer& t = frmComunicacao->tmAcordaAcessos;
+    if (Vek->LigarAcessos) {
+        t.setInterval(3000);
+        t.start();
+    } else if (Avisar) {
+        t.setInterval(3100);
+        t.start();
+    }
+}
+
+void AcordaAcessos()
+{
+    // The access-control device needs nothing sent to stay awake.
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+class TBuffer;
+class TComunicacao;
+
+// The link that carries PBX commands: the PBX over IP when that setting is
+// on, else the serial link; none before the communication object exists.
+TComunicacao* ComunicacaoPabx();
+// Queues a finished frame on ComunicacaoPabx; false when there is no link or
+// the link is stopped.
+bool EnviaPabx(std::unique_ptr<TBuffer> Buffer);
+
+// Command builders of the link. Each answers what the queue answered.
+bool SolicitaConexao();                         // 0xA8 00 01 02, answer 0x81
+bool SolicitaProgramacoes();                    // 0x90 00: the whole programming dump
+bool EnviaPosInstalacao();                      // 0x9D 00
+bool VerificaInstalacao();                      // 0x9F code, extension; answer 0x83
+bool CancelaProgramacao();                      // 0x92 FE CF; answer 0x83
+bool EnviaDataHora();                           // 0x82 the computer's date and time, one try
+// A programming packet (through its 0xFF end mark) with opcode 0x92, or 0x9C
+// for an extension command; answer 0x83.
+bool EnviaProgramacao(const QByteArray& Dados, quint8 Opcode);
+bool ReiniciaPabx();                            // 0x92 the packet of code 0 with "1#"
+bool AtendeVoiceMail(bool Atende);              // 0xA1; answer 0x83
+bool DerrubaChamada(quint16 Ramal);             // 0xA2; answer 0x83
+bool LeVariavelPabx(quint16 Endereco, quint8 LerBytes, quint8 Offset);  // 0xAB
+bool SolicitaBilhetes();                        // 0xAD 00
+bool EnviaAgendaPabx(quint8 Posicao, const QString& Numero);           // 0xAE; answer 0x83
+
+// Handlers of the link's own answers, called by the router.
+// 0x93: answers a trunk's caller number with its forwarding extension (0x9B),
+// 300 ms later.
+void RespondeIdentificacao(const TBuffer& Buffer);
+// 0x81: the PBX's model, firmware and whether this station is installed.
+void TrataConexao(const TBuffer& Buffer);
+// 0x83: acknowledgement.
+void TrataConfirmacao(const TBuffer& Buffer);
+void AvisaNaoInstalado(const TBuffer& Buffer);
+
+// Access keep-alive.
+void LigaManutencaoAcessos(bool Avisar);
+void AcordaAcessos();
+
+// The firmware text of a connection answer: "V%d.%2.2d", or "V%d.%d.%d"
+// when that reads as a number above 515.
+QString TextoVersaoFirmware(quint8 Maior, quint8 Menor);

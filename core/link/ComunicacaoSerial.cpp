@@ -1,0 +1,75 @@
+#include "ComunicacaoSerial.h"
+
+#include "ControleLink.h"
+#include "core/util/Util.h"
+#include "platform/VekError.h"
+
+#include <QSerialPort>
+#include <QTimer>
+
+TComunicacaoSerial::TComunicacaoSerial(TControleLink& controle, QSerialPort& serial, QTimer& timer)
+    : TComunicacao(controle), Serial(serial)
+{
+    tmTimeOut = &timer;
+}
+
+void TComunicacaoSerial::EnviaDadosPelaPorta(TBuffer& Buffer)
+{
+    TComunicacao::EnviaDadosPelaPorta(Buffer);
+    if (Serial.isOpen()) {
+        Serial.write(reinterpret_cast<const char*>(Buffer.Bytes.data()), Buffer.Tamanho);
+    } else {
+        // No write will ever report its end: let the time-out take the frame
+        // through its tries instead of leaving it at the head.
+        SetaTimeOut();
+    }
+}
+
+void TComunicacaoSerial::Ativar(bool Valor)
+{
+    if (Valor && !Serial.isOpen()) {
+        if (AntesAbrir)
+            AntesAbrir(Serial);
+        if (!Serial.open(QIODevice::ReadWrite)) {
+            const QString erro = Serial.errorString();
+            Serial.clearError();
+            throw VekError(QStringLiteral("Não foi possível abrir a porta %1: %2").arg(Serial.portName(), erro));
+        }
+        // Some devices (pseudo-terminals) have no modem lines; that is fine.
+        Serial.setDataTerminalReady(false);
+        Serial.setRequestToSend(false);
+        Serial.clearError();
+        if (AposAbrir)
+            AposAbrir(Serial);
+    } else if (!Valor && Serial.isOpen()) {
+        Serial.close();
+    }
+    TComunicacao::Ativar(Valor);
+}
+
+void TComunicacaoSerial::AposAdicionarBuffer(TBuffer& Buffer)
+{
+    TComunicacao::AposAdicionarBuffer(Buffer);
+    if (Fila.size() == 1)
+        EnviarBuffer(0);
+}
+
+void TComunicacaoSerial::RegistraLog(const TBuffer* Buffer, quint8 Tipo)
+{
+    TComunicacao::RegistraLog(Buffer, Tipo);
+    if (!LogComunicacao)
+        return;
+    static const char* const prefixos[] = {": VEK  -> ",      ": PRODUTO -> ",    ": ERRO_CHE -> ",
+                                           ": ERRO_TAM -> ",  ": ERRO_TMOUT -> ", ": ERRO_REC -> "};
+    QString linha = HoraAtualTexto();
+    if (Tipo < 6)
+        linha += QLatin1String(prefixos[Tipo]);
+    if (Buffer)
+        linha += TextoBytes(*Buffer);
+    AdicionaLinhaLog(linha);
+}
+
+int TComunicacaoSerial::IntervaloTimeOut() const
+{
+    return Controle.TimeOutSerial();
+}

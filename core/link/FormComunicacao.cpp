@@ -1,0 +1,811 @@
+#include "FormComunicacao.h"
+
+#include "Backup.h"
+#include "ComandosLink.h"
+#include "ConfigRede.h"
+#include "ParametrosSerial.h"
+#include "RespostaConexao.h"
+#include "core/state/Vek.h"
+#include "core/util/Util.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "programming/model/ModeloPabx.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QNetworkDatagram>
+#include <QSaveFile>
+#include <QSerialPortInfo>
+
+Q_LOGGING_CATEGORY(lcLink, "vek.link")
+
+TfrmComunicacao* frmComunicacao = nullptr;
+
+namespace {
+
+void semFalhas(const std::function<void()>& passo)
+{
+    try {
+        passo();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+TfrmComunicacao::TfrmComunicacao(QObject* parent)
+    : QObject(parent),
+      ComunicacaoRede(*this, 1, {&UDPSocket, nullptr, &tmPausaEnvioUDP, &tmTimeOutUDP}),
+      ComunicacaoPabxIP(*this, 2, {&sockPabxUDP, &sockPabxTCP, &tmPausaEnvioUDP2, &tmTimeOutUDP2}),
+      ComunicacaoSerial(*this, Serial, tmTimeOutSerial),
+      Modem(Vek->Modem)
+{
+    frmComunicacao = this;
+    guard(QStringLiteral("Erro ao inciar componentes de comunicação.\r\nErro: "), [this] {
+        ComunicacaoRede.LogComunicacao = &LogComunicacao;
+        ComunicacaoPabxIP.LogComunicacao = &LogComunicacao;
+        ComunicacaoSerial.LogComunicacao = &LogComunicacao;
+        ConfiguraComponentes();
+        AtualizaEstado(0);
+        if (Vek->Conectar == 1) {
+            // Once the start-up has registered the main window's toggle.
+            QTimer::singleShot(0, this, [this] { AlternaConexao(); });
+        }
+        SetaEstadoIcone(0);
+    });
+}
+
+TfrmComunicacao::~TfrmComunicacao()
+{
+    FinalizaComunicacao();
+    // The components outlive some of the fields their handlers touch.
+    for (QObject* c : std::initializer_list<QObject*>{&Serial, &SerialM, &UDPSocket, &sockPabxUDP, &sockPabxTCP})
+        QObject::disconnect(c, nullptr, this, nullptr);
+    sockPabxTCP.abort();
+    if (frmComunicacao == this)
+        frmComunicacao = nullptr;
+}
+
+void TfrmComunicacao::ConfiguraComponentes()
+{
+    auto umaVez = [](QTimer& t, int ms) {
+        t.setSingleShot(true);
+        t.setInterval(ms);
+    };
+    auto periodico = [](QTimer& t, int ms) {
+        t.setSingleShot(false);
+        t.setInterval(ms);
+    };
+    periodico(tmDataHora, 10000);
+    umaVez(tmConectado, 1000);
+    periodico(tmBilhetes, 30000);
+    periodico(tmControles, 10000);
+    periodico(tmRecados, 1000);
+    periodico(tmAcionamentosAuto, 1000);
+    periodico(tmPontos, 1000);
+    periodico(tmVoiceMail, 1000);
+    umaVez(tmOcupaTronco, 2000);
+    umaVez(tmFoto, 1000);
+    umaVez(tmFotoAge, 1000);
+    periodico(tmIoT, qMax(1000, Vek->IoT.IntervaloTempo));
+    periodico(tmVideoRestart, 10 * 60 * 1000);
+    periodico(tmAcordaAcessos, 1000);
+    periodico(tmEnviaProgsWeb, 50);
+    periodico(tmModem, 200);
+    periodico(tmUSBSerial, 1000);
+    umaVez(tmRecebendo, 1000);
+    umaVez(tmTX, 400);
+    umaVez(tmRX, 200);
+    periodico(tmAtualizaIcone, 1000);
+    for (QTimer* t : {&tmTimeOutSerial, &tmTimeOutUDP, &tmTimeOutUDP2, &tmPausaEnvioUDP, &tmPausaEnvioUDP2})
+        t->setSingleShot(true);
+    umaVez(tmConexaoTCP, 6000);
+    tmRespostas.setSingleShot(true);
+    connect(&tmRespostas, &QTimer::timeout, this, [this] {
+        guard(QStringLiteral("Erro na comunicação.\r\nErro: "), [this] { EnviaPendentes(); });
+    });
+
+    const std::pair<QTimer*, void (TfrmComunicacao::*)()> passos[] = {
+        {&tmDataHora, &TfrmComunicacao::tmDataHoraTimer},
+        {&tmConectado, &TfrmComunicacao::tmConectadoTimer},
+        {&tmBilhetes, &TfrmComunicacao::tmBilhetesTimer},
+        {&tmControles, &TfrmComunicacao::tmControlesTimer},
+        {&tmRecados, &TfrmComunicacao::tmRecadosTimer},
+        {&tmAcionamentosAuto, &TfrmComunicacao::tmAcionamentosAutoTimer},
+        {&tmPontos, &TfrmComunicacao::tmPontosTimer},
+        {&tmVoiceMail, &TfrmComunicacao::tmVoiceMailTimer},
+        {&tmOcupaTronco, &TfrmComunicacao::tmOcupaTroncoTimer},
+        {&tmFoto, &TfrmComunicacao::tmFotoTimer},
+        {&tmFotoAge, &TfrmComunicacao::tmFotoAgeTimer},
+        {&tmIoT, &TfrmComunicacao::tmIoTTimer},
+        {&tmVideoRestart, &TfrmComunicacao::tmVideoRestartTimer},
+        {&tmAcordaAcessos, &TfrmComunicacao::tmAcordaAcessosTimer},
+        {&tmEnviaProgsWeb, &TfrmComunicacao::tmEnviaProgsWebTimer},
+        {&tmModem, &TfrmComunicacao::tmModemTimer},
+        {&tmUSBSerial, &TfrmComunicacao::tmUSBSerialTimer},
+    };
+    for (const auto& [timer, passo] : passos) {
+        connect(timer, &QTimer::timeout, this, [this, passo = passo] {
+            // Nothing may leave a timer: a failure not contained below is shown.
+            guard(QStringLiteral("Erro na comunicação.\r\nErro: "), [&] { (this->*passo)(); });
+        });
+    }
+    for (QTimer* t : {&tmDataHora, &tmControles, &tmRecados, &tmAcionamentosAuto, &tmPontos, &tmVideoRestart,
+                      &tmAcordaAcessos})
+        t->start();
+
+    connect(&tmRecebendo, &QTimer::timeout, this, [this] {
+        if (estadoLink_ == 4)
+            AtualizaEstado(2);
+    });
+    connect(&tmTX, &QTimer::timeout, this, [this] { emit LampadaTX(false); });
+    connect(&tmRX, &QTimer::timeout, this, [this] { emit LampadaRX(false); });
+    connect(&tmAtualizaIcone, &QTimer::timeout, this, &TfrmComunicacao::tmAtualizaIconeTimer);
+
+    // Transport timers.
+    connect(&tmTimeOutSerial, &QTimer::timeout, this, [this] {
+        guard(QStringLiteral("Erro na comunicação serial.\r\nErro: "), [this] {
+            ComunicacaoSerial.TrataTimeOut();
+            ComunicacaoSerial.RegistraLog(ComunicacaoSerial.PrimeiroBuffer(), TComunicacao::TipoErroTimeOut);
+        });
+    });
+    connect(&tmTimeOutUDP, &QTimer::timeout, this, [this] {
+        guard(QStringLiteral("Erro na comunicação de rede.\r\nErro: "), [this] { ComunicacaoRede.TrataTimeOut(); });
+    });
+    connect(&tmTimeOutUDP2, &QTimer::timeout, this, [this] {
+        guard(QStringLiteral("Erro na comunicação de rede.\r\nErro: "), [this] {
+            if (Vek->PabxIP)
+                ComunicacaoPabxIP.TrataTimeOut();
+        });
+    });
+    connect(&tmPausaEnvioUDP, &QTimer::timeout, this, [this] {
+        guard(QStringLiteral("Erro na comunicação de rede.\r\nErro: "), [this] { ComunicacaoRede.AposEnviarBuffer(); });
+    });
+    connect(&tmPausaEnvioUDP2, &QTimer::timeout, this, [this] {
+        guard(QStringLiteral("Erro na comunicação de rede.\r\nErro: "), [this] { ComunicacaoPabxIP.AposEnviarBuffer(); });
+    });
+    connect(&tmConexaoTCP, &QTimer::timeout, this,
+            [this] { FalhaTCP(QStringLiteral("O PABX não respondeu à conexão.")); });
+
+    // Serial ports.
+    ComunicacaoSerial.AntesAbrir = [](QSerialPort& porta) { ParametrosSerial::Configura(porta, Vek->ParSerial); };
+    ComunicacaoSerial.AposAbrir = [this](QSerialPort&) {
+        QStringList lista;
+        ListaPortasSeriais(lista);
+        NumeroDispositivosSeriais = int(lista.size());
+    };
+    connect(&Serial, &QSerialPort::readyRead, this, &TfrmComunicacao::SerialRxChar);
+    connect(&Serial, &QSerialPort::bytesWritten, this, &TfrmComunicacao::SerialTxEmpty);
+    connect(&Serial, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+        // A device that went away (a USB adapter at a PBX restart) is closed;
+        // the re-open timer brings it back.
+        if (e == QSerialPort::ResourceError && Serial.isOpen())
+            Serial.close();
+    });
+    connect(&SerialM, &QSerialPort::readyRead, this, &TfrmComunicacao::SerialMRxChar);
+
+    // Modem sequence.
+    Modem.EscreveSerial = [this](const QByteArray& d) {
+        if (Serial.isOpen())
+            Serial.write(d);
+    };
+    Modem.EscreveSerialM = [this](const QByteArray& d) { EscreveSerialM(d); };
+    Modem.AoConectar = [this] {
+        SolicitaConexao();
+        AtualizaEstado(2);
+        if (Modem.Monitorar)
+            RegistraSessaoRemota(true);
+    };
+    Modem.AoFalhar = [this] { AtualizaEstado(6); };
+
+    // Sockets.
+    const auto enderecoPabx = [] {
+        return TComunicacaoRede::EnderecoPabx{Vek->IPPabx, Vek->PortaPabx, Vek->PortaPabxTCP, Vek->UsarTCP};
+    };
+    ComunicacaoRede.LeEnderecoPabx = enderecoPabx;
+    ComunicacaoPabxIP.LeEnderecoPabx = enderecoPabx;
+    ComunicacaoPabxIP.AoConectarTCP = [this] { ConectaTCP(); };
+    connect(&UDPSocket, &QUdpSocket::readyRead, this, &TfrmComunicacao::UDPSocketDataAvailable);
+    connect(&sockPabxUDP, &QUdpSocket::readyRead, this, &TfrmComunicacao::sockPabxUDPDataAvailable);
+    connect(&sockPabxTCP, &QTcpSocket::readyRead, this, &TfrmComunicacao::sockPabxTCPRead);
+    connect(&sockPabxTCP, &QTcpSocket::connected, this, &TfrmComunicacao::sockPabxTCPConnect);
+    connect(&sockPabxTCP, &QTcpSocket::disconnected, this, &TfrmComunicacao::sockPabxTCPDisconnect);
+    connect(&sockPabxTCP, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState s) {
+        LogComunicacao.append(QStringLiteral("Socket State:") + QString::number(int(s)));
+    });
+    connect(&sockPabxTCP, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        if (tmConexaoTCP.isActive())
+            FalhaTCP(sockPabxTCP.errorString());
+    });
+}
+
+// Start and stop ------------------------------------------------------------
+
+void TfrmComunicacao::IniciaComunicacao()
+{
+    const QString falha = QStringLiteral("Erro na inicialização da comunicação.Verifique suas configurações.\r\nErro: ");
+    guard(falha, [this] { ComunicacaoRede.Ativar(true); });
+    guard(falha, [this] {
+        if (Vek->PabxIP) {
+            ComunicacaoPabxIP.ConexaoTCP = Vek->UsarTCP;
+            ComunicacaoPabxIP.LogComunicacao = &LogComunicacao;
+            ComunicacaoPabxIP.Ativar(true);
+        } else {
+            ComunicacaoSerial.Ativar(true);
+        }
+    });
+    AtualizaEstado(2);
+    if (Vek->ParSerial.ModoEscuta && Ganchos.AtualizaBotoesConexao)
+        Ganchos.AtualizaBotoesConexao(false, true);
+    if (Modem.Ativado() || Modem.Monitorar) {
+        if (Modem.Ativado())
+            AtualizaEstado(1);
+        Modem.Log.clear();
+        tmModem.setInterval(200);
+        tmModem.start();
+        if (Modem.Monitorar)
+            AbreSerialM();
+    }
+}
+
+void TfrmComunicacao::FinalizaComunicacao()
+{
+    for (QTimer* t : {&tmTimeOutSerial, &tmTimeOutUDP, &tmTimeOutUDP2, &tmPausaEnvioUDP, &tmPausaEnvioUDP2,
+                      &tmConexaoTCP})
+        t->stop();
+    guard(QStringLiteral("Erro ao finalizar a comunicação/rede.\r\nErro: "), [this] {
+        ComunicacaoRede.Ativar(false);
+        if (Vek->PabxIP || ComunicacaoPabxIP.Ativo)
+            ComunicacaoPabxIP.Ativar(false);
+    });
+    guard(QStringLiteral("Erro ao finalizar a comunicação/serial.\r\nErro: "), [this] {
+        if (!Vek->PabxIP || ComunicacaoSerial.Ativo)
+            ComunicacaoSerial.Ativar(false);
+    });
+    DescartaRespostasPendentes();
+    Modem.Estado = 0;
+    tmModem.stop();
+    if (sessaoRemota_)
+        RegistraSessaoRemota(false);
+    if (SerialM.isOpen())
+        SerialM.close();
+    AtualizaEstado(0);
+    SalvaLog();
+}
+
+TComunicacao& TfrmComunicacao::ComunicacaoPabx()
+{
+    if (Vek->PabxIP)
+        return ComunicacaoPabxIP;
+    return ComunicacaoSerial;
+}
+
+// State, lamps, router ------------------------------------------------------
+
+QString TfrmComunicacao::TextoEstado(quint8 Estado)
+{
+    switch (Estado) {
+    case 0: return QStringLiteral("Desconectado");
+    case 1: return QStringLiteral("Conectando via Modem...");
+    case 2: return QStringLiteral("Conectado");
+    case 3: return QStringLiteral("Enviando ...");
+    case 4: return QStringLiteral("Recebendo ...");
+    case 5: return QStringLiteral("Esperando ...");
+    case 6: return QStringLiteral("Erro!!");
+    default: return {};
+    }
+}
+
+void TfrmComunicacao::AtualizaEstado(quint8 Estado)
+{
+    estadoLink_ = Estado;
+    emit EstadoAlterado(Estado, TextoEstado(Estado));
+    if (Estado == 4 && !tmRecebendo.isActive())
+        tmRecebendo.start(1000);
+}
+
+void TfrmComunicacao::SinalizaTX()
+{
+    if (tmTX.isActive())
+        return;
+    emit LampadaTX(true);
+    tmTX.start(400);
+}
+
+void TfrmComunicacao::SinalizaRX()
+{
+    if (tmRX.isActive())
+        return;
+    emit LampadaRX(true);
+    tmRX.start(200);
+}
+
+void TfrmComunicacao::DespachaBuffer(TComunicacao&, TBuffer& Buffer)
+{
+    if (!::DespachaBuffer(Buffer, Manipuladores))
+        qCDebug(lcLink, "frame 0x%02X has no handler", Buffer.Opcode);
+}
+
+void TfrmComunicacao::AlternaConexao()
+{
+    if (Ganchos.AlternaConexao) {
+        Ganchos.AlternaConexao();
+        return;
+    }
+    // Without the main window: stop a running link, start a stopped one.
+    if (estadoLink_ != 0) {
+        FinalizaComunicacao();
+    } else {
+        IniciaComunicacao();
+        if (!Vek->PabxIP || !Vek->UsarTCP)
+            SolicitaConexao();
+    }
+}
+
+bool TfrmComunicacao::ModoEscuta() const
+{
+    return Vek->ParSerial.ModoEscuta;
+}
+
+bool TfrmComunicacao::AutoReconecta() const
+{
+    return Vek->ParSerial.AutoReconecta;
+}
+
+int TfrmComunicacao::TimeOutSerial() const
+{
+    return Vek->ParSerial.TimeOut;
+}
+
+void TfrmComunicacao::SetaEstadoIcone(quint8 Estado)
+{
+    EstadoIcone = Estado;
+    tmAtualizaIcone.start(1000);
+    tmAtualizaIconeTimer();
+}
+
+void TfrmComunicacao::tmAtualizaIconeTimer()
+{
+    tmAtualizaIcone.setInterval(2000);
+    if (EstadoIcone == 0 && Vek->VersaoWindows() >= 3)
+        EstadoIcone = 5;
+    emit EstadoIconeAlterado(EstadoIcone);
+}
+
+bool TfrmComunicacao::EnviaProgramacoesWeb(QString& Erro)
+{
+    if (estadoLink_ == 0) {
+        Erro = QStringLiteral("O servidor está desconectado.");
+        return false;
+    }
+    if (estadoLink_ >= 3 && estadoLink_ <= 5) {
+        Erro = QStringLiteral("O servidor está ocupado no momento\r\nAguarde alguns segundos e tente novamente.");
+        return false;
+    }
+    return guard(QStringLiteral("Erro ao enviar programações web.\r\nErro: "), [this] {
+        if (!Ganchos.ArmazenaProgramacaoWeb || !Ganchos.RetiraProgramacaoWeb)
+            throw VekError(QStringLiteral("A lista de programações web não está disponível."));
+        EstadoEnvioWeb = 1;
+        Ganchos.ArmazenaProgramacaoWeb(0xFE, QByteArray("\xFE\xFF", 2), QStringLiteral("Final das Programações "));
+        tmEnviaProgsWeb.start(50);
+        if (Ganchos.AtualizaListaEditor)
+            Ganchos.AtualizaListaEditor();
+    });
+}
+
+void TfrmComunicacao::EnviaDepois(std::unique_ptr<TBuffer> Buffer, int Ms)
+{
+    pendentes_.push_back({QDeadlineTimer(Ms), std::move(Buffer)});
+    if (!tmRespostas.isActive())
+        tmRespostas.start(int(qMax<qint64>(0, pendentes_.front().Quando.remainingTime())));
+}
+
+void TfrmComunicacao::DescartaRespostasPendentes()
+{
+    tmRespostas.stop();
+    pendentes_.clear();
+}
+
+void TfrmComunicacao::EnviaPendentes()
+{
+    while (!pendentes_.empty() && pendentes_.front().Quando.hasExpired()) {
+        std::unique_ptr<TBuffer> b = std::move(pendentes_.front().Buffer);
+        pendentes_.pop_front();
+        EnviaPabx(std::move(b));
+    }
+    if (!pendentes_.empty())
+        tmRespostas.start(int(qMax<qint64>(0, pendentes_.front().Quando.remainingTime())));
+}
+
+void TfrmComunicacao::ListaPortasSeriais(QStringList& Lista)
+{
+    Lista.clear();
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        Lista.append(info.systemLocation());
+    Lista.sort();
+}
+
+QString TfrmComunicacao::ArquivoLog()
+{
+    const QString pasta = Vek && Vek->BaseLocal ? PastaPrograma() : Paths::dataFolder();
+    return pasta + QStringLiteral("Logserial.txt");
+}
+
+QString TfrmComunicacao::ArquivoFotoEvento()
+{
+    return PastaTemporaria() + QStringLiteral("FT000.JPG");
+}
+
+QString TfrmComunicacao::ArquivoFotoContato()
+{
+    return PastaTemporaria() + QStringLiteral("FTAGE.JPG");
+}
+
+void TfrmComunicacao::SalvaLog()
+{
+    QSaveFile arquivo(ArquivoLog());
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return;
+    for (const QString& linha : std::as_const(LogComunicacao)) {
+        arquivo.write(linha.toLatin1());
+        arquivo.write("\r\n");
+    }
+    arquivo.commit();
+}
+
+// Timers ----------------------------------------------------------------------
+
+void TfrmComunicacao::tmDataHoraTimer()
+{
+    tmDataHora.setInterval(60000);
+    ++ContadorDataHora;
+    if (ContadorDataHora <= 60 || !Vek->ParSerial.SincronizarHora || estadoLink_ != 2)
+        return;
+    const bool janela = Ganchos.JanelaEnvioAberta && Ganchos.JanelaEnvioAberta();
+    const bool chamadas = Ganchos.ChamadasEmAndamento && Ganchos.ChamadasEmAndamento() > 0;
+    if (janela || chamadas) {
+        tmDataHora.setInterval(10000);
+        return;
+    }
+    ContadorDataHora = 0;
+    EnviaDataHora();
+}
+
+void TfrmComunicacao::tmConectadoTimer()
+{
+    tmConectado.stop();
+    const TRespostaConexao& c = UltimaConexao();
+    QString texto = QStringLiteral("VEK Conectado ao PABX com Sucesso !\r\n\r\nPABX %1 - %2")
+                        .arg(NomeModelo(c.Modelo), c.VersaoSoftware);
+    if (c.VersaoProgramacoes == 4)
+        texto += QStringLiteral(" (Interligação) ");
+    Vek->LeituraBilhetesConcluida = 0;
+    Vek->BilhetesPendentes = 0;
+    SolicitaBilhetes();
+    tmBilhetes.start(5000);
+    Mensagens().inform(texto);
+}
+
+void TfrmComunicacao::tmBilhetesTimer()
+{
+    tmBilhetes.setInterval(30000);
+    if (Vek->ConfChamadas.Tarifar) {
+        if (Vek->BilhetesPendentes > 0)
+            tmBilhetes.setInterval(2000);
+        if (Vek->BilhetesPendentes == 0)
+            Vek->LeituraBilhetesConcluida = 1;
+        if (estadoLink_ == 2)
+            SolicitaBilhetes();
+    } else {
+        Vek->BilhetesPendentes = 0;
+        Vek->LeituraBilhetesConcluida = 1;
+        tmBilhetes.stop();
+    }
+}
+
+void TfrmComunicacao::tmControlesTimer()
+{
+    tmControles.setInterval(1000);
+    if (Ganchos.ControlaChamadas)
+        semFalhas(Ganchos.ControlaChamadas);
+}
+
+void TfrmComunicacao::tmRecadosTimer()
+{
+    tmRecados.stop();
+    if (Ganchos.VerificaLembretes)
+        semFalhas(Ganchos.VerificaLembretes);
+    tmRecados.start();
+}
+
+void TfrmComunicacao::tmAcionamentosAutoTimer()
+{
+    tmAcionamentosAuto.stop();
+    if (Ganchos.VerificaAcionamentos)
+        semFalhas(Ganchos.VerificaAcionamentos);
+    tmAcionamentosAuto.start();
+}
+
+void TfrmComunicacao::tmPontosTimer()
+{
+    tmPontos.stop();
+    tmPontos.setInterval(60 * 60 * 1000);
+    if (Ganchos.VerificaFaltas)
+        semFalhas(Ganchos.VerificaFaltas);
+    semFalhas([] { VerificaBackup(); });
+    tmPontos.start();
+}
+
+void TfrmComunicacao::tmVoiceMailTimer()
+{
+    if (Ganchos.ProcessaVoiceMail)
+        Ganchos.ProcessaVoiceMail();
+}
+
+void TfrmComunicacao::tmOcupaTroncoTimer()
+{
+    tmOcupaTronco.stop();
+    if (Ganchos.OcupaTronco)
+        Ganchos.OcupaTronco();
+}
+
+void TfrmComunicacao::tmFotoTimer()
+{
+    tmFoto.stop();
+    if (Ganchos.SalvaFotoEvento)
+        Ganchos.SalvaFotoEvento(CodigoFotoEvento, ArquivoFotoEvento());
+}
+
+void TfrmComunicacao::tmFotoAgeTimer()
+{
+    tmFotoAge.stop();
+    if (Ganchos.SalvaFotoContato)
+        Ganchos.SalvaFotoContato(CodigoFotoContato, ArquivoFotoContato());
+}
+
+void TfrmComunicacao::tmIoTTimer()
+{
+    if (Vek->IoT.Ativo && Ganchos.BuscaInformacoesIoT)
+        Ganchos.BuscaInformacoesIoT();
+    else
+        tmIoT.stop();
+}
+
+void TfrmComunicacao::tmVideoRestartTimer()
+{
+    if (Vek->ConfVideo.Ativo && Ganchos.IniciaVideo)
+        Ganchos.IniciaVideo();
+}
+
+void TfrmComunicacao::tmAcordaAcessosTimer()
+{
+    if (!Vek->LigarAcessos) {
+        const int novo = tmAcordaAcessos.interval() - 1;
+        if (novo < 1000) {
+            tmAcordaAcessos.stop();
+        } else if (novo <= 2999 && novo >= 1001) {
+            tmAcordaAcessos.stop();
+            Mensagens().warn(QStringLiteral(
+                "O sistema parou com a função: manter o controle de acesso ligado.\r\nO sistema continuara "
+                "conectado mas somente para receber informações."));
+        } else {
+            tmAcordaAcessos.setInterval(novo);
+        }
+    }
+    guard(QStringLiteral("Erro ao tentar ligar o controle de acesso.\r\nErro: "), [] { AcordaAcessos(); });
+}
+
+void TfrmComunicacao::tmEnviaProgsWebTimer()
+{
+    if (EstadoEnvioWeb != 1)
+        return;
+    tmEnviaProgsWeb.setInterval(50);
+    guard(QStringLiteral("Erro ao enviar programações web2.\r\nErro: "), [this] {
+        std::optional<TGanchosComunicacao::PacoteWeb> pacote;
+        if (Ganchos.RetiraProgramacaoWeb)
+            pacote = Ganchos.RetiraProgramacaoWeb();
+        if (pacote) {
+            EnviaProgramacao(pacote->Dados, pacote->ComandoRamal ? 0x9C : 0x92);
+            return;
+        }
+        tmEnviaProgsWeb.stop();
+        if (Ganchos.LimpaProgramacoesWeb)
+            Ganchos.LimpaProgramacoesWeb();
+        EstadoEnvioWeb = 3;
+    });
+}
+
+void TfrmComunicacao::tmModemTimer()
+{
+    tmModem.setInterval(200);
+    if (Modem.Estado == 4) {
+        tmModem.stop();
+        return;
+    }
+    Modem.Passo();
+}
+
+void TfrmComunicacao::tmUSBSerialTimer()
+{
+    tmUSBSerial.setInterval(1000);
+    if (Serial.isOpen() || ComunicacaoPabxIP.Ativo)
+        return;
+    QStringList lista;
+    ListaPortasSeriais(lista);
+    if (lista.size() != NumeroDispositivosSeriais)
+        return;
+    ParametrosSerial::Configura(Serial, Vek->ParSerial);
+    if (Serial.open(QIODevice::ReadWrite)) {
+        Serial.setDataTerminalReady(false);
+        Serial.setRequestToSend(false);
+        Serial.clearError();
+        tmUSBSerial.stop();
+    }
+}
+
+// Port events -------------------------------------------------------------
+
+void TfrmComunicacao::SerialRxChar()
+{
+    guard(QStringLiteral("Erro na comunicação serial(SerialRxChar).\r\nErro: "), [this] {
+        const QByteArray dados = Serial.readAll();
+        if (dados.isEmpty())
+            return;
+        if (!Modem.Ativado() || Modem.Estado == 4) {
+            ComunicacaoSerial.OrigemRecebimento = QStringLiteral("PABX");
+            ComunicacaoSerial.RecebeBytes(dados, TBuffer::CabecalhoCurto);
+            if (Modem.Monitorar && Modem.Estado == 4)
+                EscreveSerialM(dados);
+        } else {
+            Modem.AdicionaLog(QString::fromLatin1(dados));
+        }
+    });
+}
+
+void TfrmComunicacao::SerialMRxChar()
+{
+    guard(QStringLiteral("Erro na comunicação serial(SerialMRxChar).\r\nErro: "), [this] {
+        const QByteArray dados = SerialM.readAll();
+        if (!Modem.Monitorar || dados.isEmpty())
+            return;
+        if (Modem.Estado == 4) {
+            if (Serial.isOpen())
+                Serial.write(dados);
+            SinalizaTX();
+        } else {
+            Modem.AdicionaLog(QString::fromLatin1(dados));
+        }
+    });
+}
+
+void TfrmComunicacao::SerialTxEmpty(qint64)
+{
+    if (Serial.bytesToWrite() > 0)
+        return;
+    guard(QStringLiteral("Erro na comunicação serial.\r\nErro: "), [this] { ComunicacaoSerial.AposEnviarBuffer(); });
+}
+
+void TfrmComunicacao::AbreSerialM()
+{
+    guard(QStringLiteral("Erro na inicialização da comunicação.Verifique suas configurações.\r\nErro: "), [this] {
+        if (SerialM.isOpen())
+            return;
+        TRParSerial parametros = Vek->ParSerial;
+        parametros.Port = Modem.Porta;
+        ParametrosSerial::Configura(SerialM, parametros);
+        if (!SerialM.open(QIODevice::ReadWrite)) {
+            const QString erro = SerialM.errorString();
+            SerialM.clearError();
+            throw VekError(QStringLiteral("Não foi possível abrir a porta %1: %2").arg(SerialM.portName(), erro));
+        }
+        SerialM.setDataTerminalReady(false);
+        SerialM.setRequestToSend(false);
+        SerialM.clearError();
+    });
+}
+
+void TfrmComunicacao::EscreveSerialM(const QByteArray& Dados)
+{
+    if (SerialM.isOpen())
+        SerialM.write(Dados);
+}
+
+void TfrmComunicacao::RegistraSessaoRemota(bool Inicio)
+{
+    sessaoRemota_ = Inicio;
+    LogComunicacao.append(HoraAtualTexto()
+                          + (Inicio ? QStringLiteral(": MODEM -> Sessão remota iniciada: ")
+                                    : QStringLiteral(": MODEM -> Sessão remota encerrada: "))
+                          + Modem.Porta);
+}
+
+void TfrmComunicacao::UDPSocketDataAvailable()
+{
+    guard(QStringLiteral("Erro na comunicação de rede.\r\nErro: "), [this] {
+        while (UDPSocket.hasPendingDatagrams()) {
+            const QNetworkDatagram d = UDPSocket.receiveDatagram(TBuffer::TamanhoMaximo);
+            const QString origem = TComunicacaoRede::Texto(d.senderAddress());
+            if (origem == ConfigRede().IPComputador)
+                continue;   // our own broadcast
+            ComunicacaoRede.RecebeDados(d.data(), origem, true);
+        }
+    });
+}
+
+void TfrmComunicacao::sockPabxUDPDataAvailable()
+{
+    guard(QStringLiteral("Erro na comunicação de rede.\r\nErro: "), [this] {
+        while (sockPabxUDP.hasPendingDatagrams()) {
+            const QNetworkDatagram d = sockPabxUDP.receiveDatagram(TBuffer::TamanhoMaximo);
+            const QString origem = TComunicacaoRede::Texto(d.senderAddress());
+            if (origem == ConfigRede().IPComputador)
+                continue;
+            if (DetectandoPabx) {
+                emit PabxEncontrado(origem);
+            } else if (origem != Vek->IPPabx || d.senderPort() != Vek->PortaPabx) {
+                // Only the configured PBX speaks on this socket.
+                qCDebug(lcLink, "datagram from %s:%d dropped", qPrintable(origem), d.senderPort());
+                continue;
+            }
+            ComunicacaoPabxIP.RecebeDados(d.data(), origem, true);
+        }
+    });
+}
+
+void TfrmComunicacao::ConectaTCP()
+{
+    FalhaConexaoTCP = false;
+    const bool ligado = sockPabxTCP.state() == QAbstractSocket::ConnectedState
+                        && sockPabxTCP.peerName() == Vek->IPPabx && sockPabxTCP.peerPort() == Vek->PortaPabxTCP;
+    if (ligado) {
+        SolicitaConexao();
+        return;
+    }
+    sockPabxTCP.abort();
+    // A local port of the system's choice: a fixed one is privileged here and
+    // stays taken for a while after each connection.
+    sockPabxTCP.connectToHost(Vek->IPPabx, quint16(Vek->PortaPabxTCP));
+    tmConexaoTCP.start(6000);
+}
+
+void TfrmComunicacao::sockPabxTCPConnect()
+{
+    tmConexaoTCP.stop();
+    LogComunicacao.append(QStringLiteral("Conectado via TCP/IP"));
+    guard(QStringLiteral("Erro na comunicação de rede.\r\nErro: "), [] { SolicitaConexao(); });
+}
+
+void TfrmComunicacao::FalhaTCP(const QString& Erro)
+{
+    tmConexaoTCP.stop();
+    sockPabxTCP.abort();
+    FalhaConexaoTCP = true;
+    Mensagens().error(QStringLiteral("Erro de comunicação serial/rede!\r\nErro: ") + Erro + QStringLiteral("\r\n")
+                      + QStringLiteral("Verifique suas configurações de comunicação e tente novamente."));
+    if (estadoLink_ != 0)
+        guard(QStringLiteral("Erro na comunicação de rede.\r\nErro: "), [this] { AlternaConexao(); });
+}
+
+void TfrmComunicacao::sockPabxTCPDisconnect()
+{
+    LogComunicacao.append(QStringLiteral("Desconectado via TCP/IP"));
+    sockPabxTCP.close();
+    if (ComunicacaoPabxIP.Ativo && estadoLink_ == 2)
+        guard(QStringLiteral("Erro na comunicação de rede.\r\nErro: "), [this] { AlternaConexao(); });
+}
+
+void TfrmComunicacao::sockPabxTCPRead()
+{
+    guard(QStringLiteral("Erro na comunicação de rede.\r\nErro: "), [this] {
+        if (sockPabxTCP.bytesAvailable() > TBuffer::TamanhoMaximo)
+            LogComunicacao.append(QStringLiteral("Pacote Longo"));
+        const QByteArray dados = sockPabxTCP.readAll();
+        const QString origem = TComunicacaoRede::Texto(sockPabxTCP.peerAddress());
+        if (origem == ConfigRede().IPComputador)
+            return;
+        if (DetectandoPabx)
+            emit PabxEncontrado(origem);
+        ComunicacaoPabxIP.RecebeDados(dados, origem, false);
+    });
+}

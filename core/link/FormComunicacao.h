@@ -1,0 +1,158 @@
+#pragma once
+#include "ComunicacaoRede.h"
+#include "ComunicacaoSerial.h"
+#include "ControleLink.h"
+#include "DespachaBuffer.h"
+#include "GanchosComunicacao.h"
+#include "SequenciaModem.h"
+
+#include <QObject>
+#include <QSerialPort>
+#include <QStringList>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QDeadlineTimer>
+#include <deque>
+#include <memory>
+
+// The hidden communication object: it owns the serial ports, the sockets, the
+// three links, the shared trace, the link state shown in the main window and
+// the periodic timers. It starts and stops the link, says which link carries
+// PBX commands, polls tickets, keeps the PBX clock, runs the modem sequence,
+// sends the web programming list and triggers the database backup. One
+// instance, created at start-up and reached through frmComunicacao.
+class TfrmComunicacao : public QObject, public TControleLink {
+    Q_OBJECT
+public:
+    // Reads the settings of the global Vek, which must exist.
+    explicit TfrmComunicacao(QObject* parent = nullptr);
+    ~TfrmComunicacao() override;
+
+    // Components.
+    QSerialPort Serial;
+    QSerialPort SerialM;
+    QUdpSocket UDPSocket;
+    QUdpSocket sockPabxUDP;
+    QTcpSocket sockPabxTCP;
+    QTimer tmDataHora, tmConectado, tmBilhetes, tmControles, tmRecados, tmAcionamentosAuto, tmPontos,
+        tmVoiceMail, tmOcupaTronco, tmFoto, tmFotoAge, tmIoT, tmVideoRestart, tmAcordaAcessos,
+        tmEnviaProgsWeb, tmModem, tmUSBSerial, tmRecebendo, tmTX, tmRX, tmAtualizaIcone, tmTimeOutSerial,
+        tmTimeOutUDP, tmTimeOutUDP2, tmPausaEnvioUDP, tmPausaEnvioUDP2, tmConexaoTCP, tmRespostas;
+
+    // The links: station network (1), PBX over IP (2), PBX on the serial port.
+    TComunicacaoRede ComunicacaoRede;
+    TComunicacaoRede ComunicacaoPabxIP;
+    TComunicacaoSerial ComunicacaoSerial;
+    QStringList LogComunicacao;
+    TSequenciaModem Modem;
+
+    // What other parts of the program register here.
+    TManipuladoresPabx Manipuladores;
+    TGanchosComunicacao Ganchos;
+
+    int ContadorDataHora = 0;           // minutes since the PBX clock was last set
+    bool FalhaConexaoTCP = false;
+    int CodigoFotoEvento = 0;
+    int CodigoFotoContato = 0;
+    int NumeroDispositivosSeriais = 0;  // serial devices present when Serial last opened
+    quint8 EstadoEnvioWeb = 0;          // 1 sending, 3 finished
+    quint8 EstadoIcone = 0;
+    // The settings window is looking for PBXes: datagrams from any address
+    // are taken on the PBX socket and each sender is reported.
+    bool DetectandoPabx = false;
+
+    void IniciaComunicacao();
+    void FinalizaComunicacao();
+    TComunicacao& ComunicacaoPabx();
+    static bool UsaBufferEstendido() { return false; }
+
+    // TControleLink
+    quint8 EstadoLink() const override { return estadoLink_; }
+    void AtualizaEstado(quint8 Estado) override;
+    void SinalizaTX() override;
+    void SinalizaRX() override;
+    void DespachaBuffer(TComunicacao& Link, TBuffer& Buffer) override;
+    void AlternaConexao() override;
+    bool ModoEscuta() const override;
+    bool AutoReconecta() const override;
+    int TimeOutSerial() const override;
+
+    static QString TextoEstado(quint8 Estado);
+    void SetaEstadoIcone(quint8 Estado);
+    // Queues a frame on the PBX link Ms milliseconds from now (answers the
+    // PBX takes only after a pause); answers waiting are dropped when the link
+    // stops.
+    void EnviaDepois(std::unique_ptr<TBuffer> Buffer, int Ms);
+    void DescartaRespostasPendentes();
+    int RespostasPendentes() const { return int(pendentes_.size()); }
+
+    // Sends the web programming list; false with the reason in Erro when the
+    // link is down or busy.
+    bool EnviaProgramacoesWeb(QString& Erro);
+    // Device names of the serial ports present, sorted.
+    static void ListaPortasSeriais(QStringList& Lista);
+    // Where the trace is saved when the link stops.
+    static QString ArquivoLog();
+    // Files through which the photos of events and contacts are handed over.
+    static QString ArquivoFotoEvento();
+    static QString ArquivoFotoContato();
+
+    // Timer steps (each timer's action; public so that they can be driven).
+    void tmDataHoraTimer();
+    void tmConectadoTimer();
+    void tmBilhetesTimer();
+    void tmControlesTimer();
+    void tmRecadosTimer();
+    void tmAcionamentosAutoTimer();
+    void tmPontosTimer();
+    void tmVoiceMailTimer();
+    void tmOcupaTroncoTimer();
+    void tmFotoTimer();
+    void tmFotoAgeTimer();
+    void tmIoTTimer();
+    void tmVideoRestartTimer();
+    void tmAcordaAcessosTimer();
+    void tmEnviaProgsWebTimer();
+    void tmModemTimer();
+    void tmUSBSerialTimer();
+    void tmAtualizaIconeTimer();
+
+signals:
+    void EstadoAlterado(quint8 Estado, const QString& Texto);
+    void LampadaTX(bool Acesa);
+    void LampadaRX(bool Acesa);
+    void EstadoIconeAlterado(quint8 Estado);
+    // A PBX answered while DetectandoPabx, or the TCP peer when asked.
+    void PabxEncontrado(const QString& Endereco);
+
+private:
+    void ConfiguraComponentes();
+    void SerialRxChar();
+    void SerialMRxChar();
+    void SerialTxEmpty(qint64);
+    void UDPSocketDataAvailable();
+    void sockPabxUDPDataAvailable();
+    void sockPabxTCPRead();
+    void sockPabxTCPConnect();
+    void sockPabxTCPDisconnect();
+    void FalhaTCP(const QString& Erro);
+    void ConectaTCP();
+    void AbreSerialM();
+    void EscreveSerialM(const QByteArray& Dados);
+    void RegistraSessaoRemota(bool Inicio);
+    void SalvaLog();
+
+    void EnviaPendentes();
+
+    struct Pendente {
+        QDeadlineTimer Quando;
+        std::unique_ptr<TBuffer> Buffer;
+    };
+    std::deque<Pendente> pendentes_;
+    quint8 estadoLink_ = 0;
+    bool sessaoRemota_ = false;
+};
+
+// The one instance, nullptr outside its life.
+extern TfrmComunicacao* frmComunicacao;

@@ -1,0 +1,53 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+// What the communication object calls in other parts of the program: the
+// main window, the operator terminal, contacts and events, call control, the
+// programming windows and the web list. Each owner fills its entries when it
+// starts; an empty entry means that part is not there, and the timer or
+// handler that would call it does nothing for it.
+struct TGanchosComunicacao {
+    // Main window.
+    std::function<void()> AlternaConexao;                           // connect/disconnect toggle
+    std::function<void(bool Desconectado, bool Avisar)> AtualizaBotoesConexao;
+
+    // Programming send/receive window: open (the clock waits), and an
+    // acknowledgement 0x83 arrived (it sends its next packet when sending).
+    std::function<bool()> JanelaEnvioAberta;
+    std::function<void()> ConfirmacaoRecebida;
+    // Model code of the programming editor's working copy.
+    std::function<quint8()> ModeloEdicao;
+
+    // Web programming list: the next packet (bytes, extension command) taken
+    // off the list, or nothing when it is empty; clearing it; queuing the end
+    // marker; the editor's list refresh.
+    struct PacoteWeb {
+        QByteArray Dados;
+        bool ComandoRamal = false;
+    };
+    std::function<std::optional<PacoteWeb>()> RetiraProgramacaoWeb;
+    std::function<void()> LimpaProgramacoesWeb;
+    std::function<void(quint8 Codigo, const QByteArray& Pacote, const QString& Descricao)> ArmazenaProgramacaoWeb;
+    std::function<void()> AtualizaListaEditor;
+
+    // Operator terminal and calls.
+    std::function<int()> ChamadasEmAndamento;                       // calls in progress
+    std::function<void()> ControlaChamadas;                         // every call against the rules
+    std::function<void()> ProcessaVoiceMail;
+    std::function<void()> OcupaTronco;                              // sends the kept number
+    std::function<void()> IniciaVideo;                              // every 10 min while video is on
+
+    // Contacts, events, time clock, IoT.
+    std::function<quint16(const QString& Numero)> PegaEncaminhamento;
+    std::function<void()> VerificaLembretes;
+    std::function<void()> VerificaAcionamentos;
+    std::function<void()> VerificaFaltas;
+    std::function<void(int Codigo, const QString& Arquivo)> SalvaFotoEvento;
+    std::function<void(int Codigo, const QString& Arquivo)> SalvaFotoContato;
+    std::function<bool()> IoTAtivo;
+    std::function<void()> BuscaInformacoesIoT;
+};

@@ -1,0 +1,161 @@
+#include "core/db/BancoDados.h"
+#include "core/db/XQuery.h"
+#include "core/link/Backup.h"
+#include "core/state/Vek.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+class Backup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta_.isValid());
+        dadosAntes_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", Caminho(QStringLiteral("xdg")).toLocal8Bit());
+        vek_.emplace(Caminho(QStringLiteral("Vek.ini")));
+        Vek->BaseDados = Caminho(QStringLiteral("DADOS"));
+        Vek->PastaBackup = Caminho(QStringLiteral("copias"));
+        QDir().mkpath(Vek->BaseDados + QStringLiteral("/FOTO"));
+        Escreve(Vek->BaseDados + QStringLiteral("/Pabx.dat"), "pabx");
+        Escreve(Vek->BaseDados + QStringLiteral("/FOTO/1.jpg"), "foto");
+    }
+    void TearDown() override
+    {
+        FechaBanco();
+        Clock::setSource({});
+        vek_.reset();
+        qputenv("XDG_DATA_HOME", dadosAntes_);
+    }
+
+    QString Caminho(const QString& nome) const { return pasta_.filePath(nome); }
+    static void Escreve(const QString& arquivo, const QByteArray& conteudo)
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    }
+    // The database in use, with rows written and not yet checkpointed.
+    void AbreBancoComDados(int linhas)
+    {
+        AbreBanco(Vek->BaseDados, ConfigBanco{});
+        TXQuery(QStringLiteral("CREATE TABLE T (N INTEGER)")).exec();
+        TXQuery q(QStringLiteral("INSERT INTO T (N) VALUES (:n)"));
+        for (int i = 0; i < linhas; ++i) {
+            q.bind(QStringLiteral("n"), i);
+            q.exec();
+        }
+    }
+    QStringList Copias() const
+    {
+        return QDir(Vek->PastaBackup).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    void Em(const QDate& dia)
+    {
+        Clock::setSource([dia] { return QDateTime(dia, QTime(14, 30, 5)); });
+    }
+
+    QTemporaryDir pasta_;
+    QByteArray dadosAntes_;
+    std::optional<VekScope> vek_;
+    ScriptedMessages mensagens_;
+};
+
+TEST_F(Backup, CopiesAConsistentDatabaseAndTheOtherFiles)
+{
+    AbreBancoComDados(500);
+    Em(QDate(2019, 5, 22));
+    ASSERT_TRUE(EfetuaBackup()) << mensagens_.last().toStdString();
+    ASSERT_EQ(Copias(), QStringList{QStringLiteral("Backup_20190522_143005")});
+    const QDir copia(Vek->PastaBackup + QStringLiteral("/Backup_20190522_143005"));
+    EXPECT_EQ(copia.entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("BASEVEK.db"), QStringLiteral("Pabx.dat")}));
+    EXPECT_FALSE(copia.exists(QStringLiteral("FOTO")));
+    EXPECT_EQ(Vek->UltimoBackup, QDateTime(QDate(2019, 5, 22), QTime(0, 0)));
+
+    // The copy holds every committed row, though the live file's log was not folded in.
+    AbreBanco(copia.path(), ConfigBanco{}, QStringLiteral("COPIA"));
+    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM T"), QStringLiteral("COPIA"));
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 500);
+    q.close();
+    FechaBanco(QStringLiteral("COPIA"));
+    EXPECT_TRUE(mensagens_.shown().empty());
+}
+
+TEST_F(Backup, DueByTheKindOfBackup)
+{
+    struct Caso {
+        quint8 tipo;
+        int dias;
+        bool copia;
+    } casos[] = {{2, 6, false}, {2, 7, true}, {1, 29, false}, {1, 30, true}, {3, 1, true}, {3, 0, false},
+                 {0, 400, false}, {9, 400, false}};
+    const QDate hoje(2024, 3, 10);
+    for (const Caso& c : casos) {
+        QDir(Vek->PastaBackup).removeRecursively();
+        Vek->TipoBackup = c.tipo;
+        Vek->UltimoBackup = QDateTime(hoje.addDays(-c.dias), QTime(0, 0));
+        Em(hoje);
+        VerificaBackup();
+        EXPECT_EQ(Copias().size(), c.copia ? 1 : 0) << int(c.tipo) << " " << c.dias;
+    }
+}
+
+TEST_F(Backup, FailuresAreReportedAndTheDateStays)
+{
+    const QDateTime antes = Vek->UltimoBackup;
+    Vek->BaseDados = Caminho(QStringLiteral("nao-existe"));
+    EXPECT_FALSE(EfetuaBackup());
+    ASSERT_EQ(mensagens_.shown().size(), 1u);
+    EXPECT_TRUE(mensagens_.last().startsWith(QStringLiteral("Erro ao copiar ")));
+    EXPECT_EQ(Vek->UltimoBackup, antes);
+
+    // An empty database folder is nothing copied, not a backup.
+    Vek->BaseDados = Caminho(QStringLiteral("vazia"));
+    QDir().mkpath(Vek->BaseDados);
+    EXPECT_FALSE(EfetuaBackup());
+    EXPECT_EQ(Vek->UltimoBackup, antes);
+}
+
+TEST_F(Backup, WithoutAFolderItGoesBesideTheData)
+{
+    Vek->PastaBackup.clear();
+    Vek->CaminhoInstalacao.clear();
+    Em(QDate(2021, 1, 2));
+    ASSERT_TRUE(EfetuaBackup());
+    EXPECT_TRUE(QDir(Caminho(QStringLiteral("xdg/Norlit/Vek/Backup_20210102_143005"))).exists(QStringLiteral("Pabx.dat")));
+}
+
+TEST_F(Backup, ServerDatabaseIsDumped)
+{
+    const QString host = qEnvironmentVariable("VEK_PG_HOST");
+    if (host.isEmpty()) {
+        if (qEnvironmentVariable("VEK_REQUIRE_PG") == u"1")
+            FAIL() << "VEK_REQUIRE_PG=1 but VEK_PG_HOST is not set";
+        GTEST_SKIP() << "set VEK_PG_HOST, VEK_PG_PORT, VEK_PG_DB, VEK_PG_USER and PGPASSWORD";
+    }
+    ConfigBanco config;
+    config.Motor = MotorBanco::PostgreSQL;
+    config.Servidor = host;
+    config.Porta = qEnvironmentVariableIntValue("VEK_PG_PORT") ? qEnvironmentVariableIntValue("VEK_PG_PORT") : 5432;
+    config.Banco = qEnvironmentVariable("VEK_PG_DB");
+    config.Usuario = qEnvironmentVariable("VEK_PG_USER");
+    AbreBanco(Vek->BaseDados, config);
+    Em(QDate(2022, 2, 3));
+    ASSERT_TRUE(EfetuaBackup()) << mensagens_.last().toStdString();
+    QFile dump(Vek->PastaBackup + QStringLiteral("/Backup_20220203_143005/BASEVEK.dump"));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dump.read(5).startsWith("PGDMP"));
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+// The communication object's own steps: modem, clock, tickets, web list,
+// keep-alive, link state, connection answers.
+#include "FixtureLink.h"
+#include "PtyBruto.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+class FormComunicacao : public FixtureLink {
+protected:
+    void SetUp() override
+    {
+        FixtureLink::SetUp();
+        pty_ = &UsaPty();
+    }
+    void ConectaEAguarda()
+    {
+        Conecta();
+        ESPERA_IGUAL(Contagem(0xAD), 1, 10000);
+        ESPERA_QUE(Form().ComunicacaoPabx().Fila.empty(), 5000);
+        Sim().Recebidos.clear();
+    }
+    TCanalPty* pty_ = nullptr;
+};
+
+TEST_F(FormComunicacao, DialsThroughAModemThenConnects)
+{
+    pty_->Modem = true;
+    Vek->Modem.Ativado = true;
+    Vek->Modem.Numero = QStringLiteral("0800123");
+    Vek->Modem.Comandos = {QStringLiteral("ATZ"), QStringLiteral("ATE0")};
+    QSignalSpy estados(&Form(), &TfrmComunicacao::EstadoAlterado);
+    Form().IniciaComunicacao();
+    EXPECT_EQ(Form().EstadoLink(), 1);
+    EXPECT_EQ(estados.last()[1].toString(), QStringLiteral("Conectando via Modem..."));
+    ESPERA_IGUAL(Contagem(0xAD), 1, 15000);
+    EXPECT_EQ(pty_->LinhasModem, (QStringList{QStringLiteral("ATZ"), QStringLiteral("ATE0"), QStringLiteral("ATD0800123")}));
+    EXPECT_EQ(Form().Modem.Estado, 4);
+    EXPECT_TRUE(Form().Modem.Log.contains(QStringLiteral("CONNECT")));
+    EXPECT_EQ(OpcodesRecebidos().front(), 0xA8);
+    ESPERA_QUE(!Form().tmModem.isActive(), 5000);
+    Form().FinalizaComunicacao();
+    EXPECT_EQ(Form().Modem.Estado, 0);
+}
+
+TEST_F(FormComunicacao, AnsweringModemRelaysACallerAndTracesTheSession)
+{
+    PtyBruto remoto;
+    Form().Modem.Monitorar = true;
+    Form().Modem.Porta = remoto.Caminho();
+    Form().IniciaComunicacao();
+    ASSERT_TRUE(Form().SerialM.isOpen());
+    ESPERA_IGUAL(Form().Modem.Estado, quint8(2), 5000);
+    EXPECT_TRUE(remoto.Lido().isEmpty());
+    remoto.Escreve("\r\nRING\r\n");
+    ESPERA_QUE(remoto.Lido().contains("ATD\r"), 5000);
+    remoto.Escreve("\r\nCONNECT 9600\r\n");
+    ESPERA_IGUAL(Form().Modem.Estado, quint8(4), 5000);
+    EXPECT_EQ(Linhas(QStringLiteral("Sessão remota iniciada")).size(), 1);
+
+    // The caller speaks to the PBX through this station, and hears it back.
+    const QByteArray pedido = TSimuladorPabx::MontaQuadro(0x9F, Hex("070102"));
+    const qsizetype antes = remoto.Lido().size();
+    remoto.Escreve(pedido);
+    ESPERA_QUE(Sim().Recebidos.contains(pedido), 5000);
+    ESPERA_QUE(remoto.Lido().mid(antes).contains(TSimuladorPabx::MontaQuadro(0x83, Hex("01"))), 5000);
+
+    Form().FinalizaComunicacao();
+    EXPECT_EQ(Linhas(QStringLiteral("Sessão remota encerrada")).size(), 1);
+    EXPECT_FALSE(Form().SerialM.isOpen());
+}
+
+TEST_F(FormComunicacao, ModemSequenceSteps)
+{
+    TModem config;
+    config.Ativado = true;
+    config.Numero = QStringLiteral("55");
+    config.Comandos = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    TSequenciaModem m(config);
+    QStringList escritos;
+    int conectou = 0, falhou = 0;
+    m.EscreveSerial = [&](const QByteArray& b) { escritos << QString::fromLatin1(b); };
+    m.AoConectar = [&] { ++conectou; };
+    m.AoFalhar = [&] { ++falhou; };
+    m.Passo();   // state 0 -> 1
+    for (int tick = 1; tick <= 5; ++tick)
+        m.Passo();
+    EXPECT_EQ(escritos, (QStringList{QStringLiteral("A\r"), QStringLiteral("B\r"), QStringLiteral("C\r"),
+                                     QStringLiteral("ATD55\r")}));
+    EXPECT_EQ(m.Estado, 3);
+    m.AdicionaLog(QStringLiteral("RING\r\n...CONNECT 2400"));
+    m.Passo();
+    EXPECT_EQ(m.Estado, 4);
+    EXPECT_EQ(conectou, 1);
+
+    TSequenciaModem semResposta(config);
+    semResposta.AoFalhar = [&] { ++falhou; };
+    while (semResposta.Estado != 3)
+        semResposta.Passo();
+    for (int i = 0; i < 400 && semResposta.Estado == 3; ++i)
+        semResposta.Passo();
+    EXPECT_EQ(semResposta.Estado, 5);
+    EXPECT_EQ(falhou, 1);
+
+    // The log keeps its tail.
+    semResposta.AdicionaLog(QString(TSequenciaModem::MaximoLog, QLatin1Char('x')) + QStringLiteral("CONNECT"));
+    EXPECT_EQ(semResposta.Log.size(), TSequenciaModem::MaximoLog);
+    EXPECT_TRUE(semResposta.Log.endsWith(QStringLiteral("CONNECT")));
+}
+
+TEST_F(FormComunicacao, LinkStatesAndLamps)
+{
+    QSignalSpy estados(&Form(), &TfrmComunicacao::EstadoAlterado);
+    QSignalSpy tx(&Form(), &TfrmComunicacao::LampadaTX);
+    const char* textos[] = {"Desconectado", "Conectando via Modem...", "Conectado", "Enviando ...",
+                            "Recebendo ...", "Esperando ...", "Erro!!"};
+    for (quint8 e = 0; e < 7; ++e) {
+        Form().AtualizaEstado(e);
+        EXPECT_EQ(estados.last()[1].toString(), QString::fromUtf8(textos[e]));
+    }
+    // "Recebendo ..." falls back to "Conectado" a second later, unless the
+    // state moved on meanwhile.
+    ESPERA_QUE(!Form().tmRecebendo.isActive(), 5000);
+    EXPECT_EQ(Form().EstadoLink(), 6);
+    Form().AtualizaEstado(4);
+    EXPECT_TRUE(Form().tmRecebendo.isActive());
+    ESPERA_IGUAL(Form().EstadoLink(), quint8(2), 5000);
+
+    Form().SinalizaTX();
+    Form().SinalizaTX();
+    ASSERT_EQ(tx.size(), 1);
+    ESPERA_IGUAL(tx.size(), qsizetype(2), 5000);
+    EXPECT_FALSE(tx.last()[0].toBool());
+
+    QSignalSpy icone(&Form(), &TfrmComunicacao::EstadoIconeAlterado);
+    Form().SetaEstadoIcone(0);
+    EXPECT_EQ(icone.last()[0].toInt(), 5);
+}
+
+TEST_F(FormComunicacao, ClockSynchronisation)
+{
+    Vek->ParSerial.SincronizarHora = true;
+    ConectaEAguarda();
+    bool janela = false;
+    int chamadas = 0;
+    Form().Ganchos.JanelaEnvioAberta = [&] { return janela; };
+    Form().Ganchos.ChamadasEmAndamento = [&] { return chamadas; };
+
+    Form().ContadorDataHora = 60;
+    janela = true;
+    Form().tmDataHoraTimer();
+    EXPECT_EQ(Form().tmDataHora.interval(), 10000);
+    janela = false;
+    chamadas = 2;
+    Form().tmDataHoraTimer();
+    EXPECT_EQ(Form().tmDataHora.interval(), 10000);
+    chamadas = 0;
+    Vek->ParSerial.SincronizarHora = false;
+    Form().tmDataHoraTimer();
+    EXPECT_EQ(Form().tmDataHora.interval(), 60000);
+    QTest::qWait(200);
+    EXPECT_EQ(Contagem(0x82), 0);
+
+    Vek->ParSerial.SincronizarHora = true;
+    Form().tmDataHoraTimer();
+    EXPECT_EQ(Form().ContadorDataHora, 0);
+    ESPERA_IGUAL(Contagem(0x82), 1, 5000);
+    Form().tmDataHoraTimer();   // counter 1: nothing
+    QTest::qWait(200);
+    EXPECT_EQ(Contagem(0x82), 1);
+}
+
+TEST_F(FormComunicacao, TicketPollingFollowsBilling)
+{
+    ConectaEAguarda();
+    Vek->ConfChamadas.Tarifar = false;
+    Vek->BilhetesPendentes = 4;
+    Form().tmBilhetes.start(30000);
+    Form().tmBilhetesTimer();
+    EXPECT_FALSE(Form().tmBilhetes.isActive());
+    EXPECT_EQ(Vek->BilhetesPendentes, 0);
+    EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
+
+    Vek->ConfChamadas.Tarifar = true;
+    Vek->BilhetesPendentes = 3;
+    Vek->LeituraBilhetesConcluida = 0;
+    Form().tmBilhetesTimer();
+    EXPECT_EQ(Form().tmBilhetes.interval(), 2000);
+    EXPECT_EQ(Vek->LeituraBilhetesConcluida, 0);
+    ESPERA_IGUAL(Contagem(0xAD), 1, 5000);
+    Vek->BilhetesPendentes = 0;
+    Form().tmBilhetesTimer();
+    EXPECT_EQ(Form().tmBilhetes.interval(), 30000);
+    EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
+}
+
+TEST_F(FormComunicacao, WebProgrammingList)
+{
+    QString erro;
+    EXPECT_FALSE(Form().EnviaProgramacoesWeb(erro));
+    EXPECT_EQ(erro, QStringLiteral("O servidor está desconectado."));
+    for (quint8 ocupado : {3, 4, 5}) {
+        Form().AtualizaEstado(ocupado);
+        EXPECT_FALSE(Form().EnviaProgramacoesWeb(erro));
+        EXPECT_EQ(erro, QStringLiteral("O servidor está ocupado no momento\r\nAguarde alguns segundos e tente novamente."));
+    }
+    Form().AtualizaEstado(0);
+    ConectaEAguarda();
+
+    std::deque<TGanchosComunicacao::PacoteWeb> lista{{Hex("085cff"), false}, {Hex("a0000507cfff"), true}};
+    QString descricaoFim;
+    int limpezas = 0;
+    Form().Ganchos.ArmazenaProgramacaoWeb = [&](quint8 codigo, const QByteArray& pacote, const QString& d) {
+        EXPECT_EQ(codigo, 0xFE);
+        lista.push_back({pacote, false});
+        descricaoFim = d;
+    };
+    Form().Ganchos.RetiraProgramacaoWeb = [&]() -> std::optional<TGanchosComunicacao::PacoteWeb> {
+        if (lista.empty())
+            return std::nullopt;
+        auto p = lista.front();
+        lista.pop_front();
+        return p;
+    };
+    Form().Ganchos.LimpaProgramacoesWeb = [&] { ++limpezas; };
+    ASSERT_TRUE(Form().EnviaProgramacoesWeb(erro));
+    EXPECT_EQ(descricaoFim, QStringLiteral("Final das Programações "));
+    EXPECT_EQ(Form().EstadoEnvioWeb, 1);
+    ESPERA_IGUAL(Form().EstadoEnvioWeb, quint8(3), 10000);
+    EXPECT_EQ(limpezas, 1);
+    EXPECT_FALSE(Form().tmEnviaProgsWeb.isActive());
+    ESPERA_IGUAL(Sim().Programacoes.size(), qsizetype(3), 10000);
+    EXPECT_EQ(Sim().Programacoes[0], Hex("92085cff0000"));
+    EXPECT_EQ(Sim().Programacoes[1], Hex("9ca0000507cfff0000"));
+    EXPECT_EQ(Sim().Programacoes[2], Hex("92feff0000"));
+}
+
+TEST_F(FormComunicacao, AccessKeepAliveCountsDown)
+{
+    TfrmComunicacao& f = Form();
+    // At start-up with the setting off: a silent stop at the first tick.
+    EXPECT_EQ(f.tmAcordaAcessos.interval(), 1000);
+    f.tmAcordaAcessosTimer();
+    EXPECT_FALSE(f.tmAcordaAcessos.isActive());
+    EXPECT_TRUE(mensagens_.shown().empty());
+
+    Vek->LigarAcessos = true;
+    LigaManutencaoAcessos(false);
+    EXPECT_EQ(f.tmAcordaAcessos.interval(), 3000);
+    f.tmAcordaAcessosTimer();
+    EXPECT_TRUE(f.tmAcordaAcessos.isActive());
+    EXPECT_EQ(f.tmAcordaAcessos.interval(), 3000);
+
+    // Turned off while running: the warning at the next tick.
+    Vek->LigarAcessos = false;
+    f.tmAcordaAcessosTimer();
+    EXPECT_FALSE(f.tmAcordaAcessos.isActive());
+    EXPECT_TRUE(mensagens_.last().startsWith(QStringLiteral("O sistema parou com a função: manter o controle")));
+
+    LigaManutencaoAcessos(true);
+    EXPECT_EQ(f.tmAcordaAcessos.interval(), 3100);
+    f.tmAcordaAcessosTimer();
+    EXPECT_EQ(f.tmAcordaAcessos.interval(), 3099);
+    EXPECT_TRUE(f.tmAcordaAcessos.isActive());
+}
+
+TEST_F(FormComunicacao, AcknowledgementsReachTheSendWindowAndTheInstallWarning)
+{
+    int confirmacoes = 0;
+    Form().Ganchos.ConfirmacaoRecebida = [&] { ++confirmacoes; };
+    Sim().Identidade.Instalado = false;   // the check 0x9F is answered with 0
+    Conecta();
+    ESPERA_IGUAL(Contagem(0xAD), 1, 10000);
+    ASSERT_TRUE(VerificaInstalacao());
+    ESPERA_IGUAL(confirmacoes, 1, 5000);
+    EXPECT_EQ(mensagens_.texts().filter(QStringLiteral("O VEK não esta corretamente instalado no PABX !")).size(), 1);
+    ASSERT_TRUE(DerrubaChamada(3));
+    ESPERA_IGUAL(confirmacoes, 2, 5000);
+    EXPECT_EQ(mensagens_.texts().filter(QStringLiteral("O VEK não esta corretamente instalado no PABX !")).size(), 1);
+}
+
+TEST_F(FormComunicacao, ConnectAtStartWhenTheSettingSaysSo)
+{
+    Vek->Conectar = 1;
+    Form();
+    ESPERA_IGUAL(Contagem(0xAD), 1, 10000);
+    EXPECT_EQ(OpcodesRecebidos().front(), 0xA8);
+}
+
+} // namespace

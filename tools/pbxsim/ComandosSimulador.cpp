@@ -1,0 +1,158 @@
+#include "ComandosSimulador.h"
+
+#include "CanalRede.h"
+#include "SimuladorPabx.h"
+#include "programming/model/Pacote.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace {
+
+int inteiro(const QString& texto, int base = 10)
+{
+    bool ok = false;
+    const int v = texto.toInt(&ok, base);
+    if (!ok)
+        throw std::invalid_argument("número inválido: " + texto.toStdString());
+    return v;
+}
+
+QByteArray hex(const QString& texto)
+{
+    const QString limpo = QString(texto).remove(QLatin1Char(' '));
+    if (limpo.size() % 2 != 0 || !QRegularExpression(QStringLiteral("^[0-9a-fA-F]*$")).match(limpo).hasMatch())
+        throw std::invalid_argument("hexadecimal inválido: " + texto.toStdString());
+    return QByteArray::fromHex(limpo.toLatin1());
+}
+
+bool liga(const QString& texto)
+{
+    if (texto == QLatin1String("on") || texto == QLatin1String("1"))
+        return true;
+    if (texto == QLatin1String("off") || texto == QLatin1String("0"))
+        return false;
+    throw std::invalid_argument("use on ou off");
+}
+
+QString paraHex(const QByteArray& b)
+{
+    return QString::fromLatin1(b.toHex()).toUpper();
+}
+
+} // namespace
+
+TComandosSimulador::TComandosSimulador(TSimuladorPabx& simulador, TCanalTcp* tcp) : sim_(simulador), tcp_(tcp) {}
+
+QStringList TComandosSimulador::Executa(const QString& Linha)
+{
+    const QStringList p = Linha.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (p.isEmpty())
+        return {};
+    const QString c = p[0].toLower();
+    auto exige = [&](int n) {
+        if (p.size() < n + 1)
+            throw std::invalid_argument("faltam argumentos");
+    };
+    auto resto = [&](int de) { return p.mid(de).join(QString()); };
+    QStringList saida;
+    try {
+        if (c == QLatin1String("silencio")) {
+            exige(1);
+            sim_.Silencioso = liga(p[1]);
+        } else if (c == QLatin1String("atraso")) {
+            exige(1);
+            sim_.AtrasoMs = inteiro(p[1]);
+        } else if (c == QLatin1String("ignorar")) {
+            exige(1);
+            sim_.IgnorarProximos = inteiro(p[1]);
+        } else if (c == QLatin1String("corromper")) {
+            exige(1);
+            sim_.CorromperProximos = inteiro(p[1]);
+        } else if (c == QLatin1String("baud")) {
+            exige(1);
+            sim_.Baud = inteiro(p[1]);
+        } else if (c == QLatin1String("instalado")) {
+            exige(1);
+            sim_.Identidade.Instalado = liga(p[1]);
+        } else if (c == QLatin1String("modelo")) {
+            exige(1);
+            sim_.Identidade.Modelo = quint8(inteiro(p[1], 16));
+        } else if (c == QLatin1String("versao")) {
+            exige(2);
+            sim_.Identidade.VersaoMaior = quint8(inteiro(p[1]));
+            sim_.Identidade.VersaoMenor = quint8(inteiro(p[2]));
+        } else if (c == QLatin1String("quadro")) {
+            exige(1);
+            sim_.Empurra(quint8(inteiro(p[1], 16)), hex(resto(2)));
+        } else if (c == QLatin1String("estendido")) {
+            exige(3);
+            auto endereco = [](const QString& t) { return t == QLatin1String("-") ? QString() : t; };
+            sim_.EmpurraEstendido(quint8(inteiro(p[1], 16)), hex(resto(4)), endereco(p[2]), endereco(p[3]));
+        } else if (c == QLatin1String("bruto")) {
+            exige(1);
+            sim_.EmpurraBruto(hex(resto(1)));
+        } else if (c == QLatin1String("estado")) {
+            sim_.Empurra(0x96, hex(resto(1)));
+        } else if (c == QLatin1String("evento")) {
+            sim_.Empurra(0x9A, hex(resto(1)));
+        } else if (c == QLatin1String("bina")) {
+            exige(2);
+            QByteArray dados(1, char(inteiro(p[1])));
+            dados.append(CompactaDigitos(p[2]));
+            sim_.Empurra(0x93, dados);
+        } else if (c == QLatin1String("bilhete")) {
+            exige(1);
+            sim_.BilhetesGuardados.push_back(hex(resto(1)));
+        } else if (c == QLatin1String("recebidos")) {
+            for (const QByteArray& q : std::as_const(sim_.Recebidos))
+                saida << QStringLiteral("RX ") + paraHex(q);
+            saida << QStringLiteral("OK %1").arg(sim_.Recebidos.size());
+            return saida;
+        } else if (c == QLatin1String("programacoes")) {
+            for (const QByteArray& q : std::as_const(sim_.Programacoes))
+                saida << QStringLiteral("PG ") + paraHex(q);
+            saida << QStringLiteral("OK %1").arg(sim_.Programacoes.size());
+            return saida;
+        } else if (c == QLatin1String("relogio")) {
+            saida << (sim_.Relogio.isValid()
+                          ? QStringLiteral("OK ") + sim_.Relogio.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+                          : QStringLiteral("OK -"));
+            return saida;
+        } else if (c == QLatin1String("limpa")) {
+            sim_.Recebidos.clear();
+            sim_.Programacoes.clear();
+            sim_.ErrosChecksum = 0;
+        } else if (c == QLatin1String("desconecta")) {
+            if (!tcp_)
+                throw std::invalid_argument("sem canal TCP");
+            tcp_->Desconecta();
+        } else if (c == QLatin1String("recusa")) {
+            exige(1);
+            if (!tcp_)
+                throw std::invalid_argument("sem canal TCP");
+            tcp_->Recusa(liga(p[1]));
+        } else if (c == QLatin1String("eco")) {
+            exige(1);
+            Eco = liga(p[1]);
+        } else if (c == QLatin1String("info")) {
+            const TIdentidadePabx& i = sim_.Identidade;
+            saida << QStringLiteral("OK modelo=%1 versao=%2.%3 instalado=%4 recebidos=%5 errosChecksum=%6")
+                         .arg(i.Modelo, 2, 16, QLatin1Char('0'))
+                         .arg(i.VersaoMaior)
+                         .arg(i.VersaoMenor)
+                         .arg(i.Instalado ? 1 : 0)
+                         .arg(sim_.Recebidos.size())
+                         .arg(sim_.ErrosChecksum);
+            return saida;
+        } else if (c == QLatin1String("sair")) {
+            Sair = true;
+        } else {
+            throw std::invalid_argument("comando desconhecido: " + c.toStdString());
+        }
+    } catch (const std::exception& e) {
+        return {QStringLiteral("ERRO ") + QString::fromUtf8(e.what())};
+    }
+    saida << QStringLiteral("OK");
+    return saida;
+}

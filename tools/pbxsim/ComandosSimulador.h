@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class TSimuladorPabx;
+class TCanalTcp;
+
+// The simulator's command line protocol: one command a line, answered by
+// zero or more data lines and then one line "OK ..." or "ERRO ...". Numbers
+// are decimal, opcodes and frame data hexadecimal ("quadro 96 0102aa").
+//
+//   silencio on|off       answer nothing
+//   atraso MS             answer MS milliseconds late
+//   ignorar N             leave the next N requests unanswered
+//   corromper N           send the next N frames with a wrong checksum
+//   baud N                emulate a serial line of N bit/s (0: off)
+//   instalado 0|1         this station installed on the PBX
+//   modelo HH             model code
+//   versao MAIOR MENOR    firmware version
+//   quadro OP HEX         push a frame
+//   estendido OP ORIGEM DESTINO HEX   push a station frame ("-" for an empty address)
+//   bruto HEX             push raw bytes
+//   estado HEX            push an extension state (0x96)
+//   evento HEX            push an access or time-clock event (0x9A)
+//   bina TRONCO NUMERO    push a trunk's caller number (0x93)
+//   bilhete HEX           store a call ticket, handed out at the next poll (0xAD)
+//   recebidos             the frames received, one "RX <hex>" line each
+//   programacoes          the programming packets received, one "PG <hex>" line each
+//   relogio               the clock last set by Vek
+//   limpa                 forget what was received
+//   desconecta            close the TCP connection from the PBX's side
+//   recusa on|off         refuse TCP connections
+//   eco on|off            print "RX <hex>" as frames arrive
+//   info                  identity and counters
+//   sair                  end the program
+class TComandosSimulador {
+public:
+    explicit TComandosSimulador(TSimuladorPabx& Simulador, TCanalTcp* Tcp = nullptr);
+
+    QStringList Executa(const QString& Linha);
+    bool Eco = false;
+    bool Sair = false;
+
+private:
+    TSimuladorPabx& sim_;
+    TCanalTcp* tcp_;
+};

@@ -1,0 +1,262 @@
+#include "SimuladorPabx.h"
+
+#include "core/link/Buffer.h"
+
+#include <sys/timerfd.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 agoraNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+QByteArray bytes(std::initializer_list<int> valores)
+{
+    QByteArray b;
+    for (int v : valores)
+        b.append(char(v & 0xFF));
+    return b;
+}
+
+} // namespace
+
+// Channels -------------------------------------------------------------------
+
+TCanalSimulador::TCanalSimulador(TSimuladorPabx& simulador, quint8 inicio, QObject* parent)
+    : QObject(parent), sim_(&simulador), inicio_(inicio)
+{
+    sim_->Anexa(this);
+}
+
+TCanalSimulador::~TCanalSimulador()
+{
+    if (sim_)
+        sim_->Desanexa(this);
+}
+
+void TCanalSimulador::Alimenta(QByteArrayView Dados, bool Datagrama)
+{
+    if (!sim_)
+        return;
+    if (Datagrama)
+        recepcao_.LimpaRecebimento();
+    for (char c : Dados) {
+        switch (recepcao_.RecebeByte(quint8(c), inicio_)) {
+        case TRecebimento::Resultado::Quadro:
+            sim_->TrataQuadro(QByteArray(reinterpret_cast<const char*>(recepcao_.Quadro()), recepcao_.TamanhoQuadro()),
+                              *this);
+            break;
+        case TRecebimento::Resultado::ErroChecksum:
+            sim_->TrataErroChecksum();
+            break;
+        default:
+            break;
+        }
+    }
+    if (Datagrama)
+        recepcao_.LimpaRecebimento();
+}
+
+// Simulator ------------------------------------------------------------------
+
+TSimuladorPabx::TSimuladorPabx(QObject* parent) : QObject(parent)
+{
+    timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (timerFd_ >= 0) {
+        notificador_ = std::make_unique<QSocketNotifier>(timerFd_, QSocketNotifier::Read);
+        connect(notificador_.get(), &QSocketNotifier::activated, this, [this] {
+            quint64 expiracoes = 0;
+            [[maybe_unused]] const ssize_t n = ::read(timerFd_, &expiracoes, sizeof expiracoes);
+            Despeja();
+        });
+    }
+    RegistraRespostasPadrao();
+}
+
+TSimuladorPabx::~TSimuladorPabx()
+{
+    notificador_.reset();
+    if (timerFd_ >= 0)
+        ::close(timerFd_);
+    for (TCanalSimulador* c : canais_)
+        c->disconnect(this);
+}
+
+void TSimuladorPabx::Anexa(TCanalSimulador* Canal)
+{
+    canais_.push_back(Canal);
+}
+
+void TSimuladorPabx::Desanexa(TCanalSimulador* Canal)
+{
+    std::erase(canais_, Canal);
+}
+
+void TSimuladorPabx::Registra(quint8 Opcode, Resposta Tratador)
+{
+    respostas_[Opcode] = std::move(Tratador);
+}
+
+QByteArray TSimuladorPabx::MontaQuadro(quint8 Opcode, QByteArrayView Dados)
+{
+    TBuffer b(false, Opcode);
+    b.AdicionaBloco(Dados.data(), quint16(Dados.size()));
+    b.Finaliza();
+    return b.Quadro();
+}
+
+QByteArray TSimuladorPabx::MontaQuadroEstendido(quint8 Opcode, QByteArrayView Dados, const QString& Origem,
+                                                const QString& Destino)
+{
+    TBuffer b(true, Opcode);
+    b.Origem = Origem;
+    b.Destino = Destino;
+    b.AdicionaBloco(Dados.data(), quint16(Dados.size()));
+    b.Finaliza();
+    return b.Quadro();
+}
+
+void TSimuladorPabx::RegistraRespostasPadrao()
+{
+    Registra(0xA8, [this](const TBuffer& p, TCanalSimulador& c) {
+        const TIdentidadePabx& i = Identidade;
+        Responde(c, 0x81,
+                 bytes({i.Modelo, i.VersaoMaior, i.VersaoMenor, 0, i.Build >> 8, i.Build, i.VersaoProgramacoes >> 8,
+                        i.VersaoProgramacoes, i.Instalado ? 1 : 0, i.Modelo}),
+                 p.Tamanho);
+    });
+    Registra(0x9F, [this](const TBuffer& p, TCanalSimulador& c) {
+        Responde(c, 0x83, bytes({Identidade.Instalado ? 1 : 0}), p.Tamanho);
+    });
+    const Resposta confirma = [this](const TBuffer& p, TCanalSimulador& c) {
+        Responde(c, 0x83, bytes({1}), p.Tamanho);
+    };
+    const Resposta programacao = [this, confirma](const TBuffer& p, TCanalSimulador& c) {
+        Programacoes.append(p.Quadro().mid(2, p.Tamanho - 4));
+        confirma(p, c);
+    };
+    Registra(0x92, programacao);
+    Registra(0x9C, programacao);
+    for (quint8 op : {quint8(0x9B), quint8(0xA1), quint8(0xA2), quint8(0xAE)})
+        Registra(op, confirma);
+    Registra(0x82, [this](const TBuffer& p, TCanalSimulador&) {
+        if (p.TemDados(3, 7))
+            Relogio = QDateTime(QDate(2000 + p.LeByte(5), p.LeByte(4), p.LeByte(3)),
+                                QTime(p.LeByte(7), p.LeByte(8), p.LeByte(9)));
+    });
+    Registra(0xAD, [this](const TBuffer& p, TCanalSimulador& c) {
+        if (BilhetesGuardados.empty())
+            return;
+        QByteArray dados = BilhetesGuardados.front();
+        BilhetesGuardados.pop_front();
+        dados.prepend(char(qMin<size_t>(BilhetesGuardados.size(), 255)));
+        Responde(c, 0xA5, dados, p.Tamanho);
+    });
+}
+
+void TSimuladorPabx::TrataQuadro(const QByteArray& Quadro, TCanalSimulador& Canal)
+{
+    Recebidos.append(Quadro);
+    emit QuadroRecebido(Quadro);
+    if (IgnorarProximos > 0) {
+        --IgnorarProximos;
+        return;
+    }
+    if (Silencioso)
+        return;
+    TBuffer pedido(false, 0);
+    std::copy(Quadro.begin(), Quadro.begin() + qMin<qsizetype>(Quadro.size(), TBuffer::TamanhoMaximo),
+              pedido.Bytes.begin());
+    pedido.Decodifica();
+    const auto r = respostas_.find(pedido.Opcode);
+    if (r != respostas_.end() && r->second)
+        r->second(pedido, Canal);
+}
+
+qint64 TSimuladorPabx::TempoLinha(int Bytes) const
+{
+    // Start bit, eight data bits, stop bit.
+    return Baud > 0 ? qint64(Bytes) * 10 * 1000000000LL / Baud : 0;
+}
+
+void TSimuladorPabx::Responde(TCanalSimulador& Canal, quint8 Opcode, const QByteArray& Dados, int TamanhoPedido)
+{
+    const QByteArray quadro = MontaQuadro(Opcode, Dados);
+    const qint64 agora = agoraNs();
+    qint64 quando = agora + qint64(AtrasoMs) * 1000000;
+    if (Baud > 0) {
+        const qint64 inicio = qMax(agora, linhaLivre_);
+        linhaLivre_ = inicio + TempoLinha(TamanhoPedido) + TempoLinha(int(quadro.size()));
+        quando = qMax(quando, linhaLivre_);
+    }
+    Agenda({quadro, &Canal, quando});
+}
+
+void TSimuladorPabx::Agenda(Saida s)
+{
+    if (!saidas_.empty())
+        s.Quando = qMax(s.Quando, saidas_.back().Quando);   // answers keep their order
+    if (saidas_.empty() && s.Quando <= agoraNs()) {
+        if (s.Canal)
+            Escreve(*s.Canal, s.Bytes);
+        return;
+    }
+    saidas_.push_back(std::move(s));
+    ArmaRelogio();
+}
+
+void TSimuladorPabx::ArmaRelogio()
+{
+    if (timerFd_ < 0 || saidas_.empty())
+        return;
+    const qint64 quando = qMax<qint64>(saidas_.front().Quando, 1);
+    itimerspec t{};
+    t.it_value.tv_sec = quando / 1000000000;
+    t.it_value.tv_nsec = quando % 1000000000;
+    timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &t, nullptr);
+}
+
+void TSimuladorPabx::Despeja()
+{
+    const qint64 agora = agoraNs();
+    while (!saidas_.empty() && saidas_.front().Quando <= agora) {
+        Saida s = std::move(saidas_.front());
+        saidas_.pop_front();
+        if (s.Canal)
+            Escreve(*s.Canal, s.Bytes);
+    }
+    ArmaRelogio();
+}
+
+void TSimuladorPabx::Escreve(TCanalSimulador& Canal, QByteArray Bytes)
+{
+    if (CorromperProximos > 0 && !Bytes.isEmpty()) {
+        --CorromperProximos;
+        Bytes[Bytes.size() - 1] = char(Bytes.back() ^ 0x55);
+    }
+    Canal.Escreve(Bytes);
+}
+
+void TSimuladorPabx::Empurra(quint8 Opcode, const QByteArray& Dados)
+{
+    EmpurraBruto(MontaQuadro(Opcode, Dados));
+}
+
+void TSimuladorPabx::EmpurraEstendido(quint8 Opcode, const QByteArray& Dados, const QString& Origem,
+                                      const QString& Destino)
+{
+    EmpurraBruto(MontaQuadroEstendido(Opcode, Dados, Origem, Destino));
+}
+
+void TSimuladorPabx::EmpurraBruto(const QByteArray& Bytes)
+{
+    const std::vector<TCanalSimulador*> canais = canais_;
+    for (TCanalSimulador* c : canais)
+        if (c->Pronto())
+            Escreve(*c, Bytes);
+}

@@ -1,0 +1,133 @@
+#pragma once
+#include "core/link/Recebimento.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class TBuffer;
+class TSimuladorPabx;
+
+// One way into the simulated PBX: a pseudo-terminal, a UDP socket or a TCP
+// connection. It assembles what arrives into frames for the simulator and
+// writes what the simulator sends. A channel may outlive its simulator (it
+// then goes deaf).
+class TCanalSimulador : public QObject {
+    Q_OBJECT
+public:
+    TCanalSimulador(TSimuladorPabx& Simulador, quint8 Inicio, QObject* parent = nullptr);
+    ~TCanalSimulador() override;
+
+    virtual void Escreve(const QByteArray& Bytes) = 0;
+    virtual QString Descricao() const = 0;
+    // Whether the channel has somewhere to write to now.
+    virtual bool Pronto() const { return true; }
+
+    const TRecebimento& Recepcao() const { return recepcao_; }
+
+protected:
+    // Bytes that arrived; a datagram is assembled on its own.
+    void Alimenta(QByteArrayView Dados, bool Datagrama);
+
+    QPointer<TSimuladorPabx> sim_;
+
+private:
+    TRecebimento recepcao_;
+    quint8 inicio_;
+};
+
+// What the simulated PBX says of itself.
+struct TIdentidadePabx {
+    quint8 Modelo = 0x23;
+    quint8 VersaoMaior = 5;
+    quint8 VersaoMenor = 15;
+    quint16 Build = 100;
+    quint16 VersaoProgramacoes = 1;
+    bool Instalado = true;
+};
+
+// The PBX side of the frame protocol. It answers the connection request
+// (0x81), the installation check and the commands that want an acknowledgement
+// (0x83), keeps the programming packets and the clock it is sent, hands out
+// stored call tickets one per poll, and can be told to push any frame, to stay
+// silent, to answer late, to skip requests or to corrupt what it sends. Other
+// parts of the PBX (the programming dump) plug in through Registra.
+class TSimuladorPabx : public QObject {
+    Q_OBJECT
+public:
+    explicit TSimuladorPabx(QObject* parent = nullptr);
+    ~TSimuladorPabx() override;
+
+    TIdentidadePabx Identidade;
+    bool Silencioso = false;        // answers nothing
+    int AtrasoMs = 0;               // answers this late
+    int IgnorarProximos = 0;        // the next requests go unanswered
+    int CorromperProximos = 0;      // the next frames sent carry a wrong checksum
+    // Bit rate of an emulated serial line: answers leave when the request and
+    // the answer would have crossed it. 0: no line emulated.
+    int Baud = 0;
+
+    // What came in: every intact frame, the checksum failures, the programming
+    // packets (opcode and payload from byte 3), the clock last set.
+    QList<QByteArray> Recebidos;
+    int ErrosChecksum = 0;
+    QList<QByteArray> Programacoes;
+    QDateTime Relogio;
+    // Call tickets stored in the PBX (payload after the count byte).
+    std::deque<QByteArray> BilhetesGuardados;
+
+    // Answer of an opcode; replaces the built-in one.
+    using Resposta = std::function<void(const TBuffer& Pedido, TCanalSimulador& Canal)>;
+    void Registra(quint8 Opcode, Resposta Tratador);
+
+    // An answer to a request that came through Canal (late, paced, or not at
+    // all as told); TamanhoPedido counts the request's bytes for the line.
+    void Responde(TCanalSimulador& Canal, quint8 Opcode, const QByteArray& Dados, int TamanhoPedido);
+    // A frame pushed now to every channel.
+    void Empurra(quint8 Opcode, const QByteArray& Dados);
+    void EmpurraEstendido(quint8 Opcode, const QByteArray& Dados, const QString& Origem, const QString& Destino);
+    void EmpurraBruto(const QByteArray& Bytes);
+
+    static QByteArray MontaQuadro(quint8 Opcode, QByteArrayView Dados);
+    static QByteArray MontaQuadroEstendido(quint8 Opcode, QByteArrayView Dados, const QString& Origem,
+                                           const QString& Destino);
+
+    const std::vector<TCanalSimulador*>& Canais() const { return canais_; }
+
+    // Called by the channels.
+    void TrataQuadro(const QByteArray& Quadro, TCanalSimulador& Canal);
+    void TrataErroChecksum() { ++ErrosChecksum; }
+    void Anexa(TCanalSimulador* Canal);
+    void Desanexa(TCanalSimulador* Canal);
+
+signals:
+    void QuadroRecebido(const QByteArray& Quadro);
+
+private:
+    struct Saida {
+        QByteArray Bytes;
+        QPointer<TCanalSimulador> Canal;
+        qint64 Quando;   // ns, monotonic
+    };
+    void RegistraRespostasPadrao();
+    void Agenda(Saida s);
+    void Escreve(TCanalSimulador& Canal, QByteArray Bytes);
+    void Despeja();
+    void ArmaRelogio();
+    qint64 TempoLinha(int Bytes) const;
+
+    std::map<quint8, Resposta> respostas_;
+    std::vector<TCanalSimulador*> canais_;
+    std::deque<Saida> saidas_;
+    qint64 linhaLivre_ = 0;       // when the emulated line is free again
+    int timerFd_ = -1;
+    std::unique_ptr<QSocketNotifier> notificador_;
+};

@@ -1,0 +1,53 @@
+#pragma once
+#include "programming/model/Pabx.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The ".pax" programming file: section lines ("[PABX]") and key=value lines
+// in a fixed order, Windows-1252, CR LF. It is read back by position: the
+// reader finds a section's header and takes the values of the lines that
+// follow in the order the writer wrote them; keys only document the file.
+// Parts of the order depend on the version of the program that wrote it,
+// recorded in the first key.
+class TArquivoPabx {
+public:
+    // The version this program writes; its digits decide the reader's gates.
+    static const QString VersaoVek;
+
+    QStringList Linhas;        // one entry per line of the file
+    int LinhaAtual = -1;       // index of the last line consumed
+
+    void GravaTexto(const QString& Chave, const QString& Valor);
+    void GravaInteiro(const QString& Chave, qint64 Valor);
+    void GravaBooleano(const QString& Chave, bool Valor);
+    void GravaDataHora(const QString& Chave, double Valor);
+
+    // Each steps to the next line and reads its value (the key is ignored):
+    // empty, 0, false or the zero date-time when it is missing or not valid.
+    QString LeTexto(const QString& Chave);
+    int LeInteiro(const QString& Chave);
+    bool LeBooleano(const QString& Chave);
+    double LeDataHora(const QString& Chave);
+
+    // Writes Pabx to Arquivo, replacing the previous file only when the
+    // whole file was written; the file is readable by its owner only.
+    // Raises VekError "Erro ao salvar arquivo pabx.\r\nErro:" + the reason.
+    void SalvaArquivo(const QString& Arquivo, const TRPabx& Pabx);
+    // Reads Arquivo into Pabx; false (Pabx unchanged) when it is not a ".pax"
+    // text or is damaged.
+    bool LeArquivo(const QString& Arquivo, TRPabx& Pabx);
+
+    // The same, in memory.
+    QByteArray Texto(const TRPabx& Pabx);
+    bool LeTextoArquivo(const QByteArray& Conteudo, TRPabx& Pabx);
+
+    // Version number of a file's first value ("4.3.1-Beta" gives 431).
+    static int VersaoArquivo(const QString& Versao);
+
+private:
+    class Percurso;
+    int procuraLinha(const QString& Linha) const;
+    QString valor(int linha) const;
+};

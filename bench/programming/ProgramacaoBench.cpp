@@ -1,0 +1,101 @@
+// The programming model at the size of the largest PBX: a whole dump decoded,
+// and its ".pax" file written and read.
+#include "programming/model/ArquivoPabx.h"
+#include "programming/model/DecodificadorDump.h"
+#include "programming/model/ModeloPabx.h"
+#include "programming/sim/ProgramacaoSimulada.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// The largest model with every extension in use.
+std::unique_ptr<TProgramacaoSimulada> pabxMaior()
+{
+    auto pbx = std::make_unique<TProgramacaoSimulada>(0x16, QStringLiteral("V4.08"));
+    TRProgramacoes& p = pbx->Pabx.Programacoes;
+    p.fwNumRamais = Pabx::Ramais;
+    for (int x = 0; x < Pabx::Ramais; ++x) {
+        p.Ramais[x].fsDescricao = QStringLiteral("Apartamento %1").arg(x);
+        p.Ramais[x].fsDesvioExterno = QStringLiteral("01199990000");
+    }
+    for (int i = 0; i < Pabx::Tabela; ++i)
+        p.fsNumerosEspeciais[i] = QStringLiteral("0800%1").arg(i);
+    return pbx;
+}
+
+QList<QByteArray> quadros(const TProgramacaoSimulada& pbx)
+{
+    QList<QByteArray> lista;
+    for (const QByteArray& bloco : pbx.BlocosDump()) {
+        QByteArray q;
+        q.append(char(0xFA));
+        q.append(char(bloco.size() + 5));
+        q.append(char(0x91));
+        q.append(bloco);
+        q.append(2, '\0');
+        lista << q;
+    }
+    return lista;
+}
+
+void DecodificaDumpCompleto(benchmark::State& state)
+{
+    const QList<QByteArray> dump = quadros(*pabxMaior());
+    auto pabx = std::make_unique<TRPabx>();
+    IniciaProgramacao(*pabx, 0x16);
+    auto edicao = std::make_unique<TRProgramacoes>(pabx->Programacoes);
+    TDecodificadorDump::Ganchos ganchos;
+    ganchos.rastro = [](const QString&) {};
+    qint64 bytes = 0;
+    for (const QByteArray& q : dump)
+        bytes += q.size();
+    for (auto _ : state) {
+        TProgressoRecebimento progresso;
+        TDecodificadorDump decodificador(*pabx, *edicao, progresso, ganchos);
+        for (const QByteArray& q : dump)
+            decodificador.RecebeProgramacoes(q);
+        benchmark::DoNotOptimize(progresso.PassoAtualRecebimento);
+    }
+    state.counters["quadros"] = double(dump.size());
+    state.SetItemsProcessed(state.iterations() * dump.size());
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(DecodificaDumpCompleto)->Unit(benchmark::kMillisecond);
+
+void EscrevePax(benchmark::State& state)
+{
+    const auto pbx = pabxMaior();
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("maior.pax"));
+    TArquivoPabx arquivo;
+    for (auto _ : state)
+        arquivo.SalvaArquivo(caminho, pbx->Pabx);
+    state.counters["linhas"] = double(arquivo.Linhas.size());
+    state.SetBytesProcessed(state.iterations() * QFileInfo(caminho).size());
+}
+BENCHMARK(EscrevePax)->Unit(benchmark::kMillisecond);
+
+void LePax(benchmark::State& state)
+{
+    const auto pbx = pabxMaior();
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("maior.pax"));
+    TArquivoPabx escritor;
+    escritor.SalvaArquivo(caminho, pbx->Pabx);
+    auto lido = std::make_unique<TRPabx>();
+    TArquivoPabx leitor;
+    for (auto _ : state) {
+        const bool ok = leitor.LeArquivo(caminho, *lido);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(caminho).size());
+}
+BENCHMARK(LePax)->Unit(benchmark::kMillisecond);
+
+}
+
+BENCHMARK_MAIN();

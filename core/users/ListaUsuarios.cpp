@@ -1,0 +1,290 @@
+#include "core/users/ListaUsuarios.h"
+
+#include "core/db/BancoDados.h"
+#include "core/db/Esquema.h"
+#include "core/db/XQuery.h"
+#include "core/users/Permissoes.h"
+#include "core/users/Senha.h"
+#include "platform/ErrorGuard.h"
+#include "platform/VekError.h"
+
+#include <QLocale>
+#include <QSet>
+#include <climits>
+
+TListaUsuarios* ListaUsuarios = nullptr;
+TUsuario* UsuarioAtual = nullptr;
+
+namespace {
+
+QString maiuscula(const QString& texto)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toUpper(texto);
+}
+
+[[noreturn]] void relanca(const QString& texto)
+{
+    throw VekError(texto + exceptionMessage(std::current_exception()));
+}
+
+// Shift numbers the time clock knows; none while its table does not exist.
+QSet<int> turnosExistentes()
+{
+    QSet<int> turnos;
+    if (!TabelaExiste(QStringLiteral("PONTOCONF"))) {
+        return turnos;
+    }
+    TXQuery q(QStringLiteral("SELECT TURNO FROM PONTOCONF"));
+    for (q.open(); !q.eof(); q.next()) {
+        turnos.insert(q.field(0).asInteger());
+    }
+    return turnos;
+}
+
+// An old scrambled password (or a hash with weaker settings) is written again
+// as a fresh hash once the password is known to be right. A failure leaves
+// the old form for the next logon.
+void atualizaHash(TUsuario* u, const QString& Senha)
+{
+    if (!SenhaPrecisaRecriptografar(u->SenhaCry) || !BancoAberto()) {
+        return;
+    }
+    try {
+        const QString hash = CriptografaSenha(Senha);
+        TXQuery q(QStringLiteral("UPDATE USUARIOS SET SENHACRY = :senha WHERE CODIGO = :codigo"));
+        q.bind("senha", hash).bind("codigo", u->Codigo);
+        q.exec();
+        u->SenhaCry = hash;
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+TUsuario* TListaUsuarios::AdicionaUsuario(std::unique_ptr<TUsuario> Usuario)
+{
+    usuarios_.push_back(std::move(Usuario));
+    return usuarios_.back().get();
+}
+
+TUsuario* TListaUsuarios::PegaUsuario(int Indice) const
+{
+    if (Indice < 0 || Indice >= Count()) {
+        throw VekError(QStringLiteral("Índice da lista fora dos limites (%1).").arg(Indice));
+    }
+    return usuarios_[size_t(Indice)].get();
+}
+
+TUsuario* TListaUsuarios::LocalizaCodigo(int Codigo) const
+{
+    for (const auto& u : usuarios_) {
+        if (u->Codigo == Codigo) {
+            return u.get();
+        }
+    }
+    return nullptr;
+}
+
+TUsuario* TListaUsuarios::LocalizaLogin(const QString& Login) const
+{
+    const QString procurado = maiuscula(Login);
+    for (const auto& u : usuarios_) {
+        if (maiuscula(u->Login) == procurado) {
+            return u.get();
+        }
+    }
+    return nullptr;
+}
+
+TUsuario* TListaUsuarios::LocalizaRamal(int Ramal) const
+{
+    for (const auto& u : usuarios_) {
+        if (u->Ramal == Ramal) {
+            return u.get();
+        }
+    }
+    return nullptr;
+}
+
+bool TListaUsuarios::ExisteUsuarioLogon() const
+{
+    for (const auto& u : usuarios_) {
+        if (TipoLogon(u->Tipo)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TListaUsuarios::ExisteCategoriaAdministrador() const
+{
+    for (const auto& u : usuarios_) {
+        if (u->Categoria == CategoriaAdministrador) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int TListaUsuarios::NovoCodigoUsuario() const
+{
+    if (!VerificaBancoAberto()) {
+        return 0;
+    }
+    try {
+        // The table, not the loaded list, says which codes are taken: another
+        // station may have added users since the last load.
+        QSet<int> usados;
+        TXQuery q(QStringLiteral("SELECT CODIGO FROM USUARIOS"));
+        for (q.open(); !q.eof(); q.next()) {
+            usados.insert(q.field(0).asInteger());
+        }
+        int n = int(usados.size());
+        while (usados.contains(n)) {
+            ++n;
+        }
+        return n;
+    } catch (...) {
+        relanca(QStringLiteral("Erro ao criar novo codigo usuario.\r\nErro: "));
+    }
+}
+
+bool TListaUsuarios::EfetuaLogon(const QString& Login, const QString& Senha, const QString& Token)
+{
+    try {
+        if (Login.isEmpty() || (Senha.isEmpty() && Token.isEmpty())) {
+            return false;
+        }
+        TUsuario* u = LocalizaLogin(Login);
+        if (!u || !TipoLogon(u->Tipo)) {
+            return false;
+        }
+        const bool porSenha = !Senha.isEmpty() && ValidaSenha(Senha, u->SenhaCry);
+        const bool porToken = !porSenha && !Token.isEmpty() && ConfereTokenAutoLogin(Token, u->HashAutoLogin);
+        if (!porSenha && !porToken) {
+            return false;
+        }
+        if (porSenha) {
+            atualizaHash(u, Senha);
+        }
+        UsuarioAtual = u;
+        DefinePermissoes(u);
+        return true;
+    } catch (...) {
+        relanca(QStringLiteral("Erro ao efetuar logon usuario.\r\nErro: "));
+    }
+}
+
+bool TListaUsuarios::EfetuaLogin(const QString& Login, const QString& Senha)
+{
+    try {
+        if (Login.isEmpty() || Senha.isEmpty()) {
+            return false;
+        }
+        TUsuario* u = LocalizaLogin(Login);
+        if (!u || !ValidaSenha(Senha, u->SenhaCry)) {
+            return false;
+        }
+        atualizaHash(u, Senha);
+        DefinePermissoes(u);
+        return true;
+    } catch (...) {
+        relanca(QStringLiteral("Erro ao efetuar login usuario.\r\nErro: "));
+    }
+}
+
+void CriaListaUsuarios()
+{
+    LiberaListaUsuarios();
+    ListaUsuarios = new TListaUsuarios;
+}
+
+void LiberaListaUsuarios()
+{
+    UsuarioAtual = nullptr;
+    delete ListaUsuarios;
+    ListaUsuarios = nullptr;
+}
+
+void CarregaUsuarios()
+{
+    const int codigoAtual = UsuarioAtual ? UsuarioAtual->Codigo : -1;
+    if (!VerificaBancoAberto()) {
+        return;
+    }
+    auto nova = std::make_unique<TListaUsuarios>();
+    try {
+        const QSet<int> turnos = turnosExistentes();
+        TXQuery q(QStringLiteral("SELECT * FROM USUARIOS ORDER BY CODIGO"));
+        for (q.open(); !q.eof(); q.next()) {
+            auto u = std::make_unique<TUsuario>(LeUsuario(q));
+            if (!turnos.contains(u->Turno)) {
+                u->Turno = 0;
+            }
+            nova->AdicionaUsuario(std::move(u));
+        }
+    } catch (...) {
+        // The previous list stays: an empty list would open every right.
+        relanca(QStringLiteral("Erro ao carregar tabela usuarios.\r\nErro: "));
+    }
+    delete ListaUsuarios;
+    ListaUsuarios = nova.release();
+    UsuarioAtual = ListaUsuarios->LocalizaCodigo(codigoAtual);
+    // Every user carries its rights, so that a web session judged after a
+    // reload keeps them.
+    for (int i = 0; i < ListaUsuarios->Count(); ++i) {
+        DefinePermissoes(ListaUsuarios->PegaUsuario(i));
+    }
+}
+
+TUsuario LeUsuario(const TXQuery& q)
+{
+    QSet<QString> colunas;
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        colunas.insert(q.fieldName(i).toUpper());
+    }
+    const auto texto = [&](const char* nome) {
+        return colunas.contains(QLatin1String(nome)) ? q.field(QLatin1String(nome)).asString() : QString();
+    };
+    const auto inteiro = [&](const char* nome, int nulo) {
+        if (!colunas.contains(QLatin1String(nome))) {
+            return nulo;
+        }
+        const TXField f = q.field(QLatin1String(nome));
+        if (f.isNull()) {
+            return nulo;
+        }
+        const qint64 v = f.asLargeInt();
+        return v < INT_MIN || v > INT_MAX ? nulo : int(v);
+    };
+    TUsuario u;
+    u.Codigo = inteiro("CODIGO", -1);
+    u.Nome = texto("NOME");
+    u.Login = texto("LOGIN").trimmed();
+    // CHAR columns of older tables come back padded.
+    u.SenhaCry = texto("SENHACRY").trimmed();
+    const int ramal = inteiro("RAMAL", RamalNenhum);
+    u.Ramal = ramal >= 0 && ramal <= 0xFFFF ? quint16(ramal) : RamalNenhum;
+    u.Categoria = IntParaCategoria(inteiro("CATEGORIA", 0));
+    u.Tipo = IntParaTipo(inteiro("TIPO", 0));
+    u.Contato = colunas.contains(QStringLiteral("CONTATO")) && q.field(QStringLiteral("CONTATO")).asBoolean();
+    u.CodigoContato = inteiro("USUARIO", 0);
+    u.Turno = inteiro("TURNO", 0);
+    u.HashAutoLogin = texto("TOKENAUTOLOGIN").trimmed();
+    return u;
+}
+
+UsuariosScope::UsuariosScope()
+    : lista_(ListaUsuarios)
+    , atual_(UsuarioAtual)
+{
+    ListaUsuarios = new TListaUsuarios;
+    UsuarioAtual = nullptr;
+}
+
+UsuariosScope::~UsuariosScope()
+{
+    delete ListaUsuarios;
+    ListaUsuarios = lista_;
+    UsuarioAtual = atual_;
+}

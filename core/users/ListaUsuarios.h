@@ -1,0 +1,89 @@
+#pragma once
+#include "core/users/Usuario.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TXQuery;
+
+// The program's users, as loaded from USUARIOS. Owns its users.
+class TListaUsuarios {
+public:
+    TListaUsuarios() = default;
+    TListaUsuarios(const TListaUsuarios&) = delete;
+    TListaUsuarios& operator=(const TListaUsuarios&) = delete;
+
+    // Takes the user; answers it.
+    TUsuario* AdicionaUsuario(std::unique_ptr<TUsuario> Usuario);
+    // The user at Indice; VekError when out of range.
+    TUsuario* PegaUsuario(int Indice) const;
+    int Count() const { return int(usuarios_.size()); }
+    bool Vazia() const { return usuarios_.empty(); }
+
+    // The first user with that code, login (ignoring case) or extension; nullptr when none.
+    TUsuario* LocalizaCodigo(int Codigo) const;
+    TUsuario* LocalizaLogin(const QString& Login) const;
+    TUsuario* LocalizaRamal(int Ramal) const;
+
+    // The code for a new user: the first code at or above the number of rows
+    // of USUARIOS that no row of the table holds. 0 with the database-open
+    // message when the database is closed.
+    // VekError "Erro ao criar novo codigo usuario.\r\nErro: " + cause.
+    int NovoCodigoUsuario() const;
+
+    // The desktop logon. Senha is a typed password; Token, for the automatic
+    // logon, is the remembered station's token (never a stored password). On
+    // success the user becomes UsuarioAtual with its rights. Only users of a
+    // logon type (1 or 3) log on here. An old scrambled password is rewritten
+    // as a hash. VekError "Erro ao efetuar logon usuario.\r\nErro: " + cause.
+    bool EfetuaLogon(const QString& Login, const QString& Senha, const QString& Token);
+    // The web login: the same password check; UsuarioAtual is not changed.
+    // VekError "Erro ao efetuar login usuario.\r\nErro: " + cause.
+    bool EfetuaLogin(const QString& Login, const QString& Senha);
+
+    // Some user is of a logon type (1 or 3).
+    bool ExisteUsuarioLogon() const;
+    // Some user has category 1.
+    bool ExisteCategoriaAdministrador() const;
+
+private:
+    std::vector<std::unique_ptr<TUsuario>> usuarios_;
+};
+
+// The one user list (nullptr until CriaListaUsuarios) and the user logged on at
+// the desktop, an item of it (nullptr when nobody is). A reload replaces the
+// list: keep codes, never user objects, across CarregaUsuarios.
+extern TListaUsuarios* ListaUsuarios;
+extern TUsuario* UsuarioAtual;
+
+// An empty list (the main window at its creation); frees the one before.
+void CriaListaUsuarios();
+// Frees the list (the main window's destruction); UsuarioAtual becomes nullptr.
+void LiberaListaUsuarios();
+
+// Loads USUARIOS into a new list that replaces ListaUsuarios; UsuarioAtual
+// follows its code into the new list. With the database closed it shows the
+// database-open message and changes nothing; on a read error the previous
+// list stays and VekError "Erro ao carregar tabela usuarios.\r\nErro: " + cause
+// is raised.
+void CarregaUsuarios();
+
+// The user of the current row of a query over USUARIOS; columns the query
+// lacks keep their defaults, an extension out of range is none. Turno is the
+// stored number. VekError when a value cannot be read.
+TUsuario LeUsuario(const TXQuery& Consulta);
+
+// Test helper: a fresh empty list for the scope's life; the previous list and
+// current user come back afterwards.
+class UsuariosScope {
+public:
+    UsuariosScope();
+    ~UsuariosScope();
+    UsuariosScope(const UsuariosScope&) = delete;
+    UsuariosScope& operator=(const UsuariosScope&) = delete;
+
+private:
+    TListaUsuarios* lista_;
+    TUsuario* atual_;
+};

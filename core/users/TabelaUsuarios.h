@@ -1,0 +1,24 @@
+#pragma once
+#include "core/users/JanelaProgresso.h"
+
+#include <QString>
+
+// Creates USUARIOS and its two lookup tables (CATEGORIASUSUARIO,
+// TIPOSUSUARIO) when missing and brings older tables up to date, in one
+// transaction: the shift column, and for data written before version 2.6.0
+// (VersaoAnterior, the version the previous run stored) the category clean-up,
+// passwords of the old clear-text column hashed, and the old type flags turned
+// into TIPO. Shows "Atualização Concluída!" when such a step ran. Throws
+// VekError; then nothing of the upgrade stays.
+void AtualizaTabelaUsuarios(const QString& VersaoAnterior, const JanelaProgresso& Progresso = {});
+
+// The start-up step: the upgrade (with the version stored in the settings)
+// and the load of the user list.
+void IniciaUsuarios(const JanelaProgresso& Progresso = {});
+
+// A user of a time-clock type (1, 2, 4) has that shift; false on any error.
+bool TurnoEmUso(int Turno);
+
+// Versao comes before Referencia, comparing their numbers ("10.0" is after
+// "2.6.0"). A text with no leading number comes before nothing.
+bool VersaoAnteriorA(const QString& Versao, const QString& Referencia);

@@ -1,0 +1,332 @@
+#include "programming/EnvioProgramacoes.h"
+
+#include "core/link/Buffer.h"
+#include "core/link/ComandosLink.h"
+#include "core/link/FormComunicacao.h"
+#include "core/state/Vek.h"
+#include "core/util/Util.h"
+#include "platform/Clock.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
+#include "platform/VekError.h"
+#include "programming/ListaProgs.h"
+#include "programming/RecebimentoProgramacoes.h"
+#include "programming/model/Pacote.h"
+
+#include <QTime>
+#include <algorithm>
+
+// ------------------------------------------------------------- the link
+
+quint8 TEnlaceComunicacao::EstadoLink() const
+{
+    return frmComunicacao ? frmComunicacao->EstadoLink() : 0;
+}
+
+void TEnlaceComunicacao::IniciaComunicacao()
+{
+    if (frmComunicacao)
+        frmComunicacao->IniciaComunicacao();
+}
+
+void TEnlaceComunicacao::FinalizaComunicacao()
+{
+    if (frmComunicacao)
+        frmComunicacao->FinalizaComunicacao();
+}
+
+bool TEnlaceComunicacao::EnviaProgramacao(const QByteArray& Pacote, quint8 Opcode)
+{
+    // The packet goes whole, as built: an extension index may hold a 0xFF
+    // byte before the end mark, so its length is not searched for. Then the
+    // two spare bytes of its entry, zero.
+    auto b = std::make_unique<TBuffer>(TfrmComunicacao::UsaBufferEstendido(), Opcode);
+    b->Resposta = 0x83;
+    if (!b->AdicionaBloco(Pacote.constData(), quint16(Pacote.size())) || !b->AdicionaWord(0))
+        throw VekError(QStringLiteral("Pacote de programação grande demais para o quadro."));
+    b->Finaliza();
+    return EnviaPabx(std::move(b));
+}
+
+bool TEnlaceComunicacao::ReiniciaPabx()
+{
+    return ::ReiniciaPabx();
+}
+
+bool TEnlaceComunicacao::CancelaProgramacao()
+{
+    return ::CancelaProgramacao();
+}
+
+bool TEnlaceComunicacao::SolicitaProgramacoes()
+{
+    return ::SolicitaProgramacoes();
+}
+
+bool TEnlaceComunicacao::PabxIP() const
+{
+    return Vek && Vek->PabxIP;
+}
+
+bool TEnlaceComunicacao::SerialAberta() const
+{
+    return frmComunicacao && frmComunicacao->Serial.isOpen();
+}
+
+void TEnlaceComunicacao::ReabreSerial()
+{
+    if (!frmComunicacao)
+        return;
+    frmComunicacao->Serial.close();
+    frmComunicacao->tmUSBSerial.start(4000);
+}
+
+bool TEnlaceComunicacao::AguardandoSerial() const
+{
+    return frmComunicacao && frmComunicacao->tmUSBSerial.isActive();
+}
+
+void TEnlaceComunicacao::AlternaConexao()
+{
+    if (frmComunicacao)
+        frmComunicacao->AlternaConexao();
+}
+
+// ------------------------------------------------------------- sending
+
+namespace {
+TEnvioProgramacoes* ativo = nullptr;
+
+QString contagem(const char* rotulo, int feitos, int total)
+{
+    return QString::fromUtf8(rotulo) + QStringLiteral("%1 de %2")
+                                           .arg(feitos, 3, 10, QLatin1Char('0'))
+                                           .arg(total, 3, 10, QLatin1Char('0'));
+}
+}
+
+TEnvioProgramacoes::TEnvioProgramacoes(TEnlaceProgramacao& Enlace, QObject* parent)
+    : QObject(parent), enlace_(Enlace)
+{
+    ativo = this;
+    tmEnvia.setInterval(300);
+    tmTempo.setInterval(500);
+    tmCancela.setInterval(1000);
+    tmReset.setInterval(2000);
+    tmOutEnvia.setInterval(3300);
+    connect(&tmEnvia, &QTimer::timeout, this, &TEnvioProgramacoes::tmEnviaTimer);
+    connect(&tmTempo, &QTimer::timeout, this, &TEnvioProgramacoes::tmTempoTimer);
+    connect(&tmCancela, &QTimer::timeout, this, &TEnvioProgramacoes::tmCancelaTimer);
+    connect(&tmReset, &QTimer::timeout, this, &TEnvioProgramacoes::tmResetTimer);
+    connect(&tmOutEnvia, &QTimer::timeout, this, &TEnvioProgramacoes::tmOutEnviaTimer);
+}
+
+TEnvioProgramacoes::~TEnvioProgramacoes()
+{
+    if (ativo == this)
+        ativo = nullptr;
+    if (tmCancela.isActive()) {
+        tmCancela.stop();
+        guard(QStringLiteral("Erro ao cancelar programações.\r\nErro: "), [this] { enlace_.CancelaProgramacao(); });
+    }
+}
+
+TEnvioProgramacoes* TEnvioProgramacoes::Ativo()
+{
+    return ativo;
+}
+
+QString TEnvioProgramacoes::tempoDesde(const QDateTime& inicio)
+{
+    const qint64 ms = std::clamp<qint64>(inicio.msecsTo(Clock::now()), 0, 86399999);
+    return FormataTempo(4, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms))) + QLatin1Char('s');
+}
+
+void TEnvioProgramacoes::Inicia(int NovoModo)
+{
+    Modo = NovoModo;
+    Aberto = true;
+    Estado = TEstadoEnvio{};
+    const QDateTime agora = Clock::now();
+    InicioTotal = InicioEnvio = InicioRecebimento = agora;
+    tmTempo.start(500);
+    if (Modo == ModoRecebimento) {
+        PreparaReceberProgs();
+        emit Atualizado();
+        return;
+    }
+    ConfirmacaoRecebida = false;
+    IndiceEnvio = -1;
+    emEnvio_ = nullptr;
+    // An end marker left by a sending that did not finish would end this one
+    // half-way: only the new one goes, last.
+    while (TProgramacao* velho = TListaProgs::ProcuraCodigo(Pacote::FimProgramacoes, 0))
+        ListaProgramacoes.ExcluiProgramacao(velho);
+    TotalEnvio = ListaProgramacoes.Count();
+    ArmazenaProgramacao(Pacote::FimProgramacoes,
+                        QByteArray::fromHex("FEFF"), QStringLiteral("Final das Programações "), -1, false);
+    Estado.MaximoEnvio = ListaProgramacoes.Count() - 1;
+    Estado.RotuloEnvio = QStringLiteral("Enviando Programações ...");
+    Estado.CorEnvio = TEstadoEnvio::Azul;
+    Estado.EnvioAtivo = true;
+    tmEnvia.start();
+    emit Atualizado();
+}
+
+void TEnvioProgramacoes::Confirmacao()
+{
+    if (Modo != ModoEnvio)
+        return;
+    ConfirmacaoRecebida = true;
+    tmEnviaTimer();
+}
+
+void TEnvioProgramacoes::tmEnviaTimer()
+{
+    tmEnvia.setInterval(300);
+    if (Modo != ModoEnvio)
+        return;
+    guard(QStringLiteral("Erro ao enviar programações.\r\nErro: "), [this] {
+        InicioRecebimento = Clock::now();
+        if (IndiceEnvio != -1 && !ConfirmacaoRecebida)
+            return;
+        // The acknowledged packet leaves the list now, not before.
+        if (ConfirmacaoRecebida && emEnvio_) {
+            ListaProgramacoes.ExcluiProgramacao(emEnvio_);
+            emEnvio_ = nullptr;
+        }
+        TProgramacao* prog = ListaProgramacoes.PegaProgramacao(0);
+        if (prog)
+            ++IndiceEnvio;
+        ConfirmacaoRecebida = false;
+        Estado.PosicaoEnvio = IndiceEnvio;
+        Estado.TotalEnviado = contagem("Total Enviado: ", IndiceEnvio, TotalEnvio);
+        if (prog) {
+            // Only the PBX-wide board configuration asks for a restart.
+            if (prog->ReiniciaPabx())
+                ReiniciarPabx = true;
+            emEnvio_ = prog;
+            enlace_.EnviaProgramacao(prog->Dados(), prog->ComandoRamal ? 0x9C : 0x92);
+            tmOutEnvia.start();
+        } else {
+            ListaProgramacoes.LimpaLista();
+            Estado.RotuloEnvio = QStringLiteral("Programações Enviadas !");
+            Estado.CorEnvio = TEstadoEnvio::Verde;
+            Estado.TotalEnviado = contagem("Total Enviado: ", IndiceEnvio, TotalEnvio);
+            tmEnvia.stop();
+            tmOutEnvia.stop();
+            tmReset.start(2000);
+        }
+    });
+    emit Atualizado();
+}
+
+void TEnvioProgramacoes::tmOutEnviaTimer()
+{
+    if (Modo == ModoEnvio && IndiceEnvio > 3 && ListaProgramacoes.Count() > 3)
+        tmEnviaTimer();
+    else
+        tmOutEnvia.stop();
+}
+
+void TEnvioProgramacoes::tmResetTimer()
+{
+    tmReset.setInterval(5000);
+    guard(QStringLiteral("Erro ao reiniciar o pabx.\r\nErro: "), [this] {
+        if (!ReiniciarPabx) {
+            if (enlace_.AguardandoSerial())
+                return;
+            tmReset.stop();
+            PreparaReceberProgs();
+            return;
+        }
+        ReiniciarPabx = false;
+        enlace_.ReiniciaPabx();
+        if (enlace_.SerialAberta())
+            QTimer::singleShot(300, this, [this] { enlace_.ReabreSerial(); });
+        if (enlace_.PabxIP()) {
+            tmReset.stop();
+            Estado.OkHabilitado = true;
+            Estado.CancelarHabilitado = false;
+            emit Atualizado();
+            Mensagens().inform(QStringLiteral("A central será reiniciada para ajuste das configurações!\r\n\r\n"
+                                              "Aguarde alguns segundos e solicite o recebimento das programações "
+                                              "manualmente!"));
+            enlace_.AlternaConexao();
+        } else {
+            Mensagens().inform(QStringLiteral("A central será reiniciada para ajuste das configurações!\r\n\r\n"
+                                              "Aguarde o inicio do recebimento das programações(3s)!"));
+        }
+    });
+    emit Atualizado();
+}
+
+void TEnvioProgramacoes::PreparaReceberProgs()
+{
+    Estado.RotuloRecebimento = QStringLiteral("Recebendo Programações ...");
+    Estado.CorRecebimento = TEstadoEnvio::Azul;
+    Estado.RecebimentoAtivo = true;
+    InicioRecebimento = Clock::now();
+    Vek->ProgramacaoRecebida = false;
+    Vek->PassoAtualRecebimento = 0;
+    ContadorEspera = 1;
+    Modo = ModoRecebimento;
+    Estado.PosicaoRecebimento = 0;
+    Vek->PassosRecebimento = CalculaPassoRecebimento(254, 0);
+    Estado.MaximoRecebimento = Vek->PassosRecebimento;
+    enlace_.SolicitaProgramacoes();
+    emit Atualizado();
+}
+
+void TEnvioProgramacoes::tmTempoTimer()
+{
+    tmTempo.setInterval(500);
+    guard(QStringLiteral("Erro ao mostrar o tempo.\r\nErro: "), [this] {
+        Estado.TempoTotal = tempoDesde(InicioTotal);
+        if (Modo == ModoEnvio) {
+            Estado.TempoEnvio = tempoDesde(InicioEnvio);
+            return;
+        }
+        // No block yet: ask again every third tick.
+        if (Vek->PassoAtualRecebimento == 0) {
+            ++ContadorEspera;
+            if (ContadorEspera % 3 == 0)
+                enlace_.SolicitaProgramacoes();
+        }
+        Estado.TempoRecebimento = tempoDesde(InicioRecebimento);
+        Estado.MaximoRecebimento = Vek->PassosRecebimento;
+        Estado.PosicaoRecebimento = Vek->PassoAtualRecebimento;
+        Estado.TotalRecebido
+            = contagem("Total Recebido: ", Vek->PassoAtualRecebimento, Vek->PassosRecebimento);
+        if (Vek->PassoAtualRecebimento == Vek->PassosRecebimento) {
+            Estado.RotuloRecebimento = QStringLiteral("Programações Recebidas !");
+            Estado.CorRecebimento = TEstadoEnvio::Verde;
+            tmTempo.stop();
+            Estado.OkHabilitado = true;
+            Estado.FocoOk = true;
+            Estado.CancelarHabilitado = false;
+        }
+    });
+    emit Atualizado();
+}
+
+void TEnvioProgramacoes::Cancela()
+{
+    tmCancela.start();
+    Modo = ModoCancelado;
+}
+
+void TEnvioProgramacoes::tmCancelaTimer()
+{
+    tmCancela.stop();
+    guard(QStringLiteral("Erro ao cancelar programações.\r\nErro: "), [this] { enlace_.CancelaProgramacao(); });
+}
+
+void TEnvioProgramacoes::Fecha()
+{
+    tmEnvia.stop();
+    tmTempo.stop();
+    Aberto = false;
+    if (Vek)
+        Vek->Alterado = true;
+}

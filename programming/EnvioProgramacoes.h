@@ -1,0 +1,141 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class TProgramacao;
+
+// What sending and receiving the programming needs of the link and of the
+// main window.
+class TEnlaceProgramacao {
+public:
+    virtual ~TEnlaceProgramacao() = default;
+
+    // 0 no link, 2 connected, 3-5 busy.
+    virtual quint8 EstadoLink() const = 0;
+    virtual void IniciaComunicacao() = 0;
+    virtual void FinalizaComunicacao() = 0;
+    // A packet through its end mark, opcode 0x92 or 0x9C; answer 0x83.
+    virtual bool EnviaProgramacao(const QByteArray& Pacote, quint8 Opcode) = 0;
+    virtual bool ReiniciaPabx() = 0;
+    virtual bool CancelaProgramacao() = 0;
+    virtual bool SolicitaProgramacoes() = 0;
+    virtual bool PabxIP() const = 0;
+    virtual bool SerialAberta() const = 0;
+    // Closes the serial port; it opens again when the PBX's device is back.
+    virtual void ReabreSerial() = 0;
+    // The serial port is waiting to be opened again.
+    virtual bool AguardandoSerial() const = 0;
+    // The main window's connect/disconnect toggle.
+    virtual void AlternaConexao() = 0;
+};
+
+// The link of the program: the communication object and its commands.
+class TEnlaceComunicacao : public TEnlaceProgramacao {
+public:
+    quint8 EstadoLink() const override;
+    void IniciaComunicacao() override;
+    void FinalizaComunicacao() override;
+    bool EnviaProgramacao(const QByteArray& Pacote, quint8 Opcode) override;
+    bool ReiniciaPabx() override;
+    bool CancelaProgramacao() override;
+    bool SolicitaProgramacoes() override;
+    bool PabxIP() const override;
+    bool SerialAberta() const override;
+    void ReabreSerial() override;
+    bool AguardandoSerial() const override;
+    void AlternaConexao() override;
+};
+
+// What the send/receive window shows.
+struct TEstadoEnvio {
+    enum Cor { Cinza, Azul, Verde };
+
+    QString RotuloEnvio = QStringLiteral("Enviar Programações");
+    Cor CorEnvio = Cinza;
+    bool EnvioAtivo = false;            // the send labels are enabled
+    int MaximoEnvio = 0;
+    int PosicaoEnvio = 0;
+    QString TotalEnviado = QStringLiteral("Total Enviado:");
+    QString TempoEnvio;
+
+    QString RotuloRecebimento = QStringLiteral("Receber Programações");
+    Cor CorRecebimento = Cinza;
+    bool RecebimentoAtivo = false;
+    int MaximoRecebimento = 0;
+    int PosicaoRecebimento = 0;
+    QString TotalRecebido = QStringLiteral("Total Recebido:");
+    QString TempoRecebimento;
+
+    QString TempoTotal;
+    bool OkHabilitado = false;
+    bool CancelarHabilitado = true;
+    bool FocoOk = false;
+};
+
+// Sending the desktop change list one packet per acknowledgement, closing it
+// with the end marker, restarting the PBX when the sending changed its board
+// configuration, and receiving the PBX's whole programming back with its
+// progress. The send/receive window shows it.
+//
+// A packet stays at the head of the list until the PBX acknowledged it: a
+// sending that the link gives up leaves it there to be sent again.
+class TEnvioProgramacoes : public QObject {
+    Q_OBJECT
+public:
+    enum { ModoEnvio = 1, ModoRecebimento = 2, ModoCancelado = 3 };
+
+    explicit TEnvioProgramacoes(TEnlaceProgramacao& Enlace, QObject* parent = nullptr);
+    // A cancel still waiting for its timer is sent now.
+    ~TEnvioProgramacoes() override;
+
+    // The instance that takes the acknowledgements, when there is one.
+    static TEnvioProgramacoes* Ativo();
+
+    int Modo = 0;
+    bool ReiniciarPabx = false;
+    int ContadorEspera = 0;
+    QDateTime InicioTotal;
+    QDateTime InicioEnvio;
+    QDateTime InicioRecebimento;
+    int IndiceEnvio = -1;
+    bool ConfirmacaoRecebida = false;
+    // Entries of the list when the sending began, the end marker not counted.
+    int TotalEnvio = 0;
+    bool Aberto = false;                // the window is on screen
+    TEstadoEnvio Estado;
+
+    QTimer tmEnvia;
+    QTimer tmTempo;
+    QTimer tmCancela;
+    QTimer tmReset;
+    QTimer tmOutEnvia;
+
+    // The window was shown in a mode: starts the sending or the receiving.
+    void Inicia(int NovoModo);
+    // The PBX acknowledged: when sending, the next packet goes at once.
+    void Confirmacao();
+    // "Cancelar": the cancel command goes 1 s later.
+    void Cancela();
+    // The window closes.
+    void Fecha();
+    void PreparaReceberProgs();
+
+    // Timer steps (public so that they can be driven).
+    void tmEnviaTimer();
+    void tmTempoTimer();
+    void tmCancelaTimer();
+    void tmResetTimer();
+    void tmOutEnviaTimer();
+
+signals:
+    void Atualizado();
+
+private:
+    static QString tempoDesde(const QDateTime& inicio);
+
+    TEnlaceProgramacao& enlace_;
+    const TProgramacao* emEnvio_ = nullptr;
+};

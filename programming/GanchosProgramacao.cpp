@@ -1,0 +1,3 @@
+#include "programming/GanchosProgramacao.h"
+
+TGanchosProgramacao GanchosProgramacao;

@@ -1,0 +1,95 @@
+#include "programming/ListaProgs.h"
+
+#include "core/users/Permissoes.h"
+#include "platform/ErrorGuard.h"
+#include "platform/VekError.h"
+#include "programming/GanchosProgramacao.h"
+#include "programming/ProgramacoesEdicao.h"
+#include "programming/model/Pacote.h"
+
+#include <algorithm>
+
+TListaProgs ListaProgramacoes;
+TListaProgs ListaProgramacoesWeb;
+
+QByteArray TProgramacao::Dados() const
+{
+    return QByteArray(reinterpret_cast<const char*>(Pacote.data()), Tamanho);
+}
+
+void TProgramacao::DefinePacote(const QByteArray& Dados)
+{
+    // The entry keeps the packet, its end mark and two spare bytes.
+    if (Dados.isEmpty() || static_cast<quint8>(Dados.back()) != Pacote::FimPacote)
+        throw VekError(QStringLiteral("Pacote de programação sem marca de fim."));
+    if (Dados.size() - 1 > Pacote::TamanhoMaximo)
+        throw VekError(QStringLiteral("O pacote de programação passa de %1 bytes.").arg(Pacote::TamanhoMaximo));
+    Pacote.fill(0);
+    std::copy(Dados.begin(), Dados.end(), Pacote.begin());
+    Tamanho = static_cast<int>(Dados.size());
+}
+
+TProgramacao* TListaProgs::AdicionaProgramacao(std::unique_ptr<TProgramacao> Prog)
+{
+    if (!Prog)
+        return nullptr;
+    for (const auto& item : itens_)
+        if (item.get() == Prog.get()) {
+            Prog.release();   // already ours
+            return item.get();
+        }
+    itens_.push_back(std::move(Prog));
+    return itens_.back().get();
+}
+
+void TListaProgs::ExcluiProgramacao(const TProgramacao* Prog)
+{
+    std::erase_if(itens_, [Prog](const auto& item) { return item.get() == Prog; });
+}
+
+void TListaProgs::LimpaLista()
+{
+    itens_.clear();
+}
+
+TProgramacao* TListaProgs::PegaProgramacao(int Indice) const
+{
+    return Indice >= 0 && Indice < Count() ? itens_[Indice].get() : nullptr;
+}
+
+TProgramacao* TListaProgs::ProcuraCodigo(quint8 Codigo, quint8 Lista)
+{
+    if (Lista != 0)
+        return nullptr;
+    for (const auto& item : ListaProgramacoes.itens_)
+        if (item->Codigo == Codigo)
+            return item.get();
+    return nullptr;
+}
+
+QByteArray MontaProgramacao(const QString& Parametro, quint8 Codigo, quint16 Ramal)
+{
+    return MontaProgramacao(Parametro, Codigo, Ramal, EstacaoInstalada());
+}
+
+bool ArmazenaProgramacao(quint8 Codigo, const QByteArray& Pacote, const QString& Descricao, int /*Reservado*/,
+                         bool Web, const TUsuario* Usuario)
+{
+    if (GanchosProgramacao.Preenchendo && GanchosProgramacao.Preenchendo())
+        return false;
+    bool armazenada = false;
+    guard(QStringLiteral("Erro ao armazenar programação na lista.\r\nErro: "), [&] {
+        if (!VerificaPermissao(DireitoProgramacao, AcaoAlterar, Usuario))
+            NegaAcao();
+        auto prog = std::make_unique<TProgramacao>();
+        prog->Descricao = Descricao;
+        prog->Codigo = Codigo;
+        prog->ComandoRamal = Pacote::ComandoRamal(Codigo);
+        prog->DefinePacote(Pacote);
+        (Web ? ListaProgramacoesWeb : ListaProgramacoes).AdicionaProgramacao(std::move(prog));
+        armazenada = true;
+        if (GanchosProgramacao.ProgramacaoArmazenada)
+            GanchosProgramacao.ProgramacaoArmazenada();
+    });
+    return armazenada;
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <memory>
+#include <vector>
+
+class TUsuario;
+
+// One pending programming packet with its readable description.
+class TProgramacao {
+public:
+    static constexpr int TamanhoPacote = 61;
+
+    QString Descricao;
+    quint8 Codigo = 255;       // the programming code as built (160-169 included)
+    bool ComandoRamal = false; // codes 160-169: sent with opcode 0x9C
+    std::array<quint8, TamanhoPacote> Pacote{};
+    int Tamanho = 0;           // bytes of the packet, its end mark included
+
+    // The packet as it goes to the PBX: through its end mark.
+    QByteArray Dados() const;
+    // The code shown in the list of changes: 160-169 as 0-9.
+    quint8 CodigoExibido() const { return ComandoRamal ? static_cast<quint8>(Codigo - 160) : Codigo; }
+    // The packet restarts the PBX to apply a board configuration.
+    bool ReiniciaPabx() const { return Codigo == 2 && !ComandoRamal; }
+    // Stores a packet; VekError when it would not fit or has no end mark.
+    void DefinePacote(const QByteArray& Dados);
+};
+
+// A list of pending packets, owning its entries.
+class TListaProgs {
+public:
+    int Count() const { return static_cast<int>(itens_.size()); }
+    bool isEmpty() const { return itens_.empty(); }
+    // Appends Prog (taking it over) unless the list already holds it.
+    TProgramacao* AdicionaProgramacao(std::unique_ptr<TProgramacao> Prog);
+    // Removes and frees Prog; nothing when the list does not hold it.
+    void ExcluiProgramacao(const TProgramacao* Prog);
+    void LimpaLista();
+    TProgramacao* PegaProgramacao(int Indice) const;
+    // The first entry of the desktop list (Lista 0) with the code; null when
+    // there is none or for another selector.
+    static TProgramacao* ProcuraCodigo(quint8 Codigo, quint8 Lista);
+
+private:
+    std::vector<std::unique_ptr<TProgramacao>> itens_;
+};
+
+// The desktop change list and the web change list.
+extern TListaProgs ListaProgramacoes;
+extern TListaProgs ListaProgramacoesWeb;
+
+// The packet of a code for this PBX (extended form for codes 160-169 when the
+// station is installed). VekError when it would not fit its entry.
+QByteArray MontaProgramacao(const QString& Parametro, quint8 Codigo, quint16 Ramal);
+
+// Queues a packet with its description on the web list (Web) or the desktop
+// list, unless the editor is filling its pages. The user (the desktop's when
+// none is given) must have the programming right. A failure, the refusal
+// included, shows "Erro ao armazenar programação na lista.\r\nErro: " and
+// queues nothing; the result says whether it was queued.
+bool ArmazenaProgramacao(quint8 Codigo, const QByteArray& Pacote, const QString& Descricao, int Reservado,
+                         bool Web, const TUsuario* Usuario = nullptr);

@@ -1,0 +1,65 @@
+#include "programming/RecebimentoProgramacoes.h"
+
+#include "core/link/Buffer.h"
+#include "core/link/FormComunicacao.h"
+#include "core/state/Vek.h"
+#include "core/util/Util.h"
+#include "programming/GanchosProgramacao.h"
+#include "programming/ProgramacoesEdicao.h"
+#include "programming/model/DecodificadorDump.h"
+
+namespace {
+
+TDecodificadorDump::Ganchos ganchos()
+{
+    TDecodificadorDump::Ganchos g;
+    // A malformed block goes to the link's trace, beside the frame itself.
+    g.rastro = [](const QString& motivo) {
+        if (frmComunicacao)
+            frmComunicacao->LogComunicacao << HoraAtualTexto() + QStringLiteral(": PROGRAMAÇÃO -> ") + motivo;
+    };
+    g.numeracaoEscravos = [] {
+        if (GanchosProgramacao.NumeracaoEscravosRecebida)
+            GanchosProgramacao.NumeracaoEscravosRecebida();
+    };
+    return g;
+}
+
+TProgressoRecebimento progressoDoVek()
+{
+    TProgressoRecebimento p;
+    p.PassoAtualRecebimento = Vek->PassoAtualRecebimento;
+    p.PassosRecebimento = Vek->PassosRecebimento;
+    p.ProgramacaoRecebida = Vek->ProgramacaoRecebida;
+    p.AguardandoInstalacao = Vek->AguardandoInstalacao;
+    p.Codigo = Vek->Codigo;
+    return p;
+}
+
+void devolveAoVek(const TProgressoRecebimento& p)
+{
+    Vek->PassoAtualRecebimento = p.PassoAtualRecebimento;
+    Vek->PassosRecebimento = p.PassosRecebimento;
+    Vek->ProgramacaoRecebida = p.ProgramacaoRecebida;
+    Vek->AguardandoInstalacao = p.AguardandoInstalacao;
+}
+
+}
+
+void RecebeProgramacoes(TBuffer& Buffer)
+{
+    TProgressoRecebimento progresso = progressoDoVek();
+    TDecodificadorDump(PabxVivo(), ProgramacoesEdicao, progresso, ganchos()).RecebeProgramacoes(Buffer.Quadro());
+    devolveAoVek(progresso);
+}
+
+void RecebeRelogio(TBuffer& Buffer)
+{
+    TProgressoRecebimento progresso = progressoDoVek();
+    TDecodificadorDump(PabxVivo(), ProgramacoesEdicao, progresso, ganchos()).RecebeRelogio(Buffer.Quadro());
+}
+
+int CalculaPassoRecebimento(quint8 Codigo, int Indice)
+{
+    return CalculaPassoRecebimento(PabxVivo(), Codigo, Indice, Vek->PassoAtualRecebimento);
+}

@@ -1,0 +1,91 @@
+#include "programming/commands/EdicaoProgramacoes.h"
+
+#include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
+#include "platform/VekError.h"
+
+#include <algorithm>
+#include <vector>
+
+void TEdicaoProgramacoes::Carrega()
+{
+    Programacoes = pabx_.Programacoes;
+}
+
+void TEdicaoProgramacoes::Mostra()
+{
+    Carrega();
+    Programacoes.foProgramandoFaixa = 0;
+    Programacoes.foMostrandoFaixa = 0;
+    fila_.LimpaDesktop();
+}
+
+void TEdicaoProgramacoes::Ok()
+{
+    pabx_.Programacoes = Programacoes;
+}
+
+bool TEdicaoProgramacoes::Cancelar()
+{
+    if (fila_.QuantidadeDesktop() == 0) {
+        Mensagens().inform(QStringLiteral("Não foi realizada nenhuma Programação!"));
+        return false;
+    }
+    if (Mensagens().ask(QStringLiteral("Deseja desfazer todas programações realizadas?"), MsgKind::Confirmation,
+                        MsgButton::Yes | MsgButton::No | MsgButton::Cancel) != MsgButton::Yes)
+        return false;
+    Carrega();
+    fila_.LimpaDesktop();
+    return true;
+}
+
+bool TEdicaoProgramacoes::PodeFechar(bool RfidPendente, bool& Alterado)
+{
+    if (fila_.QuantidadeDesktop() == 0 && !RfidPendente)
+        return true;
+    const MsgButton r =
+        Mensagens().ask(QStringLiteral("Existem programações não enviadas/salvas!\r\nDeseja salvá-las?"),
+                        MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
+    if (r == MsgButton::Cancel)
+        return false;
+    if (r == MsgButton::Yes) {
+        Ok();
+        Alterado = true;
+    }
+    return true;
+}
+
+void TEdicaoProgramacoes::Fecha()
+{
+    fila_.LimpaDesktop();
+}
+
+bool SalvaSubRotas(TRProgramacoes& Edicao, quint8 NumMaxTroncos, QString& Texto, quint16 Ramal)
+{
+    if (Edicao.fbNumTroncos == 0) {
+        Texto.clear();
+        return false;
+    }
+    if (Ramal >= Pabx::Ramais)
+        return false;
+    bool ok = false;
+    guard(QStringLiteral("Erro ao salvar subrotas.\r\nErro: "), [&] {
+        if (Texto.isEmpty())
+            Texto = QStringLiteral("01,");
+        const int quantos = std::min<int>(Texto.size() / 3, NumMaxTroncos);
+        std::vector<int> lidos;
+        for (int k = 0; k < quantos; ++k) {
+            bool numero = false;
+            const int t = Texto.mid(3 * k, 2).toInt(&numero);
+            if (!numero)
+                throw VekError(QStringLiteral("'%1' não é um número válido").arg(Texto.mid(3 * k, 2)));
+            lidos.push_back(t);
+        }
+        TRRamal& r = Edicao.Ramais[Ramal];
+        const int troncos = std::min<int>(Edicao.fbNumTroncos, Pabx::Troncos);
+        for (int t = 0; t < troncos; ++t)
+            r.fbTroncos[t] = std::find(lidos.begin(), lidos.end(), t + 1) != lidos.end() ? 1 : 0;
+        ok = true;
+    });
+    return ok;
+}

@@ -1,0 +1,356 @@
+#include "programming/extcommands/RegrasRamal.h"
+
+#include "core/db/ValidaCampo.h"
+#include "platform/Messages.h"
+#include "programming/extcommands/ProgsRamal.h"
+
+#include <array>
+
+namespace RegrasRamal {
+
+namespace {
+
+using CampoRamal = quint8 TRRamal::*;
+constexpr std::array<CampoRamal, 9> Dia = {&TRRamal::fbBloqueado, &TRRamal::fbInterna,   &TRRamal::fbRecebeExterna,
+                                           &TRRamal::fbEmergencia, &TRRamal::fbLocal,    &TRRamal::fbDdd,
+                                           &TRRamal::fbDdi,        &TRRamal::fbPorteiro, &TRRamal::fbPorteiroII};
+constexpr std::array<CampoRamal, 9> Noite = {&TRRamal::fbBloqueadoN, &TRRamal::fbInternaN,   &TRRamal::fbRecebeExternaN,
+                                             &TRRamal::fbEmergenciaN, &TRRamal::fbLocalN,    &TRRamal::fbDddN,
+                                             &TRRamal::fbDdiN,        &TRRamal::fbPorteiroN, &TRRamal::fbPorteiroIIN};
+
+int Maior(const TRRamal& r, const std::array<CampoRamal, 9>& f)
+{
+    int m = 0;
+    for (int k = 0; k < 9; ++k)
+        if (r.*f[k])
+            m = k;
+    return m;
+}
+
+bool Valido(const TContextoComandos& C, quint16 Ramal) { return Ramal < Pabx::Ramais; }
+
+bool LeNumero(const QString& Texto, qint64& Valor)
+{
+    bool ok = false;
+    Valor = Texto.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+} // namespace
+
+quint16 ProximoRamal(const TContextoComandos& C, quint16 Atual, bool Avancar)
+{
+    const int n = std::clamp<int>(C.Edicao.fwNumRamais, 1, Pabx::Ramais);
+    const quint8 m = C.Edicao.fbTipo;
+    const bool compacto = m == 0x10 || m == 0x20 || m == 0x25;
+    const TNumeracao num = C.Numeracao();
+    int i = Atual;
+    if (!compacto)
+        return quint16(Avancar ? (i + 1 >= n ? 0 : i + 1) : (i == 0 || i >= n ? n - 1 : i - 1));
+    if (Avancar) {
+        ++i;
+        while (!num.RamalValido(quint16(i))) {
+            if (++i > n - 1)
+                return 0;
+        }
+        return quint16(i);
+    }
+    for (int passo = 0; passo < n; ++passo) {
+        i = i <= 0 ? n - 1 : i - 1;
+        if (num.RamalValido(quint16(i)))
+            return quint16(i);
+    }
+    return Atual;
+}
+
+int CategoriaExibida(const TRRamal& Ramal, quint8 Periodo)
+{
+    if (Periodo == 1)
+        return Maior(Ramal, Dia);
+    if (Periodo == 2)
+        return Maior(Ramal, Noite);
+    const int d = Maior(Ramal, Dia);
+    return d == Maior(Ramal, Noite) ? d : 9;
+}
+
+bool AlteraCategoria(TContextoComandos& C, quint16 Ramal, quint8 Periodo, int Item)
+{
+    if (!Valido(C, Ramal) || Item < 0 || Item > 9)
+        return false;
+    if (Item == 7 && Ramal == C.Edicao.fwProgramador) {
+        Mensagens().warn(QStringLiteral("Este Ramal não pode ser configurado como Porteiro Zet5"));
+        return false;
+    }
+    TRRamal& r = C.Edicao.Ramais[Ramal];
+    const auto marca = [&](const std::array<CampoRamal, 9>& f) {
+        for (int k = 0; k < 9; ++k)
+            r.*f[k] = k == Item ? 1 : 0;
+    };
+    if (Periodo != 2)
+        marca(Dia);
+    if (Periodo != 1)
+        marca(Noite);
+    if (Item == 7 && r.fbTipoHotLine != 1 && !(r.fbTipoHotLine == 2 && r.fwDestinoHotLine != Pabx::Nenhum))
+        r.fbTipoHotLine = 1;
+    EfeProgRamalCategoria(C, Ramal, Periodo == 1 || Periodo == 2 ? Periodo : 0, 0);
+    return true;
+}
+
+bool AlteraTempoFlash(TContextoComandos& C, quint16 Ramal, const QString& Texto)
+{
+    qint64 v = 0;
+    if (!Valido(C, Ramal) || !LeNumero(Texto, v) || v < 100 || v > 2000)
+        return false;
+    TRRamal& r = C.Edicao.Ramais[Ramal];
+    if (r.fwTempoFlash != v) {
+        r.fwTempoFlash = quint16(v);
+        EfeProgRamalTempoFlash(C, Ramal, 0);
+    }
+    return true;
+}
+
+bool AlteraRetardoSensor(TContextoComandos& C, quint16 Ramal, const QString& Texto)
+{
+    qint64 v = 0;
+    if (!Valido(C, Ramal) || !LeNumero(Texto, v) || v < 0 || v > 255)
+        return false;
+    C.Edicao.Ramais[Ramal].fwTempoFlash = quint16(v);
+    EfeProgRamalTipoTelefone(C, Ramal, 0);
+    return true;
+}
+
+bool AlteraNumeroFlexivel(TContextoComandos& C, quint16 Ramal, const QString& Texto)
+{
+    if (!Valido(C, Ramal))
+        return false;
+    if (Texto.isEmpty() || Texto.size() > C.Pabx.fbNumMaxDigitos) {
+        EfeProgRamalNumeroFlexivel(C, Ramal, 0);
+        return false;
+    }
+    qint64 v = 0;
+    if (!LeNumero(Texto, v) || v > C.Pabx.fiNumeracaoMax) {
+        Mensagens().error(QStringLiteral("Valor máximo ") + QString::number(C.Pabx.fiNumeracaoMax));
+        EfeProgRamalNumeroFlexivel(C, Ramal, 0);
+        return false;
+    }
+    if (C.Edicao.fsNumeracao[Ramal] == Texto)
+        return true;
+    C.Edicao.fsNumeracao[Ramal] = Texto;
+    EfeProgRamalNumeroFlexivel(C, Ramal, 0);
+    return true;
+}
+
+bool AlteraChefeSecretaria(TContextoComandos& C, quint16 Ramal, const QString& Texto)
+{
+    if (!Valido(C, Ramal))
+        return false;
+    TRRamal& r = C.Edicao.Ramais[Ramal];
+    if (Texto.isEmpty()) {
+        if (r.fwChefeSecretaria != Pabx::Nenhum) {
+            if (r.fwChefeSecretaria < Pabx::Ramais)
+                C.Edicao.Ramais[r.fwChefeSecretaria].fwChefeSecretaria = Pabx::Nenhum;
+            r.fwChefeSecretaria = Pabx::Nenhum;
+            EfeProgRamalChefeSecretaria(C, Ramal, 0);
+        }
+        return true;
+    }
+    const TNumeracao num = C.Numeracao();
+    const quint16 parceiro = num.RamalFisico(Texto);
+    if (!num.RamalValido(parceiro) || parceiro == Ramal)
+        return false;
+    if (parceiro == r.fwChefeSecretaria)
+        return true;
+    const int n = std::min<int>(C.Edicao.fwNumRamais, Pabx::Ramais);
+    for (int i = 0; i < n; ++i)
+        if (C.Edicao.Ramais[i].fwChefeSecretaria == parceiro)
+            return false;
+    // The partner left behind no longer names this extension.
+    if (r.fwChefeSecretaria < Pabx::Ramais && C.Edicao.Ramais[r.fwChefeSecretaria].fwChefeSecretaria == Ramal)
+        C.Edicao.Ramais[r.fwChefeSecretaria].fwChefeSecretaria = Pabx::Nenhum;
+    r.fwChefeSecretaria = parceiro;
+    C.Edicao.Ramais[parceiro].fwChefeSecretaria = Ramal;
+    EfeProgRamalChefeSecretaria(C, Ramal, 0);
+    return true;
+}
+
+bool AlteraTipoHotLine(TContextoComandos& C, quint16 Ramal, int Tipo)
+{
+    if (!Valido(C, Ramal) || Tipo < 0 || Tipo > 9)
+        return false;
+    if (Ramal == C.Edicao.fwProgramador) {
+        Mensagens().warn(QStringLiteral("Este Ramal não pode ser configurado com HotLine!"));
+        return false;
+    }
+    TRRamal& r = C.Edicao.Ramais[Ramal];
+    if (Tipo == r.fbTipoHotLine)
+        return true;
+    if (Tipo == 8 || Tipo == 9) {
+        Mensagens().warn(QStringLiteral("Esta configuração de HotLine não pode ser realizada!\r\nSomente por "
+                                        "telefone(8) ou automatica para interfone(9)."));
+        return false;
+    }
+    if (Tipo == 0 || Tipo == 1 || Tipo == 4) {
+        r.fbTipoHotLine = quint8(Tipo);
+        r.fwDestinoHotLine = Pabx::Nenhum;
+        EfeProgRamalHotLine(C, Ramal, 0);
+    }
+    return true;
+}
+
+bool AlteraDestinoHotLine(TContextoComandos& C, quint16 Ramal, int Tipo, const QString& Texto)
+{
+    if (!Valido(C, Ramal) || Texto.isEmpty())
+        return false;
+    const TNumeracao num = C.Numeracao();
+    quint16 destino = Pabx::Nenhum;
+    qint64 v = 0;
+    switch (Tipo) {
+    case 2:
+    case 7:
+        destino = num.RamalFisico(Texto);
+        if (!num.RamalValido(destino))
+            return false;
+        if (destino == Ramal) {
+            Mensagens().warn(QStringLiteral("Esta configuração de HotLine não pode ser realizada!"));
+            return false;
+        }
+        break;
+    case 3:
+        if (!num.GrupoValido(Texto))
+            return false;
+        destino = num.RamalFisico(Texto);
+        break;
+    case 5:
+        if (!LeNumero(Texto, v) || v < 1 || v > C.Edicao.fbNumTroncos)
+            return false;
+        destino = quint16(v);
+        break;
+    case 6:
+        if (!LeNumero(Texto, v) || v < 1 || v > 6)
+            return false;
+        destino = quint16(v);
+        break;
+    default:
+        EfeProgRamalHotLine(C, Ramal, 0);
+        return true;
+    }
+    TRRamal& r = C.Edicao.Ramais[Ramal];
+    if (destino != r.fwDestinoHotLine || Tipo != r.fbTipoHotLine) {
+        r.fwDestinoHotLine = destino;
+        r.fbTipoHotLine = quint8(Tipo);
+    }
+    EfeProgRamalHotLine(C, Ramal, 0);
+    return true;
+}
+
+bool AlteraRecebeDifusao(TContextoComandos& C, quint16 Ramal, bool Marcado)
+{
+    if (!Valido(C, Ramal))
+        return false;
+    TRRamal& r = C.Edicao.Ramais[Ramal];
+    if (r.fbPorteiro) {
+        if (Marcado)
+            Mensagens().inform(QStringLiteral("Porteiros Eletrônicos nao podem receber difusão de mensagens."));
+        return false;
+    }
+    r.foRecebeDifusao = Marcado ? 1 : 0;
+    EfeProgRamalPermissaoRecebeDifusao(C, Ramal, 0);
+    return true;
+}
+
+bool AlteraSenhaCadeado(TContextoComandos& C, quint16 Ramal, const QString& Texto)
+{
+    qint64 v = 0;
+    if (!Valido(C, Ramal) || Texto.size() != 4 || !LeNumero(Texto, v) || v < 0)
+        return false;
+    TRRamal& r = C.Edicao.Ramais[Ramal];
+    if (r.fwSenha == v)
+        return false;
+    r.fwSenha = quint16(v);
+    EfeProgRamalSenha(C, Ramal, 0);
+    return true;
+}
+
+bool AlteraSenhaFechadura(TContextoComandos& C, quint16 Ramal, int Fechadura, const QString& Texto)
+{
+    if (!Valido(C, Ramal) || (Fechadura != 1 && Fechadura != 2))
+        return false;
+    quint16& senha = Fechadura == 1 ? C.Edicao.Ramais[Ramal].fwSenhaFech1 : C.Edicao.Ramais[Ramal].fwSenhaFech2;
+    qint64 v = 0;
+    if (!Texto.isEmpty() && (Texto.size() != 4 || !LeNumero(Texto, v) || v < 0 || senha == v))
+        return false;
+    senha = quint16(v);
+    if (Fechadura == 1)
+        EfeProgRamalSenhaFech1(C, Ramal, 0);
+    else
+        EfeProgRamalSenhaFech2(C, Ramal, 0);
+    return true;
+}
+
+void AlteraModoDesvio(TContextoComandos& C, quint16 Ramal, int Item)
+{
+    if (!Valido(C, Ramal) || Item < 0 || Item > 3)
+        return;
+    TRRamal& r = C.Edicao.Ramais[Ramal];
+    static constexpr quint8 modos[] = {0xF0, 0x00, 0x10, 0x30};
+    r.fbTipoDesvio = modos[Item];
+    if (Item == 0) {
+        r.fsDesvioExterno.clear();
+        r.fwRamal = Pabx::Nenhum;
+    }
+    EfeProgRamalDesvio(C, Ramal, 0);
+}
+
+bool AlteraDestinoDesvio(TContextoComandos& C, quint16 Ramal, const QString& Texto)
+{
+    if (!Valido(C, Ramal) || Texto.isEmpty())
+        return false;
+    TRRamal& r = C.Edicao.Ramais[Ramal];
+    bool aceito = true;
+    if (r.fbTipoDesvio == 0x30) {
+        if (Texto == r.fsDesvioExterno.texto())
+            return true;
+        QString valor = Texto;
+        aceito = ValidaCampoMsg(QStringLiteral("Desvio"), valor, 5, 3, false);
+        if (aceito)
+            r.fsDesvioExterno = valor;
+    } else if (r.fbTipoDesvio == 0x00 || r.fbTipoDesvio == 0x10) {
+        const TNumeracao num = C.Numeracao();
+        const quint16 destino = num.RamalFisico(Texto);
+        if (destino == r.fwRamal)
+            return true;
+        aceito = num.RamalValido(destino);
+        if (aceito)
+            r.fwRamal = destino;
+    } else {
+        return false;
+    }
+    EfeProgRamalDesvio(C, Ramal, 0);
+    return aceito;
+}
+
+bool AlteraDespertador(TContextoComandos& C, quint16 Ramal, int Item, const QString& Hora, const QString& Minuto)
+{
+    if (!Valido(C, Ramal) || Item < 0 || Item > 4)
+        return false;
+    TRRamal& r = C.Edicao.Ramais[Ramal];
+    if (Item == 0) {
+        r.fbTipoDespertador = r.fbHora = r.fbMin = 255;
+        EfeProgRamalDespertador(C, Ramal, 0);
+        return true;
+    }
+    qint64 h = 0, m = 0;
+    if (Hora.trimmed().isEmpty() || Minuto.trimmed().isEmpty() || !LeNumero(Hora, h) || !LeNumero(Minuto, m) ||
+        h < 0 || h > 99 || m < 0 || m > 99)
+        return false;
+    const quint8 tipo = IndiceParaTipoDespertador(quint8(Item));
+    if (r.fbTipoDespertador == tipo && r.fbHora == h && r.fbMin == m)
+        return true;
+    r.fbTipoDespertador = tipo;
+    r.fbHora = quint8(h);
+    r.fbMin = quint8(m);
+    EfeProgRamalDespertador(C, Ramal, 0);
+    return true;
+}
+
+}

@@ -1,0 +1,112 @@
+#pragma once
+#include "programming/model/Programacoes.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <algorithm>
+#include <vector>
+
+// The editing tables of the table dialogs (group members, overflow queue,
+// forwarding, call back, carriers, special numbers, prefixes): a scratch copy
+// that stays packed, used entries first. A removal takes the entry out by its
+// position, so that no real value (extension index 255, the prefix "0") can
+// be mistaken for a removal mark.
+template <class T>
+class TTabelaEdicao {
+public:
+    TTabelaEdicao(int Tamanho, T Vazio) : entradas_(size_t(std::max(0, Tamanho)), Vazio), vazio_(Vazio) {}
+
+    int Tamanho() const { return int(entradas_.size()); }
+    const T& operator[](int i) const { return entradas_.at(size_t(i)); }
+    bool Vazia(int i) const { return entradas_.at(size_t(i)) == vazio_; }
+    // Entries in use (the list is packed).
+    int Usadas() const
+    {
+        return int(std::find(entradas_.begin(), entradas_.end(), vazio_) - entradas_.begin());
+    }
+    bool Contem(const T& Valor) const
+    {
+        return std::find(entradas_.begin(), entradas_.begin() + Usadas(), Valor) != entradas_.begin() + Usadas();
+    }
+    // Into the first empty entry; -1 when the table is full.
+    int Adiciona(const T& Valor)
+    {
+        const int i = Usadas();
+        if (i >= Tamanho())
+            return -1;
+        entradas_[size_t(i)] = Valor;
+        return i;
+    }
+    void Define(int i, const T& Valor) { entradas_.at(size_t(i)) = Valor; }
+    // Takes entry i out; the ones below move up and the tail is empty.
+    void Remove(int i)
+    {
+        if (i < 0 || i >= Tamanho())
+            return;
+        entradas_.erase(entradas_.begin() + i);
+        entradas_.push_back(vazio_);
+        Compacta();
+    }
+    // Used entries keep their order and move up; the tail becomes empty.
+    void Compacta()
+    {
+        std::stable_partition(entradas_.begin(), entradas_.end(), [&](const T& v) { return !(v == vazio_); });
+    }
+    void Limpa() { std::fill(entradas_.begin(), entradas_.end(), vazio_); }
+
+private:
+    std::vector<T> entradas_;
+    T vazio_;
+};
+
+// A row of the forwarding or call-back table that has some of its columns
+// but not all: "Dados Incompletos" stops the dialog's "OK".
+bool LinhaIncompleta(std::initializer_list<bool> ColunasPreenchidas);
+
+// The actuation schedule's editing table (20 entries; 255 marks a free one).
+class TEdicaoAcionamentos {
+public:
+    static constexpr quint8 Livre = 255;
+    enum Opcao { Desligado = 0, Ligado = 1, Tempo = 2 };
+
+    void Inicia(const TRProgramacoes& Edicao);
+    // "&Adicionar" on row Linha (0-19): the error text ("Dados incompletos: "
+    // or "Dados incorretos: " + the field) or empty when stored. Hora and
+    // Minuto are the two parts of the time edit; Opcao -1 when none is
+    // chosen.
+    QString Adiciona(int Linha, const QString& Hora, const QString& Minuto, int Opcao, const QString& Segundos);
+    void ApagaLinha(int Linha);
+    // Writes the table into the working copy (the caller then queues code 118).
+    void Copia(TRProgramacoes& Edicao) const;
+    // The row after Linha, from the last back to the first.
+    static int ProximaLinha(int Linha) { return Linha + 1 >= Pabx::Acionamentos ? 0 : Linha + 1; }
+
+    const TRAcionamento& operator[](int Linha) const { return entradas_.at(size_t(Linha)); }
+
+private:
+    std::array<TRAcionamento, Pabx::Acionamentos> entradas_{};
+};
+
+struct TContextoComandos;
+
+// The dialogs' "OK": the editing table into the working copy, then the
+// table's builder (web flag 0). False, with the routine's own message, on a
+// failure or an incomplete row; the working copy then keeps what it had.
+namespace RealizaTabelas {
+bool RealizaProgGrupo(TContextoComandos& C, quint8 Grupo, const TTabelaEdicao<int>& Membros);
+bool RealizaProgPrefixos(TContextoComandos& C, const TTabelaEdicao<QString>& Prefixos);
+bool RealizaProgNumEsp(TContextoComandos& C, const TTabelaEdicao<QString>& Numeros);
+// Carrier codes as BCD bytes (255 empty).
+bool RealizaProgOperadoras(TContextoComandos& C, const TTabelaEdicao<int>& Operadoras);
+// Extension or group index (0xF000 empty) and destination number per row.
+bool RealizaProgEncAutomatico(TContextoComandos& C, const TTabelaEdicao<int>& Ramais,
+                              const TTabelaEdicao<QString>& Numeros);
+// Number, carrier (BCD, 255 empty) and type text "0"/"1" per row.
+bool RealizaProgCallBack(TContextoComandos& C, const TTabelaEdicao<QString>& Numeros,
+                         const TTabelaEdicao<int>& Operadoras, const TTabelaEdicao<QString>& Tipos);
+bool RealizaProgAcionamentos(TContextoComandos& C, const TEdicaoAcionamentos& Tabela);
+// The smart-route dialog's "OK": each edit as BCD (empty 0).
+void RealizaRotasInteligentes(TContextoComandos& C, bool Ativa, const QString& OpPadrao, const QString& OpDDD,
+                              const QString& OpDDDReduzido, const QString& OpVC23, const QString& OpDDI,
+                              const QString& CdDDD);
+}

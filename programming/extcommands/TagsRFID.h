@@ -1,0 +1,38 @@
+#pragma once
+#include "programming/model/Programacoes.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <array>
+
+// The building's access tags (records 0-999) and the dial strings that
+// program them into a Zet7 door phone.
+namespace TagsRFID {
+constexpr int Linhas = 1000;
+
+// The door phone's programming password: a setting (parameter
+// "SenhaProgramacaoPorteiro"), "9587" when none is stored.
+QString SenhaProgramacaoPorteiro();
+
+// Read-back of one grid row into a record: an empty tag empties the row; a
+// tag or apartment that is not a whole number of 32 bits is refused
+// (VekError) and leaves the record as it was.
+void LeLinha(TRProgsTagRFID& Tag, const QString& TextoTag, const QString& TextoApto, const QString& Nome);
+// The "Apto" cell of a record: empty for 0 and -1.
+QString TextoApto(const TRProgsTagRFID& Tag);
+
+// Marks each row "Nova", "Alterada", "Apagada" or empty by comparing the
+// working copy with the live record; true when any row differs.
+bool AnalisaTagsModificadas(std::array<TRProgsTagRFID, Pabx::Tags>& Edicao,
+                            const std::array<TRProgsTagRFID, Pabx::Tags>& Viva);
+
+// The check character of a dial text ('0' + DigitoVerificador).
+QChar CaractereVerificador(const QString& Texto);
+
+// The sending list. Modo 0 erases every tag and writes all (after the
+// question; answered No, only the password string); modo 1 erases the
+// changed and removed tags and writes the changed ones.
+QStringList EfeProgsRFID(int Modo, const std::array<TRProgsTagRFID, Pabx::Tags>& Edicao,
+                         const std::array<TRProgsTagRFID, Pabx::Tags>& Viva, const QString& Senha);
+}

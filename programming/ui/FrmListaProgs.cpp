@@ -1,0 +1,161 @@
+#include "programming/ui/FrmListaProgs.h"
+
+#include "core/users/Permissoes.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
+#include "programming/EnvioProgramacoes.h"
+#include "programming/GanchosProgramacao.h"
+#include "programming/ListaProgs.h"
+#include "programming/model/Pacote.h"
+#include "programming/ui/FrmEnviaProgs.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The user may do Acao under the programming right; a refusal is shown.
+bool permite(quint8 Acao)
+{
+    try {
+        if (!VerificaPermissao(DireitoProgramacao, Acao))
+            NegaAcao();
+        return true;
+    } catch (const VekError& e) {
+        Mensagens().warn(e.message());
+        return false;
+    }
+}
+
+// Codes whose digits are a password.
+bool carregaSenha(quint8 Codigo)
+{
+    return Codigo == 3 || Codigo == 16 || Codigo == 115 || Codigo == 161 || Codigo == 168 || Codigo == 169;
+}
+
+}
+
+TfrmListaProgs::TfrmListaProgs(TEnlaceProgramacao& Enlace, QWidget* parent) : QDialog(parent), enlace_(Enlace)
+{
+    setWindowTitle(QStringLiteral("Lista de Programações Alteradas"));
+    resize(640, 400);
+    stgListaProgs = new QTableWidget(this);
+    stgListaProgs->setObjectName(QStringLiteral("stgListaProgs"));
+    stgListaProgs->setColumnCount(4);
+    stgListaProgs->setHorizontalHeaderLabels({QString(), QStringLiteral("Tipo"), QStringLiteral("Descrição"), QString()});
+    stgListaProgs->setSelectionBehavior(QAbstractItemView::SelectRows);
+    stgListaProgs->setSelectionMode(QAbstractItemView::SingleSelection);
+    stgListaProgs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    stgListaProgs->verticalHeader()->hide();
+
+    btnRemover = new QPushButton(QStringLiteral("Re&mover"), this);
+    btnLimpar = new QPushButton(QStringLiteral("&Limpar"), this);
+    btnEnviar = new QPushButton(QStringLiteral("&Enviar"), this);
+    btnAjuda = new QPushButton(QStringLiteral("&Ajuda"), this);
+    btnOk = new QPushButton(QStringLiteral("&OK"), this);
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {btnRemover, btnLimpar, btnEnviar, btnAjuda})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(btnOk);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(stgListaProgs);
+    layout->addLayout(botoes);
+
+    AbreEnvio = [] { AbreEnvioProgramacoes(); };
+    connect(btnRemover, &QPushButton::clicked, this, &TfrmListaProgs::btnRemoverClick);
+    connect(btnLimpar, &QPushButton::clicked, this, &TfrmListaProgs::btnLimparClick);
+    connect(btnEnviar, &QPushButton::clicked, this, &TfrmListaProgs::btnEnviarClick);
+    connect(btnAjuda, &QPushButton::clicked, this, [] {
+        if (GanchosProgramacao.MostraAjuda)
+            GanchosProgramacao.MostraAjuda(9);
+    });
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    MostraListaProgs();
+}
+
+void TfrmListaProgs::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    stgListaProgs->setColumnWidth(2, std::max(60, stgListaProgs->width() - 60));
+}
+
+QString TfrmListaProgs::TextoPacote(const TProgramacao& Prog)
+{
+    const QByteArray dados = Prog.Dados();
+    // The code (and an extension command's index) in the clear; a password's
+    // digits are not shown.
+    const int visiveis = carregaSenha(Prog.Codigo) ? (Prog.ComandoRamal && dados.size() > 3 ? 3 : 1) : int(dados.size());
+    QString texto;
+    for (int i = 0; i < dados.size(); ++i) {
+        const bool fim = i == dados.size() - 1;
+        texto += (i < visiveis || fim) ? QStringLiteral("%1 ").arg(quint8(dados[i]), 2, 16, QLatin1Char('0'))
+                                       : QStringLiteral("** ");
+    }
+    return texto;
+}
+
+void TfrmListaProgs::MostraListaProgs()
+{
+    stgListaProgs->clearContents();
+    const int n = ListaProgramacoes.Count();
+    stgListaProgs->setRowCount(std::max(n, 1));
+    btnEnviar->setEnabled(n > 0);
+    for (int r = 0; r < n; ++r) {
+        const TProgramacao& p = *ListaProgramacoes.PegaProgramacao(r);
+        const QString celulas[] = {QStringLiteral("%1").arg(r + 1, 3, 10, QLatin1Char('0')),
+                                   QStringLiteral("%1").arg(p.CodigoExibido(), 2, 16, QLatin1Char('0')),
+                                   p.Descricao, TextoPacote(p)};
+        for (int c = 0; c < 4; ++c)
+            stgListaProgs->setItem(r, c, new QTableWidgetItem(celulas[c]));
+    }
+}
+
+void TfrmListaProgs::btnRemoverClick()
+{
+    if (!permite(AcaoApagar))
+        return;
+    const int linha = stgListaProgs->currentRow();
+    if (!ListaProgramacoes.isEmpty() && linha >= 0)
+        ListaProgramacoes.ExcluiProgramacao(ListaProgramacoes.PegaProgramacao(linha));
+    MostraListaProgs();
+}
+
+void TfrmListaProgs::btnLimparClick()
+{
+    if (!permite(AcaoApagar))
+        return;
+    ListaProgramacoes.LimpaLista();
+    MostraListaProgs();
+}
+
+void TfrmListaProgs::btnEnviarClick()
+{
+    if (!permite(AcaoAlterar))
+        return;
+    guard(QStringLiteral("Erro ao iniciar comunicação serial. Conectar e evenviar.\r\nErro:"), [this] {
+        const quint8 estado = enlace_.EstadoLink();
+        if (estado == 0) {
+            enlace_.IniciaComunicacao();
+        } else if (estado == 3 || estado == 5) {
+            enlace_.FinalizaComunicacao();
+            enlace_.IniciaComunicacao();
+        }
+        AbreEnvio();
+        btnEnviar->setEnabled(false);
+        MostraListaProgs();
+        btnEnviar->setEnabled(false);
+    });
+}
+
+void MostraListaProgramacoes()
+{
+    if (!permite(AcaoAlterar))
+        return;
+    static TEnlaceComunicacao enlace;
+    TfrmListaProgs janela(enlace);
+    janela.exec();
+}

@@ -1,0 +1,403 @@
+#include "UsuariosTeste.h"
+#include "core/db/XQuery.h"
+#include "core/users/Logon.h"
+#include "core/users/Permissoes.h"
+#include "core/users/Senha.h"
+#include "core/users/ui/FrmLogon.h"
+#include "core/users/ui/FrmSQL.h"
+#include "core/users/ui/FrmSenha.h"
+#include "core/users/ui/FrmUsuarios.h"
+#include "platform/VekError.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs acao on the modal window once it is up; a window still open long
+// after is closed, so that a broken dialog fails the test instead of hanging it.
+class QuandoModal {
+public:
+    explicit QuandoModal(std::function<void(QWidget*)> acao)
+        : acao_(std::move(acao))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) {
+                return;
+            }
+            if (!feito_) {
+                feito_ = true;
+                acao_(modal);
+            } else if (++esperas_ > 3000) {
+                fechadoAForca_ = true;
+                modal->close();
+            }
+        });
+        timer_.start(10);
+    }
+    bool feito() const { return feito_; }
+    bool fechadoAForca() const { return fechadoAForca_; }
+
+private:
+    std::function<void(QWidget*)> acao_;
+    QTimer timer_;
+    bool feito_ = false;
+    bool fechadoAForca_ = false;
+    int esperas_ = 0;
+};
+
+class JanelasTest : public UsuariosBanco {
+protected:
+    void SetUp() override
+    {
+        UsuariosBanco::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        insereComSenha(0, "Admin", "admin", 1, 3, "abc");
+        insereComSenha(1, "Oper", "oper", 3, 1, "123");
+        insere(2, "Ponto", "ponto", 1, 2, "1x");
+        CarregaUsuarios();
+    }
+
+    static QString recusa(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const VekError& e) {
+            return e.message();
+        }
+        return {};
+    }
+};
+
+// The users window on an empty table, nobody logged on.
+class CadastroJanelaTest : public UsuariosBanco {
+protected:
+    void SetUp() override
+    {
+        UsuariosBanco::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        CarregaUsuarios();
+        abre();
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        UsuariosBanco::TearDown();
+    }
+
+    void abre()
+    {
+        janela = std::make_unique<TfrmUsuarios>();
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    }
+
+    // Creates a user through the window's fields as a user would.
+    void criaUsuario(const QString& tipo, const QString& nome, const QString& categoria, const QString& login,
+                     const QString& senha)
+    {
+        janela->bbtnNovo->click();
+        janela->lcbTipo->setCurrentIndex(janela->lcbTipo->findText(tipo));
+        emit janela->lcbTipo->activated(janela->lcbTipo->currentIndex());
+        QTest::keyClicks(janela->eNome, nome);
+        janela->lcbCategoria->setCurrentIndex(janela->lcbCategoria->findText(categoria));
+        emit janela->lcbCategoria->activated(janela->lcbCategoria->currentIndex());
+        if (!login.isEmpty()) {
+            janela->eLogin->setFocus();
+            QTest::keyClicks(janela->eLogin, login);
+            janela->eSenha->setFocus();
+            QTest::keyClicks(janela->eSenha, senha);
+        }
+        janela->bbtnSalvar->setFocus();
+        janela->bbtnSalvar->click();
+    }
+
+    QStringList linhaDaLista(int linha) const
+    {
+        QStringList r;
+        auto* modelo = static_cast<QStandardItemModel*>(janela->dbgListaUsuarios->model());
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            r << modelo->item(linha, c)->text();
+        }
+        return r;
+    }
+
+    std::unique_ptr<TfrmUsuarios> janela;
+};
+
+} // namespace
+
+TEST_P(JanelasTest, ThreeWrongTriesLeaveTheDefaultUserWithNoRight)
+{
+    QStringList logins;
+    QuandoModal modal([&](QWidget* w) {
+        auto* logon = qobject_cast<TfrmLogon*>(w);
+        ASSERT_NE(logon, nullptr);
+        EXPECT_EQ(logon->windowTitle(), QString::fromUtf8("Logon do Usuário"));
+        for (int i = 0; i < logon->cmbNome->count(); ++i) {
+            logins << logon->cmbNome->itemText(i);
+        }
+        logon->cmbNome->setCurrentText("oper");
+        for (int i = 0; i < 3; ++i) {
+            logon->eSenha->setText("errada");
+            logon->bbtnOK->click();
+        }
+    });
+    EXPECT_TRUE(SolicitaLogin(false));
+    EXPECT_FALSE(modal.fechadoAForca());
+    EXPECT_EQ(logins, (QStringList{"admin", "oper"})) << "only users who log on, sorted";
+    EXPECT_EQ(mensagens->texts(), (QStringList{MsgUsuarioSenhaInvalida, MsgUsuarioSenhaInvalida, MsgUsuarioSenhaInvalida,
+                                               MsgTentativasExpiradas}));
+    EXPECT_EQ(mensagens->shown().back().kind, MsgKind::Error);
+    ASSERT_NE(UsuarioAtual, nullptr);
+    EXPECT_EQ(UsuarioAtual->Codigo, 65535);
+    EXPECT_EQ(UsuarioAtual->Nome, QString::fromUtf8("Usuario padrão"));
+    EXPECT_FALSE(VerificaPermissao(DireitoUsuarios, AcaoAbrir));
+    EXPECT_EQ(recusa([] { MostraUsuarios(-1); }), QString::fromUtf8("Esse usário não pode executar essa ação!"));
+}
+
+TEST_P(JanelasTest, EnterMovesToThePasswordAndLogsOn)
+{
+    ASSERT_TRUE(ListaUsuarios->EfetuaLogon("oper", "123", ""));
+    QuandoModal modal([&](QWidget* w) {
+        auto* logon = qobject_cast<TfrmLogon*>(w);
+        ASSERT_NE(logon, nullptr);
+        logon->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(logon));
+        EXPECT_EQ(UsuarioAtual, nullptr) << "whoever was logged on is logged off";
+        // Keys go to the focused combo, as the window system delivers them.
+        logon->cmbNome->setFocus();
+        QTest::keyClicks(logon->cmbNome, "AD$MIN");
+        EXPECT_EQ(logon->cmbNome->currentText(), "ADMIN");
+        QTest::keyClick(logon->cmbNome, Qt::Key_Return);
+        EXPECT_TRUE(logon->eSenha->hasFocus());
+        QTest::keyClicks(logon->eSenha, "a#b%c");
+        EXPECT_EQ(logon->eSenha->text(), "abc") << "symbols are dropped";
+        QTest::keyClick(logon->eSenha, Qt::Key_Return);
+    });
+    EXPECT_TRUE(SolicitaLogin(false));
+    EXPECT_TRUE(modal.feito());
+    ASSERT_NE(UsuarioAtual, nullptr);
+    EXPECT_EQ(UsuarioAtual->Login, "admin");
+    EXPECT_TRUE(mensagens->texts().isEmpty());
+}
+
+TEST_P(JanelasTest, RememberedUserLogsOnWithoutTheWindowUntilRevoked)
+{
+    ASSERT_TRUE(ListaUsuarios->EfetuaLogon("oper", "123", ""));
+    LembraUsuarioAtual();
+    UsuarioAtual = nullptr;
+    {
+        QuandoModal nenhuma([](QWidget* w) { w->close(); });
+        EXPECT_TRUE(SolicitaLogin(true));
+        EXPECT_FALSE(nenhuma.feito()) << "no window for the remembered user";
+        ASSERT_NE(UsuarioAtual, nullptr);
+        EXPECT_EQ(UsuarioAtual->Login, "oper");
+    }
+    // The password changed elsewhere: the token no longer works, the window opens.
+    TXQuery("UPDATE USUARIOS SET TOKENAUTOLOGIN = NULL").exec();
+    CarregaUsuarios();
+    QuandoModal cancela([](QWidget* w) { qobject_cast<TfrmLogon*>(w)->bbtnCancelar->click(); });
+    EXPECT_TRUE(SolicitaLogin(true));
+    EXPECT_TRUE(cancela.feito());
+    EXPECT_EQ(UsuarioAtual->Codigo, 65535);
+}
+
+TEST_P(JanelasTest, NoLogonWhenNobodyLogsOn)
+{
+    TXQuery("UPDATE USUARIOS SET TIPO = 2").exec();
+    CarregaUsuarios();
+    QuandoModal nenhuma([](QWidget* w) { w->close(); });
+    EXPECT_FALSE(SolicitaLogin(true));
+    EXPECT_FALSE(nenhuma.feito());
+    EXPECT_EQ(UsuarioAtual, nullptr);
+    EXPECT_TRUE(VerificaPermissao(DireitoUsuarios, AcaoAlterar));
+}
+
+TEST_P(JanelasTest, PasswordChangeWindow)
+{
+    ASSERT_TRUE(ListaUsuarios->EfetuaLogon("oper", "123", ""));
+    QStringList avisos;
+    QuandoModal modal([&](QWidget* w) {
+        auto* senha = qobject_cast<TfrmSenha*>(w);
+        ASSERT_NE(senha, nullptr);
+        EXPECT_EQ(senha->windowTitle(), "Troca de Senha");
+        QTest::keyClicks(senha->eNovaSenha, "123456");
+        EXPECT_EQ(senha->eNovaSenha->text(), "1234") << "four characters at most";
+        senha->eNovaSenha->clear();
+        senha->eSenha->setText("123");
+        senha->bbtnOK->click();
+        senha->eSenha->setText("124");
+        senha->eNovaSenha->setText("9876");
+        senha->bbtnOK->click();
+        avisos = mensagens->texts();
+        EXPECT_TRUE(senha->isVisible()) << "refusals keep the window";
+        senha->eSenha->setText("123");
+        QTest::keyClick(senha->eNovaSenha, Qt::Key_Return);
+    });
+    MostraTrocaSenha();
+    EXPECT_FALSE(modal.fechadoAForca());
+    EXPECT_EQ(avisos, (QStringList{QString::fromUtf8("É necessário especificar uma senha."), "Senha atual inválida"}));
+    EXPECT_EQ(mensagens->shown().front().kind, MsgKind::Information);
+    EXPECT_TRUE(ListaUsuarios->EfetuaLogon("oper", "9876", ""));
+    EXPECT_FALSE(ListaUsuarios->EfetuaLogon("oper", "123", ""));
+    // Shown again, the window starts empty.
+    QuandoModal segunda([&](QWidget* w) {
+        auto* senha = qobject_cast<TfrmSenha*>(w);
+        EXPECT_TRUE(senha->eSenha->text().isEmpty());
+        EXPECT_TRUE(senha->eNovaSenha->text().isEmpty());
+        senha->bbtnCancelar->click();
+    });
+    MostraTrocaSenha();
+    EXPECT_TRUE(segunda.feito());
+}
+
+TEST_P(JanelasTest, SqlConsoleIsForAdministratorsOnly)
+{
+    ASSERT_TRUE(ListaUsuarios->EfetuaLogon("oper", "123", ""));
+    EXPECT_EQ(recusa([] { MostraConsoleSQL(); }), MsgAcaoNegada);
+    ASSERT_TRUE(ListaUsuarios->EfetuaLogon("admin", "abc", ""));
+    MostraConsoleSQL();
+    ASSERT_NE(frmSQL, nullptr);
+    EXPECT_EQ(frmSQL->windowTitle(), "VEK SQL - ");
+    frmSQL->btnExecuta->click();
+    EXPECT_TRUE(frmSQL->memLog->toPlainText().isEmpty());
+    frmSQL->eSQL->setText("SELECT * FROM USUARIOS");
+    QTest::keyClick(frmSQL->eSQL, Qt::Key_Return);
+    EXPECT_EQ(frmSQL->memLog->toPlainText(), "Comando: 'SELECT * FROM USUARIOS'\nOK! - Registros encontrados:3");
+    EXPECT_EQ(frmSQL->dbgDados->model()->rowCount(), 3);
+    QTest::keyClick(frmSQL, Qt::Key_Escape);
+    EXPECT_TRUE(frmSQL->memLog->toPlainText().isEmpty());
+    EXPECT_TRUE(frmSQL->eSQL->text().isEmpty());
+    EXPECT_TRUE(frmSQL->isVisible());
+    delete frmSQL.data();
+}
+
+TEST_P(CadastroJanelaTest, CreatesUsersAsTheUserTypesThem)
+{
+    EXPECT_EQ(janela->windowTitle(), QString::fromUtf8("Cadastro de Usuários"));
+    EXPECT_TRUE(janela->pnCampos->isEnabled()) << "a new installation may create its users";
+    EXPECT_FALSE(janela->bbtnSalvar->isEnabled());
+    EXPECT_FALSE(janela->bbtnCancelar->isEnabled());
+    EXPECT_EQ(janela->cmbLocalizar->currentIndex(), -1);
+    EXPECT_EQ(janela->eSenha->maxLength(), 12);
+    EXPECT_EQ(janela->eCodigo->maxLength(), 4);
+    EXPECT_EQ(janela->BotaoNavegador("Proximo")->toolTip(), "Proximo");
+
+    janela->bbtnNovo->click();
+    EXPECT_FALSE(janela->pnDados->isVisible()) << "no type chosen yet";
+    EXPECT_EQ(janela->eCodigo->text(), "0");
+    EXPECT_TRUE(janela->bbtnSalvar->isEnabled());
+    janela->bbtnCancelar->click();
+
+    // The first user who logs on must be an administrator.
+    criaUsuario("Vek", "Oper", "Operador", "oper", "1234");
+    EXPECT_EQ(mensagens->last(), MsgSemAdministrador);
+    janela->bbtnCancelar->click();
+    mensagens->clear();
+
+    criaUsuario("Vek", "Admin", "Admininstrador", "admin", "abc");
+    criaUsuario("Vek/Ponto/Central", "Oper", "Operador", "oper", "1234");
+    EXPECT_TRUE(mensagens->texts().isEmpty()) << mensagens->texts().join('|').toStdString();
+    EXPECT_EQ(conta("USUARIOS"), 2);
+    EXPECT_TRUE(valor("SELECT SENHACRY FROM USUARIOS WHERE LOGIN = 'oper'").toString().startsWith("$argon2id$"));
+    EXPECT_EQ(ListaUsuarios->Count(), 2) << "the program's list follows each change";
+    EXPECT_TRUE(ListaUsuarios->EfetuaLogon("OPER", "1234", ""));
+    UsuarioAtual = nullptr;
+
+    // The list shows names, not numbers.
+    ASSERT_EQ(janela->dbgListaUsuarios->model()->rowCount(), 2);
+    EXPECT_EQ(linhaDaLista(0), (QStringList{"0", "Admin", "Admininstrador", "", "admin", "Vek"}));
+    EXPECT_EQ(linhaDaLista(1), (QStringList{"1", "Oper", "Operador", "", "oper", "Vek/Ponto/Central"}));
+
+    // Searching with the kind chosen.
+    janela->cmbLocalizar->setCurrentIndex(BuscaLogin);
+    emit janela->cmbLocalizar->activated(BuscaLogin);
+    QTest::keyClicks(janela->leLocalizar, "OP");
+    QTest::keyClick(janela->leLocalizar, Qt::Key_Return);
+    ASSERT_EQ(janela->dbgListaUsuarios->model()->rowCount(), 1);
+    EXPECT_EQ(linhaDaLista(0).value(1), "Oper");
+    janela->cmbLocalizar->setCurrentIndex(BuscaCodigo);
+    emit janela->cmbLocalizar->activated(BuscaCodigo);
+    EXPECT_TRUE(janela->leLocalizar->text().isEmpty()) << "changing the kind empties the text";
+    QTest::keyClicks(janela->leLocalizar, "a0");
+    EXPECT_EQ(janela->leLocalizar->text(), "0") << "digits only for a number kind";
+}
+
+TEST_P(CadastroJanelaTest, ShowingRecordsStartsNoEditAndFieldsFollowTheType)
+{
+    insereComSenha(0, "Admin", "admin", 1, 3, "abc");
+    insere(1, "Oper", "oper", 3, 1, "1x");
+    insere(2, "Relogio", "", 0, 4);
+    CarregaUsuarios();
+    ASSERT_TRUE(ListaUsuarios->EfetuaLogon("admin", "abc", ""));
+    abre();
+    for (const char* dica : {"Ultimo", "Anterior", "Primeiro", "Proximo"}) {
+        janela->BotaoNavegador(dica)->click();
+        EXPECT_EQ(janela->Cadastro().Estado(), EstadoCadastro::Navegando) << dica;
+    }
+    EXPECT_EQ(janela->eNome->text(), "Oper");
+    EXPECT_TRUE(janela->eSenha->text().isEmpty()) << "the stored hash is never shown";
+    EXPECT_TRUE(janela->leRamal->isEnabled());
+    EXPECT_TRUE(janela->eLogin->isEnabled());
+    janela->BotaoNavegador("Ultimo")->click();
+    EXPECT_EQ(janela->eNome->text(), "Relogio");
+    EXPECT_FALSE(janela->eLogin->isEnabled());
+    EXPECT_FALSE(janela->lcbCategoria->isEnabled());
+    EXPECT_FALSE(janela->leRamal->isEnabled());
+    EXPECT_TRUE(janela->lcbTurno->isEnabled());
+
+    // The only administrator among users who log on cannot be changed.
+    janela->BotaoNavegador("Primeiro")->click();
+    janela->eNome->setFocus();
+    QTest::keyClicks(janela->eNome, "X");
+    EXPECT_EQ(mensagens->last(), MsgUnicoAdministrador());
+    EXPECT_EQ(janela->eNome->text(), "Admin");
+    EXPECT_EQ(janela->Cadastro().Estado(), EstadoCadastro::Navegando);
+
+    // Unsaved changes are asked about when the window closes; Cancel keeps it.
+    janela->BotaoNavegador("Proximo")->click();
+    QTest::keyClicks(janela->eNome, "!nho");
+    EXPECT_EQ(janela->eNome->text(), "Opernho");
+    mensagens->answer(MsgButton::Cancel);
+    janela->bbtnSair->click();
+    EXPECT_TRUE(janela->isVisible());
+    mensagens->answer(MsgButton::Yes);
+    janela->bbtnSair->click();
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_EQ(valor("SELECT NOME FROM USUARIOS WHERE CODIGO = 1").toString(), "Opernho");
+}
+
+TEST_P(CadastroJanelaTest, WithoutTheRightToChangeTheWindowOnlyShows)
+{
+    insereComSenha(0, "Admin", "admin", 1, 3, "abc");
+    insereComSenha(1, "Super", "super", 2, 3, "s");
+    CarregaUsuarios();
+    ASSERT_TRUE(ListaUsuarios->EfetuaLogon("super", "s", ""));
+    abre();
+    EXPECT_FALSE(janela->pnOpcoes->isEnabled());
+    EXPECT_FALSE(janela->pnCampos->isEnabled());
+    EXPECT_FALSE(janela->bbtnNovo->isEnabled());
+    EXPECT_FALSE(janela->bbtnApagar->isEnabled());
+    EXPECT_FALSE(janela->bbtnSalvar->isEnabled());
+    EXPECT_EQ(janela->dbgListaUsuarios->model()->rowCount(), 2);
+}
+
+VEK_NOS_DOIS_MOTORES(JanelasTest);
+VEK_NOS_DOIS_MOTORES(CadastroJanelaTest);

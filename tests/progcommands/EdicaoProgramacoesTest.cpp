@@ -1,0 +1,116 @@
+#include "CenarioComandos.h"
+#include "programming/commands/EdicaoProgramacoes.h"
+
+namespace {
+
+struct CenarioEdicao : TCenario {
+    TEdicaoProgramacoes Ed{*Pabx, *Edicao, Fila};
+    void Pendente() { Fila.ArmazenaProgramacao(9, QByteArray::fromHex("09600CFF"), QStringLiteral("x"), false); }
+};
+
+TEST(EdicaoProgramacoes, MostrarCarregaEEsvaziaALista)
+{
+    CenarioEdicao c;
+    c.V().fwSenha = 4321;
+    c.V().foProgramandoFaixa = 1;
+    c.Pendente();
+    c.Fila.ArmazenaProgramacao(9, QByteArray::fromHex("09600CFF"), QStringLiteral("web"), true);
+    c.Ed.Mostra();
+    EXPECT_EQ(c.Ed.Programacoes.fwSenha, 4321);
+    EXPECT_EQ(c.Ed.Programacoes.foProgramandoFaixa, 0);   // showing clears the range flags
+    EXPECT_EQ(c.Fila.QuantidadeDesktop(), 0);
+    EXPECT_EQ(c.Fila.Entradas.size(), 1);                 // the web list is not the editor's
+    c.Ed.Programacoes.fwSenha = 1111;
+    c.Ed.Ok();
+    EXPECT_EQ(c.V().fwSenha, 1111);
+}
+
+TEST(EdicaoProgramacoes, Cancelar)
+{
+    CenarioEdicao c;
+    c.Ed.Mostra();
+    EXPECT_FALSE(c.Ed.Cancelar());
+    EXPECT_EQ(c.Mensagens.last(), QStringLiteral("Não foi realizada nenhuma Programação!"));
+
+    c.Ed.Programacoes.fwSenha = 1111;
+    c.Pendente();
+    c.Mensagens.answer(MsgButton::No);
+    EXPECT_FALSE(c.Ed.Cancelar());
+    EXPECT_EQ(c.Ed.Programacoes.fwSenha, 1111);
+    EXPECT_EQ(c.Fila.QuantidadeDesktop(), 1);
+
+    c.Mensagens.answer(MsgButton::Yes);
+    EXPECT_TRUE(c.Ed.Cancelar());
+    EXPECT_EQ(c.Mensagens.last(), QStringLiteral("Deseja desfazer todas programações realizadas?"));
+    EXPECT_EQ(c.Ed.Programacoes.fwSenha, 9587);
+    EXPECT_EQ(c.Fila.QuantidadeDesktop(), 0);
+}
+
+TEST(EdicaoProgramacoes, Fechar)
+{
+    const QString pergunta = QStringLiteral("Existem programações não enviadas/salvas!\r\nDeseja salvá-las?");
+    {
+        CenarioEdicao c;
+        bool alterado = false;
+        EXPECT_TRUE(c.Ed.PodeFechar(false, alterado));
+        EXPECT_TRUE(c.Mensagens.texts().isEmpty());
+        // Pending RFID updates ask even with an empty list.
+        c.Mensagens.answer(MsgButton::Cancel);
+        EXPECT_FALSE(c.Ed.PodeFechar(true, alterado));
+        EXPECT_EQ(c.Mensagens.last(), pergunta);
+    }
+    {
+        CenarioEdicao c;
+        c.Ed.Mostra();
+        c.Ed.Programacoes.fwSenha = 2222;
+        c.Pendente();
+        bool alterado = false;
+        c.Mensagens.answer(MsgButton::Yes);
+        EXPECT_TRUE(c.Ed.PodeFechar(false, alterado));
+        EXPECT_TRUE(alterado);
+        EXPECT_EQ(c.V().fwSenha, 2222);
+        c.Ed.Fecha();
+        EXPECT_EQ(c.Fila.QuantidadeDesktop(), 0);
+    }
+    {
+        CenarioEdicao c;
+        c.Ed.Mostra();
+        c.Ed.Programacoes.fwSenha = 2222;
+        c.Pendente();
+        bool alterado = false;
+        c.Mensagens.answer(MsgButton::No);
+        EXPECT_TRUE(c.Ed.PodeFechar(false, alterado));
+        EXPECT_FALSE(alterado);
+        EXPECT_EQ(c.V().fwSenha, 9587);
+    }
+}
+
+TEST(EdicaoProgramacoes, SubRotas)
+{
+    struct {
+        const char* texto;
+        int troncos;
+        bool resultado;
+        const char* depois;
+        std::array<quint8, 4> flags;
+    } casos[] = {
+        {"", 4, true, "01,", {1, 0, 0, 0}},
+        {"01,03,", 4, true, "01,03,", {1, 0, 1, 0}},
+        {"02,04,09,", 4, true, "02,04,09,", {0, 1, 0, 1}},
+        {"01,xx,", 4, false, "01,xx,", {9, 9, 9, 9}},
+        {"01,", 0, false, "", {9, 9, 9, 9}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.texto);
+        TCenario c;
+        c.E().fbNumTroncos = k.troncos;
+        c.E().Ramais[5].fbTroncos.fill(9);
+        QString texto = QString::fromLatin1(k.texto);
+        EXPECT_EQ(SalvaSubRotas(c.E(), 16, texto, 5), k.resultado);
+        EXPECT_EQ(texto, QString::fromLatin1(k.depois));
+        for (int t = 0; t < 4; ++t)
+            EXPECT_EQ(c.E().Ramais[5].fbTroncos[t], k.flags[t]) << t;
+        EXPECT_EQ(c.Mensagens.texts().size(), k.texto == QStringLiteral("01,xx,") ? 1 : 0);
+    }
+}
+}

@@ -1,0 +1,271 @@
+// Sending and receiving the programming against a link that the test plays.
+#include "core/state/Vek.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "programming/EnvioProgramacoes.h"
+#include "programming/ListaProgs.h"
+#include "programming/ProgramacoesEdicao.h"
+#include "programming/model/ModeloPabx.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+class EnlaceFalso : public TEnlaceProgramacao {
+public:
+    quint8 estado = 2;
+    bool ip = false;
+    bool serialAberta = true;
+    bool aguardandoSerial = false;
+    QList<std::pair<quint8, QByteArray>> enviados;
+    int reinicios = 0, cancelamentos = 0, solicitacoes = 0, reaberturas = 0, alternancias = 0;
+    int inicios = 0, finalizacoes = 0;
+
+    quint8 EstadoLink() const override { return estado; }
+    void IniciaComunicacao() override { ++inicios; }
+    void FinalizaComunicacao() override { ++finalizacoes; }
+    bool EnviaProgramacao(const QByteArray& p, quint8 op) override
+    {
+        enviados.append({op, p});
+        return true;
+    }
+    bool ReiniciaPabx() override { return ++reinicios; }
+    bool CancelaProgramacao() override { return ++cancelamentos; }
+    bool SolicitaProgramacoes() override { return ++solicitacoes; }
+    bool PabxIP() const override { return ip; }
+    bool SerialAberta() const override { return serialAberta; }
+    void ReabreSerial() override { ++reaberturas; }
+    bool AguardandoSerial() const override { return aguardandoSerial; }
+    void AlternaConexao() override { ++alternancias; }
+};
+
+class EnvioTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        vek.emplace(pasta.filePath(QStringLiteral("Vek.ini")));
+        IniciaProgramacao(PabxVivo(), 0x23);
+        ProgramacoesEdicao = PabxVivo().Programacoes;
+        ListaProgramacoes.LimpaLista();
+        agora = QDateTime(QDate(2024, 3, 15), QTime(10, 0));
+        Clock::setSource([this] { return agora; });
+    }
+    void TearDown() override
+    {
+        Clock::setSource({});
+        ListaProgramacoes.LimpaLista();
+        vek.reset();
+    }
+    void enfileira(const char* parametro, quint8 codigo, quint16 ramal = 0xFFFF)
+    {
+        ASSERT_TRUE(ArmazenaProgramacao(codigo, MontaProgramacao(QString::fromLatin1(parametro), codigo, ramal),
+                                        QStringLiteral("alteração %1").arg(codigo), -1, false));
+    }
+
+    QTemporaryDir pasta;
+    std::optional<VekScope> vek;
+    ScriptedMessages mensagens;
+    EnlaceFalso enlace;
+    QDateTime agora;
+};
+
+TEST_F(EnvioTeste, UmPacotePorConfirmacaoEOFimPorUltimo)
+{
+    enfileira("600", 9);
+    enfileira("5", 8);
+    enfileira("1190", 25);
+    TEnvioProgramacoes envio(enlace);
+    envio.Inicia(TEnvioProgramacoes::ModoEnvio);
+    EXPECT_EQ(ListaProgramacoes.Count(), 4);
+    EXPECT_EQ(envio.Estado.MaximoEnvio, 3);
+    EXPECT_EQ(envio.Estado.RotuloEnvio, QStringLiteral("Enviando Programações ..."));
+
+    envio.tmEnviaTimer();
+    ASSERT_EQ(enlace.enviados.size(), 1);
+    EXPECT_EQ(enlace.enviados[0], std::make_pair(quint8(0x92), QByteArray::fromHex("09600CFF")));
+    EXPECT_EQ(envio.Estado.TotalEnviado, QStringLiteral("Total Enviado: 000 de 003"));
+    // No second packet before the acknowledgement, whatever the timers do.
+    envio.tmEnviaTimer();
+    envio.tmOutEnviaTimer();
+    EXPECT_EQ(enlace.enviados.size(), 1);
+    // The packet in flight stays in the list until the PBX took it.
+    EXPECT_EQ(ListaProgramacoes.Count(), 4);
+
+    envio.Confirmacao();
+    EXPECT_EQ(enlace.enviados.size(), 2);
+    EXPECT_EQ(ListaProgramacoes.Count(), 3);
+    envio.Confirmacao();
+    envio.Confirmacao();
+    ASSERT_EQ(enlace.enviados.size(), 4);
+    EXPECT_EQ(enlace.enviados[3], std::make_pair(quint8(0x92), QByteArray::fromHex("FEFF")));
+    EXPECT_EQ(envio.Estado.TotalEnviado, QStringLiteral("Total Enviado: 003 de 003"));
+    EXPECT_EQ(envio.Estado.PosicaoEnvio, 3);
+
+    envio.Confirmacao();
+    EXPECT_EQ(enlace.enviados.size(), 4);
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    EXPECT_EQ(envio.Estado.RotuloEnvio, QStringLiteral("Programações Enviadas !"));
+    EXPECT_EQ(envio.Estado.CorEnvio, TEstadoEnvio::Verde);
+    EXPECT_EQ(envio.Estado.TotalEnviado, QStringLiteral("Total Enviado: 003 de 003"));
+    EXPECT_FALSE(envio.tmEnvia.isActive());
+    EXPECT_TRUE(envio.tmReset.isActive());
+
+    // Without a restart the receiving follows.
+    envio.tmResetTimer();
+    EXPECT_EQ(envio.Modo, TEnvioProgramacoes::ModoRecebimento);
+    EXPECT_EQ(enlace.solicitacoes, 1);
+    EXPECT_EQ(enlace.reinicios, 0);
+    EXPECT_FALSE(envio.tmReset.isActive());
+    EXPECT_EQ(Vek->PassosRecebimento, 8 + 8 + 98);
+}
+
+TEST_F(EnvioTeste, PacoteQueOEnlaceDesistiuFicaNaListaParaReenviar)
+{
+    enfileira("600", 9);
+    enfileira("5", 8);
+    {
+        TEnvioProgramacoes envio(enlace);
+        envio.Inicia(TEnvioProgramacoes::ModoEnvio);
+        envio.tmEnviaTimer();
+        envio.Confirmacao();
+        // The link gives the second one up: the user cancels.
+        envio.Cancela();
+        envio.Fecha();
+    }
+    EXPECT_EQ(enlace.cancelamentos, 1);   // sent although the window went first
+    ASSERT_EQ(ListaProgramacoes.Count(), 2);
+    EXPECT_EQ(ListaProgramacoes.PegaProgramacao(0)->Codigo, 8);
+    EXPECT_TRUE(Vek->Alterado);
+
+    // A new sending: one end marker only, after what is left.
+    enlace.enviados.clear();
+    TEnvioProgramacoes envio(enlace);
+    envio.Inicia(TEnvioProgramacoes::ModoEnvio);
+    EXPECT_EQ(envio.TotalEnvio, 1);
+    ASSERT_EQ(ListaProgramacoes.Count(), 2);
+    EXPECT_EQ(ListaProgramacoes.PegaProgramacao(1)->Codigo, 254);
+    envio.tmEnviaTimer();
+    envio.Confirmacao();
+    envio.Confirmacao();
+    ASSERT_EQ(enlace.enviados.size(), 2);
+    EXPECT_EQ(enlace.enviados[0].second, QByteArray::fromHex("085CFF"));
+    EXPECT_EQ(enlace.enviados[1].second, QByteArray::fromHex("FEFF"));
+}
+
+TEST_F(EnvioTeste, ReinicioSoParaAConfiguracaoDePlacas)
+{
+    // An extension's padlock (162) is no board configuration.
+    PabxVivo().EstadoTerminal.Instalado = 1;
+    enfileira("1", 162, 5);
+    TEnvioProgramacoes envio(enlace);
+    envio.Inicia(TEnvioProgramacoes::ModoEnvio);
+    envio.tmEnviaTimer();
+    EXPECT_EQ(enlace.enviados[0], std::make_pair(quint8(0x9C), QByteArray::fromHex("A2000521CFFF")));
+    envio.Confirmacao();
+    envio.Confirmacao();
+    EXPECT_FALSE(envio.ReiniciarPabx);
+    envio.tmResetTimer();
+    EXPECT_EQ(enlace.reinicios, 0);
+    EXPECT_EQ(envio.Modo, TEnvioProgramacoes::ModoRecebimento);
+}
+
+TEST_F(EnvioTeste, ConfiguracaoDePlacasReiniciaOPabxPelaSerial)
+{
+    enfileira("1024", 2);
+    TEnvioProgramacoes envio(enlace);
+    envio.Inicia(TEnvioProgramacoes::ModoEnvio);
+    envio.tmEnviaTimer();
+    envio.Confirmacao();
+    envio.Confirmacao();
+    EXPECT_TRUE(envio.ReiniciarPabx);
+    envio.tmResetTimer();
+    EXPECT_EQ(enlace.reinicios, 1);
+    EXPECT_EQ(mensagens.last(), QStringLiteral("A central será reiniciada para ajuste das configurações!\r\n\r\n"
+                                               "Aguarde o inicio do recebimento das programações(3s)!"));
+    EXPECT_TRUE(envio.tmReset.isActive());
+    EXPECT_EQ(envio.tmReset.interval(), 5000);
+    // The port closes 300 ms later and waits for the device.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return enlace.reaberturas == 1; }, 3000));
+    EXPECT_EQ(enlace.reaberturas, 1);
+    enlace.aguardandoSerial = true;
+    envio.tmResetTimer();
+    EXPECT_EQ(enlace.solicitacoes, 0);
+    enlace.aguardandoSerial = false;
+    envio.tmResetTimer();
+    EXPECT_EQ(enlace.solicitacoes, 1);
+    EXPECT_EQ(enlace.reinicios, 1);
+}
+
+TEST_F(EnvioTeste, ConfiguracaoDePlacasPeloIPPedeORecebimentoManual)
+{
+    enlace.ip = true;
+    enlace.serialAberta = false;
+    enfileira("1024", 2);
+    TEnvioProgramacoes envio(enlace);
+    envio.Inicia(TEnvioProgramacoes::ModoEnvio);
+    envio.tmEnviaTimer();
+    envio.Confirmacao();
+    envio.Confirmacao();
+    envio.tmResetTimer();
+    EXPECT_EQ(enlace.reinicios, 1);
+    EXPECT_FALSE(envio.tmReset.isActive());
+    EXPECT_TRUE(envio.Estado.OkHabilitado);
+    EXPECT_FALSE(envio.Estado.CancelarHabilitado);
+    EXPECT_EQ(enlace.alternancias, 1);
+    EXPECT_EQ(enlace.solicitacoes, 0);
+    EXPECT_TRUE(mensagens.last().endsWith(QStringLiteral("solicite o recebimento das programações manualmente!")));
+}
+
+TEST_F(EnvioTeste, RecebimentoRepetePedidoEMostraProgresso)
+{
+    TEnvioProgramacoes envio(enlace);
+    envio.Inicia(TEnvioProgramacoes::ModoRecebimento);
+    EXPECT_EQ(enlace.solicitacoes, 1);
+    EXPECT_EQ(envio.Estado.RotuloRecebimento, QStringLiteral("Recebendo Programações ..."));
+    EXPECT_FALSE(Vek->ProgramacaoRecebida);
+    // Ticks every 500 ms: asked again at the second tick, then every third.
+    for (int tick = 1; tick <= 8; ++tick) {
+        agora = agora.addMSecs(500);
+        envio.tmTempoTimer();
+    }
+    EXPECT_EQ(enlace.solicitacoes, 1 + 3);
+    EXPECT_EQ(envio.Estado.TempoTotal, QStringLiteral("0:04s"));
+    EXPECT_EQ(envio.Estado.TotalRecebido, QStringLiteral("Total Recebido: 000 de 114"));
+
+    Vek->PassoAtualRecebimento = 50;
+    envio.tmTempoTimer();
+    EXPECT_EQ(enlace.solicitacoes, 4);
+    EXPECT_EQ(envio.Estado.PosicaoRecebimento, 50);
+    EXPECT_EQ(envio.Estado.MaximoRecebimento, 114);
+    EXPECT_TRUE(envio.tmTempo.isActive());
+
+    Vek->PassoAtualRecebimento = 114;
+    envio.tmTempoTimer();
+    EXPECT_EQ(envio.Estado.RotuloRecebimento, QStringLiteral("Programações Recebidas !"));
+    EXPECT_EQ(envio.Estado.TotalRecebido, QStringLiteral("Total Recebido: 114 de 114"));
+    EXPECT_FALSE(envio.tmTempo.isActive());
+    EXPECT_TRUE(envio.Estado.OkHabilitado);
+    EXPECT_TRUE(envio.Estado.FocoOk);
+    EXPECT_FALSE(envio.Estado.CancelarHabilitado);
+}
+
+TEST_F(EnvioTeste, CancelarEnviaOCancelamentoUmSegundoDepois)
+{
+    TEnvioProgramacoes envio(enlace);
+    envio.Inicia(TEnvioProgramacoes::ModoRecebimento);
+    envio.Cancela();
+    EXPECT_EQ(envio.Modo, TEnvioProgramacoes::ModoCancelado);
+    EXPECT_EQ(enlace.cancelamentos, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return enlace.cancelamentos == 1; }, 5000));
+    EXPECT_EQ(enlace.cancelamentos, 1);
+    EXPECT_FALSE(envio.tmCancela.isActive());
+    // An acknowledgement after the cancel sends nothing.
+    envio.Confirmacao();
+    EXPECT_TRUE(enlace.enviados.isEmpty());
+}
+
+}

@@ -1,0 +1,210 @@
+// The list of changes and the send/receive window, offscreen.
+#include "core/state/Vek.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "programming/EnvioProgramacoes.h"
+#include "programming/ListaProgs.h"
+#include "programming/ProgramacoesEdicao.h"
+#include "programming/model/ModeloPabx.h"
+#include "programming/ui/FrmEnviaProgs.h"
+#include "programming/ui/FrmListaProgs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+class EnlaceFalso : public TEnlaceProgramacao {
+public:
+    quint8 estado = 0;
+    QList<QByteArray> enviados;
+    int inicios = 0, finalizacoes = 0, cancelamentos = 0, solicitacoes = 0;
+
+    quint8 EstadoLink() const override { return estado; }
+    void IniciaComunicacao() override { ++inicios; }
+    void FinalizaComunicacao() override { ++finalizacoes; }
+    bool EnviaProgramacao(const QByteArray& p, quint8) override
+    {
+        enviados << p;
+        return true;
+    }
+    bool ReiniciaPabx() override { return true; }
+    bool CancelaProgramacao() override { return ++cancelamentos; }
+    bool SolicitaProgramacoes() override { return ++solicitacoes; }
+    bool PabxIP() const override { return false; }
+    bool SerialAberta() const override { return false; }
+    void ReabreSerial() override {}
+    bool AguardandoSerial() const override { return false; }
+    void AlternaConexao() override {}
+};
+
+class Janelas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        vek.emplace(pasta.filePath(QStringLiteral("Vek.ini")));
+        IniciaProgramacao(PabxVivo(), 0x23);
+        PabxVivo().EstadoTerminal.Instalado = 1;
+        ProgramacoesEdicao = PabxVivo().Programacoes;
+        ListaProgramacoes.LimpaLista();
+    }
+    void TearDown() override
+    {
+        ListaProgramacoes.LimpaLista();
+        vek.reset();
+    }
+    void enfileira(const char* parametro, quint8 codigo, const QString& descricao, quint16 ramal = 0xFFFF)
+    {
+        ASSERT_TRUE(ArmazenaProgramacao(codigo, MontaProgramacao(QString::fromLatin1(parametro), codigo, ramal),
+                                        descricao, -1, false));
+    }
+    static QString celula(QTableWidget* t, int linha, int coluna)
+    {
+        const QTableWidgetItem* item = t->item(linha, coluna);
+        return item ? item->text() : QString();
+    }
+
+    QTemporaryDir pasta;
+    std::optional<VekScope> vek;
+    ScriptedMessages mensagens;
+    EnlaceFalso enlace;
+};
+
+TEST_F(Janelas, ListaVaziaTemUmaLinhaEEnviarDesligado)
+{
+    TfrmListaProgs janela(enlace);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Lista de Programações Alteradas"));
+    EXPECT_EQ(janela.stgListaProgs->rowCount(), 1);
+    EXPECT_EQ(celula(janela.stgListaProgs, 0, 0), QString());
+    EXPECT_FALSE(janela.btnEnviar->isEnabled());
+    EXPECT_EQ(janela.stgListaProgs->horizontalHeaderItem(1)->text(), QStringLiteral("Tipo"));
+    EXPECT_EQ(janela.stgListaProgs->horizontalHeaderItem(2)->text(), QStringLiteral("Descrição"));
+}
+
+TEST_F(Janelas, ListaMostraCadaEntradaSemSenhas)
+{
+    enfileira("600", 9, QStringLiteral("Tempo Loop foi alterado para:600"));
+    enfileira("12341234", 3, QStringLiteral("Senha foi alterado para: ****"));
+    enfileira("1", 162, QStringLiteral("Cadeado do Ramal(200) foi Ativado"), 0);
+    enfileira("43214321", 161, QStringLiteral("senha do ramal"), 255);
+    TfrmListaProgs janela(enlace);
+    QTableWidget* g = janela.stgListaProgs;
+    ASSERT_EQ(g->rowCount(), 4);
+    EXPECT_TRUE(janela.btnEnviar->isEnabled());
+    EXPECT_EQ(celula(g, 0, 0), QStringLiteral("001"));
+    EXPECT_EQ(celula(g, 0, 1), QStringLiteral("09"));
+    EXPECT_EQ(celula(g, 0, 2), QStringLiteral("Tempo Loop foi alterado para:600"));
+    EXPECT_EQ(celula(g, 0, 3), QStringLiteral("09 60 0c ff "));
+    EXPECT_EQ(celula(g, 1, 3), QStringLiteral("03 ** ** ** ** ** ff "));
+    EXPECT_EQ(celula(g, 2, 0), QStringLiteral("003"));
+    EXPECT_EQ(celula(g, 2, 1), QStringLiteral("02"));   // 162 shows as 02
+    EXPECT_EQ(celula(g, 2, 3), QStringLiteral("a2 00 00 21 cf ff "));
+    EXPECT_EQ(celula(g, 3, 3), QStringLiteral("a1 00 ff ** ** ** ** ** ff "));
+}
+
+TEST_F(Janelas, RemoverLimparEEnviar)
+{
+    enfileira("600", 9, QStringLiteral("um"));
+    enfileira("5", 8, QStringLiteral("dois"));
+    enfileira("1", 22, QStringLiteral("tres"));
+    TfrmListaProgs janela(enlace);
+    int aberturas = 0;
+    janela.AbreEnvio = [&] { ++aberturas; };
+
+    janela.stgListaProgs->selectRow(1);
+    janela.btnRemover->click();
+    ASSERT_EQ(ListaProgramacoes.Count(), 2);
+    EXPECT_EQ(ListaProgramacoes.PegaProgramacao(1)->Descricao, QStringLiteral("tres"));
+    EXPECT_EQ(janela.stgListaProgs->rowCount(), 2);
+
+    // No link: it is started before the sending.
+    janela.btnEnviar->click();
+    EXPECT_EQ(enlace.inicios, 1);
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_FALSE(janela.btnEnviar->isEnabled());
+    // A link busy receiving is started again.
+    enlace.estado = 5;
+    janela.btnEnviar->setEnabled(true);
+    janela.btnEnviar->click();
+    EXPECT_EQ(enlace.finalizacoes, 1);
+    EXPECT_EQ(enlace.inicios, 2);
+    enlace.estado = 2;
+    janela.btnEnviar->setEnabled(true);
+    janela.btnEnviar->click();
+    EXPECT_EQ(enlace.inicios, 2);
+    EXPECT_EQ(aberturas, 3);
+
+    janela.btnLimpar->click();
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    EXPECT_EQ(janela.stgListaProgs->rowCount(), 1);
+    EXPECT_FALSE(janela.btnEnviar->isEnabled());
+}
+
+TEST_F(Janelas, JanelaDeEnvioMostraOProgressoEAoFecharMarcaAlterado)
+{
+    enfileira("600", 9, QStringLiteral("um"));
+    enfileira("5", 8, QStringLiteral("dois"));
+    TfrmEnviaProgs janela(enlace);
+    janela.Modo = TEnvioProgramacoes::ModoEnvio;
+    janela.show();
+    EXPECT_EQ(janela.lbEnvio->text(), QStringLiteral("Enviando Programações ..."));
+    EXPECT_TRUE(janela.lbEnvio->isEnabled());
+    EXPECT_FALSE(janela.lbRecebimento->isEnabled());
+    EXPECT_FALSE(janela.btnOk->isEnabled());
+    EXPECT_TRUE(janela.btnCancelar->isEnabled());
+    EXPECT_EQ(janela.pbEnvio->maximum(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return enlace.enviados.size() == 1; }, 5000));
+    EXPECT_EQ(janela.lbTotalEnviado->text(), QStringLiteral("Total Enviado: 000 de 002"));
+    janela.Envio.Confirmacao();
+    janela.Envio.Confirmacao();
+    EXPECT_EQ(enlace.enviados.size(), 3);
+    EXPECT_EQ(janela.pbEnvio->value(), 2);
+    janela.Envio.Confirmacao();
+    EXPECT_EQ(janela.lbEnvio->text(), QStringLiteral("Programações Enviadas !"));
+    EXPECT_EQ(janela.lbEnvio->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    // The receiving follows two seconds later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return enlace.solicitacoes == 1; }, 10000));
+    EXPECT_EQ(janela.lbRecebimento->text(), QStringLiteral("Recebendo Programações ..."));
+    EXPECT_TRUE(janela.lbRecebimento->isEnabled());
+
+    Vek->Alterado = false;
+    janela.btnCancelar->click();
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_TRUE(Vek->Alterado);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return enlace.cancelamentos == 1; }, 5000));
+}
+
+TEST_F(Janelas, RecebimentoCompletoLiberaOOk)
+{
+    TfrmEnviaProgs janela(enlace);
+    janela.Modo = TEnvioProgramacoes::ModoRecebimento;
+    janela.show();
+    EXPECT_EQ(enlace.solicitacoes, 1);
+    Vek->PassoAtualRecebimento = Vek->PassosRecebimento;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return janela.btnOk->isEnabled(); }, 5000));
+    EXPECT_EQ(janela.lbRecebimento->text(), QStringLiteral("Programações Recebidas !"));
+    EXPECT_FALSE(janela.btnCancelar->isEnabled());
+    EXPECT_EQ(janela.lbTotalRecebido->text(), QStringLiteral("Total Recebido: 114 de 114"));
+    EXPECT_TRUE(janela.lbTempoTotal->text().endsWith(QLatin1Char('s')));
+    janela.btnOk->click();
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(enlace.cancelamentos, 0);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

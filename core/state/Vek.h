@@ -12,6 +12,7 @@
 #include "core/state/IoT.h"
 #include "core/state/Modem.h"
 #include "core/state/ParSerial.h"
+#include "programming/model/Pabx.h"
 
 #include <QDateTime>
 #include <QString>
@@ -97,6 +98,8 @@ public:
     TRParSerial ParSerial;
     TRConfWebServer ConfWebServer;
     quint8 TipoBackup = 1;          // 0 off, 1 monthly, 2 weekly, 3 daily
+    // The live PBX description and programming, with the per-extension states.
+    TRPabx Pabx;
     TRAcessos Acessos;
 
     // Defaults of the call, event, user-report, voice, video, version-history

@@ -53,13 +53,18 @@ protected:
 
     // What the desktop must hold after a dump: the PBX's record, with the
     // desktop's own clock reading and its extensions beyond the count.
-    TRPabx esperado(const TRPabx& desktop) const
+    TRPabx esperado(const TRPabx& desktop)
     {
         TRPabx e = pbx->Pabx;
         e.Programacoes.fdDataPabx = desktop.Programacoes.fdDataPabx;
         e.Programacoes.fdDiferencaRelogio = desktop.Programacoes.fdDiferencaRelogio;
         e.EstadoTerminal = desktop.EstadoTerminal;
         e.fdDatas = desktop.fdDatas;
+        // The firmware version and build come from the connection answer.
+        const TIdentidadePabx& id = Sim().Identidade;
+        e.fbVersao_software[0] = id.VersaoMaior;
+        e.fbVersao_software[1] = id.VersaoMenor;
+        e.fiBuildSoftware = id.Build;
         for (int x = e.Programacoes.fwNumRamais; x < Pabx::Ramais; ++x) {
             e.Programacoes.Ramais[x] = desktop.Programacoes.Ramais[x];
             e.Programacoes.fsNumeracao[x] = desktop.Programacoes.fsNumeracao[x];

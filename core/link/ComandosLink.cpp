@@ -30,10 +30,13 @@ bool Envia(std::unique_ptr<TBuffer> b)
     return EnviaPabx(std::move(b));
 }
 
-// The packet through its end mark, then two zero bytes.
+// The packet through its end mark, then two zero bytes. A packet that ends
+// with its end mark goes whole: an extension index may hold a 0xFF byte
+// before it. An entry with room after the mark goes through its first mark.
 std::unique_ptr<TBuffer> Programacao(const QByteArray& Dados, quint8 Opcode, quint8 Resposta)
 {
-    const int tamanho = TamanhoPacote(Dados) % 256;
+    const bool exato = !Dados.isEmpty() && quint8(Dados.back()) == Pacote::FimPacote;
+    const int tamanho = exato ? int(Dados.size()) - 1 : TamanhoPacote(Dados) % 256;
     auto b = Novo(Opcode, {}, Resposta);
     b->AdicionaBloco(Dados.constData(), quint16(tamanho));
     b->AdicionaByte(Pacote::FimPacote);

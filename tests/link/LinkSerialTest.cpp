@@ -118,6 +118,9 @@ TEST_F(LinkSerial, EveryBuilderSendsItsExactBytes)
         {[] { return EnviaProgramacao(QByteArray::fromHex("085cff"), 0x92); }, "fa0a92085cff0000f50e", 0x83, 10, true},
         {[] { return EnviaProgramacao(QByteArray::fromHex("a0000507cfff7777"), 0x9C); }, "fa0d9ca0000507cfff0000f0ed",
          0x83, 10, true},
+        // Extension index 255: the 0xFF inside the packet is not its end.
+        {[] { return EnviaProgramacao(QByteArray::fromHex("a300ff31cfff"), 0x9C); }, "fa0d9ca300ff31cfff0000efc6",
+         0x83, 10, true},
         {ReiniciaPabx, "fa0a92001cff0000f556", 255, 10, true},
         {[] { return AtendeVoiceMail(true); }, "fa08a1010201f85e", 0x83, 10, true},
         {[] { return DerrubaChamada(0x0203); }, "fa08a2020300f85c", 0x83, 10, true},

@@ -1,0 +1,228 @@
+#include "ConfiguracaoComunicacao.h"
+
+#include "core/app/ConfiguracoesKiv.h"
+#include "core/link/ConfigRede.h"
+#include "core/link/FormComunicacao.h"
+#include "core/state/Vek.h"
+
+#include <QHostAddress>
+#include <QRegularExpression>
+
+namespace ConfiguracaoComunicacao {
+
+namespace {
+
+bool ipv4(const QString& texto)
+{
+    if (texto.size() > 15)
+        return false;
+    static const QRegularExpression formato(QStringLiteral("^\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
+    QHostAddress a;
+    return formato.match(texto).hasMatch() && a.setAddress(texto) && a.protocol() == QAbstractSocket::IPv4Protocol;
+}
+
+bool porta(int p)
+{
+    return p >= 1 && p <= 65535;
+}
+
+} // namespace
+
+TValoresComunicacao Le()
+{
+    TValoresComunicacao v;
+    const TRParSerial& s = Vek->ParSerial;
+    v.Porta = s.Port;
+    v.Velocidade = s.BaudRate;
+    v.BitsParada = s.StopBits;
+    v.BitsDados = s.DataBits;
+    v.Paridade = s.Parity;
+    v.TimeOut = s.TimeOut / 100;
+    v.Tentativas = int(s.Tentativas);
+    v.AutoReconecta = s.AutoReconecta;
+    v.SincronizarHora = s.SincronizarHora;
+    v.ModoEscuta = s.ModoEscuta;
+    v.PabxIP = Vek->PabxIP;
+    const TConfigRede& rede = ConfigRede();
+    const TRKiv& kiv = Kiv();
+    v.IPComputador = rede.IPComputador;
+    v.IPDinamicoLocal = kiv.IPDinamicoLocal;
+    v.IPServidor = kiv.IPServidor;
+    v.IPDinamicoServidor = kiv.IPDinamicoServidor;
+    v.PortaUDP = rede.PortaUDP;
+    v.IPBroadCast = rede.IPBroadCast;
+    v.TimeOutUDP = rede.TimeOutUDP / 100;
+    v.PausaEnvioUDP = rede.PausaEnvioUDP / 10;
+    v.ForcarBroadCast = rede.ForcarBroadCast;
+    v.PortaShocket = kiv.PortaShocket;
+    v.IPPabx = Vek->IPPabx;
+    v.PortaPabx = Vek->PortaPabx;
+    v.PortaPabxTCP = Vek->PortaPabxTCP;
+    v.UsarTCP = Vek->UsarTCP;
+    v.ModemAtivado = Vek->Modem.Ativado;
+    v.NumeroModem = Vek->Modem.Numero;
+    v.ComandosModem = Vek->Modem.Comandos;
+    if (frmComunicacao) {
+        v.MonitorarModem = frmComunicacao->Modem.Monitorar;
+        v.PortaModem = frmComunicacao->Modem.Porta;
+    }
+    v.IoTAtivo = Vek->IoT.Ativo;
+    v.IoTPonto = Vek->IoT.MonitorarPonto;
+    v.CanalPonto = Vek->IoT.CanalPonto;
+    v.IntervaloIoT = QString::number(Vek->IoT.IntervaloTempo / 1000);
+    return v;
+}
+
+QString Valida(const TValoresComunicacao& v)
+{
+    if (!v.PabxIP && v.Porta.trimmed().isEmpty())
+        return QStringLiteral("Informe a porta serial.");
+    if (v.TimeOut < 3 || v.TimeOut > 20)
+        return QStringLiteral("O TimeOut da serial deve estar entre 3 e 20 (x 100 ms).");
+    if (v.Tentativas < 1 || v.Tentativas > 19)
+        return QStringLiteral("As tentativas de conexão devem estar entre 1 e 19.");
+    if (!v.IPDinamicoLocal && !ipv4(v.IPComputador))
+        return QStringLiteral("O IP Local \"%1\" não é um endereço IPv4 válido.").arg(v.IPComputador);
+    if (!ipv4(v.IPBroadCast))
+        return QStringLiteral("O IP BroadCast \"%1\" não é um endereço IPv4 válido.").arg(v.IPBroadCast);
+    if (!v.IPPabx.isEmpty() && !ipv4(v.IPPabx))
+        return QStringLiteral("O IP Pabx \"%1\" não é um endereço IPv4 válido.").arg(v.IPPabx);
+    if (v.PabxIP && v.UsarTCP && v.IPPabx.isEmpty())
+        return QStringLiteral("Informe o IP Pabx para a conexão TCP.");
+    if (!porta(v.PortaUDP) || !porta(v.PortaPabx) || !porta(v.PortaPabxTCP) || !porta(v.PortaShocket))
+        return QStringLiteral("As portas devem estar entre 1 e 65535.");
+    if (v.TimeOutUDP < 6 || v.TimeOutUDP > 30)
+        return QStringLiteral("O TimeOut da rede deve estar entre 6 e 30 (x 100 ms).");
+    if (v.PausaEnvioUDP < 1 || v.PausaEnvioUDP > 99)
+        return QStringLiteral("A pausa de envio deve estar entre 1 e 99 (x 10 ms).");
+    static const QRegularExpression discagem(QStringLiteral("^[0-9*#,;WwPpTt ()\\-]*$"));
+    if (v.ModemAtivado && (v.NumeroModem.trimmed().isEmpty() || !discagem.match(v.NumeroModem).hasMatch()))
+        return QStringLiteral("O número destino do modem deve conter apenas dígitos e sinais de discagem.");
+    static const QRegularExpression imprimivel(QStringLiteral("^[\\x20-\\x7E]*$"));
+    for (const QString& linha : v.ComandosModem)
+        if (linha.size() > 255 || !imprimivel.match(linha).hasMatch())
+            return QStringLiteral("O comando de modem \"%1\" contém caracteres inválidos.").arg(linha);
+    if (v.MonitorarModem && v.PortaModem.trimmed().isEmpty())
+        return QStringLiteral("Informe a porta das conexões remotas.");
+    bool ok = false;
+    const int segundos = v.IntervaloIoT.trimmed().toInt(&ok);
+    if (!ok || segundos < 1 || segundos > 86400)
+        return QStringLiteral("O intervalo de comandos IoT deve ser um número de segundos entre 1 e 86400.");
+    static const QRegularExpression canal(QStringLiteral("^[0-9]*$"));
+    if (!canal.match(v.CanalPonto.trimmed()).hasMatch())
+        return QStringLiteral("O canal de ponto deve conter apenas dígitos.");
+    if (v.IoTAtivo && v.IoTPonto && v.CanalPonto.trimmed().isEmpty())
+        return QStringLiteral("Informe o canal dos registros de ponto.");
+    return {};
+}
+
+void Grava(const TValoresComunicacao& v)
+{
+    TRParSerial& s = Vek->ParSerial;
+    s.Port = v.Porta.trimmed();
+    s.BaudRate = quint8(v.Velocidade);
+    s.StopBits = quint8(v.BitsParada);
+    s.DataBits = quint8(v.BitsDados);
+    s.Parity = quint8(v.Paridade);
+    s.TimeOut = v.TimeOut * 100;
+    s.Tentativas = quint32(v.Tentativas);
+    s.AutoReconecta = v.AutoReconecta;
+    s.SincronizarHora = v.SincronizarHora;
+    s.ModoEscuta = v.ModoEscuta;
+    Vek->PabxIP = v.PabxIP;
+    Vek->UsarTCP = v.UsarTCP;
+    Vek->Modem.Ativado = v.ModemAtivado;
+    Vek->Modem.Numero = v.NumeroModem.trimmed();
+    Vek->Modem.Comandos = v.ComandosModem;
+    if (frmComunicacao) {
+        frmComunicacao->Modem.Monitorar = v.MonitorarModem;
+        frmComunicacao->Modem.Porta = v.PortaModem.trimmed();
+    }
+    Vek->IPPabx = v.IPPabx;
+    Vek->PortaPabx = v.PortaPabx;
+    Vek->PortaPabxTCP = v.PortaPabxTCP;
+    TConfigRede& rede = ConfigRede();
+    TRKiv& kiv = Kiv();
+    if (!v.IPDinamicoLocal)
+        rede.IPComputador = v.IPComputador;
+    kiv.IPServidor = v.IPServidor;
+    kiv.IPDinamicoServidor = v.IPDinamicoServidor;
+    kiv.IPDinamicoLocal = v.IPDinamicoLocal;
+    rede.PortaUDP = v.PortaUDP;
+    kiv.PortaShocket = v.PortaShocket;
+    rede.IPBroadCast = v.IPBroadCast;
+    rede.ForcarBroadCast = v.ForcarBroadCast;
+    rede.TimeOutUDP = v.TimeOutUDP * 100;
+    rede.PausaEnvioUDP = v.PausaEnvioUDP * 10;
+    Vek->IoT.Ativo = v.IoTAtivo;
+    Vek->IoT.MonitorarPonto = v.IoTPonto;
+    Vek->IoT.CanalPonto = v.CanalPonto.trimmed();
+    Vek->IoT.IntervaloTempo = v.IntervaloIoT.trimmed().toInt() * 1000;
+}
+
+TMudancasComunicacao Compara(const TValoresComunicacao& a, const TValoresComunicacao& d)
+{
+    TMudancasComunicacao m;
+    m.EnderecoPabx = d.PabxIP && d.UsarTCP && (a.IPPabx != d.IPPabx || a.PortaPabxTCP != d.PortaPabxTCP);
+    m.PortaEstacoes = a.PortaUDP != d.PortaUDP;
+    const bool enderecoLocal = !d.IPDinamicoLocal && a.IPComputador != d.IPComputador;
+    m.EnderecoLocal = enderecoLocal || a.PortaPabx != d.PortaPabx;
+    return m;
+}
+
+void PadraoSerial(TValoresComunicacao& v, const QString& PrimeiraPorta)
+{
+    v.Porta = PrimeiraPorta;
+    v.Velocidade = 6;
+    v.BitsParada = 0;
+    v.BitsDados = 3;
+    v.Paridade = 0;
+    v.TimeOut = 5;
+    v.Tentativas = 3;
+    v.AutoReconecta = false;
+    v.SincronizarHora = true;
+    v.ModoEscuta = false;
+}
+
+void PadraoRede(TValoresComunicacao& v, const QString& IPLocal)
+{
+    v.PortaUDP = 5378;
+    v.PortaPabx = 5377;
+    v.PortaPabxTCP = 88;
+    v.UsarTCP = false;
+    v.IPBroadCast = QStringLiteral("255.255.255.255");
+    v.TimeOutUDP = 10;
+    v.PausaEnvioUDP = 20;
+    v.ForcarBroadCast = false;
+    v.PortaShocket = 51;
+    v.IPComputador = IPLocal;
+    v.IPDinamicoLocal = true;
+}
+
+void AplicaModoEscuta(TValoresComunicacao& v, bool ModoEscuta)
+{
+    v.ModoEscuta = ModoEscuta;
+    // The tries box cannot go below 1.
+    v.Tentativas = ModoEscuta ? 1 : 3;
+    v.AutoReconecta = true;
+    v.SincronizarHora = !ModoEscuta;
+}
+
+QString VerificaDeteccao(const TValoresComunicacao& v, const QStringList& IPsMaquina, QString& Aviso)
+{
+    Aviso.clear();
+    if (!v.PabxIP)
+        return QStringLiteral("Para detectar o PABX na rede é necessário ativar a opção \"Comunicar com PABX usando IP\"");
+    if (IPsMaquina.size() > 1)
+        Aviso = QStringLiteral("Existe mais de uma interface de rede neste computador. Verifique se a interface/IP esta "
+                               "correta.");
+    if (v.UsarTCP)
+        return QStringLiteral("A função de detectar o PABX só opera em modo UDP. Desative a opcao Usar TCP para detectar "
+                              "o PABX\"");
+    if (!v.IPDinamicoLocal && !IPsMaquina.contains(v.IPComputador))
+        return QStringLiteral("O IP Local esta configurado incorretamente, verifique a configuração ou utilize IP "
+                              "Dinamico\"");
+    return {};
+}
+
+} // namespace ConfiguracaoComunicacao

@@ -1,0 +1,85 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The values of the communication settings dialog, apart from its controls:
+// read from the settings, checked as a whole, compared with the values in
+// force and stored only when every field is valid. Spin values are in the
+// dialog's units (TimeOut in 100 ms, TimeOutUDP in 100 ms, PausaEnvioUDP in
+// 10 ms, the IoT interval in seconds).
+struct TValoresComunicacao {
+    // Serial.
+    QString Porta;
+    int Velocidade = 6;
+    int BitsParada = 0;
+    int BitsDados = 3;
+    int Paridade = 0;
+    int TimeOut = 9;
+    int Tentativas = 7;
+    bool AutoReconecta = true;
+    bool SincronizarHora = true;
+    bool ModoEscuta = false;
+    // Network.
+    bool PabxIP = false;
+    QString IPComputador;
+    bool IPDinamicoLocal = false;
+    QString IPServidor;
+    bool IPDinamicoServidor = true;
+    int PortaUDP = 5378;
+    QString IPBroadCast;
+    int TimeOutUDP = 12;
+    int PausaEnvioUDP = 20;
+    bool ForcarBroadCast = false;
+    int PortaShocket = 51;
+    QString IPPabx;
+    int PortaPabx = 5377;
+    int PortaPabxTCP = 88;
+    bool UsarTCP = false;
+    // Modem.
+    bool ModemAtivado = false;
+    QString NumeroModem;
+    QStringList ComandosModem;
+    bool MonitorarModem = false;
+    QString PortaModem;
+    // IoT.
+    bool IoTAtivo = false;
+    bool IoTPonto = false;
+    QString CanalPonto;
+    QString IntervaloIoT;   // seconds, as typed
+
+    bool operator==(const TValoresComunicacao&) const = default;
+};
+
+// What a change asks for once stored.
+struct TMudancasComunicacao {
+    bool EnderecoPabx = false;     // TCP: the PBX's address or port
+    bool PortaEstacoes = false;    // the station network's port: rebound at once
+    bool EnderecoLocal = false;    // this computer's address or the PBX's UDP port
+};
+
+namespace ConfiguracaoComunicacao {
+inline const QString PerguntaPabx = QStringLiteral(
+    "O endereço do Pabx foi alterado!\r\nÉ recomendável reiniciar o VEK para a conexão.\r\n\r\nDeseja reiniciar agora?");
+inline const QString PerguntaLocal = QStringLiteral(
+    "O endereço do IP Local/Portas foi alterado!\r\nPara continuar é necessário reiniciar o VEK.\r\n\r\nDeseja reiniciar agora?");
+inline const QString PerguntaProtocolo = QStringLiteral(
+    "Para alternar o protocolo de comunição é necessário salvar e reiniciar o VEK.\r\nDeseja continuar?");
+
+// The values in force (TVek, the station settings, the modem, the IoT poller).
+TValoresComunicacao Le();
+// Empty when every field is valid; otherwise the first problem.
+QString Valida(const TValoresComunicacao& Valores);
+// Stores every value (after Valida).
+void Grava(const TValoresComunicacao& Valores);
+TMudancasComunicacao Compara(const TValoresComunicacao& Antes, const TValoresComunicacao& Depois);
+
+// "&Restaurar Padrão" of the pages "Serial" and "Rede".
+void PadraoSerial(TValoresComunicacao& Valores, const QString& PrimeiraPorta);
+void PadraoRede(TValoresComunicacao& Valores, const QString& IPLocal);
+// The listen-only box changed.
+void AplicaModoEscuta(TValoresComunicacao& Valores, bool ModoEscuta);
+
+// Why the PBX detection cannot run (empty: it can); Aviso gets the notice of
+// a computer with more than one address.
+QString VerificaDeteccao(const TValoresComunicacao& Valores, const QStringList& IPsMaquina, QString& Aviso);
+}

@@ -1,0 +1,133 @@
+#include "ConfiguracoesKiv.h"
+
+#include "core/app/ModeloKiv.h"
+#include "core/link/ConfigRede.h"
+#include "core/link/EnderecosLocais.h"
+#include "core/state/Vek.h"
+#include "platform/Registry.h"
+
+TRKiv& Kiv()
+{
+    static TRKiv kiv;
+    return kiv;
+}
+
+QString ChaveKiv()
+{
+    return Vek->ChaveRegistro() + QStringLiteral("\\KIV");
+}
+
+namespace {
+
+QString nomeComputador()
+{
+    const QString nome = NomeComputador();
+    return nome.left(1).toUpper() + nome.mid(1).toLower();
+}
+
+} // namespace
+
+void CarregaConfiguracoesKiv()
+{
+    TRKiv& k = Kiv();
+    TConfigRede& rede = ConfigRede();
+    k = TRKiv{};
+    rede = TConfigRede{};
+    rede.IPComputador = IPLocal();
+    k.NomeComputador = nomeComputador();
+    k.ApelidoCliente = k.NomeComputador;
+    k.IPServidor = rede.IPComputador;
+    k.FontePadrao = k.Fonte;
+    k.Carregado = true;
+
+    const Registry r(Vek->ArquivoConfiguracoes());
+    const QString chave = ChaveKiv();
+    if (r.keyExists(chave)) {
+        const auto tem = [&](const char* nome) { return r.valueExists(chave, QLatin1String(nome)); };
+        const auto texto = [&](const char* nome) { return r.readString(chave, QLatin1String(nome)); };
+        const auto inteiro = [&](const char* nome) { return r.readInteger(chave, QLatin1String(nome)); };
+        if (tem("ApelidoCliente") && !texto("ApelidoCliente").isEmpty())
+            k.ApelidoCliente = texto("ApelidoCliente");
+        if (tem("IPBroadCast") && !texto("IPBroadCast").isEmpty())
+            rede.IPBroadCast = texto("IPBroadCast");
+        if (tem("MostrarPopup"))
+            k.MostrarPopup = inteiro("MostrarPopup") == 1;
+        if (tem("ReproduzirSons"))
+            k.ReproduzirSons = inteiro("ReproduzirSons") == 1;
+        if (tem("TempoAtualizacao")) {
+            k.TempoAtualizacao = inteiro("TempoAtualizacao");
+            if (k.TempoAtualizacao < 1000)
+                k.TempoAtualizacao = 5000;
+        }
+        if (tem("ForcarBroadCast"))
+            rede.ForcarBroadCast = inteiro("ForcarBroadCast") > 0;
+        if (tem("IPDinamicoServidor"))
+            k.IPDinamicoServidor = r.readBool(chave, QStringLiteral("IPDinamicoServidor"));
+        if (tem("IPDinamicoLocal"))
+            k.IPDinamicoLocal = r.readBool(chave, QStringLiteral("IPDinamicoLocal"));
+        if (tem("IPServidor") && !texto("IPServidor").isEmpty() && !k.IPDinamicoServidor)
+            k.IPServidor = texto("IPServidor");
+        if (tem("IPComputador") && !texto("IPComputador").isEmpty() && !k.IPDinamicoLocal)
+            rede.IPComputador = texto("IPComputador");
+        if (tem("TimeOutUDP")) {
+            rede.TimeOutUDP = inteiro("TimeOutUDP");
+            if (rede.TimeOutUDP < 100)
+                rede.TimeOutUDP = 1000;
+        }
+        if (tem("PortaUDP"))
+            rede.PortaUDP = inteiro("PortaUDP");
+        if (tem("PortaShocket"))
+            k.PortaShocket = inteiro("PortaShocket");
+        if (tem("PausaEnvioUDP"))
+            rede.PausaEnvioUDP = inteiro("PausaEnvioUDP");
+        if (tem("NomeFonte"))
+            k.Fonte.Nome = texto("NomeFonte").left(32);
+        if (tem("CorFonte"))
+            k.Fonte.Cor = quint32(inteiro("CorFonte"));
+        if (tem("TamanhoFonte"))
+            k.Fonte.TamanhoFonte = inteiro("TamanhoFonte");
+        if (tem("EstiloFonte"))
+            k.Fonte.Estilo = quint8(inteiro("EstiloFonte") & 0x0F);
+        if (tem("EstacoesConfiaveis"))
+            k.EstacoesConfiaveis = texto("EstacoesConfiaveis").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (QString& e : k.EstacoesConfiaveis)
+            e = e.trimmed();
+    }
+    CriaModeloKiv();
+}
+
+void GravaConfiguracoesKiv()
+{
+    TRKiv& k = Kiv();
+    if (!k.Carregado)
+        return;
+    const TConfigRede& rede = ConfigRede();
+    Registry r(Vek->ArquivoConfiguracoes());
+    const QString chave = ChaveKiv();
+    r.writeString(chave, QStringLiteral("ApelidoCliente"), k.ApelidoCliente);
+    r.writeInteger(chave, QStringLiteral("MostrarPopup"), k.MostrarPopup ? 1 : 0);
+    r.writeInteger(chave, QStringLiteral("ReproduzirSons"), k.ReproduzirSons ? 1 : 0);
+    r.writeInteger(chave, QStringLiteral("TempoAtualizacao"), k.TempoAtualizacao);
+    r.writeString(chave, QStringLiteral("IPBroadCast"), rede.IPBroadCast);
+    r.writeInteger(chave, QStringLiteral("ForcarBroadCast"), rede.ForcarBroadCast ? 1 : 0);
+    r.writeBool(chave, QStringLiteral("IPDinamicoServidor"), k.IPDinamicoServidor);
+    r.writeBool(chave, QStringLiteral("IPDinamicoLocal"), k.IPDinamicoLocal);
+    r.writeString(chave, QStringLiteral("IPServidor"), k.IPServidor);
+    r.writeString(chave, QStringLiteral("IPComputador"), rede.IPComputador);
+    r.writeInteger(chave, QStringLiteral("TimeOutUDP"), rede.TimeOutUDP);
+    r.writeInteger(chave, QStringLiteral("PortaUDP"), rede.PortaUDP);
+    r.writeInteger(chave, QStringLiteral("PortaShocket"), k.PortaShocket);
+    r.writeInteger(chave, QStringLiteral("PausaEnvioUDP"), rede.PausaEnvioUDP);
+    r.writeString(chave, QStringLiteral("NomeFonte"), k.Fonte.Nome.left(32));
+    r.writeInteger(chave, QStringLiteral("CorFonte"), int(k.Fonte.Cor));
+    r.writeInteger(chave, QStringLiteral("TamanhoFonte"), k.Fonte.TamanhoFonte);
+    r.writeInteger(chave, QStringLiteral("EstiloFonte"), k.Fonte.Estilo & 0x0F);
+    r.writeString(chave, QStringLiteral("EstacoesConfiaveis"), k.EstacoesConfiaveis.join(QLatin1Char(',')));
+    r.sync();
+}
+
+void SalvaConfiguracoesKiv()
+{
+    GravaConfiguracoesKiv();
+    LiberaModeloKiv();
+}

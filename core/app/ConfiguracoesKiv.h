@@ -1,0 +1,40 @@
+#pragma once
+#include "core/app/Fonte.h"
+
+#include <QString>
+#include <QStringList>
+
+// The messaging and station-network settings (subkey "\KIV" of the
+// instance's key, so that each instance keeps its own). The addresses, ports
+// and times of the station link itself live in the link's ConfigRede() and
+// are loaded and saved here with the rest.
+struct TRKiv {
+    bool Carregado = false;
+    QString ApelidoCliente;
+    bool MostrarPopup = true;
+    bool ReproduzirSons = true;
+    int TempoAtualizacao = 5000;    // ms
+    QString NomeComputador;
+    QString IPServidor;
+    int PortaShocket = 51;
+    TRFonte Fonte;
+    TRFonte FontePadrao;            // the font before the settings were read
+    bool IPDinamicoServidor = true;
+    bool IPDinamicoLocal = false;
+    // Stations whose request to stop this program is obeyed (addresses);
+    // none by default.
+    QStringList EstacoesConfiaveis;
+};
+
+TRKiv& Kiv();
+
+// The registry key of these settings for the running instance.
+QString ChaveKiv();
+// Defaults, then the stored values, then the messaging model with this
+// station and the channel "Principal". Throws VekError when the settings
+// cannot be read.
+void CarregaConfiguracoesKiv();
+// Writes the settings (only when they were loaded).
+void GravaConfiguracoesKiv();
+// Writes them and frees the model (the end of the program).
+void SalvaConfiguracoesKiv();

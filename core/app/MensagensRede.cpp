@@ -1,0 +1,441 @@
+#include "MensagensRede.h"
+
+#include "core/app/ConfiguracoesKiv.h"
+#include "core/app/ModeloKiv.h"
+#include "core/app/Servicos.h"
+#include "core/link/Buffer.h"
+#include "core/link/ConfigRede.h"
+#include "core/link/FormComunicacao.h"
+#include "platform/Clock.h"
+#include "platform/ErrorGuard.h"
+#include "programming/model/Codificacao.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcEstacoes, "vek.estacoes")
+
+namespace {
+
+constexpr quint8 OpcodeEstacao = 0xA0;
+// Room for the member list of a channel message (a frame holds 1024 bytes).
+constexpr int MaximoMembros = 850;
+
+TLigacaoEstacoes padrao()
+{
+    TLigacaoEstacoes l;
+    l.Envia = [](std::unique_ptr<TBuffer> b) {
+        return frmComunicacao && frmComunicacao->ComunicacaoRede.AdicionarBuffer(std::move(b));
+    };
+    l.OrigemRecebimento = [] { return frmComunicacao ? frmComunicacao->ComunicacaoRede.OrigemRecebimento : QString(); };
+    l.RegistraLog = [](const QString& linha) {
+        if (frmComunicacao)
+            frmComunicacao->LogComunicacao.append(linha);
+    };
+    l.PausaAnuncio = [] { return int(QRandomGenerator::global()->bounded(300)); };
+    return l;
+}
+
+QString enderecoLocal()
+{
+    return ConfigRede().IPComputador;
+}
+
+std::unique_ptr<TBuffer> novaMensagem(quint8 tipo)
+{
+    auto b = std::make_unique<TBuffer>(true, OpcodeEstacao);
+    b->AdicionaByte(tipo);
+    b->AdicionaWord(0);
+    return b;
+}
+
+void envia(std::unique_ptr<TBuffer> b)
+{
+    b->Finaliza();
+    if (LigacaoEstacoes().Envia)
+        LigacaoEstacoes().Envia(std::move(b));
+}
+
+// End of a station message's data: the two address fields and the checksum follow.
+int fimDados(const TBuffer& b)
+{
+    return qMax(0, int(b.Tamanho) - 34);
+}
+
+// A zero-ended text in a field of Largura bytes (Largura -1: open, up to the
+// end of the data), never past the data.
+QString textoCampo(const TBuffer& b, int posicao, int largura)
+{
+    const int fim = largura < 0 ? fimDados(b) : qMin(fimDados(b), posicao + largura);
+    int i = posicao;
+    while (i < fim && b.Bytes[size_t(i)] != 0)
+        ++i;
+    if (largura > 0)
+        i = qMin(i, posicao + largura - 1);
+    if (i <= posicao)
+        return {};
+    return DeWindows1252(reinterpret_cast<const char*>(b.Bytes.data()) + posicao, i - posicao);
+}
+
+QByteArray bloco(const TBuffer& b, int posicao, int tamanho)
+{
+    if (posicao + tamanho > fimDados(b))
+        throw QuadroInvalido(QStringLiteral("Mensagem de estação %1 curta demais: %2 bytes.")
+                                 .arg(b.LeByte(4))
+                                 .arg(b.Tamanho));
+    return QByteArray(reinterpret_cast<const char*>(b.Bytes.data()) + posicao, tamanho);
+}
+
+void registra(const QString& texto)
+{
+    qCWarning(lcEstacoes).noquote() << texto;
+    if (LigacaoEstacoes().RegistraLog)
+        LigacaoEstacoes().RegistraLog(texto);
+}
+
+void atualizaJanela(bool clientes, bool canais, bool mensagens)
+{
+    const TServicosTerminal& t = Servicos().Terminal;
+    if (clientes && t.AtualizaClientes)
+        t.AtualizaClientes();
+    if (canais && t.AtualizaCanais)
+        t.AtualizaCanais();
+    if (mensagens && t.MostraMensagensCanal)
+        t.MostraMensagensCanal();
+}
+
+// Deletes a channel left without members; the main channel stays.
+void apagaSeVazio(TModeloKiv& m, TCanal*& canal)
+{
+    if (!canal || !canal->Membros.isEmpty() || canal->Tipo == TCanal::Principal)
+        return;
+    const QString nome = canal->Nome;
+    m.Canais.ApagaCanal(canal);
+    m.CanaisAbertos.removeAll(nome);
+    if (m.CanalAtual == nome)
+        m.CanalAtual = CanalPrincipal;
+}
+
+void recarrega(const std::function<void(int)>& acao, const TBuffer& b)
+{
+    bloco(b, 5, 4);
+    if (acao)
+        acao(b.LeDWord(5));
+}
+
+} // namespace
+
+TLigacaoEstacoes& LigacaoEstacoes()
+{
+    static TLigacaoEstacoes ligacao = padrao();
+    return ligacao;
+}
+
+// Receipt -------------------------------------------------------------------
+
+void TrataMensagemRede(TBuffer& Buffer)
+{
+    Buffer.Exige(4, 1);
+    const QString origem = LigacaoEstacoes().OrigemRecebimento ? LigacaoEstacoes().OrigemRecebimento() : QString();
+    switch (Buffer.LeByte(4)) {
+    case TipoMensagemRede::Anuncio:
+        RecebeAnuncioEstacao(Buffer, origem);
+        break;
+    case TipoMensagemRede::Texto:
+        RecebeMensagemCanal(origem, Buffer);
+        break;
+    case TipoMensagemRede::PedidoAnuncio:
+        AnunciaEstacao();
+        break;
+    case TipoMensagemRede::InfoCanal:
+        RecebeInfoCanal(Buffer);
+        break;
+    case TipoMensagemRede::Encerrar:
+        if (!Kiv().EstacoesConfiaveis.contains(origem)) {
+            registra(QStringLiteral("Pedido de encerramento recusado da estação ") + origem);
+            break;
+        }
+        registra(QStringLiteral("Pedido de encerramento aceito da estação ") + origem);
+        if (LigacaoEstacoes().EncerraPrograma)
+            LigacaoEstacoes().EncerraPrograma();
+        break;
+    case TipoMensagemRede::PedidoCanais:
+        EnviaCanaisPublicos();
+        break;
+    case TipoMensagemRede::EntrouCanal:
+    case TipoMensagemRede::SaiuCanal:
+        RecebeAcaoCanal(Buffer, origem);
+        break;
+    case TipoMensagemRede::Contato:
+        recarrega(Servicos().Registros.AtualizaContato, Buffer);
+        break;
+    case TipoMensagemRede::Tarifa:
+        recarrega(Servicos().Tarifacao.AtualizaTarifa, Buffer);
+        break;
+    case TipoMensagemRede::Controle:
+        recarrega(Servicos().Tarifacao.AtualizaControle, Buffer);
+        break;
+    case TipoMensagemRede::Operadora:
+        recarrega(Servicos().Tarifacao.AtualizaOperadora, Buffer);
+        break;
+    default:
+        break;
+    }
+}
+
+void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem)
+{
+    TModeloKiv* m = ModeloKiv();
+    if (!m)
+        return;
+    const QByteArray registro = bloco(Buffer, 7, TCliente::TamanhoRegistro);
+    if (TCliente::EnderecoRegistro(registro) != Origem) {
+        registra(QStringLiteral("Anúncio de estação ignorado: endereço do registro difere de ") + Origem);
+        return;
+    }
+    bool alterado = false;
+    TCliente* cliente = m->Clientes.ProcuraEndereco(Origem);
+    if (cliente) {
+        const QString apelido = cliente->Apelido;
+        const quint8 status = cliente->Status;
+        cliente->CarregaRegistro(registro);
+        alterado = cliente->Apelido != apelido || cliente->Status != status;
+    } else {
+        auto novo = std::make_unique<TCliente>();
+        novo->CarregaRegistro(registro);
+        cliente = m->Clientes.Adiciona(std::move(novo));
+        if (TCanal* principal = m->Canais.PegaCanalPrincipal())
+            principal->AdicionaMembro(Origem);
+        alterado = true;
+    }
+    cliente->Local = 0;
+    if (cliente->Status == 0) {
+        CriaMensagemLocal(true, cliente->Apelido + QStringLiteral(" entrou na Rede!"), CanalPrincipal);
+        cliente->Status = 1;
+    } else if (cliente->Status == 3) {
+        CriaMensagemLocal(true, cliente->Apelido + QStringLiteral(" saiu da Rede!"), CanalPrincipal);
+        m->Clientes.ApagaCliente(cliente);
+    }
+    if (alterado)
+        atualizaJanela(true, false, false);
+}
+
+void RecebeMensagemCanal(const QString& Origem, const TBuffer& Buffer)
+{
+    TModeloKiv* m = ModeloKiv();
+    if (!m)
+        return;
+    Buffer.Exige(5, 2);
+    TMensagem msg;
+    msg.Endereco = Origem;
+    msg.Tipo = Buffer.LeWord(5);
+    msg.IP = textoCampo(Buffer, 7, 16);
+    msg.Canal = textoCampo(Buffer, 23, 33);
+    msg.Texto = textoCampo(Buffer, 56, -1).left(200);
+    msg.Hora = Clock::now().time();
+    if (Origem == enderecoLocal())
+        msg.Canal = m->CanalAtual;
+    RecebeMensagemKiv(std::move(msg));
+}
+
+void RecebeInfoCanal(const TBuffer& Buffer)
+{
+    TModeloKiv* m = ModeloKiv();
+    if (!m)
+        return;
+    try {
+        const QByteArray registro = bloco(Buffer, 7, TCanal::TamanhoRegistro);
+        const QString nome = TCanal::NomeRegistro(registro);
+        TCanal* canal = m->Canais.ProcuraCanal(nome);
+        if (canal) {
+            canal->CarregaRegistro(registro);
+        } else {
+            auto novo = std::make_unique<TCanal>(nome, TCanal::TipoRegistro(registro));
+            novo->CarregaRegistro(registro);
+            canal = m->Canais.Adiciona(std::move(novo));
+        }
+        if (canal->Tipo != TCanal::Principal) {
+            canal->Membros.clear();
+            for (const QString& membro : textoCampo(Buffer, 139, -1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                canal->AdicionaMembro(membro.trimmed());
+        }
+        if (canal->Tipo == TCanal::Particular && !canal->Membros.isEmpty()) {
+            if (!m->CanaisAbertos.contains(canal->Nome))
+                m->CanaisAbertos << canal->Nome;
+            m->CanalAtual = canal->Nome;
+            if (Servicos().Terminal.EntraCanal)
+                Servicos().Terminal.EntraCanal(canal->Nome);
+            CriaMensagemLocal(true, QStringLiteral("Inicio da conversa particular com ") + canal->Nome, canal->Nome);
+        }
+        apagaSeVazio(*m, canal);
+        atualizaJanela(true, true, false);
+    } catch (const QuadroInvalido&) {
+        throw;
+    } catch (...) {
+        throw VekError(QStringLiteral("Erro ao receber informação do canal.\r\nErro: ")
+                       + exceptionMessage(std::current_exception()));
+    }
+}
+
+void RecebeAcaoCanal(const TBuffer& Buffer, const QString& Origem)
+{
+    TModeloKiv* m = ModeloKiv();
+    if (!m)
+        return;
+    try {
+        bloco(Buffer, 7, 33 + 16);
+        const quint8 acao = Buffer.LeByte(4);
+        TCanal* canal = m->Canais.ProcuraCanal(textoCampo(Buffer, 7, 33));
+        const QString endereco = textoCampo(Buffer, 40, 16);
+        if (endereco != Origem) {
+            registra(QStringLiteral("Ação de canal ignorada: endereço difere de ") + Origem);
+            return;
+        }
+        const TCliente* cliente = m->Clientes.ProcuraEndereco(endereco);
+        if (!canal || !cliente)
+            return;
+        if (acao == TipoMensagemRede::EntrouCanal) {
+            if (canal->AdicionaMembro(endereco))
+                CriaMensagemLocal(true, cliente->Apelido + QStringLiteral(" entrou no canal!"), canal->Nome);
+        } else if (canal->RemoveMembro(endereco)) {
+            if (canal->Tipo == TCanal::Particular && canal->Membros.size() == 1) {
+                CriaMensagemLocal(true, QStringLiteral("Fim da conversa particular com ") + canal->Nome, CanalPrincipal);
+                const QString nome = canal->Nome;
+                m->Canais.ApagaCanal(canal);
+                m->CanaisAbertos.removeAll(nome);
+                m->CanalAtual = CanalPrincipal;
+            } else {
+                CriaMensagemLocal(true, cliente->Apelido + QStringLiteral(" saiu do canal!"), canal->Nome);
+            }
+        }
+        apagaSeVazio(*m, canal);
+        atualizaJanela(true, true, true);
+    } catch (const QuadroInvalido&) {
+        throw;
+    } catch (...) {
+        throw VekError(QStringLiteral("Erro ao receber ação do canal.\r\nErro: ")
+                       + exceptionMessage(std::current_exception()));
+    }
+}
+
+// Senders ---------------------------------------------------------------------
+
+void EnviaMensagemCanal(const QString& Destino, const QString& Canal, const QString& Texto)
+{
+    TModeloKiv* m = ModeloKiv();
+    if (!m)
+        return;
+    const QString local = enderecoLocal();
+    QString alvo;
+    QString nomeCanal = Canal;
+    const TCanal* canal = m->Canais.ProcuraCanal(Canal);
+    if (canal && canal->Tipo == TCanal::Particular) {
+        const TCliente* outro = m->Clientes.ProcuraEndereco(canal->Destino);
+        if (!outro || outro->Endereco == local) {
+            outro = m->Clientes.ProcuraEndereco(canal->Criador);
+            if (outro && outro->Endereco == local)
+                outro = nullptr;
+        }
+        if (outro)
+            alvo = outro->Endereco;
+        nomeCanal = Kiv().ApelidoCliente;
+    } else if (const TCliente* c = m->Clientes.ProcuraApelido(Destino); c && c->Endereco != local) {
+        alvo = c->Endereco;
+    }
+    auto b = novaMensagem(TipoMensagemRede::Texto);
+    b->AdicionaTexto(Destino, 16);
+    b->AdicionaTexto(nomeCanal, 33);
+    b->AdicionaTexto(Texto.left(200), -1);
+    b->Destino = alvo;
+    // Also filed here, as sent by this station.
+    TBuffer copia = *b;
+    copia.Finaliza();
+    copia.Decodifica();
+    envia(std::move(b));
+    RecebeMensagemCanal(local, copia);
+}
+
+void AnunciaEstacao()
+{
+    const int pausa = LigacaoEstacoes().PausaAnuncio ? LigacaoEstacoes().PausaAnuncio() : 0;
+    auto anuncia = [] {
+        QByteArray registro(TCliente::TamanhoRegistro, '\0');
+        if (TModeloKiv* m = ModeloKiv())
+            if (const TCliente* eu = m->Clientes.ProcuraEndereco(enderecoLocal()))
+                registro = eu->MontaRegistro();
+        auto b = novaMensagem(TipoMensagemRede::Anuncio);
+        b->AdicionaBloco(registro.constData(), quint16(registro.size()));
+        envia(std::move(b));
+    };
+    if (pausa <= 0 || !QCoreApplication::instance())
+        anuncia();
+    else
+        QTimer::singleShot(pausa, QCoreApplication::instance(), anuncia);
+}
+
+void SolicitaAnuncios()
+{
+    envia(novaMensagem(TipoMensagemRede::PedidoAnuncio));
+}
+
+void EnviaInfoCanal(const TCanal* Canal)
+{
+    if (!Canal)
+        return;
+    TCanal registro = *Canal;
+    registro.Mensagens.clear();
+    auto b = novaMensagem(TipoMensagemRede::InfoCanal);
+    if (Canal->Tipo == TCanal::Particular) {
+        b->Destino = Canal->Destino;
+        registro.Nome = Kiv().ApelidoCliente;
+    }
+    const QByteArray r = registro.MontaRegistro();
+    b->AdicionaBloco(r.constData(), quint16(r.size()));
+    // Whole addresses only, as many as the frame holds.
+    QString membros;
+    for (const QString& e : Canal->Membros) {
+        const QString mais = membros.isEmpty() ? e : membros + QLatin1Char(',') + e;
+        if (mais.size() > MaximoMembros)
+            break;
+        membros = mais;
+    }
+    b->AdicionaTexto(membros, -1);
+    envia(std::move(b));
+}
+
+void EnviaCanaisPublicos()
+{
+    TModeloKiv* m = ModeloKiv();
+    if (!m)
+        return;
+    for (int i = 0; i < m->Canais.Count(); ++i)
+        if (m->Canais.Item(i)->Tipo == TCanal::Publico)
+            EnviaInfoCanal(m->Canais.Item(i));
+}
+
+void EnviaAcaoCanal(quint8 Acao, const TCanal* Canal)
+{
+    if (!Canal)
+        return;
+    QString nome = Canal->Nome;
+    QString alvo;
+    if (Canal->Tipo == TCanal::Particular) {
+        if (TModeloKiv* m = ModeloKiv())
+            if (const TCliente* outro = m->Clientes.ProcuraEndereco(Canal->Destino); outro && outro->Endereco != enderecoLocal()) {
+                alvo = outro->Endereco;
+                nome = Kiv().ApelidoCliente;
+            }
+    }
+    auto b = novaMensagem(Acao);
+    b->AdicionaTexto(nome, 33);
+    b->AdicionaTexto(enderecoLocal(), 16);
+    b->Destino = alvo;
+    envia(std::move(b));
+}
+
+void EncerraEstacoes()
+{
+    envia(novaMensagem(TipoMensagemRede::Encerrar));
+}

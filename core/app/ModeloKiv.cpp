@@ -1,0 +1,77 @@
+#include "ModeloKiv.h"
+
+#include "core/app/ConfiguracoesKiv.h"
+#include "core/app/Servicos.h"
+#include "core/link/ConfigRede.h"
+#include "platform/Clock.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<TModeloKiv>& modelo()
+{
+    static std::unique_ptr<TModeloKiv> m;
+    return m;
+}
+} // namespace
+
+TModeloKiv* ModeloKiv()
+{
+    return modelo().get();
+}
+
+void CriaModeloKiv()
+{
+    auto m = std::make_unique<TModeloKiv>();
+    const QString endereco = ConfigRede().IPComputador;
+    auto eu = std::make_unique<TCliente>();
+    eu->Apelido = Kiv().ApelidoCliente;
+    eu->Endereco = endereco;
+    eu->Status = 1;
+    eu->Fonte = Kiv().Fonte;
+    eu->Local = 1;
+    m->Clientes.Adiciona(std::move(eu));
+    auto principal = std::make_unique<TCanal>(CanalPrincipal, TCanal::Principal);
+    principal->Fixo = 1;
+    principal->Membros << endereco;
+    m->Canais.Adiciona(std::move(principal));
+    m->CanaisAbertos << CanalPrincipal;
+    m->CanalAtual = CanalPrincipal;
+    modelo() = std::move(m);
+}
+
+void LiberaModeloKiv()
+{
+    modelo().reset();
+}
+
+void RecebeMensagemKiv(TMensagem Mensagem)
+{
+    TModeloKiv* m = ModeloKiv();
+    if (!m || !m->CanaisAbertos.contains(Mensagem.Canal))
+        return;
+    TCanal* canal = m->Canais.ProcuraCanal(Mensagem.Canal);
+    if (!canal)
+        return;
+    const TCliente* autor = m->Clientes.ProcuraEndereco(Mensagem.Endereco);
+    Mensagem.Fonte = (autor && !Mensagem.Sistema) ? autor->Fonte : Kiv().FontePadrao;
+    const bool sistema = Mensagem.Sistema;
+    canal->Mensagens.push_back(std::move(Mensagem));
+    const TServicosTerminal& t = Servicos().Terminal;
+    if (canal->Nome == m->CanalAtual && t.MostraMensagensCanal)
+        t.MostraMensagensCanal();
+    if (!sistema && Kiv().MostrarPopup && t.TrazJanelaKiv)
+        t.TrazJanelaKiv();
+}
+
+void CriaMensagemLocal(bool Sistema, const QString& Texto, const QString& Canal)
+{
+    TMensagem m;
+    m.Endereco = ConfigRede().IPComputador;
+    m.IP = m.Endereco.left(15);
+    m.Sistema = Sistema;
+    m.Canal = Canal.left(32);
+    m.Texto = Texto.left(200);
+    m.Hora = Clock::now().time();
+    RecebeMensagemKiv(std::move(m));
+}

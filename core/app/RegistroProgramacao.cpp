@@ -1,0 +1,72 @@
+#include "RegistroProgramacao.h"
+
+#include "core/app/Servicos.h"
+#include "core/app/ui/FrmVEK.h"
+#include "core/state/Vek.h"
+#include "programming/ArquivoPabxLocal.h"
+#include "programming/GanchosProgramacao.h"
+#include "programming/ListaProgs.h"
+#include "programming/NumeracaoPabx.h"
+#include "programming/ProgramacaoNaComunicacao.h"
+#include "programming/ProgramacoesEdicao.h"
+#include "programming/RecebimentoProgramacoes.h"
+#include "programming/ReiniciaProgramacao.h"
+#include "programming/model/ModeloPabx.h"
+
+namespace {
+
+TArquivoPabxLocal& arquivo()
+{
+    static TArquivoPabxLocal a;
+    return a;
+}
+
+void padrao()
+{
+    IniciaProgramacao(PabxVivo(), CodigoModelo::Serra);
+}
+
+} // namespace
+
+void RegistraServicosProgramacao()
+{
+    TServicosProgramacao& p = Servicos().Programacao;
+    p.IniciaProgramacaoPadrao = [] {
+        padrao();
+        Vek->PassosRecebimento = CalculaPassoRecebimento(254, 0);
+        ProgramacoesEdicao = PabxVivo().Programacoes;
+    };
+    p.DefinePassosRecebimento = [] { Vek->PassosRecebimento = CalculaPassoRecebimento(254, 0); };
+    p.NovaProgramacao = [] {
+        padrao();
+        ReiniciaProgramacao(true);
+    };
+    p.AbreLocal = [](const QString& Arquivo) {
+        Vek->UltimoArquivo = Arquivo;
+        return arquivo().AbreLocal();
+    };
+    p.SalvaLocal = [](const QString& Arquivo) {
+        Vek->UltimoArquivo = Arquivo;
+        return arquivo().SalvaLocal();
+    };
+    p.SalvaRede = [] { return arquivo().SalvaRede(); };
+    p.LiberaProgramacao = [] {
+        ListaProgramacoes.LimpaLista();
+        ListaProgramacoesWeb.LimpaLista();
+    };
+    p.LimpaListaProgramacoes = [] { ListaProgramacoes.LimpaLista(); };
+    p.RamalFlexivel = [](quint16 Indice) { return ::RamalFlexivel(Indice); };
+    p.NomeUsuarioRamal = [](quint16 Indice) {
+        return Indice < Pabx::Ramais ? PabxVivo().Programacoes.Ramais[Indice].fsNomeUsuario.texto() : QString();
+    };
+    GanchosProgramacao.MostraAjuda = [](int Topico) { MostraAjuda(Topico); };
+    GanchosProgramacao.AtualizaTerminal = [] {
+        if (Servicos().Terminal.AtualizaTerminal)
+            Servicos().Terminal.AtualizaTerminal();
+    };
+}
+
+void LigaProgramacao(TfrmComunicacao& Comunicacao)
+{
+    RegistraProgramacao(Comunicacao);
+}

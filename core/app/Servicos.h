@@ -1,0 +1,36 @@
+#pragma once
+#include "core/app/ServicosProgramacao.h"
+#include "core/app/ServicosRegistros.h"
+#include "core/app/ServicosTarifacao.h"
+#include "core/app/ServicosTerminal.h"
+#include "core/app/ServicosWeb.h"
+
+// Everything the program's core calls in the subsystems built on it. Each
+// subsystem fills its own part once at start, before the main window is
+// created, from a function
+//     void RegistraServicos<Nome>();     // in <pasta>/RegistroServicos.h
+// (RegistraServicosProgramacao, RegistraServicosTerminal,
+// RegistraServicosRegistros, RegistraServicosTarifacao, RegistraServicosWeb)
+// that the program entry calls when that library is part of the build.
+struct TServicos {
+    TServicosProgramacao Programacao;
+    TServicosTerminal Terminal;
+    TServicosRegistros Registros;
+    TServicosTarifacao Tarifacao;
+    TServicosWeb Web;
+};
+
+TServicos& Servicos();
+
+// Test helper: a fresh set for the scope's life; the previous one comes back.
+class ServicosScope {
+public:
+    ServicosScope();
+    ~ServicosScope();
+    ServicosScope(const ServicosScope&) = delete;
+    ServicosScope& operator=(const ServicosScope&) = delete;
+    TServicos* operator->() const { return &Servicos(); }
+
+private:
+    TServicos anterior_;
+};

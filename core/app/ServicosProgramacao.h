@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+// What the program's core calls in the PBX programming: the live record and
+// its ".pax" file, the editor and the send/receive windows, the PBX tools.
+// Filled by the programming subsystem; an empty entry is a feature that is
+// not there (start-up step left out, command disabled).
+struct TServicosProgramacao {
+    // Start-up: the two change lists and the ".pax" file object; the live
+    // record reset to the defaults of the default model, the receiving step
+    // count set and the editor's working copy taken from it.
+    std::function<void()> CriaProgramacao;
+    std::function<void()> LiberaProgramacao;
+    std::function<void()> IniciaProgramacaoPadrao;
+    // The step number of the dump's end block (TVek's PassosRecebimento).
+    std::function<void()> DefinePassosRecebimento;
+    // A new programming: defaults of the default model, then the reset of
+    // TVek's programming state.
+    std::function<void()> NovaProgramacao;
+
+    // The ".pax" file: each answers whether it worked and shows its own error.
+    std::function<bool(const QString& Arquivo)> AbreLocal;
+    std::function<bool(const QString& Arquivo)> SalvaLocal;
+    // The network copy in the database folder.
+    std::function<bool()> SalvaRede;
+
+    // Data of an older version converted; false when it must be tried again.
+    std::function<bool(const QString& VersaoAnterior)> ConverteBase;
+
+    // Numbering of the live record.
+    std::function<QString(quint16 Indice)> RamalFlexivel;
+    std::function<QString(quint16 Indice)> NomeUsuarioRamal;
+
+    // Windows and commands.
+    std::function<void()> MostraTelaProgramacoes;
+    std::function<void()> AbreRecebimentoProgramacoes;
+    std::function<void()> LimpaListaProgramacoes;
+    std::function<void()> ReprogramaTudo;
+    std::function<void()> ReprogramaAlteracoes;
+    std::function<void()> MostraListaProgramacoes;
+    std::function<void()> MostraSelecionaReprog;
+    std::function<void()> MostraInformacoesPabx;
+    std::function<void()> MostraAtualizaFirmware;
+    std::function<void()> MostraConversorRTTTL;
+    std::function<void()> MostraRelNumeracaoLogica;
+};

@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+// What the program's core calls in contacts, events, access control and the
+// time clock. Filled by that subsystem; an empty entry is a feature that is
+// not there (start-up step left out, command disabled).
+struct TServicosRegistros {
+    // Start-up and shutdown.
+    std::function<void()> IniciaPonto;
+    std::function<void()> IniciaEventos;
+    std::function<void()> IniciaAcionamentos;
+    std::function<void()> IniciaContatos;
+    std::function<void()> VerificaCampoAssunto;
+    std::function<void()> IniciaRecados;
+    std::function<void()> LiberaContatos;
+    std::function<void()> LiberaTurnos;
+
+    // Contacts.
+    // Code -2 only shows the editor, -1 starts a new contact for the caller.
+    std::function<void(int Codigo, bool Atendimentos)> MostraContato;
+    // Contact named by an access event's text, none when there is none.
+    std::function<std::optional<int>(const QString& Texto)> LocalizaContatoAcesso;
+    // Reloads one contact after another station changed it.
+    std::function<void(int Codigo)> AtualizaContato;
+
+    // Windows.
+    std::function<void()> MostraAgenda;
+    std::function<void()> MostraEventos;
+    std::function<void()> MostraPonto;
+    std::function<void()> MostraAcessos;
+    std::function<void()> MostraAcionamentosAuto;
+    std::function<void(int Codigo)> MostraRecados;
+
+    // IoT feeds (communication settings).
+    std::function<void()> BuscaInformacoesIoT;
+    std::function<void(const QString& Arquivo)> ImportaPontos;
+};

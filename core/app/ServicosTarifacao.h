@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <vector>
+
+// One report plug-in as the main window's menu shows it.
+struct TItemRelatorio {
+    int Numero = 0;
+    QString Titulo;
+    QString Categoria;
+};
+
+// What the program's core calls in billing, call control and the reports.
+// Filled by that subsystem; an empty entry is a feature that is not there.
+struct TServicosTarifacao {
+    // Start-up and shutdown.
+    std::function<void()> CarregaRelatoriosDLL;
+    std::function<void()> LiberaRelatorios;
+    std::function<void()> IniciaTarifacao;
+    std::function<void()> IniciaControles;
+
+    // Report plug-ins, in list order; running one with the logged-on user's
+    // code (-1 nobody).
+    std::function<std::vector<TItemRelatorio>()> Relatorios;
+    std::function<void(int Numero, int CodigoUsuario)> ExecutaRelatorio;
+
+    // Windows.
+    std::function<void()> MostraTarifacao;
+    std::function<void()> MostraControles;
+    std::function<void()> MostraDepartamentos;
+    std::function<void()> MostraVisualizadorRelatorios;
+    std::function<void(const QString& Tipo)> MostraParametrosRelChamadas;
+    std::function<void(const QString& Tipo)> MostraParametrosRelEventos;
+    std::function<void(const QString& Tipo)> MostraParametrosRelUsuarios;
+    std::function<void(const QString& Tipo)> MostraParametrosRelContatos;
+    std::function<void(const QString& Tipo)> MostraParametrosRelPontos;
+    std::function<void()> MostraEstatisticaTags;
+
+    // Reloads after another station changed a row (each re-sorts its list).
+    std::function<void(int Codigo)> AtualizaTarifa;
+    std::function<void(int Codigo)> AtualizaControle;
+    std::function<void(int Codigo)> AtualizaOperadora;
+
+    // A tariff-update text file into the carrier, tariff and holiday tables;
+    // throws on failure.
+    std::function<bool(const QString& Arquivo)> ImportaTarifacao;
+};

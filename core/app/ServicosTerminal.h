@@ -1,0 +1,79 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// This station's extension as the operator terminal's mirror last saw it.
+struct TEstadoChamadaTerminal {
+    quint8 Estado = 0;        // 3 off hook
+    quint8 SubEstado = 255;   // 0 and 252: an external call
+    quint8 Linha = 255;       // 0-15 a trunk
+};
+
+// What the program's core calls in the operator terminal, the live calls and
+// the messaging. The terminal fills the entries when it is built; an empty
+// entry means the feature is not there: its start-up step is left out and
+// its command disabled.
+struct TServicosTerminal {
+    // Start-up, link changes and shutdown.
+    std::function<void()> IniciaTerminal;
+    std::function<void()> AtualizaTerminal;
+    std::function<void()> CriaListaChamadas;
+    std::function<void()> RecriaListaChamadas;
+    std::function<void()> IniciaLigacoes;
+    std::function<void()> ContaChamadas;
+    std::function<void()> LiberaListaChamadas;
+    // The CCTV model and its settings file "CFTV.ini"; throws on failure.
+    std::function<void()> CriaCFTV;
+    // Purges the call log by the call settings (after the options are saved).
+    std::function<void()> ApagaChamadasExcedentes;
+
+    // Screen pop.
+    std::function<TEstadoChamadaTerminal()> EstadoChamada;
+    std::function<QString()> PegaNumeroExterno;
+    // Code of the current call's contact, none when there is none.
+    std::function<std::optional<int>()> LocalizaContatoTerminal;
+    // False when the call has no contact to show.
+    std::function<bool()> MostraContatoTerminal;
+    std::function<void()> CadastraNumeroTerminal;
+
+    // Windows.
+    std::function<void()> MostraTelaTerminal;
+    std::function<void()> AbreJanelaScreenPop;
+    std::function<void()> MostraTelaTecladoVirtual;
+    std::function<void()> MostraTelaChamadas;
+    std::function<void()> MostraTelaLigacoes;
+    std::function<void()> MostraTelaDifusao;
+    std::function<void()> MostraTelaMonitoramento;
+    std::function<void()> MostraTelaEquipamentosCFTV;
+    std::function<void()> MostraTelaCameras;
+    std::function<void()> MostraTelaVolume;
+    // The messaging window (created by the program entry; shown by the menu).
+    std::function<void()> CriaJanelaKiv;
+    std::function<void()> MostraKiv;
+    // Door or relay output; with extension index 255 nothing is sent.
+    std::function<void(quint8 Saida, quint8 IndiceRamal)> AcionaSaida;
+
+    // Messaging window, on the messaging model of the station messages.
+    std::function<void(const QString& Canal)> EntraCanal;
+    std::function<void()> AtualizaClientes;
+    std::function<void()> AtualizaCanais;
+    std::function<void()> MostraMensagensCanal;
+    // A chat text arrived (not a notice): the window comes up when its
+    // settings ask for it.
+    std::function<void()> TrazJanelaKiv;
+
+    // Video capture of the options window.
+    std::function<QStringList()> DispositivosVideo;
+    std::function<QStringList()> FontesVideo;
+    std::function<QStringList()> CodecsVideo;
+    std::function<void(int Dispositivo, int Fonte, int Frames, int Resolucao, int Codec)> ConfiguraCapturaVideo;
+    std::function<void()> IniciaVideo;
+    std::function<void()> ParaVideo;
+    // Puts the capture preview into a panel of a window.
+    std::function<void(QWidget* Painel)> MostraVideoEm;
+};

@@ -1,0 +1,7 @@
+#pragma once
+#include <functional>
+
+// What the program's core calls in the web interface.
+struct TServicosWeb {
+    std::function<void()> IniciaServidorWeb;
+};

@@ -1,0 +1,125 @@
+#include "core/app/Instancia.h"
+#include "core/app/Servicos.h"
+#include "core/app/ui/FrmVEK.h"
+#include "core/app/ui/SinaisEncerramento.h"
+#include "core/link/FormComunicacao.h"
+#include "core/state/Vek.h"
+#include "core/users/ui/FrmUsuarios.h"
+#include "platform/InstanceLock.h"
+#include "platform/Messages.h"
+#include "platform/ui/WidgetMessages.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QSessionManager>
+#include <memory>
+
+#ifdef VEK_COM_PROGRAMMING
+#include "core/app/RegistroProgramacao.h"
+#endif
+#if defined(VEK_COM_TERMINAL) && __has_include("terminal/RegistroServicos.h")
+#include "terminal/RegistroServicos.h"
+#define VEK_REGISTRA_TERMINAL
+#endif
+#if defined(VEK_COM_RECORDS) && __has_include("records/RegistroServicos.h")
+#include "records/RegistroServicos.h"
+#define VEK_REGISTRA_REGISTROS
+#endif
+#if defined(VEK_COM_BILLING) && __has_include("billing/RegistroServicos.h")
+#include "billing/RegistroServicos.h"
+#define VEK_REGISTRA_TARIFACAO
+#endif
+#if defined(VEK_COM_WEB) && __has_include("web/RegistroServicos.h")
+#include "web/RegistroServicos.h"
+#define VEK_REGISTRA_WEB
+#endif
+
+namespace {
+
+// The parts of the program built on the core fill their services.
+void registraServicos()
+{
+#ifdef VEK_COM_PROGRAMMING
+    RegistraServicosProgramacao();
+#endif
+#ifdef VEK_REGISTRA_TERMINAL
+    RegistraServicosTerminal();
+#endif
+#ifdef VEK_REGISTRA_REGISTROS
+    RegistraServicosRegistros();
+#endif
+#ifdef VEK_REGISTRA_TARIFACAO
+    RegistraServicosTarifacao();
+#endif
+#ifdef VEK_REGISTRA_WEB
+    RegistraServicosWeb();
+#endif
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VEK - NORLIT"));
+    QApplication::setOrganizationName(QStringLiteral("Norlit"));
+    // The program lives on in the tray; only its main window's close ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The program speaks Brazilian Portuguese: Qt's own buttons too.
+    QTranslator traducaoQt;
+    if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traducaoQt);
+    WidgetMessages mensagens;
+    setMessageService(&mensagens);
+    TSinaisEncerramento sinais;
+
+    const QStringList parametros = QApplication::arguments();
+    const TInstancia instancia(parametros);
+    InstanceLock trava;
+    const QString reinicio = qEnvironmentVariable("VEK_REINICIO");
+    qunsetenv("VEK_REINICIO");
+    if (!instancia.AdquireTrava(trava, reinicio)) {
+        Mensagens().inform(instancia.MensagemJaExecutando());
+        return 0;
+    }
+
+    registraServicos();
+    AjudaUsuarios = [](int Topico) { MostraAjuda(Topico); };
+
+    TfrmVEK janela(QString(), parametros);
+    bool encerrado = false;
+    QObject::connect(&sinais, &TSinaisEncerramento::Encerrar, &janela, [&] {
+        encerrado = true;
+        janela.EncerraSemPerguntas();
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &janela, [&](QSessionManager&) {
+        // The session ends: the settings are kept; nothing is asked.
+        encerrado = true;
+        janela.EncerraSemPerguntas();
+    });
+    const TInicializacao::Resultado inicio = janela.Inicia();
+    // The session ended during the start-up: settings saved, nothing asked.
+    if (encerrado)
+        return 0;
+    if (inicio == TInicializacao::Resultado::Encerrar)
+        return 1;
+
+    std::unique_ptr<TfrmComunicacao> comunicacao;
+    if (Vek) {
+        comunicacao = std::make_unique<TfrmComunicacao>();
+        janela.LigaComunicacao(comunicacao.get());
+#ifdef VEK_COM_PROGRAMMING
+        LigaProgramacao(*comunicacao);
+#endif
+    }
+    if (Servicos().Terminal.CriaJanelaKiv)
+        Servicos().Terminal.CriaJanelaKiv();
+
+    janela.showMaximized();
+    const int codigo = app.exec();
+    comunicacao.reset();
+    return codigo;
+}

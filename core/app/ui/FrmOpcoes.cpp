@@ -1,0 +1,845 @@
+#include "FrmOpcoes.h"
+
+#include "core/app/Atualizacoes.h"
+#include "core/app/ConfiguracoesKiv.h"
+#include "core/app/Opcoes.h"
+#include "core/app/Servicos.h"
+#include "core/app/ui/FrmVEK.h"
+#include "core/db/BancoDados.h"
+#include "core/db/ui/FrmPasta.h"
+#include "core/link/Backup.h"
+#include "core/link/ComandosLink.h"
+#include "core/state/Vek.h"
+#include "core/users/ListaUsuarios.h"
+#include "core/users/Logon.h"
+#include "core/users/Permissoes.h"
+#include "core/users/ui/FrmSQL.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
+#include "platform/Registry.h"
+#include "platform/VekError.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<TfrmOpcoes> frmOpcoes;
+
+QCheckBox* caixa(QWidget* pai, const QString& nome, const QString& texto)
+{
+    auto* c = new QCheckBox(texto, pai);
+    c->setObjectName(nome);
+    return c;
+}
+
+QSpinBox* spin(QWidget* pai, const QString& nome, int minimo, int maximo, int passo = 1)
+{
+    auto* s = new QSpinBox(pai);
+    s->setObjectName(nome);
+    s->setRange(minimo, maximo);
+    s->setSingleStep(passo);
+    return s;
+}
+
+QComboBox* lista(QWidget* pai, const QString& nome, const QStringList& itens)
+{
+    auto* c = new QComboBox(pai);
+    c->setObjectName(nome);
+    c->addItems(itens);
+    return c;
+}
+
+QLineEdit* campo(QWidget* pai, const QString& nome)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    return e;
+}
+
+QWidget* linha(QWidget* pai, std::initializer_list<QWidget*> itens)
+{
+    auto* w = new QWidget(pai);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    // Text boxes take the room; otherwise the row keeps to the left.
+    bool estica = false;
+    for (QWidget* i : itens) {
+        const bool campo = qobject_cast<QLineEdit*>(i) || qobject_cast<QComboBox*>(i);
+        l->addWidget(i, campo ? 1 : 0);
+        estica = estica || campo;
+    }
+    if (!estica)
+        l->addStretch();
+    return w;
+}
+
+QLabel* rotulo(const QString& texto)
+{
+    return new QLabel(texto);
+}
+
+const QStringList ItensChamada = {
+    QStringLiteral("Pop-up Screen"),      QStringLiteral("Terminal"), QStringLiteral("Contato da Agenda"),
+    QStringLiteral("Ùltimo Atendimento"), QStringLiteral("Agenda"),   QStringLiteral("Teclado Virtual"),
+    QStringLiteral("Não Exibir Nada")};
+
+bool tem(const auto& f)
+{
+    return bool(f);
+}
+
+} // namespace
+
+TfrmOpcoes::TfrmOpcoes(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmOpcoes"));
+    setWindowTitle(QStringLiteral("Opções"));
+    pgcOpcoes = new QTabWidget(this);
+    pgcOpcoes->setObjectName(QStringLiteral("pgcOpcoes"));
+    montaGerais();
+    montaKiv();
+    montaDados();
+    montaChamadas();
+    montaVoz();
+    montaVideo();
+    montaAtualizacao();
+    montaWebServer();
+
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnSair = new QPushButton(QStringLiteral("&Fechar"), this);
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+    bbtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    bbtnCancelar->setObjectName(QStringLiteral("bbtnCancelar"));
+    bbtnAjuda = new QPushButton(QStringLiteral("&Ajuda"), this);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(bbtnAjuda);
+    botoes->addStretch();
+    for (QPushButton* b : {btnOK, bbtnCancelar, btnSair})
+        botoes->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pgcOpcoes);
+    layout->addLayout(botoes);
+
+    pgcOpcoes->setCurrentIndex(0);
+    pgcOpcoes->setTabVisible(pgcOpcoes->indexOf(tsKiv), false);
+    pgcOpcoes->setTabVisible(pgcOpcoes->indexOf(tsWebServer), false);
+    pgcOpcoes->setTabVisible(pgcOpcoes->indexOf(tsAtualizacao), false);
+    tsAtualizacao->setEnabled(false);
+    ckbLigarAcessos->setEnabled(false);
+
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        if (SalvaInformacoes())
+            close();
+    });
+    connect(btnSair, &QPushButton::clicked, this, &QWidget::close);
+    connect(bbtnCancelar, &QPushButton::clicked, this, [this] {
+        CarregaInformacoes();
+        close();
+    });
+    connect(bbtnAjuda, &QPushButton::clicked, this, [] { MostraAjuda(7); });
+}
+
+void TfrmOpcoes::montaGerais()
+{
+    tsGerais = new QWidget;
+    auto* f = new QFormLayout(tsGerais);
+    ckbConectar = caixa(tsGerais, QStringLiteral("ckbConectar"), QStringLiteral("Conectar-se ao iniciar."));
+    ckbSalvar = caixa(tsGerais, QStringLiteral("ckbSalvar"), QStringLiteral("Salvar progs. ao fechar."));
+    ckbScreenPop = caixa(tsGerais, QStringLiteral("ckbScreenPop"), QStringLiteral("Ativar tela principal nos eventos."));
+    ckbSons = caixa(tsGerais, QStringLiteral("ckbSons"), QStringLiteral("Reproduzir sons nos eventos."));
+    ckbNaoSobrepor = caixa(tsGerais, QStringLiteral("ckbNaoSobrepor"), QStringLiteral("Não sobrepor janelas."));
+    ckbUsarTutorialHelp =
+        caixa(tsGerais, QStringLiteral("ckbUsarTutorialHelp"), QStringLiteral("Usar tutorial animado no help."));
+    ckbLigarAcessos = caixa(tsGerais, QStringLiteral("ckbLigarAcessos"),
+                            QStringLiteral("Manter controle de acesso ligado (consumo bateria excessivo)."));
+    ckbAutoLogin = caixa(tsGerais, QStringLiteral("ckbAutoLogin"), QStringLiteral("Auto Login"));
+    cmbUsuario = lista(tsGerais, QStringLiteral("cmbUsuario"), {});
+    cmbUsuario->setEditable(true);
+    cmbUsuario->setEnabled(false);
+    leSenha = campo(tsGerais, QStringLiteral("leSenha"));
+    leSenha->setEchoMode(QLineEdit::Password);
+    leSenha->setEnabled(false);
+    cmbExternas = lista(tsGerais, QStringLiteral("cmbExternas"), ItensChamada);
+    cmbInternas = lista(tsGerais, QStringLiteral("cmbInternas"), ItensChamada);
+    cmbGancho = lista(tsGerais, QStringLiteral("cmbGancho"),
+                      {QStringLiteral("Terminal"), QStringLiteral("Agenda"), QStringLiteral("Teclado Virtual"),
+                       QStringLiteral("Não Exibir Nada")});
+    cmbAcesso = lista(tsGerais, QStringLiteral("cmbAcesso"),
+                      {QStringLiteral("Contato da Agenda"), QStringLiteral("Não Exibir Nada")});
+    for (QCheckBox* c : {ckbConectar, ckbSalvar, ckbScreenPop, ckbSons, ckbNaoSobrepor, ckbUsarTutorialHelp, ckbLigarAcessos})
+        f->addRow(c);
+    f->addRow(linha(tsGerais, {ckbAutoLogin, cmbUsuario, rotulo(QStringLiteral("Senha:")), leSenha}));
+    f->addRow(QStringLiteral("Ao receber chamada externa:"), cmbExternas);
+    f->addRow(QStringLiteral("Ao receber chamada interna:"), cmbInternas);
+    f->addRow(QStringLiteral("Ao retirar telefone do gancho:"), cmbGancho);
+    f->addRow(QStringLiteral("Ao efetuar acesso c/ senha:"), cmbAcesso);
+    pgcOpcoes->addTab(tsGerais, QStringLiteral("Gerais"));
+
+    connect(ckbAutoLogin, &QCheckBox::clicked, this, [this] { ckbAutoLoginClick(); });
+    for (QComboBox* c : {cmbExternas, cmbInternas, cmbGancho, cmbAcesso})
+        connect(c, &QComboBox::activated, this, [this] { VerificaOpcoes(); });
+    connect(ckbLigarAcessos, &QCheckBox::clicked, this, [](bool ligado) {
+        if (ligado)
+            Mensagens().warn(QStringLiteral(
+                "Para o caso do controle de acesso ser alimentado por bateria, essa opção o mantem ligado sempre.\r\n"
+                "Essa opção gera um consumo excessivo da bateria, diminuindo drasticamente o tempo de duração."));
+    });
+}
+
+void TfrmOpcoes::montaKiv()
+{
+    tsKiv = new QWidget;
+    auto* f = new QFormLayout(tsKiv);
+    eApelido = campo(tsKiv, QStringLiteral("eApelido"));
+    eApelido->setMaxLength(32);
+    ckbPopupTela = caixa(tsKiv, QStringLiteral("ckbPopupTela"), QStringLiteral("Exibir Tela Pop-up"));
+    ckbSonsKiv = caixa(tsKiv, QStringLiteral("ckbSonsKiv"), QStringLiteral("Reproduzir Sons"));
+    ckbSonsKiv->setEnabled(false);
+    speAtualizacao = spin(tsKiv, QStringLiteral("speAtualizacao"), 30, 90);
+    bbtnFonte = new QPushButton(QStringLiteral("&Cores das Mensagens"), tsKiv);
+    f->addRow(QStringLiteral("Apelido:"), eApelido);
+    f->addRow(ckbPopupTela);
+    f->addRow(ckbSonsKiv);
+    f->addRow(QStringLiteral("Atualização dos Usuários:"), linha(tsKiv, {speAtualizacao, rotulo(QStringLiteral("segundos"))}));
+    f->addRow(bbtnFonte);
+    pgcOpcoes->addTab(tsKiv, QStringLiteral("KIV"));
+    connect(bbtnFonte, &QPushButton::clicked, this, [this] {
+        const TRFonte& atual = Kiv().Fonte;
+        QFont inicial(atual.Nome, atual.TamanhoFonte);
+        bool ok = false;
+        const QFont escolhida = QFontDialog::getFont(&ok, fonteEscolhida_.value_or(inicial), this);
+        if (ok)
+            fonteEscolhida_ = escolhida;
+    });
+}
+
+void TfrmOpcoes::montaDados()
+{
+    tsDados = new QWidget;
+    auto* f = new QFormLayout(tsDados);
+    eBaseDados = campo(tsDados, QStringLiteral("eBaseDados"));
+    eBaseDados->installEventFilter(this);
+    bbtnBaseDados = new QPushButton(QStringLiteral(" ..."), tsDados);
+    bbtnBaseDados->setToolTip(QStringLiteral("Localizar Pasta"));
+    eCopia = campo(tsDados, QStringLiteral("eCopia"));
+    bbtnLocalBackup = new QPushButton(QStringLiteral(" ..."), tsDados);
+    eRestaura = campo(tsDados, QStringLiteral("eRestaura"));
+    bbtnLocalRestauracao = new QPushButton(QStringLiteral(" ..."), tsDados);
+    cmbTipoBackup = lista(tsDados, QStringLiteral("cmbTipoBackup"),
+                          {QStringLiteral("Desativado"), QStringLiteral("Mensal"), QStringLiteral("Semanal"),
+                           QStringLiteral("Diário")});
+    eUltimoBackup = campo(tsDados, QStringLiteral("eUltimoBackup"));
+    eUltimoBackup->setReadOnly(true);
+    eNomeArquivo = campo(tsDados, QStringLiteral("eNomeArquivo"));
+    eNomeArquivo->setReadOnly(true);
+    bbtnBackup = new QPushButton(QStringLiteral("&Backup"), tsDados);
+    bbtnBackup->setObjectName(QStringLiteral("bbtnBackup"));
+    bbtnBackup->setToolTip(QStringLiteral("Efetuar cópia de backup."));
+    bbtnRestaura = new QPushButton(QStringLiteral("&Restaurar"), tsDados);
+    bbtnRestaura->setObjectName(QStringLiteral("bbtnRestaura"));
+    bbtnRestaura->setToolTip(QStringLiteral("Restaurar cópia de backup."));
+    f->addRow(QStringLiteral("Localização  da Base de Dados:"), linha(tsDados, {eBaseDados, bbtnBaseDados}));
+    f->addRow(QStringLiteral("Destino da cópia de backup:"), linha(tsDados, {eCopia, bbtnLocalBackup}));
+    f->addRow(QStringLiteral("Cópia para restauração:"), linha(tsDados, {eRestaura, bbtnLocalRestauracao}));
+    f->addRow(QStringLiteral("Backup Atutomático:"),
+              linha(tsDados, {cmbTipoBackup, rotulo(QStringLiteral("Ultimo:")), eUltimoBackup}));
+    f->addRow(QStringLiteral("Arquivo de configurações:"), eNomeArquivo);
+    f->addRow(linha(tsDados, {bbtnBackup, bbtnRestaura}));
+    pgcOpcoes->addTab(tsDados, QStringLiteral("Dados"));
+
+    const auto pasta = [this](QLineEdit* destino, bool reinicia) {
+        QString escolhida = destino->text();
+        if (SelecionaPasta(escolhida)) {
+            destino->setText(escolhida);
+            if (reinicia)
+                Reiniciar = true;
+        }
+    };
+    connect(bbtnBaseDados, &QPushButton::clicked, this, [this, pasta] { pasta(eBaseDados, true); });
+    connect(bbtnLocalBackup, &QPushButton::clicked, this, [this, pasta] { pasta(eCopia, false); });
+    connect(bbtnLocalRestauracao, &QPushButton::clicked, this, [this, pasta] { pasta(eRestaura, false); });
+    connect(eBaseDados, &QLineEdit::editingFinished, this, [this] { eBaseDadosSaida(); });
+    connect(bbtnBackup, &QPushButton::clicked, this, [this] {
+        guard(QStringLiteral("Erro ao efetuar backup.\r\nErro: "), [this] {
+            if (EfetuaBackup())
+                eUltimoBackup->setText(QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                           .toString(Vek->UltimoBackup.date(), QStringLiteral("dd/MM/yyyy")));
+        });
+    });
+    connect(bbtnRestaura, &QPushButton::clicked, this, [this] { bbtnRestauraClick(); });
+}
+
+void TfrmOpcoes::montaChamadas()
+{
+    tsChamadas = new QWidget;
+    auto* f = new QFormLayout(tsChamadas);
+    ckbNaoAtendidas = caixa(tsChamadas, QStringLiteral("ckbNaoAtendidas"), QStringLiteral("Não Atendidas"));
+    ckbEfetuadas = caixa(tsChamadas, QStringLiteral("ckbEfetuadas"), QStringLiteral("Efetuadas"));
+    ckbRecebidas = caixa(tsChamadas, QStringLiteral("ckbRecebidas"), QStringLiteral("Recebidas"));
+    ckbInternas = caixa(tsChamadas, QStringLiteral("ckbInternas"), QStringLiteral("Internas"));
+    ckbConsultas = caixa(tsChamadas, QStringLiteral("ckbConsultas"), QStringLiteral("Consultas"));
+    speDias = spin(tsChamadas, QStringLiteral("speDias"), 0, 31);
+    speNumChamadas = spin(tsChamadas, QStringLiteral("speNumChamadas"), 0, 10000);
+    speDuracaoMin = spin(tsChamadas, QStringLiteral("speDuracaoMin"), 0, 59);
+    ckbManter = caixa(tsChamadas, QStringLiteral("ckbManter"), QStringLiteral("Manter todas as ligações efetuadas(Tarifação)."));
+    ckbTarifar = caixa(tsChamadas, QStringLiteral("ckbTarifar"),
+                       QStringLiteral("Buscar ligações/eventos na bilhetagem da Central/PABX."));
+    ckbSemNumero = caixa(tsChamadas, QStringLiteral("ckbSemNumero"), QStringLiteral("Salvar chamadas efetuadas sem número."));
+    f->addRow(linha(tsChamadas, {ckbNaoAtendidas, ckbEfetuadas, ckbRecebidas, ckbInternas, ckbConsultas}));
+    f->addRow(linha(tsChamadas, {rotulo(QStringLiteral("Manter chamadas dos últimos")), speDias, rotulo(QStringLiteral("dias."))}));
+    f->addRow(linha(tsChamadas, {rotulo(QStringLiteral("Registrar no máximo")), speNumChamadas,
+                                 rotulo(QStringLiteral("chamadas."))}));
+    f->addRow(linha(tsChamadas, {rotulo(QStringLiteral("Não salvar chamadas com duração menor que")), speDuracaoMin,
+                                 rotulo(QStringLiteral("segundos"))}));
+    for (QCheckBox* c : {ckbManter, ckbTarifar, ckbSemNumero})
+        f->addRow(c);
+    pgcOpcoes->addTab(tsChamadas, QStringLiteral("Chamadas"));
+}
+
+void TfrmOpcoes::montaVoz()
+{
+    tsVoz = new QWidget;
+    auto* f = new QFormLayout(tsVoz);
+    ckbGEfetuadas = caixa(tsVoz, QStringLiteral("ckbGEfetuadas"), QStringLiteral("Efetuadas"));
+    ckbGRecebidas = caixa(tsVoz, QStringLiteral("ckbGRecebidas"), QStringLiteral("Recebidas"));
+    ckbGInternas = caixa(tsVoz, QStringLiteral("ckbGInternas"), QStringLiteral("Internas"));
+    ckbGConsultas = caixa(tsVoz, QStringLiteral("ckbGConsultas"), QStringLiteral("Consultas"));
+    ckbGConsultas->setVisible(false);
+    ckbGConsultas->setEnabled(false);
+    ckbGravarArquivo = caixa(tsVoz, QStringLiteral("ckbGravarArquivo"), QStringLiteral("Gravar em arquivo"));
+    speDuracao = spin(tsVoz, QStringLiteral("speDuracao"), 0, 10000, 10);
+    cmbQualidade = lista(tsVoz, QStringLiteral("cmbQualidade"),
+                         {QStringLiteral("Baixa"), QStringLiteral("Média"), QStringLiteral("Normal"), QStringLiteral("Alta")});
+    lbTamanho = new QLabel(tsVoz);
+    lbTamanho->setObjectName(QStringLiteral("lbTamanho"));
+    btnConfigurar = new QPushButton(QStringLiteral("Configurar &Som"), tsVoz);
+    btnConfigurar->setEnabled(tem(Servicos().Terminal.MostraTelaVolume));
+    ckbVoiceMail = caixa(tsVoz, QStringLiteral("ckbVoiceMail"), QStringLiteral("Ativar Voice Mail."));
+    speToques = spin(tsVoz, QStringLiteral("speToques"), 1, 9);
+    speDuracaoVM = spin(tsVoz, QStringLiteral("speDuracaoVM"), 5, 100);
+    for (QWidget* w : {static_cast<QWidget*>(ckbVoiceMail), static_cast<QWidget*>(speToques),
+                       static_cast<QWidget*>(speDuracaoVM)})
+        w->setEnabled(false);
+    f->addRow(linha(tsVoz, {ckbGEfetuadas, ckbGRecebidas, ckbGInternas, ckbGConsultas, ckbGravarArquivo}));
+    f->addRow(linha(tsVoz, {rotulo(QStringLiteral("Gravar no máximo")), speDuracao, rotulo(QStringLiteral(" segs"))}));
+    f->addRow(QStringLiteral("Qualidade:"), linha(tsVoz, {cmbQualidade, lbTamanho, btnConfigurar}));
+    f->addRow(rotulo(QStringLiteral(" Voice Mail ")));
+    f->addRow(ckbVoiceMail);
+    f->addRow(linha(tsVoz, {rotulo(QStringLiteral("Desviar chamada para Voice Mail após")), speToques,
+                            rotulo(QStringLiteral("toques."))}));
+    f->addRow(linha(tsVoz, {rotulo(QStringLiteral("Gravar no máximo")), speDuracaoVM, rotulo(QStringLiteral(" segundos."))}));
+    pgcOpcoes->addTab(tsVoz, QStringLiteral("Voz"));
+    connect(cmbQualidade, &QComboBox::activated, this, [this](int i) {
+        atualizaTamanho();
+        if (i == 2 || i == 3)
+            Mensagens().warn(Opcoes::AvisoQualidade);
+    });
+    connect(btnConfigurar, &QPushButton::clicked, this, [] { Servicos().Terminal.MostraTelaVolume(); });
+}
+
+void TfrmOpcoes::montaVideo()
+{
+    tsVideo = new QWidget;
+    auto* f = new QFormLayout(tsVideo);
+    ckbVideo = caixa(tsVideo, QStringLiteral("ckbVideo"), QStringLiteral("Habilitar captura de vídeo."));
+    cmbDispositivo = lista(tsVideo, QStringLiteral("cmbDispositivo"), {});
+    cmbFonte = lista(tsVideo, QStringLiteral("cmbFonte"), {});
+    lbFonte = rotulo(QStringLiteral("Fonte de vídeo:"));
+    cmbResolucao = lista(tsVideo, QStringLiteral("cmbResolucao"),
+                         {QStringLiteral("Padrão"), QStringLiteral("80x80"), QStringLiteral("160x120"),
+                          QStringLiteral("320x240"), QStringLiteral("352x288"), QStringLiteral("640x480")});
+    eFrames = campo(tsVideo, QStringLiteral("eFrames"));
+    eFrames->setValidator(new QIntValidator(1, 30, eFrames));
+    cmbCodec = lista(tsVideo, QStringLiteral("cmbCodec"), {});
+    ckbVideoGravarArquivo = caixa(tsVideo, QStringLiteral("ckbVideoGravarArquivo"), QStringLiteral("Gravar fotos em arquivo"));
+    pnVideo = new QWidget(tsVideo);
+    pnVideo->setObjectName(QStringLiteral("pnVideo"));
+    pnVideo->setMinimumSize(160, 120);
+    f->addRow(ckbVideo);
+    f->addRow(QStringLiteral("Dispositivo:"), cmbDispositivo);
+    f->addRow(lbFonte, cmbFonte);
+    f->addRow(QStringLiteral("Resolução:"), cmbResolucao);
+    f->addRow(QStringLiteral("Taxa Atualização:"), linha(tsVideo, {eFrames, rotulo(QStringLiteral("fps."))}));
+    f->addRow(QStringLiteral("Codec:"), cmbCodec);
+    f->addRow(ckbVideoGravarArquivo);
+    f->addRow(pnVideo);
+    pgcOpcoes->addTab(tsVideo, QStringLiteral("Vídeo"));
+    connect(ckbVideo, &QCheckBox::clicked, this, [this] { ckbVideoClick(); });
+    for (QComboBox* c : {cmbFonte, cmbResolucao, cmbCodec})
+        connect(c, &QComboBox::activated, this, [this] { aplicaVideo(); });
+}
+
+void TfrmOpcoes::montaAtualizacao()
+{
+    tsAtualizacao = new QWidget;
+    auto* f = new QFormLayout(tsAtualizacao);
+    ckbVerificarAtualizacoes = caixa(tsAtualizacao, QStringLiteral("ckbVerificarAtualizacoes"),
+                                     QStringLiteral("Verificar Atualizacões via internet ao iniciar(Central/Vek/Tarifas)"));
+    eDataAtualizacao = campo(tsAtualizacao, QStringLiteral("eDataAtualizacao"));
+    eDataAtualizacao->setReadOnly(true);
+    btnVerificarAgora = new QPushButton(QStringLiteral("&Verificar atualizações para o VEK via internet agora"), tsAtualizacao);
+    btnBaixarNovamente = new QPushButton(QStringLiteral("&Baixar via internet a ultima atualização novamente"), tsAtualizacao);
+    btnTestarConexao = new QPushButton(QStringLiteral("&Teste sua conexão com site das atualizações"), tsAtualizacao);
+    eAtualizaTarifas = campo(tsAtualizacao, QStringLiteral("eAtualizaTarifas"));
+    btnArquivoTarifas = new QPushButton(QStringLiteral(" ..."), tsAtualizacao);
+    bbtnAtualizaLocal = new QPushButton(QStringLiteral("A&tualizar"), tsAtualizacao);
+    bbtnAtualizaLocal->setEnabled(tem(Servicos().Tarifacao.ImportaTarifacao));
+    f->addRow(ckbVerificarAtualizacoes);
+    f->addRow(QStringLiteral("Data da ultima atualização:"), eDataAtualizacao);
+    for (QPushButton* b : {btnVerificarAgora, btnBaixarNovamente, btnTestarConexao})
+        f->addRow(b);
+    f->addRow(QStringLiteral("Arquivo local de atualização das Tarifas:"),
+              linha(tsAtualizacao, {eAtualizaTarifas, btnArquivoTarifas, bbtnAtualizaLocal}));
+    pgcOpcoes->addTab(tsAtualizacao, QStringLiteral("Atualização"));
+    const auto atualizacoes = [] { return frmVEK ? frmVEK->Atualizacoes() : nullptr; };
+    connect(btnVerificarAgora, &QPushButton::clicked, this, [atualizacoes] {
+        if (TAtualizacoes* a = atualizacoes())
+            a->Agenda(300, true);
+    });
+    connect(btnBaixarNovamente, &QPushButton::clicked, this, [atualizacoes] {
+        if (TAtualizacoes* a = atualizacoes())
+            a->AbreLink();
+    });
+    connect(btnTestarConexao, &QPushButton::clicked, this, [atualizacoes] {
+        if (TAtualizacoes* a = atualizacoes())
+            a->TestaConexao();
+    });
+    connect(btnArquivoTarifas, &QPushButton::clicked, this, [this] {
+        const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"));
+        if (!arquivo.isEmpty())
+            eAtualizaTarifas->setText(arquivo);
+    });
+    connect(bbtnAtualizaLocal, &QPushButton::clicked, this, [this] {
+        guard(QStringLiteral("Não foi possivel importar os dados do arquivo.\r\nErro:"),
+              [this] { Servicos().Tarifacao.ImportaTarifacao(eAtualizaTarifas->text()); });
+    });
+}
+
+void TfrmOpcoes::montaWebServer()
+{
+    tsWebServer = new QWidget;
+    auto* f = new QFormLayout(tsWebServer);
+    speWebPorta = spin(tsWebServer, QStringLiteral("speWebPorta"), 0, 99);
+    ckbWebAtivo = caixa(tsWebServer, QStringLiteral("ckbWebAtivo"), QStringLiteral("Ativar Servidor Web"));
+    eWebCaminho = campo(tsWebServer, QStringLiteral("eWebCaminho"));
+    eWebIndex = campo(tsWebServer, QStringLiteral("eWebIndex"));
+    lbLinkHttp = new QLabel(tsWebServer);
+    lbLinkWap = new QLabel(tsWebServer);
+    f->addRow(QStringLiteral("Porta:"), linha(tsWebServer, {speWebPorta, rotulo(QStringLiteral("(necessário reiniciar)"))}));
+    f->addRow(ckbWebAtivo);
+    f->addRow(QStringLiteral("Caminho Paginas:"), eWebCaminho);
+    f->addRow(QStringLiteral("Arquivo Inicial:"), eWebIndex);
+    f->addRow(QStringLiteral("Link HTTP:"), lbLinkHttp);
+    f->addRow(QStringLiteral("Link WAP:"), lbLinkWap);
+    pgcOpcoes->addTab(tsWebServer, QStringLiteral("WebServer"));
+    connect(speWebPorta, &QSpinBox::valueChanged, this, [this] {
+        if (preenchendo_)
+            return;
+        Reiniciar = true;
+        atualizaCamposWeb();
+    });
+    connect(ckbWebAtivo, &QCheckBox::clicked, this, [this] {
+        Vek->ConfWebServer.Ativo = ckbWebAtivo->isChecked();
+        Vek->ConfWebServer.Porta = speWebPorta->value();
+        atualizaCamposWeb();
+        if (Servicos().Web.IniciaServidorWeb)
+            guard(QString(), [] { Servicos().Web.IniciaServidorWeb(); });
+    });
+    for (QLabel* l : {lbLinkHttp, lbLinkWap})
+        connect(l, &QLabel::linkActivated, this, [](const QString& link) { AbreNoNavegador(QUrl(link)); });
+}
+
+void TfrmOpcoes::atualizaCamposWeb()
+{
+    const bool ativo = ckbWebAtivo->isChecked();
+    lbLinkHttp->setEnabled(ativo);
+    lbLinkWap->setEnabled(ativo);
+    eWebCaminho->setEnabled(!ativo);
+    speWebPorta->setEnabled(!ativo);
+    const QString base = QStringLiteral("http://localhost:%1/").arg(speWebPorta->value());
+    lbLinkHttp->setText(QStringLiteral("<a href='%1index.htm'>%1index.htm</a>").arg(base));
+    lbLinkWap->setText(QStringLiteral("<a href='%1index.wml'>%1index.wml</a>").arg(base));
+}
+
+void TfrmOpcoes::atualizaTamanho()
+{
+    lbTamanho->setText(Opcoes::TamanhoGravacao(cmbQualidade->currentIndex()));
+}
+
+// Loading ---------------------------------------------------------------------------
+
+void TfrmOpcoes::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ckbAutoLogin->setEnabled(UsuarioAtual != nullptr);
+    bool direito = false;
+    guard(QString(), [&] { direito = VerificaPermissao(DireitoConfiguracoes, AcaoAlterar); });
+    for (QWidget* t : {tsKiv, tsDados, tsChamadas, tsVoz, tsVideo, tsWebServer})
+        t->setEnabled(direito);
+    // The video lists of the capture device.
+    const TServicosTerminal& t = Servicos().Terminal;
+    cmbDispositivo->clear();
+    cmbFonte->clear();
+    cmbCodec->clear();
+    if (t.DispositivosVideo)
+        cmbDispositivo->addItems(t.DispositivosVideo());
+    if (t.FontesVideo)
+        cmbFonte->addItems(t.FontesVideo());
+    if (t.CodecsVideo)
+        cmbCodec->addItems(t.CodecsVideo());
+    cmbFonte->setEnabled(cmbFonte->count() > 0);
+    lbFonte->setEnabled(cmbFonte->count() > 0);
+    cmbResolucao->setCurrentIndex(0);
+    if (t.MostraVideoEm)
+        guard(QString(), [&] { t.MostraVideoEm(pnVideo); });
+    CarregaInformacoes();
+    atualizaCamposWeb();
+}
+
+void TfrmOpcoes::CarregaInformacoes()
+{
+    preenchendo_ = true;
+    TVek& v = *Vek;
+    ckbConectar->setChecked(v.Conectar > 0);
+    ckbSalvar->setChecked(v.AutoSalvar > 0);
+    ckbScreenPop->setChecked(v.AtivarVEK > 0);
+    ckbSons->setChecked(v.ReproduzirSons > 0);
+    ckbNaoSobrepor->setChecked(v.NaoSobrepor);
+    ckbUsarTutorialHelp->setChecked(v.UsarTutorialHelp);
+    ckbLigarAcessos->setChecked(v.LigarAcessos);
+    ckbAutoLogin->setChecked(v.AutoLogin);
+    cmbUsuario->setCurrentText(v.Usuario);
+    // The remembered token is never shown.
+    leSenha->setText(v.SenhaAutoLogin.isEmpty() ? QString() : QStringLiteral("********"));
+    cmbExternas->setCurrentIndex(Opcoes::IndiceChamada(v.MostrarNaExterna));
+    cmbInternas->setCurrentIndex(Opcoes::IndiceChamada(v.MostrarNaInterna));
+    cmbGancho->setCurrentIndex(Opcoes::IndiceGancho(v.MostrarNoGancho));
+    cmbAcesso->setCurrentIndex(Opcoes::IndiceAcesso(v.MostrarNoAcesso));
+
+    const TRKiv& k = Kiv();
+    eApelido->setText(k.ApelidoCliente);
+    ckbPopupTela->setChecked(k.MostrarPopup);
+    ckbSonsKiv->setChecked(k.ReproduzirSons);
+    speAtualizacao->setValue(k.TempoAtualizacao / 1000);
+    fonteEscolhida_.reset();
+
+    eBaseDados->setText(v.BaseDados);
+    eCopia->setText(v.PastaBackup);
+    eRestaura->setText(v.PastaRestauracao);
+    cmbTipoBackup->setCurrentIndex(v.TipoBackup <= 3 ? v.TipoBackup : 0);
+    eUltimoBackup->setText(v.UltimoBackup.isValid() ? QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                                          .toString(v.UltimoBackup.date(), QStringLiteral("dd/MM/yyyy"))
+                                                    : QString());
+    eNomeArquivo->setText(v.UltimoArquivo);
+
+    const TRConfChamadas& c = v.ConfChamadas;
+    ckbNaoAtendidas->setChecked(c.SalvarNaoAtendidas);
+    ckbEfetuadas->setChecked(c.SalvarSaintes);
+    ckbRecebidas->setChecked(c.SalvarEntrantes);
+    ckbInternas->setChecked(c.SalvarInternas);
+    ckbConsultas->setChecked(c.SalvarConsultas);
+    speDias->setValue(c.ApagarApos);
+    speNumChamadas->setValue(c.SalvarNoMaximo);
+    speDuracaoMin->setValue(c.SalvarDuracaoMin);
+    ckbManter->setChecked(c.ManterLigacoes);
+    ckbTarifar->setChecked(c.Tarifar);
+    ckbSemNumero->setChecked(c.SalvarSemNumero);
+
+    const TRConfVoz& z = v.ConfVoz;
+    ckbGEfetuadas->setChecked(z.SalvarSaintes);
+    ckbGRecebidas->setChecked(z.SalvarEntrantes);
+    ckbGInternas->setChecked(z.SalvarInternas);
+    ckbGConsultas->setChecked(z.SalvarConsultas);
+    ckbGravarArquivo->setChecked(z.SalvarArquivos);
+    speDuracao->setValue(z.Duracao);
+    cmbQualidade->setCurrentIndex(qBound(0, z.Qualidade, 3));
+    atualizaTamanho();
+    ckbVoiceMail->setChecked(z.VoiceMail);
+    speToques->setValue(z.Toques);
+    speDuracaoVM->setValue(z.DuracaoVM);
+
+    const TRConfVideo& d = v.ConfVideo;
+    ckbVideoGravarArquivo->setChecked(d.SalvarArquivos);
+    eFrames->setText(QString::asprintf("%2.2d", d.Frames));
+    if (d.Dispositivo != -1) {
+        ckbVideo->setChecked(d.Ativo);
+        cmbDispositivo->setCurrentIndex(d.Dispositivo < cmbDispositivo->count() ? d.Dispositivo : -1);
+        cmbFonte->setCurrentIndex(d.Fonte < cmbFonte->count() ? d.Fonte : -1);
+        cmbResolucao->setCurrentIndex(qBound(0, d.Resolucao, 5));
+        cmbCodec->setCurrentIndex(d.Codec < cmbCodec->count() ? d.Codec : -1);
+    } else {
+        ckbVideo->setChecked(false);
+    }
+
+    ckbVerificarAtualizacoes->setChecked(v.VerificarAtualizacoes);
+    if (frmVEK && frmVEK->Atualizacoes())
+        eDataAtualizacao->setText(QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                      .toString(frmVEK->Atualizacoes()->DataVersao, QStringLiteral("dd/MM/yyyy")));
+
+    speWebPorta->setValue(v.ConfWebServer.Porta);
+    ckbWebAtivo->setChecked(v.ConfWebServer.Ativo);
+    eWebCaminho->setText(v.ConfWebServer.Caminho);
+    eWebIndex->setText(v.ConfWebServer.Index);
+    Reiniciar = false;
+    preenchendo_ = false;
+}
+
+// Saving ------------------------------------------------------------------------------
+
+bool TfrmOpcoes::SalvaInformacoes()
+{
+    const QString problema = Opcoes::Valida(eBaseDados->text(), eCopia->text(), eRestaura->text(), eFrames->text(),
+                                            eApelido->text());
+    if (!problema.isEmpty()) {
+        Mensagens().warn(problema);
+        return false;
+    }
+    return guard(QStringLiteral("Erro ao salvar opções.\r\nErro: "), [this] {
+        TVek& v = *Vek;
+        v.Conectar = ckbConectar->isChecked() ? 1 : 0;
+        v.AutoSalvar = ckbSalvar->isChecked() ? 1 : 0;
+        v.AtivarVEK = ckbScreenPop->isChecked() ? 1 : 0;
+        v.ReproduzirSons = ckbSons->isChecked() ? 1 : 0;
+        v.NaoSobrepor = ckbNaoSobrepor->isChecked();
+        v.UsarTutorialHelp = ckbUsarTutorialHelp->isChecked();
+        v.LigarAcessos = ckbLigarAcessos->isChecked();
+        v.MostrarNaExterna = Opcoes::CodigoChamada(cmbExternas->currentIndex());
+        v.MostrarNaInterna = Opcoes::CodigoChamada(cmbInternas->currentIndex());
+        v.MostrarNoGancho = Opcoes::CodigoGancho(cmbGancho->currentIndex());
+        v.MostrarNoAcesso = Opcoes::CodigoAcesso(cmbAcesso->currentIndex());
+        // The station remembers a token of the user, never a password.
+        if (ckbAutoLogin->isChecked()) {
+            if (UsuarioAtual && (!v.AutoLogin || v.Usuario != UsuarioAtual->Login))
+                LembraUsuarioAtual();
+            v.AutoLogin = !v.Usuario.isEmpty();
+        } else if (v.AutoLogin) {
+            EsqueceUsuario();
+            v.AutoLogin = false;
+        }
+
+        TRKiv& k = Kiv();
+        if (!eApelido->text().trimmed().isEmpty())
+            k.ApelidoCliente = eApelido->text().trimmed().left(32);
+        k.MostrarPopup = ckbPopupTela->isChecked();
+        k.ReproduzirSons = ckbSonsKiv->isChecked();
+        k.TempoAtualizacao = speAtualizacao->value() * 1000;
+        if (fonteEscolhida_) {
+            k.Fonte.Nome = fonteEscolhida_->family().left(32);
+            k.Fonte.TamanhoFonte = fonteEscolhida_->pointSize();
+            k.Fonte.Estilo = quint8((fonteEscolhida_->bold() ? 1 : 0) | (fonteEscolhida_->italic() ? 2 : 0)
+                                    | (fonteEscolhida_->underline() ? 4 : 0) | (fonteEscolhida_->strikeOut() ? 8 : 0));
+        }
+
+        if (v.BaseDados != eBaseDados->text().trimmed()) {
+            Reiniciar = true;
+            v.BaseDados = eBaseDados->text().trimmed();
+        }
+        v.PastaBackup = eCopia->text().trimmed();
+        v.PastaRestauracao = eRestaura->text().trimmed();
+        v.TipoBackup = quint8(qMax(0, cmbTipoBackup->currentIndex()));
+
+        TRConfChamadas& c = v.ConfChamadas;
+        c.SalvarNaoAtendidas = ckbNaoAtendidas->isChecked();
+        c.SalvarSaintes = ckbEfetuadas->isChecked();
+        c.SalvarEntrantes = ckbRecebidas->isChecked();
+        c.SalvarInternas = ckbInternas->isChecked();
+        c.SalvarConsultas = ckbConsultas->isChecked();
+        c.ApagarApos = speDias->value();
+        c.SalvarNoMaximo = speNumChamadas->value();
+        c.SalvarDuracaoMin = speDuracaoMin->value();
+        c.ManterLigacoes = ckbManter->isChecked();
+        c.Tarifar = ckbTarifar->isChecked();
+        c.SalvarSemNumero = ckbSemNumero->isChecked();
+
+        TRConfVoz& z = v.ConfVoz;
+        z.SalvarSaintes = ckbGEfetuadas->isChecked();
+        z.SalvarEntrantes = ckbGRecebidas->isChecked();
+        z.SalvarInternas = ckbGInternas->isChecked();
+        z.SalvarConsultas = ckbGConsultas->isChecked();
+        z.SalvarArquivos = ckbGravarArquivo->isChecked();
+        z.Duracao = speDuracao->value();
+        z.Qualidade = qMax(0, cmbQualidade->currentIndex());
+        z.VoiceMail = ckbVoiceMail->isChecked();
+        z.Toques = speToques->value();
+        z.DuracaoVM = speDuracaoVM->value();
+
+        TRConfVideo& d = v.ConfVideo;
+        d.Ativo = ckbVideo->isChecked();
+        d.Dispositivo = cmbDispositivo->currentIndex();
+        d.Fonte = qMax(0, cmbFonte->currentIndex());
+        d.Resolucao = qMax(0, cmbResolucao->currentIndex());
+        d.Frames = eFrames->text().trimmed().toInt();
+        d.Codec = qMax(0, cmbCodec->currentIndex());
+        d.SalvarArquivos = ckbVideoGravarArquivo->isChecked();
+
+        v.VerificarAtualizacoes = ckbVerificarAtualizacoes->isChecked();
+
+        v.SalvaConfiguracoes();
+        GravaConfiguracoesKiv();
+        const TServicosTerminal& t = Servicos().Terminal;
+        if (t.ApagaChamadasExcedentes)
+            t.ApagaChamadasExcedentes();
+        if (t.IniciaVideo)
+            t.IniciaVideo();
+        if (Reiniciar
+            && Mensagens().ask(QStringLiteral("As alterações realizadas serão utilizadas somente após reiniciar.\r\n\r\n"
+                                              "Deseja reiniciar agora?"),
+                               MsgKind::Confirmation, MsgButton::Yes | MsgButton::No)
+                   == MsgButton::Yes
+            && frmVEK)
+            frmVEK->ReiniciaPrograma();
+        LigaManutencaoAcessos(false);
+    });
+}
+
+void TfrmOpcoes::VerificaOpcoes()
+{
+    int externa = cmbExternas->currentIndex();
+    int interna = cmbInternas->currentIndex();
+    int gancho = cmbGancho->currentIndex();
+    if (!Opcoes::VerificaOpcoes(externa, interna, gancho))
+        return;
+    cmbExternas->setCurrentIndex(externa);
+    cmbInternas->setCurrentIndex(interna);
+    cmbGancho->setCurrentIndex(gancho);
+    Mensagens().error(Opcoes::MsgOpcaoRecusada);
+}
+
+void TfrmOpcoes::ckbAutoLoginClick()
+{
+    if (ckbAutoLogin->isChecked() && UsuarioAtual) {
+        cmbUsuario->setCurrentText(UsuarioAtual->Login);
+        leSenha->setText(QStringLiteral("********"));
+    } else {
+        cmbUsuario->setCurrentText(QString());
+        leSenha->clear();
+    }
+}
+
+// Video -----------------------------------------------------------------------------------
+
+void TfrmOpcoes::aplicaVideo()
+{
+    const TServicosTerminal& t = Servicos().Terminal;
+    if (!t.ConfiguraCapturaVideo)
+        return;
+    guard(QString(), [&] {
+        t.ConfiguraCapturaVideo(cmbDispositivo->currentIndex(), cmbFonte->currentIndex(), eFrames->text().toInt(),
+                                cmbResolucao->currentIndex(), cmbCodec->currentIndex());
+    });
+}
+
+void TfrmOpcoes::ckbVideoClick()
+{
+    const TServicosTerminal& t = Servicos().Terminal;
+    if (ckbVideo->isChecked()) {
+        if (cmbDispositivo->count() == 0) {
+            Mensagens().warn(
+                QStringLiteral("Não existe nenhum dispositivo de captura de vídeo compátivel instalado no momento"));
+            ckbVideo->setChecked(false);
+            return;
+        }
+        aplicaVideo();
+        if (t.IniciaVideo)
+            guard(QString(), [&] { t.IniciaVideo(); });
+    } else if (t.ParaVideo) {
+        guard(QString(), [&] { t.ParaVideo(); });
+    }
+}
+
+void TfrmOpcoes::closeEvent(QCloseEvent* event)
+{
+    const TServicosTerminal& t = Servicos().Terminal;
+    if (Vek && !Vek->ConfVideo.Ativo && t.ParaVideo)
+        guard(QString(), [&] { t.ParaVideo(); });
+    QDialog::closeEvent(event);
+}
+
+// Data folder --------------------------------------------------------------------------------
+
+bool TfrmOpcoes::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == eBaseDados && evento->type() == QEvent::MouseButtonPress
+        && (static_cast<QMouseEvent*>(evento)->modifiers() & Qt::ShiftModifier)) {
+        guard(QString(), [] { MostraConsoleSQL(); });
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TfrmOpcoes::eBaseDadosSaida()
+{
+    const QString pasta = eBaseDados->text().trimmed();
+    if (pasta.isEmpty() || pasta == Vek->BaseDados)
+        return;
+    if (QFileInfo(pasta).isDir())
+        Reiniciar = true;
+    else
+        Mensagens().warn(QStringLiteral("A pasta informada é inválida"));
+}
+
+void TfrmOpcoes::bbtnRestauraClick()
+{
+    const QString recusa = Opcoes::VerificaRestauracao(eBaseDados->text().trimmed(), eRestaura->text().trimmed());
+    if (!recusa.isEmpty()) {
+        Mensagens().warn(recusa);
+        return;
+    }
+    if (Mensagens().ask(Opcoes::PerguntaRestauracao, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No)
+        != MsgButton::Yes)
+        return;
+    if (BancoAberto() && MotorDaConexao() == MotorBanco::PostgreSQL) {
+        Mensagens().warn(QStringLiteral("A restauração de cópia só é possível com o banco de dados local (SQLite)."));
+        return;
+    }
+    // The program restarts on the restored data: unsaved programming first.
+    if (frmVEK && !frmVEK->Arquivo().VerificaAlteracoes())
+        return;
+    const QString pasta = eBaseDados->text().trimmed();
+    FechaBanco();
+    QString anterior;
+    QString erro;
+    if (!Opcoes::RestauraBackup(pasta, eRestaura->text().trimmed(), anterior, erro)) {
+        guard(QString(), [] {
+            const Registry r(Vek->ArquivoConfiguracoes());
+            AbreBanco(Vek->BaseDados, ConfigBanco::Le(r, Vek->ChaveRegistro()));
+        });
+        Mensagens().error(QStringLiteral("Restauração não concluída!") + QStringLiteral("\r\nErro: ") + erro);
+        return;
+    }
+    Vek->BaseDados = pasta;
+    Vek->SalvaConfiguracoes();
+    Mensagens().inform(QStringLiteral("Restauração concluída com sucesso!"));
+    if (frmVEK)
+        frmVEK->ReiniciaPrograma(false);
+}
+
+TfrmOpcoes* MostraOpcoes()
+{
+    if (!frmOpcoes)
+        frmOpcoes = new TfrmOpcoes(frmVEK);
+    frmOpcoes->show();
+    frmOpcoes->raise();
+    frmOpcoes->activateWindow();
+    return frmOpcoes;
+}

@@ -1,0 +1,201 @@
+#include "AmbienteApp.h"
+
+#include "core/app/ConfiguracaoComunicacao.h"
+#include "core/app/ConfiguracoesKiv.h"
+#include "core/app/ui/FrmConfCom.h"
+#include "core/link/ConfigRede.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+namespace CC = ConfiguracaoComunicacao;
+
+namespace {
+
+class Comunicacao : public AmbienteApp {
+protected:
+    TValoresComunicacao validos()
+    {
+        TValoresComunicacao v = CC::Le();
+        v.IPComputador = QStringLiteral("10.0.0.1");
+        return v;
+    }
+};
+
+TEST_F(Comunicacao, ValoresAtuaisSaoValidosEVoltamIguais)
+{
+    const TValoresComunicacao v = validos();
+    EXPECT_EQ(CC::Valida(v), QString());
+    EXPECT_EQ(v.TimeOut, 9);
+    EXPECT_EQ(v.TimeOutUDP, 12);
+    EXPECT_EQ(v.PausaEnvioUDP, 20);
+    CC::Grava(v);
+    EXPECT_EQ(CC::Le(), v);
+}
+
+struct CasoInvalido {
+    const char* nome;
+    std::function<void(TValoresComunicacao&)> muda;
+};
+
+class ComunicacaoInvalida : public Comunicacao, public ::testing::WithParamInterface<CasoInvalido> {};
+
+TEST_P(ComunicacaoInvalida, RecusadoSemGravarNada)
+{
+    TValoresComunicacao v = validos();
+    GetParam().muda(v);
+    EXPECT_FALSE(CC::Valida(v).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ComunicacaoInvalida,
+    ::testing::Values(
+        CasoInvalido{"broadcast", [](TValoresComunicacao& v) { v.IPBroadCast = QStringLiteral("255.255.255.256"); }},
+        CasoInvalido{"broadcastTexto", [](TValoresComunicacao& v) { v.IPBroadCast = QStringLiteral("rede"); }},
+        CasoInvalido{"ipLocal", [](TValoresComunicacao& v) { v.IPComputador = QStringLiteral("10.0.0"); }},
+        CasoInvalido{"ipPabx", [](TValoresComunicacao& v) { v.IPPabx = QStringLiteral("pabx.local;rm"); }},
+        CasoInvalido{"tcpSemPabx", [](TValoresComunicacao& v) {
+                         v.PabxIP = true;
+                         v.UsarTCP = true;
+                         v.IPPabx.clear();
+                     }},
+        CasoInvalido{"intervaloIoT", [](TValoresComunicacao& v) { v.IntervaloIoT = QStringLiteral("30s"); }},
+        CasoInvalido{"intervaloZero", [](TValoresComunicacao& v) { v.IntervaloIoT = QStringLiteral("0"); }},
+        CasoInvalido{"canal", [](TValoresComunicacao& v) { v.CanalPonto = QStringLiteral("123&api_key=x"); }},
+        CasoInvalido{"canalVazio", [](TValoresComunicacao& v) {
+                         v.IoTAtivo = true;
+                         v.IoTPonto = true;
+                         v.CanalPonto.clear();
+                     }},
+        CasoInvalido{"numeroModem", [](TValoresComunicacao& v) {
+                         v.ModemAtivado = true;
+                         v.NumeroModem = QStringLiteral("123\r\nATH");
+                     }},
+        CasoInvalido{"comandoModem", [](TValoresComunicacao& v) { v.ComandosModem = {QStringLiteral("AT\x01Z")}; }},
+        CasoInvalido{"porta", [](TValoresComunicacao& v) { v.PortaPabx = 0; }},
+        CasoInvalido{"semPortaSerial", [](TValoresComunicacao& v) { v.Porta = QStringLiteral(" "); }}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+TEST_F(Comunicacao, RestaurarPadraoEModoEscuta)
+{
+    TValoresComunicacao v = validos();
+    CC::PadraoSerial(v, QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(v.Velocidade, 6);
+    EXPECT_EQ(v.TimeOut, 5);
+    EXPECT_EQ(v.Tentativas, 3);
+    EXPECT_FALSE(v.AutoReconecta);
+    EXPECT_TRUE(v.SincronizarHora);
+    CC::PadraoRede(v, QStringLiteral("10.1.1.1"));
+    EXPECT_EQ(v.PortaUDP, 5378);
+    EXPECT_EQ(v.PortaPabx, 5377);
+    EXPECT_EQ(v.PortaPabxTCP, 88);
+    EXPECT_EQ(v.TimeOutUDP, 10);
+    EXPECT_TRUE(v.IPDinamicoLocal);
+    CC::AplicaModoEscuta(v, true);
+    EXPECT_EQ(v.Tentativas, 1);
+    EXPECT_TRUE(v.AutoReconecta);
+    EXPECT_FALSE(v.SincronizarHora);
+    CC::AplicaModoEscuta(v, false);
+    EXPECT_EQ(v.Tentativas, 3);
+    EXPECT_TRUE(v.SincronizarHora);
+}
+
+TEST_F(Comunicacao, MudancasPedemOQueCadaUmaPrecisa)
+{
+    const TValoresComunicacao antes = validos();
+    TValoresComunicacao d = antes;
+    d.PortaUDP = 6000;
+    TMudancasComunicacao m = CC::Compara(antes, d);
+    EXPECT_TRUE(m.PortaEstacoes);
+    EXPECT_FALSE(m.EnderecoLocal);
+    EXPECT_FALSE(m.EnderecoPabx);
+    d = antes;
+    d.IPComputador = QStringLiteral("10.0.0.9");
+    EXPECT_TRUE(CC::Compara(antes, d).EnderecoLocal);
+    d = antes;
+    d.PabxIP = true;
+    d.UsarTCP = true;
+    d.IPPabx = QStringLiteral("10.9.9.9");
+    m = CC::Compara(antes, d);
+    EXPECT_TRUE(m.EnderecoPabx);
+    EXPECT_FALSE(m.PortaEstacoes);
+}
+
+TEST_F(Comunicacao, DeteccaoRecusaComTextos)
+{
+    TValoresComunicacao v = validos();
+    QString aviso;
+    EXPECT_EQ(CC::VerificaDeteccao(v, {QStringLiteral("10.0.0.1")}, aviso),
+              QStringLiteral("Para detectar o PABX na rede é necessário ativar a opção \"Comunicar com PABX usando IP\""));
+    v.PabxIP = true;
+    v.UsarTCP = true;
+    EXPECT_TRUE(CC::VerificaDeteccao(v, {QStringLiteral("10.0.0.1")}, aviso).startsWith(
+        QStringLiteral("A função de detectar o PABX só opera em modo UDP.")));
+    v.UsarTCP = false;
+    EXPECT_TRUE(CC::VerificaDeteccao(v, {QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.6")}, aviso)
+                    .startsWith(QStringLiteral("O IP Local esta configurado incorretamente")));
+    EXPECT_FALSE(aviso.isEmpty());
+    EXPECT_EQ(CC::VerificaDeteccao(v, {QStringLiteral("10.0.0.1")}, aviso), QString());
+    EXPECT_TRUE(aviso.isEmpty());
+}
+
+TEST_F(Comunicacao, JanelaNaoGravaNadaComCampoInvalido)
+{
+    const TRParSerial serial = (*vek)->ParSerial;
+    TfrmConfCom janela;
+    janela.show();
+    janela.spnTentativas->setValue(12);
+    janela.eIPBroadCast->setText(QStringLiteral("1.2.3"));
+    EXPECT_FALSE(janela.bbtnOKClick());
+    EXPECT_EQ(msgs->last(), QStringLiteral("O IP BroadCast \"1.2.3\" não é um endereço IPv4 válido."));
+    EXPECT_EQ((*vek)->ParSerial, serial);
+    EXPECT_TRUE(janela.isVisible());
+}
+
+TEST_F(Comunicacao, JanelaModoEscutaEGravacao)
+{
+    TfrmConfCom janela;
+    bool reiniciou = false;
+    janela.Reinicia = [&] {
+        reiniciou = true;
+        return true;
+    };
+    janela.show();
+    janela.ckbModoEscuta->click();
+    EXPECT_TRUE(janela.ckbModoEscuta->isChecked());
+    EXPECT_EQ(janela.spnTentativas->value(), 1);
+    janela.eIoTIntervalo->setText(QStringLiteral("45"));
+    ASSERT_TRUE(janela.bbtnOKClick());
+    const TRParSerial& s = (*vek)->ParSerial;
+    EXPECT_TRUE(s.ModoEscuta);
+    EXPECT_EQ(s.Tentativas, 1u);
+    EXPECT_TRUE(s.AutoReconecta);
+    EXPECT_FALSE(s.SincronizarHora);
+    EXPECT_EQ((*vek)->IoT.IntervaloTempo, 45000);
+    EXPECT_FALSE(reiniciou);
+    EXPECT_TRUE(msgs->texts().isEmpty());
+}
+
+TEST_F(Comunicacao, EnderecoLocalAlteradoPerguntaReinicio)
+{
+    TfrmConfCom janela;
+    int reinicios = 0;
+    janela.Reinicia = [&] {
+        ++reinicios;
+        return true;
+    };
+    janela.show();
+    janela.cmbIPMaquina->setCurrentText(QStringLiteral("10.0.0.42"));
+    msgs->answer(MsgButton::No);
+    ASSERT_TRUE(janela.bbtnOKClick());
+    EXPECT_EQ(msgs->last(), CC::PerguntaLocal);
+    EXPECT_EQ(reinicios, 0);
+    // Answering No keeps the new address.
+    EXPECT_EQ(ConfigRede().IPComputador, QStringLiteral("10.0.0.42"));
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+#include "AmbienteApp.h"
+
+#include "core/app/ComandosArquivo.h"
+#include "core/app/Fechamento.h"
+
+namespace {
+
+struct CasoAlteracoes {
+    bool alterado;
+    int autoSalvar;
+    bool novo;
+    const char* ultimo;
+    TFechamento::Alteracoes esperado;
+};
+
+class MatrizFechamento : public ::testing::TestWithParam<CasoAlteracoes> {};
+
+TEST_P(MatrizFechamento, DecideOQueFazerComAsAlteracoes)
+{
+    const CasoAlteracoes& c = GetParam();
+    EXPECT_EQ(TFechamento::DecideAlteracoes(c.alterado, c.autoSalvar, c.novo, QString::fromUtf8(c.ultimo)), c.esperado);
+}
+
+using A = TFechamento::Alteracoes;
+INSTANTIATE_TEST_SUITE_P(Casos, MatrizFechamento,
+                         ::testing::Values(CasoAlteracoes{false, 0, true, "", A::Nenhuma},
+                                           CasoAlteracoes{false, 1, false, "x.pax", A::Nenhuma},
+                                           CasoAlteracoes{true, 0, false, "x.pax", A::Perguntar},
+                                           CasoAlteracoes{true, 1, false, "x.pax", A::SalvarSemPerguntar},
+                                           CasoAlteracoes{true, 1, true, "pabx.pax", A::Perguntar},
+                                           CasoAlteracoes{true, 1, true, "", A::SalvarSemPerguntar}));
+
+// The programming's file operations, recorded; each save answers as told.
+class Fechamento : public AmbienteApp {
+protected:
+    void SetUp() override
+    {
+        AmbienteApp::SetUp();
+        TServicosProgramacao& p = Servicos().Programacao;
+        p.SalvaLocal = [this](const QString& a) {
+            salvos << a;
+            return salvaOk;
+        };
+        p.SalvaRede = [this] {
+            ++redes;
+            return redeOk;
+        };
+        p.AbreLocal = [this](const QString& a) {
+            abertos << a;
+            return true;
+        };
+        p.NovaProgramacao = [this] { ++novas; };
+        arquivo.EscolheArquivoSalvar = [this](QString& a) {
+            ++dialogos;
+            a = escolhido;
+            return !escolhido.isEmpty();
+        };
+        arquivo.EscolheArquivoAbrir = arquivo.EscolheArquivoSalvar;
+        fechamento.Permitido = [this] { return permitido; };
+        TVek& v = **vek;
+        v.Alterado = true;
+        v.ArquivoNovo = false;
+        v.UltimoArquivo = QStringLiteral("central.pax");
+        v.AutoSalvar = 0;
+    }
+    TComandosArquivo arquivo;
+    TFechamento fechamento{arquivo};
+    bool permitido = true;
+    bool salvaOk = true;
+    bool redeOk = true;
+    QString escolhido;
+    QStringList salvos, abertos;
+    int redes = 0, novas = 0, dialogos = 0;
+};
+
+TEST_F(Fechamento, RespostaNaoOuSemDireitoMantemOProgramaAberto)
+{
+    msgs->answer(MsgButton::No);
+    EXPECT_FALSE(fechamento.PodeFechar());
+    EXPECT_EQ(msgs->texts(), QStringList({"Deseja realmente sair?"}));
+    msgs->clear();
+    permitido = false;
+    msgs->answer(MsgButton::Yes);
+    EXPECT_FALSE(fechamento.PodeFechar());
+    // The refusal shows nothing more.
+    EXPECT_EQ(msgs->texts(), QStringList({"Deseja realmente sair?"}));
+    EXPECT_TRUE(salvos.isEmpty());
+}
+
+TEST_F(Fechamento, SemAlteracoesFechaSemMaisPerguntas)
+{
+    (*vek)->Alterado = false;
+    msgs->answer(MsgButton::Yes);
+    EXPECT_TRUE(fechamento.PodeFechar());
+    EXPECT_EQ(msgs->texts().size(), 1);
+}
+
+TEST_F(Fechamento, SalvarQueFalhaMantemAbertoEAsAlteracoes)
+{
+    salvaOk = false;
+    msgs->answer(MsgButton::Yes);
+    msgs->answer(MsgButton::Yes);
+    EXPECT_FALSE(fechamento.PodeFechar());
+    EXPECT_EQ(msgs->texts(), QStringList({"Deseja realmente sair?", "Existem alterações não salvas.\r\nDeseja salvá-las?"}));
+    EXPECT_TRUE((*vek)->Alterado);
+    // The network copy is written only after the local file.
+    EXPECT_EQ(redes, 0);
+}
+
+TEST_F(Fechamento, RespostasSimNaoCancelar)
+{
+    msgs->answer(MsgButton::Yes);
+    msgs->answer(MsgButton::Cancel);
+    EXPECT_FALSE(fechamento.PodeFechar());
+    msgs->answer(MsgButton::Yes);
+    msgs->answer(MsgButton::No);
+    EXPECT_TRUE(fechamento.PodeFechar());
+    EXPECT_TRUE(salvos.isEmpty());
+    msgs->answer(MsgButton::Yes);
+    msgs->answer(MsgButton::Yes);
+    EXPECT_TRUE(fechamento.PodeFechar());
+    EXPECT_EQ(salvos, QStringList({"central.pax"}));
+    EXPECT_EQ(redes, 1);
+    EXPECT_FALSE((*vek)->Alterado);
+}
+
+TEST_F(Fechamento, AutoSalvarComArquivoAbertoSalvaSemPerguntar)
+{
+    (*vek)->AutoSalvar = 1;
+    msgs->answer(MsgButton::Yes);
+    EXPECT_TRUE(fechamento.PodeFechar());
+    EXPECT_EQ(msgs->texts(), QStringList({"Deseja realmente sair?"}));
+    EXPECT_EQ(salvos, QStringList({"central.pax"}));
+}
+
+TEST_F(Fechamento, AutoSalvarDeArquivoNovoSemNomeCanceladoMantemAberto)
+{
+    (*vek)->AutoSalvar = 1;
+    (*vek)->ArquivoNovo = true;
+    (*vek)->UltimoArquivo.clear();
+    msgs->answer(MsgButton::Yes);
+    EXPECT_FALSE(fechamento.PodeFechar());
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_TRUE(salvos.isEmpty());
+    EXPECT_TRUE((*vek)->Alterado);
+}
+
+TEST_F(Fechamento, AutoSalvarDeArquivoNovoPabxPaxPergunta)
+{
+    (*vek)->AutoSalvar = 1;
+    (*vek)->ArquivoNovo = true;
+    (*vek)->UltimoArquivo = QStringLiteral("pabx.pax");
+    msgs->answer(MsgButton::Yes);
+    msgs->answer(MsgButton::No);
+    EXPECT_TRUE(fechamento.PodeFechar());
+    EXPECT_EQ(msgs->texts().size(), 2);
+}
+
+TEST_F(Fechamento, NovoDepoisDeSalvarQueFalhaNaoApagaAsAlteracoes)
+{
+    salvaOk = false;
+    msgs->answer(MsgButton::Yes);
+    EXPECT_FALSE(arquivo.Novo());
+    EXPECT_EQ(msgs->texts(), QStringList({TComandosArquivo::PerguntaAlteracoes}));
+    EXPECT_EQ(novas, 0);
+    salvaOk = true;
+    msgs->answer(MsgButton::Yes);
+    EXPECT_TRUE(arquivo.Novo());
+    EXPECT_EQ(novas, 1);
+    EXPECT_EQ((*vek)->UltimoArquivo, QStringLiteral("pabx.pax"));
+    EXPECT_TRUE((*vek)->ArquivoNovo);
+}
+
+TEST_F(Fechamento, AbrirComSalvarComoCanceladoNaoAbre)
+{
+    (*vek)->ArquivoNovo = true;
+    msgs->answer(MsgButton::Yes);
+    EXPECT_FALSE(arquivo.Abrir());
+    EXPECT_TRUE(abertos.isEmpty());
+    EXPECT_EQ(dialogos, 1);
+}
+
+TEST_F(Fechamento, SalvarComoPerguntaArquivoPadraoSoAposSucesso)
+{
+    escolhido = dir.filePath(QStringLiteral("nova"));
+    salvaOk = false;
+    EXPECT_FALSE(arquivo.SalvarComo());
+    EXPECT_TRUE(msgs->texts().isEmpty());
+    EXPECT_EQ((*vek)->ArquivoPabx, QString());
+    salvaOk = true;
+    msgs->answer(MsgButton::Yes);
+    EXPECT_TRUE(arquivo.SalvarComo());
+    EXPECT_EQ(msgs->texts(), QStringList({TComandosArquivo::PerguntaArquivoPadrao}));
+    EXPECT_EQ((*vek)->UltimoArquivo, escolhido + QStringLiteral(".pax"));
+    EXPECT_EQ((*vek)->ArquivoPabx, escolhido + QStringLiteral(".pax"));
+    EXPECT_EQ(redes, 1);
+}
+
+TEST(NomeArquivo, ExtensaoPaxAcrescentadaQuandoFalta)
+{
+    EXPECT_EQ(TComandosArquivo::NomeComExtensao(QStringLiteral("x")), QStringLiteral("x.pax"));
+    EXPECT_EQ(TComandosArquivo::NomeComExtensao(QStringLiteral("x.pax")), QStringLiteral("x.pax"));
+    EXPECT_EQ(TComandosArquivo::NomeComExtensao(QStringLiteral("a.pax.bak")), QStringLiteral("a.pax.bak"));
+}
+
+TEST_F(AmbienteApp, SemProgramacaoNadaHaParaSalvarAoFechar)
+{
+    TComandosArquivo arquivo;
+    TFechamento fechamento(arquivo);
+    fechamento.Permitido = [] { return true; };
+    (*vek)->Alterado = true;
+    msgs->answer(MsgButton::Yes);
+    EXPECT_TRUE(fechamento.PodeFechar());
+    EXPECT_EQ(msgs->texts().size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+#include "AmbienteApp.h"
+
+#include "core/app/Inicializacao.h"
+#include "core/app/Instancia.h"
+#include "core/app/ModeloKiv.h"
+#include "core/db/BancoDados.h"
+#include "core/db/Esquema.h"
+#include "core/users/ListaUsuarios.h"
+#include "platform/Registry.h"
+#include "platform/VekError.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+TEST(SequenciaInicio, PassoProtegidoEngoleFalhaLivreInterrompe)
+{
+    ScriptedMessages msgs;
+    TInicializacao ini;
+    QStringList splash;
+    ini.MostraAcao = [&](const QString& t) { splash << t; };
+    using P = TInicializacao::Protecao;
+    ini.Adiciona(QStringLiteral("a"), QStringLiteral("a"), P::Silenciosa, [] { throw VekError(QStringLiteral("x")); });
+    ini.Adiciona(QStringLiteral("b"), QStringLiteral("b"), P::Nenhuma, [] {});
+    ini.AdicionaComMensagem(QStringLiteral("c"), QStringLiteral("c"), QStringLiteral("Erro ao abrir CFTV"),
+                            [] { throw VekError(QStringLiteral("y")); });
+    ini.Adiciona(QStringLiteral("d"), std::nullopt, P::Nenhuma, [] { throw VekError(QStringLiteral("falhou")); });
+    ini.Adiciona(QStringLiteral("e"), QStringLiteral("e"), P::Nenhuma, [] {});
+    EXPECT_EQ(ini.Executa(), TInicializacao::Resultado::Interrompida);
+    EXPECT_EQ(ini.Concluidos(), QStringList({"b"}));
+    EXPECT_EQ(splash, QStringList({"a", "b", "c"}));
+    EXPECT_EQ(msgs.texts(),
+              QStringList({"Erro ao abrir CFTV", "Erro ao iniciar recursos VEK\r\nErro: falhou"}));
+}
+
+TEST(SequenciaInicio, PassoEssencialQueRecusaEncerra)
+{
+    ScriptedMessages msgs;
+    for (const bool lanca : {false, true}) {
+        TInicializacao ini;
+        bool depois = false;
+        ini.AdicionaEssencial(QStringLiteral("banco"), std::nullopt, [lanca]() -> bool {
+            if (lanca)
+                throw VekError(QStringLiteral("x"));
+            return false;
+        });
+        ini.Adiciona(QStringLiteral("depois"), std::nullopt, TInicializacao::Protecao::Nenhuma, [&] { depois = true; });
+        EXPECT_EQ(ini.Executa(), TInicializacao::Resultado::Encerrar);
+        EXPECT_FALSE(depois);
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+// The main window's part of the start-up, recorded.
+class JanelaFalsa : public TJanelaInicio {
+public:
+    explicit JanelaFalsa(QString ini) : ini_(std::move(ini)) {}
+    ~JanelaFalsa() override
+    {
+        FechaBanco();
+        if (Vek == vek.get())
+            Vek = nullptr;
+    }
+    void MostraSplash() override { chamadas << "splash"; }
+    void MostraAcaoSplash(const QString& a) override { splash << a; }
+    void FechaSplash() override { chamadas << "fechasplash"; }
+    void PosicionaJanela() override {}
+    void DefineTitulo(const QString& t) override { titulo = t; }
+    void VisibilidadeInicial() override {}
+    void CriaVek() override
+    {
+        vek = std::make_unique<TVek>(ini_, parametros);
+        Vek = vek.get();
+        Vek->BaseDados = QFileInfo(ini_).absolutePath() + QStringLiteral("/DADOS");
+    }
+    void CarregaLogo() override {}
+    void MostraDesconectado() override {}
+    bool IniciaBanco() override
+    {
+        chamadas << "banco";
+        if (!bancoOk)
+            return false;
+        QDir().mkpath(Vek->BaseDados);
+        AbreBanco(Vek->BaseDados, ConfigBanco{});
+        AtualizaTabelasBanco();
+        return true;
+    }
+    void CriaAtualizacoes(bool Agendar) override { chamadas << (Agendar ? "atualizacoes+" : "atualizacoes"); }
+    void MontaMenuRelatorios() override { chamadas << "menurelatorios"; }
+    void MostraAlteracoesInicio() override { chamadas << "alteracoes"; }
+    void ConfiguraMenusAcesso() override {}
+    void SolicitaLogin() override { chamadas << "login"; }
+    void MostraIconeBandeja(const QString& d, const QString& i) override
+    {
+        dica = d;
+        icone = i;
+    }
+
+    QStringList parametros{QStringLiteral("vek")};
+    bool bancoOk = true;
+    QStringList chamadas;
+    QStringList splash;
+    QString titulo, dica, icone;
+    std::unique_ptr<TVek> vek;
+
+private:
+    QString ini_;
+};
+
+class Inicio : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ini = dir.filePath(QStringLiteral("Vek.ini"));
+        anterior = Vek;
+        Vek = nullptr;
+    }
+    void TearDown() override
+    {
+        LiberaModeloKiv();
+        Vek = anterior;
+    }
+    TInicializacao::Resultado executa(JanelaFalsa& janela, const QStringList& parametros = {QStringLiteral("vek")})
+    {
+        janela.parametros = parametros;
+        ini_ = std::make_unique<TInicializacao>();
+        instancia = std::make_unique<TInstancia>(parametros);
+        MontaInicializacao(*ini_, janela, *instancia);
+        return ini_->Executa();
+    }
+    QTemporaryDir dir;
+    QString ini;
+    std::unique_ptr<TInicializacao> ini_;
+    std::unique_ptr<TInstancia> instancia;
+    ScriptedMessages msgs;
+    ServicosScope servicos;
+    TVek* anterior = nullptr;
+};
+
+TEST_F(Inicio, SemSubsistemasOsPassosDelesNaoExistem)
+{
+    JanelaFalsa janela(ini);
+    EXPECT_EQ(executa(janela), TInicializacao::Resultado::Concluida);
+    const QStringList nomes = ini_->Nomes();
+    for (const char* ausente : {"ponto", "eventos", "relatorios", "contatos", "terminal", "chamadas", "tarifação",
+                                "CFTV", "arquivo pabx", "arquivo pabx local", "versao", "atualiza terminal"})
+        EXPECT_FALSE(nomes.contains(QLatin1String(ausente))) << ausente;
+    for (const char* presente : {"banco de dados", "usuarios", "kiv", "verificando atualizações", "login", "bandeja"})
+        EXPECT_TRUE(nomes.contains(QString::fromUtf8(presente))) << presente;
+    EXPECT_TRUE(janela.splash.contains(QStringLiteral("banco de dados em ") + Vek->BaseDados));
+    EXPECT_EQ(janela.titulo, QStringLiteral("VEK - NORLIT"));
+    EXPECT_EQ(janela.dica, QStringLiteral("VEK"));
+    ASSERT_NE(ModeloKiv(), nullptr);
+    // The settings are written by the start-up.
+    EXPECT_TRUE(QFile::exists(ini));
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Inicio, FalhaDeSubsistemaProtegidoNaoParaOsOutros)
+{
+    QStringList ordem;
+    servicos->Registros.IniciaPonto = [&] { throw VekError(QStringLiteral("ponto quebrado")); };
+    servicos->Registros.IniciaEventos = [&] { ordem << "eventos"; };
+    servicos->Tarifacao.IniciaTarifacao = [&] { ordem << "tarifacao"; };
+    servicos->Terminal.AtualizaTerminal = [&] { ordem << "atualiza"; };
+    JanelaFalsa janela(ini);
+    EXPECT_EQ(executa(janela), TInicializacao::Resultado::Concluida);
+    EXPECT_EQ(ordem, QStringList({"eventos", "atualiza", "tarifacao"}));
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+TEST_F(Inicio, FalhaForaDosPassosProtegidosInterrompeComMensagem)
+{
+    bool tarifacao = false;
+    servicos->Registros.VerificaCampoAssunto = [] { throw VekError(QStringLiteral("sem campo")); };
+    servicos->Tarifacao.IniciaTarifacao = [&] { tarifacao = true; };
+    JanelaFalsa janela(ini);
+    EXPECT_EQ(executa(janela), TInicializacao::Resultado::Interrompida);
+    EXPECT_FALSE(tarifacao);
+    EXPECT_FALSE(janela.chamadas.contains(QStringLiteral("login")));
+    EXPECT_EQ(msgs.last(), QStringLiteral("Erro ao iniciar recursos VEK\r\nErro: sem campo"));
+}
+
+TEST_F(Inicio, BancoRecusadoEncerraAntesDosSubsistemas)
+{
+    bool ponto = false;
+    servicos->Registros.IniciaPonto = [&] { ponto = true; };
+    JanelaFalsa janela(ini);
+    janela.bancoOk = false;
+    EXPECT_EQ(executa(janela), TInicializacao::Resultado::Encerrar);
+    EXPECT_FALSE(ponto);
+    EXPECT_FALSE(janela.chamadas.contains(QStringLiteral("login")));
+}
+
+TEST_F(Inicio, ConversaoQueFalhaFicaParaOProximoInicio)
+{
+    {
+        Registry r(ini);
+        r.writeString(QStringLiteral("\\SOFTWARE\\Norlit\\Vek"), QStringLiteral("Versao"), QStringLiteral("4.2.0"));
+        r.sync();
+    }
+    QStringList convertidas;
+    bool resultado = false;
+    servicos->Programacao.ConverteBase = [&](const QString& v) {
+        convertidas << v;
+        return resultado;
+    };
+    {
+        JanelaFalsa janela(ini);
+        executa(janela);
+        EXPECT_EQ(Vek->Versao, QStringLiteral("4.2.0"));
+        EXPECT_TRUE(janela.splash.contains(QStringLiteral("conversão de versão")));
+    }
+    // The version stored stays the old one: the next start tries again, and succeeds.
+    resultado = true;
+    {
+        JanelaFalsa janela(ini);
+        executa(janela);
+        EXPECT_EQ(Vek->Versao, QStringLiteral("4.3.1-Beta"));
+    }
+    EXPECT_EQ(convertidas, QStringList({"4.2.0", "4.2.0"}));
+}
+
+TEST_F(Inicio, Multi3TituloBandejaEArquivoDaLinhaDeComando)
+{
+    const QString pax = dir.filePath(QStringLiteral("central.pax"));
+    QFile f(pax);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QStringList abertos;
+    servicos->Programacao.AbreLocal = [&](const QString& a) {
+        abertos << a;
+        return true;
+    };
+    JanelaFalsa janela(ini);
+    EXPECT_EQ(executa(janela, {QStringLiteral("vek"), QStringLiteral("MULTI3"), pax}), TInicializacao::Resultado::Concluida);
+    EXPECT_EQ(janela.titulo, QStringLiteral("VEK - NORLIT (Central 3)"));
+    EXPECT_EQ(janela.dica, QStringLiteral("VEK-Central 3"));
+    EXPECT_EQ(janela.icone, QStringLiteral("VEK-Ico-3.ico"));
+    EXPECT_EQ(abertos, QStringList({pax}));
+    EXPECT_EQ(Vek->ArquivoPabx, pax);
+    EXPECT_FALSE(Vek->Alterado);
+    EXPECT_FALSE(Vek->ArquivoNovo);
+    // The numbered instance keeps its settings under its own key.
+    Registry r(ini);
+    EXPECT_TRUE(r.keyExists(QStringLiteral("\\SOFTWARE\\Norlit\\Vek\\Multi2")));
+}
+
+TEST_F(Inicio, FalhaDoCftvMostraSuaMensagemESegue)
+{
+    servicos->Terminal.CriaCFTV = [] { throw VekError(QStringLiteral("sem arquivo")); };
+    JanelaFalsa janela(ini);
+    EXPECT_EQ(executa(janela), TInicializacao::Resultado::Concluida);
+    EXPECT_EQ(msgs.texts(), QStringList({"Erro ao abrir CFTV"}));
+    EXPECT_TRUE(janela.chamadas.contains(QStringLiteral("login")));
+}
+
+} // namespace

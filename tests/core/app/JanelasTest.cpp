@@ -1,0 +1,188 @@
+#include "AmbienteApp.h"
+
+#include "core/app/ConfiguracoesKiv.h"
+#include "core/app/MensagensRede.h"
+#include "core/app/ModeloKiv.h"
+#include "core/app/ui/FrmVEK.h"
+#include "core/db/BancoDados.h"
+#include "core/db/Esquema.h"
+#include "core/link/Buffer.h"
+#include "core/users/ListaUsuarios.h"
+#include "platform/Registry.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// The main window started for real on a settings file and an SQLite database
+// of the test's own.
+class JanelaPrincipal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        anterior = Vek;
+        Vek = nullptr;
+        Kiv() = TRKiv{};
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        FechaBanco();
+        LiberaModeloKiv();
+        Kiv() = TRKiv{};
+        Vek = anterior;
+    }
+    TInicializacao::Resultado inicia(const QStringList& parametros = {QStringLiteral("vek")})
+    {
+        janela = std::make_unique<TfrmVEK>(dir.filePath(QStringLiteral("Vek.ini")), parametros);
+        janela->MostrarSplash = false;
+        janela->Sair = [s = saidas] { ++*s; };
+        janela->IniciaBancoPersonalizado = [this] {
+            const QString pasta = dir.filePath(QStringLiteral("DADOS"));
+            QDir().mkpath(pasta);
+            AbreBanco(pasta, ConfigBanco{});
+            AtualizaTabelasBanco();
+            return true;
+        };
+        return janela->Inicia();
+    }
+    QTemporaryDir dir;
+    ScriptedMessages msgs;
+    ServicosScope servicos;
+    std::unique_ptr<TfrmVEK> janela;
+    TVek* anterior = nullptr;
+    std::shared_ptr<int> saidas = std::make_shared<int>(0);
+};
+
+TEST_F(JanelaPrincipal, ComandosDeSubsistemasAusentesDesabilitados)
+{
+    ASSERT_EQ(inicia(), TInicializacao::Resultado::Concluida);
+    for (const char* ausente : {"menuChamadas", "menuTarifacao", "menuAgenda", "menuProgramacoes", "menuNovo",
+                                "menuLerProgramacoes", "menuReprogTudo", "menuKiv", "menuRelChamadas", "menuVisualizaRel"})
+        EXPECT_FALSE(janela->Acao(QLatin1String(ausente))->isEnabled()) << ausente;
+    for (const char* presente : {"menuOpcoes", "menuSair", "menuAlteracoes", "Sobre1", "menuAjuda1",
+                                 "menuCadastroUsuarios"})
+        EXPECT_TRUE(janela->Acao(QLatin1String(presente))->isEnabled()) << presente;
+    // Until the link is there, neither the toggle nor its settings.
+    EXPECT_FALSE(janela->Acao(QStringLiteral("menuConectarse"))->isEnabled());
+    EXPECT_FALSE(janela->sbtnConecta->isEnabled());
+    EXPECT_FALSE(janela->sbtnTarifacao->isEnabled());
+    EXPECT_TRUE(janela->sbtnOpcoes->isEnabled());
+    // Initial visibility, then the access menus adjusted.
+    EXPECT_FALSE(janela->menuAcessos->menuAction()->isVisible());
+    EXPECT_FALSE(janela->AcaoBarra(janela->sbtnAciona1)->isVisible());
+    EXPECT_FALSE(janela->AcaoBarra(janela->sbtnAciona5)->isVisible());
+    EXPECT_TRUE(janela->AcaoBarra(janela->sbtnOpcoes)->isVisible());
+    EXPECT_FALSE(janela->Acao(QStringLiteral("menuFech2"))->isVisible());
+    EXPECT_TRUE(janela->Acao(QStringLiteral("menuPonto"))->isVisible());
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("VEK - NORLIT"));
+    EXPECT_EQ(janela->lbPainelEstado->text(), QStringLiteral("Desconectado"));
+    EXPECT_EQ(janela->Icone->toolTip(), QStringLiteral("VEK"));
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(JanelaPrincipal, ComandosDosServicosRegistradosHabilitadosEChamados)
+{
+    int chamadas = 0;
+    QStringList relatorios;
+    servicos->Terminal.MostraTelaChamadas = [&] { ++chamadas; };
+    servicos->Tarifacao.MostraParametrosRelChamadas = [&](const QString& t) { relatorios << t; };
+    ASSERT_EQ(inicia(), TInicializacao::Resultado::Concluida);
+    janela->Acao(QStringLiteral("menuChamadas"))->trigger();
+    janela->Acao(QStringLiteral("menuRelTarifacaoRamal"))->trigger();
+    janela->Acao(QStringLiteral("menuGrafTrafego"))->trigger();
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_EQ(relatorios, QStringList({"TarifacaoRamal", "Trafego"}));
+}
+
+TEST_F(JanelaPrincipal, MenuDosRelatoriosPlugins)
+{
+    QList<std::pair<int, int>> executados;
+    servicos->Tarifacao.Relatorios = [] {
+        return std::vector<TItemRelatorio>{{7, QStringLiteral("Custos por hora"), QStringLiteral("gRÁFICOS")},
+                                           {9, QStringLiteral("Extra"), QStringLiteral("Diversos")}};
+    };
+    servicos->Tarifacao.ExecutaRelatorio = [&](int n, int u) { executados.append({n, u}); };
+    ASSERT_EQ(inicia(), TInicializacao::Resultado::Concluida);
+    QMenu* graficos = nullptr;
+    for (QAction* a : janela->menuRelatorios->actions())
+        if (a->menu() && a->menu()->title() == QStringLiteral("Gráficos"))
+            graficos = a->menu();
+    ASSERT_NE(graficos, nullptr);
+    EXPECT_EQ(graficos->actions().last()->text(), QStringLiteral("Custos por hora"));
+    ASSERT_TRUE(janela->menuRelOutros->menuAction()->isVisible());
+    ASSERT_EQ(janela->menuRelOutros->actions().size(), 1);
+    janela->menuRelOutros->actions().first()->trigger();
+    EXPECT_EQ(executados, (QList<std::pair<int, int>>{{9, -1}}));
+}
+
+TEST_F(JanelaPrincipal, Multi2TemSeuTituloEBandeja)
+{
+    ASSERT_EQ(inicia({QStringLiteral("vek"), QStringLiteral("MULTI2")}), TInicializacao::Resultado::Concluida);
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("VEK - NORLIT (Central 2)"));
+    EXPECT_EQ(janela->Icone->toolTip(), QStringLiteral("VEK-Central 2"));
+}
+
+TEST_F(JanelaPrincipal, FecharPerguntaERespostaNaoMantemAberta)
+{
+    ASSERT_EQ(inicia(), TInicializacao::Resultado::Concluida);
+    janela->show();
+    msgs.answer(MsgButton::No);
+    EXPECT_FALSE(janela->close());
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(msgs.texts(), QStringList({"Deseja realmente sair?"}));
+    msgs.answer(MsgButton::Yes);
+    Vek->Conectar = 1;
+    EXPECT_TRUE(janela->close());
+    // The settings were saved on the way out.
+    TVek lido(dir.filePath(QStringLiteral("Vek.ini")), {QStringLiteral("vek")});
+    ASSERT_TRUE(lido.CarregaConfiguracoes());
+    EXPECT_EQ(lido.Conectar, 1);
+}
+
+TEST_F(JanelaPrincipal, EstadoDaConexaoNaJanela)
+{
+    ASSERT_EQ(inicia(), TInicializacao::Resultado::Concluida);
+    janela->AtualizaBotoesConexao(false, false);
+    EXPECT_EQ(janela->Acao(QStringLiteral("menuConectarse"))->text(), QStringLiteral("&Desconectar"));
+    EXPECT_TRUE(janela->sbtnConecta->isChecked());
+    EXPECT_TRUE(msgs.texts().isEmpty());
+    janela->AtualizaBotoesConexao(true, true);
+    EXPECT_EQ(janela->Acao(QStringLiteral("menuConectarAcessos"))->text(), QStringLiteral("&Conectar"));
+    EXPECT_FALSE(janela->sbtnConecta->isChecked());
+    EXPECT_EQ(msgs.texts(), QStringList({"VEK desconectado do PABX"}));
+}
+
+TEST_F(JanelaPrincipal, PedidoDeEncerramentoConfiavelSalvaSemPerguntar)
+{
+    ASSERT_EQ(inicia(), TInicializacao::Resultado::Concluida);
+    janela->show();
+    const TLigacaoEstacoes anterior = LigacaoEstacoes();
+    LigacaoEstacoes().EncerraPrograma = [this] { janela->EncerraSemPerguntas(); };
+    LigacaoEstacoes().OrigemRecebimento = [] { return QStringLiteral("10.0.0.8"); };
+    Kiv().EstacoesConfiaveis = {QStringLiteral("10.0.0.8")};
+    Vek->AutoSalvar = 1;
+    TBuffer b(true, 0xA0);
+    b.AdicionaByte(4);
+    b.AdicionaWord(0);
+    b.Finaliza();
+    TrataMensagemRede(b);
+    LigacaoEstacoes() = anterior;
+    EXPECT_TRUE(msgs.texts().isEmpty());
+    TVek lido(dir.filePath(QStringLiteral("Vek.ini")), {QStringLiteral("vek")});
+    ASSERT_TRUE(lido.CarregaConfiguracoes());
+    EXPECT_EQ(lido.AutoSalvar, 1);
+    EXPECT_EQ(*saidas, 1);
+    // Closing afterwards asks nothing either.
+    EXPECT_TRUE(janela->close());
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+} // namespace

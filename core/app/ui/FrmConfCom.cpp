@@ -1,4 +1,5 @@
 #include "FrmConfCom.h"
+#include "LinhaFormulario.h"
 
 #include "core/app/ConfiguracoesKiv.h"
 #include "core/app/Servicos.h"
@@ -51,22 +52,6 @@ QStringList portasSeriais()
     return portas;
 }
 
-QWidget* linha(QWidget* pai, std::initializer_list<QWidget*> itens)
-{
-    auto* w = new QWidget(pai);
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    // Text boxes take the room; otherwise the row keeps to the left.
-    bool estica = false;
-    for (QWidget* i : itens) {
-        const bool campo = qobject_cast<QLineEdit*>(i) || qobject_cast<QComboBox*>(i);
-        l->addWidget(i, campo ? 1 : 0);
-        estica = estica || campo;
-    }
-    if (!estica)
-        l->addStretch();
-    return w;
-}
 
 } // namespace
 
@@ -105,9 +90,9 @@ TfrmConfCom::TfrmConfCom(QWidget* parent) : QDialog(parent)
     fs->addRow(QStringLiteral("Bits de parada:"), cmbBitsParada);
     fs->addRow(QStringLiteral("Bits de dados:"), cmbBitsDados);
     fs->addRow(QStringLiteral("Paridade:"), cmbParidade);
-    fs->addRow(QStringLiteral("TimeOut:"), linha(serial, {spnSerial, new QLabel(QStringLiteral("x 100 ms"))}));
+    fs->addRow(QStringLiteral("TimeOut:"), LinhaFormulario(serial, {spnSerial, new QLabel(QStringLiteral("x 100 ms"))}));
     fs->addRow(QStringLiteral("Tentativas de conexão:"), spnTentativas);
-    fs->addRow(linha(serial, {ckbAutoReconecta, ckbSincronizarHora, ckbModoEscuta}));
+    fs->addRow(LinhaFormulario(serial, {ckbAutoReconecta, ckbSincronizarHora, ckbModoEscuta}));
     fs->addRow(btnPadraoSerial);
     pgcConfiguracoes->addTab(serial, QStringLiteral("Serial"));
 
@@ -139,14 +124,14 @@ TfrmConfCom::TfrmConfCom(QWidget* parent) : QDialog(parent)
     btnDetectarPabx = new QPushButton(QStringLiteral("Detectar Pabx"), rede);
     btnDetectarPabx->setObjectName(QStringLiteral("btnDetectarPabx"));
     btnPadraoRede = new QPushButton(QStringLiteral("&Restaurar Padrão"), rede);
-    fr->addRow(QStringLiteral("IP Local:"), linha(rede, {cmbIPMaquina, ckbIPDinamicoLocal}));
-    fr->addRow(QStringLiteral("IP Servidor:"), linha(rede, {eIpServidor, ckbIPDinamicoServidor}));
-    fr->addRow(QStringLiteral("Porta Servidor:"), linha(rede, {spePortaUDP, new QLabel(QStringLiteral(" Web:")), spePortaShocket}));
-    fr->addRow(QStringLiteral("IP BroadCast: "), linha(rede, {eIPBroadCast, ckbForcarBroadCast}));
-    fr->addRow(QStringLiteral("TimeOut:"), linha(rede, {speUDP, new QLabel(QStringLiteral("x 100 ms"))}));
-    fr->addRow(QStringLiteral("Pausa/Envio:"), linha(rede, {speEnvioUDP, new QLabel(QStringLiteral("x 10 ms"))}));
-    fr->addRow(QStringLiteral("IP Pabx:"), linha(rede, {cmbIPPabx, btnDetectarPabx}));
-    fr->addRow(QStringLiteral("Porta Pabx:"), linha(rede, {spePortaPabx, new QLabel(QStringLiteral("(UDP)")), spePortaPabxTCP,
+    fr->addRow(QStringLiteral("IP Local:"), LinhaFormulario(rede, {cmbIPMaquina, ckbIPDinamicoLocal}));
+    fr->addRow(QStringLiteral("IP Servidor:"), LinhaFormulario(rede, {eIpServidor, ckbIPDinamicoServidor}));
+    fr->addRow(QStringLiteral("Porta Servidor:"), LinhaFormulario(rede, {spePortaUDP, new QLabel(QStringLiteral(" Web:")), spePortaShocket}));
+    fr->addRow(QStringLiteral("IP BroadCast: "), LinhaFormulario(rede, {eIPBroadCast, ckbForcarBroadCast}));
+    fr->addRow(QStringLiteral("TimeOut:"), LinhaFormulario(rede, {speUDP, new QLabel(QStringLiteral("x 100 ms"))}));
+    fr->addRow(QStringLiteral("Pausa/Envio:"), LinhaFormulario(rede, {speEnvioUDP, new QLabel(QStringLiteral("x 10 ms"))}));
+    fr->addRow(QStringLiteral("IP Pabx:"), LinhaFormulario(rede, {cmbIPPabx, btnDetectarPabx}));
+    fr->addRow(QStringLiteral("Porta Pabx:"), LinhaFormulario(rede, {spePortaPabx, new QLabel(QStringLiteral("(UDP)")), spePortaPabxTCP,
                                                          new QLabel(QStringLiteral("(TCP)"))}));
     fr->addRow(ckbUsarTCP);
     fr->addRow(btnPadraoRede);
@@ -167,7 +152,7 @@ TfrmConfCom::TfrmConfCom(QWidget* parent) : QDialog(parent)
     fm->addRow(ckbModem);
     fm->addRow(QStringLiteral("Numero destino:"), eNumero);
     fm->addRow(QStringLiteral("Comandos:"), memComandos);
-    fm->addRow(linha(modem, {ckbMonitorar, cmbPortaModem, bbtnLog}));
+    fm->addRow(LinhaFormulario(modem, {ckbMonitorar, cmbPortaModem, bbtnLog}));
     pgcConfiguracoes->addTab(modem, QStringLiteral("Modem"));
 
     // IoT.
@@ -189,9 +174,9 @@ TfrmConfCom::TfrmConfCom(QWidget* parent) : QDialog(parent)
     btnPontoIoT->setEnabled(bool(Servicos().Registros.BuscaInformacoesIoT));
     speBuscaPontos->setEnabled(bool(Servicos().Registros.ImportaPontos));
     fi->addRow(ckbAtivarIOT);
-    fi->addRow(linha(iot, {ckbIoTPonto, eCanalPonto, speBuscaPontos}));
-    fi->addRow(linha(iot, {ckbIoTFecho, eCanalFecho}));
-    fi->addRow(QStringLiteral("Intervalo de Comandos IoT:"), linha(iot, {eIoTIntervalo, new QLabel(QStringLiteral("(segundos)"))}));
+    fi->addRow(LinhaFormulario(iot, {ckbIoTPonto, eCanalPonto, speBuscaPontos}));
+    fi->addRow(LinhaFormulario(iot, {ckbIoTFecho, eCanalFecho}));
+    fi->addRow(QStringLiteral("Intervalo de Comandos IoT:"), LinhaFormulario(iot, {eIoTIntervalo, new QLabel(QStringLiteral("(segundos)"))}));
     fi->addRow(btnPontoIoT);
     pgcConfiguracoes->addTab(iot, QStringLiteral("IoT"));
 

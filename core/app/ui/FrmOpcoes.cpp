@@ -1,4 +1,5 @@
 #include "FrmOpcoes.h"
+#include "LinhaFormulario.h"
 
 #include "core/app/Atualizacoes.h"
 #include "core/app/ConfiguracoesKiv.h"
@@ -75,22 +76,6 @@ QLineEdit* campo(QWidget* pai, const QString& nome)
     return e;
 }
 
-QWidget* linha(QWidget* pai, std::initializer_list<QWidget*> itens)
-{
-    auto* w = new QWidget(pai);
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    // Text boxes take the room; otherwise the row keeps to the left.
-    bool estica = false;
-    for (QWidget* i : itens) {
-        const bool campo = qobject_cast<QLineEdit*>(i) || qobject_cast<QComboBox*>(i);
-        l->addWidget(i, campo ? 1 : 0);
-        estica = estica || campo;
-    }
-    if (!estica)
-        l->addStretch();
-    return w;
-}
 
 QLabel* rotulo(const QString& texto)
 {
@@ -188,7 +173,7 @@ void TfrmOpcoes::montaGerais()
                       {QStringLiteral("Contato da Agenda"), QStringLiteral("Não Exibir Nada")});
     for (QCheckBox* c : {ckbConectar, ckbSalvar, ckbScreenPop, ckbSons, ckbNaoSobrepor, ckbUsarTutorialHelp, ckbLigarAcessos})
         f->addRow(c);
-    f->addRow(linha(tsGerais, {ckbAutoLogin, cmbUsuario, rotulo(QStringLiteral("Senha:")), leSenha}));
+    f->addRow(LinhaFormulario(tsGerais, {ckbAutoLogin, cmbUsuario, rotulo(QStringLiteral("Senha:")), leSenha}));
     f->addRow(QStringLiteral("Ao receber chamada externa:"), cmbExternas);
     f->addRow(QStringLiteral("Ao receber chamada interna:"), cmbInternas);
     f->addRow(QStringLiteral("Ao retirar telefone do gancho:"), cmbGancho);
@@ -220,7 +205,7 @@ void TfrmOpcoes::montaKiv()
     f->addRow(QStringLiteral("Apelido:"), eApelido);
     f->addRow(ckbPopupTela);
     f->addRow(ckbSonsKiv);
-    f->addRow(QStringLiteral("Atualização dos Usuários:"), linha(tsKiv, {speAtualizacao, rotulo(QStringLiteral("segundos"))}));
+    f->addRow(QStringLiteral("Atualização dos Usuários:"), LinhaFormulario(tsKiv, {speAtualizacao, rotulo(QStringLiteral("segundos"))}));
     f->addRow(bbtnFonte);
     pgcOpcoes->addTab(tsKiv, QStringLiteral("KIV"));
     connect(bbtnFonte, &QPushButton::clicked, this, [this] {
@@ -258,13 +243,13 @@ void TfrmOpcoes::montaDados()
     bbtnRestaura = new QPushButton(QStringLiteral("&Restaurar"), tsDados);
     bbtnRestaura->setObjectName(QStringLiteral("bbtnRestaura"));
     bbtnRestaura->setToolTip(QStringLiteral("Restaurar cópia de backup."));
-    f->addRow(QStringLiteral("Localização  da Base de Dados:"), linha(tsDados, {eBaseDados, bbtnBaseDados}));
-    f->addRow(QStringLiteral("Destino da cópia de backup:"), linha(tsDados, {eCopia, bbtnLocalBackup}));
-    f->addRow(QStringLiteral("Cópia para restauração:"), linha(tsDados, {eRestaura, bbtnLocalRestauracao}));
+    f->addRow(QStringLiteral("Localização  da Base de Dados:"), LinhaFormulario(tsDados, {eBaseDados, bbtnBaseDados}));
+    f->addRow(QStringLiteral("Destino da cópia de backup:"), LinhaFormulario(tsDados, {eCopia, bbtnLocalBackup}));
+    f->addRow(QStringLiteral("Cópia para restauração:"), LinhaFormulario(tsDados, {eRestaura, bbtnLocalRestauracao}));
     f->addRow(QStringLiteral("Backup Atutomático:"),
-              linha(tsDados, {cmbTipoBackup, rotulo(QStringLiteral("Ultimo:")), eUltimoBackup}));
+              LinhaFormulario(tsDados, {cmbTipoBackup, rotulo(QStringLiteral("Ultimo:")), eUltimoBackup}));
     f->addRow(QStringLiteral("Arquivo de configurações:"), eNomeArquivo);
-    f->addRow(linha(tsDados, {bbtnBackup, bbtnRestaura}));
+    f->addRow(LinhaFormulario(tsDados, {bbtnBackup, bbtnRestaura}));
     pgcOpcoes->addTab(tsDados, QStringLiteral("Dados"));
 
     const auto pasta = [this](QLineEdit* destino, bool reinicia) {
@@ -305,11 +290,11 @@ void TfrmOpcoes::montaChamadas()
     ckbTarifar = caixa(tsChamadas, QStringLiteral("ckbTarifar"),
                        QStringLiteral("Buscar ligações/eventos na bilhetagem da Central/PABX."));
     ckbSemNumero = caixa(tsChamadas, QStringLiteral("ckbSemNumero"), QStringLiteral("Salvar chamadas efetuadas sem número."));
-    f->addRow(linha(tsChamadas, {ckbNaoAtendidas, ckbEfetuadas, ckbRecebidas, ckbInternas, ckbConsultas}));
-    f->addRow(linha(tsChamadas, {rotulo(QStringLiteral("Manter chamadas dos últimos")), speDias, rotulo(QStringLiteral("dias."))}));
-    f->addRow(linha(tsChamadas, {rotulo(QStringLiteral("Registrar no máximo")), speNumChamadas,
+    f->addRow(LinhaFormulario(tsChamadas, {ckbNaoAtendidas, ckbEfetuadas, ckbRecebidas, ckbInternas, ckbConsultas}));
+    f->addRow(LinhaFormulario(tsChamadas, {rotulo(QStringLiteral("Manter chamadas dos últimos")), speDias, rotulo(QStringLiteral("dias."))}));
+    f->addRow(LinhaFormulario(tsChamadas, {rotulo(QStringLiteral("Registrar no máximo")), speNumChamadas,
                                  rotulo(QStringLiteral("chamadas."))}));
-    f->addRow(linha(tsChamadas, {rotulo(QStringLiteral("Não salvar chamadas com duração menor que")), speDuracaoMin,
+    f->addRow(LinhaFormulario(tsChamadas, {rotulo(QStringLiteral("Não salvar chamadas com duração menor que")), speDuracaoMin,
                                  rotulo(QStringLiteral("segundos"))}));
     for (QCheckBox* c : {ckbManter, ckbTarifar, ckbSemNumero})
         f->addRow(c);
@@ -340,14 +325,14 @@ void TfrmOpcoes::montaVoz()
     for (QWidget* w : {static_cast<QWidget*>(ckbVoiceMail), static_cast<QWidget*>(speToques),
                        static_cast<QWidget*>(speDuracaoVM)})
         w->setEnabled(false);
-    f->addRow(linha(tsVoz, {ckbGEfetuadas, ckbGRecebidas, ckbGInternas, ckbGConsultas, ckbGravarArquivo}));
-    f->addRow(linha(tsVoz, {rotulo(QStringLiteral("Gravar no máximo")), speDuracao, rotulo(QStringLiteral(" segs"))}));
-    f->addRow(QStringLiteral("Qualidade:"), linha(tsVoz, {cmbQualidade, lbTamanho, btnConfigurar}));
+    f->addRow(LinhaFormulario(tsVoz, {ckbGEfetuadas, ckbGRecebidas, ckbGInternas, ckbGConsultas, ckbGravarArquivo}));
+    f->addRow(LinhaFormulario(tsVoz, {rotulo(QStringLiteral("Gravar no máximo")), speDuracao, rotulo(QStringLiteral(" segs"))}));
+    f->addRow(QStringLiteral("Qualidade:"), LinhaFormulario(tsVoz, {cmbQualidade, lbTamanho, btnConfigurar}));
     f->addRow(rotulo(QStringLiteral(" Voice Mail ")));
     f->addRow(ckbVoiceMail);
-    f->addRow(linha(tsVoz, {rotulo(QStringLiteral("Desviar chamada para Voice Mail após")), speToques,
+    f->addRow(LinhaFormulario(tsVoz, {rotulo(QStringLiteral("Desviar chamada para Voice Mail após")), speToques,
                             rotulo(QStringLiteral("toques."))}));
-    f->addRow(linha(tsVoz, {rotulo(QStringLiteral("Gravar no máximo")), speDuracaoVM, rotulo(QStringLiteral(" segundos."))}));
+    f->addRow(LinhaFormulario(tsVoz, {rotulo(QStringLiteral("Gravar no máximo")), speDuracaoVM, rotulo(QStringLiteral(" segundos."))}));
     pgcOpcoes->addTab(tsVoz, QStringLiteral("Voz"));
     connect(cmbQualidade, &QComboBox::activated, this, [this](int i) {
         atualizaTamanho();
@@ -379,7 +364,7 @@ void TfrmOpcoes::montaVideo()
     f->addRow(QStringLiteral("Dispositivo:"), cmbDispositivo);
     f->addRow(lbFonte, cmbFonte);
     f->addRow(QStringLiteral("Resolução:"), cmbResolucao);
-    f->addRow(QStringLiteral("Taxa Atualização:"), linha(tsVideo, {eFrames, rotulo(QStringLiteral("fps."))}));
+    f->addRow(QStringLiteral("Taxa Atualização:"), LinhaFormulario(tsVideo, {eFrames, rotulo(QStringLiteral("fps."))}));
     f->addRow(QStringLiteral("Codec:"), cmbCodec);
     f->addRow(ckbVideoGravarArquivo);
     f->addRow(pnVideo);
@@ -409,7 +394,7 @@ void TfrmOpcoes::montaAtualizacao()
     for (QPushButton* b : {btnVerificarAgora, btnBaixarNovamente, btnTestarConexao})
         f->addRow(b);
     f->addRow(QStringLiteral("Arquivo local de atualização das Tarifas:"),
-              linha(tsAtualizacao, {eAtualizaTarifas, btnArquivoTarifas, bbtnAtualizaLocal}));
+              LinhaFormulario(tsAtualizacao, {eAtualizaTarifas, btnArquivoTarifas, bbtnAtualizaLocal}));
     pgcOpcoes->addTab(tsAtualizacao, QStringLiteral("Atualização"));
     const auto atualizacoes = [] { return frmVEK ? frmVEK->Atualizacoes() : nullptr; };
     connect(btnVerificarAgora, &QPushButton::clicked, this, [atualizacoes] {
@@ -445,7 +430,7 @@ void TfrmOpcoes::montaWebServer()
     eWebIndex = campo(tsWebServer, QStringLiteral("eWebIndex"));
     lbLinkHttp = new QLabel(tsWebServer);
     lbLinkWap = new QLabel(tsWebServer);
-    f->addRow(QStringLiteral("Porta:"), linha(tsWebServer, {speWebPorta, rotulo(QStringLiteral("(necessário reiniciar)"))}));
+    f->addRow(QStringLiteral("Porta:"), LinhaFormulario(tsWebServer, {speWebPorta, rotulo(QStringLiteral("(necessário reiniciar)"))}));
     f->addRow(ckbWebAtivo);
     f->addRow(QStringLiteral("Caminho Paginas:"), eWebCaminho);
     f->addRow(QStringLiteral("Arquivo Inicial:"), eWebIndex);

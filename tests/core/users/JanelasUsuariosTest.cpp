@@ -9,6 +9,8 @@
 #include "core/users/ui/FrmUsuarios.h"
 #include "platform/VekError.h"
 
+#include "tests/core/ui/QuandoModal.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -23,39 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs acao on the modal window once it is up; a window still open long
-// after is closed, so that a broken dialog fails the test instead of hanging it.
-class QuandoModal {
-public:
-    explicit QuandoModal(std::function<void(QWidget*)> acao)
-        : acao_(std::move(acao))
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) {
-                return;
-            }
-            if (!feito_) {
-                feito_ = true;
-                acao_(modal);
-            } else if (++esperas_ > 3000) {
-                fechadoAForca_ = true;
-                modal->close();
-            }
-        });
-        timer_.start(10);
-    }
-    bool feito() const { return feito_; }
-    bool fechadoAForca() const { return fechadoAForca_; }
-
-private:
-    std::function<void(QWidget*)> acao_;
-    QTimer timer_;
-    bool feito_ = false;
-    bool fechadoAForca_ = false;
-    int esperas_ = 0;
-};
 
 class JanelasTest : public UsuariosBanco {
 protected:

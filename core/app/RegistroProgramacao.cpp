@@ -11,7 +11,12 @@
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/RecebimentoProgramacoes.h"
 #include "programming/ReiniciaProgramacao.h"
+#include "programming/commands/ContextoPrograma.h"
+#include "programming/commands/Reprogramacao.h"
+#include "programming/extcommands/CatalogoRamais.h"
 #include "programming/model/ModeloPabx.h"
+#include "programming/ui/FrmEnviaProgs.h"
+#include "programming/ui/FrmListaProgs.h"
 
 namespace {
 
@@ -55,6 +60,16 @@ void RegistraServicosProgramacao()
         ListaProgramacoesWeb.LimpaLista();
     };
     p.LimpaListaProgramacoes = [] { ListaProgramacoes.LimpaLista(); };
+    p.ReprogramaTudo = [] {
+        TContextoComandos c = ContextoPrograma();
+        ::ReprogramaTudo(c, CatalogoRamais());
+    };
+    p.ReprogramaAlteracoes = [] {
+        TContextoComandos c = ContextoPrograma();
+        ::ReprogramaAlteracoes(c, CatalogoRamais());
+    };
+    p.MostraListaProgramacoes = [] { ::MostraListaProgramacoes(); };
+    p.AbreRecebimentoProgramacoes = [] { ::AbreRecebimentoProgramacoes(); };
     p.RamalFlexivel = [](quint16 Indice) { return ::RamalFlexivel(Indice); };
     p.NomeUsuarioRamal = [](quint16 Indice) {
         return Indice < Pabx::Ramais ? PabxVivo().Programacoes.Ramais[Indice].fsNomeUsuario.texto() : QString();

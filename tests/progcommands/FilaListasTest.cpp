@@ -1,5 +1,13 @@
 #include "programming/ListaProgs.h"
 #include "programming/commands/FilaListas.h"
+#include "core/state/Vek.h"
+#include "programming/ProgramacoesEdicao.h"
+#include "programming/commands/ContextoPrograma.h"
+#include "programming/commands/Reprogramacao.h"
+#include "programming/extcommands/CatalogoRamais.h"
+#include "programming/model/ModeloPabx.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,5 +39,34 @@ TEST(FilaListas, RemoveSoOCodigoConstruido)
     EXPECT_EQ(ListaProgramacoes.PegaProgramacao(1)->Codigo, 9);
     fila.LimpaDesktop();
     EXPECT_EQ(fila.QuantidadeDesktop(), 0);
+}
+}
+
+namespace {
+
+// The program's own context: the builders read the editor's working copy
+// and fill the desktop change list the sending window empties.
+TEST(FilaListas, ContextoDoProgramaEnchaAListaDoDesktop)
+{
+    QTemporaryDir pasta;
+    VekScope vek(pasta.filePath(QStringLiteral("Vek.ini")));
+    IniciaProgramacao(PabxVivo(), 0x23);
+    ProgramacoesEdicao = PabxVivo().Programacoes;
+    ListaProgramacoes.LimpaLista();
+    ListaProgramacoesWeb.LimpaLista();
+
+    ProgramacoesEdicao.fwSenha = 4321;
+    TContextoComandos c = ContextoPrograma();
+    EXPECT_EQ(&c.Pabx, &Vek->Pabx);
+    EXPECT_EQ(&c.Edicao, &ProgramacoesEdicao);
+    ReprogramaAlteracoes(c, CatalogoRamais());
+
+    ASSERT_GE(ListaProgramacoes.Count(), 1);
+    EXPECT_EQ(ListaProgramacoesWeb.Count(), 0);
+    bool senha = false;
+    for (int i = 0; i < ListaProgramacoes.Count(); ++i)
+        senha = senha || ListaProgramacoes.PegaProgramacao(i)->Codigo == 3;
+    EXPECT_TRUE(senha);
+    ListaProgramacoes.LimpaLista();
 }
 }

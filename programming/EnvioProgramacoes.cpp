@@ -1,6 +1,5 @@
 #include "programming/EnvioProgramacoes.h"
 
-#include "core/link/Buffer.h"
 #include "core/link/ComandosLink.h"
 #include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
@@ -8,7 +7,6 @@
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
-#include "platform/VekError.h"
 #include "programming/ListaProgs.h"
 #include "programming/RecebimentoProgramacoes.h"
 #include "programming/model/Pacote.h"
@@ -37,15 +35,7 @@ void TEnlaceComunicacao::FinalizaComunicacao()
 
 bool TEnlaceComunicacao::EnviaProgramacao(const QByteArray& Pacote, quint8 Opcode)
 {
-    // The packet goes whole, as built: an extension index may hold a 0xFF
-    // byte before the end mark, so its length is not searched for. Then the
-    // two spare bytes of its entry, zero.
-    auto b = std::make_unique<TBuffer>(TfrmComunicacao::UsaBufferEstendido(), Opcode);
-    b->Resposta = 0x83;
-    if (!b->AdicionaBloco(Pacote.constData(), quint16(Pacote.size())) || !b->AdicionaWord(0))
-        throw VekError(QStringLiteral("Pacote de programação grande demais para o quadro."));
-    b->Finaliza();
-    return EnviaPabx(std::move(b));
+    return ::EnviaProgramacao(Pacote, Opcode);
 }
 
 bool TEnlaceComunicacao::ReiniciaPabx()
@@ -160,8 +150,7 @@ void TEnvioProgramacoes::Inicia(int NovoModo)
     emEnvio_ = nullptr;
     // An end marker left by a sending that did not finish would end this one
     // half-way: only the new one goes, last.
-    while (TProgramacao* velho = TListaProgs::ProcuraCodigo(Pacote::FimProgramacoes, 0))
-        ListaProgramacoes.ExcluiProgramacao(velho);
+    ListaProgramacoes.ExcluiCodigo(Pacote::FimProgramacoes);
     TotalEnvio = ListaProgramacoes.Count();
     ArmazenaProgramacao(Pacote::FimProgramacoes,
                         QByteArray::fromHex("FEFF"), QStringLiteral("Final das Programações "), -1, false);

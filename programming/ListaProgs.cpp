@@ -38,6 +38,8 @@ TProgramacao* TListaProgs::AdicionaProgramacao(std::unique_ptr<TProgramacao> Pro
             Prog.release();   // already ours
             return item.get();
         }
+    static quint64 proximoNumero = 0;
+    Prog->Numero = ++proximoNumero;
     itens_.push_back(std::move(Prog));
     return itens_.back().get();
 }
@@ -45,6 +47,19 @@ TProgramacao* TListaProgs::AdicionaProgramacao(std::unique_ptr<TProgramacao> Pro
 void TListaProgs::ExcluiProgramacao(const TProgramacao* Prog)
 {
     std::erase_if(itens_, [Prog](const auto& item) { return item.get() == Prog; });
+}
+
+void TListaProgs::ExcluiCodigo(quint8 Codigo)
+{
+    std::erase_if(itens_, [Codigo](const auto& item) { return item->Codigo == Codigo; });
+}
+
+TProgramacao* TListaProgs::ProcuraNumero(quint64 Numero) const
+{
+    for (const auto& item : itens_)
+        if (item->Numero == Numero)
+            return item.get();
+    return nullptr;
 }
 
 void TListaProgs::LimpaLista()

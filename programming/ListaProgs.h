@@ -18,6 +18,7 @@ public:
     bool ComandoRamal = false; // codes 160-169: sent with opcode 0x9C
     std::array<quint8, TamanhoPacote> Pacote{};
     int Tamanho = 0;           // bytes of the packet, its end mark included
+    quint64 Numero = 0;        // unique to the entry once listed, so that a sender finds it again
 
     // The packet as it goes to the PBX: through its end mark.
     QByteArray Dados() const;
@@ -38,6 +39,10 @@ public:
     TProgramacao* AdicionaProgramacao(std::unique_ptr<TProgramacao> Prog);
     // Removes and frees Prog; nothing when the list does not hold it.
     void ExcluiProgramacao(const TProgramacao* Prog);
+    // Removes and frees every entry of that code.
+    void ExcluiCodigo(quint8 Codigo);
+    // The entry of that number; null when the list no longer holds it.
+    TProgramacao* ProcuraNumero(quint64 Numero) const;
     void LimpaLista();
     TProgramacao* PegaProgramacao(int Indice) const;
     // The first entry of the desktop list (Lista 0) with the code; null when

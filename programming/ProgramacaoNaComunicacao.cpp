@@ -5,6 +5,9 @@
 #include "programming/ListaProgs.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/RecebimentoProgramacoes.h"
+#include "programming/model/Pacote.h"
+
+#include <vector>
 
 void RegistraProgramacao(TfrmComunicacao& Form)
 {
@@ -21,16 +24,25 @@ void RegistraProgramacao(TfrmComunicacao& Form)
             envio->Confirmacao();
     };
     g.ModeloEdicao = [] { return ProgramacoesEdicao.fbTipo; };
-    g.RetiraProgramacaoWeb = []() -> std::optional<TGanchosComunicacao::PacoteWeb> {
-        TProgramacao* prog = ListaProgramacoesWeb.PegaProgramacao(0);
+    g.PrimeiraProgramacaoWeb = []() -> std::optional<TGanchosComunicacao::PacoteWeb> {
+        const TProgramacao* prog = ListaProgramacoesWeb.PegaProgramacao(0);
         if (!prog)
             return std::nullopt;
-        TGanchosComunicacao::PacoteWeb pacote{prog->Dados(), prog->ComandoRamal};
-        ListaProgramacoesWeb.ExcluiProgramacao(prog);
-        return pacote;
+        return TGanchosComunicacao::PacoteWeb{prog->Dados(), prog->ComandoRamal, prog->Numero};
+    };
+    g.ConfirmaProgramacaoWeb = [](quint64 Numero) {
+        ListaProgramacoesWeb.ExcluiProgramacao(ListaProgramacoesWeb.ProcuraNumero(Numero));
     };
     g.LimpaProgramacoesWeb = [] { ListaProgramacoesWeb.LimpaLista(); };
-    g.ArmazenaProgramacaoWeb = [](quint8 Codigo, const QByteArray& Pacote, const QString& Descricao) {
-        ArmazenaProgramacao(Codigo, Pacote, Descricao, -1, true);
+    g.ArmazenaProgramacaoWeb = [](quint8 Codigo, const QByteArray& Dados, const QString& Descricao) {
+        // An end marker left by a sending that did not finish would end this
+        // one half-way: once the new one is queued, only it goes, last.
+        std::vector<quint64> velhos;
+        for (int i = 0; i < ListaProgramacoesWeb.Count(); ++i)
+            if (ListaProgramacoesWeb.PegaProgramacao(i)->Codigo == Pacote::FimProgramacoes)
+                velhos.push_back(ListaProgramacoesWeb.PegaProgramacao(i)->Numero);
+        if (ArmazenaProgramacao(Codigo, Dados, Descricao, -1, true) && Codigo == Pacote::FimProgramacoes)
+            for (quint64 numero : velhos)
+                ListaProgramacoesWeb.ExcluiProgramacao(ListaProgramacoesWeb.ProcuraNumero(numero));
     };
 }

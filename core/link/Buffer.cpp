@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -21,6 +22,7 @@ QStringDecoder& decodificador()
     thread_local QStringDecoder d("windows-1252");
     return d;
 }
+std::atomic<quint64> proximoNumero{1};
 } // namespace
 
 quint16 ChecksumQuadro(const quint8* Dados, int Quantidade)
@@ -32,7 +34,8 @@ quint16 ChecksumQuadro(const quint8* Dados, int Quantidade)
 }
 
 TBuffer::TBuffer(bool estendido, quint8 opcode)
-    : Estendido(estendido),
+    : Numero(proximoNumero.fetch_add(1, std::memory_order_relaxed)),
+      Estendido(estendido),
       Cabecalho(estendido ? CabecalhoEstendido : CabecalhoCurto),
       InicioDados(estendido ? 4 : 3),
       Tamanho(estendido ? 4 : 3),

@@ -40,6 +40,9 @@ public:
     // Cria. Origem is this station's own address (the station link settings).
     TBuffer(bool Estendido, quint8 Opcode);
 
+    // Unique to this frame (copies keep it), so that a sender can tell its
+    // frame from a later one that reuses the memory.
+    quint64 Numero;
     quint8 Estado = 0;          // 0 new, 1 queued, 2 written, 3 waiting for its answer
     bool Estendido = false;
     quint8 Cabecalho = CabecalhoCurto;

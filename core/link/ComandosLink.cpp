@@ -38,9 +38,11 @@ std::unique_ptr<TBuffer> Programacao(const QByteArray& Dados, quint8 Opcode, qui
     const bool exato = !Dados.isEmpty() && quint8(Dados.back()) == Pacote::FimPacote;
     const int tamanho = exato ? int(Dados.size()) - 1 : TamanhoPacote(Dados) % 256;
     auto b = Novo(Opcode, {}, Resposta);
-    b->AdicionaBloco(Dados.constData(), quint16(tamanho));
-    b->AdicionaByte(Pacote::FimPacote);
-    b->AdicionaWord(0);
+    // A packet cut short would reach the PBX as another setting.
+    if (tamanho > 0xFFFF || !b->AdicionaBloco(Dados.constData(), quint16(tamanho))
+        || !b->AdicionaByte(Pacote::FimPacote) || !b->AdicionaWord(0))
+        throw VekError(QStringLiteral("Pacote de programação grande demais para o quadro."));
+    b->Finaliza();
     return b;
 }
 
@@ -105,14 +107,19 @@ bool EnviaDataHora()
     return Envia(std::move(b));
 }
 
+std::unique_ptr<TBuffer> QuadroProgramacao(const QByteArray& Dados, quint8 Opcode)
+{
+    return Programacao(Dados, Opcode, 0x83);
+}
+
 bool EnviaProgramacao(const QByteArray& Dados, quint8 Opcode)
 {
-    return Envia(Programacao(Dados, Opcode, 0x83));
+    return EnviaPabx(QuadroProgramacao(Dados, Opcode));
 }
 
 bool ReiniciaPabx()
 {
-    return Envia(Programacao(MontaProgramacao(QStringLiteral("1"), 0, 0xFFFF, false), 0x92, TBuffer::SemResposta));
+    return EnviaPabx(Programacao(MontaProgramacao(QStringLiteral("1"), 0, 0xFFFF, false), 0x92, TBuffer::SemResposta));
 }
 
 bool AtendeVoiceMail(bool Atende)
@@ -224,6 +231,13 @@ void TrataConfirmacao(const TBuffer& Buffer)
     if (!frmComunicacao || !CabecaEspera(0x83))
         return;
     AvisaNaoInstalado(Buffer);
+    // The warning may have waited on the user: look at the head again.
+    if (!frmComunicacao || !CabecaEspera(0x83))
+        return;
+    // The web list's packet is the web sending's; the send window must not
+    // take its acknowledgement for one of its own.
+    if (frmComunicacao->ConfirmaEnvioWeb(*ComunicacaoPabx()->PrimeiroBuffer()))
+        return;
     if (frmComunicacao->Ganchos.ConfirmacaoRecebida)
         frmComunicacao->Ganchos.ConfirmacaoRecebida();
 }

@@ -21,8 +21,12 @@ bool EnviaPosInstalacao();                      // 0x9D 00
 bool VerificaInstalacao();                      // 0x9F code, extension; answer 0x83
 bool CancelaProgramacao();                      // 0x92 FE CF; answer 0x83
 bool EnviaDataHora();                           // 0x82 the computer's date and time, one try
-// A programming packet (through its 0xFF end mark) with opcode 0x92, or 0x9C
-// for an extension command; answer 0x83.
+// The frame of a programming packet, finished: opcode 0x92, or 0x9C for an
+// extension command; answer 0x83. The packet goes through its 0xFF end mark,
+// then two zero bytes: whole when it ends with the mark (an extension index
+// may hold a 0xFF byte), through its first mark when it has room after it.
+// VekError when the packet does not fit a frame.
+std::unique_ptr<TBuffer> QuadroProgramacao(const QByteArray& Dados, quint8 Opcode);
 bool EnviaProgramacao(const QByteArray& Dados, quint8 Opcode);
 bool ReiniciaPabx();                            // 0x92 the packet of code 0 with "1#"
 bool AtendeVoiceMail(bool Atende);              // 0xA1; answer 0x83

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 const QString PerguntaNovaTentativa = QStringLiteral(
     "Erro de comunicação serial/rede!\r\nErro: Não foi possível estabeler uma comunicação.\r\n"
@@ -69,6 +71,11 @@ void TComunicacao::AposEnviarBuffer()
 TBuffer* TComunicacao::BufferFila(int Indice) const
 {
     return Indice >= 0 && size_t(Indice) < Fila.size() ? Fila[size_t(Indice)].get() : nullptr;
+}
+
+bool TComunicacao::NaFila(quint64 Numero) const
+{
+    return std::any_of(Fila.begin(), Fila.end(), [Numero](const auto& b) { return b->Numero == Numero; });
 }
 
 void TComunicacao::TrataTimeOut()

@@ -55,6 +55,9 @@ public:
     void AposEnviarBuffer();
     TBuffer* BufferFila(int Indice) const;
     TBuffer* PrimeiroBuffer() const { return BufferFila(0); }
+    // Whether the frame of that number is still queued (not yet answered,
+    // given up or dropped).
+    bool NaFila(quint64 Numero) const;
     // The answer time-out of the head ran out.
     void TrataTimeOut();
 

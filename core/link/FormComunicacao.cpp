@@ -264,6 +264,7 @@ void TfrmComunicacao::FinalizaComunicacao()
             ComunicacaoSerial.Ativar(false);
     });
     DescartaRespostasPendentes();
+    InterrompeEnvioWeb();
     Modem.Estado = 0;
     tmModem.stop();
     if (sessaoRemota_)
@@ -384,7 +385,7 @@ bool TfrmComunicacao::EnviaProgramacoesWeb(QString& Erro)
         return false;
     }
     return guard(QStringLiteral("Erro ao enviar programações web.\r\nErro: "), [this] {
-        if (!Ganchos.ArmazenaProgramacaoWeb || !Ganchos.RetiraProgramacaoWeb)
+        if (!Ganchos.ArmazenaProgramacaoWeb || !Ganchos.PrimeiraProgramacaoWeb || !Ganchos.ConfirmaProgramacaoWeb)
             throw VekError(QStringLiteral("A lista de programações web não está disponível."));
         EstadoEnvioWeb = 1;
         Ganchos.ArmazenaProgramacaoWeb(0xFE, QByteArray("\xFE\xFF", 2), QStringLiteral("Final das Programações "));
@@ -601,12 +602,23 @@ void TfrmComunicacao::tmEnviaProgsWebTimer()
     if (EstadoEnvioWeb != 1)
         return;
     tmEnviaProgsWeb.setInterval(50);
-    guard(QStringLiteral("Erro ao enviar programações web2.\r\nErro: "), [this] {
+    const bool ok = guard(QStringLiteral("Erro ao enviar programações web2.\r\nErro: "), [this] {
+        if (quadroWeb_ != 0) {
+            // Left the link unanswered: given up, or dropped in listen-only mode.
+            if (!linkWeb_->NaFila(quadroWeb_))
+                InterrompeEnvioWeb();
+            return;
+        }
         std::optional<TGanchosComunicacao::PacoteWeb> pacote;
-        if (Ganchos.RetiraProgramacaoWeb)
-            pacote = Ganchos.RetiraProgramacaoWeb();
+        if (Ganchos.PrimeiraProgramacaoWeb)
+            pacote = Ganchos.PrimeiraProgramacaoWeb();
         if (pacote) {
-            EnviaProgramacao(pacote->Dados, pacote->ComandoRamal ? 0x9C : 0x92);
+            std::unique_ptr<TBuffer> quadro = QuadroProgramacao(pacote->Dados, pacote->ComandoRamal ? 0x9C : 0x92);
+            quadroWeb_ = quadro->Numero;
+            linkWeb_ = &ComunicacaoPabx();
+            entradaWeb_ = pacote->Numero;
+            if (!linkWeb_->AdicionarBuffer(std::move(quadro)))
+                InterrompeEnvioWeb();
             return;
         }
         tmEnviaProgsWeb.stop();
@@ -614,6 +626,35 @@ void TfrmComunicacao::tmEnviaProgsWebTimer()
             Ganchos.LimpaProgramacoesWeb();
         EstadoEnvioWeb = 3;
     });
+    // A packet that cannot go would fail at every tick: stop, keeping the list.
+    if (!ok)
+        InterrompeEnvioWeb();
+}
+
+bool TfrmComunicacao::ConfirmaEnvioWeb(const TBuffer& Cabeca)
+{
+    if (quadroWeb_ == 0 || Cabeca.Numero != quadroWeb_)
+        return false;
+    const quint64 entrada = entradaWeb_;
+    quadroWeb_ = 0;
+    linkWeb_ = nullptr;
+    entradaWeb_ = 0;
+    // The next packet goes at the timer's next tick.
+    guard(QStringLiteral("Erro ao enviar programações web2.\r\nErro: "), [&] {
+        if (Ganchos.ConfirmaProgramacaoWeb)
+            Ganchos.ConfirmaProgramacaoWeb(entrada);
+    });
+    return true;
+}
+
+void TfrmComunicacao::InterrompeEnvioWeb()
+{
+    quadroWeb_ = 0;
+    linkWeb_ = nullptr;
+    entradaWeb_ = 0;
+    tmEnviaProgsWeb.stop();
+    if (EstadoEnvioWeb == 1)
+        EstadoEnvioWeb = 0;
 }
 
 void TfrmComunicacao::tmModemTimer()

@@ -56,7 +56,9 @@ public:
     int CodigoFotoEvento = 0;
     int CodigoFotoContato = 0;
     int NumeroDispositivosSeriais = 0;  // serial devices present when Serial last opened
-    quint8 EstadoEnvioWeb = 0;          // 1 sending, 3 finished
+    // 1 sending, 3 finished (the whole web list went); 0 before any sending
+    // and after one that the link gave up, the rest of the list kept.
+    quint8 EstadoEnvioWeb = 0;
     quint8 EstadoIcone = 0;
     // The settings window is looking for PBXes: datagrams from any address
     // are taken on the PBX socket and each sender is reported.
@@ -88,8 +90,12 @@ public:
     int RespostasPendentes() const { return int(pendentes_.size()); }
 
     // Sends the web programming list; false with the reason in Erro when the
-    // link is down or busy.
+    // link is down or busy. One packet at a time: the head entry stays on the
+    // list until the PBX acknowledges it.
     bool EnviaProgramacoesWeb(QString& Erro);
+    // An acknowledgement 0x83 came for Cabeca, the head of the PBX link: true
+    // when that is the web list's packet, which then leaves the list.
+    bool ConfirmaEnvioWeb(const TBuffer& Cabeca);
     // Device names of the serial ports present, sorted.
     static void ListaPortasSeriais(QStringList& Lista);
     // Where the trace is saved when the link stops.
@@ -144,12 +150,19 @@ private:
     void SalvaLog();
 
     void EnviaPendentes();
+    // The web sending stops; what was not acknowledged stays on the list.
+    void InterrompeEnvioWeb();
 
     struct Pendente {
         QDeadlineTimer Quando;
         std::unique_ptr<TBuffer> Buffer;
     };
     std::deque<Pendente> pendentes_;
+    // The web packet awaiting its acknowledgement: its frame, the link it was
+    // queued on, its entry in the web list. Frame 0: none.
+    quint64 quadroWeb_ = 0;
+    TComunicacao* linkWeb_ = nullptr;
+    quint64 entradaWeb_ = 0;
     quint8 estadoLink_ = 0;
     bool sessaoRemota_ = false;
 };

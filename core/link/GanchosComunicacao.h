@@ -22,14 +22,18 @@ struct TGanchosComunicacao {
     // Model code of the programming editor's working copy.
     std::function<quint8()> ModeloEdicao;
 
-    // Web programming list: the next packet (bytes, extension command) taken
-    // off the list, or nothing when it is empty; clearing it; queuing the end
-    // marker; the editor's list refresh.
+    // Web programming list: the first entry (bytes, extension command, the
+    // entry's number), left on the list, or nothing when it is empty; the
+    // entry of that number acknowledged by the PBX, taken off the list;
+    // clearing it; queuing a packet (an end marker takes the place of one left
+    // by a sending that did not finish); the editor's list refresh.
     struct PacoteWeb {
         QByteArray Dados;
         bool ComandoRamal = false;
+        quint64 Numero = 0;
     };
-    std::function<std::optional<PacoteWeb>()> RetiraProgramacaoWeb;
+    std::function<std::optional<PacoteWeb>()> PrimeiraProgramacaoWeb;
+    std::function<void(quint64 Numero)> ConfirmaProgramacaoWeb;
     std::function<void()> LimpaProgramacoesWeb;
     std::function<void(quint8 Codigo, const QByteArray& Pacote, const QString& Descricao)> ArmazenaProgramacaoWeb;
     std::function<void()> AtualizaListaEditor;

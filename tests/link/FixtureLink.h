@@ -112,8 +112,9 @@ protected:
     void Conecta()
     {
         Form().IniciaComunicacao();
-        if (!(Vek->PabxIP && Vek->UsarTCP))
+        if (!(Vek->PabxIP && Vek->UsarTCP)) {
             ASSERT_TRUE(SolicitaConexao());
+        }
     }
 
     // Opcodes of the frames the simulator received, in order.

@@ -145,6 +145,24 @@ TEST_F(LinkSerial, EveryBuilderSendsItsExactBytes)
     Clock::setSource({});
 }
 
+TEST_F(LinkSerial, AProgrammingPacketTooBigForAFrameIsRefused)
+{
+    Form().IniciaComunicacao();
+    // Too long for a short frame; too long even for the frame's store (it
+    // must not go as an empty packet).
+    for (int tamanho : {248, 1100}) {
+        QByteArray pacote(tamanho, '\x11');
+        pacote.append(char(Pacote::FimPacote));
+        EXPECT_THROW(EnviaProgramacao(pacote, 0x92), VekError) << tamanho;
+    }
+    EXPECT_TRUE(Form().ComunicacaoPabx().Fila.empty());
+    // The longest that fits: 3 header bytes, 248 of packet, 2 spare, 2 checksum.
+    QByteArray maior(247, '\x11');
+    maior.append(char(Pacote::FimPacote));
+    EXPECT_TRUE(EnviaProgramacao(maior, 0x92));
+    EXPECT_EQ(Form().ComunicacaoPabx().Fila.back()->Tamanho, 255);
+}
+
 TEST_F(LinkSerial, RetriesUntilThePbxAnswers)
 {
     Sim().IgnorarProximos = 3;

@@ -3,6 +3,7 @@
 #include "AuxiliaresProgramacao.h"
 #include "FixtureLink.h"
 
+#include "core/link/Buffer.h"
 #include "core/link/RespostaConexao.h"
 #include "programming/EnvioProgramacoes.h"
 #include "programming/ListaProgs.h"
@@ -10,6 +11,7 @@
 #include "programming/ProgramacaoNaComunicacao.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/model/ModeloPabx.h"
+#include "programming/model/Pacote.h"
 #include "programming/sim/LigaSimulador.h"
 
 #include <memory>
@@ -28,6 +30,7 @@ protected:
         IniciaProgramacao(PabxVivo(), 0x21);
         ProgramacoesEdicao = PabxVivo().Programacoes;
         ListaProgramacoes.LimpaLista();
+        ListaProgramacoesWeb.LimpaLista();
         RegistraProgramacao(Form());
         Conecta();
         ESPERA_IGUAL(Contagem(0xAD), 1, 10000);
@@ -39,6 +42,7 @@ protected:
     {
         envio.reset();
         ListaProgramacoes.LimpaLista();
+        ListaProgramacoesWeb.LimpaLista();
         FixtureLink::TearDown();
     }
 
@@ -72,6 +76,124 @@ protected:
         return e;
     }
 
+    // A change made on the web screens.
+    void enfileiraWeb(const char* parametro, quint8 codigo, quint16 ramal = 0xFFFF)
+    {
+        ASSERT_TRUE(ArmazenaProgramacao(codigo, MontaProgramacao(QString::fromLatin1(parametro), codigo, ramal),
+                                        QStringLiteral("web"), -1, true));
+    }
+    // The packets of the web list, in order.
+    static QList<QByteArray> pacotesWeb()
+    {
+        QList<QByteArray> r;
+        for (int i = 0; i < ListaProgramacoesWeb.Count(); ++i)
+            r << ListaProgramacoesWeb.PegaProgramacao(i)->Dados();
+        return r;
+    }
+    // The frame payloads (opcode on) of packets as the link sends them.
+    static QList<QByteArray> quadros(const QList<QByteArray>& pacotes)
+    {
+        QList<QByteArray> r;
+        for (const QByteArray& p : pacotes) {
+            const bool ramal = Pacote::ComandoRamal(quint8(p[0]));
+            r << QByteArray(1, char(ramal ? 0x9C : 0x92)) + p + QByteArray(2, '\0');
+        }
+        return r;
+    }
+    // Three changes on the web list, sent: the list as it then stands, the
+    // end marker last.
+    QList<QByteArray> enviaTresAlteracoesWeb()
+    {
+        enfileiraWeb("750", 9);
+        enfileiraWeb("1", 163, 255);
+        enfileiraWeb("2", 112);
+        esperaOcioso();
+        QString erro;
+        EXPECT_TRUE(Form().EnviaProgramacoesWeb(erro)) << erro.toStdString();
+        return pacotesWeb();
+    }
+    void esperaOcioso()
+    {
+        ESPERA_QUE(Form().ComunicacaoPabx().Fila.empty(), 10000);
+        ESPERA_IGUAL(Form().EstadoLink(), quint8(2), 10000);
+    }
+
+    // A programming request the PBX got; it is answered when the test says.
+    struct Pedido {
+        TCanalSimulador* canal;
+        int tamanho;
+        quint8 opcode;
+        QByteArray dados;   // from frame byte 3 up to the checksum
+    };
+    // The PBX answers the first Quantos programming packets (-1: every one
+    // the test releases with libera) and then stays silent.
+    void guardaPedidos(int Quantos)
+    {
+        for (quint8 op : {quint8(0x92), quint8(0x9C)})
+            Sim().Registra(op, [this, Quantos](const TBuffer& p, TCanalSimulador& c) {
+                pedidos.push_back({&c, p.Tamanho, p.Opcode, p.Quadro().mid(3, p.Tamanho - 5)});
+                if (Quantos >= 0 && respondidos < Quantos)
+                    libera(pedidos.back());
+            });
+    }
+    void libera(const Pedido& p)
+    {
+        ++respondidos;
+        pbx->Instalado = Sim().Identidade.Instalado;
+        Sim().Programacoes.append(QByteArray(1, char(p.opcode)) + p.dados);
+        for (const auto& r : pbx->Atende(p.opcode, p.dados))
+            Sim().Responde(*p.canal, r.Opcode, r.Dados, p.tamanho);
+    }
+
+    // The PBX acknowledges Confirmados web packets and then nothing: the link
+    // gives the next one up, by itself (AutoReconecta) or when the user says
+    // No to its question (the link stops). The rest stays on the list and
+    // goes in a later sending, in order, with one end marker.
+    void paraDeResponderEReenvia(int Confirmados, bool AutoReconecta)
+    {
+        Vek->ParSerial.AutoReconecta = AutoReconecta;
+        mensagens_.answer(MsgButton::No);
+        guardaPedidos(Confirmados);
+        const QList<QByteArray> primeira = enviaTresAlteracoesWeb();
+        ASSERT_EQ(primeira.size(), 4);
+
+        ESPERA_IGUAL(Form().EstadoEnvioWeb, quint8(0), 30000);
+        EXPECT_FALSE(Form().tmEnviaProgsWeb.isActive());
+        EXPECT_EQ(pacotesWeb(), primeira.mid(Confirmados));
+        EXPECT_EQ(Sim().Programacoes, quadros(primeira.mid(0, Confirmados)));
+        // Nothing went past the packet that was not acknowledged.
+        EXPECT_GT(pedidos.size(), size_t(Confirmados));
+        for (size_t i = Confirmados; i < pedidos.size(); ++i)
+            EXPECT_EQ(pedidos[i].dados, quadros({primeira[Confirmados]})[0].mid(1)) << i;
+        EXPECT_EQ(Form().EstadoLink() == 0, !AutoReconecta);
+        EXPECT_EQ(mensagens_.texts().filter(QStringLiteral("Deseja efetuar uma nova tentativa?")).size(),
+                  AutoReconecta ? 0 : 1);
+
+        // The PBX answers again; one more change was made meanwhile.
+        LigaProgramacaoSimulada(Sim(), *pbx);
+        if (!AutoReconecta) {
+            const int sondagens = Contagem(0xAD);
+            Conecta();
+            ESPERA_IGUAL(Contagem(0xAD), sondagens + 1, 10000);
+        }
+        esperaOcioso();
+        Sim().Programacoes.clear();
+        enfileiraWeb("10900", 112);
+        const QList<QByteArray> segunda = primeira.mid(Confirmados, 3 - Confirmados) + pacotesWeb().mid(4 - Confirmados);
+        QString erro;
+        ASSERT_TRUE(Form().EnviaProgramacoesWeb(erro)) << erro.toStdString();
+        ESPERA_IGUAL(Form().EstadoEnvioWeb, quint8(3), 30000);
+        EXPECT_EQ(Sim().Programacoes, quadros(segunda + QList<QByteArray>{QByteArray::fromHex("feff")}));
+        EXPECT_TRUE(ListaProgramacoesWeb.isEmpty());
+        EXPECT_TRUE(pbx->FimProgramacoes);
+        EXPECT_TRUE(pbx->PacotesIgnorados.isEmpty());
+        EXPECT_EQ(pbx->Pabx.Programacoes.fwTempoLoop, 750);
+        EXPECT_EQ(pbx->Pabx.Programacoes.Ramais[255].fbNoturno, 1);
+        EXPECT_EQ(pbx->Pabx.Programacoes.fsPrefixos[0].texto(), QStringLiteral("0900"));
+    }
+
+    std::vector<Pedido> pedidos;
+    int respondidos = 0;
     std::unique_ptr<TProgramacaoSimulada> pbx;
     TEnlaceComunicacao enlace;
     std::unique_ptr<TEnvioProgramacoes> envio;
@@ -140,6 +262,63 @@ TEST_F(ProgramacaoSimulador, RecebeAlteraEnviaELeDeVolta)
     EXPECT_TRUE(PabxVivo() == e) << Teste::Diferencas(PabxVivo(), e).toStdString();
     EXPECT_EQ(ProgramacoesEdicao.fsNumeracao[x].texto(), QStringLiteral("4019"));
     EXPECT_EQ(ProgramacoesEdicao.fwTempoLoop, 750);
+}
+
+TEST_F(ProgramacaoSimulador, WebListKeepsEachPacketUntilThePbxAcknowledgesIt)
+{
+    Vek->ParSerial.TimeOut = 60000;   // no second try while the test holds an answer
+    guardaPedidos(-1);
+    const QList<QByteArray> lista = enviaTresAlteracoesWeb();
+    ASSERT_EQ(lista.size(), 4);
+    EXPECT_EQ(lista.back(), QByteArray::fromHex("feff"));
+    EXPECT_EQ(ListaProgramacoesWeb.PegaProgramacao(3)->Descricao, QStringLiteral("Final das Programações "));
+    const QList<QByteArray> esperados = quadros(lista);
+
+    for (int i = 0; i < 4; ++i) {
+        ESPERA_IGUAL(pedidos.size(), size_t(i + 1), 10000);
+        QTest::qWait(300);   // several ticks of the web timer
+        ASSERT_EQ(pedidos.size(), size_t(i + 1)) << "sent before the acknowledgement of " << i;
+        EXPECT_EQ(QByteArray(1, char(pedidos[i].opcode)) + pedidos[i].dados, esperados[i]);
+        EXPECT_EQ(pacotesWeb(), lista.mid(i));
+        EXPECT_EQ(Form().EstadoEnvioWeb, 1);
+        libera(pedidos[size_t(i)]);
+        ESPERA_IGUAL(ListaProgramacoesWeb.Count(), 3 - i, 10000);
+    }
+    ESPERA_IGUAL(Form().EstadoEnvioWeb, quint8(3), 10000);
+    EXPECT_EQ(Sim().Programacoes, esperados);
+    EXPECT_TRUE(pbx->FimProgramacoes);
+    EXPECT_TRUE(pbx->PacotesIgnorados.isEmpty());
+}
+
+TEST_F(ProgramacaoSimulador, WebListLeftByALinkThatGivesUpIsSentAgain)
+{
+    paraDeResponderEReenvia(0, true);
+}
+
+TEST_F(ProgramacaoSimulador, WebListLeftWhenTheLinkStopsIsSentAgain)
+{
+    paraDeResponderEReenvia(1, false);
+}
+
+TEST_F(ProgramacaoSimulador, SendWindowPacketsGoThroughTheLinksBuilder)
+{
+    // Indexes whose low byte is 0xFF, and the longest packet an entry holds.
+    const QByteArray longo = MontaProgramacao(QString(113, QLatin1Char('1')), 9, 0xFFFF, false);
+    ASSERT_EQ(longo.size(), Pacote::TamanhoMaximo + 1);
+    const struct {
+        QByteArray pacote;
+        quint8 opcode;
+        QByteArray quadro;
+    } casos[] = {
+        {MontaProgramacao(QStringLiteral("1"), 163, 255, true), 0x9C, QByteArray::fromHex("9ca300ff31cfff0000")},
+        {MontaProgramacao(QStringLiteral("1"), 163, 511, true), 0x9C, QByteArray::fromHex("9ca301ff31cfff0000")},
+        {longo, 0x92, QByteArray::fromHex("9209" + QByteArray("11").repeated(56) + "1cff0000")},
+    };
+    for (const auto& c : casos)
+        ASSERT_TRUE(enlace.EnviaProgramacao(c.pacote, c.opcode));
+    ESPERA_IGUAL(Sim().Programacoes.size(), qsizetype(std::size(casos)), 10000);
+    for (size_t i = 0; i < std::size(casos); ++i)
+        EXPECT_EQ(Sim().Programacoes[qsizetype(i)].toHex(), casos[i].quadro.toHex()) << i;
 }
 
 }

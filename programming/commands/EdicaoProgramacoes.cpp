@@ -3,6 +3,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
+#include "programming/model/ModeloPabx.h"
 
 #include <algorithm>
 #include <vector>
@@ -58,6 +59,44 @@ bool TEdicaoProgramacoes::PodeFechar(bool RfidPendente, bool& Alterado)
 void TEdicaoProgramacoes::Fecha()
 {
     fila_.LimpaDesktop();
+}
+
+bool TEdicaoProgramacoes::PodeEnviar(quint8 EstadoLink) const
+{
+    if (EstadoLink != 0)
+        return true;
+    Mensagens().inform(QStringLiteral("É necessário conectar-se ao Pabx antes de enviar as programações!"));
+    return false;
+}
+
+TEdicaoProgramacoes::TPassoTimer TEdicaoProgramacoes::PassoTimer(bool& ProgramacaoRecebida) const
+{
+    TPassoTimer p;
+    p.Atualiza = ProgramacaoRecebida;
+    ProgramacaoRecebida = false;
+    p.Pendentes = fila_.QuantidadeDesktop() > 0;
+    return p;
+}
+
+bool TEdicaoProgramacoes::FirmwareComSDCard(const QString& VersaoSoftware)
+{
+    return VersaoParaInteiro(VersaoSoftware) >= 300;
+}
+
+TEdicaoProgramacoes::FamiliaModelo TEdicaoProgramacoes::Familia(quint8 Modelo)
+{
+    if (Modelo >= 0x10 && Modelo <= 0x17)
+        return FamiliaModelo::Antigos;
+    if ((Modelo >= 0x20 && Modelo <= 0x23) || Modelo == 0x25)
+        return FamiliaModelo::Serie20;
+    if (Modelo == 0x24 || Modelo == 0x26)
+        return FamiliaModelo::SemTroncos;
+    return FamiliaModelo::Outros;
+}
+
+bool TEdicaoProgramacoes::SemVideoEAcessorios(quint8 Modelo)
+{
+    return Modelo == 0x10 || Modelo == 0x20 || Modelo == 0x25;
 }
 
 bool SalvaSubRotas(TRProgramacoes& Edicao, quint8 NumMaxTroncos, QString& Texto, quint16 Ramal)

@@ -38,6 +38,30 @@ public:
     // Closing: the desktop list is emptied.
     void Fecha();
 
+    // "Enviar": with the PBX link down (EstadoLink 0) says so and answers
+    // false; the right check is the caller's.
+    bool PodeEnviar(quint8 EstadoLink) const;
+    // One tick of the editor's timer: whether the pages are refilled (a dump
+    // has just been received; the flag is consumed) and whether "Enviar" and
+    // "Visualizar" are enabled (something waits on the desktop list).
+    struct TPassoTimer {
+        bool Atualiza = false;
+        bool Pendentes = false;
+    };
+    TPassoTimer PassoTimer(bool& ProgramacaoRecebida) const;
+
+    // The SD-card group and the trunk answering-machine box need firmware
+    // 3.00 on.
+    static bool FirmwareComSDCard(const QString& VersaoSoftware);
+    // The model families the editor gates its controls by: the older models
+    // 0x10-0x17, the 0x20-0x23 and 0x25 family, the trunkless 0x24 and 0x26,
+    // any other.
+    enum class FamiliaModelo { Antigos, Serie20, SemTroncos, Outros };
+    static FamiliaModelo Familia(quint8 Modelo);
+    // Within its family, the model lacks video and accessory boards (0x10,
+    // and 0x20 and 0x25 where the capacity button is also disabled).
+    static bool SemVideoEAcessorios(quint8 Modelo);
+
 private:
     TRPabx& pabx_;
     TFilaProgramacoes& fila_;

@@ -1,7 +1,11 @@
 #include "programming/extcommands/DisplayPorteiro.h"
 
+#include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
+#include "programming/extcommands/EnvioPorteiro.h"
 #include "programming/model/Codificacao.h"
 #include "programming/model/ModeloPabx.h"
+#include "programming/model/Numeracao.h"
 
 namespace DisplayPorteiro {
 
@@ -39,6 +43,59 @@ bool VersaoSemDisplay(const QString& VersaoSoftware)
 {
     const int v = VersaoParaInteiro(VersaoSoftware);
     return (v >= 300 && v <= 302) || v <= 211;
+}
+
+bool AvisaVersaoDisplay(const QString& VersaoSoftware)
+{
+    if (!VersaoSemDisplay(VersaoSoftware))
+        return true;
+    Mensagens().warn(QStringLiteral("Essa programação não está disponivel para sua versão de software.\r\nAtualize "
+                                    "sua central para realizar a programação"));
+    return false;
+}
+
+TTelaDisplay MostraProgPorteiro(const TRPabx& Vivo, const TRProgramacoes& Edicao, quint8 Porteiro)
+{
+    TTelaDisplay t;
+    if (Porteiro >= Pabx::Porteiros)
+        return t;
+    const TRPorteiro& p = Edicao.Porteiros[Porteiro];
+    t.Porteiro = QString::asprintf("%02d", Porteiro + 1);
+    t.Ramal = TNumeracao(Vivo, Edicao).RamalFlexivel(p.fwRamal);
+    t.Bloco = QString::asprintf("%02d", p.fbBloco);
+    t.Linha1 = p.Display.fsDisplayLinha1;
+    t.Linha2 = p.Display.fsDisplayLinha2;
+    for (int i = 0; i < Pabx::DisplayTextosUsados; ++i) {
+        t.Numeros << p.Display.fsDisplayNumeros[i];
+        t.Nomes << p.Display.fsDisplayNomes[i];
+    }
+    return t;
+}
+
+void SalvaProgsDisplay(TRDisplayLCD& Display, const QString& Linha1, const QString& Linha2,
+                       const QStringList& Numeros, const QStringList& Nomes)
+{
+    Display.fsDisplayLinha1 = Linha1.left(16);
+    Display.fsDisplayLinha2 = Linha2.left(16);
+    for (int i = 0; i < Pabx::DisplayTextosUsados; ++i) {
+        Display.fsDisplayNumeros[i] = Numeros.value(i).trimmed();
+        Display.fsDisplayNomes[i] = Nomes.value(i).trimmed();
+    }
+}
+
+bool EnviaProgsDisplay(TEnvioPorteiro& Envio, const TRDisplayLCD& Display, const QString& NumeroPorteiro)
+{
+    QStringList lista;
+    if (!guard(QStringLiteral("Erro ao efetuar programação diplay porteiro.\r\nErro: "),
+               [&] { lista = EfeProgDisplayPorteiro(Display); }))
+        return false;
+    bool iniciado = false;
+    guard(QStringLiteral("Erro ao efetuar programações do porteiro.\r\nErro: "), [&] {
+        Mensagens().inform(QStringLiteral("Essa programação será enviada diretamente para o porteiro através\r\ndo "
+                                          "ramal VEK, para isso retire o ramal VEK do gancho e clique OK."));
+        iniciado = Envio.Inicia(lista, NumeroPorteiro);
+    });
+    return iniciado;
 }
 
 }

@@ -192,10 +192,13 @@ void EfeProgNumeracaoLogica(TContextoComandos& C, quint8 Web)
 
 bool ProgramaNumeracaoLogica(TContextoComandos& C, const std::vector<TNumeracaoLogica::Linha>& Linhas)
 {
+    // The row checks are shown as they stand; only a failure gets the frame.
+    const QString erro = TNumeracaoLogica::Valida(Linhas);
+    if (!erro.isEmpty()) {
+        Mensagens().error(erro);
+        return false;
+    }
     return guard(QStringLiteral("Erro ao programar numeração lógica.\r\nErro: "), [&] {
-        const QString erro = TNumeracaoLogica::Valida(Linhas);
-        if (!erro.isEmpty())
-            throw VekError(erro);
         for (size_t r = 1; r < Linhas.size(); ++r) {
             const auto& l = Linhas[r];
             if (l.Indice >= Pabx::Ramais)
@@ -230,4 +233,106 @@ bool PreencheTabelaNumeracaoLogica(const TNumeracaoLogica& Tabela)
         }
         t.commit();
     });
+}
+
+bool SalvaNomesNumeracaoLogica(TRProgramacoes& Edicao, const std::vector<TNumeracaoLogica::Linha>& Linhas)
+{
+    for (size_t r = 1; r < Linhas.size(); ++r)
+        if (Linhas[r].Logico.isEmpty()) {
+            Mensagens().error(QStringLiteral("Error: Dados Incompletos"));
+            return false;
+        }
+    for (size_t r = 1; r < Linhas.size(); ++r)
+        if (Linhas[r].Indice < Pabx::Ramais)
+            Edicao.Ramais[Linhas[r].Indice].fsNomeUsuario = Linhas[r].Nome.left(14);
+    return true;
+}
+
+namespace {
+void ValorMaximo(const TRPabx& Vivo)
+{
+    Mensagens().error(QStringLiteral("Valor máximo ") + QString::number(Vivo.fiNumeracaoMax));
+}
+}
+
+bool AceitaTeclaNumero(const TRPabx& Vivo, const QString& Celula, QChar Tecla, int MaximoCaracteres)
+{
+    if (Tecla.unicode() < 32)
+        return true;
+    if (Celula.size() >= MaximoCaracteres || Tecla < QLatin1Char('0') || Tecla > QLatin1Char('9'))
+        return false;
+    bool ok = false;
+    const qint64 valor = (Celula + Tecla).toLongLong(&ok);
+    if (!ok || valor > Vivo.fiNumeracaoMax) {
+        ValorMaximo(Vivo);
+        return false;
+    }
+    return true;
+}
+
+QString ProximoNumeroLogico(const TRPabx& Vivo, const QString& Celula)
+{
+    bool ok = false;
+    const qint64 valor = Celula.trimmed().toLongLong(&ok);
+    if (!ok)
+        return {};
+    if (valor >= Vivo.fiNumeracaoMax) {
+        ValorMaximo(Vivo);
+        return {};
+    }
+    return QString::number(valor + 1);
+}
+
+QList<QStringList> GradeNumeracaoLogica(const TRPabx& Vivo, const TRProgramacoes& Edicao)
+{
+    QList<QStringList> grade{{QStringLiteral("Num Fixo"), QStringLiteral("Num Log"), QStringLiteral("Central")}};
+    const TNumeracao numeracao(Vivo, Edicao);
+    const QString central = Edicao.fwNumRamaisEscravos != 0 ? QStringLiteral("Mestre") : QString();
+    for (int j = 0; j < NumRamais(Edicao); ++j)
+        if (numeracao.RamalValido(quint16(j)))
+            grade << QStringList{QString::number(j + Vivo.fwNumeracaoIni), Edicao.fsNumeracao[j], central};
+    const int escravos = std::min<int>(Edicao.fwNumRamaisEscravos, Pabx::NumeracaoEscravos);
+    int contador = 0;
+    QChar anterior;
+    for (int k = 0; k < escravos; ++k) {
+        const QString& entrada = Edicao.fsNumeracaoEscravos[k];
+        const QChar escrava = entrada.isEmpty() ? QChar() : entrada.front();
+        if (k > 0 && escrava != anterior)
+            contador = 0;
+        anterior = escrava;
+        grade << QStringList{QString::number(contador + Vivo.fwNumeracaoIni), entrada.mid(2, 8),
+                             QStringLiteral("Escrava-") + escrava};
+        ++contador;
+    }
+    return grade;
+}
+
+QList<QStringList> LeTabelaNumeracaoLogica()
+{
+    QList<QStringList> linhas;
+    TXQuery q(QStringLiteral("SELECT BT_PLACA,RM_FISICO,RM_LOGICO,NM_USUARIO FROM NUMERACAOLOGICA"));
+    q.open();
+    while (!q.eof()) {
+        QStringList l;
+        for (int c = 0; c < 4; ++c) {
+            QString v = q.field(c).asString();
+            while (v.endsWith(QLatin1Char(' ')))
+                v.chop(1);
+            l << v;
+        }
+        linhas << l;
+        q.next();
+    }
+    return linhas;
+}
+
+QList<QStringList> RelatorioNumeracaoLogica(const TRPabx& Vivo, const TRProgramacoes& Edicao)
+{
+    const TNumeracaoLogica tabela(Vivo, Edicao);
+    QList<QStringList> linhas;
+    if (!PreencheTabelaNumeracaoLogica(tabela))
+        return linhas;
+    guard(QStringLiteral("Problemas ao cria tabela de numeração logica.\r\nErro:"),
+          [&] { linhas = LeTabelaNumeracaoLogica(); });
+    return linhas;
 }

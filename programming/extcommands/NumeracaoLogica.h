@@ -2,6 +2,7 @@
 #include "programming/commands/ContextoComandos.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <QtGlobal>
 #include <array>
@@ -56,7 +57,34 @@ void EfeProgNumeracaoLogica(TContextoComandos& C, quint8 Web);
 // queues the numbering. False (with its message) when a row is refused.
 bool ProgramaNumeracaoLogica(TContextoComandos& C, const std::vector<TNumeracaoLogica::Linha>& Linhas);
 
+// "Salvar Nomes" of the dialog: only the names are stored, nothing is
+// queued; a row with an empty logical number stops it with "Error: Dados
+// Incompletos".
+bool SalvaNomesNumeracaoLogica(TRProgramacoes& Edicao, const std::vector<TNumeracaoLogica::Linha>& Linhas);
+
+// A key typed into a logical-number cell (the dialog's column 2, the
+// door-phone directory's number column): control keys pass; a cell already
+// holding MaximoCaracteres characters takes no other key; only digits pass,
+// and a digit that would take the number above fiNumeracaoMax is refused with
+// "Valor máximo " + the limit.
+bool AceitaTeclaNumero(const TRPabx& Pabx, const QString& Celula, QChar Tecla, int MaximoCaracteres);
+// Enter on a logical-number cell: the next row's number (the value + 1) when
+// the value is below fiNumeracaoMax; else "Valor máximo " + the limit and
+// an empty answer.
+QString ProximoNumeroLogico(const TRPabx& Pabx, const QString& Celula);
+
+// The page's grid ("Num Fixo", "Num Log", "Central"): one row per valid
+// extension ("Mestre" when slave PBXs are present), then one per slave-PBX
+// number ("Escrava-" + the slave digit). Row 0 holds the titles.
+QList<QStringList> GradeNumeracaoLogica(const TRPabx& Pabx, const TRProgramacoes& Edicao);
+
 // The report's scratch table NUMERACAOLOGICA: created when missing, emptied
 // and filled with the title row and one row per extension, values bound;
 // false (with its message) on failure.
 bool PreencheTabelaNumeracaoLogica(const TNumeracaoLogica& Tabela);
+// What the report prints ("SELECT * FROM NUMERACAOLOGICA"): the four texts
+// of each row, the title row first; the blanks CHAR(50) pads with are cut.
+QList<QStringList> LeTabelaNumeracaoLogica();
+// The report's data: the table rebuilt from the working copy, then read
+// back; empty after a failure (already shown).
+QList<QStringList> RelatorioNumeracaoLogica(const TRPabx& Pabx, const TRProgramacoes& Edicao);

@@ -2,8 +2,11 @@
 
 #include "core/db/ValidaCampo.h"
 #include "platform/Messages.h"
+#include "programming/commands/EdicaoProgramacoes.h"
 #include "programming/extcommands/ProgsRamal.h"
+#include "programming/model/ModeloPabx.h"
 
+#include <algorithm>
 #include <array>
 
 namespace RegrasRamal {
@@ -351,6 +354,259 @@ bool AlteraDespertador(TContextoComandos& C, quint16 Ramal, int Item, const QStr
     r.fbMin = quint8(m);
     EfeProgRamalDespertador(C, Ramal, 0);
     return true;
+}
+
+int RamalNavegacao(const TContextoComandos& C, const QString& Texto)
+{
+    const quint16 indice = C.Numeracao().RamalFisico(Texto);
+    return indice < Pabx::Ramais && indice < C.Edicao.fwNumRamais ? indice : -1;
+}
+
+QString TextoSubRotas(const TRProgramacoes& Edicao, quint16 Ramal)
+{
+    QString texto;
+    if (Ramal >= Pabx::Ramais)
+        return texto;
+    const int troncos = std::min<int>(Edicao.fbNumTroncos, Pabx::Troncos);
+    for (int t = 0; t < troncos; ++t)
+        if (Edicao.Ramais[Ramal].fbTroncos[t])
+            texto += Comandos::D2(t + 1) + QLatin1Char(',');
+    return texto;
+}
+
+bool AlteraSubRotas(TContextoComandos& C, quint16 Ramal, QString& Texto)
+{
+    if (!Valido(C, Ramal))
+        return false;
+    if (!SalvaSubRotas(C.Edicao, C.Pabx.fbNumMaxTroncos, Texto, Ramal)) {
+        Texto.clear();
+        Mensagens().error(QStringLiteral("Erro dados sub-rotas incorrestos.\r\nEx: 01,02,08,09,12,13..."));
+        return false;
+    }
+    EfeProgRamalSubRotas(C, Ramal, 0);
+    return true;
+}
+
+int AlteraTipoCategoria(TContextoComandos& C, quint16 Ramal, quint8 Tipo)
+{
+    if (!Valido(C, Ramal) || Tipo > 2)
+        return -1;
+    TRRamal& r = C.Edicao.Ramais[Ramal];
+    r.fbTipoCatRamal = Tipo;
+    if (Tipo == 0)
+        return CategoriaExibida(r, 0);
+    const auto& f = Tipo == 1 ? Dia : Noite;
+    const bool algum = std::any_of(f.begin(), f.end(), [&](CampoRamal c) { return r.*c != 0; });
+    return algum ? Maior(r, f) : -1;
+}
+
+TipoTelefone TipoTelefoneExibido(const TRRamal& r)
+{
+    if (r.fbInternet) return TipoTelefone::Internet;
+    if (r.fbModem) return TipoTelefone::Modem;
+    if (r.fbFax) return TipoTelefone::Fax;
+    if (r.fbBina && !r.fbBinaZumo) return TipoTelefone::Identificador;
+    if (r.fbBinaZumo) return TipoTelefone::IdEspecial;
+    if (r.foAlarme) return TipoTelefone::Alarme;
+    if (r.fbSensorNF) return TipoTelefone::SensorNF;
+    if (r.fbSensorNA) return TipoTelefone::SensorNA;
+    return TipoTelefone::Normal;
+}
+
+bool SensorPorta(TipoTelefone Tipo)
+{
+    return Tipo == TipoTelefone::SensorNF || Tipo == TipoTelefone::SensorNA;
+}
+
+namespace {
+bool FirmwareSensor(const TContextoComandos& C)
+{
+    if (FirmwareAceitaSensorPorta(C.Pabx.fsVersaoSoftware))
+        return true;
+    Mensagens().inform(QStringLiteral("Recurso disponível apenas apartir das versões 3.14 e 5.15 das Centrais"));
+    return false;
+}
+}
+
+bool AlteraTipoTelefone(TContextoComandos& C, quint16 Ramal, TipoTelefone Tipo)
+{
+    if (!Valido(C, Ramal) || (SensorPorta(Tipo) && !FirmwareSensor(C)))
+        return false;
+    TRRamal& r = C.Edicao.Ramais[Ramal];
+    r.fbFax = r.fbBina = r.fbInternet = r.fbModem = r.fbBinaZumo = r.foAlarme = r.fbSensorNF = r.fbSensorNA = 0;
+    switch (Tipo) {
+    case TipoTelefone::Identificador: r.fbBina = 1; break;
+    case TipoTelefone::IdEspecial: r.fbBinaZumo = 1; break;
+    case TipoTelefone::Fax: r.fbFax = 1; break;
+    case TipoTelefone::Modem: r.fbModem = 1; break;
+    case TipoTelefone::Internet: r.fbInternet = 1; break;
+    case TipoTelefone::Alarme: r.foAlarme = 1; break;
+    case TipoTelefone::SensorNF: r.fbSensorNF = 1; break;
+    case TipoTelefone::SensorNA: r.fbSensorNA = 1; break;
+    case TipoTelefone::Normal: break;
+    }
+    EfeProgRamalTipoTelefone(C, Ramal, 0);
+    return true;
+}
+
+TExibicaoFlash ExibicaoFlash(const TRRamal& Ramal)
+{
+    if (SensorPorta(TipoTelefoneExibido(Ramal)))
+        return {QStringLiteral("330"), false, RetardoSensor(Ramal.fwTempoFlash), true};
+    return {QString::number(Ramal.fwTempoFlash), true, QStringLiteral("0"), false};
+}
+
+namespace {
+quint8& CampoBloqueio(TRRamal& r, Bloqueio Qual)
+{
+    switch (Qual) {
+    case Bloqueio::Celular: return r.fbCelular;
+    case Bloqueio::Cobrar: return r.fbCobrar;
+    case Bloqueio::PrefixosPadrao: return r.fbBloqueioPrefixoPadrao;
+    case Bloqueio::PrefixosProg: break;
+    }
+    return r.fbBloqueioPrefixoProg;
+}
+}
+
+bool BloqueioMarcado(const TRRamal& Ramal, Bloqueio Qual)
+{
+    TRRamal r = Ramal;
+    return CampoBloqueio(r, Qual) == 0;
+}
+
+void AlteraBloqueio(TContextoComandos& C, quint16 Ramal, Bloqueio Qual, bool Marcado)
+{
+    if (!Valido(C, Ramal))
+        return;
+    CampoBloqueio(C.Edicao.Ramais[Ramal], Qual) = Marcado ? 0 : 1;
+    switch (Qual) {
+    case Bloqueio::Celular: EfeProgRamalBloqueioCelular(C, Ramal, 0); break;
+    case Bloqueio::Cobrar: EfeProgRamalBloqueioCobrar(C, Ramal, 0); break;
+    case Bloqueio::PrefixosPadrao: EfeProgRamalBloqueioPrefixosPadrao(C, Ramal, 0); break;
+    case Bloqueio::PrefixosProg: EfeProgRamalBloqueioPrefixosProg(C, Ramal, 0); break;
+    }
+}
+
+bool AlteraBloqueioFechadura(TContextoComandos& C, quint16 Ramal, bool Marcado)
+{
+    if (!Valido(C, Ramal) || !FirmwareSensor(C))
+        return false;
+    C.Edicao.Ramais[Ramal].fbBloqueioFechaduras = Marcado ? 1 : 0;
+    EfeProgRamalBloqueioFechadura(C, Ramal, 0);
+    return true;
+}
+
+void AlteraRotaExecutiva(TContextoComandos& C, quint16 Ramal, bool Marcado)
+{
+    if (!Valido(C, Ramal))
+        return;
+    C.Edicao.Ramais[Ramal].fbRotaExecutiva = Marcado ? 1 : 0;
+    EfeProgRamalRotaExecutiva(C, Ramal, 0);
+}
+
+void AlteraOpcao(TContextoComandos& C, quint16 Ramal, Opcao Qual, bool Marcado)
+{
+    if (!Valido(C, Ramal))
+        return;
+    TRRamal& r = C.Edicao.Ramais[Ramal];
+    const quint8 v = Marcado ? 1 : 0;
+    switch (Qual) {
+    case Opcao::NaoPerturbe: r.fbNaoPerturbe = v; EfeProgRamalNaoPerturbe(C, Ramal, 0); break;
+    case Opcao::Noturno: r.fbNoturno = v; EfeProgRamalNoturno(C, Ramal, 0); break;
+    case Opcao::Cadeado: r.fbCadeado = v; EfeProgRamalCadeado(C, Ramal, 0); break;
+    }
+}
+
+bool AlteraTipoToque(TContextoComandos& C, quint16 Ramal, int Tipo)
+{
+    if (!Valido(C, Ramal) || Tipo < 0 || Tipo > 10)
+        return false;
+    TRRamal& r = C.Edicao.Ramais[Ramal];
+    if (r.fbTipoToque == Tipo)
+        return true;
+    r.fbTipoToque = quint8(Tipo);
+    EfeProgRamalTipoToque(C, Ramal, 0);
+    return true;
+}
+
+bool Permissoes(TContextoComandos& C, quint16 Ramal, int Codigo, bool Marcado)
+{
+    if (!Valido(C, Ramal) || Codigo < 32 || Codigo > 38)
+        return false;
+    if (Codigo == 37)
+        return AlteraRecebeDifusao(C, Ramal, Marcado);
+    TRRamal& r = C.Edicao.Ramais[Ramal];
+    const quint8 v = Marcado ? 1 : 0;
+    switch (Codigo) {
+    case 32: r.foCaptura = v; EfeProgRamalPermissaoCaptura(C, Ramal, 0); break;
+    case 33: r.foVideo = v; EfeProgRamalPermissaoVideo(C, Ramal, 0); break;
+    case 34: r.foDifusao = v; EfeProgRamalPermissaoDifusao(C, Ramal, 0); break;
+    case 35: r.foVoiceMail = v; EfeProgRamalPermissaoVoiceMail(C, Ramal, 0); break;
+    case 36: r.foIntercalacao = v; EfeProgRamalPermissaoIntercalacao(C, Ramal, 0); break;
+    default: r.foCaixaPostal = v; EfeProgRamalPermissaoCaixaPostal(C, Ramal, 0); break;
+    }
+    return true;
+}
+
+QString TextoSenha(quint16 Senha)
+{
+    return Senha == 0 ? QString() : QString::number(Senha);
+}
+
+QString SenhaDeVolta(quint16 Senha)
+{
+    return QStringLiteral("%1").arg(Senha, 4, 10, QLatin1Char('0'));
+}
+
+int ItemDesvio(quint8 TipoDesvio)
+{
+    switch (TipoDesvio) {
+    case 0xF0: return 0;
+    case 0x00: return 1;
+    case 0x10: return 2;
+    case 0x30: return 3;
+    default: return -1;
+    }
+}
+
+QString TextoDestinoDesvio(const TContextoComandos& C, quint16 Ramal, bool& Habilitado)
+{
+    Habilitado = false;
+    if (Ramal >= Pabx::Ramais)
+        return {};
+    const TRRamal& r = C.Edicao.Ramais[Ramal];
+    switch (r.fbTipoDesvio) {
+    case 0x30: Habilitado = true; return r.fsDesvioExterno;
+    case 0x00:
+    case 0x10: Habilitado = true; return C.Numeracao().RamalFlexivel(r.fwRamal);
+    default: return {};
+    }
+}
+
+QString TextoCamera(const TRProgramacoes& Edicao, quint16 Ramal, bool& Habilitado)
+{
+    Habilitado = Edicao.fbNumPlacas != 0 && Ramal < Pabx::Ramais;
+    if (!Habilitado)
+        return {};
+    const quint8 camera = Edicao.Ramais[Ramal].fbCamera;
+    return camera == 255 ? QString() : FormataNenhum(camera + 1, false);
+}
+
+QString TextoDestinoHotLine(const TContextoComandos& C, quint16 Ramal, bool& Habilitado)
+{
+    Habilitado = false;
+    if (Ramal >= Pabx::Ramais)
+        return {};
+    const TRRamal& r = C.Edicao.Ramais[Ramal];
+    switch (r.fbTipoHotLine) {
+    case 2:
+    case 7:
+    case 3: Habilitado = true; return C.Numeracao().RamalFlexivel(r.fwDestinoHotLine);
+    case 5:
+    case 6: Habilitado = true; return Comandos::D2(r.fwDestinoHotLine);
+    default: return {};
+    }
 }
 
 }

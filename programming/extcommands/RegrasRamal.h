@@ -66,4 +66,80 @@ bool AlteraDespertador(TContextoComandos& C, quint16 Ramal, int Item, const QStr
 // podem receber difusão de mensagens.").
 bool AlteraRecebeDifusao(TContextoComandos& C, quint16 Ramal, bool Marcado);
 
+// The "Ramal Flexivel:" navigation field: the index of the typed logical
+// number, or -1 (the field puts the current number back) when no extension
+// has it; a group number is refused the same way.
+int RamalNavegacao(const TContextoComandos& C, const QString& Texto);
+
+// "Sub-rotas:" as shown: "%2.2d," for each trunk the extension may use.
+QString TextoSubRotas(const TRProgramacoes& Edicao, quint16 Ramal);
+// The typed sub-routes (code 51). With no trunk the text is emptied and
+// "Erro dados sub-rotas incorrestos.\r\nEx: 01,02,08,09,12,13..." is shown;
+// an unreadable number shows its failure, then that same error.
+bool AlteraSubRotas(TContextoComandos& C, quint16 Ramal, QString& Texto);
+
+// Category type combo (0 "Geral", 1 "Diurna", 2 "Noturna"): stored, nothing
+// queued. Answers the category item to show, or -1 to leave the combo as it
+// is (a period with no category set).
+int AlteraTipoCategoria(TContextoComandos& C, quint16 Ramal, quint8 Tipo);
+
+// The radio buttons of " Tipo de Telefone ".
+enum class TipoTelefone : quint8 {
+    Normal, Identificador, IdEspecial, Fax, Modem, Internet, Alarme, SensorNF, SensorNA
+};
+// The type shown, first match wins: Internet, Modem, Fax, Identific.,
+// Id. Espec., Alarme/Alerta, the two door sensors, else Normal.
+TipoTelefone TipoTelefoneExibido(const TRRamal& Ramal);
+bool SensorPorta(TipoTelefone Tipo);
+// Choosing a type (code 56): a door sensor needs firmware 3.14 on, not 5.01
+// to 5.14 ("Recurso disponível apenas apartir das versões 3.14 e 5.15 das
+// Centrais"); the other type flags are cleared.
+bool AlteraTipoTelefone(TContextoComandos& C, quint16 Ramal, TipoTelefone Tipo);
+
+// The flash-time and sensor-delay edits: a door sensor shows "330" in the
+// disabled flash edit and its delay (330 as "0"); other types the flash time
+// and a disabled "0" delay.
+struct TExibicaoFlash {
+    QString Flash;
+    bool FlashHabilitado = true;
+    QString Retardo;
+    bool RetardoHabilitado = false;
+};
+TExibicaoFlash ExibicaoFlash(const TRRamal& Ramal);
+
+// The check boxes under "Bloqueios" and the executive route. The four
+// permission-type blocks store the inverse of the box (code 52); the
+// door-lock block needs the door-sensor firmware (code 52); the executive
+// route is stored as ticked (code 51).
+enum class Bloqueio : quint8 { Celular, Cobrar, PrefixosPadrao, PrefixosProg };
+bool BloqueioMarcado(const TRRamal& Ramal, Bloqueio Qual);
+void AlteraBloqueio(TContextoComandos& C, quint16 Ramal, Bloqueio Qual, bool Marcado);
+bool AlteraBloqueioFechadura(TContextoComandos& C, quint16 Ramal, bool Marcado);
+void AlteraRotaExecutiva(TContextoComandos& C, quint16 Ramal, bool Marcado);
+
+// "Não Perturbe do Ramal", "Noturno do Ramal", "Cadeado Eletrônico".
+enum class Opcao : quint8 { NaoPerturbe, Noturno, Cadeado };
+void AlteraOpcao(TContextoComandos& C, quint16 Ramal, Opcao Qual, bool Marcado);
+// Ring type 0-10: queued when it differs from the stored one.
+bool AlteraTipoToque(TContextoComandos& C, quint16 Ramal, int Tipo);
+// The permission boxes, codes 32-38 (code 66); 37 is AlteraRecebeDifusao.
+bool Permissoes(TContextoComandos& C, quint16 Ramal, int Codigo, bool Marcado);
+
+// A password edit: empty for 0, else the value; a refused entry puts the
+// stored value back as "%4.4d".
+QString TextoSenha(quint16 Senha);
+QString SenhaDeVolta(quint16 Senha);
+
+// Forwarding combo item of a mode (0xF0 0, 0x00 1, 0x10 2, 0x30 3; -1 for
+// any other: the combo stays as it was) and its destination edit.
+int ItemDesvio(quint8 TipoDesvio);
+QString TextoDestinoDesvio(const TContextoComandos& C, quint16 Ramal, bool& Habilitado);
+// "Camera:": with video boards (fbNumPlacas) empty for 255, else the camera
+// from 1; without them empty and disabled.
+QString TextoCamera(const TRProgramacoes& Edicao, quint16 Ramal, bool& Habilitado);
+// MostraHotLine: the destination of kinds 2 and 7 as a logical number, 3 as
+// the group number from 61, 5 and 6 as "%2.2d"; other kinds empty and
+// disabled.
+QString TextoDestinoHotLine(const TContextoComandos& C, quint16 Ramal, bool& Habilitado);
+
 }

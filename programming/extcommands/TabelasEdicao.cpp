@@ -6,6 +6,7 @@
 #include "platform/VekError.h"
 #include "programming/commands/ComandosGrupo.h"
 #include "programming/commands/ComandosTabelas.h"
+#include "programming/commands/ContextoComandos.h"
 
 #include <functional>
 
@@ -49,6 +50,38 @@ QString TEdicaoAcionamentos::Adiciona(int Linha, const QString& Hora, const QStr
     return {};
 }
 
+QString TEdicaoAcionamentos::NomeOpcao(int Opcao)
+{
+    switch (Opcao) {
+    case Desligado: return QStringLiteral("Desligado");
+    case Ligado: return QStringLiteral("Ligado");
+    case Tempo: return QStringLiteral("Tempo");
+    default: return {};
+    }
+}
+
+QStringList TEdicaoAcionamentos::Celulas(int Linha) const
+{
+    const auto d2 = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    QStringList c{d2(Linha + 1), {}, {}, {}};
+    if (Linha < 0 || Linha >= Pabx::Acionamentos || entradas_[Linha].fbTipo == Livre)
+        return c;
+    const TRAcionamento& a = entradas_[Linha];
+    c[1] = d2(a.fbHora) + QLatin1Char(':') + d2(a.fbMinuto);
+    c[2] = NomeOpcao(a.fbTipo);
+    if (a.fbTipo == Tempo)
+        c[3] = QString::number(a.fbTempo);
+    return c;
+}
+
+int TEdicaoAcionamentos::OpcaoDaLinha(int Linha) const
+{
+    if (Linha < 0 || Linha >= Pabx::Acionamentos)
+        return Desligado;
+    const quint8 t = entradas_[Linha].fbTipo;
+    return t == Ligado || t == Tempo ? int(t) : int(Desligado);
+}
+
 void TEdicaoAcionamentos::ApagaLinha(int Linha)
 {
     if (Linha >= 0 && Linha < Pabx::Acionamentos)
@@ -58,6 +91,37 @@ void TEdicaoAcionamentos::ApagaLinha(int Linha)
 void TEdicaoAcionamentos::Copia(TRProgramacoes& Edicao) const
 {
     Edicao.Acionamentos = entradas_;
+}
+
+namespace {
+std::vector<quint16> Membros(const std::array<quint16, Pabx::Transbordos>& Fila)
+{
+    std::vector<quint16> m;
+    for (quint16 v : Fila) {
+        if (v >= Pabx::FimFila)
+            break;
+        m.push_back(v);
+    }
+    return m;
+}
+}
+
+std::vector<quint16> FilaTransbordoExibida(const TRPabx& Vivo, const TRProgramacoes& Edicao, quint8 Fila,
+                                           quint8 Tronco)
+{
+    if (Fila == FilaTransbordo::Troncos)
+        return Tronco < Pabx::Troncos ? Membros(Edicao.Troncos[Tronco].fwFila) : std::vector<quint16>{};
+    std::vector<quint16> geral = Membros(Edicao.fwFila);
+    if (Fila != FilaTransbordo::Geral)
+        return geral;
+    if (geral.empty())
+        return {};
+    const int troncos = std::min<int>(Vivo.Programacoes.fbNumTroncos, Pabx::Troncos);
+    for (int t = 0; t < troncos; ++t)
+        for (size_t k = 0; k < geral.size(); ++k)
+            if (Edicao.Troncos[t].fwFila[k] != geral[k])
+                return {};
+    return geral;
 }
 
 namespace RealizaTabelas {
@@ -161,12 +225,44 @@ bool RealizaProgCallBack(TContextoComandos& C, const TTabelaEdicao<QString>& Num
     });
 }
 
+bool RealizaProgTransbordo(TContextoComandos& C, quint8 Fila, quint8 Tronco, const TTabelaEdicao<int>& Membros)
+{
+    return Tenta("Erro ao realizar programação de transbordo.", [&] {
+        if (Fila > FilaTransbordo::PorteiroInterface || (Fila == FilaTransbordo::Troncos && Tronco >= Pabx::Troncos))
+            throw VekError(QStringLiteral("Fila de transbordo inválida."));
+        TRProgramacoes& e = C.Edicao;
+        const int troncos = std::min<int>(C.Pabx.Programacoes.fbNumTroncos, Pabx::Troncos);
+        const int n = std::min(Membros.Tamanho(), Pabx::Transbordos);
+        for (int i = 0; i < n; ++i) {
+            const quint16 v = Membros.Vazia(i) ? Pabx::FimFila : quint16(Membros[i]);
+            if (Fila == FilaTransbordo::Troncos) {
+                e.Troncos[Tronco].fwFila[i] = v;
+                continue;
+            }
+            e.fwFila[i] = v;
+            if (Fila == FilaTransbordo::Geral)
+                for (int t = 0; t < troncos; ++t)
+                    e.Troncos[t].fwFila[i] = v;
+        }
+        EfeProgTransbordoFila(C, Fila, Tronco, 0);
+    });
+}
+
 bool RealizaProgAcionamentos(TContextoComandos& C, const TEdicaoAcionamentos& Tabela)
 {
     return Tenta("Erro ao realizar programação de acionamentos.", [&] {
         Tabela.Copia(C.Edicao);
         EfeProgAcionamentos(C, 0);
     });
+}
+
+QStringList TextosRotasInteligentes(const TRProgramacoes& Edicao)
+{
+    QStringList t;
+    for (quint8 v : {Edicao.fbOpPadrao, Edicao.fbOpDDD, Edicao.fbOpDDDReduzido, Edicao.fbOpVC23, Edicao.fbOpDDI,
+                     Edicao.fbCdDDD})
+        t << QStringLiteral("%1").arg(BcdParaInt(v), 2, 10, QLatin1Char('0'));
+    return t;
 }
 
 void RealizaRotasInteligentes(TContextoComandos& C, bool Ativa, const QString& OpPadrao, const QString& OpDDD,

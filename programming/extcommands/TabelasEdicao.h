@@ -2,6 +2,7 @@
 #include "programming/model/Programacoes.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <algorithm>
 #include <vector>
@@ -83,11 +84,28 @@ public:
 
     const TRAcionamento& operator[](int Linha) const { return entradas_.at(size_t(Linha)); }
 
+    // The grid row of entry Linha (0-19): "Cod:" as "%2.2d" of Linha + 1 and,
+    // for a used entry, "hh:mm", the option ("Desligado", "Ligado", "Tempo")
+    // and, for "Tempo", the seconds.
+    QStringList Celulas(int Linha) const;
+    // The option a selected row puts in the list: "Ligado" or "Tempo" when
+    // the row shows it, else "Desligado".
+    int OpcaoDaLinha(int Linha) const;
+    static QString NomeOpcao(int Opcao);
+
 private:
     std::array<TRAcionamento, Pabx::Acionamentos> entradas_{};
 };
 
 struct TContextoComandos;
+struct TRPabx;
+
+// What the overflow dialog opens with: the selected trunk's queue for
+// "Fila Troncos"; the general queue for the other two, but for "Fila Geral"
+// only when every trunk's queue holds the same members up to the general
+// queue's end (else nothing). Entries up to the first 0xF000 or above.
+std::vector<quint16> FilaTransbordoExibida(const TRPabx& Vivo, const TRProgramacoes& Edicao, quint8 Fila,
+                                           quint8 Tronco);
 
 // The dialogs' "OK": the editing table into the working copy, then the
 // table's builder (web flag 0). False, with the routine's own message, on a
@@ -105,6 +123,14 @@ bool RealizaProgEncAutomatico(TContextoComandos& C, const TTabelaEdicao<int>& Ra
 bool RealizaProgCallBack(TContextoComandos& C, const TTabelaEdicao<QString>& Numeros,
                          const TTabelaEdicao<int>& Operadoras, const TTabelaEdicao<QString>& Tipos);
 bool RealizaProgAcionamentos(TContextoComandos& C, const TEdicaoAcionamentos& Tabela);
+// Overflow queue Fila (FilaTransbordo::Geral, Troncos or PorteiroInterface;
+// Tronco the selected trunk for Troncos), extension or group indexes with
+// 0xF000 empty. The general queue also goes into the same positions of every
+// trunk's queue (the live record's trunk count).
+bool RealizaProgTransbordo(TContextoComandos& C, quint8 Fila, quint8 Tronco, const TTabelaEdicao<int>& Membros);
+// The smart-route dialog's six edits, in the order of RealizaRotasInteligentes,
+// as "%2.2d" of each BCD byte.
+QStringList TextosRotasInteligentes(const TRProgramacoes& Edicao);
 // The smart-route dialog's "OK": each edit as BCD (empty 0).
 void RealizaRotasInteligentes(TContextoComandos& C, bool Ativa, const QString& OpPadrao, const QString& OpDDD,
                               const QString& OpDDDReduzido, const QString& OpVC23, const QString& OpDDI,

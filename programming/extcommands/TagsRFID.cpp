@@ -1,8 +1,10 @@
 #include "programming/extcommands/TagsRFID.h"
 
 #include "core/state/Vek.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
+#include "programming/extcommands/EnvioPorteiro.h"
 #include "programming/model/ModeloPabx.h"
 
 namespace TagsRFID {
@@ -46,6 +48,43 @@ void LeLinha(TRProgsTagRFID& Tag, const QString& TextoTag, const QString& TextoA
 QString TextoApto(const TRProgsTagRFID& Tag)
 {
     return Tag.Apto == 0 || Tag.Apto == -1 ? QString() : QString::number(Tag.Apto);
+}
+
+QStringList TitulosGrade()
+{
+    return {QStringLiteral("Pos"), QStringLiteral("Tag"), QStringLiteral("Apto"), QStringLiteral("Nome do Usuario"),
+            QStringLiteral("Status")};
+}
+
+QStringList CelulasGrade(const TRProgsTagRFID& Tag, int Indice)
+{
+    QStringList celulas{QStringLiteral("%1").arg(Indice, 2, 10, QLatin1Char('0')), {}, {}, {}, {}};
+    if (Tag.Ativa) {
+        celulas[1] = QString::number(Tag.Tag);
+        celulas[2] = TextoApto(Tag);
+        celulas[3] = Tag.Nome;
+    }
+    return celulas;
+}
+
+bool LeGrade(std::array<TRProgsTagRFID, Pabx::Tags>& Edicao, const std::array<TRProgsTagRFID, Pabx::Tags>& Viva,
+             const std::function<QStringList(int)>& Celulas)
+{
+    QString erro;
+    for (int i = 0; i < Linhas; ++i) {
+        QStringList c = Celulas(i);
+        while (c.size() < 3)
+            c << QString();
+        try {
+            LeLinha(Edicao[i], c[0], c[1], c[2]);
+        } catch (const VekError& e) {
+            if (erro.isEmpty())
+                erro = e.message();
+        }
+    }
+    if (!erro.isEmpty())
+        Mensagens().error(QStringLiteral("Erro ao atualizar lista programação usuarios acesso.\r\nErro: ") + erro);
+    return AnalisaTagsModificadas(Edicao, Viva);
 }
 
 bool AnalisaTagsModificadas(std::array<TRProgsTagRFID, Pabx::Tags>& Edicao,
@@ -104,6 +143,27 @@ QStringList EfeProgsRFID(int Modo, const std::array<TRProgsTagRFID, Pabx::Tags>&
     }
     lista << QStringLiteral("*D");
     return lista;
+}
+
+bool IniciaEnvio(TEnvioPorteiro& Envio, int Modo, const std::array<TRProgsTagRFID, Pabx::Tags>& Edicao,
+                 const std::array<TRProgsTagRFID, Pabx::Tags>& Viva, const QString& Senha,
+                 const QString& NumeroPorteiro)
+{
+    if (NumeroPorteiro.trimmed().isEmpty()) {
+        Mensagens().inform(QStringLiteral("É necessário selecionar um porteiro para programação das Tags\r\n"));
+        return false;
+    }
+    bool iniciado = false;
+    guard(QStringLiteral("Erro ao efetuar programações do porteiro.\r\nErro: "), [&] {
+        const QStringList lista = EfeProgsRFID(Modo, Edicao, Viva, Senha);
+        if (lista.size() <= 1)
+            return;
+        Mensagens().inform(QStringLiteral("Essa programação será enviada diretamente para o porteiro através de "
+                                          "ligação\r\ncom o ramal VEK, para isso retire o ramal VEK do gancho e "
+                                          "clique OK."));
+        iniciado = Envio.Inicia(lista, NumeroPorteiro);
+    });
+    return iniciado;
 }
 
 }

@@ -5,8 +5,11 @@
 #include "programming/model/ModeloPabx.h"
 #include "programming/model/Numeracao.h"
 #include "programming/model/Pacote.h"
+#include "programming/sim/AplicaTabelas.h"
+#include "programming/commands/Integracao.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -505,6 +508,15 @@ int TProgramacaoSimulada::indiceFixo(const QString& numero) const
     return ok && indice >= 0 && indice < Pabx::Ramais ? indice : -1;
 }
 
+int TProgramacaoSimulada::indiceOuGrupo(const QString& numero) const
+{
+    bool ok = false;
+    const int n = numero.toInt(&ok);
+    if (ok && numero.size() == 2 && n >= 61 && n < 61 + Pabx.fbNumMaxGrupos)
+        return Pabx::BaseGrupo + n - 61;
+    return indiceFixo(numero);
+}
+
 bool TProgramacaoSimulada::AplicaPacote(quint8 Opcode, const QByteArray& Dados)
 {
     if (Dados.isEmpty() || (Opcode != 0x92 && Opcode != 0x9C)) {
@@ -512,6 +524,15 @@ bool TProgramacaoSimulada::AplicaPacote(quint8 Opcode, const QByteArray& Dados)
         return false;
     }
     const quint8 codigo = static_cast<quint8>(Dados[0]);
+    if (Opcode == 0x92) {
+        if (const std::optional<bool> bruto = aplicaBruto(codigo, Dados)) {
+            if (*bruto)
+                ++PacotesAplicados;
+            else
+                PacotesIgnorados << Dados;
+            return *bruto;
+        }
+    }
     int ramal = -1;
     QString texto;
     if (Opcode == 0x9C && Instalado && Pacote::ComandoRamal(codigo) && Dados.size() >= 3) {
@@ -534,7 +555,7 @@ bool TProgramacaoSimulada::AplicaPacote(quint8 Opcode, const QByteArray& Dados)
         (comFim ? CancelamentoPedido : FimProgramacoes) = true;
         aplicado = true;
     } else if (comFim) {
-        aplicado = aplica(codigo, ramal, texto);
+        aplicado = aplica(codigo, ramal, texto, Dados);
     }
     if (aplicado)
         ++PacotesAplicados;
@@ -543,7 +564,7 @@ bool TProgramacaoSimulada::AplicaPacote(quint8 Opcode, const QByteArray& Dados)
     return aplicado;
 }
 
-bool TProgramacaoSimulada::aplica(quint8 codigo, int ramal, const QString& t)
+bool TProgramacaoSimulada::aplica(quint8 codigo, int ramal, const QString& t, const QByteArray& dados)
 {
     TRProgramacoes& p = Pabx.Programacoes;
     bool ok = !t.isEmpty();
@@ -573,8 +594,8 @@ bool TProgramacaoSimulada::aplica(quint8 codigo, int ramal, const QString& t)
         return false;
     };
 
-    if (Pacote::ComandoRamal(codigo))
-        return aplicaRamal(codigo, ramal, t);
+    if (Pacote::ComandoRamal(codigo) && aplicaRamal(codigo, ramal, t))
+        return true;
 
     switch (codigo) {
     case 0:
@@ -585,15 +606,81 @@ bool TProgramacaoSimulada::aplica(quint8 codigo, int ramal, const QString& t)
             return false;
         p.fwSenha = static_cast<quint16>(t.left(4).toInt());
         return true;
-    case 5: {
-        if (t.size() == 2 && valor >= 61 && valor < 61 + Pabx.fbNumMaxGrupos) {
-            p.fwProgramador = static_cast<quint16>(Pabx::BaseGrupo + valor - 61);
-            return true;
+    case 1: {
+        // Model digit (rack and Plug & Play models only) and profile + 1.
+        const int perfil = t.isEmpty() ? 0 : t.back().digitValue();
+        if (t.size() > 2 || perfil < 1 || perfil > 4)
+            return false;
+        if (t.size() == 2) {
+            const int modelo = t[0].digitValue();
+            if (modelo < 1 || modelo > 7)
+                return false;
+            p.fbTipo = static_cast<quint8>(0x20 + modelo - 1);
         }
-        const int x = indiceFixo(t);
+        p.fbPerfil = static_cast<quint8>(perfil - 1);
+        return true;
+    }
+    case 2: {
+        // The rack: a board type per position, or a type, '*' and a
+        // two-digit count.
+        std::array<int, 7> placas{};
+        for (qsizetype i = 0; i < t.size();) {
+            const int tipo = t[i].digitValue();
+            if (tipo < 1 || tipo > 6)
+                return false;
+            if (i + 1 < t.size() && t[i + 1] == QLatin1Char('*')) {
+                bool numero = false;
+                const int quantas = t.mid(i + 2, 2).toInt(&numero);
+                if (!numero || t.mid(i + 2, 2).size() != 2)
+                    return false;
+                placas[tipo] = quantas;
+                i += 4;
+            } else {
+                ++placas[tipo];
+                ++i;
+            }
+        }
+        p.fbNumPlacaTcoNormal = static_cast<quint8>(placas[1]);
+        p.fbNumPlacaTcoIdent = static_cast<quint8>(placas[2]);
+        p.fbNumPlacaServicos = static_cast<quint8>(placas[3]);
+        p.fwNumPlacaRal08 = static_cast<quint16>(placas[4]);
+        p.fwNumPlacaRal16 = static_cast<quint16>(placas[5]);
+        p.fwNumPlacaInterfone = static_cast<quint16>(placas[6]);
+        return true;
+    }
+    case 4: {
+        // Which one (0 both attendants, 1 day, 2 night, 3 building
+        // manager), then its number; no number names none.
+        if (t.isEmpty())
+            return false;
+        quint16 indice = Pabx::Nenhum;
+        if (t.size() > 1) {
+            const int x = indiceOuGrupo(t.mid(1));
+            if (x < 0)
+                return false;
+            indice = static_cast<quint16>(x);
+        }
+        switch (t[0].unicode()) {
+        case '0': p.fwAtendedor = p.fwAtendedorNoturno = indice; return true;
+        case '1': p.fwAtendedor = indice; return true;
+        case '2': p.fwAtendedorNoturno = indice; return true;
+        case '3': p.fwRamalSindico = indice; return true;
+        default: return false;
+        }
+    }
+    case 5: {
+        const int x = indiceOuGrupo(t);
         if (x < 0)
             return false;
         p.fwProgramador = static_cast<quint16>(x);
+        return true;
+    }
+    case 6: {
+        // 3/7 outgoing, 2/6 incoming, 1/5 internal, 4/8 special: on/off.
+        if (!ok || t.size() != 1 || valor < 1 || valor > 8)
+            return false;
+        quint8* const campos[] = {&p.foInternas, &p.foRecebidas, &p.foEfetuadas, &p.foEspeciais};
+        *campos[(valor - 1) % 4] = valor <= 4 ? 1 : 0;
         return true;
     }
     case 8:
@@ -649,8 +736,42 @@ bool TProgramacaoSimulada::aplica(quint8 codigo, int ramal, const QString& t)
             return false;
         p.fwFlashExterno = static_cast<quint16>(valor);
         return true;
+    case 11: {
+        // Situator port ("01") and address ("02" and four 3-digit octets).
+        bool numero = false;
+        const int porta = t.mid(2).toInt(&numero);
+        if (t.startsWith(QLatin1String("01")) && numero && porta <= 0xFFFF) {
+            p.Rede.fwPortaSituator = static_cast<quint16>(porta);
+            return true;
+        }
+        if (!t.startsWith(QLatin1String("02")) || t.size() != 14)
+            return false;
+        std::array<quint8, 4> ip{};
+        for (int k = 0; k < 4; ++k) {
+            const int octeto = t.mid(2 + 3 * k, 3).toInt(&numero);
+            if (!numero || octeto > 255)
+                return false;
+            ip[k] = static_cast<quint8>(octeto);
+        }
+        p.Rede.fbIPSituator = ip;
+        return true;
+    }
     case 25:
-        return numeroOuVazio(p.fsAlertaSilencioso);
+        // The silent alert ("0", or "1" and the number) shares the code
+        // with the alarm, whose on/off is "1" and one digit 0/1.
+        if (t == QLatin1String("0") || (t.startsWith(QLatin1Char('1')) && t != QLatin1String("10") &&
+                                        t != QLatin1String("11")))
+            return numeroOuVazio(p.fsAlertaSilencioso);
+        return aplicaAlarme(t);
+    case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 40: case 41:
+        return aplicaTronco(codigo, t);
+    case 48: case 49: case 50: case 51: case 53: case 54: case 56: case 64: case 65: case 66:
+        return aplicaRamalFixo(codigo, t);
+    case 68:
+        return aplicaPorteiro(t);
+    case 80:
+    case 81:
+        return aplicaGrupo(codigo, t);
     case 52: {
         const int n = digitosFixo();
         const int x = indiceFixo(t.left(n));
@@ -698,8 +819,403 @@ bool TProgramacaoSimulada::aplica(quint8 codigo, int ramal, const QString& t)
     case 114:
         return tabela(p.fsNumerosEspeciais, ShortString<22>(), [](const QString& v) { return ShortString<22>(v); });
     default:
+        return AplicaPacoteTabelas(Pabx, codigo, ramal, t, dados);
+    }
+}
+
+namespace {
+
+// The on/off digit of a setting.
+bool umZero(const QString& t, quint8& campo)
+{
+    if (t != QLatin1String("0") && t != QLatin1String("1"))
+        return false;
+    campo = t == QLatin1String("1") ? 1 : 0;
+    return true;
+}
+
+// A whole decimal number of one to five digits, at most Maximo.
+bool numeroAte(const QString& t, int Maximo, int& valor)
+{
+    bool ok = false;
+    valor = t.toInt(&ok);
+    return ok && t.size() <= 5 && valor >= 0 && valor <= Maximo;
+}
+
+// Bytes from `inicio` up to the first zero, at most `tamanho` of them.
+QString textoBruto(const QByteArray& dados, int inicio, int tamanho)
+{
+    const QByteArray campo = dados.mid(inicio, tamanho);
+    const qsizetype fim = campo.indexOf('\0');
+    return DeWindows1252(fim < 0 ? campo : campo.left(fim));
+}
+
+// The hot line as the PBX keeps it: the kind in the high nibble, the
+// destination in the low twelve bits.
+quint16 palavraHotLine(quint8 tipo, quint16 destino)
+{
+    static const quint8 nibbles[] = {0xF, 0x1, 0x0, 0x2, 0x3, 0x4, 0x5, 0x6, 0x7, 0x8};
+    int baixo = 0xFF;
+    switch (tipo) {
+    case 2: case 7: case 6: baixo = destino; break;
+    case 3: baixo = destino - Pabx::BaseGrupo; break;
+    case 5: baixo = destino - 1; break;
+    default: break;
+    }
+    return static_cast<quint16>(nibbles[tipo] << 12 | (baixo & 0x0FFF));
+}
+
+}
+
+std::optional<bool> TProgramacaoSimulada::aplicaBruto(quint8 codigo, const QByteArray& dados)
+{
+    TRRede& r = Pabx.Programacoes.Rede;
+    auto fimEm = [&](int k) { return dados.size() > k && static_cast<quint8>(dados[k]) == Pacote::FimPacote; };
+    if (codigo == 10) {
+        // The IoT key in bytes 1-19 (zeros after it), the paid flag, the end.
+        if (!fimEm(21) || static_cast<quint8>(dados[20]) > 1)
+            return false;
+        r.ChaveIoTAPI = textoBruto(dados, 1, 19);
+        r.ContaIoTPaga = static_cast<quint8>(dados[20]);
+        return true;
+    }
+    if (codigo != 11 || dados.size() < 2)
+        return std::nullopt;
+    const quint8 item = static_cast<quint8>(dados[1]);
+    if (item == 0x03) {
+        if (!fimEm(2 + Situator::TamanhoToken))
+            return false;
+        r.TokenSituator = textoBruto(dados, 2, Situator::TamanhoToken);
+        return true;
+    }
+    if (item == 0x04) {
+        if (!fimEm(2 + Situator::TamanhoConta + Situator::TamanhoZona))
+            return false;
+        r.ContaSituator = textoBruto(dados, 2, Situator::TamanhoConta);
+        r.ZonaSituator = textoBruto(dados, 2 + Situator::TamanhoConta, Situator::TamanhoZona);
+        return true;
+    }
+    // The address and the port come as packed digits.
+    return std::nullopt;
+}
+
+bool TProgramacaoSimulada::aplicaAlarme(const QString& t)
+{
+    TRAlarme& a = Pabx.Programacoes.Alarme;
+    if (t.isEmpty())
+        return false;
+    const QString resto = t.mid(1);
+    int valor = 0;
+    switch (t[0].unicode()) {
+    case '1':
+        return umZero(resto, a.foAtiva);
+    case '2':
+        if (resto.size() != 4 || !numeroAte(resto, 9999, valor))
+            return false;
+        a.fwSenha = static_cast<quint16>(valor);
+        return true;
+    case '3':
+        if (!numeroAte(resto, 0xFFFF, valor))
+            return false;
+        a.fwTempoRetardo = static_cast<quint16>(valor);
+        return true;
+    case '4':
+        a.fsNumero = resto;
+        return true;
+    case '5': {
+        quint8* const reacoes[] = {&a.foSilencioso, &a.foGeral, &a.foExterno, &a.foAtendedor, &a.foAltaVoz};
+        const int k = resto.isEmpty() ? 0 : resto[0].digitValue();
+        return k >= 1 && k <= 5 && umZero(resto.mid(1), *reacoes[k - 1]);
+    }
+    case '6':
+        if (!numeroAte(resto, 0xFFFF, valor))
+            return false;
+        a.fwTempoDisparo = static_cast<quint16>(valor);
+        return true;
+    case '7':
+        return umZero(resto, a.foSensorNivelAlto);
+    case '8':
+        if (resto.size() != 1 || !numeroAte(resto, 9, valor))
+            return false;
+        a.fbSensibilidade = static_cast<quint8>(valor);
+        return true;
+    default:
         return false;
     }
+}
+
+bool TProgramacaoSimulada::aplicaTronco(quint8 codigo, const QString& t)
+{
+    // The trunk number 01-16, then the setting.
+    bool ok = false;
+    const int tronco = t.left(2).toInt(&ok) - 1;
+    const QString v = t.mid(2);
+    if (!ok || t.size() < 3 || tronco < 0 || tronco >= std::min<int>(Pabx.fbNumMaxTroncos, Pabx::Troncos))
+        return false;
+    TRTronco& tr = Pabx.Programacoes.Troncos[tronco];
+    int valor = 0;
+    switch (codigo) {
+    case 32: {
+        // Category: 0 none, 1 both ways, 2 incoming, 3 outgoing, 4 executive.
+        if (!numeroAte(v, 4, valor) || v.size() != 1)
+            return false;
+        tr.fbBloqueado = valor == 0 ? 1 : 0;
+        tr.fbEntrante = valor == 1 || valor == 2 ? 1 : 0;
+        tr.fbSainte = valor == 1 || valor == 3 ? 1 : 0;
+        tr.fbRotaExecutiva = valor == 4 ? 1 : 0;
+        return true;
+    }
+    case 33: return umZero(v, tr.fbMultifrequencial);
+    case 34: return umZero(v, tr.fbBloqueioCobrar);
+    case 35: return umZero(v, tr.fbAtendimentoAutomatico);
+    case 36: return umZero(v, tr.fbIdentificadorChamada);
+    case 37: return umZero(v, tr.fbSensorInversao);
+    case 38:
+        if (!numeroAte(v, 10, valor))
+            return false;
+        tr.fbTipoToque = static_cast<quint8>(valor);
+        return true;
+    case 39: return umZero(v, tr.foIdentificadorFSK);
+    case 40: return umZero(v, tr.foSecretariaElet);
+    case 41: {
+        // Smart-route categories: 0 clears all six, 1-6 sets one.
+        quint8* const rotas[] = {&tr.foEmergia, &tr.foLocal, &tr.foVC1, &tr.foVC23, &tr.foDDD, &tr.foDDI};
+        if (!numeroAte(v, 6, valor) || v.size() != 1)
+            return false;
+        if (valor == 0)
+            for (quint8* r : rotas)
+                *r = 0;
+        else
+            *rotas[valor - 1] = 1;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TProgramacaoSimulada::aplicaRamalFixo(quint8 codigo, const QString& t)
+{
+    // The extension's fixed number, then the setting.
+    const int n = digitosFixo();
+    const int x = indiceFixo(t.left(n));
+    const QString v = t.mid(n);
+    if (x < 0 || v.isEmpty())
+        return false;
+    TRRamal& r = Pabx.Programacoes.Ramais[x];
+    int valor = 0;
+    switch (codigo) {
+    case 48:
+    case 49:
+    case 50: {
+        // One category 0-8; the door phone (7) may carry its hot line:
+        // "9" to the attendant, or an extension's fixed number.
+        const int categoria = v[0].digitValue();
+        const QString hotLine = v.mid(1);
+        if (categoria < 0 || categoria > 8 || (categoria != 7 && !hotLine.isEmpty()))
+            return false;
+        int destino = -1;
+        if (hotLine.size() > 1 && (destino = indiceFixo(hotLine)) < 0)
+            return false;
+        if (hotLine.size() == 1 && hotLine != QLatin1String("9"))
+            return false;
+        quint8 TRRamal::* const dia[] = {&TRRamal::fbBloqueado, &TRRamal::fbInterna, &TRRamal::fbRecebeExterna,
+                                         &TRRamal::fbEmergencia, &TRRamal::fbLocal, &TRRamal::fbDdd,
+                                         &TRRamal::fbDdi, &TRRamal::fbPorteiro, &TRRamal::fbPorteiroII};
+        quint8 TRRamal::* const noite[] = {&TRRamal::fbBloqueadoN, &TRRamal::fbInternaN,
+                                           &TRRamal::fbRecebeExternaN, &TRRamal::fbEmergenciaN,
+                                           &TRRamal::fbLocalN, &TRRamal::fbDddN, &TRRamal::fbDdiN,
+                                           &TRRamal::fbPorteiroN, &TRRamal::fbPorteiroIIN};
+        for (int k = 0; k < 9; ++k) {
+            if (codigo != 50)
+                r.*dia[k] = k == categoria ? 1 : 0;
+            if (codigo != 49)
+                r.*noite[k] = k == categoria ? 1 : 0;
+        }
+        if (!hotLine.isEmpty()) {
+            r.fbTipoHotLine = destino >= 0 ? 2 : 1;
+            r.fwDestinoHotLine = destino >= 0 ? static_cast<quint16>(destino) : Pabx::Nenhum;
+            r.fwHotLine = palavraHotLine(r.fbTipoHotLine, r.fwDestinoHotLine);
+        }
+        return true;
+    }
+    case 51:
+        // "0" and the trunks the extension may seize, or the executive
+        // route on ("1") or off ("2").
+        if (v == QLatin1String("1") || v == QLatin1String("2")) {
+            r.fbRotaExecutiva = v == QLatin1String("1") ? 1 : 0;
+            return true;
+        }
+        if (v[0] != QLatin1Char('0') || v.size() % 2 != 1)
+            return false;
+        {
+            std::array<quint8, Pabx::Troncos> troncos{};
+            for (int k = 1; k < v.size(); k += 2) {
+                if (!numeroAte(v.mid(k, 2), Pabx::Troncos, valor) || valor < 1)
+                    return false;
+                troncos[valor - 1] = 1;
+            }
+            r.fbTroncos = troncos;
+        }
+        return true;
+    case 53:
+        // "0" no partner, "1" and the partner's fixed number.
+        if (v == QLatin1String("0")) {
+            r.fwChefeSecretaria = Pabx::Nenhum;
+            return true;
+        }
+        if (v[0] != QLatin1Char('1') || (valor = indiceFixo(v.mid(1))) < 0)
+            return false;
+        r.fwChefeSecretaria = static_cast<quint16>(valor);
+        return true;
+    case 54: {
+        // The kind 0-9 and, for some kinds, the destination.
+        const int tipo = v[0].digitValue();
+        const QString d = v.mid(1);
+        int destino = Pabx::Nenhum;
+        switch (tipo) {
+        case 2:
+        case 7:
+            if (!d.isEmpty() && (destino = indiceFixo(d)) < 0)
+                return false;
+            break;
+        case 3:
+            if (!d.isEmpty() && ((destino = indiceOuGrupo(d)) < Pabx::BaseGrupo || d.size() != 2))
+                return false;
+            break;
+        case 5:
+        case 6:
+            if (!numeroAte(d, 0x0FFF, destino))
+                return false;
+            break;
+        case 0: case 1: case 4: case 8: case 9:
+            if (!d.isEmpty())
+                return false;
+            break;
+        default:
+            return false;
+        }
+        r.fbTipoHotLine = static_cast<quint8>(tipo);
+        r.fwDestinoHotLine = static_cast<quint16>(destino);
+        r.fwHotLine = palavraHotLine(r.fbTipoHotLine, r.fwDestinoHotLine);
+        return true;
+    }
+    case 56: {
+        // Telephone type: 0 plain, 1 fax, 2 modem, 3 internet, 4 and 5
+        // caller ID, 6 alarm, 80/81 door sensor (NF/NA) and its delay.
+        quint8 TRRamal::* const tipos[] = {&TRRamal::fbFax,      &TRRamal::fbModem,    &TRRamal::fbInternet,
+                                           &TRRamal::fbBina,     &TRRamal::fbBinaZumo, &TRRamal::foAlarme,
+                                           &TRRamal::fbSensorNF, &TRRamal::fbSensorNA};
+        const int tipo = v[0].digitValue();
+        int indice = -1;
+        if (tipo >= 1 && tipo <= 6 && v.size() == 1) {
+            indice = tipo - 1;
+        } else if (v.startsWith(QLatin1String("80")) || v.startsWith(QLatin1String("81"))) {
+            // A delay of 0 is kept as 330, "none".
+            if (!numeroAte(v.mid(2), 255, valor))
+                return false;
+            indice = v[1] == QLatin1Char('0') ? 6 : 7;
+            r.fwTempoFlash = static_cast<quint16>(valor == 0 ? 330 : valor);
+        } else if (v != QLatin1String("0")) {
+            return false;
+        }
+        for (int k = 0; k < 8; ++k)
+            r.*tipos[k] = k == indice ? 1 : 0;
+        return true;
+    }
+    case 64:
+        // "0" no user, "2" several, "1" and the private code.
+        if (v == QLatin1String("0") || v == QLatin1String("2")) {
+            r.fbCodUsuario = v == QLatin1String("0") ? 255 : 254;
+            return true;
+        }
+        if (v[0] != QLatin1Char('1') || !numeroAte(v.mid(1), 253, valor))
+            return false;
+        r.fbCodUsuario = static_cast<quint8>(valor);
+        return true;
+    case 65:
+        // "0" no camera, else the camera's number from 1.
+        if (v == QLatin1String("0")) {
+            r.fbCamera = 255;
+            return true;
+        }
+        if (!numeroAte(v, 255, valor) || valor < 1)
+            return false;
+        r.fbCamera = static_cast<quint8>(valor - 1);
+        return true;
+    case 66: {
+        quint8 TRRamal::* const permissoes[] = {&TRRamal::foCaptura,      &TRRamal::foVideo,
+                                                &TRRamal::foDifusao,      &TRRamal::foVoiceMail,
+                                                &TRRamal::foIntercalacao, &TRRamal::foRecebeDifusao,
+                                                &TRRamal::foCaixaPostal};
+        const int k = v[0].digitValue();
+        return k >= 1 && k <= 7 && umZero(v.mid(1), r.*permissoes[k - 1]);
+    }
+    default:
+        return false;
+    }
+}
+
+bool TProgramacaoSimulada::aplicaPorteiro(const QString& t)
+{
+    // The door phone by its extension's fixed number, then the setting.
+    const int n = digitosFixo();
+    const int x = indiceFixo(t.left(n));
+    const QString v = t.mid(n + 1);
+    if (x < 0 || t.size() <= n + 1)
+        return false;
+    TRPorteiro* porteiro = nullptr;
+    for (int d = 0; d < Pabx::PorteirosUsados && !porteiro; ++d)
+        if (Pabx.Programacoes.Porteiros[d].fwRamal == x)
+            porteiro = &Pabx.Programacoes.Porteiros[d];
+    int valor = 0;
+    if (!porteiro || !numeroAte(v, 0xFFFF, valor))
+        return false;
+    switch (t[n].unicode()) {
+    case '1': if (valor > 3) return false; porteiro->fbFech1 = static_cast<quint8>(valor); return true;
+    case '2': if (valor > 3) return false; porteiro->fbFech2 = static_cast<quint8>(valor); return true;
+    case '3': porteiro->fwTempoFech1 = static_cast<quint16>(valor); return true;
+    case '4': porteiro->fwTempoFech2 = static_cast<quint16>(valor); return true;
+    case '5': if (valor > 3) return false; porteiro->fbBotoeira = static_cast<quint8>(valor); return true;
+    case '6': if (valor > 255) return false; porteiro->fbBloco = static_cast<quint8>(valor); return true;
+    default: return false;
+    }
+}
+
+bool TProgramacaoSimulada::aplicaGrupo(quint8 codigo, const QString& t)
+{
+    // The group's number 61 onwards; creating it adds the type 1-4 and the
+    // members' fixed numbers, one after the other.
+    bool ok = false;
+    const int g = t.left(2).toInt(&ok) - 61;
+    if (!ok || g < 0 || g >= std::min<int>(Pabx.fbNumMaxGrupos, Pabx::GruposUsados))
+        return false;
+    TRGrupo& grupo = Pabx.Programacoes.Grupos[g];
+    if (codigo == 80) {
+        if (t.size() != 2)
+            return false;
+        grupo.fbTipo = 0;
+        grupo.fwRamal.fill(Pabx::Nenhum);
+        return true;
+    }
+    const int tipo = t.size() > 2 ? t[2].digitValue() : -1;
+    const QString membros = t.mid(3);
+    const int n = digitosFixo();
+    if (tipo < 1 || tipo > 4 || membros.isEmpty() || membros.size() % n != 0 ||
+        membros.size() / n > std::min<int>(Pabx.fbNumMaxRamaisGrupos, Pabx::MembrosGrupo))
+        return false;
+    std::array<quint16, Pabx::MembrosGrupo> ramais;
+    ramais.fill(Pabx::Nenhum);
+    for (int k = 0; k < membros.size() / n; ++k) {
+        const int x = indiceFixo(membros.mid(k * n, n));
+        if (x < 0)
+            return false;
+        ramais[k] = static_cast<quint16>(x);
+    }
+    grupo.fbTipo = static_cast<quint8>(tipo);
+    grupo.fwRamal = ramais;
+    grupo.fbTamanho = static_cast<quint8>(membros.size() / n);
+    return true;
 }
 
 bool TProgramacaoSimulada::aplicaRamal(quint8 codigo, int ramal, const QString& t)

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The PBX's side of the programming, for the simulator: it holds a
 // programming record, gives it out as the blocks of a dump (the layout the
@@ -56,8 +57,18 @@ public:
     static QString DescompactaDigitos(const QByteArray& Dados, int inicio);
 
 private:
-    bool aplica(quint8 codigo, int ramal, const QString& parametro);
+    bool aplica(quint8 codigo, int ramal, const QString& parametro, const QByteArray& dados);
     bool aplicaRamal(quint8 codigo, int ramal, const QString& parametro);
+    // Packets carrying raw bytes rather than packed digits (IoT key, the
+    // Situator token and account); empty when the packet is not one of them.
+    std::optional<bool> aplicaBruto(quint8 codigo, const QByteArray& dados);
+    bool aplicaAlarme(const QString& parametro);
+    bool aplicaTronco(quint8 codigo, const QString& parametro);
+    bool aplicaRamalFixo(quint8 codigo, const QString& parametro);
+    bool aplicaPorteiro(const QString& parametro);
+    bool aplicaGrupo(quint8 codigo, const QString& parametro);
     int indiceFixo(const QString& numero) const;
+    // A fixed number, or a group number (61 onwards) first.
+    int indiceOuGrupo(const QString& numero) const;
     int digitosFixo() const;
 };

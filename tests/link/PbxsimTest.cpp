@@ -3,6 +3,7 @@
 #include "FixtureLink.h"
 
 #include "core/link/RespostaConexao.h"
+#include "programming/model/Pacote.h"
 
 #include <QProcess>
 
@@ -79,6 +80,49 @@ TEST_F(Pbxsim, VekConnectsToTheProgramOnItsPseudoTerminal)
     Comando(QStringLiteral("sair"));
     EXPECT_TRUE(processo_.waitForFinished(10000));
     EXPECT_EQ(processo_.exitCode(), 0);
+}
+
+// What Vek keys, records and reads, seen and set through the command lines.
+TEST_F(Pbxsim, ShowsKeyedCommandsRecordingAndMemory)
+{
+    const QStringList inicio = Inicia({QStringLiteral("--pty")});
+    ASSERT_FALSE(inicio.isEmpty());
+    Vek->PabxIP = false;
+    Vek->ParSerial.Port = inicio[0].mid(4);
+    Conecta();
+    ESPERA_QUE(Comando(QStringLiteral("recebidos")).contains(QStringLiteral("RX FA06AD00FA56")), 15000);
+
+    auto envia = [](quint8 opcode, const QByteArray& dados) {
+        auto b = std::make_unique<TBuffer>(false, opcode);
+        b->AdicionaBloco(dados.constData(), quint16(dados.size()));
+        b->Resposta = TBuffer::SemResposta;
+        b->Finaliza();
+        return EnviaPabx(std::move(b));
+    };
+    ASSERT_TRUE(envia(0x97, Hex("010246") + CompactaDigitos(QStringLiteral("53101*12343#"))));
+    ASSERT_TRUE(envia(0x97, Hex("010201FF")));
+    ASSERT_TRUE(envia(0xB1, Hex("07")));
+    const QStringList teclas{QStringLiteral("TC 258 70 53101*12343#"), QStringLiteral("TC 258 1 -"),
+                             QStringLiteral("OK 2")};
+    ESPERA_QUE(Comando(QStringLiteral("teclas")) == teclas, 15000);
+    EXPECT_EQ(Comando(QStringLiteral("gravacao")), QStringList{QStringLiteral("OK gravando 7")});
+    ASSERT_TRUE(envia(0xB1, Hex("FF")));
+    ESPERA_QUE(Comando(QStringLiteral("gravacao")) == QStringList{QStringLiteral("OK parado")}, 15000);
+
+    QByteArray lido;
+    Form().Manipuladores.RecebeVariavelDepuracao = [&](TBuffer& b) { lido = b.Quadro().mid(3, b.Tamanho - 5); };
+    EXPECT_EQ(Comando(QStringLiteral("memoria 4097 DE AD BE EF")), QStringList{QStringLiteral("OK")});
+    ASSERT_TRUE(LeVariavelPabx(4096, 3, 1));
+    ESPERA_IGUAL(lido, Hex("00100003" "01" "DEADBE"), 15000);
+    EXPECT_TRUE(Comando(QStringLiteral("memoria 65536 00")).last().startsWith(QLatin1String("ERRO ")));
+    EXPECT_TRUE(Comando(QStringLiteral("memoria 10 0")).last().startsWith(QLatin1String("ERRO ")));
+
+    // A refused request is counted; "limpa" forgets it with the rest.
+    ASSERT_TRUE(envia(0xB1, Hex("40")));
+    ESPERA_QUE(Comando(QStringLiteral("info")).last().endsWith(QLatin1String(" rejeitados=1")), 15000);
+    EXPECT_EQ(Comando(QStringLiteral("limpa")), QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(Comando(QStringLiteral("teclas")), QStringList{QStringLiteral("OK 0")});
+    EXPECT_TRUE(Comando(QStringLiteral("info")).last().endsWith(QLatin1String(" rejeitados=0")));
 }
 
 TEST_F(Pbxsim, TellsWhereItListens)

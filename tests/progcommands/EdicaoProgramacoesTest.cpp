@@ -113,4 +113,37 @@ TEST(EdicaoProgramacoes, SubRotas)
         EXPECT_EQ(c.Mensagens.texts().size(), k.texto == QStringLiteral("01,xx,") ? 1 : 0);
     }
 }
+
+TEST(EdicaoProgramacoes, EnviarTimerEPortasDoModelo)
+{
+    CenarioEdicao c;
+    EXPECT_FALSE(c.Ed.PodeEnviar(0));
+    EXPECT_EQ(c.Mensagens.last(), "É necessário conectar-se ao Pabx antes de enviar as programações!");
+    EXPECT_TRUE(c.Ed.PodeEnviar(2));
+    EXPECT_EQ(c.Mensagens.texts().size(), 1);
+
+    bool recebida = true;
+    TEdicaoProgramacoes::TPassoTimer p = c.Ed.PassoTimer(recebida);
+    EXPECT_TRUE(p.Atualiza);
+    EXPECT_FALSE(recebida) << "the flag is consumed";
+    EXPECT_FALSE(p.Pendentes);
+    c.Pendente();
+    p = c.Ed.PassoTimer(recebida);
+    EXPECT_FALSE(p.Atualiza);
+    EXPECT_TRUE(p.Pendentes);
+
+    EXPECT_FALSE(TEdicaoProgramacoes::FirmwareComSDCard("V2.99"));
+    EXPECT_TRUE(TEdicaoProgramacoes::FirmwareComSDCard("V3.00"));
+
+    using F = TEdicaoProgramacoes::FamiliaModelo;
+    const std::tuple<quint8, F, bool> modelos[] = {
+        {0x10, F::Antigos, true},    {0x17, F::Antigos, false},  {0x20, F::Serie20, true},
+        {0x23, F::Serie20, false},   {0x25, F::Serie20, true},   {0x24, F::SemTroncos, false},
+        {0x26, F::SemTroncos, false}, {0x30, F::Outros, false},
+    };
+    for (const auto& [modelo, familia, semVideo] : modelos) {
+        EXPECT_EQ(TEdicaoProgramacoes::Familia(modelo), familia) << int(modelo);
+        EXPECT_EQ(TEdicaoProgramacoes::SemVideoEAcessorios(modelo), semVideo) << int(modelo);
+    }
+}
 }

@@ -266,6 +266,36 @@ TEST(RealizaTabelas, PrefixoZeroFicaEOutrasTabelas)
     EXPECT_EQ(c.E().fbOpPadrao, 0x21);
     EXPECT_EQ(c.E().fbOpDDI, 0x99);
     EXPECT_EQ(c.E().fbCdDDD, 0) << "an empty area code switches it off";
+    EXPECT_EQ(RealizaTabelas::TextosRotasInteligentes(c.E()), QStringList({"21", "15", "00", "41", "99", "00"}));
+}
+
+TEST(TabelasEdicao, GradeDosAcionamentos)
+{
+    TRProgramacoes p;
+    for (auto& a : p.Acionamentos)
+        a.fbTipo = 255;
+    p.Acionamentos[0] = {2, 23, 5, 45, 0};
+    p.Acionamentos[1] = {1, 7, 0, 0, 0};
+    p.Acionamentos[2] = {0, 18, 30, 0, 0};
+    TEdicaoAcionamentos t;
+    t.Inicia(p);
+    struct Caso {
+        int linha;
+        QStringList celulas;
+        int opcao;
+    };
+    const Caso casos[] = {
+        {0, {"01", "23:05", "Tempo", "45"}, TEdicaoAcionamentos::Tempo},
+        {1, {"02", "07:00", "Ligado", ""}, TEdicaoAcionamentos::Ligado},
+        {2, {"03", "18:30", "Desligado", ""}, TEdicaoAcionamentos::Desligado},
+        {19, {"20", "", "", ""}, TEdicaoAcionamentos::Desligado},
+    };
+    for (const Caso& k : casos) {
+        EXPECT_EQ(t.Celulas(k.linha), k.celulas) << k.linha;
+        EXPECT_EQ(t.OpcaoDaLinha(k.linha), k.opcao) << k.linha;
+    }
+    t.ApagaLinha(0);
+    EXPECT_EQ(t.Celulas(0), QStringList({"01", "", "", ""}));
 }
 
 }

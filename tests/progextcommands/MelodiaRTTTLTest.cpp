@@ -1,4 +1,5 @@
 #include "programming/extcommands/MelodiaRTTTL.h"
+#include "programming/extcommands/TocadorMelodia.h"
 
 #include "platform/Messages.h"
 #include "platform/VekError.h"
@@ -145,6 +146,78 @@ TEST(MelodiaRTTTL, PacotesEEnvio)
     EXPECT_EQ(quadros[0].mid(3, 112), p[0]);
     EXPECT_EQ(quadros[2].mid(3, 2), p[2]);
     EXPECT_EQ(c.msgs.last(), "A musica foi envia para a central,\r\nverifique atraves do codigo *152.");
+}
+
+
+TEST(TocadorMelodia, NotasComFrequenciaEDuracao)
+{
+    struct Caso {
+        const char* texto;
+        QList<TNotaMelodia> notas;
+    };
+    // Key = code + 48; A4 (key 69) is 440 Hz; a pause has no key and no pitch.
+    // The end mark's (64, 100) plays as a pause of 500 ms.
+    const TNotaMelodia fim{64, 100, -1, 0, 500};
+    const Caso casos[] = {
+        {"x:d=4,o=5,b=100:c", {{0, 120, 48, 130.8128, 600}, fim}},
+        {"x:d=4,o=6,b=120:8a.", {{21, 75, 69, 440.0, 375}, fim}},
+        {"x:d=8,o=4,b=120:a,p", {{45, 50, 93, 1760.0, 250}, {64, 50, -1, 0, 250}, fim}},
+        // 2 s is sent as two pairs of 1 s.
+        {"x:d=2,o=5,b=60:c", {{0, 200, 48, 130.8128, 1000}, {0, 200, 48, 130.8128, 1000}, fim}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.texto);
+        Conversao c;
+        c.converte(QString::fromUtf8(k.texto));
+        const QList<TNotaMelodia> notas = TTocadorMelodia::Notas(c.m.Bytes());
+        ASSERT_EQ(notas.size(), k.notas.size());
+        for (int i = 0; i < notas.size(); ++i) {
+            EXPECT_EQ(notas[i].Codigo, k.notas[i].Codigo);
+            EXPECT_EQ(notas[i].Duracao, k.notas[i].Duracao);
+            EXPECT_EQ(notas[i].Tecla, k.notas[i].Tecla);
+            EXPECT_NEAR(notas[i].Frequencia, k.notas[i].Frequencia, 0.001);
+            EXPECT_EQ(notas[i].DuracaoMs, k.notas[i].DuracaoMs);
+        }
+    }
+    EXPECT_TRUE(TTocadorMelodia::Notas(QByteArray("\x00\x78\x04", 3)).size() == 1) << "an odd byte is left out";
+    EXPECT_TRUE(TTocadorMelodia::Notas(QByteArray("\xFF\x10\x00\x78", 4)).isEmpty());
+}
+
+TEST(TocadorMelodia, TocaUmParPorPassoERecusas)
+{
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    Conversao c;
+    QStringList eventos;
+    TTocadorMelodia::Servicos s;
+    s.Pressiona = [&](const TNotaMelodia& n, int v) { eventos << QStringLiteral("+%1/%2").arg(n.Tecla).arg(v); };
+    s.Solta = [&](int t) { eventos << QStringLiteral("-%1").arg(t); };
+    s.Lista = [&](const QString& l) { eventos << (l.isEmpty() ? QStringLiteral("limpa") : l); };
+    TTocadorMelodia tocador(s);
+
+    EXPECT_FALSE(tocador.Toca(c.m));
+    EXPECT_EQ(c.msgs.last(), "Não existe nenhuma musica convertida na tela\r\nAbra e converte um arquivo *.rtl");
+    c.converte("x:d=16,o=5,b=200:c,p,d");
+    ASSERT_TRUE(tocador.Toca(c.m));
+    EXPECT_EQ(tocador.Intervalo(), 100);
+    EXPECT_FALSE(tocador.Parado());
+    EXPECT_EQ(c.msgs.last(), "A musica está tocando preciosone \"Stop\"\r\npara realizar essa operação.");
+    EXPECT_FALSE(tocador.Toca(c.m));
+    QDeadlineTimer prazo(20000);
+    while (tocador.Tocando() && !prazo.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    ASSERT_FALSE(tocador.Tocando());
+    // 16th notes at 200 bpm: 75 ms = 15 units.
+    EXPECT_EQ(eventos, QStringList({"limpa", "+48/120", "0,15", "-48", "64,15", "+50/120", "2,15", "-50", "64,100"}));
+    EXPECT_TRUE(tocador.Parado());
+
+    eventos.clear();
+    ASSERT_TRUE(tocador.Toca(c.m));
+    tocador.Para();
+    EXPECT_FALSE(tocador.Tocando());
+    EXPECT_EQ(eventos, QStringList({"limpa"}));
 }
 
 }

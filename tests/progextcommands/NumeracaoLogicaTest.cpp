@@ -84,6 +84,7 @@ TEST(NumeracaoLogica, OKRecusaVaziosERepetidos)
     linhas[3].Logico = "300";
     EXPECT_EQ(TNumeracaoLogica::Valida(linhas), "Error: Ramais iguais (200 - 202)");
     EXPECT_FALSE(ProgramaNumeracaoLogica(c.C, linhas));
+    EXPECT_EQ(c.Mensagens.last(), "Error: Ramais iguais (200 - 202)");
     EXPECT_TRUE(c.Fila.Entradas.isEmpty());
     linhas[3].Logico = "";
     EXPECT_EQ(TNumeracaoLogica::Valida(linhas), "Error: Dados incompletos, ramal 202");
@@ -120,6 +121,85 @@ TEST(NumeracaoLogica, RelatorioGuardaOsValoresComoTexto)
         EXPECT_EQ(linhas[2].section('|', 2), "D'Ávila'); --");
     }
     FechaBanco();
+}
+
+TEST(NumeracaoLogica, TeclasEEnterDaColunaLogica)
+{
+    TCenario c;
+    c.Pabx->fiNumeracaoMax = 9999;
+    c.Pabx->fbNumMaxDigitos = 4;
+    struct Caso {
+        const char* celula;
+        QChar tecla;
+        bool passa;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"20", QChar('0'), true, nullptr},
+        {"999", QChar('9'), true, nullptr},
+        {"", QChar('7'), true, nullptr},
+        {"1000", QChar(8), true, nullptr},           // control keys always pass
+        {"1000", QChar('0'), false, nullptr},        // the cell is full
+        {"12", QChar('a'), false, nullptr},
+        {"12", QChar('*'), false, nullptr},
+    };
+    for (const Caso& k : casos) {
+        ScriptedMessages msgs;
+        EXPECT_EQ(AceitaTeclaNumero(*c.Pabx, k.celula, k.tecla, c.Pabx->fbNumMaxDigitos), k.passa) << k.celula;
+        EXPECT_TRUE(msgs.texts().isEmpty()) << k.celula;
+    }
+    c.Pabx->fbNumMaxDigitos = 5;
+    {
+        ScriptedMessages msgs;
+        EXPECT_FALSE(AceitaTeclaNumero(*c.Pabx, "1000", QChar('0'), 5)) << "10000 is above 9999";
+        EXPECT_EQ(msgs.last(), "Valor máximo 9999");
+    }
+    ScriptedMessages msgs;
+    EXPECT_EQ(ProximoNumeroLogico(*c.Pabx, "200"), "201");
+    EXPECT_EQ(ProximoNumeroLogico(*c.Pabx, "9998"), "9999");
+    EXPECT_EQ(ProximoNumeroLogico(*c.Pabx, ""), "");
+    EXPECT_TRUE(msgs.texts().isEmpty());
+    EXPECT_EQ(ProximoNumeroLogico(*c.Pabx, "9999"), "");
+    EXPECT_EQ(msgs.last(), "Valor máximo 9999");
+}
+
+TEST(NumeracaoLogica, SalvarNomesNaoEnfileira)
+{
+    TCenario c;
+    c.E().fwNumRamais = 3;
+    auto linhas = TNumeracaoLogica(*c.Pabx, c.E()).Linhas();
+    linhas[2].Nome = "Recepção";
+    linhas[2].Logico = "999";
+    linhas[3].Logico = "";
+    EXPECT_FALSE(SalvaNomesNumeracaoLogica(c.E(), linhas));
+    EXPECT_EQ(c.Mensagens.last(), "Error: Dados Incompletos");
+    EXPECT_TRUE(c.E().Ramais[1].fsNomeUsuario.isEmpty());
+    linhas[3].Logico = "202";
+    EXPECT_TRUE(SalvaNomesNumeracaoLogica(c.E(), linhas));
+    EXPECT_EQ(c.E().Ramais[1].fsNomeUsuario, QString("Recepção"));
+    EXPECT_EQ(c.E().fsNumeracao[1], QString("201")) << "only the names";
+    EXPECT_TRUE(c.Fila.Entradas.isEmpty());
+}
+
+TEST(NumeracaoLogica, GradeDaPaginaComEscravas)
+{
+    TCenario c;
+    c.E().fwNumRamais = 2;
+    c.E().fsNumeracao[1] = "3001";
+    EXPECT_EQ(GradeNumeracaoLogica(*c.Pabx, c.E()),
+              QList<QStringList>({{"Num Fixo", "Num Log", "Central"}, {"200", "200", ""}, {"201", "3001", ""}}));
+    c.E().fwNumRamaisEscravos = 3;
+    c.E().fsNumeracaoEscravos[0] = "1-4001";
+    c.E().fsNumeracaoEscravos[1] = "1-4002";
+    c.E().fsNumeracaoEscravos[2] = "2-5001";
+    c.E().fsNumeracaoEscravos[3] = "2-5002";      // beyond the count
+    EXPECT_EQ(GradeNumeracaoLogica(*c.Pabx, c.E()),
+              QList<QStringList>({{"Num Fixo", "Num Log", "Central"},
+                                  {"200", "200", "Mestre"},
+                                  {"201", "3001", "Mestre"},
+                                  {"200", "4001", "Escrava-1"},
+                                  {"201", "4002", "Escrava-1"},
+                                  {"200", "5001", "Escrava-2"}}));
 }
 
 TEST(PlanoNumeracao, GeraOsCasosDoPredio)

@@ -230,4 +230,247 @@ TEST(RegrasRamal, Despertador)
     EXPECT_EQ(c.Fila.Hex().last(), "A70CFF");
 }
 
+
+QList<quint8> Codigos(const TFilaTeste& f)
+{
+    QList<quint8> l;
+    for (const auto& e : f.Entradas)
+        l << e.Codigo;
+    return l;
+}
+
+TEST(RegrasRamal, TipoDeTelefoneEFirmware)
+{
+    const QString recusa = "Recurso disponível apenas apartir das versões 3.14 e 5.15 das Centrais";
+    struct Caso {
+        const char* versao;
+        TipoTelefone tipo;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {"V5.10", TipoTelefone::SensorNF, false}, {"V3.13", TipoTelefone::SensorNA, false},
+        {"V3.14", TipoTelefone::SensorNF, true},  {"V5.15", TipoTelefone::SensorNA, true},
+        {"V2.00", TipoTelefone::Fax, true},       {"V2.00", TipoTelefone::Normal, true},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.versao);
+        TCenario c;
+        c.Pabx->fsVersaoSoftware = k.versao;
+        c.E().Ramais[1].fbModem = 1;
+        EXPECT_EQ(AlteraTipoTelefone(c.C, 1, k.tipo), k.aceito);
+        if (k.aceito) {
+            EXPECT_EQ(TipoTelefoneExibido(c.E().Ramais[1]), k.tipo);
+            EXPECT_EQ(c.E().Ramais[1].fbModem, 0) << "the other type flags are cleared";
+            EXPECT_EQ(Codigos(c.Fila), QList<quint8>({56}));
+        } else {
+            EXPECT_EQ(c.Mensagens.last(), recusa);
+            EXPECT_EQ(TipoTelefoneExibido(c.E().Ramais[1]), TipoTelefone::Modem) << "keeps its type";
+            EXPECT_TRUE(c.Fila.Entradas.isEmpty());
+        }
+    }
+
+    TRRamal r;
+    r.fbFax = r.fbInternet = 1;
+    EXPECT_EQ(TipoTelefoneExibido(r), TipoTelefone::Internet) << "first match wins";
+    r = TRRamal{};
+    r.fbBina = r.fbBinaZumo = 1;
+    EXPECT_EQ(TipoTelefoneExibido(r), TipoTelefone::IdEspecial);
+    r = TRRamal{};
+    r.fbSensorNA = 1;
+    r.fwTempoFlash = 330;
+    const TExibicaoFlash sensor = ExibicaoFlash(r);
+    EXPECT_EQ(sensor.Flash, "330");
+    EXPECT_FALSE(sensor.FlashHabilitado);
+    EXPECT_EQ(sensor.Retardo, "0");
+    EXPECT_TRUE(sensor.RetardoHabilitado);
+    r.fbSensorNA = 0;
+    r.fwTempoFlash = 500;
+    const TExibicaoFlash normal = ExibicaoFlash(r);
+    EXPECT_EQ(normal.Flash, "500");
+    EXPECT_TRUE(normal.FlashHabilitado);
+    EXPECT_EQ(normal.Retardo, "0");
+    EXPECT_FALSE(normal.RetardoHabilitado);
+}
+
+TEST(RegrasRamal, BloqueiosERotaExecutiva)
+{
+    TCenario c;
+    TRRamal& r = c.E().Ramais[1];
+    struct Caso {
+        Bloqueio qual;
+        quint8 TRRamal::*campo;
+    };
+    const Caso casos[] = {{Bloqueio::Celular, &TRRamal::fbCelular},
+                          {Bloqueio::Cobrar, &TRRamal::fbCobrar},
+                          {Bloqueio::PrefixosPadrao, &TRRamal::fbBloqueioPrefixoPadrao},
+                          {Bloqueio::PrefixosProg, &TRRamal::fbBloqueioPrefixoProg}};
+    for (const Caso& k : casos) {
+        AlteraBloqueio(c.C, 1, k.qual, true);
+        EXPECT_EQ(r.*k.campo, 0) << "the box shows the block, the flag the permission";
+        EXPECT_TRUE(BloqueioMarcado(r, k.qual));
+        AlteraBloqueio(c.C, 1, k.qual, false);
+        EXPECT_EQ(r.*k.campo, 1);
+        EXPECT_FALSE(BloqueioMarcado(r, k.qual));
+    }
+    EXPECT_EQ(Codigos(c.Fila), QList<quint8>(8, 52));
+
+    c.Fila.Entradas.clear();
+    c.Pabx->fsVersaoSoftware = "V5.10";
+    EXPECT_FALSE(AlteraBloqueioFechadura(c.C, 1, true));
+    EXPECT_EQ(c.Mensagens.last(), "Recurso disponível apenas apartir das versões 3.14 e 5.15 das Centrais");
+    EXPECT_EQ(r.fbBloqueioFechaduras, 0);
+    c.Pabx->fsVersaoSoftware = "V3.14";
+    EXPECT_TRUE(AlteraBloqueioFechadura(c.C, 1, true));
+    EXPECT_EQ(r.fbBloqueioFechaduras, 1);
+    AlteraRotaExecutiva(c.C, 1, true);
+    EXPECT_EQ(r.fbRotaExecutiva, 1);
+    EXPECT_EQ(Codigos(c.Fila), QList<quint8>({52, 51}));
+}
+
+TEST(RegrasRamal, SubRotas)
+{
+    const QString incorreto = "Erro dados sub-rotas incorrestos.\r\nEx: 01,02,08,09,12,13...";
+    struct Caso {
+        const char* texto;
+        const char* depois;      // the field afterwards
+        const char* mostrado;    // "Sub-rotas:" shown again
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {"01,02,05,", "01,02,05,", "01,02,05,", true},
+        {"01,02", "01,02", "01,", true},        // five characters read one number
+        {"", "01,", "01,", true},
+        {"08,09,", "08,09,", "08,", true},      // trunk 9 is not installed
+        {"1,02,", "", "02,03,", false},         // unreadable: nothing stored
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.texto);
+        TCenario c;
+        c.E().fbNumTroncos = 8;
+        c.E().Ramais[1].fbTroncos.fill(0);
+        c.E().Ramais[1].fbTroncos[1] = c.E().Ramais[1].fbTroncos[2] = 1;
+        QString texto = QString::fromUtf8(k.texto);
+        EXPECT_EQ(AlteraSubRotas(c.C, 1, texto), k.aceito);
+        EXPECT_EQ(texto, QString::fromUtf8(k.depois));
+        EXPECT_EQ(TextoSubRotas(c.E(), 1), QString::fromUtf8(k.mostrado));
+        EXPECT_EQ(Codigos(c.Fila), k.aceito ? QList<quint8>({51}) : QList<quint8>());
+        if (!k.aceito) {
+            ASSERT_EQ(c.Mensagens.texts().size(), 2);
+            EXPECT_TRUE(c.Mensagens.texts()[0].startsWith("Erro ao salvar subrotas.\r\nErro: "));
+            EXPECT_EQ(c.Mensagens.last(), incorreto);
+        }
+    }
+    TCenario semTroncos;
+    semTroncos.E().fbNumTroncos = 0;
+    QString texto = "01,";
+    EXPECT_FALSE(AlteraSubRotas(semTroncos.C, 1, texto));
+    EXPECT_TRUE(texto.isEmpty());
+    EXPECT_EQ(semTroncos.Mensagens.texts(), QStringList({incorreto}));
+    EXPECT_TRUE(semTroncos.Fila.Entradas.isEmpty());
+}
+
+TEST(RegrasRamal, TipoDeCategoriaENavegacao)
+{
+    TCenario c;
+    TRRamal& r = c.E().Ramais[1];
+    for (quint8 TRRamal::*f : {&TRRamal::fbBloqueado, &TRRamal::fbInterna, &TRRamal::fbRecebeExterna,
+                               &TRRamal::fbEmergencia, &TRRamal::fbLocal, &TRRamal::fbDdd, &TRRamal::fbDdi,
+                               &TRRamal::fbPorteiro, &TRRamal::fbPorteiroII})
+        r.*f = 0;
+    r.fbLocalN = 1;
+    EXPECT_EQ(AlteraTipoCategoria(c.C, 1, 1), -1) << "no day category: the combo stays";
+    EXPECT_EQ(r.fbTipoCatRamal, 1);
+    EXPECT_EQ(AlteraTipoCategoria(c.C, 1, 2), CategoriaExibida(r, 2));
+    EXPECT_EQ(AlteraTipoCategoria(c.C, 1, 0), 9) << "day and night differ";
+    EXPECT_TRUE(c.Fila.Entradas.isEmpty()) << "the type alone queues nothing";
+
+    c.E().Grupos[0].fbTipo = 1;
+    EXPECT_EQ(RamalNavegacao(c.C, "203"), 3);
+    EXPECT_EQ(RamalNavegacao(c.C, "999"), -1);
+    EXPECT_EQ(RamalNavegacao(c.C, "61"), -1) << "a group is no extension";
+    EXPECT_EQ(RamalNavegacao(c.C, ""), -1);
+}
+
+TEST(RegrasRamal, OpcoesPermissoesEToque)
+{
+    TCenario c;
+    TRRamal& r = c.E().Ramais[1];
+    AlteraOpcao(c.C, 1, Opcao::NaoPerturbe, true);
+    AlteraOpcao(c.C, 1, Opcao::Noturno, true);
+    AlteraOpcao(c.C, 1, Opcao::Cadeado, true);
+    EXPECT_EQ(r.fbNaoPerturbe + r.fbNoturno + r.fbCadeado, 3);
+    EXPECT_EQ(c.Fila.Entradas.size(), 3);
+
+    const std::pair<int, quint8 TRRamal::*> permissoes[] = {
+        {32, &TRRamal::foCaptura},      {33, &TRRamal::foVideo},         {34, &TRRamal::foDifusao},
+        {35, &TRRamal::foVoiceMail},    {36, &TRRamal::foIntercalacao},  {37, &TRRamal::foRecebeDifusao},
+        {38, &TRRamal::foCaixaPostal}};
+    c.Fila.Entradas.clear();
+    for (const auto& [codigo, campo] : permissoes) {
+        r.*campo = 0;
+        ASSERT_TRUE(Permissoes(c.C, 1, codigo, true)) << codigo;
+        EXPECT_EQ(r.*campo, 1) << codigo;
+    }
+    EXPECT_EQ(Codigos(c.Fila), QList<quint8>(7, 66));
+    EXPECT_FALSE(Permissoes(c.C, 1, 39, true));
+
+    c.Fila.Entradas.clear();
+    r.fbTipoToque = 3;
+    EXPECT_TRUE(AlteraTipoToque(c.C, 1, 3));
+    EXPECT_TRUE(c.Fila.Entradas.isEmpty()) << "the same ring type";
+    EXPECT_TRUE(AlteraTipoToque(c.C, 1, 10));
+    EXPECT_FALSE(AlteraTipoToque(c.C, 1, 11));
+    EXPECT_EQ(r.fbTipoToque, 10);
+    EXPECT_EQ(c.Fila.Entradas.size(), 1);
+}
+
+TEST(RegrasRamal, TextosDaPagina)
+{
+    EXPECT_EQ(TextoSenha(0), "");
+    EXPECT_EQ(TextoSenha(42), "42");
+    EXPECT_EQ(SenhaDeVolta(42), "0042");
+    const std::pair<quint8, int> desvios[] = {{0xF0, 0}, {0x00, 1}, {0x10, 2}, {0x30, 3}, {0x20, -1}};
+    for (const auto& [modo, item] : desvios)
+        EXPECT_EQ(ItemDesvio(modo), item) << int(modo);
+
+    TCenario c;
+    TRRamal& r = c.E().Ramais[1];
+    bool habilitado = true;
+    r.fbTipoDesvio = 0xF0;
+    EXPECT_EQ(TextoDestinoDesvio(c.C, 1, habilitado), "");
+    EXPECT_FALSE(habilitado);
+    r.fbTipoDesvio = 0x10;
+    r.fwRamal = 3;
+    EXPECT_EQ(TextoDestinoDesvio(c.C, 1, habilitado), "203");
+    EXPECT_TRUE(habilitado);
+    r.fbTipoDesvio = 0x30;
+    r.fsDesvioExterno = "5551234";
+    EXPECT_EQ(TextoDestinoDesvio(c.C, 1, habilitado), "5551234");
+
+    struct Caso {
+        quint8 tipo;
+        quint16 destino;
+        const char* texto;
+        bool habilitado;
+    };
+    const Caso hotlines[] = {{2, 3, "203", true},  {7, 4, "204", true},  {3, 4096, "61", true},
+                             {5, 4, "04", true},   {6, 6, "06", true},   {1, 0xFFFF, "", false},
+                             {0, 0xFFFF, "", false}};
+    EXPECT_EQ(TextoCamera(c.E(), 1, habilitado), "");
+    EXPECT_FALSE(habilitado) << "no video board";
+    c.E().fbNumPlacas = 1;
+    r.fbCamera = 255;
+    EXPECT_EQ(TextoCamera(c.E(), 1, habilitado), "");
+    EXPECT_TRUE(habilitado);
+    r.fbCamera = 0;
+    EXPECT_EQ(TextoCamera(c.E(), 1, habilitado), "01") << "cameras are shown from 1";
+
+    for (const Caso& k : hotlines) {
+        r.fbTipoHotLine = k.tipo;
+        r.fwDestinoHotLine = k.destino;
+        EXPECT_EQ(TextoDestinoHotLine(c.C, 1, habilitado), k.texto) << int(k.tipo);
+        EXPECT_EQ(habilitado, k.habilitado) << int(k.tipo);
+    }
+}
+
 }

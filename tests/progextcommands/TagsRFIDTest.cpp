@@ -1,7 +1,9 @@
 #include "programming/extcommands/ComandoTerminal.h"
 #include "programming/extcommands/DisplayPorteiro.h"
 #include "programming/extcommands/EnvioPorteiro.h"
+#include "programming/extcommands/ProgsPorteiro.h"
 #include "programming/extcommands/TagsRFID.h"
+#include "tests/progcommands/CenarioComandos.h"
 
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
@@ -186,6 +188,12 @@ TEST(DisplayPorteiro, ListaDeEnvio)
     EXPECT_TRUE(DisplayPorteiro::VersaoSemDisplay("V2.11"));
     EXPECT_TRUE(DisplayPorteiro::VersaoSemDisplay("V3.01"));
     EXPECT_FALSE(DisplayPorteiro::VersaoSemDisplay("V3.03"));
+    ScriptedMessages msgs;
+    EXPECT_TRUE(DisplayPorteiro::AvisaVersaoDisplay("V3.03"));
+    EXPECT_TRUE(msgs.texts().isEmpty());
+    EXPECT_FALSE(DisplayPorteiro::AvisaVersaoDisplay("V3.00"));
+    EXPECT_EQ(msgs.last(), "Essa programação não está disponivel para sua versão de software.\r\nAtualize sua "
+                           "central para realizar a programação");
 }
 
 // The keyed sending with its terminal command and door-phone state faked.
@@ -288,6 +296,124 @@ TEST(EnvioPorteiro, OTimerConduzOEnvio)
     }
     EXPECT_FALSE(e.envio->Enviando());
     EXPECT_EQ(e.enviados, QStringList({"1:301", "70:*D"}));
+}
+
+
+TEST(TagsRFID, GradeMostraOsRegistrosAtivos)
+{
+    struct Caso {
+        TRProgsTagRFID registro;
+        int indice;
+        QStringList celulas;
+    };
+    TRProgsTagRFID inativa = Tag(99, 0, "Velho");
+    inativa.Ativa = 0;
+    const Caso casos[] = {
+        {Tag(1234, 101, "Ana"), 0, {"00", "1234", "101", "Ana", ""}},
+        {Tag(77, -1, "Bia"), 12, {"12", "77", "", "Bia", ""}},
+        {Tag(0, 55), 999, {"999", "0", "55", "", ""}},
+        {inativa, 5, {"05", "", "", "", ""}},
+        {Tag(0, 0), 6, {"06", "", "", "", ""}},
+    };
+    for (const Caso& k : casos)
+        EXPECT_EQ(TagsRFID::CelulasGrade(k.registro, k.indice), k.celulas) << k.indice;
+    EXPECT_EQ(TagsRFID::TitulosGrade(), QStringList({"Pos", "Tag", "Apto", "Nome do Usuario", "Status"}));
+}
+
+TEST(TagsRFID, LeituraDaGradeInteiraEStatus)
+{
+    ScriptedMessages msgs;
+    auto viva = std::make_unique<Tags>();
+    (*viva)[0] = Tag(1234, 101, "Ana");
+    (*viva)[2] = Tag(55, 7, "Caio");
+    auto edicao = std::make_unique<Tags>(*viva);
+    const auto celulas = [](int i) -> QStringList {
+        switch (i) {
+        case 0: return {"", "101", "Ana"};              // the tag emptied
+        case 1: return {"12x", "", ""};                 // not a number
+        case 2: return {"55", "7", "Caio Nunes"};       // only the name
+        default: return {"", "", ""};
+        }
+    };
+    EXPECT_TRUE(TagsRFID::LeGrade(*edicao, *viva, celulas));
+    EXPECT_EQ((*edicao)[0].Status, "Apagada");
+    EXPECT_EQ((*edicao)[0].Apto, 0);
+    EXPECT_TRUE((*edicao)[0].Nome.isEmpty());
+    EXPECT_EQ((*edicao)[2].Status, "");
+    EXPECT_EQ((*edicao)[2].Nome.texto(), "Caio Nunes");
+    EXPECT_EQ((*edicao)[1].Tag, 0) << "the refused row keeps its record";
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.last().startsWith("Erro ao atualizar lista programação usuarios acesso.\r\nErro: "));
+
+    const auto soNome = [](int i) -> QStringList {
+        return i == 0 ? QStringList{"1234", "101", "Outro"} : i == 2 ? QStringList{"55", "7", "Caio"}
+                                                                   : QStringList{"", "", ""};
+    };
+    EXPECT_FALSE(TagsRFID::LeGrade(*edicao, *viva, soNome)) << "a name alone never enables \"&Atualizar\"";
+}
+
+TEST(TagsRFID, InicioDoEnvio)
+{
+    auto viva = std::make_unique<Tags>();
+    auto edicao = std::make_unique<Tags>();
+    (*edicao)[0] = Tag(1234, 101);
+    TagsRFID::AnalisaTagsModificadas(*edicao, *viva);
+    const QString lique = "Essa programação será enviada diretamente para o porteiro através de ligação\r\ncom o "
+                          "ramal VEK, para isso retire o ramal VEK do gancho e clique OK.";
+    {
+        Envio e(TEnvioPorteiro::Tipo::Tags);
+        EXPECT_FALSE(TagsRFID::IniciaEnvio(*e.envio, 1, *edicao, *viva, "9587", ""));
+        EXPECT_EQ(e.msgs.texts(), QStringList({"É necessário selecionar um porteiro para programação das Tags\r\n"}));
+        EXPECT_TRUE(e.enviados.isEmpty());
+    }
+    {
+        Envio e(TEnvioPorteiro::Tipo::Tags);
+        e.msgs.answer(MsgButton::No);
+        EXPECT_FALSE(TagsRFID::IniciaEnvio(*e.envio, 0, *edicao, *viva, "9587", "301"));
+        EXPECT_EQ(e.msgs.texts().size(), 1) << "only the question";
+        EXPECT_TRUE(e.enviados.isEmpty()) << "no call";
+    }
+    {
+        Envio e(TEnvioPorteiro::Tipo::Tags);
+        ASSERT_TRUE(TagsRFID::IniciaEnvio(*e.envio, 1, *edicao, *viva, "9587", "301"));
+        EXPECT_EQ(e.msgs.last(), lique);
+        EXPECT_EQ(e.enviados, QStringList({"1:301"}));
+        EXPECT_EQ(e.envio->Textos(), QStringList({"#9587#", "53101*12343#", "*D"}));
+        EXPECT_TRUE(e.envio->Enviando());
+    }
+}
+
+TEST(DisplayPorteiro, TelaSalvarEEnviar)
+{
+    TCenario c;
+    TRPorteiro& p = c.E().Porteiros[39];
+    p.fwRamal = 3;
+    p.fbBloco = 7;
+    p.Display.fsDisplayNomes[19] = "Zelador";
+    const DisplayPorteiro::TTelaDisplay t = DisplayPorteiro::MostraProgPorteiro(*c.Pabx, c.E(), 39);
+    EXPECT_EQ(t.Porteiro, "40");
+    EXPECT_EQ(t.Ramal, "203");
+    EXPECT_EQ(t.Bloco, "07");
+    EXPECT_EQ(t.Nomes.size(), 20);
+    EXPECT_EQ(t.Nomes.last(), "Zelador");
+    EXPECT_EQ(DisplayPorteiro::MostraProgPorteiro(*c.Pabx, c.E(), PorteiroSeguinte(39)).Porteiro, "01");
+
+    DisplayPorteiro::SalvaProgsDisplay(p.Display, "AB", "", {" 101 "}, {" X  "});
+    EXPECT_EQ(p.Display.fsDisplayNumeros[0], "101");
+    EXPECT_EQ(p.Display.fsDisplayNomes[0], "X");
+    EXPECT_EQ(p.Display.fsDisplayNomes[19], "") << "rows not given are emptied";
+
+    Envio e(TEnvioPorteiro::Tipo::Display);
+    ASSERT_TRUE(DisplayPorteiro::EnviaProgsDisplay(*e.envio, p.Display, t.Ramal));
+    EXPECT_EQ(e.msgs.last(), "Essa programação será enviada diretamente para o porteiro através\r\ndo ramal VEK, "
+                             "para isso retire o ramal VEK do gancho e clique OK.");
+    EXPECT_EQ(e.enviados, QStringList({"1:203"}));
+    EXPECT_EQ(e.envio->Textos(), QStringList({"A84#", "A81065066#", "A8301088*00101#", "A85#", "*D"}));
+
+    Envio gancho(TEnvioPorteiro::Tipo::Display);
+    gancho.recusarApos = 0;     // the operator extension is on-hook
+    EXPECT_FALSE(DisplayPorteiro::EnviaProgsDisplay(*gancho.envio, p.Display, t.Ramal));
+    EXPECT_FALSE(gancho.envio->Enviando());
 }
 
 }

@@ -3,6 +3,7 @@
 #include "programming/model/ArquivoPabx.h"
 #include "programming/model/Codificacao.h"
 #include "programming/model/DataHora.h"
+#include "programming/model/DecodificadorDump.h"
 
 #include <QDate>
 #include <QTime>
@@ -19,6 +20,19 @@ QByteArray QuadroCurto(quint8 opcode, const QByteArray& payload)
     quadro.append(payload);
     quadro.append(2, '\0');
     return quadro;
+}
+
+QStringList RecebeDump(const QList<QByteArray>& Blocos, TRPabx& pabx, TRProgramacoes& edicao,
+                       TProgressoRecebimento& progresso)
+{
+    QStringList problemas;
+    TDecodificadorDump::Ganchos ganchos;
+    ganchos.erro = [&](int c, const QString& d) { problemas << QString::number(c) + QLatin1Char(' ') + d; };
+    ganchos.rastro = [&](const QString& m) { problemas << m; };
+    TDecodificadorDump decodificador(pabx, edicao, progresso, ganchos);
+    for (const QByteArray& bloco : Blocos)
+        decodificador.RecebeProgramacoes(QuadroCurto(0x91, bloco));
+    return problemas;
 }
 
 QByteArray Quadro(quint8 opcode, const char* payloadHex)

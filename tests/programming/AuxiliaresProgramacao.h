@@ -1,8 +1,11 @@
 #pragma once
 #include "programming/model/Pabx.h"
 
+struct TProgressoRecebimento;
+
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <random>
 
 namespace Teste {
@@ -10,6 +13,10 @@ namespace Teste {
 // A short frame around a payload (block or packet code first); the checksum
 // bytes are left zero, the decoders never read them.
 QByteArray QuadroCurto(quint8 opcode, const QByteArray& payload);
+// Decodes a dump's blocks, each in a short frame, into pabx and edicao as the
+// desktop receives them; the errors and trace lines the decoder gave.
+QStringList RecebeDump(const QList<QByteArray>& Blocos, TRPabx& pabx, TRProgramacoes& edicao,
+                       TProgressoRecebimento& progresso);
 // The frame positions 3.. given as hex (block code first).
 QByteArray Quadro(quint8 opcode, const char* payloadHex);
 

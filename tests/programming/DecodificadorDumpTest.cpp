@@ -441,16 +441,10 @@ TEST_P(DumpIdaEVolta, DumpDoSimuladorDaORegistroDoSimulador)
         IniciaProgramacao(*pabx, modelo);
         auto edicao = std::make_unique<TRProgramacoes>(pabx->Programacoes);
         TProgressoRecebimento progresso;
-        QStringList problemas;
-        TDecodificadorDump::Ganchos ganchos;
-        ganchos.erro = [&](int c, const QString& d) { problemas << QString::number(c) + d; };
-        ganchos.rastro = [&](const QString& m) { problemas << m; };
-        TDecodificadorDump decodificador(*pabx, *edicao, progresso, ganchos);
         const QList<QByteArray> blocos = pbx.BlocosDump(agora);
-        for (const QByteArray& bloco : blocos) {
+        for (const QByteArray& bloco : blocos)
             ASSERT_LE(bloco.size(), 250);
-            decodificador.RecebeProgramacoes(QuadroCurto(0x91, bloco));
-        }
+        const QStringList problemas = Teste::RecebeDump(blocos, *pabx, *edicao, progresso);
         EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(progresso.ProgramacaoRecebida);
         EXPECT_EQ(progresso.PassoAtualRecebimento, progresso.PassosRecebimento);

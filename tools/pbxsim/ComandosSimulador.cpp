@@ -104,6 +104,24 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
         } else if (c == QLatin1String("bilhete")) {
             exige(1);
             sim_.BilhetesGuardados.push_back(hex(resto(1)));
+        } else if (c == QLatin1String("memoria")) {
+            exige(2);
+            const int endereco = inteiro(p[1]);
+            if (endereco < 0 || endereco > 0xFFFF)
+                throw std::invalid_argument("endereço fora da memória: " + p[1].toStdString());
+            sim_.GravaMemoria(quint16(endereco), hex(resto(2)));
+        } else if (c == QLatin1String("teclas")) {
+            for (const TComandoTerminalPabx& t : std::as_const(sim_.ComandosTerminal))
+                saida << QStringLiteral("TC %1 %2 %3")
+                             .arg(t.Ramal)
+                             .arg(t.Acao)
+                             .arg(t.Digitos.isEmpty() ? QStringLiteral("-") : t.Digitos);
+            saida << QStringLiteral("OK %1").arg(sim_.ComandosTerminal.size());
+            return saida;
+        } else if (c == QLatin1String("gravacao")) {
+            saida << (sim_.GravandoISD < 0 ? QStringLiteral("OK parado")
+                                           : QStringLiteral("OK gravando %1").arg(sim_.GravandoISD));
+            return saida;
         } else if (c == QLatin1String("recebidos")) {
             for (const QByteArray& q : std::as_const(sim_.Recebidos))
                 saida << QStringLiteral("RX ") + paraHex(q);
@@ -122,6 +140,9 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
         } else if (c == QLatin1String("limpa")) {
             sim_.Recebidos.clear();
             sim_.Programacoes.clear();
+            sim_.ComandosTerminal.clear();
+            sim_.ComandosISD.clear();
+            sim_.Rejeitados.clear();
             sim_.ErrosChecksum = 0;
         } else if (c == QLatin1String("desconecta")) {
             if (!tcp_)
@@ -137,13 +158,15 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
             Eco = liga(p[1]);
         } else if (c == QLatin1String("info")) {
             const TIdentidadePabx& i = sim_.Identidade;
-            saida << QStringLiteral("OK modelo=%1 versao=%2.%3 instalado=%4 recebidos=%5 errosChecksum=%6")
+            saida << QStringLiteral(
+                         "OK modelo=%1 versao=%2.%3 instalado=%4 recebidos=%5 errosChecksum=%6 rejeitados=%7")
                          .arg(i.Modelo, 2, 16, QLatin1Char('0'))
                          .arg(i.VersaoMaior)
                          .arg(i.VersaoMenor)
                          .arg(i.Instalado ? 1 : 0)
                          .arg(sim_.Recebidos.size())
-                         .arg(sim_.ErrosChecksum);
+                         .arg(sim_.ErrosChecksum)
+                         .arg(sim_.Rejeitados.size());
             return saida;
         } else if (c == QLatin1String("sair")) {
             Sair = true;

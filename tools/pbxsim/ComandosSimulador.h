@@ -24,10 +24,15 @@ class TCanalTcp;
 //   evento HEX            push an access or time-clock event (0x9A)
 //   bina TRONCO NUMERO    push a trunk's caller number (0x93)
 //   bilhete HEX           store a call ticket, handed out at the next poll (0xAD)
+//   memoria ENDERECO HEX  write the memory the reads (0xAB) see, from ENDERECO on
 //   recebidos             the frames received, one "RX <hex>" line each
 //   programacoes          the programming packets received, one "PG <hex>" line each
 //   relogio               the clock last set by Vek
-//   limpa                 forget what was received
+//   teclas                what the operator extension keyed (0x97), one
+//                         "TC <extension> <action> <digits>" line each ("-": no digits)
+//   gravacao              the voice chip: "OK gravando <slot>" or "OK parado"
+//   limpa                 forget what was received (frames, packets, keyed
+//                         commands, record commands, refused requests)
 //   desconecta            close the TCP connection from the PBX's side
 //   recusa on|off         refuse TCP connections
 //   eco on|off            print "RX <hex>" as frames arrive

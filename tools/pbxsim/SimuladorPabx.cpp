@@ -1,7 +1,9 @@
 #include "SimuladorPabx.h"
 
 #include "core/link/Buffer.h"
+#include "programming/sim/ProgramacaoSimulada.h"
 
+#include <QtDebug>
 #include <sys/timerfd.h>
 #include <time.h>
 #include <unistd.h>
@@ -64,8 +66,10 @@ void TCanalSimulador::Alimenta(QByteArrayView Dados, bool Datagrama)
 
 // Simulator ------------------------------------------------------------------
 
-TSimuladorPabx::TSimuladorPabx(QObject* parent) : QObject(parent)
+TSimuladorPabx::TSimuladorPabx(QObject* parent) : QObject(parent), memoria_(0x10000)
 {
+    for (size_t a = 0; a < memoria_.size(); ++a)
+        memoria_[a] = PadraoMemoria(quint16(a));
     timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (timerFd_ >= 0) {
         notificador_ = std::make_unique<QSocketNotifier>(timerFd_, QSocketNotifier::Read);
@@ -157,6 +161,69 @@ void TSimuladorPabx::RegistraRespostasPadrao()
         dados.prepend(char(qMin<size_t>(BilhetesGuardados.size(), 255)));
         Responde(c, 0xA5, dados, p.Tamanho);
     });
+    // The operator extension's command: extension index, action, packed
+    // digits up to their end mark. Nothing is answered.
+    Registra(0x97, [this](const TBuffer& p, TCanalSimulador&) {
+        if (p.Estendido || !p.TemDados(3, 4)) {
+            Rejeita(p, QStringLiteral("comando de terminal curto"));
+            return;
+        }
+        const QByteArray digitos = p.Quadro().mid(6, p.Tamanho - 8);
+        if (!digitos.contains(char(0xFF))) {
+            Rejeita(p, QStringLiteral("comando de terminal sem a marca de fim"));
+            return;
+        }
+        ComandosTerminal.append({p.LeWord(3), p.LeByte(5), TProgramacaoSimulada::DescompactaDigitos(digitos, 0)});
+    });
+    // Memory read [0, address, count, offset]: the answer echoes the request
+    // and carries count bytes from address + offset.
+    Registra(0xAB, [this](const TBuffer& p, TCanalSimulador& c) {
+        if (p.Estendido || !p.TemDados(3, 5)) {
+            Rejeita(p, QStringLiteral("leitura de memória curta"));
+            return;
+        }
+        if (p.LeByte(3) != 0) {
+            Rejeita(p, QStringLiteral("leitura de memória de tipo desconhecido"));
+            return;
+        }
+        const int n = p.LeByte(6);
+        if (n > MaximoLeituraMemoria) {
+            Rejeita(p, QStringLiteral("leitura de %1 bytes não cabe num quadro").arg(n));
+            return;
+        }
+        QByteArray dados = p.Quadro().mid(3, 5);
+        const quint16 inicio = quint16(p.LeWord(4) + p.LeByte(7));
+        for (int i = 0; i < n; ++i)
+            dados.append(char(memoria_[quint16(inicio + i)]));
+        Responde(c, 0xAB, dados, p.Tamanho);
+    });
+    // Voice chip: start recording a slot, or stop (255). Nothing is answered.
+    Registra(0xB1, [this](const TBuffer& p, TCanalSimulador&) {
+        if (p.Estendido || !p.TemDados(3, 1)) {
+            Rejeita(p, QStringLiteral("gravação de voz curta"));
+            return;
+        }
+        const quint8 m = p.LeByte(3);
+        if (m != PararISD && m >= MensagensISD) {
+            Rejeita(p, QStringLiteral("mensagem de voz %1 fora do chip").arg(m));
+            return;
+        }
+        ComandosISD.append(m);
+        GravandoISD = m == PararISD ? -1 : m;
+    });
+}
+
+void TSimuladorPabx::GravaMemoria(quint16 Endereco, QByteArrayView Bytes)
+{
+    for (qsizetype i = 0; i < Bytes.size(); ++i)
+        memoria_[quint16(Endereco + i)] = quint8(Bytes[i]);
+}
+
+void TSimuladorPabx::Rejeita(const TBuffer& Pedido, const QString& Motivo)
+{
+    const QString linha = Motivo + QStringLiteral(": ") + QString::fromLatin1(Pedido.Quadro().toHex()).toUpper();
+    Rejeitados.append(linha);
+    qWarning().noquote() << "pbxsim:" << linha;
 }
 
 void TSimuladorPabx::TrataQuadro(const QByteArray& Quadro, TCanalSimulador& Canal)

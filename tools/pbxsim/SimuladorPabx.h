@@ -1,4 +1,5 @@
 #pragma once
+#include "core/link/Buffer.h"
 #include "core/link/Recebimento.h"
 
 #include <QByteArray>
@@ -7,13 +8,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
-class TBuffer;
 class TSimuladorPabx;
 
 // One way into the simulated PBX: a pseudo-terminal, a UDP socket or a TCP
@@ -54,12 +55,22 @@ struct TIdentidadePabx {
     bool Instalado = true;
 };
 
+// A command of the operator extension (0x97) as the PBX took it.
+struct TComandoTerminalPabx {
+    quint16 Ramal = 0;     // the station's extension index
+    quint8 Acao = 0;
+    QString Digitos;       // unpacked
+    bool operator==(const TComandoTerminalPabx&) const = default;
+};
+
 // The PBX side of the frame protocol. It answers the connection request
 // (0x81), the installation check and the commands that want an acknowledgement
 // (0x83), keeps the programming packets and the clock it is sent, hands out
-// stored call tickets one per poll, and can be told to push any frame, to stay
-// silent, to answer late, to skip requests or to corrupt what it sends. Other
-// parts of the PBX (the programming dump) plug in through Registra.
+// stored call tickets one per poll, answers memory reads (0xAB) from a
+// simulated memory, keeps the operator extension's commands (0x97) and the
+// voice chip's recording state (0xB1), and can be told to push any frame, to
+// stay silent, to answer late, to skip requests or to corrupt what it sends.
+// Other parts of the PBX (the programming dump) plug in through Registra.
 class TSimuladorPabx : public QObject {
     Q_OBJECT
 public:
@@ -83,6 +94,24 @@ public:
     QDateTime Relogio;
     // Call tickets stored in the PBX (payload after the count byte).
     std::deque<QByteArray> BilhetesGuardados;
+    // What was keyed through the operator extension, in order.
+    QList<TComandoTerminalPabx> ComandosTerminal;
+    // Voice chip: every record command in order (a slot, or 255 to stop) and
+    // the slot being recorded now (-1: none).
+    QList<quint8> ComandosISD;
+    int GravandoISD = -1;
+    // Requests refused as malformed, one line each (also on the warning log).
+    QStringList Rejeitados;
+
+    static constexpr int MensagensISD = 54;
+    static constexpr quint8 PararISD = 255;
+    // The memory read answer echoes the five request bytes before the data;
+    // a short frame holds 250 data bytes.
+    static constexpr int MaximoLeituraMemoria = 255 - TBuffer::TamanhoMinimoCurto - 5;
+    // The 64 KiB the memory reads see (wrapping past the last address):
+    // untouched bytes hold PadraoMemoria of their address.
+    void GravaMemoria(quint16 Endereco, QByteArrayView Bytes);
+    static quint8 PadraoMemoria(quint16 Endereco) { return quint8(Endereco + 3 * (Endereco >> 8)); }
 
     // Answer of an opcode; replaces the built-in one.
     using Resposta = std::function<void(const TBuffer& Pedido, TCanalSimulador& Canal)>;
@@ -118,6 +147,7 @@ private:
         qint64 Quando;   // ns, monotonic
     };
     void RegistraRespostasPadrao();
+    void Rejeita(const TBuffer& Pedido, const QString& Motivo);
     void Agenda(Saida s);
     void Escreve(TCanalSimulador& Canal, QByteArray Bytes);
     void Despeja();
@@ -125,6 +155,7 @@ private:
     qint64 TempoLinha(int Bytes) const;
 
     std::map<quint8, Resposta> respostas_;
+    std::vector<quint8> memoria_;
     std::vector<TCanalSimulador*> canais_;
     std::deque<Saida> saidas_;
     qint64 linhaLivre_ = 0;       // when the emulated line is free again

@@ -9,9 +9,7 @@
 
 #include "core/link/Buffer.h"
 #include "core/link/ComandosLink.h"
-#ifdef VEK_PBXSIM_PROGRAMACAO
 #include "programming/sim/LigaSimulador.h"
-#endif
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -76,11 +74,11 @@ int main(int argc, char* argv[])
     if (parser.isSet(naoInstalado))
         sim.Identidade.Instalado = false;
 
-#ifdef VEK_PBXSIM_PROGRAMACAO
+    // The PBX's programming: it answers the dump request and applies the
+    // packets it is sent.
     TProgramacaoSimulada programacao(sim.Identidade.Modelo,
                                      TextoVersaoFirmware(sim.Identidade.VersaoMaior, sim.Identidade.VersaoMenor));
     LigaProgramacaoSimulada(sim, programacao);
-#endif
 
     std::vector<std::unique_ptr<TCanalSimulador>> canais;
     TCanalTcp* canalTcp = nullptr;

@@ -1,5 +1,7 @@
 #include "Clock.h"
 
+#include <QFile>
+
 namespace {
 std::function<QDateTime()>& source()
 {
@@ -16,4 +18,10 @@ QDateTime Clock::now()
 void Clock::setSource(std::function<QDateTime()> s)
 {
     source() = std::move(s);
+}
+
+void Clock::fixSystemZone()
+{
+    if (!qEnvironmentVariableIsSet("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
 }

@@ -10,4 +10,8 @@ public:
     static QDate today() { return now().date(); }
     // Replaces the source (tests); an empty function goes back to the system clock.
     static void setSource(std::function<QDateTime()> source);
+    // Qt 6.4 reads the zone files again for every local date-time when TZ is
+    // not set (rating a call gets about 8 times slower): names the system's
+    // zone file so that it is read once. Call before the application object.
+    static void fixSystemZone();
 };

@@ -1,11 +1,29 @@
-// Start-up of the program up to its main window on screen, with an empty
-// database: the first start (the database and its tables created) and an
-// ordinary start on the database left by it. The questions of the start are
-// answered "No" by a scripted answerer.
+// Start-up of the program up to its main window on screen, with the call
+// log, contacts and billing of the build registered as the program does: the
+// first start (the database and its tables created), an ordinary start on the
+// empty database left by it, and a start on a call log of 1,000,000 calls.
+// The questions of the start are answered "No" by a scripted answerer.
+#include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/BancoDados.h"
+#include "core/db/Esquema.h"
+#include "core/db/Transaction.h"
+#include "core/db/XQuery.h"
 #include "core/state/Vek.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
+
+#ifdef VEK_COM_TERMINAL
+#include "terminal/Chamada.h"
+#include "terminal/Chamadas.h"
+#include "terminal/RegistroServicos.h"
+#endif
+#ifdef VEK_COM_RECORDS
+#include "records/RegistroServicos.h"
+#endif
+#ifdef VEK_COM_BILLING
+#include "billing/RegistroServicos.h"
+#endif
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -63,14 +81,76 @@ void InicioComBancoVazio(benchmark::State& state)
 }
 BENCHMARK(InicioComBancoVazio)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+#ifdef VEK_COM_TERMINAL
+// A log of `n` calls, one a minute back from now, written once through the
+// call log's own tables in one transaction.
+void gravaChamadas(const QString& pasta, int n)
+{
+    AbreBanco(pasta + QStringLiteral("/DADOS"), ConfigBanco{});
+    AtualizaTabelasBanco();
+    AtualizaTabelaChamadas();
+    Transaction t;
+    TXQuery q(QStringLiteral(
+        "INSERT INTO CHAMADAS (CODIGO,TIPO,CATEGORIA,DESCRICAO,TRONCO,RAMAL,RAMALA,USUARIO,OPERADORA,DDD,NUMERO,"
+        "DESTINO,SENHA,DATA,HORA,DURACAO,TARIFA,CUSTO,TEM_VOZ,SUB_SISTEMA,RAMAL_LOG,RAMALA_LOG) VALUES "
+        "(?,?,?,?,?,?,65535,65535,?,?,?,'',255,?,?,?,-1,?,FALSE,2,?,'')"));
+    const QDateTime agora = Clock::now();
+    for (int i = 0; i < n; ++i) {
+        const int tipo = i % 3 == 0 ? TipoRecebida : TipoEfetuada;
+        const QDateTime inicio = agora.addSecs(-60 * qint64(i));
+        q.bind(0, n - i)
+            .bind(1, tipo)
+            .bind(2, tipo == TipoEfetuada ? int(CategoriaDDD) : int(CategoriaOutra))
+            .bind(3, NomesTiposChamada[tipo])
+            .bind(4, i % 16)
+            .bind(5, 200 + i % 64)
+            .bind(6, tipo == TipoEfetuada ? 15 : 0)
+            .bind(7, tipo == TipoEfetuada ? 21 : 0)
+            .bind(8, QStringLiteral("015421%1").arg(30000000 + i % 9000000))
+            .bind(9, inicio.date())
+            .bind(10, inicio.time())
+            .bind(11, 30 + i % 600)
+            .bind(12, tipo == TipoEfetuada ? 1.25 : 0.0)
+            .bind(13, QString::number(200 + i % 64));
+        q.exec();
+    }
+    t.commit();
+    FechaBanco();
+}
+
+void InicioComUmMilhaoDeChamadas(benchmark::State& state)
+{
+    ScriptedMessages respostas;
+    QTemporaryDir dir;
+    configura(dir.path());
+    gravaChamadas(dir.path(), int(state.range(0)));
+    iniciaJanela(dir.path());
+    for (auto _ : state)
+        iniciaJanela(dir.path());
+    state.counters["chamadas"] = double(state.range(0));
+}
+BENCHMARK(InicioComUmMilhaoDeChamadas)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    Clock::fixSystemZone();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // As the program entry does.
+#ifdef VEK_COM_TERMINAL
+    RegistraServicosTerminal();
+#endif
+#ifdef VEK_COM_RECORDS
+    RegistraServicosRegistros();
+#endif
+#ifdef VEK_COM_BILLING
+    RegistraServicosTarifacao();
+#endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -12,8 +12,11 @@
 #include "terminal/Chamadas.h"
 #include "terminal/classify/ClassificaChamada.h"
 
+#include "platform/Clock.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <random>
@@ -303,6 +306,7 @@ BENCHMARK(BM_TarifaChamadasGravadas)->Arg(100000)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
+    Clock::fixSystemZone();
     QCoreApplication app(argc, argv);
     ScriptedMessages mensagens;   // nothing may wait for an answer
     benchmark::Initialize(&argc, argv);

@@ -6,6 +6,8 @@
 #include "core/state/Vek.h"
 #include "terminal/Chamadas.h"
 
+#include "platform/Clock.h"
+
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -92,6 +94,7 @@ BENCHMARK(BM_ExisteChamadaEm100Mil)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    Clock::fixSystemZone();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

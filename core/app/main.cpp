@@ -9,6 +9,8 @@
 #include "platform/Messages.h"
 #include "platform/ui/WidgetMessages.h"
 
+#include "platform/Clock.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -62,6 +64,7 @@ void registraServicos()
 
 int main(int argc, char* argv[])
 {
+    Clock::fixSystemZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VEK - NORLIT"));
     QApplication::setOrganizationName(QStringLiteral("Norlit"));

@@ -1,4 +1,5 @@
 #include "AmbienteApp.h"
+#include "JanelaInicioFalsa.h"
 
 #include "core/app/Inicializacao.h"
 #include "core/app/Instancia.h"
@@ -52,62 +53,6 @@ TEST(SequenciaInicio, PassoEssencialQueRecusaEncerra)
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
-// The main window's part of the start-up, recorded.
-class JanelaFalsa : public TJanelaInicio {
-public:
-    explicit JanelaFalsa(QString ini) : ini_(std::move(ini)) {}
-    ~JanelaFalsa() override
-    {
-        FechaBanco();
-        if (Vek == vek.get())
-            Vek = nullptr;
-    }
-    void MostraSplash() override { chamadas << "splash"; }
-    void MostraAcaoSplash(const QString& a) override { splash << a; }
-    void FechaSplash() override { chamadas << "fechasplash"; }
-    void PosicionaJanela() override {}
-    void DefineTitulo(const QString& t) override { titulo = t; }
-    void VisibilidadeInicial() override {}
-    void CriaVek() override
-    {
-        vek = std::make_unique<TVek>(ini_, parametros);
-        Vek = vek.get();
-        Vek->BaseDados = QFileInfo(ini_).absolutePath() + QStringLiteral("/DADOS");
-    }
-    void CarregaLogo() override {}
-    void MostraDesconectado() override {}
-    bool IniciaBanco() override
-    {
-        chamadas << "banco";
-        if (!bancoOk)
-            return false;
-        QDir().mkpath(Vek->BaseDados);
-        AbreBanco(Vek->BaseDados, ConfigBanco{});
-        AtualizaTabelasBanco();
-        return true;
-    }
-    void CriaAtualizacoes(bool Agendar) override { chamadas << (Agendar ? "atualizacoes+" : "atualizacoes"); }
-    void MontaMenuRelatorios() override { chamadas << "menurelatorios"; }
-    void MostraAlteracoesInicio() override { chamadas << "alteracoes"; }
-    void ConfiguraMenusAcesso() override {}
-    void SolicitaLogin() override { chamadas << "login"; }
-    void MostraIconeBandeja(const QString& d, const QString& i) override
-    {
-        dica = d;
-        icone = i;
-    }
-
-    QStringList parametros{QStringLiteral("vek")};
-    bool bancoOk = true;
-    QStringList chamadas;
-    QStringList splash;
-    QString titulo, dica, icone;
-    std::unique_ptr<TVek> vek;
-
-private:
-    QString ini_;
-};
-
 class Inicio : public ::testing::Test {
 protected:
     void SetUp() override
@@ -122,18 +67,13 @@ protected:
         LiberaModeloKiv();
         Vek = anterior;
     }
-    TInicializacao::Resultado executa(JanelaFalsa& janela, const QStringList& parametros = {QStringLiteral("vek")})
+    TInicializacao::Resultado executa(JanelaInicioFalsa& janela, const QStringList& parametros = {QStringLiteral("vek")})
     {
-        janela.parametros = parametros;
-        ini_ = std::make_unique<TInicializacao>();
-        instancia = std::make_unique<TInstancia>(parametros);
-        MontaInicializacao(*ini_, janela, *instancia);
-        return ini_->Executa();
+        return inicio_.executa(janela, parametros);
     }
     QTemporaryDir dir;
     QString ini;
-    std::unique_ptr<TInicializacao> ini_;
-    std::unique_ptr<TInstancia> instancia;
+    InicioEmTeste inicio_;
     ScriptedMessages msgs;
     ServicosScope servicos;
     TVek* anterior = nullptr;
@@ -141,9 +81,9 @@ protected:
 
 TEST_F(Inicio, SemSubsistemasOsPassosDelesNaoExistem)
 {
-    JanelaFalsa janela(ini);
+    JanelaInicioFalsa janela(ini);
     EXPECT_EQ(executa(janela), TInicializacao::Resultado::Concluida);
-    const QStringList nomes = ini_->Nomes();
+    const QStringList nomes = inicio_.inicio->Nomes();
     for (const char* ausente : {"ponto", "eventos", "relatorios", "contatos", "terminal", "chamadas", "tarifação",
                                 "CFTV", "arquivo pabx", "arquivo pabx local", "versao", "atualiza terminal"})
         EXPECT_FALSE(nomes.contains(QLatin1String(ausente))) << ausente;
@@ -165,7 +105,7 @@ TEST_F(Inicio, FalhaDeSubsistemaProtegidoNaoParaOsOutros)
     servicos->Registros.IniciaEventos = [&] { ordem << "eventos"; };
     servicos->Tarifacao.IniciaTarifacao = [&] { ordem << "tarifacao"; };
     servicos->Terminal.AtualizaTerminal = [&] { ordem << "atualiza"; };
-    JanelaFalsa janela(ini);
+    JanelaInicioFalsa janela(ini);
     EXPECT_EQ(executa(janela), TInicializacao::Resultado::Concluida);
     EXPECT_EQ(ordem, QStringList({"eventos", "atualiza", "tarifacao"}));
     EXPECT_TRUE(msgs.texts().isEmpty());
@@ -176,7 +116,7 @@ TEST_F(Inicio, FalhaForaDosPassosProtegidosInterrompeComMensagem)
     bool tarifacao = false;
     servicos->Registros.VerificaCampoAssunto = [] { throw VekError(QStringLiteral("sem campo")); };
     servicos->Tarifacao.IniciaTarifacao = [&] { tarifacao = true; };
-    JanelaFalsa janela(ini);
+    JanelaInicioFalsa janela(ini);
     EXPECT_EQ(executa(janela), TInicializacao::Resultado::Interrompida);
     EXPECT_FALSE(tarifacao);
     EXPECT_FALSE(janela.chamadas.contains(QStringLiteral("login")));
@@ -187,7 +127,7 @@ TEST_F(Inicio, BancoRecusadoEncerraAntesDosSubsistemas)
 {
     bool ponto = false;
     servicos->Registros.IniciaPonto = [&] { ponto = true; };
-    JanelaFalsa janela(ini);
+    JanelaInicioFalsa janela(ini);
     janela.bancoOk = false;
     EXPECT_EQ(executa(janela), TInicializacao::Resultado::Encerrar);
     EXPECT_FALSE(ponto);
@@ -208,7 +148,7 @@ TEST_F(Inicio, ConversaoQueFalhaFicaParaOProximoInicio)
         return resultado;
     };
     {
-        JanelaFalsa janela(ini);
+        JanelaInicioFalsa janela(ini);
         executa(janela);
         EXPECT_EQ(Vek->Versao, QStringLiteral("4.2.0"));
         EXPECT_TRUE(janela.splash.contains(QStringLiteral("conversão de versão")));
@@ -216,7 +156,7 @@ TEST_F(Inicio, ConversaoQueFalhaFicaParaOProximoInicio)
     // The version stored stays the old one: the next start tries again, and succeeds.
     resultado = true;
     {
-        JanelaFalsa janela(ini);
+        JanelaInicioFalsa janela(ini);
         executa(janela);
         EXPECT_EQ(Vek->Versao, QStringLiteral("4.3.1-Beta"));
     }
@@ -234,7 +174,7 @@ TEST_F(Inicio, Multi3TituloBandejaEArquivoDaLinhaDeComando)
         abertos << a;
         return true;
     };
-    JanelaFalsa janela(ini);
+    JanelaInicioFalsa janela(ini);
     EXPECT_EQ(executa(janela, {QStringLiteral("vek"), QStringLiteral("MULTI3"), pax}), TInicializacao::Resultado::Concluida);
     EXPECT_EQ(janela.titulo, QStringLiteral("VEK - NORLIT (Central 3)"));
     EXPECT_EQ(janela.dica, QStringLiteral("VEK-Central 3"));
@@ -251,7 +191,7 @@ TEST_F(Inicio, Multi3TituloBandejaEArquivoDaLinhaDeComando)
 TEST_F(Inicio, FalhaDoCftvMostraSuaMensagemESegue)
 {
     servicos->Terminal.CriaCFTV = [] { throw VekError(QStringLiteral("sem arquivo")); };
-    JanelaFalsa janela(ini);
+    JanelaInicioFalsa janela(ini);
     EXPECT_EQ(executa(janela), TInicializacao::Resultado::Concluida);
     EXPECT_EQ(msgs.texts(), QStringList({"Erro ao abrir CFTV"}));
     EXPECT_TRUE(janela.chamadas.contains(QStringLiteral("login")));

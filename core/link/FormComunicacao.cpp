@@ -448,6 +448,11 @@ void TfrmComunicacao::SalvaLog()
     QSaveFile arquivo(ArquivoLog());
     if (!arquivo.open(QIODevice::WriteOnly))
         return;
+    // The frames carry the passwords and keys that were programmed.
+    if (!arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        arquivo.cancelWriting();
+        return;
+    }
     for (const QString& linha : std::as_const(LogComunicacao)) {
         arquivo.write(linha.toLatin1());
         arquivo.write("\r\n");

@@ -34,7 +34,10 @@ std::array<quint8, 4> LeIPSituator(const QString& Mascara)
         const int n = grupo.toInt(&ok);
         if (!ok)
             throw VekError(QStringLiteral("'%1' não é um número válido").arg(grupo));
-        ip[k] = n < 0 || n > 255 ? 0 : static_cast<quint8>(n);
+        // An octet out of range is refused rather than sent as another address.
+        if (n < 0 || n > 255)
+            throw VekError(QStringLiteral("O valor %1 está fora da faixa 0 a 255.").arg(n));
+        ip[k] = static_cast<quint8>(n);
     }
     return ip;
 }
@@ -136,12 +139,15 @@ bool AlteraPortaSituator(TContextoComandos& C, const QString& Texto)
 
 namespace {
 bool AlteraTexto(TContextoComandos& C, QString TRRede::*Campo, const QString& Texto, const char* Falha,
-                 void (*Construtor)(TContextoComandos&, quint8))
+                 void (*Construtor)(TContextoComandos&, quint8), void (*Confere)(const QString&) = nullptr)
 {
     bool alterado = false;
     guard(QString::fromUtf8(Falha), [&] {
         if (Texto == C.Edicao.Rede.*Campo)
             return;
+        // A text the packet cannot carry never reaches the working copy.
+        if (Confere)
+            Confere(Texto);
         C.Edicao.Rede.*Campo = Texto;
         Construtor(C, 0);
         alterado = true;
@@ -152,7 +158,10 @@ bool AlteraTexto(TContextoComandos& C, QString TRRede::*Campo, const QString& Te
 
 bool AlteraTokenSituator(TContextoComandos& C, const QString& Texto)
 {
-    return AlteraTexto(C, &TRRede::TokenSituator, Texto, "Erro no campo Token#13#10", EfeProgSituatorToken);
+    return AlteraTexto(C, &TRRede::TokenSituator, Texto, "Erro no campo Token#13#10", EfeProgSituatorToken,
+                       [](const QString& t) {
+                           Campo(t, Situator::TamanhoToken, QStringLiteral("O token do Situator"), false);
+                       });
 }
 
 bool AlteraContaSituator(TContextoComandos& C, const QString& Texto)

@@ -12,8 +12,8 @@ QString GeraChaveIoT(int Tamanho);
 bool ChaveIoTValida(const QString& Chave);
 
 // The Situator address field ("192.168.000.010" or with blanks): four
-// groups of three characters; a blank group raises VekError; a group above
-// 255 becomes 0.
+// groups of three characters; a blank group or one outside 0-255 raises
+// VekError.
 std::array<quint8, 4> LeIPSituator(const QString& Mascara);
 
 // Sizes the PBX takes for the texts.
@@ -33,7 +33,8 @@ void EfeProgSituatorContaZona(TContextoComandos& C, quint8 Web);
 // The page's fields on leaving them. Each stores a changed value in the
 // working copy and queues its packet; failures show the field's own text.
 // The address answers the text to show ("192.168.0.10"), empty after a
-// failure; the port keeps the stored one when out of 0-65535.
+// failure; the port keeps the stored one when out of 0-65535; a token the
+// packet cannot carry is refused and the stored one kept.
 QString AlteraIPSituator(TContextoComandos& C, const QString& Mascara);
 bool AlteraPortaSituator(TContextoComandos& C, const QString& Texto);
 bool AlteraTokenSituator(TContextoComandos& C, const QString& Texto);

@@ -793,6 +793,14 @@ bool TProgramacaoSimulada::aplica(quint8 codigo, int ramal, const QString& t, co
             return false;
         return true;
     }
+    case 67:
+        // The flexible numbering starts over: every extension answers on its
+        // fixed number until code 55 says otherwise.
+        if (!t.isEmpty())
+            return false;
+        for (int x = 0; x < Pabx::Ramais; ++x)
+            p.fsNumeracao[x] = QString::number(x + Pabx.fwNumeracaoIni);
+        return true;
     case 55: {
         const int n = digitosFixo();
         const int x = indiceFixo(t.left(n));

@@ -7,6 +7,7 @@
 #include "programming/GanchosProgramacao.h"
 #include "programming/ListaProgs.h"
 #include "programming/model/Pacote.h"
+#include "programming/model/Sigilo.h"
 #include "programming/ui/FrmEnviaProgs.h"
 
 #include <QHBoxLayout>
@@ -28,12 +29,6 @@ bool permite(quint8 Acao)
         Mensagens().warn(e.message());
         return false;
     }
-}
-
-// Codes whose digits are a password.
-bool carregaSenha(quint8 Codigo)
-{
-    return Codigo == 3 || Codigo == 16 || Codigo == 115 || Codigo == 161 || Codigo == 168 || Codigo == 169;
 }
 
 }
@@ -88,7 +83,7 @@ QString TfrmListaProgs::TextoPacote(const TProgramacao& Prog)
     const QByteArray dados = Prog.Dados();
     // The code (and an extension command's index) in the clear; a password's
     // digits are not shown.
-    const int visiveis = carregaSenha(Prog.Codigo) ? (Prog.ComandoRamal && dados.size() > 3 ? 3 : 1) : int(dados.size());
+    const int visiveis = PacoteSigiloso(dados) ? (Prog.ComandoRamal && dados.size() > 3 ? 3 : 1) : int(dados.size());
     QString texto;
     for (int i = 0; i < dados.size(); ++i) {
         const bool fim = i == dados.size() - 1;

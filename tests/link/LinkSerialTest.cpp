@@ -190,6 +190,9 @@ TEST_F(LinkSerial, NeverAnsweringPbxAsksAndNoStopsTheLink)
     QFile log(TfrmComunicacao::ArquivoLog());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains(": ERRO_TMOUT -> FA 08 A8 00 01 02 F8 58 \r\n"));
+    // It holds programmed passwords: its owner's only.
+    EXPECT_EQ(log.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(LinkSerial, AutoReconnectDropsAnUnansweredCommandWithoutAsking)

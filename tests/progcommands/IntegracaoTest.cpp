@@ -31,8 +31,9 @@ TEST(Integracao, ChaveIoTAleatoria)
 TEST(Integracao, EnderecoSituator)
 {
     EXPECT_EQ(LeIPSituator(QStringLiteral("192.168.0  .10 ")), (std::array<quint8, 4>{192, 168, 0, 10}));
-    EXPECT_EQ(LeIPSituator(QStringLiteral("300.001.002.003")), (std::array<quint8, 4>{0, 1, 2, 3}));
-    EXPECT_THROW(LeIPSituator(QStringLiteral("192.   .  0.  1")), VekError);
+    EXPECT_EQ(LeIPSituator(QStringLiteral("255.000.002.003")), (std::array<quint8, 4>{255, 0, 2, 3}));
+    for (const char* texto : {"192.   .  0.  1", "300.001.002.003", "192.168.256.001", "-12.001.002.003"})
+        EXPECT_THROW(LeIPSituator(QString::fromLatin1(texto)), VekError) << texto;
 }
 
 TEST(Integracao, PacotesDoSituator)
@@ -105,7 +106,12 @@ TEST(Integracao, CamposDoSituator)
     EXPECT_EQ(c.Fila.Hex(), QStringList{"0B02192168000010CFFF"});
     EXPECT_TRUE(AlteraIPSituator(c.C, QStringLiteral("192.   .  0.  1")).isEmpty());
     EXPECT_TRUE(c.Mensagens.last().startsWith(QStringLiteral("Erro no campo IP#13#10")));
+    // An octet above 255 is refused before anything is stored or queued.
+    EXPECT_TRUE(AlteraIPSituator(c.C, QStringLiteral("10 .0  .300.1  ")).isEmpty());
+    EXPECT_EQ(c.Mensagens.last(), QStringLiteral("Erro no campo IP#13#10O valor 300 está fora da faixa 0 a 255."));
     EXPECT_EQ(c.E().Rede.fbIPSituator, (std::array<quint8, 4>{192, 168, 0, 10}));
+    EXPECT_EQ(c.V().Rede.fbIPSituator, (std::array<quint8, 4>{192, 168, 0, 10}));
+    EXPECT_EQ(c.Fila.Entradas.size(), 1);
 
     EXPECT_FALSE(AlteraPortaSituator(c.C, QStringLiteral("70000")));
     EXPECT_FALSE(AlteraPortaSituator(c.C, QString()));
@@ -119,5 +125,11 @@ TEST(Integracao, CamposDoSituator)
     EXPECT_TRUE(AlteraTokenSituator(c.C, QStringLiteral("tok")));
     EXPECT_EQ(c.Fila.Entradas.size(), 4);
     EXPECT_EQ(c.Fila.Entradas.last().Pacote.size(), 61);
+    // A token that does not fit is refused at the field: the working copy
+    // keeps the one that was sent.
+    EXPECT_FALSE(AlteraTokenSituator(c.C, QString(59, QLatin1Char('t'))));
+    EXPECT_TRUE(c.Mensagens.last().startsWith(QStringLiteral("Erro no campo Token#13#10O token do Situator")));
+    EXPECT_EQ(c.E().Rede.TokenSituator, QStringLiteral("tok"));
+    EXPECT_EQ(c.Fila.Entradas.size(), 4);
 }
 }

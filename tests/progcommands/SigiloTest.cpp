@@ -2,7 +2,10 @@
 #include "programming/commands/ComandosAlarme.h"
 #include "programming/commands/ComandosGerais.h"
 #include "programming/commands/Integracao.h"
-#include "programming/commands/Sigilo.h"
+#include "programming/model/Sigilo.h"
+#include "programming/extcommands/CodigoParticular.h"
+#include "programming/extcommands/ProgsRamal.h"
+#include "programming/extcommands/ProgsRede.h"
 
 namespace {
 // The packets that carry a secret are the ones the list and the trace mask.
@@ -26,5 +29,35 @@ TEST(Sigilo, PacotesComSegredo)
     EXPECT_EQ(sigilo, (QList<bool>{true, true, true, true, false, false, false, false}));
     EXPECT_TRUE(PacoteSigiloso(QByteArray::fromHex("0A41")));
     EXPECT_FALSE(PacoteSigiloso(QByteArray()));
+}
+
+// Private codes and the extension's passwords carry their digits too, in the
+// short form and in the extended form of an installed station; the other
+// settings of the same extension and the clearing of the private codes do not.
+TEST(Sigilo, CodigosParticularesESenhasDeRamal)
+{
+    for (quint8 instalado : {0, 1}) {
+        SCOPED_TRACE(int(instalado));
+        TCenario c;
+        c.Pabx->EstadoTerminal.Instalado = instalado;
+        c.E().Usuarios[4].fbCodigo = 4;
+        c.E().Usuarios[4].fwSenha = 4455;
+        c.E().Ramais[5].fwSenha = 1234;
+        c.E().Ramais[5].fwSenhaFech1 = 42;
+        c.E().Ramais[5].fwSenhaFech2 = 4321;
+        c.E().Rede.ChaveIoTAPI = QStringLiteral("0123456789ABCDEF");
+        EfeProgCodigoParticular(c.C, 0);   // the clear, then one entry
+        EfeProgRamalSenha(c.C, 5, 0);
+        EfeProgRamalSenhaFech1(c.C, 5, 0);
+        EfeProgRamalSenhaFech2(c.C, 5, 0);
+        EfeProgChaveIoT(c.C, 0);
+        EfeProgRamalCadeado(c.C, 5, 0);
+        EfeProgRamalTipoToque(c.C, 5, 0);
+        EfeProgRamalTempoFlash(c.C, 5, 0);
+        QList<bool> sigilo;
+        for (const auto& e : c.Fila.Entradas)
+            sigilo << PacoteSigiloso(e.Pacote);
+        EXPECT_EQ(sigilo, (QList<bool>{false, true, true, true, true, true, false, false, false}));
+    }
 }
 }

@@ -8,6 +8,7 @@
 #include "programming/commands/Integracao.h"
 #include "programming/commands/Reprogramacao.h"
 #include "programming/extcommands/CatalogoRamais.h"
+#include "programming/extcommands/NumeracaoLogica.h"
 #include "programming/extcommands/ProgsPorteiro.h"
 #include "programming/extcommands/ProgsRamal.h"
 #include "programming/extcommands/ProgsRede.h"
@@ -112,6 +113,11 @@ void Porteiro3(TRProgramacoes& p)
 const std::vector<TCasoSimulador>& Casos()
 {
     static const std::vector<TCasoSimulador> casos = {
+        {"67/55 numeração lógica: a inicialização volta os números que não vão aos fixos",
+         [](TRProgramacoes& p) { p.fsNumeracao[500] = "999"; },
+         [](TRProgramacoes& e) { e.fsNumeracao[5] = "3005"; },
+         [](TContextoComandos& C) { EfeProgNumeracaoLogica(C, 0); },
+         [](const TRProgramacoes& p) { return Campos(p.fsNumeracao[5], p.fsNumeracao[500]); }},
         {"1 perfil", {}, [](TRProgramacoes& e) { e.fbPerfil = 2; },
          [](TContextoComandos& C) { EfeProgGeralPerfilCentral(C, 0); },
          [](const TRProgramacoes& p) { return Campos(p.fbTipo, p.fbPerfil); }},

@@ -95,9 +95,11 @@ TEST_F(Janelas, ListaMostraCadaEntradaSemSenhas)
     enfileira("12341234", 3, QStringLiteral("Senha foi alterado para: ****"));
     enfileira("1", 162, QStringLiteral("Cadeado do Ramal(200) foi Ativado"), 0);
     enfileira("43214321", 161, QStringLiteral("senha do ramal"), 255);
+    enfileira("21234", 25, QStringLiteral("Senha do alarme"));
+    enfileira("0", 16, QStringLiteral("Senha externa desligada"));
     TfrmListaProgs janela(enlace);
     QTableWidget* g = janela.stgListaProgs;
-    ASSERT_EQ(g->rowCount(), 4);
+    ASSERT_EQ(g->rowCount(), 6);
     EXPECT_TRUE(janela.btnEnviar->isEnabled());
     EXPECT_EQ(celula(g, 0, 0), QStringLiteral("001"));
     EXPECT_EQ(celula(g, 0, 1), QStringLiteral("09"));
@@ -108,6 +110,8 @@ TEST_F(Janelas, ListaMostraCadaEntradaSemSenhas)
     EXPECT_EQ(celula(g, 2, 1), QStringLiteral("02"));   // 162 shows as 02
     EXPECT_EQ(celula(g, 2, 3), QStringLiteral("a2 00 00 21 cf ff "));
     EXPECT_EQ(celula(g, 3, 3), QStringLiteral("a1 00 ff ** ** ** ** ** ff "));
+    EXPECT_EQ(celula(g, 4, 3), QStringLiteral("19 ** ** ** ff "));
+    EXPECT_EQ(celula(g, 5, 3), QStringLiteral("10 0c ff "));
 }
 
 TEST_F(Janelas, RemoverLimparEEnviar)

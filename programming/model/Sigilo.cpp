@@ -1,4 +1,4 @@
-#include "programming/commands/Sigilo.h"
+#include "programming/model/Sigilo.h"
 
 bool PacoteSigiloso(const QByteArray& Pacote)
 {
@@ -15,6 +15,12 @@ bool PacoteSigiloso(const QByteArray& Pacote)
         return primeiro == 0x03;
     case 25:   // alarm: the password setting starts with the digit 2
         return (primeiro >> 4) == 2;
+    case 115:  // private codes: an entry ("1", code, password); "2" clears
+        return (primeiro >> 4) == 1;
+    case 161:  // extension padlock password
+    case 168:  // door-lock passwords
+    case 169:
+        return true;
     default:
         return false;
     }

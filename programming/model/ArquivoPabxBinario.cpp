@@ -361,7 +361,9 @@ void LeArquivoPabxBinario(const QByteArray& Conteudo, TRPabx& Pabx)
     const Bytes b(Conteudo);
 
     // The fields the layout does not carry start from the file's model, not
-    // from whatever was open before.
+    // from whatever was open before. The terminal states stored in the file
+    // are left out too: they were the PBX's when the file was written, and the
+    // terminal would show them as live (a ".pax" file starts them afresh).
     auto novo = std::make_unique<TRPabx>();
     IniciaProgramacao(*novo, b.u8(1564));
     TRPabx& p = *novo;

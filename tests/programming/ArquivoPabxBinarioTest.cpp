@@ -145,10 +145,13 @@ TEST(ArquivoPabxBinario, LayoutS)
     a.b(132598 + 12 * 39, 9);
     a.w(132598 + 12 * 39 + 10, 3000);
     a.w(133104, 0xBEEF);
+    // The terminal states of the day the file was written.
+    std::memset(a.dados.data() + 133108, 0x05, 164056 - 133108);
     a.b(164056, 1);
     a.b(164057, 250);
 
     auto pabx = registroAnterior();
+    pabx->EstadoTerminal.Ramais[7].Estado = 9;
     LeArquivoPabxBinario(a.dados, *pabx);
     const TRProgramacoes& p = pabx->Programacoes;
     EXPECT_EQ(pabx->fsDescricao.texto(), QStringLiteral("Centração"));
@@ -242,6 +245,8 @@ TEST(ArquivoPabxBinario, LayoutS)
     EXPECT_EQ(p.Porteiros[5].fbBloco, 0);
     EXPECT_TRUE(p.Tags[3].Nome.isEmpty());
     EXPECT_EQ(p.Ramais[0].fbSubRotas[0], 0);   // layout S carries the sub-routes: zero here
+    // Neither the stored terminal states nor those shown before are taken as live.
+    EXPECT_TRUE(pabx->EstadoTerminal == padrao->EstadoTerminal);
 }
 
 TEST(ArquivoPabxBinario, LayoutL)

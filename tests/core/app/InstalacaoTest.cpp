@@ -1,13 +1,20 @@
 #include "AmbienteApp.h"
 
 #include "core/app/Instalacao.h"
+#include "core/app/ui/FrmConfCom.h"
 #include "core/app/ui/FrmInstalaVek.h"
 #include "core/link/Buffer.h"
+#include "core/users/ListaUsuarios.h"
+#include "core/users/Permissoes.h"
+#include "platform/VekError.h"
+
+#include "tests/core/ui/QuandoModal.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -128,6 +135,86 @@ TEST_F(Instalacao, JanelaDaInstalacaoMostraOEstado)
     EXPECT_EQ(janela.lbCodigo->text(), QStringLiteral("4"));
     EXPECT_EQ(janela.lbRamal->text(), QStringLiteral("203"));
     EXPECT_EQ(janela.lbUsuario->text(), QStringLiteral("Recepção"));
+}
+
+// The binding and the communication settings open only for a user with the
+// settings right; one who may only look sees them but changes nothing.
+TEST_F(Instalacao, JanelasDeConfiguracaoPedemODireitoDeConfiguracoes)
+{
+    struct Caso {
+        const char* nome;
+        quint8 categoria;
+        bool abre;
+        bool altera;
+    };
+    const Caso casos[] = {
+        {"administrador", 1, true, true},
+        {"supervisor", 2, true, false},
+        {"operador", 3, false, false},
+        {"consulta", 4, false, false},
+    };
+    UsuariosScope usuarios;
+    const auto adiciona = [](int codigo, const char* login, quint8 categoria) {
+        auto u = std::make_unique<TUsuario>();
+        u->Codigo = codigo;
+        u->Login = QLatin1String(login);
+        u->Tipo = 1;
+        u->Categoria = categoria;
+        DefinePermissoes(u.get());
+        return ListaUsuarios->AdicionaUsuario(std::move(u));
+    };
+    adiciona(1, "admin", 1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        UsuarioAtual = adiciona(10 + c.categoria, c.nome, c.categoria);
+        const auto instalacao = [&] {
+            bool instalarHabilitado = !c.altera;
+            QuandoModal modal([&](QWidget* w) {
+                auto* janela = qobject_cast<TfrmInstalaVek*>(w);
+                ASSERT_NE(janela, nullptr);
+                instalarHabilitado = janela->btnInstala->isEnabled();
+                janela->btnSair->click();
+            });
+            if (!c.abre) {
+                try {
+                    MostraInstalacao();
+                    ADD_FAILURE() << "a janela de instalação abriu";
+                } catch (const VekError& e) {
+                    EXPECT_EQ(e.message(), MsgAcaoNegada);
+                }
+                EXPECT_FALSE(modal.feito());
+                return;
+            }
+            EXPECT_NO_THROW(MostraInstalacao());
+            EXPECT_TRUE(modal.feito());
+            EXPECT_FALSE(modal.fechadoAForca());
+            EXPECT_EQ(instalarHabilitado, c.altera);
+        };
+        const auto comunicacao = [&] {
+            std::vector<bool> paginas;
+            QuandoModal modal([&](QWidget* w) {
+                auto* janela = qobject_cast<TfrmConfCom*>(w);
+                ASSERT_NE(janela, nullptr);
+                for (int i = 0; i < janela->pgcConfiguracoes->count(); ++i)
+                    paginas.push_back(janela->pgcConfiguracoes->widget(i)->isEnabled());
+                janela->reject();
+            });
+            if (!c.abre) {
+                EXPECT_THROW(MostraConfiguracoesComunicacao(), VekError);
+                EXPECT_FALSE(modal.feito());
+                return;
+            }
+            EXPECT_NO_THROW(MostraConfiguracoesComunicacao());
+            ASSERT_TRUE(modal.feito());
+            ASSERT_GE(paginas.size(), 4u);
+            // Serial, network and modem follow the right to change; IoT stays usable.
+            for (size_t i = 0; i < 3; ++i)
+                EXPECT_EQ(paginas[i], c.altera) << i;
+            EXPECT_TRUE(paginas[3]);
+        };
+        instalacao();
+        comunicacao();
+    }
 }
 
 } // namespace

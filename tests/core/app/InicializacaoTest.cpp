@@ -53,30 +53,12 @@ TEST(SequenciaInicio, PassoEssencialQueRecusaEncerra)
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
-class Inicio : public ::testing::Test {
+class Inicio : public FixtureInicio {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ini = dir.filePath(QStringLiteral("Vek.ini"));
-        anterior = Vek;
-        Vek = nullptr;
-    }
-    void TearDown() override
-    {
-        LiberaModeloKiv();
-        Vek = anterior;
-    }
     TInicializacao::Resultado executa(JanelaInicioFalsa& janela, const QStringList& parametros = {QStringLiteral("vek")})
     {
         return inicio_.executa(janela, parametros);
     }
-    QTemporaryDir dir;
-    QString ini;
-    InicioEmTeste inicio_;
-    ScriptedMessages msgs;
-    ServicosScope servicos;
-    TVek* anterior = nullptr;
 };
 
 TEST_F(Inicio, SemSubsistemasOsPassosDelesNaoExistem)

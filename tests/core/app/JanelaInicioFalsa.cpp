@@ -1,5 +1,6 @@
 #include "JanelaInicioFalsa.h"
 
+#include "core/app/ModeloKiv.h"
 #include "core/db/Esquema.h"
 
 #include <QDir>
@@ -39,4 +40,18 @@ TInicializacao::Resultado InicioEmTeste::executa(JanelaInicioFalsa& janela, cons
     instancia = std::make_unique<TInstancia>(parametros);
     MontaInicializacao(*inicio, janela, *instancia);
     return inicio->Executa();
+}
+
+void FixtureInicio::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    ini = dir.filePath(QStringLiteral("Vek.ini"));
+    anterior = Vek;
+    Vek = nullptr;
+}
+
+void FixtureInicio::TearDown()
+{
+    LiberaModeloKiv();
+    Vek = anterior;
 }

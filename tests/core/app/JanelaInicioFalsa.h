@@ -1,10 +1,15 @@
 #pragma once
 #include "core/app/Inicializacao.h"
 #include "core/app/Instancia.h"
+#include "core/app/Servicos.h"
 #include "core/db/BancoDados.h"
 #include "core/state/Vek.h"
 
+#include "platform/Messages.h"
+
 #include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <memory>
 
 // The main window's part of the start-up, recorded. Its database step opens
@@ -58,4 +63,18 @@ struct InicioEmTeste {
                                       const QStringList& parametros = {QStringLiteral("vek")});
     std::unique_ptr<TInicializacao> inicio;
     std::unique_ptr<TInstancia> instancia;
+};
+
+// A start-up on settings of its own in a temporary folder, with no central
+// state before it and the services as the test fills them.
+class FixtureInicio : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QTemporaryDir dir;
+    QString ini;   // the settings file
+    InicioEmTeste inicio_;
+    ScriptedMessages msgs;
+    ServicosScope servicos;
+    TVek* anterior = nullptr;
 };

@@ -37,14 +37,11 @@ QByteArray registroAgenda(quint16 codigo, const QString& nome, const QString& te
     return r;
 }
 
-class ProgramacaoNoInicio : public ::testing::Test {
+class ProgramacaoNoInicio : public FixtureInicio {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ini = dir.filePath(QStringLiteral("Vek.ini"));
-        anterior = Vek;
-        Vek = nullptr;
+        FixtureInicio::SetUp();
         RegistraServicosProgramacao();
         RegistraServicosRegistros();
         // The old version's file lives beside the program.
@@ -57,15 +54,14 @@ protected:
     {
         QFile::remove(agenda);
         QFile::remove(copia);
-        LiberaModeloKiv();
-        Vek = anterior;
+        FixtureInicio::TearDown();
     }
     // The settings an earlier run of that version left.
     void instalacaoAnterior(const QString& versao)
     {
         {
             JanelaInicioFalsa janela(ini);
-            ASSERT_EQ(inicio.executa(janela), TInicializacao::Resultado::Concluida);
+            ASSERT_EQ(inicio_.executa(janela), TInicializacao::Resultado::Concluida);
         }
         Registry r(ini);
         r.writeString(QStringLiteral("\\SOFTWARE\\Norlit\\Vek"), QStringLiteral("Versao"), versao);
@@ -85,14 +81,8 @@ protected:
         return r;
     }
 
-    QTemporaryDir dir;
-    QString ini;
     QString agenda;
     QString copia;
-    InicioEmTeste inicio;
-    ScriptedMessages msgs;
-    ServicosScope servicos;
-    TVek* anterior = nullptr;
 };
 
 // One story, as the old file beside the program is shared by every test of
@@ -110,7 +100,7 @@ TEST_F(ProgramacaoNoInicio, AgendaDaVersaoSemBancoVaiParaOsContatosUmaVezQuandoH
     {
         JanelaInicioFalsa janela(ini);
         janela.abreBanco = false;
-        inicio.executa(janela);
+        inicio_.executa(janela);
         EXPECT_TRUE(janela.splash.contains(QStringLiteral("conversão de versão")));
         EXPECT_EQ(Vek->Versao, QStringLiteral("Beta - Sem Banco de Dados"));
     }
@@ -119,8 +109,8 @@ TEST_F(ProgramacaoNoInicio, AgendaDaVersaoSemBancoVaiParaOsContatosUmaVezQuandoH
     // With it, the phone book goes into the contacts.
     {
         JanelaInicioFalsa janela(ini);
-        ASSERT_EQ(inicio.executa(janela), TInicializacao::Resultado::Concluida);
-        EXPECT_TRUE(inicio.inicio->Nomes().contains(QStringLiteral("versao")));
+        ASSERT_EQ(inicio_.executa(janela), TInicializacao::Resultado::Concluida);
+        EXPECT_TRUE(inicio_.inicio->Nomes().contains(QStringLiteral("versao")));
         EXPECT_TRUE(janela.splash.contains(QStringLiteral("conversão de versão")));
         EXPECT_EQ(contatos(), QStringList({"4 Portaria 3322-1100", QString::fromUtf8("9 Zé ")}));
         EXPECT_EQ(Vek->Versao, QStringLiteral("4.3.1-Beta"));
@@ -131,7 +121,7 @@ TEST_F(ProgramacaoNoInicio, AgendaDaVersaoSemBancoVaiParaOsContatosUmaVezQuandoH
     ASSERT_TRUE(QFile::rename(copia, agenda));
     {
         JanelaInicioFalsa janela(ini);
-        ASSERT_EQ(inicio.executa(janela), TInicializacao::Resultado::Concluida);
+        ASSERT_EQ(inicio_.executa(janela), TInicializacao::Resultado::Concluida);
         EXPECT_FALSE(janela.splash.contains(QStringLiteral("conversão de versão")));
         EXPECT_EQ(contatos().size(), 2);
     }

@@ -90,6 +90,19 @@ TEST(Reprogramacao, TudoEmOrdem)
     EXPECT_EQ(codigos.count(152), 30);
     EXPECT_EQ(codigos.count(80), 8);          // every group cleared
     EXPECT_EQ(codigos.count(32), 2);          // one category per trunk
+    // The order of the blocks: alarm, trunks, smart routes, groups, overflow,
+    // boards, video (the count alone: the live PBX has no video board),
+    // tables (the private codes go through the extension catalogue),
+    // interphones, actuations, specials 99 and 98, SD card.
+    QList<quint8> blocos;
+    for (quint8 k : codigos)
+        if (blocos.isEmpty() || blocos.back() != k)
+            blocos << k;
+    const QList<quint8> tronco{32, 33, 34, 35, 40, 36, 39, 37, 38};
+    const QList<quint8> esperados = QList<quint8>{25} + tronco + tronco
+        + QList<quint8>{153, 144, 80, 98, 105, 99, 102, 128, 131, 132, 133, 116, 117, 113, 114, 112, 146, 118, 153,
+                        152, 147};
+    EXPECT_EQ(blocos.mid(blocos.indexOf(25)), esperados);
     // Door phones, then the 31 extension builders of each live extension, last.
     const int ramais = c.V().fwNumRamais;
     ASSERT_EQ(g.chamadas.size(), 1 + 40 * 6 + 31 * ramais);

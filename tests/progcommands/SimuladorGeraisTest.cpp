@@ -727,6 +727,22 @@ TEST_P(ReprogramacaoCompleta, CamposGeraisTroncosGruposERamaisIguais)
     e.foAtiva = e.foProgsEspeciais[30] = 1;
     e.fbOpPadrao = 0x21;
     e.fbOpDDD = 0x15;
+    e.foProgsEspeciais[64] = 1;
+    e.fwProgsEspeciais98[0] = 250;
+    e.fbVolumeToque = 3;
+    e.fbAcionamento = 1;
+    e.Horarios[0] = {2, 8, 0, 18, 30};
+    e.fbSecretariaEletronica = 2;
+    e.fbNumToquesSecretaria = 7;
+    e.fbCaixaPostal = 1;
+    e.foAltaVozSecretaria = 1;
+    // The whole video set goes only to a PBX that told it has video boards.
+    c.V().fbNumPlacas = e.fbNumPlacas = 3;
+    e.fbNumCameras = 12;
+    e.fbNumSaidas = 2;
+    e.fbTempoChaveamento = 9;
+    e.fbTempoAmostragem = 12;
+    e.foCameraAtiva[4] = 0;
 
     ReprogramaTudo(c.C, CatalogoRamais());
     EXPECT_TRUE(c.Mensagens.texts().isEmpty()) << c.Mensagens.last().toStdString();
@@ -824,6 +840,17 @@ TEST_P(ReprogramacaoCompleta, CamposGeraisTroncosGruposERamaisIguais)
               Campos(e.Acionamentos[0].fbTipo, e.Acionamentos[0].fbHora, e.Acionamentos[0].fbMinuto,
                      e.Acionamentos[0].fbTempo));
     EXPECT_EQ(Campos(s.foAtiva, s.fbOpPadrao, s.fbOpDDD), Campos(e.foAtiva, e.fbOpPadrao, e.fbOpDDD));
+    EXPECT_EQ(Texto(s.foProgsEspeciais), Texto(e.foProgsEspeciais));
+    EXPECT_EQ(Texto(s.fwProgsEspeciais98), Texto(e.fwProgsEspeciais98));
+    EXPECT_EQ(Campos(s.fbVolumeToque, s.fbAcionamento), Campos(e.fbVolumeToque, e.fbAcionamento));
+    EXPECT_TRUE(s.Horarios == e.Horarios);
+    EXPECT_EQ(Campos(s.fbSecretariaEletronica, s.fbNumToquesSecretaria, s.fbCaixaPostal, s.fbNumToquesCaixaPostal,
+                     s.foUnificarSecretariaCaixa, s.foAltaVozSecretaria),
+              Campos(e.fbSecretariaEletronica, e.fbNumToquesSecretaria, e.fbCaixaPostal, e.fbNumToquesCaixaPostal,
+                     e.foUnificarSecretariaCaixa, e.foAltaVozSecretaria));
+    EXPECT_EQ(Campos(s.fbNumPlacas, s.fbNumCameras, s.fbNumSaidas, s.fbTempoChaveamento, s.fbTempoAmostragem),
+              Campos(e.fbNumPlacas, e.fbNumCameras, e.fbNumSaidas, e.fbTempoChaveamento, e.fbTempoAmostragem));
+    EXPECT_EQ(Texto(s.foCameraAtiva), Texto(e.foCameraAtiva));
 }
 
 // The largest rack model and the model with the most extensions.

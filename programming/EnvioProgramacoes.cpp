@@ -148,8 +148,8 @@ void TEnvioProgramacoes::Inicia(int NovoModo)
     ConfirmacaoRecebida = false;
     IndiceEnvio = -1;
     emEnvio_ = nullptr;
-    // An end marker left by a sending that did not finish would end this one
-    // half-way: only the new one goes, last.
+    // The count leaves out an end marker left by a sending that did not finish
+    // (the new marker takes its place).
     ListaProgramacoes.ExcluiCodigo(Pacote::FimProgramacoes);
     TotalEnvio = ListaProgramacoes.Count();
     ArmazenaProgramacao(Pacote::FimProgramacoes,

@@ -38,6 +38,8 @@ TProgramacao* TListaProgs::AdicionaProgramacao(std::unique_ptr<TProgramacao> Pro
             Prog.release();   // already ours
             return item.get();
         }
+    if (Prog->Codigo == Pacote::FimProgramacoes)
+        ExcluiCodigo(Pacote::FimProgramacoes);
     static quint64 proximoNumero = 0;
     Prog->Numero = ++proximoNumero;
     itens_.push_back(std::move(Prog));

@@ -35,7 +35,9 @@ class TListaProgs {
 public:
     int Count() const { return static_cast<int>(itens_.size()); }
     bool isEmpty() const { return itens_.empty(); }
-    // Appends Prog (taking it over) unless the list already holds it.
+    // Appends Prog (taking it over) unless the list already holds it. An end
+    // marker takes the place of any left by a sending that did not finish,
+    // which would end the next one half-way: only the newest stays, last.
     TProgramacao* AdicionaProgramacao(std::unique_ptr<TProgramacao> Prog);
     // Removes and frees Prog; nothing when the list does not hold it.
     void ExcluiProgramacao(const TProgramacao* Prog);

@@ -5,9 +5,6 @@
 #include "programming/ListaProgs.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/RecebimentoProgramacoes.h"
-#include "programming/model/Pacote.h"
-
-#include <vector>
 
 void RegistraProgramacao(TfrmComunicacao& Form)
 {
@@ -35,14 +32,6 @@ void RegistraProgramacao(TfrmComunicacao& Form)
     };
     g.LimpaProgramacoesWeb = [] { ListaProgramacoesWeb.LimpaLista(); };
     g.ArmazenaProgramacaoWeb = [](quint8 Codigo, const QByteArray& Dados, const QString& Descricao) {
-        // An end marker left by a sending that did not finish would end this
-        // one half-way: once the new one is queued, only it goes, last.
-        std::vector<quint64> velhos;
-        for (int i = 0; i < ListaProgramacoesWeb.Count(); ++i)
-            if (ListaProgramacoesWeb.PegaProgramacao(i)->Codigo == Pacote::FimProgramacoes)
-                velhos.push_back(ListaProgramacoesWeb.PegaProgramacao(i)->Numero);
-        if (ArmazenaProgramacao(Codigo, Dados, Descricao, -1, true) && Codigo == Pacote::FimProgramacoes)
-            for (quint64 numero : velhos)
-                ListaProgramacoesWeb.ExcluiProgramacao(ListaProgramacoesWeb.ProcuraNumero(numero));
+        ArmazenaProgramacao(Codigo, Dados, Descricao, -1, true);
     };
 }

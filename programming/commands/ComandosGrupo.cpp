@@ -51,16 +51,6 @@ void Membros(const TContextoComandos& C, const std::array<quint16, Pabx::Transbo
     }
 }
 
-void CopiaGeral(TRProgramacoes& v, const TRProgramacoes& e)
-{
-    v.fwTempo = e.fwTempo;
-    v.fwRamal = e.fwRamal;
-    v.fwFila = e.fwFila;
-    v.fbTroncos = e.fbTroncos;
-    v.fbToques = e.fbToques;
-    v.foGeral = e.foGeral;
-}
-
 void FilaUnica(TContextoComandos& C, quint8 CodigoApaga, quint8 CodigoCria, const QString& Nome,
                const QString& Prefixo, const std::array<quint16, Pabx::Transbordos>& Fila, quint8 Web)
 {
@@ -86,7 +76,7 @@ void EfeProgTransbordoFila(TContextoComandos& C, quint8 Fila, quint8 Tronco, qui
                 return;
             FilaUnica(C, 96, 97, QStringLiteral("Fila Geral"), {}, e.fwFila, Web);
             if (Web)
-                CopiaGeral(C.Vivo(), e);
+                CopiaTransbordoGeral(C.Vivo(), e);
             break;
         case FilaTransbordo::Troncos:
             if (troncos == 0)
@@ -108,7 +98,7 @@ void EfeProgTransbordoFila(TContextoComandos& C, quint8 Fila, quint8 Tronco, qui
         case FilaTransbordo::PorteiroInterface:
             FilaUnica(C, 102, 103, QStringLiteral("(Fila Porteiro/Interface)"), {}, e.fwFila, Web);
             if (Web)
-                CopiaGeral(C.Vivo(), e);
+                CopiaTransbordoGeral(C.Vivo(), e);
             break;
         default:
             break;

@@ -592,13 +592,7 @@ bool TDecodificadorDump::bloco97(const Leitor& q)
     e.fwTempo = q.w(4);
     e.fbToques = static_cast<quint8>(e.fwTempo / 500);
     leFila(q, e.fwFila, 6, fila);
-    TRProgramacoes& v = pabx_.Programacoes;
-    v.fwTempo = e.fwTempo;
-    v.fwRamal = e.fwRamal;
-    v.fwFila = e.fwFila;
-    v.fbTroncos = e.fbTroncos;
-    v.fbToques = e.fbToques;
-    v.foGeral = e.foGeral;
+    CopiaTransbordoGeral(pabx_.Programacoes, e);
     return true;
 }
 

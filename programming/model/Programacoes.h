@@ -382,3 +382,15 @@ struct TRProgramacoes {
     // every one of them inside its table.
     void LimitaContagens();
 };
+
+// The general overflow (time, extensions, queue, trunks, rings, on/off) of
+// Origem into Destino.
+inline void CopiaTransbordoGeral(TRProgramacoes& Destino, const TRProgramacoes& Origem)
+{
+    Destino.fwTempo = Origem.fwTempo;
+    Destino.fwRamal = Origem.fwRamal;
+    Destino.fwFila = Origem.fwFila;
+    Destino.fbTroncos = Origem.fbTroncos;
+    Destino.fbToques = Origem.fbToques;
+    Destino.foGeral = Origem.foGeral;
+}

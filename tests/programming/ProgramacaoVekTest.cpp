@@ -10,6 +10,7 @@
 #include "programming/ListaProgs.h"
 #include "programming/NumeracaoPabx.h"
 #include "programming/ProgramacoesEdicao.h"
+#include "programming/model/Pacote.h"
 #include "programming/RecebimentoProgramacoes.h"
 #include "programming/ReiniciaProgramacao.h"
 #include "programming/model/ArquivoPabxBinario.h"
@@ -81,6 +82,25 @@ TEST_F(ProgramacaoVek, ListaDonaDasEntradas)
     EXPECT_EQ(lista.PegaProgramacao(1), nullptr);
     lista.LimpaLista();
     EXPECT_TRUE(lista.isEmpty());
+}
+
+TEST_F(ProgramacaoVek, UmaMarcaDeFimSoNoFimDaLista)
+{
+    TListaProgs lista;
+    auto entrada = [&lista](quint8 codigo) {
+        auto p = std::make_unique<TProgramacao>();
+        p->Codigo = codigo;
+        lista.AdicionaProgramacao(std::move(p));
+    };
+    // What a sending that did not finish left, and a change made since.
+    entrada(9);
+    entrada(Pacote::FimProgramacoes);
+    entrada(112);
+    entrada(Pacote::FimProgramacoes);
+    QList<quint8> codigos;
+    for (int i = 0; i < lista.Count(); ++i)
+        codigos << lista.PegaProgramacao(i)->Codigo;
+    EXPECT_EQ(codigos, (QList<quint8>{9, 112, Pacote::FimProgramacoes}));
 }
 
 TEST_F(ProgramacaoVek, ArmazenaProgramacaoGuardaCodigoEDestino)

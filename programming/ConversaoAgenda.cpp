@@ -1,5 +1,6 @@
 #include "programming/ConversaoAgenda.h"
 
+#include "core/db/BancoDados.h"
 #include "core/db/XQuery.h"
 #include "core/util/Util.h"
 #include "platform/ErrorGuard.h"
@@ -51,6 +52,10 @@ QString insercao()
 
 bool ConverteBase(const QString& VersaoAnterior, const QString& Pasta)
 {
+    // Without the database every record would fail and the file still be
+    // used up: the conversion waits for a start that has the database.
+    if (!BancoAberto())
+        return false;
     return guard(QStringLiteral("Erro na conversão de base.\r\nErro: "), [&] {
         if (VersaoAnterior == QLatin1String("Beta - Sem Banco de Dados"))
             ConverteAgenda(Pasta);

@@ -5,7 +5,8 @@
 // imported once into the contacts table.
 
 // Imports "Agenda.dat" when VersaoAnterior is exactly "Beta - Sem Banco de
-// Dados"; false (after its message) when the import failed.
+// Dados"; false (after its message) when the import failed, and false with
+// nothing done while the database is not open.
 bool ConverteBase(const QString& VersaoAnterior, const QString& Pasta = {});
 // The import from Pasta (the program folder when empty): one contact per
 // record, then the file is renamed "Agenda.bak". A record that fails is shown

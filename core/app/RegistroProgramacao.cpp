@@ -2,7 +2,6 @@
 
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
-#include "core/db/BancoDados.h"
 #include "core/state/Vek.h"
 #include "programming/ArquivoPabxLocal.h"
 #include "programming/ConversaoAgenda.h"
@@ -45,9 +44,8 @@ void RegistraServicosProgramacao()
     };
     p.DefinePassosRecebimento = [] { Vek->PassosRecebimento = CalculaPassoRecebimento(254, 0); };
     // The data an older version left, converted once at the first start after
-    // it. Without the database the old file would be used up with nothing
-    // imported: the conversion waits for a start that has the database.
-    p.ConverteBase = [](const QString& VersaoAnterior) { return BancoAberto() && ::ConverteBase(VersaoAnterior); };
+    // it that has the database.
+    p.ConverteBase = [](const QString& VersaoAnterior) { return ::ConverteBase(VersaoAnterior); };
     p.NovaProgramacao = [] {
         padrao();
         ReiniciaProgramacao(true);

@@ -16,11 +16,35 @@ function(vek_component_enabled folder out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# vek_precompile(target): precompiled Qt headers keep rebuilds fast.
+set(VEK_PCH_HEADERS
+  <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QDateTime>
+  <QtCore/QObject> <QtCore/QVariant> <memory> <vector> <string>)
+
+# The precompiled headers are built once, by two small targets of their own,
+# and reused by every library (vek_pch) and every test program (vek_test_pch):
+# one per target cost 20 s of a build each. The test one is an executable
+# because a header precompiled for a library (-fPIC) does not serve a program
+# (-fPIE).
+function(vek_pch_targets)
+  set(vazio ${CMAKE_BINARY_DIR}/vek_pch_vazio.cpp)
+  file(WRITE ${vazio} "")
+  add_library(vek_pch STATIC ${vazio})
+  target_link_libraries(vek_pch PRIVATE Qt6::Core)
+  target_precompile_headers(vek_pch PRIVATE ${VEK_PCH_HEADERS})
+  set_target_properties(vek_pch PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+  if(VEK_TESTS)
+    set(principal ${CMAKE_BINARY_DIR}/vek_test_pch_main.cpp)
+    file(WRITE ${principal} "int main() { return 0; }\n")
+    add_executable(vek_test_pch ${principal})
+    target_link_libraries(vek_test_pch PRIVATE Qt6::Core GTest::gtest)
+    target_precompile_headers(vek_test_pch PRIVATE ${VEK_PCH_HEADERS} <gtest/gtest.h>)
+    set_target_properties(vek_test_pch PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+  endif()
+endfunction()
+
+# vek_precompile(target): the shared precompiled Qt headers.
 function(vek_precompile target)
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QDateTime>
-    <QtCore/QObject> <QtCore/QVariant> <memory> <vector> <string>)
+  target_precompile_headers(${target} REUSE_FROM vek_pch)
 endfunction()
 
 # vek_add_gtest(NAME name LABEL label SOURCES ... LIBS ... [INCLUDES ...] [DB_FIXTURE])
@@ -41,12 +65,26 @@ function(vek_add_gtest)
   add_executable(${T_NAME} ${sources})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Qt6::Core Qt6::Test)
   target_include_directories(${T_NAME} PRIVATE ${includes})
+  target_precompile_headers(${T_NAME} REUSE_FROM vek_test_pch)
   target_compile_definitions(${T_NAME} PRIVATE VEK_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
                                                VEK_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${T_NAME}
-    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 60)
+  # One ctest test per suite, written when the program is linked.
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_suites.cmake)
+  add_custom_command(TARGET ${T_NAME} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${T_NAME}> -D OUT=${suites_file} -D NAME=${T_NAME}
+            -D LABEL=${T_LABEL} -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR}
+            -P ${CMAKE_SOURCE_DIR}/cmake/VekTestSuites.cmake
+    BYPRODUCTS ${suites_file}
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${suites_file}]==])\n"
+    "  include([==[${suites_file}]==])\n"
+    "else()\n"
+    "  add_test([==[${T_NAME}_NOT_BUILT]==] [==[${T_NAME}_NOT_BUILT]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # Adds the listed subfolders of the current folder that exist and are enabled.
@@ -70,4 +108,10 @@ function(vek_add_fuzzer)
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS} Qt6::Core)
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  # scripts/fuzz builds this target alone: the fuzzers and the libraries they
+  # link, not the whole program a second time.
+  if(NOT TARGET vek_fuzzers)
+    add_custom_target(vek_fuzzers)
+  endif()
+  add_dependencies(vek_fuzzers ${F_NAME})
 endfunction()

@@ -4,7 +4,7 @@
 #include "platform/VekError.h"
 
 namespace {
-const quint8* bytes(const QByteArray& r)
+const quint8* bytesCanal(const QByteArray& r)
 {
     if (r.size() != TCanal::TamanhoRegistro)
         throw VekError(QStringLiteral("Registro de canal com %1 bytes.").arg(r.size()));
@@ -27,7 +27,7 @@ QByteArray TCanal::MontaRegistro() const
 
 void TCanal::CarregaRegistro(const QByteArray& Registro)
 {
-    const quint8* d = bytes(Registro);
+    const quint8* d = bytesCanal(Registro);
     Nome = LeCampoCurto(d, 32);
     Topico = LeCampoCurto(d + 34, 64);
     Fixo = d[99];
@@ -37,12 +37,12 @@ void TCanal::CarregaRegistro(const QByteArray& Registro)
 
 QString TCanal::NomeRegistro(const QByteArray& Registro)
 {
-    return LeCampoCurto(bytes(Registro), 32);
+    return LeCampoCurto(bytesCanal(Registro), 32);
 }
 
 quint8 TCanal::TipoRegistro(const QByteArray& Registro)
 {
-    return bytes(Registro)[33];
+    return bytesCanal(Registro)[33];
 }
 
 bool TCanal::AdicionaMembro(const QString& Endereco)

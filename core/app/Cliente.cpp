@@ -9,7 +9,7 @@ void exigeTamanho(const QByteArray& r)
     if (r.size() != TCliente::TamanhoRegistro)
         throw VekError(QStringLiteral("Registro de estação com %1 bytes.").arg(r.size()));
 }
-const quint8* bytes(const QByteArray& r)
+const quint8* bytesCliente(const QByteArray& r)
 {
     return reinterpret_cast<const quint8*>(r.constData());
 }
@@ -30,7 +30,7 @@ QByteArray TCliente::MontaRegistro() const
 quint8 TCliente::CarregaRegistro(const QByteArray& Registro)
 {
     exigeTamanho(Registro);
-    const quint8* d = bytes(Registro);
+    const quint8* d = bytesCliente(Registro);
     Apelido = LeCampoCurto(d, 32);
     Endereco = LeCampoCurto(d + 33, 15);
     Complemento = LeCampoCurto(d + 49, 32);
@@ -42,5 +42,5 @@ quint8 TCliente::CarregaRegistro(const QByteArray& Registro)
 QString TCliente::EnderecoRegistro(const QByteArray& Registro)
 {
     exigeTamanho(Registro);
-    return LeCampoCurto(bytes(Registro) + 33, 15);
+    return LeCampoCurto(bytesCliente(Registro) + 33, 15);
 }

@@ -4,16 +4,32 @@
 #include "platform/InstanceLock.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 #include <cerrno>
 #include <csignal>
 
 namespace {
+// An instance that has ended but not yet been reaped by its parent (a zombie)
+// holds nothing any more: it counts as ended.
+bool processoZumbi(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray linha = stat.readAll();
+    // "pid (name) S ...": the name may hold anything, the state follows its last ')'.
+    const qsizetype fim = linha.lastIndexOf(')');
+    return fim >= 0 && fim + 2 < linha.size() && (linha[fim + 2] == 'Z' || linha[fim + 2] == 'X');
+}
+
 bool processoVivo(qint64 pid)
 {
     if (pid <= 0)
         return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    if (!(::kill(pid_t(pid), 0) == 0 || errno == EPERM))
+        return false;
+    return !processoZumbi(pid);
 }
 } // namespace
 

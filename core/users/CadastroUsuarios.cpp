@@ -12,17 +12,13 @@
 #include "core/users/RegistrosUsuario.h"
 #include "core/users/Senha.h"
 #include "platform/ErrorGuard.h"
+#include "core/users/Login.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
 
 #include <QLocale>
 
 namespace {
-
-QString maiuscula(const QString& texto)
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toUpper(texto);
-}
 
 // The typed text as a LIKE pattern that finds it anywhere, taken literally.
 QString padraoContem(const QString& texto)
@@ -43,11 +39,6 @@ bool codigoOcupado(int codigo)
     q.bind("codigo", codigo);
     q.open();
     return !q.eof();
-}
-
-bool mesmoLogin(const QString& a, const QString& b)
-{
-    return !a.isEmpty() && maiuscula(a) == maiuscula(b);
 }
 
 // The users that count for the administrator rules: the table's, not the
@@ -119,7 +110,7 @@ ConsultaUsuarios MontaBuscaUsuarios(int Tipo, const QString& Texto)
             const QString coluna = Tipo == BuscaLogin ? QStringLiteral("LOGIN") : QStringLiteral("NOME");
             condicao = QStringLiteral(" WHERE (UPPER(%1) LIKE :maiuscula%2 OR %1 LIKE :texto%2)")
                            .arg(coluna, QLatin1String(LikeEscape));
-            c.Valores.insert(QStringLiteral("maiuscula"), padraoContem(maiuscula(Texto)));
+            c.Valores.insert(QStringLiteral("maiuscula"), padraoContem(MaiusculaLogin(Texto)));
             c.Valores.insert(QStringLiteral("texto"), padraoContem(Texto));
             break;
         }
@@ -452,7 +443,7 @@ bool TCadastroUsuarios::ConfirmaLogin()
     }
     const TUsuario* outro = nullptr;
     paraCadaUsuario([&](const TUsuario& u) {
-        if (!outro && mesmoLogin(u.Login, registro_.Login)
+        if (!outro && MesmoLogin(u.Login, registro_.Login)
             && (estado_ == EstadoCadastro::Inserindo || u.Codigo != codigoOriginal_)) {
             outro = &u;
         }
@@ -508,7 +499,7 @@ void TCadastroUsuarios::verificaLoginLivre() const
     for (q.open(); !q.eof(); q.next()) {
         const int codigo = q.field(0).asInteger();
         const bool proprio = estado_ == EstadoCadastro::Editando && codigo == codigoOriginal_;
-        if (!proprio && mesmoLogin(q.field(1).asString().trimmed(), registro_.Login)) {
+        if (!proprio && MesmoLogin(q.field(1).asString().trimmed(), registro_.Login)) {
             throw VekError(MsgLoginExiste);
         }
     }
@@ -599,7 +590,7 @@ void TCadastroUsuarios::Salva()
     if (!inserindo && UsuarioAtual && UsuarioAtual->Codigo == codigoOriginal_) {
         UsuarioAtual->Codigo = codigo;
     }
-    if (senhaNova_ && Vek && mesmoLogin(Vek->Usuario, registro_.Login)) {
+    if (senhaNova_ && Vek && MesmoLogin(Vek->Usuario, registro_.Login)) {
         Vek->SenhaAutoLogin.clear();
     }
     estado_ = EstadoCadastro::Navegando;
@@ -670,7 +661,7 @@ bool TCadastroUsuarios::Apaga()
         t.commit();
     }
     // The remembered user's token went with the row.
-    if (Vek && mesmoLogin(Vek->Usuario, login)) {
+    if (Vek && MesmoLogin(Vek->Usuario, login)) {
         Vek->Usuario.clear();
         Vek->SenhaAutoLogin.clear();
     }

@@ -3,6 +3,7 @@
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
+#include "core/users/Login.h"
 #include "core/users/Permissoes.h"
 #include "core/users/Senha.h"
 #include "platform/ErrorGuard.h"
@@ -16,11 +17,6 @@ TListaUsuarios* ListaUsuarios = nullptr;
 TUsuario* UsuarioAtual = nullptr;
 
 namespace {
-
-QString maiuscula(const QString& texto)
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toUpper(texto);
-}
 
 [[noreturn]] void relanca(const QString& texto)
 {
@@ -87,9 +83,9 @@ TUsuario* TListaUsuarios::LocalizaCodigo(int Codigo) const
 
 TUsuario* TListaUsuarios::LocalizaLogin(const QString& Login) const
 {
-    const QString procurado = maiuscula(Login);
+    const QString procurado = MaiusculaLogin(Login);
     for (const auto& u : usuarios_) {
-        if (maiuscula(u->Login) == procurado) {
+        if (MaiusculaLogin(u->Login) == procurado) {
             return u.get();
         }
     }

@@ -4,6 +4,7 @@
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
+#include "core/users/Login.h"
 #include "core/users/Permissoes.h"
 #include "core/users/Senha.h"
 #include "platform/VekError.h"
@@ -11,12 +12,6 @@
 #include <QLocale>
 
 namespace {
-
-bool mesmoLogin(const QString& a, const QString& b)
-{
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    return !a.isEmpty() && br.toUpper(a) == br.toUpper(b);
-}
 
 void gravaToken(int codigo, const QString& hash)
 {
@@ -85,7 +80,7 @@ void TrocaSenha(const QString& SenhaAtual, const QString& NovaSenha)
     // The old password stops working now, not at the next reload.
     u->SenhaCry = hash;
     u->HashAutoLogin.clear();
-    if (Vek && mesmoLogin(Vek->Usuario, u->Login)) {
+    if (Vek && MesmoLogin(Vek->Usuario, u->Login)) {
         Vek->SenhaAutoLogin.clear();
     }
 }

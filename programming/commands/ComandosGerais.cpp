@@ -3,7 +3,6 @@
 using namespace Comandos;
 
 namespace {
-const QString Erro = QStringLiteral("\r\nErro: ");
 }
 
 QString NomeMusica(quint8 Musica)
@@ -77,7 +76,7 @@ void EfeProgGeralRamalProgramador(TContextoComandos& C, quint8 Web)
 
 void EfeProgGeralBilhetagem(TContextoComandos& C, quint8 Web)
 {
-    Efetua(QStringLiteral("Erro ao efetuar programação geral bilhetagem.") + Erro, [&] {
+    Efetua(QStringLiteral("Erro ao efetuar programação geral bilhetagem.") + SufixoErro, [&] {
         const TRProgramacoes& e = C.Edicao;
         struct Item {
             bool ligado;

@@ -5,7 +5,6 @@
 using namespace Comandos;
 
 namespace {
-const QString Erro = QStringLiteral("\r\nErro: ");
 const QString Apaga = QStringLiteral("2");
 
 QString Carrier(quint8 Bcd)
@@ -16,7 +15,7 @@ QString Carrier(quint8 Bcd)
 
 void EfeProgEncaminhamentoAutomatico(TContextoComandos& C, quint8 Web)
 {
-    Efetua(QStringLiteral("Erro ao efetuar programação encaminhamento automatico.") + Erro, [&] {
+    Efetua(QStringLiteral("Erro ao efetuar programação encaminhamento automatico.") + SufixoErro, [&] {
         const TRProgramacoes& e = C.Edicao;
         const TNumeracao numeracao = C.Numeracao();
         C.Armazena(116, Apaga, QStringLiteral("Enc. Auto. foi Apagado"), Web);
@@ -36,7 +35,7 @@ void EfeProgEncaminhamentoAutomatico(TContextoComandos& C, quint8 Web)
 
 void EfeProgCallBack(TContextoComandos& C, quint8 Web)
 {
-    Efetua(QStringLiteral("Erro ao efetuar programação call back.") + Erro, [&] {
+    Efetua(QStringLiteral("Erro ao efetuar programação call back.") + SufixoErro, [&] {
         const TRProgramacoes& e = C.Edicao;
         C.Armazena(117, Apaga, QStringLiteral("Call Back foi Apagado"), Web);
         for (int k = 0; k < Pabx::Tabela && !e.fsCallNumero[k].isEmpty() && e.fbCallOperadora[k] != 255 &&
@@ -60,7 +59,7 @@ void EfeProgCallBack(TContextoComandos& C, quint8 Web)
 
 void EfeProgAcionamentos(TContextoComandos& C, quint8 Web)
 {
-    Efetua(QStringLiteral("Erro ao efetuar programação acionamentos.") + Erro, [&] {
+    Efetua(QStringLiteral("Erro ao efetuar programação acionamentos.") + SufixoErro, [&] {
         const TRProgramacoes& e = C.Edicao;
         C.Armazena(118, QStringLiteral("**3"), QStringLiteral("Acionamentos foi Apagado"), Web);
         for (int k = 0; k < Pabx::Acionamentos && e.Acionamentos[k].fbTipo != 255; ++k) {
@@ -88,7 +87,7 @@ void EfeProgAcionamentos(TContextoComandos& C, quint8 Web)
 
 void EfeProgBloqueioOperadoras(TContextoComandos& C, quint8 Web)
 {
-    Efetua(QStringLiteral("Erro ao efetuar programação bloqueio de operadoras.") + Erro, [&] {
+    Efetua(QStringLiteral("Erro ao efetuar programação bloqueio de operadoras.") + SufixoErro, [&] {
         const TRProgramacoes& e = C.Edicao;
         C.Armazena(113, Apaga, QStringLiteral("Operadoras Bloqueadas foi Cancelado"), Web);
         for (int k = 0; k < Pabx::Tabela && e.fbOperadoraBloqueada[k] != 255; ++k) {
@@ -103,7 +102,7 @@ void EfeProgBloqueioOperadoras(TContextoComandos& C, quint8 Web)
 
 void EfeProgNumerosEspeciais(TContextoComandos& C, quint8 Web)
 {
-    Efetua(QStringLiteral("Erro ao efetuar programação de numeros especiais.") + Erro, [&] {
+    Efetua(QStringLiteral("Erro ao efetuar programação de numeros especiais.") + SufixoErro, [&] {
         const TRProgramacoes& e = C.Edicao;
         C.Armazena(114, Apaga, QStringLiteral("Numeros Especiais foi Cancelado"), Web);
         for (int k = 0; k < Pabx::Tabela && !e.fsNumerosEspeciais[k].isEmpty(); ++k) {
@@ -118,7 +117,7 @@ void EfeProgNumerosEspeciais(TContextoComandos& C, quint8 Web)
 
 void EfeProgBloqueioPrefixos(TContextoComandos& C, quint8 Web)
 {
-    Efetua(QStringLiteral("Erro ao efetuar programação bloqueio de prefixos.") + Erro, [&] {
+    Efetua(QStringLiteral("Erro ao efetuar programação bloqueio de prefixos.") + SufixoErro, [&] {
         const TRProgramacoes& e = C.Edicao;
         C.Armazena(112, Apaga, QStringLiteral("Prefixos foi Cancelado"), Web);
         for (int k = 0; k < Pabx::Tabela && !e.fsPrefixos[k].isEmpty(); ++k) {
@@ -152,7 +151,7 @@ void Ativacao(TContextoComandos& C, quint8 Web)
 
 void EfeProgAtivacaoRotasInteligentes(TContextoComandos& C, quint8 Web)
 {
-    Efetua(QStringLiteral("Erro ao efetuar programação ativação rotas inteligentes.") + Erro, [&] {
+    Efetua(QStringLiteral("Erro ao efetuar programação ativação rotas inteligentes.") + SufixoErro, [&] {
         Ativacao(C, Web);
         if (Web)
             CopiaRotas(C.Vivo(), C.Edicao);
@@ -161,7 +160,7 @@ void EfeProgAtivacaoRotasInteligentes(TContextoComandos& C, quint8 Web)
 
 void EfeProgRotasInteligentes(TContextoComandos& C, quint8 Web)
 {
-    Efetua(QStringLiteral("Erro ao efetuar programação rotas inteligentes.") + Erro, [&] {
+    Efetua(QStringLiteral("Erro ao efetuar programação rotas inteligentes.") + SufixoErro, [&] {
         const TRProgramacoes& e = C.Edicao;
         Ativacao(C, Web);
         const struct {

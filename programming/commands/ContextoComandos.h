@@ -26,6 +26,9 @@ struct TContextoComandos {
 };
 
 namespace Comandos {
+
+// What stands between a failure's text and the error that caused it.
+inline const QString SufixoErro = QStringLiteral("\r\nErro: ");
 // "%2.2d"
 QString D2(int Valor);
 // "Ativado" / "Desativado"
@@ -45,7 +48,7 @@ template <class P, class D, class K>
 void Simples(TContextoComandos& C, quint8 Web, quint8 Codigo, const char* Falha, P Parametro, D Descricao,
              K Copia)
 {
-    Efetua(QString::fromUtf8(Falha) + QStringLiteral("\r\nErro: "), [&] {
+    Efetua(QString::fromUtf8(Falha) + SufixoErro, [&] {
         C.Armazena(Codigo, Parametro(), Descricao(), Web);
         if (Web)
             Copia(C.Vivo(), C.Edicao);

@@ -19,7 +19,7 @@ QString NomeModoBotoeira(quint8 Modo)
 
 // One door-phone builder: E + the setting, cut to its room.
 template <class Gera, class Copia>
-void Constroi(TContextoComandos& C, quint8 Porteiro, quint8 Web, const char* Falha, int Tamanho, Gera&& gera,
+void ConstroiPorteiro(TContextoComandos& C, quint8 Porteiro, quint8 Web, const char* Falha, int Tamanho, Gera&& gera,
               Copia&& copia)
 {
     Comandos::Efetua(QString::fromUtf8(Falha) + QStringLiteral("\r\nErro: "), [&] {
@@ -39,7 +39,7 @@ void Constroi(TContextoComandos& C, quint8 Porteiro, quint8 Web, const char* Fal
 
 void EfeProgPorteiroModoFechadura1(TContextoComandos& C, quint8 Porteiro, quint8 Web)
 {
-    Constroi(
+    ConstroiPorteiro(
         C, Porteiro, Web, "Erro ao efetuar programação de porteiro modo fechadura 1.", 10,
         [](const TRPorteiro& p, QString& d) {
             d = QStringLiteral("Modo de ativação da fechadura 1 foi alterado para: ") + NomeModoFechadura(p.fbFech1);
@@ -50,7 +50,7 @@ void EfeProgPorteiroModoFechadura1(TContextoComandos& C, quint8 Porteiro, quint8
 
 void EfeProgPorteiroModoFechadura2(TContextoComandos& C, quint8 Porteiro, quint8 Web)
 {
-    Constroi(
+    ConstroiPorteiro(
         C, Porteiro, Web, "Erro ao efetuar programação de porteiro modo fechadura 2.", 10,
         [](const TRPorteiro& p, QString& d) {
             d = QStringLiteral("Modo de ativação da fechadura 2 foi alterado para: ") + NomeModoFechadura(p.fbFech2);
@@ -61,7 +61,7 @@ void EfeProgPorteiroModoFechadura2(TContextoComandos& C, quint8 Porteiro, quint8
 
 void EfeProgPorteiroTempoFechadura1(TContextoComandos& C, quint8 Porteiro, quint8 Web)
 {
-    Constroi(
+    ConstroiPorteiro(
         C, Porteiro, Web, "Erro ao efetuar programação porteiro tempo fechadura 1.", 15,
         [](const TRPorteiro& p, QString& d) {
             d = QStringLiteral("Tempo de abertura fechadura(1) foi alterado para: ") + QString::number(p.fwTempoFech1);
@@ -72,7 +72,7 @@ void EfeProgPorteiroTempoFechadura1(TContextoComandos& C, quint8 Porteiro, quint
 
 void EfeProgPorteiroTempoFechadura2(TContextoComandos& C, quint8 Porteiro, quint8 Web)
 {
-    Constroi(
+    ConstroiPorteiro(
         C, Porteiro, Web, "Erro ao efetuar programação tempo fechadura 2.", 15,
         [](const TRPorteiro& p, QString& d) {
             d = QStringLiteral("Tempo de abertura fechadura(2) foi alterado para: ") + QString::number(p.fwTempoFech2);
@@ -83,7 +83,7 @@ void EfeProgPorteiroTempoFechadura2(TContextoComandos& C, quint8 Porteiro, quint
 
 void EfeProgPorteiroModoBotoeira(TContextoComandos& C, quint8 Porteiro, quint8 Web)
 {
-    Constroi(
+    ConstroiPorteiro(
         C, Porteiro, Web, "Erro ao efetuar programação de porteiro modo botoeira.", 10,
         [](const TRPorteiro& p, QString& d) {
             d = QStringLiteral("Modo de ativação da botoeira foi alterado para: ") + NomeModoBotoeira(p.fbBotoeira);
@@ -94,7 +94,7 @@ void EfeProgPorteiroModoBotoeira(TContextoComandos& C, quint8 Porteiro, quint8 W
 
 void EfeProgPorteiroBloco(TContextoComandos& C, quint8 Porteiro, quint8 Web)
 {
-    Constroi(
+    ConstroiPorteiro(
         C, Porteiro, Web, "Erro ao efetuar programação de porteiro bloco.", 15,
         [Porteiro](const TRPorteiro& p, QString& d) {
             const QString bloco = Comandos::D2(p.fbBloco).left(3);

@@ -39,7 +39,7 @@ struct Comando {
 // One extension builder: the packet, its queueing and, with the web flag,
 // the copy of what it sent. A failure is shown with the builder's own text.
 template <class Gera, class Copia>
-bool Constroi(TContextoComandos& C, quint16 Indice, quint8 Web, const QString& NomeErro, Gera&& gera, Copia&& copia)
+bool ConstroiRamal(TContextoComandos& C, quint16 Indice, quint8 Web, const QString& NomeErro, Gera&& gera, Copia&& copia)
 {
     bool enviou = false;
     Comandos::Efetua(QStringLiteral("Erro ao efetuar programação ramal %1.\r\nErro: ").arg(NomeErro), [&] {
@@ -80,7 +80,7 @@ QString NomeDespertador(int IndiceCombo)
 
 void EfeProgRamalCategoria(TContextoComandos& C, quint16 Indice, quint8 Periodo, quint8 Web)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, QStringLiteral("categoria"),
         [&](const TRRamal& r) {
             const auto& flags = Periodo == 2 ? CategoriasNoite : CategoriasDia;
@@ -116,7 +116,7 @@ void EfeProgRamalCategoria(TContextoComandos& C, quint16 Indice, quint8 Periodo,
 
 void EfeProgRamalSubRotas(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, QStringLiteral("sub-rotas"),
         [&](const TRRamal& r) {
             Comando c;
@@ -138,7 +138,7 @@ void EfeProgRamalSubRotas(TContextoComandos& C, quint16 Indice, quint8 Web)
 
 void EfeProgRamalRotaExecutiva(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, QStringLiteral("rota executiva"),
         [&](const TRRamal& r) {
             Comando c;
@@ -154,7 +154,7 @@ void EfeProgRamalRotaExecutiva(TContextoComandos& C, quint16 Indice, quint8 Web)
 static void Bloqueio(TContextoComandos& C, quint16 Indice, quint8 Web, quint8 TRRamal::*Campo, const QString& Ligado,
                            const QString& Desligado, bool EhPermissao, const QString& Titulo, const QString& NomeErro)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, NomeErro,
         [&](const TRRamal& r) {
             // Permissions hold 1 for allowed, so the block is on at 0.
@@ -200,7 +200,7 @@ void EfeProgRamalBloqueioFechadura(TContextoComandos& C, quint16 Indice, quint8 
 
 void EfeProgRamalChefeSecretaria(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, QStringLiteral("chefe secretária"),
         [&](const TRRamal& r) {
             Comando c;
@@ -217,7 +217,7 @@ void EfeProgRamalChefeSecretaria(TContextoComandos& C, quint16 Indice, quint8 We
 
 void EfeProgRamalHotLine(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, QStringLiteral("hot line"),
         [&](const TRRamal& r) {
             const quint16 d = r.fwDestinoHotLine;
@@ -247,7 +247,7 @@ void EfeProgRamalHotLine(TContextoComandos& C, quint16 Indice, quint8 Web)
 
 void EfeProgRamalNumeroFlexivel(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
-    const bool enviou = Constroi(
+    const bool enviou = ConstroiRamal(
         C, Indice, Web, QStringLiteral("numero flexivel"),
         [&](const TRRamal&) {
             const QString numero = C.Edicao.fsNumeracao[Indice];
@@ -266,7 +266,7 @@ void EfeProgRamalNumeroFlexivel(TContextoComandos& C, quint16 Indice, quint8 Web
 
 void EfeProgRamalTipoTelefone(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, QStringLiteral("tipo telefone"),
         [&](const TRRamal& r) {
             QString digitos, texto;
@@ -298,7 +298,7 @@ void EfeProgRamalTipoTelefone(TContextoComandos& C, quint16 Indice, quint8 Web)
 
 void EfeProgRamalTempoFlash(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, QStringLiteral("tempo de flash"),
         [&](const TRRamal& r) {
             Comando c;
@@ -313,7 +313,7 @@ void EfeProgRamalTempoFlash(TContextoComandos& C, quint16 Indice, quint8 Web)
 
 static void Usuario(TContextoComandos& C, quint16 Indice, quint8 Web, const QString& NomeErro)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, NomeErro,
         [&](const TRRamal& r) {
             Comando c;
@@ -344,7 +344,7 @@ void EfeProgRamalMultiUsuario(TContextoComandos& C, quint16 Indice, quint8 Web)
 
 void EfeProgRamalCamera(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, QStringLiteral("camera"),
         [&](const TRRamal& r) {
             Comando c;
@@ -367,7 +367,7 @@ void EfeProgRamalCamera(TContextoComandos& C, quint16 Indice, quint8 Web)
 static void Permissao(TContextoComandos& C, quint16 Indice, quint8 Web, int Digito, quint8 TRRamal::*Campo, const QString& Nome,
                             const QString& NomeErro)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, NomeErro,
         [&](const TRRamal& r) {
             const bool ligado = r.*Campo != 0;
@@ -414,7 +414,7 @@ void EfeProgRamalPermissaoCaixaPostal(TContextoComandos& C, quint16 Indice, quin
 
 void EfeProgRamalTipoToque(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, QStringLiteral("tipo de toque"),
         [&](const TRRamal& r) {
             Comando c;
@@ -429,7 +429,7 @@ void EfeProgRamalTipoToque(TContextoComandos& C, quint16 Indice, quint8 Web)
 
 void EfeProgRamalSenha(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, QStringLiteral("senha1"),
         [&](const TRRamal& r) {
             Comando c;
@@ -445,7 +445,7 @@ void EfeProgRamalSenha(TContextoComandos& C, quint16 Indice, quint8 Web)
 static void Liga(TContextoComandos& C, quint16 Indice, quint8 Web, quint8 Codigo, quint8 TRRamal::*Campo, const QString& Titulo,
                        const QString& NomeErro)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, NomeErro,
         [&](const TRRamal& r) {
             Comando c;
@@ -473,7 +473,7 @@ void EfeProgRamalNaoPerturbe(TContextoComandos& C, quint16 Indice, quint8 Web)
 
 void EfeProgRamalDesvio(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, QStringLiteral("desvio"),
         [&](const TRRamal& r) {
             Comando c;
@@ -498,7 +498,7 @@ void EfeProgRamalDesvio(TContextoComandos& C, quint16 Indice, quint8 Web)
 
 void EfeProgRamalDespertador(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, QStringLiteral("despertador"),
         [&](const TRRamal& r) {
             const int item = TipoDespertadorParaIndice(r.fbTipoDespertador);
@@ -521,7 +521,7 @@ void EfeProgRamalDespertador(TContextoComandos& C, quint16 Indice, quint8 Web)
 static void SenhaFechadura(TContextoComandos& C, quint16 Indice, quint8 Web, quint8 Codigo, quint16 TRRamal::*Campo,
                                  const QString& Titulo, const QString& NomeErro)
 {
-    Constroi(
+    ConstroiRamal(
         C, Indice, Web, NomeErro,
         [&](const TRRamal& r) {
             Comando c;

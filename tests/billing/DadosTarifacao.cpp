@@ -1,4 +1,5 @@
 #include "DadosTarifacao.h"
+#include "billing/ListaTarifas.h"
 #include "billing/Tarifacao.h"
 #include "core/db/XQuery.h"
 
@@ -110,4 +111,12 @@ void CriaCenarioTarifacao(bool ativada)
     };
     for (const LinhaTarifa& t : tarifas)
         InsereTarifa(t);
+}
+
+QList<qint32> CodigosDasTarifas(const TListaTarifas& lista)
+{
+    QList<qint32> codigos;
+    for (int i = 0; i < lista.Count(); ++i)
+        codigos << lista.PegaTarifa(i)->CODIGO;
+    return codigos;
 }

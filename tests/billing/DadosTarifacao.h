@@ -2,7 +2,10 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <QList>
 #include <QVariant>
+
+class TListaTarifas;
 
 // Rows of the billing tables for the database tests.
 struct LinhaTarifa {
@@ -32,3 +35,6 @@ void InsereConfiguracao(bool ativada);
 
 // The tariffs, carriers and holiday of the rating scenarios (tables created first).
 void CriaCenarioTarifacao(bool ativada = true);
+
+// The tariff codes of a list, in its order.
+QList<qint32> CodigosDasTarifas(const TListaTarifas& lista);

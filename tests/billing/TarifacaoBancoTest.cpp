@@ -101,14 +101,6 @@ TChamada Chamada(const Cenario& c)
     return ch;
 }
 
-QList<qint32> Codigos(const TListaTarifas& lista)
-{
-    QList<qint32> codigos;
-    for (int i = 0; i < lista.Count(); ++i)
-        codigos << lista.PegaTarifa(i)->CODIGO;
-    return codigos;
-}
-
 void ConfereCenarios(const char* quando)
 {
     for (const Cenario& c : Cenarios) {
@@ -162,7 +154,7 @@ TEST_P(TarifacaoBancoTest, CenariosDeTarifacao)
     EXPECT_EQ(Tarifador->Localidade->Estado, "SP");
     EXPECT_EQ(ListaTarifas->Count(), 14);
     ASSERT_EQ(ListaOperadoras->Count(), 3);
-    EXPECT_EQ(Codigos(ListaOperadoras->LocalizaOperadora(1)->Tarifas),
+    EXPECT_EQ(CodigosDasTarifas(ListaOperadoras->LocalizaOperadora(1)->Tarifas),
               (QList<qint32>{111, 102, 103, 106, 101, 107, 108, 109, 105, 100, 110, 104}));
     EXPECT_EQ(ListaFeriados.Count(), 1);
     EXPECT_EQ(PrefixosEspeciais, (QStringList{"0800", "0300", "190"}));

@@ -1,6 +1,8 @@
 #include "AmbienteTarifacao.h"
 #include "billing/ListaOperadoras.h"
 
+#include "DadosTarifacao.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,14 +13,6 @@ std::shared_ptr<TTarifa> Tarifa(qint32 codigo, int prioridade, qint32 operadora 
     t->OPERADORA = operadora;
     t->Prioridade = prioridade;
     return t;
-}
-
-QList<qint32> Codigos(const TListaTarifas& lista)
-{
-    QList<qint32> codigos;
-    for (int i = 0; i < lista.Count(); ++i)
-        codigos << lista.PegaTarifa(i)->CODIGO;
-    return codigos;
 }
 } // namespace
 
@@ -67,7 +61,7 @@ TEST(TarifasTest, OrdenacaoPorTrocasDecideOsEmpates)
         for (const auto& [codigo, prioridade] : c.entrada)
             lista.AdicionaTarifa(Tarifa(codigo, prioridade), 0);
         lista.OrdenaTarifas();
-        EXPECT_EQ(Codigos(lista), c.esperado);
+        EXPECT_EQ(CodigosDasTarifas(lista), c.esperado);
     }
 }
 
@@ -82,7 +76,7 @@ TEST(TarifasTest, ListaDaOperadoraOrdenaACadaInclusao)
     op.CODIGO = 1;
     op.AtualizaTarifas(globais);
     // [10] -> [11,10] -> [11,10,13] sorted [11,13,10] -> [11,13,10,14] sorted [11,13,14,10]
-    EXPECT_EQ(Codigos(op.Tarifas), (QList<qint32>{11, 13, 14, 10}));
+    EXPECT_EQ(CodigosDasTarifas(op.Tarifas), (QList<qint32>{11, 13, 14, 10}));
 
     // The carrier shares the global tariffs: one dropped from the global list
     // stays valid while the carrier holds it, and goes with the next rebuild.
@@ -90,7 +84,7 @@ TEST(TarifasTest, ListaDaOperadoraOrdenaACadaInclusao)
     globais.RemoveTarifa(t13);
     EXPECT_EQ(op.Tarifas.LocalizaTarifa(13)->CODIGO, 13);
     op.AtualizaTarifas(globais);
-    EXPECT_EQ(Codigos(op.Tarifas), (QList<qint32>{11, 14, 10}));
+    EXPECT_EQ(CodigosDasTarifas(op.Tarifas), (QList<qint32>{11, 14, 10}));
 
     globais.AdicionaTarifa(globais.Compartilhada(globais.LocalizaTarifa(11)), 1);
     EXPECT_EQ(globais.Count(), 4) << "a listed tariff is not added twice";

@@ -1,4 +1,5 @@
 #include "core/link/Buffer.h"
+#include "Hex.h"
 #include "core/link/ConfigRede.h"
 #include "platform/VekError.h"
 
@@ -6,7 +7,6 @@
 
 namespace {
 
-QByteArray Hex(const char* texto) { return QByteArray::fromHex(texto); }
 
 class BufferTest : public ::testing::Test {
 protected:

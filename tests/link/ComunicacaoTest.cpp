@@ -1,4 +1,5 @@
 #include "LinkFalso.h"
+#include "Hex.h"
 
 #include "core/link/ConfigRede.h"
 #include "Espera.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-QByteArray Hex(const char* texto) { return QByteArray::fromHex(texto); }
 
 std::unique_ptr<TBuffer> Comando(quint8 opcode, quint8 resposta = 255, quint8 tentativas = 10, bool perguntar = true)
 {

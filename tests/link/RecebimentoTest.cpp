@@ -1,4 +1,5 @@
 #include "core/link/Buffer.h"
+#include "Hex.h"
 #include "core/link/Recebimento.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@ namespace {
 
 using R = TRecebimento::Resultado;
 
-QByteArray Hex(const char* texto) { return QByteArray::fromHex(texto); }
 
 QByteArray Quadro(quint8 opcode, QByteArray dados, bool estendido = false)
 {

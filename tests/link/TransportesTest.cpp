@@ -1,4 +1,5 @@
 #include "LinkFalso.h"
+#include "Hex.h"
 
 #include "core/link/ComunicacaoRede.h"
 #include "core/link/ComunicacaoSerial.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-QByteArray Hex(const char* t) { return QByteArray::fromHex(t); }
 
 TBuffer Recebido(const QByteArray& bytes, const QString& origem = {})
 {

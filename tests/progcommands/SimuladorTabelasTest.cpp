@@ -12,7 +12,8 @@
 #include "programming/sim/AplicaTabelas.h"
 #include "programming/sim/ProgramacaoSimulada.h"
 
-namespace {
+// Named: its helpers share a compilation unit with other tests.
+namespace simulador_tabelas {
 
 constexpr quint8 Maior = 0x16;   // 744 extensions
 constexpr quint16 Grupo = Pabx::BaseGrupo;

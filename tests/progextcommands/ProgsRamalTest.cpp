@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 
-namespace {
+// Named: its helpers share a compilation unit with other tests.
+namespace progs_ramal {
 
 // Extension 5 has the fixed number 205 on model 0x23; its logical number is
 // made different so that descriptions show which one they use.

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
+// Named: its helpers share a compilation unit with other tests.
+namespace filtro_agenda {
 
 class FiltroAgenda : public ContatosParam {
 protected:

@@ -2,7 +2,8 @@
 #include "core/db/XQuery.h"
 #include "terminal/Chamadas.h"
 
-namespace {
+// Named: its helpers share a compilation unit with other tests.
+namespace existe_chamada {
 
 class ExisteChamada_ : public ChamadasParam {};
 

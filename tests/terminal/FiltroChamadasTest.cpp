@@ -6,7 +6,8 @@
 #include "terminal/ListaChamadas.h"
 #include <functional>
 
-namespace {
+// Named: its helpers share a compilation unit with other tests.
+namespace filtro_chamadas {
 
 class FiltroChamadas : public ChamadasParam {
 protected:

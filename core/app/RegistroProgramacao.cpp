@@ -18,6 +18,11 @@
 #include "programming/model/ModeloPabx.h"
 #include "programming/ui/FrmEnviaProgs.h"
 #include "programming/ui/FrmListaProgs.h"
+#include "programming/ui/FrmProgramacoes.h"
+#include "programming/ui/FrmProgsSelecionaReprog.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
+#include "platform/VekError.h"
 
 namespace {
 
@@ -73,6 +78,19 @@ void RegistraServicosProgramacao()
         ::ReprogramaAlteracoes(c, CatalogoRamais());
     };
     p.MostraListaProgramacoes = [] { ::MostraListaProgramacoes(); };
+    p.MostraTelaProgramacoes = [] {
+        try {
+            ::MostraTelaProgramacoes(true);
+        } catch (const VekError& e) {
+            Mensagens().warn(e.message());
+        }
+    };
+    p.MostraSelecionaReprog = [] {
+        guard(QStringLiteral("Erro ao realizar reprogramação da central.\r\nErro: "), [] {
+            TContextoComandos c = ContextoPrograma();
+            ::MostraSelecionaReprog(c, CatalogoRamais(), {}, [] { ::MostraListaProgramacoes(); });
+        });
+    };
     p.AbreRecebimentoProgramacoes = [] { ::AbreRecebimentoProgramacoes(); };
     p.RamalFlexivel = [](quint16 Indice) { return ::RamalFlexivel(Indice); };
     p.NomeUsuarioRamal = [](quint16 Indice) {

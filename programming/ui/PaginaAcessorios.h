@@ -1,0 +1,31 @@
+#pragma once
+#include "programming/ui/PaginaProgramacao.h"
+
+class QListWidget;
+
+// "Acessórios": the optional boards and the video boards with their cameras.
+class TPaginaAcessorios : public TPaginaProgramacao {
+    Q_OBJECT
+public:
+    TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, QWidget* parent = nullptr);
+    void Mostra() override;
+
+    QGroupBox* gpbAcessorios;
+    QCheckBox* ckbPlacaVoz;
+    QCheckBox* ckbPlacaServicos;
+    QCheckBox* ckbChipVoz;
+    QCheckBox* ckbPlacaExtEnlaces;
+    QCheckBox* ckbPlacaInversora;
+    QGroupBox* gpbVideo;
+    QLineEdit* leNumPlacasVideo;
+    QLineEdit* leNumSaidasVideo;
+    QLineEdit* leTempoChaveamento;
+    QLineEdit* leTempoAmostragem;
+    QComboBox* cmbCameras;
+    QTableWidget* stgCameras;
+    QListWidget* lwCameras;
+
+private:
+    void MostraVideo();
+    void leNumSaidasVideoExit();
+};

@@ -1,0 +1,105 @@
+#include "programming/ui/PaginaGrupos.h"
+
+#include "platform/ErrorGuard.h"
+#include "programming/commands/ComandosGrupo.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TPaginaGrupos::TPaginaGrupos(TContextoComandos& C, bool& Preenchimento, QWidget* parent)
+    : TPaginaProgramacao(C, Preenchimento, parent)
+{
+    QGroupBox* gpbGrupos = Grupo("gpbGrupos", QStringLiteral(" Grupos de Ramais "));
+    eGrupoAtual = Numerico("eGrupoAtual", 2, gpbGrupos);
+    updGruposAnterior = Seta("updGruposAnterior", false, gpbGrupos);
+    updGruposProximo = Seta("updGruposProximo", true, gpbGrupos);
+    eDescricaoGrupo = Texto("eDescricaoGrupo", 30, gpbGrupos);
+    QStringList tipos;
+    for (quint8 t = 0; t <= 4; ++t)
+        tipos << NomeTipoGrupo(t);
+    cmbTipoGrupo = Lista("cmbTipoGrupo", tipos, gpbGrupos);
+    stgRamaisGrupo = new QListWidget(gpbGrupos);
+    stgRamaisGrupo->setObjectName(QStringLiteral("stgRamaisGrupo"));
+    btnEditarGrupo = BotaoDialogo("btnEditarGrupo", QStringLiteral("Editar"), gpbGrupos);
+    auto* g = new QGridLayout(gpbGrupos);
+    auto* nav = new QHBoxLayout;
+    nav->addWidget(new QLabel(QStringLiteral("Grupo:")));
+    nav->addWidget(eGrupoAtual);
+    nav->addWidget(updGruposAnterior);
+    nav->addWidget(updGruposProximo);
+    nav->addStretch();
+    g->addLayout(nav, 0, 0, 1, 2);
+    Linha(g, 1, QStringLiteral("Descrição:"), eDescricaoGrupo);
+    Linha(g, 2, QStringLiteral("Tipo:"), cmbTipoGrupo);
+    g->addWidget(new QLabel(QStringLiteral("Ramais do grupo:")), 3, 0, Qt::AlignTop);
+    g->addWidget(stgRamaisGrupo, 3, 1);
+    g->addWidget(btnEditarGrupo, 4, 1, Qt::AlignLeft);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(gpbGrupos);
+    v->addStretch();
+
+    AoSair(eGrupoAtual, [this] {
+        if (eGrupoAtual->text().isEmpty())
+            return;
+        const int n = eGrupoAtual->text().toInt();
+        if (n >= 61 && n <= 60 + numGrupos())
+            GrupoAtual = n - 61;
+        Mostra();
+    });
+    AoSair(eDescricaoGrupo, [this] {
+        this->C.Edicao.Grupos[size_t(GrupoAtual)].fsDescricao = eDescricaoGrupo->text();
+    });
+    AoEscolher(cmbTipoGrupo, [this](int Item) {
+        guard(QStringLiteral("Erro ao programar tipo de grupo.\r\nErro: "), [&] {
+            this->C.Edicao.Grupos[size_t(GrupoAtual)].fbTipo = quint8(Item);
+            EfeProgGrupo(this->C, quint8(GrupoAtual), 0);
+        });
+        Mostra();
+    });
+}
+
+int TPaginaGrupos::numGrupos() const
+{
+    return std::clamp<int>(C.Pabx.fbNumMaxGrupos, 1, Pabx::GruposUsados);
+}
+
+void TPaginaGrupos::updGruposClick(bool Proximo)
+{
+    const int n = numGrupos();
+    GrupoAtual = Proximo ? (GrupoAtual + 1 >= n ? 0 : GrupoAtual + 1) : (GrupoAtual <= 0 ? n - 1 : GrupoAtual - 1);
+    Mostra();
+}
+
+void TPaginaGrupos::Mostra()
+{
+    Preenche([&] {
+        guard(QStringLiteral("Erro ao mostrar programações de grupo.\r\nErro: "), [&] {
+            if (GrupoAtual < 0 || GrupoAtual >= numGrupos())
+                GrupoAtual = 0;
+            const TRGrupo& g = C.Edicao.Grupos[size_t(GrupoAtual)];
+            eGrupoAtual->setText(QString::number(GrupoAtual + 61));
+            eDescricaoGrupo->setText(g.fsDescricao);
+            stgRamaisGrupo->clear();
+            const bool existe = g.fbTipo != 0 && g.fbTipo != 255;
+            cmbTipoGrupo->setCurrentIndex(existe && g.fbTipo <= 4 ? g.fbTipo : 0);
+            eDescricaoGrupo->setEnabled(existe);
+            stgRamaisGrupo->setEnabled(existe);
+            if (!existe)
+                return;
+            const int membros = std::min<int>({g.fbTamanho, C.Pabx.fbNumMaxRamaisGrupos, Pabx::MembrosGrupo});
+            const TNumeracao n = C.Numeracao();
+            for (int k = 0; k < membros && g.fwRamal[size_t(k)] != Pabx::Nenhum; ++k)
+                stgRamaisGrupo->addItem(QStringLiteral("%1 - ").arg(k + 1, 2, 10, QLatin1Char('0')) +
+                                        n.RamalFlexivel(g.fwRamal[size_t(k)]));
+        });
+    });
+}

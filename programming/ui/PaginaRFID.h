@@ -1,0 +1,42 @@
+#pragma once
+#include "programming/ui/PaginaProgramacao.h"
+
+#include <functional>
+#include <memory>
+
+class QTableView;
+class TEnvioPorteiro;
+class TModeloTagsRFID;
+
+// "RFID": the building's access tags and their sending to a Zet7 door
+// phone through a call from the station's operator extension.
+class TPaginaRFID : public TPaginaProgramacao {
+    Q_OBJECT
+public:
+    TPaginaRFID(TContextoComandos& C, bool& Preenchimento, QWidget* parent = nullptr);
+    ~TPaginaRFID() override;
+    void Mostra() override;
+
+    TModeloTagsRFID* Modelo;
+    QTableView* stgTags;
+    QLineEdit* leRamalRFID;
+    QLineEdit* leBlocoRFID;
+    QLineEdit* lePorteiroRFID;
+    QLineEdit* eSenhaPorteiro;
+    QPushButton* btnReprogramarRFID;
+    QPushButton* btnAtualizarRFID;
+    std::unique_ptr<TEnvioPorteiro> Envio;
+
+    // The door phone in view (the door-phone page's).
+    std::function<int()> PorteiroAtual;
+    // The operator extension's terminal command; the state of an extension.
+    std::function<bool(quint8 Acao, const QString& Digitos)> ComandoTerminal;
+
+    void MostraPorteiro();
+    // "&Reprogramar" (0) and "&Atualizar" (1).
+    void btnEnviarRFIDClick(int Modo);
+
+private:
+    // The door phone being called by the sending in progress.
+    int porteiroEnvio_ = 0;
+};

@@ -1,0 +1,116 @@
+#include "programming/ui/PaginaTabelas.h"
+
+#include "core/util/Util.h"
+#include "platform/ErrorGuard.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString OrdemTabela(int Linha) { return QStringLiteral("%1 - ").arg(Linha + 1, 2, 10, QLatin1Char('0')); }
+
+// One column of a table, with its caption and its dialog's button.
+QGroupBox* ColunaTabela(QWidget* Pai, const char* Nome, const QString& Titulo, QTableWidget* Grade, QPushButton* Editar)
+{
+    auto* g = new QGroupBox(Titulo.trimmed(), Pai);
+    g->setObjectName(QString::fromLatin1(Nome));
+    auto* v = new QVBoxLayout(g);
+    Grade->setParent(g);
+    Editar->setParent(g);
+    v->addWidget(Grade);
+    v->addWidget(Editar, 0, Qt::AlignLeft);
+    return g;
+}
+
+}
+
+TPaginaTabelas::TPaginaTabelas(TContextoComandos& C, bool& Preenchimento, QWidget* parent)
+    : TPaginaProgramacao(C, Preenchimento, parent)
+{
+    QGroupBox* gpbTabelas = Grupo("gpbTabelas", QStringLiteral(" Tabelas "));
+    stgOperadorasBloqueadas = Grade("stgOperadorasBloqueadas", {QString()});
+    stgNumerosEspeciais = Grade("stgNumerosEspeciais", {QString()});
+    stgPrefixos = Grade("stgPrefixos", {QString()});
+    auto* h = new QHBoxLayout(gpbTabelas);
+    QGroupBox* operadoras = ColunaTabela(gpbTabelas, "gpbOperadorasBloqueadas", QStringLiteral("Operadoras Bloqueadas"),
+                                   stgOperadorasBloqueadas,
+                                   BotaoDialogo("btnEditarOperadora", QStringLiteral("Editar")));
+    operadoras->setTitle(QString());
+    auto* lb = new QLabel(QStringLiteral("Operadoras Bloqueadas"), operadoras);
+    lb->setObjectName(QStringLiteral("lbOperadorasBloqueadas"));
+    static_cast<QVBoxLayout*>(operadoras->layout())->insertWidget(0, lb);
+    h->addWidget(operadoras);
+    h->addWidget(ColunaTabela(gpbTabelas, "gpbNumerosEspeciais", QStringLiteral("Números Especiais"), stgNumerosEspeciais,
+                        BotaoDialogo("btnEditarNumEsp", QStringLiteral("Editar"))));
+    h->addWidget(ColunaTabela(gpbTabelas, "gpbPrefixos", QStringLiteral("Prefixos Bloqueados"), stgPrefixos,
+                        BotaoDialogo("btnEditarPrefixos", QStringLiteral("Editar"))));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(gpbTabelas);
+}
+
+void TPaginaTabelas::Mostra()
+{
+    const TRProgramacoes& e = C.Edicao;
+    QList<QStringList> operadoras, especiais, prefixos;
+    for (int i = 0; i < Pabx::Tabela; ++i) {
+        const quint8 o = e.fbOperadoraBloqueada[size_t(i)];
+        if (o == 0 || o == 255)
+            break;
+        operadoras << QStringList{OrdemTabela(i) + NomeOperadora(o)};
+    }
+    for (int i = 0; i < Pabx::Tabela && !e.fsNumerosEspeciais[size_t(i)].isEmpty(); ++i)
+        especiais << QStringList{OrdemTabela(i) + e.fsNumerosEspeciais[size_t(i)].texto()};
+    for (int i = 0; i < Pabx::Tabela && !e.fsPrefixos[size_t(i)].isEmpty(); ++i)
+        prefixos << QStringList{OrdemTabela(i) + e.fsPrefixos[size_t(i)].texto()};
+    PreencheGrade(stgOperadorasBloqueadas, operadoras);
+    PreencheGrade(stgNumerosEspeciais, especiais);
+    PreencheGrade(stgPrefixos, prefixos);
+}
+
+TPaginaEACallBack::TPaginaEACallBack(TContextoComandos& C, bool& Preenchimento, QWidget* parent)
+    : TPaginaProgramacao(C, Preenchimento, parent)
+{
+    stgEA = Grade("stgEA", {QStringLiteral("Ramal"), QStringLiteral("Número")});
+    stgEA->setColumnWidth(0, 70);
+    stgCallBack = Grade("stgCallBack", {QStringLiteral("Número"), QStringLiteral("Operadora"), QStringLiteral("Tipo")});
+    stgCallBack->setColumnWidth(0, 150);
+    stgCallBack->setColumnWidth(1, 90);
+    auto* h = new QHBoxLayout(this);
+    h->addWidget(ColunaTabela(this, "gpbEA", QStringLiteral(" Encaminhamento Automático "), stgEA,
+                        BotaoDialogo("btnEditarEA", QStringLiteral("Editar"))));
+    h->addWidget(ColunaTabela(this, "gpbCallBack", QStringLiteral(" Call Back/Block/Open "), stgCallBack,
+                        BotaoDialogo("btnEditarCall", QStringLiteral("Editar"))));
+}
+
+void TPaginaEACallBack::Mostra()
+{
+    const TRProgramacoes& e = C.Edicao;
+    const TNumeracao n = C.Numeracao();
+    QList<QStringList> ea, cb;
+    guard(QStringLiteral("Erro ao mostrar programações de enc. automatico.\r\nErro: "), [&] {
+        for (int i = 0; i < Pabx::Tabela; ++i) {
+            const quint16 r = e.fwEncARamal[size_t(i)];
+            if (r > 0xFEFF || (r >> 8) == 0xF0)
+                break;
+            ea << QStringList{QStringLiteral("%1 - %2").arg(i + 1, 2, 10, QLatin1Char('0')).arg(n.RamalFlexivel(r)),
+                              e.fsEncANumero[size_t(i)].texto()};
+        }
+    });
+    guard(QStringLiteral("Erro ao mostrar programações de call back.\r\nErro: "), [&] {
+        for (int i = 0; i < Pabx::Tabela && e.fbCallTipo[size_t(i)] != 255; ++i) {
+            const quint8 tipo = e.fbCallTipo[size_t(i)];
+            cb << QStringList{OrdemTabela(i) + e.fsCallNumero[size_t(i)].texto(), NomeOperadora(e.fbCallOperadora[size_t(i)]),
+                              tipo == 0   ? QStringLiteral("DDD")
+                              : tipo == 1 ? QStringLiteral("Local")
+                                          : QString()};
+        }
+    });
+    PreencheGrade(stgEA, ea);
+    PreencheGrade(stgCallBack, cb);
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include "programming/ui/PaginaProgramacao.h"
+
+// "Tabelas": blocked carriers, special numbers and blocked prefixes, as the
+// working copy holds them; each is edited in its dialog.
+class TPaginaTabelas : public TPaginaProgramacao {
+    Q_OBJECT
+public:
+    TPaginaTabelas(TContextoComandos& C, bool& Preenchimento, QWidget* parent = nullptr);
+    void Mostra() override;
+
+    QTableWidget* stgOperadorasBloqueadas;
+    QTableWidget* stgNumerosEspeciais;
+    QTableWidget* stgPrefixos;
+};
+
+// "En.Auto e Call Back": automatic forwarding and the call-back list.
+class TPaginaEACallBack : public TPaginaProgramacao {
+    Q_OBJECT
+public:
+    TPaginaEACallBack(TContextoComandos& C, bool& Preenchimento, QWidget* parent = nullptr);
+    void Mostra() override;
+
+    QTableWidget* stgEA;
+    QTableWidget* stgCallBack;
+};

@@ -1,0 +1,673 @@
+// The programming editor and the reprogramming selection, offscreen: what
+// only the windows decide (gating, what each control writes, the refusals).
+#include "core/state/Vek.h"
+#include "core/users/ListaUsuarios.h"
+#include "core/users/Permissoes.h"
+#include "platform/Messages.h"
+#include "platform/VekError.h"
+#include "programming/EnvioProgramacoes.h"
+#include "programming/ListaProgs.h"
+#include "programming/ProgramacoesEdicao.h"
+#include "programming/commands/ContextoPrograma.h"
+#include "programming/commands/ProgFaixa.h"
+#include "programming/extcommands/CatalogoRamais.h"
+#include "programming/model/ModeloPabx.h"
+#include "programming/ui/FrmProgramacoes.h"
+#include "programming/ui/FrmProgsSelecionaReprog.h"
+#include "programming/ui/ModeloRamais.h"
+#include "programming/ui/ModeloTagsRFID.h"
+#include "programming/ui/PaginaAcessorios.h"
+#include "programming/ui/PaginaCapacidade.h"
+#include "programming/ui/PaginaGerais.h"
+#include "programming/ui/PaginaGrupos.h"
+#include "programming/ui/PaginaInterfones.h"
+#include "programming/ui/PaginaRFID.h"
+#include "programming/ui/PaginaRamais.h"
+#include "programming/ui/PaginaRede.h"
+#include "programming/ui/PaginaSDCard.h"
+#include "programming/ui/PaginaTabelas.h"
+#include "programming/ui/PaginaTroncos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+class EnlaceParado : public TEnlaceProgramacao {
+public:
+    quint8 estado = 0;
+    quint8 EstadoLink() const override { return estado; }
+    void IniciaComunicacao() override {}
+    void FinalizaComunicacao() override {}
+    bool EnviaProgramacao(const QByteArray&, quint8) override { return true; }
+    bool ReiniciaPabx() override { return true; }
+    bool CancelaProgramacao() override { return true; }
+    bool SolicitaProgramacoes() override { return true; }
+    bool PabxIP() const override { return false; }
+    bool SerialAberta() const override { return false; }
+    void ReabreSerial() override {}
+    bool AguardandoSerial() const override { return false; }
+    void AlternaConexao() override {}
+};
+
+// Leaving a field, choosing an item: the user's own signals.
+void sai(QLineEdit* Campo, const QString& Texto)
+{
+    Campo->setText(Texto);
+    emit Campo->editingFinished();
+}
+void escolhe(QComboBox* Lista, int Item)
+{
+    Lista->setCurrentIndex(Item);
+    emit Lista->activated(Item);
+}
+QList<quint8> codigos()
+{
+    QList<quint8> r;
+    for (int i = 0; i < ListaProgramacoes.Count(); ++i)
+        r << ListaProgramacoes.PegaProgramacao(i)->Codigo;
+    return r;
+}
+QByteArray pacote(int i) { return ListaProgramacoes.PegaProgramacao(i)->Dados(); }
+
+class Editor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        vek.emplace(pasta.filePath(QStringLiteral("Vek.ini")));
+        contexto.emplace(ContextoPrograma());
+        Inicia(CodigoModelo::Cume);
+        ListaProgramacoes.LimpaLista();
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        ListaProgramacoes.LimpaLista();
+        UsuarioAtual = nullptr;
+        vek.reset();
+    }
+    void Inicia(quint8 Modelo, const char* Versao = "V4.08")
+    {
+        IniciaProgramacao(PabxVivo(), Modelo);
+        PabxVivo().fsVersaoSoftware = QString::fromLatin1(Versao);
+        ProgramacoesEdicao = PabxVivo().Programacoes;
+    }
+    TfrmProgramacoes& abre()
+    {
+        TfrmProgramacoes::Servicos s;
+        s.AbreEnvio = [this] { ++envios; };
+        s.MostraLista = [this] { ++listas; };
+        s.ListaEnviando = [this](bool Mostrar) { listaEnviando << Mostrar; };
+        janela.emplace(*contexto, enlace, s);
+        janela->show();
+        return *janela;
+    }
+
+    QTemporaryDir pasta;
+    std::optional<VekScope> vek;
+    ScriptedMessages mensagens;
+    EnlaceParado enlace;
+    std::optional<TContextoComandos> contexto;
+    std::optional<TfrmProgramacoes> janela;
+    int envios = 0, listas = 0;
+    QList<bool> listaEnviando;
+};
+
+TEST_F(Editor, ShowingDropsEarlierChangesAndFillingQueuesNothing)
+{
+    ProgramacoesEdicao.fwTempoLoop = 1234;   // left by an earlier opening
+    ASSERT_TRUE(ArmazenaProgramacao(9, MontaProgramacao(QStringLiteral("1234"), 9, 0xFFFF), QStringLiteral("x"), -1, false));
+    TfrmProgramacoes& j = abre();
+    EXPECT_EQ(j.windowTitle(), QStringLiteral("Programações"));
+    EXPECT_EQ(j.pgcProgramacoes->count(), 14);
+    EXPECT_EQ(j.pgcProgramacoes->tabText(6), QStringLiteral("En.Auto e Call Back"));
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    EXPECT_TRUE(ProgramacoesEdicao == PabxVivo().Programacoes);
+    EXPECT_FALSE(j.bbtnEnviar->isEnabled());
+    EXPECT_EQ(j.pgGerais->eTempoLoop->text(), QString::number(PabxVivo().Programacoes.fwTempoLoop));
+    // Refilling every page once more queues nothing either.
+    j.MostraProgramacoes();
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Every page of the largest and of the smallest model opened, then "Cancelar"
+// and closing: the working copy is the live record, and nothing was queued.
+TEST_F(Editor, EveryPageOpenedAndCancelledLeavesTheWorkingCopy)
+{
+    for (quint8 modelo : {CodigoModelo::Cume, CodigoModelo::TavoroUno}) {
+        SCOPED_TRACE(int(modelo));
+        janela.reset();
+        Inicia(modelo);
+        PabxVivo().Programacoes.Tags[3] = TRProgsTagRFID{QStringLiteral("Ana"), 101, 0, 1234, 0, 1, {}};
+        ProgramacoesEdicao = PabxVivo().Programacoes;
+        const TRProgramacoes antes = PabxVivo().Programacoes;
+        TfrmProgramacoes& j = abre();
+        for (int p = 0; p < j.pgcProgramacoes->count(); ++p) {
+            j.pgcProgramacoes->setCurrentIndex(p);
+            QApplication::processEvents();
+        }
+        j.bbtnCancelarClick();
+        EXPECT_EQ(mensagens.last(), QStringLiteral("Não foi realizada nenhuma Programação!"));
+        j.close();
+        EXPECT_FALSE(j.isVisible());
+        EXPECT_TRUE(ProgramacoesEdicao == antes);
+        EXPECT_TRUE(PabxVivo().Programacoes == antes);
+        EXPECT_TRUE(ListaProgramacoes.isEmpty());
+        mensagens.clear();
+    }
+}
+
+TEST_F(Editor, CancelWithChangesAsksAndReloads)
+{
+    TfrmProgramacoes& j = abre();
+    sai(j.pgGerais->eTempoLoop, QStringLiteral("1750"));
+    ASSERT_EQ(codigos(), QList<quint8>{9});
+    EXPECT_EQ(ProgramacoesEdicao.fwTempoLoop, 1750);
+    EXPECT_TRUE(j.bbtnEnviar->isEnabled());
+    mensagens.answer(MsgButton::No);
+    j.bbtnCancelarClick();
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Deseja desfazer todas programações realizadas?"));
+    EXPECT_EQ(ProgramacoesEdicao.fwTempoLoop, 1750);
+    mensagens.answer(MsgButton::Yes);
+    j.bbtnCancelarClick();
+    EXPECT_TRUE(ProgramacoesEdicao == PabxVivo().Programacoes);
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    EXPECT_EQ(j.pgGerais->eTempoLoop->text(), QString::number(PabxVivo().Programacoes.fwTempoLoop));
+}
+
+TEST_F(Editor, OkCopiesTheWorkingCopyAndClosingAsksWhileChangesWait)
+{
+    TfrmProgramacoes& j = abre();
+    sai(j.pgGerais->eTempoInterface, QStringLiteral("4700"));
+    mensagens.answer(MsgButton::Cancel);
+    j.close();   // the close query keeps the window open
+    EXPECT_TRUE(j.isVisible());
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Existem programações não enviadas/salvas!\r\nDeseja salvá-las?"));
+    EXPECT_NE(PabxVivo().Programacoes.fwTempoInterface, 4700);
+    mensagens.answer(MsgButton::No);
+    j.bbtnOK->click();   // OK copies, then the same question: No closes
+    EXPECT_FALSE(j.isVisible());
+    EXPECT_EQ(PabxVivo().Programacoes.fwTempoInterface, 4700);
+    EXPECT_FALSE(Vek->Alterado);
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+
+    // Yes on closing keeps the values in the live record and marks it changed.
+    abre();
+    sai(janela->pgGerais->eTempoInterface, QStringLiteral("4800"));
+    mensagens.answer(MsgButton::Yes);
+    janela->bbtnSair->click();
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_EQ(PabxVivo().Programacoes.fwTempoInterface, 4800);
+    EXPECT_TRUE(Vek->Alterado);
+}
+
+TEST_F(Editor, SendNeedsTheLinkAndShowsTheListWhileSending)
+{
+    TfrmProgramacoes& j = abre();
+    sai(j.pgGerais->eTempoLoop, QStringLiteral("1900"));
+    j.bbtnEnviar->click();
+    EXPECT_EQ(mensagens.last(), QStringLiteral("É necessário conectar-se ao Pabx antes de enviar as programações!"));
+    EXPECT_EQ(envios, 0);
+    enlace.estado = 2;
+    j.bbtnEnviar->click();
+    EXPECT_EQ(envios, 1);
+    EXPECT_EQ(listaEnviando, (QList<bool>{true, false}));
+    j.bbtnVisualizar->click();
+    EXPECT_EQ(listas, 1);
+}
+
+// The general page's numeric fields: the range decides, a refused value puts
+// the stored one back and says what the field takes.
+TEST_F(Editor, GeneralTimesKeepTheirRanges)
+{
+    TRProgramacoes& v = PabxVivo().Programacoes;
+    v.fwTempoLoop = 600;
+    v.fwTempoLigacaoRemota = 60;
+    v.fwTempoInterface = 1000;
+    v.fwFlashExterno = 300;
+    ProgramacoesEdicao = v;
+    TfrmProgramacoes& j = abre();
+    struct Caso {
+        QLineEdit* campo;
+        const char* texto;
+        quint16 TRProgramacoes::*valor;
+        bool aceito;
+    };
+    TPaginaGerais* g = j.pgGerais;
+    const Caso casos[] = {
+        {g->eTempoLoop, "199", &TRProgramacoes::fwTempoLoop, false},
+        {g->eTempoLoop, "2000", &TRProgramacoes::fwTempoLoop, true},
+        {g->eTempoExterna, "161", &TRProgramacoes::fwTempoLigacaoRemota, false},
+        {g->eTempoExterna, "10", &TRProgramacoes::fwTempoLigacaoRemota, true},
+        {g->eTempoInterface, "499", &TRProgramacoes::fwTempoInterface, false},
+        {g->eTempoInterface, "5000", &TRProgramacoes::fwTempoInterface, true},
+        {g->leFlashExterno, "2001", &TRProgramacoes::fwFlashExterno, false},
+        {g->leFlashExterno, "100", &TRProgramacoes::fwFlashExterno, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo->objectName().toStdString() + " " + c.texto);
+        ListaProgramacoes.LimpaLista();
+        j.lbRecusa->hide();
+        const quint16 antes = ProgramacoesEdicao.*(c.valor);
+        sai(c.campo, QString::fromLatin1(c.texto));
+        if (c.aceito) {
+            EXPECT_EQ(ProgramacoesEdicao.*(c.valor), QString::fromLatin1(c.texto).toInt());
+            EXPECT_EQ(ListaProgramacoes.Count(), 1);
+            EXPECT_TRUE(j.lbRecusa->isHidden());
+        } else {
+            EXPECT_EQ(ProgramacoesEdicao.*(c.valor), antes);
+            EXPECT_EQ(c.campo->text(), QString::number(antes));
+            EXPECT_TRUE(ListaProgramacoes.isEmpty());
+            EXPECT_FALSE(j.lbRecusa->isHidden());
+        }
+    }
+    // The fields take digits only, as many as the setting has.
+    EXPECT_EQ(g->eTempoLoop->maxLength(), 4);
+    QTest::keyClicks(g->eTempoLoop, QStringLiteral("a1"));
+    EXPECT_FALSE(g->eTempoLoop->text().contains(QLatin1Char('a')));
+}
+
+TEST_F(Editor, ProgrammingPasswordWaitsForItsConfirmation)
+{
+    TfrmProgramacoes& j = abre();
+    TPaginaGerais* g = j.pgGerais;
+    EXPECT_EQ(g->eSenha->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(g->eConfSenha->isHidden());
+    sai(g->eSenha, QStringLiteral("4321"));
+    EXPECT_FALSE(g->eConfSenha->isHidden());
+    sai(g->eConfSenha, QStringLiteral("4322"));
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    EXPECT_TRUE(g->eConfSenha->text().isEmpty());
+    sai(g->eConfSenha, QStringLiteral("4321"));
+    ASSERT_EQ(codigos(), QList<quint8>{3});
+    EXPECT_EQ(ProgramacoesEdicao.fwSenha, 4321);
+    EXPECT_TRUE(g->eConfSenha->isHidden());
+    // The change list never shows the password.
+    EXPECT_FALSE(ListaProgramacoes.PegaProgramacao(0)->Descricao.contains(QStringLiteral("4321")));
+}
+
+TEST_F(Editor, ModelGatingByFamilyAndFirmware)
+{
+    struct Caso {
+        quint8 modelo;
+        const char* versao;
+        bool tronco;        // gpbProgramacoesTronco shown
+        bool rotas;         // gpbRotasInteligentes shown
+        bool video;         // gpbVideo enabled
+        bool subRotas;      // eSubRotas enabled
+        bool fechadura;     // ckbRamalBloqueioFechadura enabled
+        bool sdCard;        // grpSDCard shown
+    };
+    const Caso casos[] = {
+        {CodigoModelo::Cume, "V3.00", true, true, true, true, true, true},
+        {CodigoModelo::Serra, "V2.99", true, true, true, true, true, false},
+        {CodigoModelo::TavoroUno, "V4.08", true, true, false, true, true, true},
+        {CodigoModelo::Ponte, "V4.08", false, true, true, false, true, true},
+        {CodigoModelo::Brota, "V4.08", true, false, false, true, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(int(c.modelo));
+        janela.reset();
+        Inicia(c.modelo, c.versao);
+        TfrmProgramacoes& j = abre();
+        const bool temTroncos = ProgramacoesEdicao.fbNumTroncos != 0;
+        EXPECT_EQ(!j.Controle(QStringLiteral("gpbProgramacoesTronco"))->isHidden(), c.tronco && temTroncos);
+        EXPECT_EQ(!j.Controle(QStringLiteral("gpbRotasInteligentes"))->isHidden(), c.rotas);
+        EXPECT_EQ(j.Controle(QStringLiteral("gpbVideo"))->isEnabled(), c.video);
+        EXPECT_EQ(j.pgRamais->eSubRotas->isEnabled(), c.subRotas && temTroncos);
+        EXPECT_EQ(j.pgRamais->ckbRamalBloqueioFechadura->isEnabled(), c.fechadura);
+        EXPECT_EQ(!j.pgSDCard->grpSDCard->isHidden(), c.sdCard);
+        // The rights step comes after the gating: the trunk tab stays open.
+        EXPECT_TRUE(j.pgcProgramacoes->isTabEnabled(TfrmProgramacoes::Troncos));
+        EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    }
+}
+
+TEST_F(Editor, AUserWhoMayOnlyLookCannotType)
+{
+    TUsuario usuario;
+    usuario.Permissoes[DireitoProgramacao][AcaoAbrir] = 1;
+    UsuarioAtual = &usuario;
+    TfrmProgramacoes& j = abre();
+    for (int p = TfrmProgramacoes::Gerais; p <= TfrmProgramacoes::Capacidade; ++p)
+        EXPECT_FALSE(j.pgcProgramacoes->isTabEnabled(p)) << p;
+    EXPECT_TRUE(j.pgcProgramacoes->isTabEnabled(TfrmProgramacoes::Rede));
+    QTest::keyClicks(j.pgRede->eZonaSituator, QStringLiteral("Z"));
+    EXPECT_TRUE(mensagens.last() == MsgAcaoNegada || mensagens.last() == MsgSemAdministrador)
+        << mensagens.last().toStdString();
+    EXPECT_FALSE(j.pgRede->eZonaSituator->text().endsWith(QLatin1Char('Z')));
+
+    // Without even the right to look, nothing opens.
+    usuario.Permissoes[DireitoProgramacao][AcaoAbrir] = 0;
+    EXPECT_THROW(MostraTelaProgramacoes(true), VekError);
+    EXPECT_EQ(frmProgramacoes(), nullptr);
+}
+
+TEST_F(Editor, TrunkPageWritesTheTrunkInViewAndFollowsItsCategory)
+{
+    PabxVivo().Programacoes.fbNumPlacaTcoNormal = 1;   // 8 trunks
+    ProgramacoesEdicao = PabxVivo().Programacoes;
+    TfrmProgramacoes& j = abre();
+    ASSERT_EQ(ProgramacoesEdicao.fbNumTroncos, 8);
+    TPaginaTroncos* t = j.pgTroncos;
+    t->updTroncosClick(false);   // previous from the first wraps to the last
+    EXPECT_EQ(t->TroncoAtual, ProgramacoesEdicao.fbNumTroncos - 1);
+    t->updTroncosClick(true);
+    EXPECT_EQ(t->eTroncoAtual->text(), QStringLiteral("01"));
+    sai(t->eTroncoAtual, QStringLiteral("02"));
+    EXPECT_EQ(t->TroncoAtual, 1);
+    escolhe(t->cmbCategoriaTronco, 0);
+    EXPECT_FALSE(t->ckbMultifrequencial->isEnabled());
+    EXPECT_EQ(ProgramacoesEdicao.Troncos[1].fbBloqueado, 1);
+    escolhe(t->cmbCategoriaTronco, 1);
+    EXPECT_TRUE(t->ckbMultifrequencial->isEnabled());
+    t->ckbMultifrequencial->click();
+    ASSERT_EQ(codigos(), (QList<quint8>{32, 32, 33}));
+    EXPECT_EQ(pacote(2).left(2), QByteArray::fromHex("2102"));
+    EXPECT_EQ(ProgramacoesEdicao.Troncos[1].fbMultifrequencial, t->ckbMultifrequencial->isChecked() ? 1 : 0);
+    // The answering machine needs a voice board or chip.
+    EXPECT_EQ(t->ckbTcoSecretaria->isEnabled(), ProgramacoesEdicao.fbNumPlacaVoz == 1 || ProgramacoesEdicao.fbNumPlacaVoz == 2);
+}
+
+TEST_F(Editor, ExtensionTableAndPage)
+{
+    TfrmProgramacoes& j = abre();
+    TPaginaRamais* r = j.pgRamais;
+    EXPECT_EQ(r->Modelo->rowCount(), ProgramacoesEdicao.fwNumRamais);
+    // Picking a row shows that extension.
+    r->tblRamais->setCurrentIndex(r->Modelo->index(5, 0));
+    EXPECT_EQ(r->RamalAtual, 5);
+    EXPECT_EQ(r->eRamalAtual->text(), QString::number(5 + PabxVivo().fwNumeracaoIni));
+    r->updRamalClick(false);
+    r->updRamalClick(false);
+    EXPECT_EQ(r->RamalAtual, 3);
+    // Category "Somente Internas" for day and night: code 48.
+    escolhe(r->cmbCategoriaRamal, 1);
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[3].fbInterna, 1);
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[3].fbInternaN, 1);
+    ASSERT_EQ(codigos(), QList<quint8>{48});
+    // Flash time: 99 refused, 100 taken.
+    ListaProgramacoes.LimpaLista();
+    const quint16 flash = ProgramacoesEdicao.Ramais[3].fwTempoFlash;
+    sai(r->eTempoFlash, QStringLiteral("99"));
+    EXPECT_EQ(r->eTempoFlash->text(), QString::number(flash));
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    sai(r->eTempoFlash, QStringLiteral("100"));
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[3].fwTempoFlash, 100);
+    EXPECT_EQ(codigos(), QList<quint8>{57});
+    // The description is local and the table shows it.
+    sai(r->eDescricaoRamal, QStringLiteral("Portaria"));
+    EXPECT_EQ(r->Modelo->data(r->Modelo->index(3, TModeloRamais::Descricao), Qt::DisplayRole).toString(),
+              QStringLiteral("Portaria"));
+    EXPECT_EQ(codigos(), QList<quint8>{57});
+    // The padlock password: two digits are refused and the stored one comes back with four.
+    EXPECT_EQ(r->eRamalSenha->echoMode(), QLineEdit::Password);
+    ProgramacoesEdicao.Ramais[3].fwSenha = 42;
+    sai(r->eRamalSenha, QStringLiteral("12"));
+    EXPECT_EQ(r->eRamalSenha->text(), QStringLiteral("0042"));
+    EXPECT_EQ(codigos(), QList<quint8>{57});
+}
+
+TEST_F(Editor, CopyOfTheExtensionInViewRunsWithItsProgress)
+{
+    std::array<bool, Pabx::Ramais> selecao{};
+    SelecionaRamaisFaixa = [&] { return std::optional(selecao); };
+    TfrmProgramacoes& j = abre();
+    TPaginaRamais* r = j.pgRamais;
+    ASSERT_TRUE(r->bbtnProgRamaisIguais->isEnabled());
+    ASSERT_GE(PabxVivo().Programacoes.fwNumRamais, 6);
+    ProgramacoesEdicao.Ramais[0].fbNoturno = 1;
+    QSignalSpy fim(r->ProgFaixa, &TProgFaixa::Concluido);
+    // One extension, then two: each gets the same packets.
+    selecao[3] = true;
+    r->bbtnProgRamaisIguais->click();
+    ASSERT_TRUE(fim.wait(10000));
+    const int porRamal = ListaProgramacoes.Count();
+    EXPECT_GE(porRamal, 25);
+    ListaProgramacoes.LimpaLista();
+    selecao[5] = true;
+    r->bbtnProgRamaisIguais->click();
+    ASSERT_TRUE(fim.wait(10000));
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[3].fbNoturno, 1);
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[5].fbNoturno, 1);
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[4].fbNoturno, 0);
+    EXPECT_EQ(ListaProgramacoes.Count(), 2 * porRamal);
+    // A cancelled picker copies nothing.
+    ListaProgramacoes.LimpaLista();
+    SelecionaRamaisFaixa = [] { return std::optional<std::array<bool, Pabx::Ramais>>{}; };
+    r->bbtnProgRamaisIguais->click();
+    ASSERT_TRUE(fim.wait(10000));
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    SelecionaRamaisFaixa = {};
+}
+
+TEST_F(Editor, GroupTypeAndMembers)
+{
+    TfrmProgramacoes& j = abre();
+    TPaginaGrupos* g = j.pgGrupos;
+    g->updGruposClick(false);
+    EXPECT_EQ(g->eGrupoAtual->text(), QString::number(60 + PabxVivo().fbNumMaxGrupos));
+    sai(g->eGrupoAtual, QStringLiteral("61"));
+    // A type without members only clears the group; with members, 80 and 81.
+    ProgramacoesEdicao.Grupos[0].fbTamanho = 0;
+    escolhe(g->cmbTipoGrupo, 1);
+    EXPECT_EQ(codigos(), QList<quint8>{80});
+    ListaProgramacoes.LimpaLista();
+    ProgramacoesEdicao.Grupos[0].fwRamal.fill(Pabx::Nenhum);
+    ProgramacoesEdicao.Grupos[0].fwRamal[0] = 1;
+    ProgramacoesEdicao.Grupos[0].fbTamanho = 1;
+    escolhe(g->cmbTipoGrupo, 4);
+    EXPECT_EQ(codigos(), (QList<quint8>{80, 81}));
+    EXPECT_EQ(g->stgRamaisGrupo->count(), 1);
+    EXPECT_TRUE(g->stgRamaisGrupo->item(0)->text().startsWith(QStringLiteral("01 - ")));
+    EXPECT_FALSE(g->btnEditarGrupo->isEnabled());   // the group dialog is not here
+}
+
+TEST_F(Editor, DoorPhoneEntries)
+{
+    TfrmProgramacoes& j = abre();
+    TPaginaInterfones* p = j.pgInterfones;
+    TPaginaInterfones::PorteiroAtual = 0;
+    p->udNavegPorteirosClick(false);
+    EXPECT_EQ(p->lePorteiro->text(), QStringLiteral("40"));
+    EXPECT_EQ(j.pgRFID->lePorteiroRFID->text(), QStringLiteral("40"));
+    p->udNavegPorteirosClick(true);
+    ProgramacoesEdicao.Porteiros[0].fwRamal = 10;
+    struct Caso {
+        const char* texto;
+        const char* mostrado;
+        int fila;
+    };
+    for (const Caso& c : {Caso{"100", "00", 0}, Caso{"7", "07", 1}, Caso{"99", "99", 2}}) {
+        sai(p->leBloco, QString::fromLatin1(c.texto));
+        EXPECT_EQ(p->leBloco->text(), QString::fromLatin1(c.mostrado)) << c.texto;
+        EXPECT_EQ(ListaProgramacoes.Count(), c.fila) << c.texto;
+    }
+    sai(p->leTempoFech1, QStringLiteral("9901"));
+    EXPECT_EQ(ListaProgramacoes.Count(), 2);
+    sai(p->leTempoFech1, QStringLiteral("9900"));
+    EXPECT_EQ(ProgramacoesEdicao.Porteiros[0].fwTempoFech1, 9900);
+    escolhe(p->cmbModoFech2, 1);
+    EXPECT_EQ(ProgramacoesEdicao.Porteiros[0].fbFech2, 1);
+    EXPECT_EQ(codigos(), (QList<quint8>{68, 68, 68, 68}));
+}
+
+TEST_F(Editor, NetworkAddressAndPort)
+{
+    TfrmProgramacoes& j = abre();
+    TPaginaRede* r = j.pgRede;
+    r->ckbRedeAtiva->setChecked(true);
+    sai(r->eIP, QStringLiteral("192.168.0.10"));
+    ASSERT_EQ(codigos(), QList<quint8>{148});
+    EXPECT_EQ(pacote(0), QByteArray::fromHex("9403192168000010CFFF"));
+    EXPECT_EQ(r->eIP->text(), QStringLiteral("192.168.000.010"));
+    // An octet above 255 is refused and the stored address comes back.
+    sai(r->eIP, QStringLiteral("300.1.1.1"));
+    EXPECT_EQ(ListaProgramacoes.Count(), 1);
+    EXPECT_EQ(r->eIP->text(), QStringLiteral("192.168.000.010"));
+    sai(r->ePortaTCP, QStringLiteral("6000"));
+    EXPECT_EQ(r->ePortaBilhetagem->text(), QStringLiteral("6010"));
+    EXPECT_EQ(ListaProgramacoes.Count(), 2);
+    // The IoT key and the token are typed where they cannot be read.
+    EXPECT_EQ(r->leChaveIoTAPI->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(r->eTokenSituator->echoMode(), QLineEdit::Password);
+    r->Button1->click();
+    EXPECT_EQ(ProgramacoesEdicao.Rede.ChaveIoTAPI.size(), 16);
+    EXPECT_EQ(codigos().back(), 10);
+}
+
+TEST_F(Editor, AccessoryBoardRefusedByTheRack)
+{
+    Inicia(CodigoModelo::Serra);
+    PabxVivo().Programacoes.fwNumPlacaRal08 = 5;
+    PabxVivo().Programacoes.fbNumPlacaTcoNormal = 0;
+    PabxVivo().Programacoes.fbNumPlacaTcoIdent = 0;
+    PabxVivo().Programacoes.fbNumPlacaServicos = 0;
+    PabxVivo().Programacoes.fwNumPlacaRal16 = 0;
+    PabxVivo().Programacoes.fwNumPlacaInterfone = 0;
+    ProgramacoesEdicao = PabxVivo().Programacoes;
+    TfrmProgramacoes& j = abre();
+    j.pgAcessorios->ckbPlacaInversora->click();
+    EXPECT_FALSE(j.pgAcessorios->ckbPlacaInversora->isChecked());
+    EXPECT_EQ(ProgramacoesEdicao.fbNumPlacaInversao, 0);
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    EXPECT_EQ(mensagens.last(), QStringLiteral("A placa não pode ser instalada, capacidade excedida\r\nAtingido número "
+                                               "máximo de placas da central."));
+    // On the capacity page the five positions show the five boards.
+    EXPECT_EQ(j.pgCapacidade->TextoRack(), QStringLiteral("44444"));
+    EXPECT_TRUE(j.pgCapacidade->ePosicoes[5]->isHidden());
+}
+
+TEST_F(Editor, CapacityKeysFollowTheRowAndProgramQueuesTheLayout)
+{
+    Inicia(CodigoModelo::Vale);
+    TRProgramacoes& v = PabxVivo().Programacoes;
+    v.fbNumPlacaTcoNormal = v.fbNumPlacaTcoIdent = v.fbNumPlacaServicos = 0;
+    v.fwNumPlacaRal08 = v.fwNumPlacaRal16 = v.fwNumPlacaInterfone = 0;
+    ProgramacoesEdicao = v;
+    TfrmProgramacoes& j = abre();
+    TPaginaCapacidade* c = j.pgCapacidade;
+    // A rack without extensions gets one 8-extension board when shown.
+    EXPECT_EQ(c->TextoRack(), QStringLiteral("4"));
+    EXPECT_TRUE(c->ePosicoes[0]->isEnabled());
+    EXPECT_FALSE(c->Tecla(0, QLatin1Char('4')));   // the position holds a board
+    EXPECT_FALSE(c->Tecla(1, QLatin1Char('1')));   // order: refused
+    EXPECT_EQ(mensagens.last(), QStringLiteral("A placa não pode ser instalada, ordem incorreta.\r\nSiga a ordem em "
+                                               "sequência das placas."));
+    EXPECT_TRUE(c->Tecla(1, QLatin1Char('5')));
+    EXPECT_EQ(c->TextoRack(), QStringLiteral("45"));
+    EXPECT_TRUE(c->Tecla(1, QLatin1Char('\b')));
+    EXPECT_EQ(ProgramacoesEdicao.fwNumPlacaRal08, 1);
+    EXPECT_EQ(ProgramacoesEdicao.fwNumPlacaRal16, 0);
+    c->sbtnCapacidadeProgramar->click();
+    EXPECT_EQ(j.pgcProgramacoes->currentIndex(), TfrmProgramacoes::Gerais);
+    ASSERT_EQ(codigos(), QList<quint8>{2});
+    EXPECT_EQ(ProgramacoesEdicao.fwNumRamais, 8);
+}
+
+TEST_F(Editor, TagsGridMarksChangesAndClosingAsks)
+{
+    TfrmProgramacoes& j = abre();
+    TModeloTagsRFID* m = j.pgRFID->Modelo;
+    EXPECT_EQ(m->rowCount(), 1000);
+    EXPECT_FALSE(j.pgRFID->btnAtualizarRFID->isEnabled());
+    EXPECT_TRUE(m->setData(m->index(4, TModeloTagsRFID::Tag), QStringLiteral("1234"), Qt::EditRole));
+    EXPECT_TRUE(m->setData(m->index(4, TModeloTagsRFID::Apto), QStringLiteral("101"), Qt::EditRole));
+    EXPECT_EQ(ProgramacoesEdicao.Tags[4].Tag, 1234);
+    EXPECT_EQ(ProgramacoesEdicao.Tags[4].Apto, 101);
+    EXPECT_EQ(m->data(m->index(4, TModeloTagsRFID::Status), Qt::DisplayRole).toString(), QStringLiteral("Nova"));
+    EXPECT_TRUE(j.pgRFID->btnAtualizarRFID->isEnabled());
+    // A number that does not fit 32 bits is refused and the row kept.
+    EXPECT_FALSE(m->setData(m->index(4, TModeloTagsRFID::Tag), QStringLiteral("99999999999"), Qt::EditRole));
+    EXPECT_EQ(ProgramacoesEdicao.Tags[4].Tag, 1234);
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    mensagens.answer(MsgButton::Cancel);
+    j.close();
+    EXPECT_TRUE(j.isVisible());
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Existem programações não enviadas/salvas!\r\nDeseja salvá-las?"));
+}
+
+TEST_F(Editor, ButtonsOfDialogsNotHereStayDisabled)
+{
+    TfrmProgramacoes& j = abre();
+    const QList<QPushButton*> botoes = j.findChildren<QPushButton*>();
+    int semDialogo = 0;
+    for (QPushButton* b : botoes)
+        if (b->property("semDialogo").toBool()) {
+            ++semDialogo;
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        }
+    EXPECT_GT(semDialogo, 0);
+}
+
+class Selecao : public Editor {};
+
+TEST_F(Selecao, DefaultsTickNothingAndChosenGroupsQueueOnlyThem)
+{
+    TContextoComandos& c = *contexto;
+    int listasMostradas = 0;
+    // A working copy equal to the defaults of its model: nothing ticked.
+    MostraSelecionaReprog(
+        c, CatalogoRamais(),
+        [](TfrmProgsSelecionaReprog& w) {
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("Seleciona Programações"));
+            for (int i = 0; i < w.lwProgs->count(); ++i)
+                EXPECT_EQ(w.lwProgs->item(i)->checkState(), Qt::Unchecked) << i;
+            return int(QDialog::Rejected);
+        },
+        [&] { ++listasMostradas; });
+    EXPECT_EQ(listasMostradas, 0);
+
+    // Two groups ticked by hand: only their packets, after the list is emptied.
+    ProgramacoesEdicao.fwTempoLoop = 1500;
+    ASSERT_TRUE(ArmazenaProgramacao(9, MontaProgramacao(QStringLiteral("1"), 9, 0xFFFF), QStringLiteral("x"), -1, false));
+    ProgramacoesEdicao.Grupos[1].fbTipo = 2;
+    ProgramacoesEdicao.Grupos[1].fwRamal.fill(Pabx::Nenhum);
+    ProgramacoesEdicao.Grupos[1].fwRamal[0] = 4;
+    ProgramacoesEdicao.Grupos[1].fbTamanho = 1;
+    MostraSelecionaReprog(
+        c, CatalogoRamais(),
+        [](TfrmProgsSelecionaReprog& w) {
+            int loop = -1, grupo62 = -1;
+            for (int i = 0; i < w.lwProgs->count(); ++i) {
+                const QString t = w.lwProgs->item(i)->text();
+                if (t == QStringLiteral("Tempo de loop"))
+                    loop = i;
+                if (t == QStringLiteral("Grupo (62)"))
+                    grupo62 = i;
+            }
+            EXPECT_EQ(w.lwProgs->item(loop)->checkState(), Qt::Checked);
+            EXPECT_EQ(w.lwProgs->item(grupo62)->checkState(), Qt::Checked);
+            w.lwProgs->item(loop)->setCheckState(Qt::Unchecked);
+            return int(QDialog::Accepted);
+        },
+        [&] { ++listasMostradas; });
+    EXPECT_EQ(listasMostradas, 1);
+    EXPECT_EQ(codigos(), (QList<quint8>{80, 81}));
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

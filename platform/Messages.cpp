@@ -40,6 +40,13 @@ public:
         qWarning().noquote() << (caption.isEmpty() ? QString() : caption + QStringLiteral(": ")) + text;
         return firstButton(buttons);
     }
+    // Nobody to press a button: the default one is the answer.
+    MsgButton askDefault(const QString& text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton,
+                         const QString& caption) override
+    {
+        const MsgButton b = ask(text, kind, buttons, caption);
+        return buttons.testFlag(defaultButton) ? defaultButton : b;
+    }
 };
 
 LoggingMessages g_logging;
@@ -81,6 +88,14 @@ MsgButton ScriptedMessages::ask(const QString& text, MsgKind kind, MsgButtons bu
     }
     const MsgButton b = answers_.front();
     answers_.pop_front();
+    return b;
+}
+
+MsgButton ScriptedMessages::askDefault(const QString& text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton,
+                                       const QString& caption)
+{
+    const MsgButton b = ask(text, kind, buttons, caption);
+    shown_.back().defaultButton = defaultButton;
     return b;
 }
 

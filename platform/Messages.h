@@ -21,6 +21,14 @@ public:
     // Shows text (with an optional caption) and answers the button pressed.
     virtual MsgButton ask(const QString& text, MsgKind kind, MsgButtons buttons,
                           const QString& caption = {}) = 0;
+    // As ask, with defaultButton the one that Enter presses (where the box
+    // would otherwise pick the first, e.g. Yes).
+    virtual MsgButton askDefault(const QString& text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton,
+                                 const QString& caption = {})
+    {
+        (void)defaultButton;
+        return ask(text, kind, buttons, caption);
+    }
 
     void inform(const QString& text, const QString& caption = {});
     void warn(const QString& text, const QString& caption = {});
@@ -44,6 +52,7 @@ public:
         MsgKind kind;
         MsgButtons buttons;
         QString caption;
+        MsgButton defaultButton = MsgButton::None;   // askDefault's choice
     };
 
     ScriptedMessages();             // installs itself
@@ -52,6 +61,8 @@ public:
     void answer(MsgButton button) { answers_.push_back(button); }
     MsgButton ask(const QString& text, MsgKind kind, MsgButtons buttons,
                   const QString& caption = {}) override;
+    MsgButton askDefault(const QString& text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton,
+                         const QString& caption = {}) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
     QStringList texts() const;

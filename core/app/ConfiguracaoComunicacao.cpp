@@ -3,6 +3,7 @@
 #include "core/app/ConfiguracoesKiv.h"
 #include "core/link/ConfigRede.h"
 #include "core/link/FormComunicacao.h"
+#include "core/link/ParametrosSerial.h"
 #include "core/state/Vek.h"
 
 #include <QHostAddress>
@@ -32,7 +33,8 @@ TValoresComunicacao Le()
 {
     TValoresComunicacao v;
     const TRParSerial& s = Vek->ParSerial;
-    v.Porta = s.Port;
+    // Ports named on a Windows machine ("COM3") show as this machine's device.
+    v.Porta = ParametrosSerial::NomePorta(s.Port);
     v.Velocidade = s.BaudRate;
     v.BitsParada = s.StopBits;
     v.BitsDados = s.DataBits;
@@ -64,7 +66,7 @@ TValoresComunicacao Le()
     v.ComandosModem = Vek->Modem.Comandos;
     if (frmComunicacao) {
         v.MonitorarModem = frmComunicacao->Modem.Monitorar;
-        v.PortaModem = frmComunicacao->Modem.Porta;
+        v.PortaModem = ParametrosSerial::NomePorta(frmComunicacao->Modem.Porta);
     }
     v.IoTAtivo = Vek->IoT.Ativo;
     v.IoTPonto = Vek->IoT.MonitorarPonto;

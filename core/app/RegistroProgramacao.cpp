@@ -3,6 +3,7 @@
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/state/Vek.h"
+#include "core/users/NumeracaoUsuarios.h"
 #include "programming/ArquivoPabxLocal.h"
 #include "programming/ConversaoAgenda.h"
 #include "programming/GanchosProgramacao.h"
@@ -93,6 +94,13 @@ void RegistraServicosProgramacao()
     };
     p.AbreRecebimentoProgramacoes = [] { ::AbreRecebimentoProgramacoes(); };
     p.RamalFlexivel = [](quint16 Indice) { return ::RamalFlexivel(Indice); };
+    // The users' windows show and read the extension numbers of the live
+    // record, whatever changed it last (connection, receiving, a file).
+    DefineNumeracaoUsuarios([]() -> TRegistrosNumeracao {
+        if (!Vek)
+            return {};
+        return {&Vek->Pabx, &ProgramacoesEdicao};
+    });
     p.NomeUsuarioRamal = [](quint16 Indice) {
         return Indice < Pabx::Ramais ? PabxVivo().Programacoes.Ramais[Indice].fsNomeUsuario.texto() : QString();
     };

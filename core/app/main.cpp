@@ -7,14 +7,12 @@
 #include "core/users/ui/FrmUsuarios.h"
 #include "platform/InstanceLock.h"
 #include "platform/Messages.h"
+#include "platform/ui/TraducaoQt.h"
 #include "platform/ui/WidgetMessages.h"
 
 #include "platform/Clock.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QSessionManager>
 #include <memory>
 
@@ -70,11 +68,8 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Norlit"));
     // The program lives on in the tray; only its main window's close ends it.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The program speaks Brazilian Portuguese: Qt's own buttons too.
-    QTranslator traducaoQt;
-    if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&traducaoQt);
+    // The program speaks Brazilian Portuguese: Qt's own dialogs too.
+    InstalaTraducaoQt();
     WidgetMessages mensagens;
     setMessageService(&mensagens);
     TSinaisEncerramento sinais;

@@ -206,9 +206,10 @@ bool IniciaBancoDados(QString& pasta, const ConfigBanco& config, const JanelasBa
     MessageService& msg = Mensagens();
     bool resultado = true;
     if (janelas.ExisteImpressora && !janelas.ExisteImpressora()) {
-        const MsgButton r = msg.ask(
+        // Enter keeps the program running: ending it is the deliberate answer.
+        const MsgButton r = msg.askDefault(
             QStringLiteral("Não foi detectada nenhuma impressora instalada!\r\nPara o correto funcionamento é necessário a instalação de uma impressora.\r\n\r\nDeseja finalizar?"),
-            MsgKind::Error, MsgButton::Yes | MsgButton::No);
+            MsgKind::Error, MsgButton::Yes | MsgButton::No, MsgButton::No);
         if (r == MsgButton::Yes)
             resultado = false;
     }

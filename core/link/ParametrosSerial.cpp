@@ -9,7 +9,7 @@ namespace ParametrosSerial {
 const QStringList& Velocidades()
 {
     static const QStringList lista{
-        QStringLiteral("Custom"), QStringLiteral("110"),   QStringLiteral("300"),   QStringLiteral("600"),
+        QStringLiteral("Personalizada"), QStringLiteral("110"), QStringLiteral("300"), QStringLiteral("600"),
         QStringLiteral("1200"),   QStringLiteral("2400"),  QStringLiteral("4800"),  QStringLiteral("9600"),
         QStringLiteral("14400"),  QStringLiteral("19200"), QStringLiteral("38400"), QStringLiteral("56000"),
         QStringLiteral("57600"),  QStringLiteral("115200"), QStringLiteral("128000"), QStringLiteral("256000")};
@@ -30,8 +30,8 @@ const QStringList& BitsParada()
 
 const QStringList& Paridades()
 {
-    static const QStringList lista{QStringLiteral("None"), QStringLiteral("Odd"), QStringLiteral("Even"),
-                                   QStringLiteral("Mark"), QStringLiteral("Space")};
+    static const QStringList lista{QStringLiteral("Nenhuma"), QStringLiteral("Ímpar"), QStringLiteral("Par"),
+                                   QStringLiteral("Marca"), QStringLiteral("Espaço")};
     return lista;
 }
 

@@ -2,10 +2,10 @@
 
 #include "core/state/Vek.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,7 +17,8 @@ TfrmSobre::TfrmSobre() : lVersao(new QLabel(QStringLiteral("Versão Beta")))
     auto* painel = new QFrame;
     painel->setFrameShape(QFrame::StyledPanel);
     auto* figura = new QLabel;
-    figura->setPixmap(QApplication::windowIcon().pixmap(64, 64));
+    figura->setObjectName(QStringLiteral("imPrograma"));
+    figura->setPixmap(QPixmap(QStringLiteral(":/vek/vek.png")));
     auto* nome = new QLabel(QStringLiteral("VEK NORLIT"));
     QFont fonte = nome->font();
     fonte.setBold(true);
@@ -27,7 +28,11 @@ TfrmSobre::TfrmSobre() : lVersao(new QLabel(QStringLiteral("Versão Beta")))
     auto* textos = new QVBoxLayout;
     textos->addWidget(nome);
     textos->addWidget(lVersao);
+    textos->addStretch();
+    textos->insertStretch(0);
     auto* conteudo = new QHBoxLayout(painel);
+    conteudo->setContentsMargins(16, 16, 24, 16);
+    conteudo->setSpacing(20);
     conteudo->addWidget(figura);
     conteudo->addLayout(textos);
 

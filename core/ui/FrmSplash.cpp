@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <algorithm>
+
 QPointer<TfrmSplash> frmSplash;
 
 TfrmSplash::TfrmSplash()
@@ -48,9 +50,13 @@ void MostraAcaoSplash(const QString& Acao)
     if (!frmSplash)
         return;
     QLabel* rotulo = frmSplash->lbAcao;
-    rotulo->move(80, frmSplash->imSplash->height() - 20);
-    rotulo->setText(QStringLiteral("Inicializando ") + Acao + QStringLiteral("..."));
-    rotulo->adjustSize();
+    // Up to the window's right edge; a longer step (a long folder) loses its
+    // middle, the whole text stays in the tool tip.
+    const QString texto = QStringLiteral("Inicializando ") + Acao + QStringLiteral("...");
+    const int largura = std::max(frmSplash->width() - 80 - 8, 0);
+    rotulo->setGeometry(80, frmSplash->imSplash->height() - 20, largura, rotulo->fontMetrics().height());
+    rotulo->setText(rotulo->fontMetrics().elidedText(texto, Qt::ElideMiddle, largura));
+    rotulo->setToolTip(texto);
     rotulo->raise();
     frmSplash->repaint();
 }

@@ -4,36 +4,56 @@
 #include "programming/model/Numeracao.h"
 #include "programming/model/Pabx.h"
 
+#include <optional>
+
 namespace {
-const TRPabx* pabx = nullptr;
-const TRProgramacoes* edicao = nullptr;
+
+std::function<TRegistrosNumeracao()>& fonte()
+{
+    static std::function<TRegistrosNumeracao()> f;
+    return f;
 }
 
-void DefineNumeracaoUsuarios(const TRPabx* Pabx, const TRProgramacoes* Edicao)
+std::optional<TNumeracao> numeracao()
 {
-    pabx = Pabx && Edicao ? Pabx : nullptr;
-    edicao = Pabx && Edicao ? Edicao : nullptr;
+    if (!fonte())
+        return std::nullopt;
+    const TRegistrosNumeracao r = fonte()();
+    if (!r.Pabx || !r.Edicao)
+        return std::nullopt;
+    return TNumeracao(*r.Pabx, *r.Edicao);
+}
+
+} // namespace
+
+void DefineNumeracaoUsuarios(std::function<TRegistrosNumeracao()> Fonte)
+{
+    fonte() = std::move(Fonte);
 }
 
 QString RamalUsuarioParaTexto(quint16 Ramal)
 {
-    if (!pabx || Ramal == RamalNenhum) {
+    const std::optional<TNumeracao> n = numeracao();
+    if (!n || Ramal == RamalNenhum) {
         return {};
     }
-    return TNumeracao(*pabx, *edicao).RamalFlexivel(Ramal);
+    return n->RamalFlexivel(Ramal);
 }
 
 quint16 TextoParaRamalUsuario(const QString& Texto)
 {
-    if (!pabx) {
+    const std::optional<TNumeracao> n = numeracao();
+    if (!n) {
         return RamalNenhum;
     }
-    const TNumeracao numeracao(*pabx, *edicao);
-    const quint16 indice = numeracao.RamalFisico(Texto);
-    return numeracao.RamalValido(indice) ? indice : RamalNenhum;
+    const quint16 indice = n->RamalFisico(Texto);
+    return n->RamalValido(indice) ? indice : RamalNenhum;
 }
 
 int DigitosRamalUsuario()
 {
-    return pabx ? pabx->fbNumMaxDigitos : 0;
+    if (!fonte())
+        return 0;
+    const TRegistrosNumeracao r = fonte()();
+    return r.Pabx ? r.Pabx->fbNumMaxDigitos : 0;
 }

@@ -1,15 +1,23 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 struct TRPabx;
 struct TRProgramacoes;
 
-// The extension numbers the users' windows show and read: those of the
-// connected PBX (its live record and the editor's working copy, both kept by
-// the caller for as long as they are set). The program sets them at start;
-// until then no extension is known.
-void DefineNumeracaoUsuarios(const TRPabx* Pabx, const TRProgramacoes* Edicao);
+// The records the extension numbers come from: the connected PBX's live
+// record and the editor's working copy; null while the program has none.
+struct TRegistrosNumeracao {
+    const TRPabx* Pabx = nullptr;
+    const TRProgramacoes* Edicao = nullptr;
+};
+
+// Where the users' windows find those records. Asked at every use, so the
+// windows follow the live record as connecting, receiving the programming
+// and opening a file change it. The program sets it when the programming is
+// part of it; until then (or with an empty function) no extension is known.
+void DefineNumeracaoUsuarios(std::function<TRegistrosNumeracao()> Fonte);
 
 // The number the user sees for an extension index; empty for none.
 QString RamalUsuarioParaTexto(quint16 Ramal);

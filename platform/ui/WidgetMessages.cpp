@@ -18,6 +18,18 @@ const ButtonPair kButtons[] = {
 
 MsgButton WidgetMessages::ask(const QString& text, MsgKind kind, MsgButtons buttons, const QString& caption)
 {
+    return mostra(text, kind, buttons, MsgButton::None, caption);
+}
+
+MsgButton WidgetMessages::askDefault(const QString& text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton,
+                                     const QString& caption)
+{
+    return mostra(text, kind, buttons, defaultButton, caption);
+}
+
+MsgButton WidgetMessages::mostra(const QString& text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton,
+                                 const QString& caption)
+{
     QMessageBox::Icon icon = QMessageBox::Information;
     QString title = caption;
     switch (kind) {
@@ -35,6 +47,9 @@ MsgButton WidgetMessages::ask(const QString& text, MsgKind kind, MsgButtons butt
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(icon, title, shown, qtButtons, QApplication::activeWindow());
+    for (const auto& b : kButtons)
+        if (b.ours == defaultButton && qtButtons.testFlag(b.qt))
+            box.setDefaultButton(b.qt);
     const int pressed = box.exec();
     for (const auto& b : kButtons)
         if (pressed == b.qt)

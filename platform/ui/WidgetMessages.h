@@ -7,4 +7,10 @@ class QWidget;
 class WidgetMessages : public MessageService {
 public:
     MsgButton ask(const QString& text, MsgKind kind, MsgButtons buttons, const QString& caption = {}) override;
+    MsgButton askDefault(const QString& text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton,
+                         const QString& caption = {}) override;
+
+private:
+    MsgButton mostra(const QString& text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton,
+                     const QString& caption);
 };

@@ -38,14 +38,27 @@ QPointer<TfrmEnviaProgs>& janelaRecebimento()
 TfrmEnviaProgs::TfrmEnviaProgs(TEnlaceProgramacao& Enlace, QWidget* parent) : QDialog(parent), Envio(Enlace)
 {
     setWindowTitle(QStringLiteral("Enviar Programações"));
-    auto grupo = [this](const QString& titulo, QLabel*& rotulo, QProgressBar*& barra, QLabel*& total,
-                        QLabel*& tempo) {
+    // Each label is as wide as the longest text it takes, so the window keeps
+    // its size while the texts change.
+    const auto largura = [this](QLabel* rotulo, const QStringList& textos) {
+        int maior = 0;
+        for (const QString& t : textos)
+            maior = std::max(maior, rotulo->fontMetrics().horizontalAdvance(t));
+        rotulo->setMinimumWidth(maior + 2);
+    };
+    auto grupo = [&](const QString& titulo, QLabel*& rotulo, QProgressBar*& barra, QLabel*& total, QLabel*& tempo,
+                     const QStringList& rotulos, const QString& totalMaior) {
         auto* g = new QGroupBox(titulo, this);
         rotulo = new QLabel(g);
+        largura(rotulo, rotulos);
         barra = new QProgressBar(g);
         barra->setTextVisible(false);
+        barra->setRange(0, 1);
+        barra->setValue(0);
         total = new QLabel(g);
+        largura(total, {totalMaior});
         tempo = new QLabel(g);
+        largura(tempo, {QStringLiteral("000:00s")});
         auto* l = new QGridLayout(g);
         l->addWidget(rotulo, 0, 0, 1, 2);
         l->addWidget(barra, 1, 0, 1, 2);
@@ -53,10 +66,17 @@ TfrmEnviaProgs::TfrmEnviaProgs(TEnlaceProgramacao& Enlace, QWidget* parent) : QD
         l->addWidget(tempo, 2, 1, Qt::AlignRight);
         return g;
     };
-    QGroupBox* envio = grupo(QStringLiteral(" Envio "), lbEnvio, pbEnvio, lbTotalEnviado, lbTempoEnvio);
+    QGroupBox* envio = grupo(QStringLiteral(" Envio "), lbEnvio, pbEnvio, lbTotalEnviado, lbTempoEnvio,
+                             {QStringLiteral("Enviar Programações"), QStringLiteral("Enviando Programações ..."),
+                              QStringLiteral("Programações Enviadas !")},
+                             QStringLiteral("Total Enviado: 000 de 000"));
     QGroupBox* recebimento = grupo(QStringLiteral(" Recebimento "), lbRecebimento, pbRecebimento, lbTotalRecebido,
-                                   lbTempoRecebimento);
+                                   lbTempoRecebimento,
+                                   {QStringLiteral("Receber Programações"), QStringLiteral("Recebendo Programações ..."),
+                                    QStringLiteral("Programações Recebidas !")},
+                                   QStringLiteral("Total Recebido: 000 de 000"));
     lbTempoTotal = new QLabel(this);
+    largura(lbTempoTotal, {QStringLiteral("000:00s")});
     btnOk = new QPushButton(QStringLiteral("&OK"), this);
     btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     auto* botoes = new QHBoxLayout;
@@ -73,6 +93,19 @@ TfrmEnviaProgs::TfrmEnviaProgs(TEnlaceProgramacao& Enlace, QWidget* parent) : QD
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancelar, &QPushButton::clicked, this, &TfrmEnviaProgs::btnCancelarClick);
     mostra();
+    setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
+}
+
+namespace {
+
+// A bar at Posicao of Maximo; a bar with nothing to count stays empty (an
+// empty range would show Qt's busy bar).
+void mostraBarra(QProgressBar* barra, int Maximo, int Posicao)
+{
+    barra->setRange(0, std::max(Maximo, 1));
+    barra->setValue(std::clamp(Posicao, 0, barra->maximum()));
+}
+
 }
 
 void TfrmEnviaProgs::mostra()
@@ -83,8 +116,7 @@ void TfrmEnviaProgs::mostra()
     for (QWidget* w : {static_cast<QWidget*>(lbEnvio), static_cast<QWidget*>(lbTotalEnviado),
                        static_cast<QWidget*>(lbTempoEnvio)})
         w->setEnabled(e.EnvioAtivo);
-    pbEnvio->setMaximum(std::max(e.MaximoEnvio, 0));
-    pbEnvio->setValue(std::clamp(e.PosicaoEnvio, 0, pbEnvio->maximum()));
+    mostraBarra(pbEnvio, e.MaximoEnvio, e.PosicaoEnvio);
     lbTotalEnviado->setText(e.TotalEnviado);
     lbTempoEnvio->setText(e.TempoEnvio);
 
@@ -93,8 +125,7 @@ void TfrmEnviaProgs::mostra()
     for (QWidget* w : {static_cast<QWidget*>(lbRecebimento), static_cast<QWidget*>(lbTotalRecebido),
                        static_cast<QWidget*>(lbTempoRecebimento)})
         w->setEnabled(e.RecebimentoAtivo);
-    pbRecebimento->setMaximum(std::max(e.MaximoRecebimento, 0));
-    pbRecebimento->setValue(std::clamp(e.PosicaoRecebimento, 0, pbRecebimento->maximum()));
+    mostraBarra(pbRecebimento, e.MaximoRecebimento, e.PosicaoRecebimento);
     lbTotalRecebido->setText(e.TotalRecebido);
     lbTempoRecebimento->setText(e.TempoRecebimento);
 

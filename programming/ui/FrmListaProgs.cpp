@@ -36,7 +36,7 @@ bool permite(quint8 Acao)
 TfrmListaProgs::TfrmListaProgs(TEnlaceProgramacao& Enlace, QWidget* parent) : QDialog(parent), enlace_(Enlace)
 {
     setWindowTitle(QStringLiteral("Lista de Programações Alteradas"));
-    resize(640, 400);
+    resize(820, 400);
     stgListaProgs = new QTableWidget(this);
     stgListaProgs->setObjectName(QStringLiteral("stgListaProgs"));
     stgListaProgs->setColumnCount(4);
@@ -45,6 +45,12 @@ TfrmListaProgs::TfrmListaProgs(TEnlaceProgramacao& Enlace, QWidget* parent) : QD
     stgListaProgs->setSelectionMode(QAbstractItemView::SingleSelection);
     stgListaProgs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stgListaProgs->verticalHeader()->hide();
+    // The number, the code and the bytes as wide as they are, on one line;
+    // the description takes the rest.
+    stgListaProgs->setWordWrap(false);
+    QHeaderView* cabecalho = stgListaProgs->horizontalHeader();
+    cabecalho->setSectionResizeMode(QHeaderView::ResizeToContents);
+    cabecalho->setSectionResizeMode(2, QHeaderView::Stretch);
 
     btnRemover = new QPushButton(QStringLiteral("Re&mover"), this);
     btnLimpar = new QPushButton(QStringLiteral("&Limpar"), this);
@@ -72,27 +78,6 @@ TfrmListaProgs::TfrmListaProgs(TEnlaceProgramacao& Enlace, QWidget* parent) : QD
     MostraListaProgs();
 }
 
-void TfrmListaProgs::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    stgListaProgs->setColumnWidth(2, std::max(60, stgListaProgs->width() - 60));
-}
-
-QString TfrmListaProgs::TextoPacote(const TProgramacao& Prog)
-{
-    const QByteArray dados = Prog.Dados();
-    // The code (and an extension command's index) in the clear; a password's
-    // digits are not shown.
-    const int visiveis = PacoteSigiloso(dados) ? (Prog.ComandoRamal && dados.size() > 3 ? 3 : 1) : int(dados.size());
-    QString texto;
-    for (int i = 0; i < dados.size(); ++i) {
-        const bool fim = i == dados.size() - 1;
-        texto += (i < visiveis || fim) ? QStringLiteral("%1 ").arg(quint8(dados[i]), 2, 16, QLatin1Char('0'))
-                                       : QStringLiteral("** ");
-    }
-    return texto;
-}
-
 void TfrmListaProgs::MostraListaProgs()
 {
     stgListaProgs->clearContents();
@@ -103,7 +88,7 @@ void TfrmListaProgs::MostraListaProgs()
         const TProgramacao& p = *ListaProgramacoes.PegaProgramacao(r);
         const QString celulas[] = {QStringLiteral("%1").arg(r + 1, 3, 10, QLatin1Char('0')),
                                    QStringLiteral("%1").arg(p.CodigoExibido(), 2, 16, QLatin1Char('0')),
-                                   p.Descricao, TextoPacote(p)};
+                                   p.Descricao, TextoPacoteMascarado(p.Dados())};
         for (int c = 0; c < 4; ++c)
             stgListaProgs->setItem(r, c, new QTableWidgetItem(celulas[c]));
     }

@@ -5,7 +5,6 @@
 class QPushButton;
 class QTableWidget;
 class TEnlaceProgramacao;
-class TProgramacao;
 
 // "Lista de Programações Alteradas": the pending changes of the desktop list,
 // to review, remove, clear and send.
@@ -25,16 +24,10 @@ public:
     std::function<void()> AbreEnvio;
 
     void MostraListaProgs();
-    // The packet column: the bytes through the end mark, the digits of a
-    // password hidden.
-    static QString TextoPacote(const TProgramacao& Prog);
 
     void btnRemoverClick();
     void btnLimparClick();
     void btnEnviarClick();
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     TEnlaceProgramacao& enlace_;

@@ -19,6 +19,17 @@ TEST(Messages, ScriptedAnswersComeInOrderAndEveryTextIsKept)
     EXPECT_EQ(script.unanswered(), 1);
 }
 
+TEST(Messages, WithNobodyToAnswerTheDefaultButtonIsTheAnswer)
+{
+    // No service installed: the log answers, never blocking.
+    ASSERT_EQ(dynamic_cast<ScriptedMessages*>(&Mensagens()), nullptr);
+    EXPECT_EQ(Mensagens().ask("Deseja finalizar?", MsgKind::Error, MsgButton::Yes | MsgButton::No), MsgButton::Yes);
+    EXPECT_EQ(Mensagens().askDefault("Deseja finalizar?", MsgKind::Error, MsgButton::Yes | MsgButton::No, MsgButton::No),
+              MsgButton::No);
+    // A default that is not offered changes nothing.
+    EXPECT_EQ(Mensagens().askDefault("?", MsgKind::Error, MsgButton::Ok, MsgButton::No), MsgButton::Ok);
+}
+
 TEST(ErrorGuard, ShowsTheActionsTextWithTheMessageAndGoesOn)
 {
     ScriptedMessages script;

@@ -60,4 +60,26 @@ TEST(Sigilo, CodigosParticularesESenhasDeRamal)
         EXPECT_EQ(sigilo, (QList<bool>{false, true, true, true, true, true, false, false, false}));
     }
 }
+
+// The list of changes keeps each byte's place: a secret's bytes become "**",
+// the code, the Situator's sub-item and the end mark stay; a packet cut
+// before its end mark shows none of its secret.
+TEST(Sigilo, TextoMascaradoGuardaAFormaDoPacote)
+{
+    const struct {
+        const char* hex;
+        const char* texto;
+    } casos[] = {
+        {"09600cff", "09 60 0c ff "},
+        {"031234123cff", "03 ** ** ** ** ff "},
+        {"0b03746f6bff", "0b 03 ** ** ** ff "},
+        {"0b04123cff", "0b 04 12 3c ff "},
+        {"a100ff143214321cff", "a1 ** ** ** ** ** ** ** ff "},
+        {"a14321cf", "a1 ** ** ** "},
+        {"100cff", "10 0c ff "},
+        {"", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TextoPacoteMascarado(QByteArray::fromHex(c.hex)), QString::fromLatin1(c.texto)) << c.hex;
+}
 }

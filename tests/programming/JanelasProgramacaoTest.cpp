@@ -97,9 +97,13 @@ TEST_F(Janelas, ListaMostraCadaEntradaSemSenhas)
     enfileira("43214321", 161, QStringLiteral("senha do ramal"), 255);
     enfileira("21234", 25, QStringLiteral("Senha do alarme"));
     enfileira("0", 16, QStringLiteral("Senha externa desligada"));
+    ASSERT_TRUE(ArmazenaProgramacao(11, QByteArray::fromHex("0b03746f6bff"), QStringLiteral("Token"), -1, false));
+    // A station not installed sends the short form: no index before the digits.
+    PabxVivo().EstadoTerminal.Instalado = 0;
+    enfileira("43214321", 161, QStringLiteral("senha do ramal, forma curta"), 255);
     TfrmListaProgs janela(enlace);
     QTableWidget* g = janela.stgListaProgs;
-    ASSERT_EQ(g->rowCount(), 6);
+    ASSERT_EQ(g->rowCount(), 8);
     EXPECT_TRUE(janela.btnEnviar->isEnabled());
     EXPECT_EQ(celula(g, 0, 0), QStringLiteral("001"));
     EXPECT_EQ(celula(g, 0, 1), QStringLiteral("09"));
@@ -109,9 +113,18 @@ TEST_F(Janelas, ListaMostraCadaEntradaSemSenhas)
     EXPECT_EQ(celula(g, 2, 0), QStringLiteral("003"));
     EXPECT_EQ(celula(g, 2, 1), QStringLiteral("02"));   // 162 shows as 02
     EXPECT_EQ(celula(g, 2, 3), QStringLiteral("a2 00 00 21 cf ff "));
-    EXPECT_EQ(celula(g, 3, 3), QStringLiteral("a1 00 ff ** ** ** ** ** ff "));
+    EXPECT_EQ(celula(g, 3, 3), QStringLiteral("a1 ** ** ** ** ** ** ** ff "));
     EXPECT_EQ(celula(g, 4, 3), QStringLiteral("19 ** ** ** ff "));
     EXPECT_EQ(celula(g, 5, 3), QStringLiteral("10 0c ff "));
+    EXPECT_EQ(celula(g, 6, 3), QStringLiteral("0b 03 ** ** ** ff "));
+    EXPECT_EQ(celula(g, 7, 3), QStringLiteral("a1 ** ** ** ** ** ff "));
+
+    // Each column as wide as its text, the bytes on one line.
+    janela.show();
+    const QFontMetrics fm(g->font());
+    EXPECT_LT(g->columnWidth(0), fm.horizontalAdvance(QStringLiteral("0000000")));
+    EXPECT_GE(g->columnWidth(3), fm.horizontalAdvance(celula(g, 3, 3)));
+    EXPECT_FALSE(g->wordWrap());
 }
 
 TEST_F(Janelas, RemoverLimparEEnviar)
@@ -165,6 +178,11 @@ TEST_F(Janelas, JanelaDeEnvioMostraOProgressoEAoFecharMarcaAlterado)
     EXPECT_FALSE(janela.btnOk->isEnabled());
     EXPECT_TRUE(janela.btnCancelar->isEnabled());
     EXPECT_EQ(janela.pbEnvio->maximum(), 2);
+    // The receive bar, not in use yet, is an empty bar (not Qt's busy one);
+    // the window keeps its size whatever the labels say.
+    EXPECT_GT(janela.pbRecebimento->maximum(), janela.pbRecebimento->minimum());
+    EXPECT_EQ(janela.pbRecebimento->value(), 0);
+    const QSize tamanho = janela.size();
     ASSERT_TRUE(QTest::qWaitFor([&] { return enlace.enviados.size() == 1; }, 5000));
     EXPECT_EQ(janela.lbTotalEnviado->text(), QStringLiteral("Total Enviado: 000 de 002"));
     janela.Envio.Confirmacao();
@@ -178,6 +196,8 @@ TEST_F(Janelas, JanelaDeEnvioMostraOProgressoEAoFecharMarcaAlterado)
     ASSERT_TRUE(QTest::qWaitFor([&] { return enlace.solicitacoes == 1; }, 10000));
     EXPECT_EQ(janela.lbRecebimento->text(), QStringLiteral("Recebendo Programações ..."));
     EXPECT_TRUE(janela.lbRecebimento->isEnabled());
+    EXPECT_EQ(janela.pbRecebimento->value(), 0);
+    EXPECT_EQ(janela.size(), tamanho);
 
     Vek->Alterado = false;
     janela.btnCancelar->click();

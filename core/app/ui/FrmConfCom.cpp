@@ -10,12 +10,12 @@
 #include "core/link/ParametrosSerial.h"
 #include "core/state/Vek.h"
 #include "core/users/Permissoes.h"
+#include "core/util/ui/DialogosArquivo.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -85,11 +85,12 @@ TfrmConfCom::TfrmConfCom(QWidget* parent) : QDialog(parent)
     ckbModoEscuta = new QCheckBox(QStringLiteral("Modo Escuta"), serial);
     ckbModoEscuta->setObjectName(QStringLiteral("ckbModoEscuta"));
     btnPadraoSerial = new QPushButton(QStringLiteral("&Restaurar Padrão"), serial);
-    fs->addRow(QStringLiteral("Porta:"), cmbPorta);
-    fs->addRow(QStringLiteral("Velocidade:"), cmbVelocidade);
-    fs->addRow(QStringLiteral("Bits de parada:"), cmbBitsParada);
-    fs->addRow(QStringLiteral("Bits de dados:"), cmbBitsDados);
-    fs->addRow(QStringLiteral("Paridade:"), cmbParidade);
+    // The serial lists' labels go off with them (PBX over IP).
+    fs->addRow(RotuloDe(cmbPorta, QStringLiteral("Porta:")), cmbPorta);
+    fs->addRow(RotuloDe(cmbVelocidade, QStringLiteral("Velocidade:")), cmbVelocidade);
+    fs->addRow(RotuloDe(cmbBitsParada, QStringLiteral("Bits de parada:")), cmbBitsParada);
+    fs->addRow(RotuloDe(cmbBitsDados, QStringLiteral("Bits de dados:")), cmbBitsDados);
+    fs->addRow(RotuloDe(cmbParidade, QStringLiteral("Paridade:")), cmbParidade);
     fs->addRow(QStringLiteral("TimeOut:"), LinhaFormulario(serial, {spnSerial, new QLabel(QStringLiteral("x 100 ms"))}));
     fs->addRow(QStringLiteral("Tentativas de conexão:"), spnTentativas);
     fs->addRow(LinhaFormulario(serial, {ckbAutoReconecta, ckbSincronizarHora, ckbModoEscuta}));
@@ -125,14 +126,17 @@ TfrmConfCom::TfrmConfCom(QWidget* parent) : QDialog(parent)
     btnDetectarPabx->setObjectName(QStringLiteral("btnDetectarPabx"));
     btnPadraoRede = new QPushButton(QStringLiteral("&Restaurar Padrão"), rede);
     fr->addRow(QStringLiteral("IP Local:"), LinhaFormulario(rede, {cmbIPMaquina, ckbIPDinamicoLocal}));
-    fr->addRow(QStringLiteral("IP Servidor:"), LinhaFormulario(rede, {eIpServidor, ckbIPDinamicoServidor}));
-    fr->addRow(QStringLiteral("Porta Servidor:"), LinhaFormulario(rede, {spePortaUDP, new QLabel(QStringLiteral(" Web:")), spePortaShocket}));
+    fr->addRow(RotuloDe(eIpServidor, QStringLiteral("IP Servidor:")),
+               LinhaFormulario(rede, {eIpServidor, ckbIPDinamicoServidor}));
+    fr->addRow(RotuloDe(spePortaUDP, QStringLiteral("Porta Servidor:")),
+               LinhaFormulario(rede, {spePortaUDP, new QLabel(QStringLiteral(" Web:")), spePortaShocket}));
     fr->addRow(QStringLiteral("IP BroadCast: "), LinhaFormulario(rede, {eIPBroadCast, ckbForcarBroadCast}));
     fr->addRow(QStringLiteral("TimeOut:"), LinhaFormulario(rede, {speUDP, new QLabel(QStringLiteral("x 100 ms"))}));
     fr->addRow(QStringLiteral("Pausa/Envio:"), LinhaFormulario(rede, {speEnvioUDP, new QLabel(QStringLiteral("x 10 ms"))}));
     fr->addRow(QStringLiteral("IP Pabx:"), LinhaFormulario(rede, {cmbIPPabx, btnDetectarPabx}));
-    fr->addRow(QStringLiteral("Porta Pabx:"), LinhaFormulario(rede, {spePortaPabx, new QLabel(QStringLiteral("(UDP)")), spePortaPabxTCP,
-                                                         new QLabel(QStringLiteral("(TCP)"))}));
+    fr->addRow(QStringLiteral("Porta Pabx:"),
+               LinhaFormulario(rede, {spePortaPabx, RotuloDe(spePortaPabx, QStringLiteral("(UDP)")), spePortaPabxTCP,
+                                      RotuloDe(spePortaPabxTCP, QStringLiteral("(TCP)"))}));
     fr->addRow(ckbUsarTCP);
     fr->addRow(btnPadraoRede);
     pgcConfiguracoes->addTab(rede, QStringLiteral("Rede"));
@@ -496,8 +500,7 @@ void TfrmConfCom::btnPontoIoTClick()
 
 void TfrmConfCom::speBuscaPontosClick()
 {
-    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), QString(),
-                                                         QStringLiteral("CSV (*.csv);;Todos (*)"));
+    const QString arquivo = EscolheArquivoAbrir(this, QStringLiteral("Abrir"), QStringLiteral("CSV (*.csv);;Todos (*)"));
     if (!arquivo.isEmpty() && Servicos().Registros.ImportaPontos)
         guard(QString(), [&] { Servicos().Registros.ImportaPontos(arquivo); });
 }

@@ -15,6 +15,7 @@
 #include "core/users/Logon.h"
 #include "core/users/Permissoes.h"
 #include "core/users/ui/FrmSQL.h"
+#include "core/util/ui/DialogosArquivo.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/Registry.h"
@@ -24,12 +25,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -68,6 +68,15 @@ QComboBox* lista(QWidget* pai, const QString& nome, const QStringList& itens)
     c->addItems(itens);
     return c;
 }
+
+// An up-down that writes its number with two digits ("05").
+class SpinDoisDigitos : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QString textFromValue(int valor) const override { return QString::asprintf("%2.2d", valor); }
+};
 
 QLineEdit* campo(QWidget* pai, const QString& nome)
 {
@@ -173,7 +182,9 @@ void TfrmOpcoes::montaGerais()
                       {QStringLiteral("Contato da Agenda"), QStringLiteral("Não Exibir Nada")});
     for (QCheckBox* c : {ckbConectar, ckbSalvar, ckbScreenPop, ckbSons, ckbNaoSobrepor, ckbUsarTutorialHelp, ckbLigarAcessos})
         f->addRow(c);
-    f->addRow(LinhaFormulario(tsGerais, {ckbAutoLogin, cmbUsuario, rotulo(QStringLiteral("Senha:")), leSenha}));
+    // The password is never typed here: its label looks as disabled as its field.
+    lbSenha = RotuloDe(leSenha, QStringLiteral("Senha:"));
+    f->addRow(LinhaFormulario(tsGerais, {ckbAutoLogin, cmbUsuario, lbSenha, leSenha}));
     f->addRow(QStringLiteral("Ao receber chamada externa:"), cmbExternas);
     f->addRow(QStringLiteral("Ao receber chamada interna:"), cmbInternas);
     f->addRow(QStringLiteral("Ao retirar telefone do gancho:"), cmbGancho);
@@ -319,20 +330,23 @@ void TfrmOpcoes::montaVoz()
     lbTamanho->setObjectName(QStringLiteral("lbTamanho"));
     btnConfigurar = new QPushButton(QStringLiteral("Configurar &Som"), tsVoz);
     btnConfigurar->setEnabled(tem(Servicos().Terminal.MostraTelaVolume));
-    ckbVoiceMail = caixa(tsVoz, QStringLiteral("ckbVoiceMail"), QStringLiteral("Ativar Voice Mail."));
-    speToques = spin(tsVoz, QStringLiteral("speToques"), 1, 9);
-    speDuracaoVM = spin(tsVoz, QStringLiteral("speDuracaoVM"), 5, 100);
-    for (QWidget* w : {static_cast<QWidget*>(ckbVoiceMail), static_cast<QWidget*>(speToques),
-                       static_cast<QWidget*>(speDuracaoVM)})
-        w->setEnabled(false);
+    // The voice mail is not offered: its group, labels included, is disabled.
+    gbVoiceMail = new QGroupBox(QStringLiteral(" Voice Mail "), tsVoz);
+    gbVoiceMail->setObjectName(QStringLiteral("gbVoiceMail"));
+    gbVoiceMail->setEnabled(false);
+    ckbVoiceMail = caixa(gbVoiceMail, QStringLiteral("ckbVoiceMail"), QStringLiteral("Ativar Voice Mail."));
+    speToques = spin(gbVoiceMail, QStringLiteral("speToques"), 1, 9);
+    speDuracaoVM = spin(gbVoiceMail, QStringLiteral("speDuracaoVM"), 5, 100);
+    auto* fvm = new QVBoxLayout(gbVoiceMail);
+    fvm->addWidget(ckbVoiceMail);
+    fvm->addWidget(LinhaFormulario(gbVoiceMail, {rotulo(QStringLiteral("Desviar chamada para Voice Mail após")), speToques,
+                                                 rotulo(QStringLiteral("toques."))}));
+    fvm->addWidget(LinhaFormulario(gbVoiceMail, {rotulo(QStringLiteral("Gravar no máximo")), speDuracaoVM,
+                                                 rotulo(QStringLiteral(" segundos."))}));
     f->addRow(LinhaFormulario(tsVoz, {ckbGEfetuadas, ckbGRecebidas, ckbGInternas, ckbGConsultas, ckbGravarArquivo}));
     f->addRow(LinhaFormulario(tsVoz, {rotulo(QStringLiteral("Gravar no máximo")), speDuracao, rotulo(QStringLiteral(" segs"))}));
     f->addRow(QStringLiteral("Qualidade:"), LinhaFormulario(tsVoz, {cmbQualidade, lbTamanho, btnConfigurar}));
-    f->addRow(rotulo(QStringLiteral(" Voice Mail ")));
-    f->addRow(ckbVoiceMail);
-    f->addRow(LinhaFormulario(tsVoz, {rotulo(QStringLiteral("Desviar chamada para Voice Mail após")), speToques,
-                            rotulo(QStringLiteral("toques."))}));
-    f->addRow(LinhaFormulario(tsVoz, {rotulo(QStringLiteral("Gravar no máximo")), speDuracaoVM, rotulo(QStringLiteral(" segundos."))}));
+    f->addRow(gbVoiceMail);
     pgcOpcoes->addTab(tsVoz, QStringLiteral("Voz"));
     connect(cmbQualidade, &QComboBox::activated, this, [this](int i) {
         atualizaTamanho();
@@ -353,8 +367,9 @@ void TfrmOpcoes::montaVideo()
     cmbResolucao = lista(tsVideo, QStringLiteral("cmbResolucao"),
                          {QStringLiteral("Padrão"), QStringLiteral("80x80"), QStringLiteral("160x120"),
                           QStringLiteral("320x240"), QStringLiteral("352x288"), QStringLiteral("640x480")});
-    eFrames = campo(tsVideo, QStringLiteral("eFrames"));
-    eFrames->setValidator(new QIntValidator(1, 30, eFrames));
+    eFrames = new SpinDoisDigitos(tsVideo);
+    eFrames->setObjectName(QStringLiteral("eFrames"));
+    eFrames->setRange(1, 30);
     cmbCodec = lista(tsVideo, QStringLiteral("cmbCodec"), {});
     ckbVideoGravarArquivo = caixa(tsVideo, QStringLiteral("ckbVideoGravarArquivo"), QStringLiteral("Gravar fotos em arquivo"));
     pnVideo = new QWidget(tsVideo);
@@ -410,7 +425,7 @@ void TfrmOpcoes::montaAtualizacao()
             a->TestaConexao();
     });
     connect(btnArquivoTarifas, &QPushButton::clicked, this, [this] {
-        const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"));
+        const QString arquivo = EscolheArquivoAbrir(this, QStringLiteral("Abrir"));
         if (!arquivo.isEmpty())
             eAtualizaTarifas->setText(arquivo);
     });
@@ -565,7 +580,7 @@ void TfrmOpcoes::CarregaInformacoes()
 
     const TRConfVideo& d = v.ConfVideo;
     ckbVideoGravarArquivo->setChecked(d.SalvarArquivos);
-    eFrames->setText(QString::asprintf("%2.2d", d.Frames));
+    eFrames->setValue(d.Frames);
     if (d.Dispositivo != -1) {
         ckbVideo->setChecked(d.Ativo);
         cmbDispositivo->setCurrentIndex(d.Dispositivo < cmbDispositivo->count() ? d.Dispositivo : -1);
@@ -673,7 +688,7 @@ bool TfrmOpcoes::SalvaInformacoes()
         d.Dispositivo = cmbDispositivo->currentIndex();
         d.Fonte = qMax(0, cmbFonte->currentIndex());
         d.Resolucao = qMax(0, cmbResolucao->currentIndex());
-        d.Frames = eFrames->text().trimmed().toInt();
+        d.Frames = eFrames->value();
         d.Codec = qMax(0, cmbCodec->currentIndex());
         d.SalvarArquivos = ckbVideoGravarArquivo->isChecked();
 
@@ -729,7 +744,7 @@ void TfrmOpcoes::aplicaVideo()
     if (!t.ConfiguraCapturaVideo)
         return;
     guard(QString(), [&] {
-        t.ConfiguraCapturaVideo(cmbDispositivo->currentIndex(), cmbFonte->currentIndex(), eFrames->text().toInt(),
+        t.ConfiguraCapturaVideo(cmbDispositivo->currentIndex(), cmbFonte->currentIndex(), eFrames->value(),
                                 cmbResolucao->currentIndex(), cmbCodec->currentIndex());
     });
 }

@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,6 +27,7 @@ public:
         *ckbLigarAcessos, *ckbAutoLogin;
     QComboBox* cmbUsuario;
     QLineEdit* leSenha;
+    QLabel* lbSenha;
     QComboBox *cmbExternas, *cmbInternas, *cmbGancho, *cmbAcesso;
     // KIV.
     QLineEdit* eApelido;
@@ -42,6 +44,7 @@ public:
     QSpinBox *speDias, *speNumChamadas, *speDuracaoMin;
     // Voz.
     QCheckBox *ckbGEfetuadas, *ckbGRecebidas, *ckbGInternas, *ckbGConsultas, *ckbGravarArquivo, *ckbVoiceMail;
+    QGroupBox* gbVoiceMail;
     QSpinBox *speDuracao, *speToques, *speDuracaoVM;
     QComboBox* cmbQualidade;
     QLabel* lbTamanho;
@@ -50,7 +53,7 @@ public:
     QCheckBox *ckbVideo, *ckbVideoGravarArquivo;
     QComboBox *cmbDispositivo, *cmbFonte, *cmbResolucao, *cmbCodec;
     QLabel* lbFonte;
-    QLineEdit* eFrames;
+    QSpinBox* eFrames;
     QWidget* pnVideo;
     // Atualização.
     QCheckBox* ckbVerificarAtualizacoes;

@@ -33,6 +33,7 @@
 #include "core/users/ui/FrmUsuarios.h"
 #include "core/users/ui/ProgressoUsuarios.h"
 #include "core/util/Util.h"
+#include "core/util/ui/DialogosArquivo.h"
 #include "core/util/ui/UtilUi.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
@@ -41,7 +42,6 @@
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -145,12 +145,12 @@ TfrmVEK::TfrmVEK(const QString& IniFile, const QStringList& Parametros)
     montaComponentes();
     montaMenus();
     arquivo_.EscolheArquivoAbrir = [this](QString& arquivo) {
-        arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), QString(), FiltroArquivos);
+        arquivo = EscolheArquivoAbrir(this, QStringLiteral("Abrir"), FiltroArquivos);
         return !arquivo.isEmpty();
     };
     arquivo_.EscolheArquivoSalvar = [this](QString& arquivo) {
-        arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como"), Vek ? Vek->UltimoArquivo : QString(),
-                                               FiltroArquivos);
+        arquivo = EscolheArquivoSalvar(this, QStringLiteral("Salvar como"), Vek ? Vek->UltimoArquivo : QString(),
+                                       FiltroArquivos);
         return !arquivo.isEmpty();
     };
 }
@@ -524,6 +524,14 @@ void TfrmVEK::montaMenus()
     item(ajuda, QStringLiteral("menuAlteracoes"), QStringLiteral("Histórico de Versões"), [] { MostraAlteracoes(false); });
     item(ajuda, QStringLiteral("Sobre1"), QStringLiteral("&Sobre"), [] { MostraSobre(); });
     item(ajuda, QStringLiteral("menuAjuda1"), QStringLiteral("&Ajuda"), [] { MostraIndiceAjuda(AbreNoNavegador); });
+
+    // A submenu whose items are all disabled is disabled too; checked again
+    // each time its menu opens, as items come and go.
+    for (QAction* a : barra->actions())
+        if (QMenu* m = a->menu()) {
+            HabilitaSubmenus(m);
+            connect(m, &QMenu::aboutToShow, m, [m] { HabilitaSubmenus(m); });
+        }
 }
 
 // Start-up -----------------------------------------------------------------------
@@ -657,6 +665,7 @@ void TfrmVEK::MontaMenuRelatoriosDLL()
         });
     }
     menuRelOutros->menuAction()->setVisible(!menuRelOutros->actions().isEmpty());
+    HabilitaSubmenus(menuRelatorios);
 }
 
 void TfrmVEK::MostraAlteracoesInicio()

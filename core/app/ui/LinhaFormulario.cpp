@@ -1,8 +1,36 @@
 #include "LinhaFormulario.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+
+namespace {
+
+// Keeps a label's enabled state on its field's.
+class SegueCampo : public QObject {
+public:
+    SegueCampo(QWidget* Campo, QLabel* Rotulo) : QObject(Rotulo), campo_(Campo), rotulo_(Rotulo)
+    {
+        Campo->installEventFilter(this);
+        Rotulo->setEnabled(Campo->isEnabled());
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == campo_ && evento->type() == QEvent::EnabledChange)
+            rotulo_->setEnabled(campo_->isEnabled());
+        return false;
+    }
+
+private:
+    QWidget* campo_;
+    QLabel* rotulo_;
+};
+
+} // namespace
 
 QWidget* LinhaFormulario(QWidget* pai, std::initializer_list<QWidget*> itens)
 {
@@ -18,4 +46,12 @@ QWidget* LinhaFormulario(QWidget* pai, std::initializer_list<QWidget*> itens)
     if (!estica)
         l->addStretch();
     return w;
+}
+
+QLabel* RotuloDe(QWidget* Campo, const QString& Texto)
+{
+    auto* rotulo = new QLabel(Texto, Campo->parentWidget());
+    rotulo->setBuddy(Campo);
+    new SegueCampo(Campo, rotulo);
+    return rotulo;
 }

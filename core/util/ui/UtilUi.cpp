@@ -1,7 +1,9 @@
 #include "UtilUi.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QPrinterInfo>
 
@@ -23,4 +25,21 @@ bool ExisteImpressora()
     } catch (...) {
         return false;
     }
+}
+
+bool HabilitaSubmenus(QMenu* Menu)
+{
+    bool usavel = false;
+    for (QAction* a : Menu->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        if (QMenu* sub = a->menu()) {
+            const bool temItem = HabilitaSubmenus(sub);
+            a->setEnabled(temItem);
+            usavel = usavel || temItem;
+        } else {
+            usavel = usavel || a->isEnabled();
+        }
+    }
+    return usavel;
 }

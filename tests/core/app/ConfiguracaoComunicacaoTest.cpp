@@ -35,6 +35,9 @@ TEST_F(Comunicacao, ValoresAtuaisSaoValidosEVoltamIguais)
     EXPECT_EQ(v.PausaEnvioUDP, 20);
     CC::Grava(v);
     EXPECT_EQ(CC::Le(), v);
+    // A port named on a Windows machine shows as this machine's device.
+    Vek->ParSerial.Port = QStringLiteral("COM3");
+    EXPECT_EQ(CC::Le().Porta, QStringLiteral("/dev/ttyS2"));
 }
 
 struct CasoInvalido {

@@ -20,6 +20,14 @@
 
 namespace {
 
+QMenu* submenu(QMenu* menu, const char* titulo)
+{
+    for (QAction* a : menu->actions())
+        if (a->menu() && a->menu()->title() == QString::fromUtf8(titulo))
+            return a->menu();
+    return nullptr;
+}
+
 // The main window started for real on a settings file and an SQLite database
 // of the test's own.
 class JanelaPrincipal : public ::testing::Test {
@@ -85,6 +93,9 @@ TEST_F(JanelaPrincipal, ComandosDeSubsistemasAusentesDesabilitados)
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("VEK - NORLIT"));
     EXPECT_EQ(janela->lbPainelEstado->text(), QStringLiteral("Desconectado"));
     EXPECT_EQ(janela->Icone->toolTip(), QStringLiteral("VEK"));
+    // A report submenu whose reports are all missing does not open on nothing.
+    for (const char* titulo : {"Agenda", "Atendimentos", "Gráficos", "Tarifação"})
+        EXPECT_FALSE(submenu(janela->menuRelatorios, titulo)->menuAction()->isEnabled()) << titulo;
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -111,12 +122,13 @@ TEST_F(JanelaPrincipal, MenuDosRelatoriosPlugins)
     };
     servicos->Tarifacao.ExecutaRelatorio = [&](int n, int u) { executados.append({n, u}); };
     ASSERT_EQ(inicia(), TInicializacao::Resultado::Concluida);
-    QMenu* graficos = nullptr;
-    for (QAction* a : janela->menuRelatorios->actions())
-        if (a->menu() && a->menu()->title() == QStringLiteral("Gráficos"))
-            graficos = a->menu();
+    QMenu* graficos = submenu(janela->menuRelatorios, "Gráficos");
     ASSERT_NE(graficos, nullptr);
     EXPECT_EQ(graficos->actions().last()->text(), QStringLiteral("Custos por hora"));
+    // A plug-in's report makes its submenu usable; the others stay disabled.
+    EXPECT_TRUE(graficos->menuAction()->isEnabled());
+    EXPECT_TRUE(janela->menuRelOutros->menuAction()->isEnabled());
+    EXPECT_FALSE(submenu(janela->menuRelatorios, "Agenda")->menuAction()->isEnabled());
     ASSERT_TRUE(janela->menuRelOutros->menuAction()->isVisible());
     ASSERT_EQ(janela->menuRelOutros->actions().size(), 1);
     janela->menuRelOutros->actions().first()->trigger();

@@ -161,7 +161,7 @@ TEST_F(JanelaOpcoes, CampoInvalidoNaoGravaNadaECancelarDesfaz)
     TfrmOpcoes janela;
     janela.show();
     janela.speDias->setValue(20);
-    janela.eFrames->setText(QString());
+    janela.eFrames->findChild<QLineEdit*>()->clear();   // the up-down left with no number
     EXPECT_FALSE(janela.SalvaInformacoes());
     EXPECT_EQ((*vek)->ConfChamadas, antes);
     janela.CarregaInformacoes();

@@ -214,6 +214,8 @@ TEST_F(IniciaBancoDadosTest, SemImpressoraPergunta)
     msgs.answer(MsgButton::Yes);
     EXPECT_FALSE(IniciaBancoDados(pasta, sqlite, janelas));
     EXPECT_EQ(msgs.texts(), QStringList{texto});
+    // Enter answers No: the program goes on unless the user chooses to end it.
+    EXPECT_EQ(msgs.shown().front().defaultButton, MsgButton::No);
     EXPECT_FALSE(QFileInfo::exists(pasta)) << "nothing is touched";
 
     msgs.clear();

@@ -148,6 +148,16 @@ TEST(Splash, ShowsTheStepAndIgnoresStepsWhenClosed)
     MostraAcaoSplash("banco de dados em /srv/DADOS");
     EXPECT_EQ(frmSplash->lbAcao->text(), "Inicializando banco de dados em /srv/DADOS...");
     EXPECT_EQ(frmSplash->lbAcao->pos(), QPoint(80, frmSplash->imSplash->height() - 20));
+    // A step longer than the window loses its middle, not its end.
+    const QString longo = QStringLiteral("banco de dados em /home/") + QString(120, QLatin1Char('x')) + "/DADOS";
+    MostraAcaoSplash(longo);
+    const QLabel* acao = frmSplash->lbAcao;
+    EXPECT_LE(acao->geometry().right(), frmSplash->width());
+    EXPECT_LE(acao->fontMetrics().horizontalAdvance(acao->text()), acao->width());
+    EXPECT_TRUE(acao->text().startsWith("Inicializando banco")) << acao->text().toStdString();
+    EXPECT_TRUE(acao->text().contains(QChar(0x2026))) << acao->text().toStdString();
+    EXPECT_TRUE(acao->text().endsWith("/DADOS...")) << acao->text().toStdString();
+    EXPECT_EQ(acao->toolTip(), "Inicializando " + longo + "...");
     MostraSplash();
     EXPECT_EQ(topLevels("TfrmSplash"), 1);
 
@@ -164,12 +174,15 @@ TEST(Sobre, ShowsTheProgramsVersion)
     VekScope vek(dir.filePath("Vek.ini"));
     vek->Versao = "4.3.1-Beta";
     QString versao;
+    QSize figura;
     QuandoModal usuario([&](QWidget* janela) {
         versao = janela->findChild<QLabel*>("lVersao")->text();
+        figura = janela->findChild<QLabel*>("imPrograma")->pixmap().size();
         janela->findChild<QPushButton*>("btOK")->click();
     });
     MostraSobre();
     EXPECT_TRUE(usuario.feito());
     EXPECT_EQ(versao, "Versão 4.3.1-Beta");
+    EXPECT_EQ(figura, QSize(96, 96)) << "the program's picture is built in";
     EXPECT_EQ(topLevels("TfrmSobre"), 0);
 }

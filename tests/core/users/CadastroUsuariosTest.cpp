@@ -324,7 +324,7 @@ TEST_P(CadastroTest, ExtensionOutsideTheConnectedPbxIsNone)
 {
     TRPabx pabx;
     IniciaProgramacao(pabx, CodigoModelo::Serra);
-    DefineNumeracaoUsuarios(&pabx, &pabx.Programacoes);
+    DefineNumeracaoUsuarios([&pabx] { return TRegistrosNumeracao{&pabx, &pabx.Programacoes}; });
     basico();
     TCadastroUsuarios c;
     c.Abre(3);
@@ -338,7 +338,7 @@ TEST_P(CadastroTest, ExtensionOutsideTheConnectedPbxIsNone)
     c.DefineRamal(primeiro);
     c.Salva();
     EXPECT_EQ(BuscaUsuarios(BuscaRamal, primeiro).size(), 1u);
-    DefineNumeracaoUsuarios(nullptr, nullptr);
+    DefineNumeracaoUsuarios({});
 }
 
 TEST_P(CadastroTest, SearchBindsTheTypedTextLiterally)

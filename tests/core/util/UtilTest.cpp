@@ -1,3 +1,4 @@
+#include "core/util/PastaDialogos.h"
 #include "core/util/Util.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -330,4 +331,37 @@ TEST_F(CopiaArquivosTest, SingleFile)
     EXPECT_FALSE(CopiaArquivos(origem() + "/falta.txt", destino() + "/x.txt"));
     EXPECT_EQ(mensagens.last(), "Erro ao copiar " + origem() + "/falta.txt para " + destino() + "/x.txt");
     EXPECT_FALSE(QFileInfo::exists(destino() + "/x.txt"));
+}
+
+// The file dialogs open in the data folder, then where the user last chose a
+// file; a relative name to save goes there too, never into the folder the
+// program was started from.
+TEST(PastaDialogos, DataFolderThenTheLastFolderChosen)
+{
+    QTemporaryDir dados;
+    QTemporaryDir outra;
+    const QByteArray antes = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dados.path().toUtf8());
+    PastaDialogos::Esquece();
+    const QString dadosVek = QDir::cleanPath(dados.path() + QStringLiteral("/Norlit/Vek"));
+    EXPECT_EQ(PastaDialogos::Inicial(), dadosVek);
+    EXPECT_EQ(PastaDialogos::Sugestao(QStringLiteral("pabx.pax")), dadosVek + QStringLiteral("/pabx.pax"));
+
+    PastaDialogos::Lembra(QString());   // cancelled: nothing changes
+    EXPECT_EQ(PastaDialogos::Inicial(), dadosVek);
+    PastaDialogos::Lembra(outra.filePath(QStringLiteral("central.pax")));
+    EXPECT_EQ(PastaDialogos::Inicial(), outra.path());
+    EXPECT_EQ(PastaDialogos::Sugestao(QStringLiteral("pabx.pax")), outra.filePath(QStringLiteral("pabx.pax")));
+    EXPECT_EQ(PastaDialogos::Sugestao(QStringLiteral("/srv/x.pax")), QStringLiteral("/srv/x.pax"));
+    // A folder that went away is not offered.
+    const QString foi = outra.path();
+    outra.remove();
+    EXPECT_EQ(PastaDialogos::Inicial(), dadosVek);
+    EXPECT_NE(PastaDialogos::Inicial(), foi);
+
+    PastaDialogos::Esquece();
+    if (antes.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", antes);
 }

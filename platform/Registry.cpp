@@ -2,11 +2,15 @@
 #include "VekError.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 const QString kDword = QStringLiteral("dword:");
@@ -37,6 +41,27 @@ VekError wrongType(const QString& name)
 Registry::Registry(const QString& iniFile)
     : settings_(std::make_unique<QSettings>(iniFile.isEmpty() ? defaultFile() : iniFile, QSettings::IniFormat))
 {
+    // Sections are parsed when first read: all of them now, so that a damaged
+    // file is known before anything is written over it.
+    const QStringList keys = settings_->allKeys();
+    if (settings_->status() != QSettings::FormatError)
+        return;
+    // The file goes aside for the user to look at; what could be read of it
+    // carries on in a fresh file, whose saves then report their own outcome.
+    std::vector<std::pair<QString, QVariant>> readable;
+    for (const QString& k : keys)
+        readable.emplace_back(k, settings_->value(k));
+    const QString file = settings_->fileName();
+    settings_.reset();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString aside = file + QStringLiteral(".ilegivel-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = file + QStringLiteral(".ilegivel-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (QFile::rename(file, aside))
+        setAside_ = aside;
+    settings_ = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    for (const auto& [k, v] : readable)
+        settings_->setValue(k, v);
 }
 
 Registry::~Registry() = default;

@@ -27,6 +27,10 @@ public:
     // $XDG_CONFIG_HOME/Norlit/Vek.ini (default ~/.config).
     static QString defaultFile();
     QString fileName() const;
+    // A file that could not be parsed whole is renamed beside itself and the
+    // registry goes on with what could be read of it: the name it now has,
+    // empty otherwise.
+    QString setAsideFile() const { return setAside_; }
 
     bool keyExists(const QString& key) const;
     bool valueExists(const QString& key, const QString& name) const;
@@ -63,4 +67,5 @@ private:
     QString keyForWrite(const QString& key, const QString& name) const;
     QString storedGroupPrefix(const QString& key) const;
     std::unique_ptr<QSettings> settings_;
+    QString setAside_;
 };

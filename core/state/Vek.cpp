@@ -10,6 +10,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QVariant>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,6 +22,17 @@
 
 TVek* Vek = nullptr;
 
+Q_LOGGING_CATEGORY(lcConfiguracoes, "vek.configuracoes")
+
+// A value that cannot be read keeps its default, is named in the trace and
+// in the message of the load, and the load goes on with the rest. A value
+// present but unreadable is remembered with the default it kept, so that a
+// save leaves the stored one alone until the field is changed.
+struct LeituraFalha {
+    QStringList mensagens;
+    QHash<QString, QVariant>& naoLidos;
+};
+
 namespace {
 const QString kChavePrincipal = QStringLiteral("\\SOFTWARE\\Norlit\\Vek");
 const QString kFalhaConfiguracoes = QStringLiteral("Erro ao salvar configurações do VEK.\r\nErro: ");
@@ -27,11 +41,19 @@ const QString kFalhaVersao = QStringLiteral("Erro ao ler a versão atual do soft
 const QString kSemVersao = QStringLiteral("Beta - Sem Banco de Dados");
 const QString kServidorPadrao = QStringLiteral("127.0.0.1");
 
+QString idValor(const QString& chave, const QString& nome)
+{
+    return (chave + QLatin1Char('\\') + nome).toLower();
+}
+
 // Reads one key; the stored type follows the field's type: text, integer, flag
 // (value > 0), date-time, or a list kept as lines of one text.
 class Leitor {
 public:
-    Leitor(const Registry& registro, QString chave) : r_(registro), chave_(std::move(chave)) {}
+    Leitor(const Registry& registro, QString chave, LeituraFalha& falha)
+        : r_(registro), chave_(std::move(chave)), falha_(falha)
+    {
+    }
 
     bool existe(const QString& nome) const { return r_.valueExists(chave_, nome); }
 
@@ -43,9 +65,33 @@ public:
             obrigatorio(nome, campo);
     }
 
-    // Read without a presence test: a missing value fails.
+    // Read without a presence test: a missing value is a failure too.
     template <class T>
     void obrigatorio(const QString& nome, T& campo) const
+    {
+        protegido(nome, campo, [&] { le(nome, campo); });
+    }
+
+    // Runs a read of its own; a failure is recorded as any other.
+    template <class T, class F>
+    void protegido(const QString& nome, T& campo, F&& leitura) const
+    {
+        const T anterior = campo;
+        try {
+            leitura();
+        } catch (const VekError& e) {
+            campo = anterior;
+            if (existe(nome))
+                falha_.naoLidos.insert(idValor(chave_, nome), QVariant::fromValue(campo));
+            falha_.mensagens << e.message();
+            qCWarning(lcConfiguracoes).noquote()
+                << QStringLiteral("configuração %1\\%2 não lida (%3); fica o valor padrão").arg(chave_, nome, e.message());
+        }
+    }
+
+    // The read itself: throws VekError when the value is missing or of another type.
+    template <class T>
+    void le(const QString& nome, T& campo) const
     {
         if constexpr (std::is_same_v<T, QString>) {
             campo = r_.readString(chave_, nome);
@@ -75,15 +121,27 @@ private:
 
     const Registry& r_;
     QString chave_;
+    LeituraFalha& falha_;
 };
 
 class Gravador {
 public:
-    Gravador(Registry& registro, QString chave) : r_(registro), chave_(std::move(chave)) {}
+    Gravador(Registry& registro, QString chave, QHash<QString, QVariant>& naoLidos)
+        : r_(registro), chave_(std::move(chave)), naoLidos_(naoLidos)
+    {
+    }
 
     template <class T>
     void valor(const QString& nome, const T& campo)
     {
+        // A stored value the load could not read stays as it is while the
+        // field still holds the default it got instead.
+        const auto naoLido = naoLidos_.find(idValor(chave_, nome));
+        if (naoLido != naoLidos_.end()) {
+            if (naoLido.value() == QVariant::fromValue(campo))
+                return;
+            naoLidos_.erase(naoLido);
+        }
         if constexpr (std::is_same_v<T, QString>) {
             r_.writeString(chave_, nome, campo);
         } else if constexpr (std::is_same_v<T, QStringList>) {
@@ -101,6 +159,7 @@ public:
 private:
     Registry& r_;
     QString chave_;
+    QHash<QString, QVariant>& naoLidos_;
 };
 
 // Each subkey's values, in the order they are written; the same list serves
@@ -302,28 +361,48 @@ QString TVek::ArquivoConfiguracoes() const
 
 bool TVek::CarregaConfiguracoes()
 {
+    AvisaArquivoGuardado();
     return guard(kFalhaConfiguracoes, [this] {
+        naoLidos_.clear();
+        LeituraFalha falha{{}, naoLidos_};
         const QString chave = ChaveRegistro();
         if (registro_->keyExists(chave))
-            CarregaChavePrincipal(chave);
-        CarregaSubchaves(chave);
+            CarregaChavePrincipal(chave, falha);
+        CarregaSubchaves(chave, falha);
         if (ServidorDB.isEmpty())
             ServidorDB = kServidorPadrao;
+        if (!falha.mensagens.isEmpty())
+            throw VekError(falha.mensagens.join(QStringLiteral("\r\n")));
     });
 }
 
-void TVek::CarregaChavePrincipal(const QString& chave)
+void TVek::AvisaArquivoGuardado()
 {
-    const Leitor l(*registro_, chave);
+    const QString guardado = registro_->setAsideFile();
+    if (guardado.isEmpty() || arquivoGuardadoAvisado_)
+        return;
+    arquivoGuardadoAvisado_ = true;
+    Mensagens().warn(QStringLiteral("O arquivo de configurações \"%1\" está danificado: as configurações que não "
+                                    "puderam ser lidas voltaram ao padrão.\r\nO arquivo original foi guardado em \"%2\".")
+                         .arg(registro_->fileName(), guardado));
+}
+
+void TVek::CarregaChavePrincipal(const QString& chave, LeituraFalha& falha)
+{
+    const Leitor l(*registro_, chave, falha);
     l.obrigatorio(QStringLiteral("BaudRate"), ParSerial.BaudRate);
-    try {
-        l.obrigatorio(QStringLiteral("Port"), ParSerial.Port);
-    } catch (const VekError&) {
-        // Older versions kept the port as its number counted from 0.
-        int n = 0;
-        l.obrigatorio(QStringLiteral("Port"), n);
-        ParSerial.Port = QStringLiteral("COM") + QString::number(qint64(n) + 1);
-    }
+    l.protegido(QStringLiteral("Port"), ParSerial.Port, [&] {
+        try {
+            l.le(QStringLiteral("Port"), ParSerial.Port);
+        } catch (const VekError&) {
+            if (!l.existe(QStringLiteral("Port")))
+                throw;
+            // Older versions kept the port as its number counted from 0.
+            int n = 0;
+            l.le(QStringLiteral("Port"), n);
+            ParSerial.Port = QStringLiteral("COM") + QString::number(qint64(n) + 1);
+        }
+    });
     l.obrigatorio(QStringLiteral("DataBits"), ParSerial.DataBits);
     l.obrigatorio(QStringLiteral("StopBits"), ParSerial.StopBits);
     l.obrigatorio(QStringLiteral("Parity"), ParSerial.Parity);
@@ -341,7 +420,7 @@ void TVek::CarregaChavePrincipal(const QString& chave)
         LigarAcessos = false;
     l.valor(QStringLiteral("UltimoArquivo"), UltimoArquivo);
     if (l.existe(QStringLiteral("ArquivoPabx")))
-        l.obrigatorio(QStringLiteral("ArquivoPabx"), ArquivoPabx);
+        l.valor(QStringLiteral("ArquivoPabx"), ArquivoPabx);
     else
         ArquivoPabx = UltimoArquivo;
     l.valor(QStringLiteral("CaminhoInstalacao"), CaminhoInstalacao);
@@ -374,13 +453,13 @@ void TVek::CarregaChavePrincipal(const QString& chave)
     l.valor(QStringLiteral("UltimoBackup"), UltimoBackup);
 }
 
-void TVek::CarregaSubchaves(const QString& chave)
+void TVek::CarregaSubchaves(const QString& chave, LeituraFalha& falha)
 {
-    auto carrega = [this, &chave](const char* nome, auto&& visita) {
+    auto carrega = [this, &chave, &falha](const char* nome, auto&& visita) {
         const QString k = subchave(chave, nome);
         if (!registro_->keyExists(k))
             return false;
-        Leitor l(*registro_, k);
+        Leitor l(*registro_, k, falha);
         visita(l);
         return true;
     };
@@ -411,7 +490,7 @@ bool TVek::SalvaConfiguracoes()
 
 void TVek::SalvaChavePrincipal(const QString& chave)
 {
-    Gravador g(*registro_, chave);
+    Gravador g(*registro_, chave, naoLidos_);
     g.valor(QStringLiteral("Port"), ParSerial.Port);
     g.valor(QStringLiteral("BaudRate"), ParSerial.BaudRate);
     g.valor(QStringLiteral("StopBits"), ParSerial.StopBits);
@@ -464,7 +543,7 @@ void TVek::SalvaChavePrincipal(const QString& chave)
 void TVek::SalvaSubchaves(const QString& chave)
 {
     auto salva = [this, &chave](const char* nome, auto&& visita) {
-        Gravador g(*registro_, subchave(chave, nome));
+        Gravador g(*registro_, subchave(chave, nome), naoLidos_);
         visita(g);
     };
     salva("Chamadas", [this](Gravador& g) { chamadas(g, ConfChamadas); });

@@ -15,11 +15,14 @@
 #include "programming/model/Pabx.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <memory>
 
 class Registry;
+struct LeituraFalha;
 
 // The program's state between windows: every setting with its storage in the
 // settings file, the station's identity at the PBX, the files in use and the
@@ -110,6 +113,11 @@ public:
 
     // Each shows "Erro ao salvar configurações do VEK.\r\nErro: " + the message
     // on failure and answers false; what was done before the failure stays.
+    // A value the load cannot read (missing where required, or of another
+    // type) keeps its default, is named in the trace and the message, and the
+    // load goes on; the save then leaves that stored value as it was unless
+    // the field was changed. A settings file that could not be parsed was
+    // moved aside by the registry: the load says so once.
     bool CarregaConfiguracoes();
     bool SalvaConfiguracoes();
 
@@ -145,14 +153,20 @@ public:
     const QStringList& Parametros() const { return parametros_; }
 
 private:
-    void CarregaChavePrincipal(const QString& chave);
-    void CarregaSubchaves(const QString& chave);
+    void CarregaChavePrincipal(const QString& chave, LeituraFalha& falha);
+    void CarregaSubchaves(const QString& chave, LeituraFalha& falha);
+    // Tells once that an unreadable settings file was moved aside.
+    void AvisaArquivoGuardado();
     void SalvaChavePrincipal(const QString& chave);
     void SalvaSubchaves(const QString& chave);
     void GravaArquivo();
 
     std::unique_ptr<Registry> registro_;
     QStringList parametros_;
+    // Stored values the load could not read, with the default each field
+    // kept instead (see CarregaConfiguracoes).
+    QHash<QString, QVariant> naoLidos_;
+    bool arquivoGuardadoAvisado_ = false;
 };
 
 // The one instance, nullptr until the start-up creates it.

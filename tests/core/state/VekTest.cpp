@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -486,17 +487,20 @@ TEST_F(VekTest, LoadFailureKeepsWhatWasReadAndShowsTheText)
         r.sync();
     }
     TVek v(ini(), {"vek"});
+    const QDateTime ultimoBackupPadrao = v.UltimoBackup;
     EXPECT_FALSE(v.CarregaConfiguracoes());
     ASSERT_EQ(mensagens.texts().size(), 1);
     EXPECT_TRUE(mensagens.last().startsWith("Erro ao salvar configurações do VEK.\r\nErro: "));
     EXPECT_TRUE(mensagens.last().contains("UltimoBackup"));
     EXPECT_EQ(v.ParSerial.Port, "COM2");
     EXPECT_EQ(v.Codigo, 12u);
-    EXPECT_EQ(v.ServidorDB, "");                 // not corrected after a failure
-    EXPECT_EQ(v.ConfChamadas.ExibirPeriodo, 1);  // subkeys not reached
+    EXPECT_EQ(v.UltimoBackup, ultimoBackupPadrao);
+    // The load went on past the bad value.
+    EXPECT_EQ(v.ServidorDB, "127.0.0.1");
+    EXPECT_EQ(v.ConfChamadas.ExibirPeriodo, 3);
 }
 
-TEST_F(VekTest, MainKeyWithoutTheSerialValuesEndsTheLoad)
+TEST_F(VekTest, MainKeyWithoutTheSerialValuesKeepsTheirDefaultsAndReadsTheRest)
 {
     {
         Registry r(ini());
@@ -504,10 +508,147 @@ TEST_F(VekTest, MainKeyWithoutTheSerialValuesEndsTheLoad)
         r.sync();
     }
     TVek v(ini(), {"vek"});
+    const TRParSerial padrao = v.ParSerial;
     EXPECT_FALSE(v.CarregaConfiguracoes());
+    ASSERT_EQ(mensagens.texts().size(), 1);
     EXPECT_TRUE(mensagens.last().startsWith("Erro ao salvar configurações do VEK.\r\nErro: "));
-    EXPECT_TRUE(mensagens.last().contains("BaudRate"));
-    EXPECT_EQ(v.Codigo, 255u);
+    for (const char* nome : {"BaudRate", "Port", "DataBits", "StopBits", "Parity"})
+        EXPECT_TRUE(mensagens.last().contains(QLatin1String(nome))) << nome;
+    EXPECT_TRUE(v.ParSerial == padrao);
+    EXPECT_EQ(v.Codigo, 12u);
+    // Missing values lose nothing: the save writes them.
+    mensagens.clear();
+    EXPECT_TRUE(v.SalvaConfiguracoes());
+    EXPECT_EQ(bruto("SOFTWARE/Norlit/Vek/BaudRate").toString(), "dword:" + QString::number(padrao.BaudRate));
+}
+
+// One value of the wrong type, stored by hand or by another program, must not
+// cost the user the settings read after it: above all the database folder,
+// which a save of defaults would orphan.
+TEST_F(VekTest, UnreadableValueKeepsItsDefaultTheRestIsReadAndNothingUnreadIsWrittenBack)
+{
+    struct Caso {
+        const char* chave;   // INI key
+        QVariant bruto;      // what the file holds
+    };
+    const Caso casos[] = {
+        {"SOFTWARE/Norlit/Vek/DataBits", QStringLiteral("text:oito")},
+        {"SOFTWARE/Norlit/Vek/Codigo", QStringLiteral("dword:xyz")},
+        {"SOFTWARE/Norlit/Vek/Port", QByteArray("\x01\x02")},
+        {"SOFTWARE/Norlit/Vek/Chamadas/ApagarApos", QStringLiteral("muitos")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.chave);
+        QFile::remove(ini());
+        mensagens.clear();
+        {
+            Registry r(ini());
+            gravaSerialMinimo(r);
+            r.writeInteger(kPrincipal, "Codigo", 42);
+            r.writeInteger(kPrincipal, "Ramal", 210);
+            r.writeString(kPrincipal, "IPPabx", "10.1.2.3");
+            r.writeString(kPrincipal, "BaseDados", "/srv/meus/DADOS");
+            r.writeInteger(kPrincipal + "\\Chamadas", "ApagarApos", 30);
+            r.writeInteger(kPrincipal + "\\WebServer", "Porta", 8081);
+            r.sync();
+        }
+        {
+            QSettings bruta(ini(), QSettings::IniFormat);
+            bruta.setValue(QLatin1String(caso.chave), caso.bruto);
+        }
+        const QString nome = QString::fromLatin1(caso.chave).section('/', -1);
+        QStringList rastro;
+        static QStringList* destino = nullptr;
+        destino = &rastro;
+        const QtMessageHandler anterior = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
+        TVek v(ini(), {"vek"});
+        const TVek padrao(ini(), {"vek"});
+        EXPECT_FALSE(v.CarregaConfiguracoes());
+        qInstallMessageHandler(anterior);
+
+        ASSERT_EQ(mensagens.texts().size(), 1);
+        EXPECT_TRUE(mensagens.last().startsWith("Erro ao salvar configurações do VEK.\r\nErro: "));
+        EXPECT_TRUE(mensagens.last().contains(nome));
+        EXPECT_TRUE(rastro.join('\n').contains(nome)) << rastro.join('\n').toStdString();
+        // Everything else was read.
+        EXPECT_EQ(v.BaseDados, "/srv/meus/DADOS");
+        EXPECT_EQ(v.Ramal, 210);
+        EXPECT_EQ(v.IPPabx, "10.1.2.3");
+        EXPECT_EQ(v.ConfWebServer.Porta, 8081);
+        EXPECT_EQ(v.ParSerial.StopBits, 1);
+        EXPECT_EQ(v.Codigo, nome == "Codigo" ? padrao.Codigo : 42u);
+        EXPECT_EQ(v.ParSerial.DataBits, nome == "DataBits" ? padrao.ParSerial.DataBits : 2);
+        EXPECT_EQ(v.ConfChamadas.ApagarApos, nome == "ApagarApos" ? padrao.ConfChamadas.ApagarApos : 30);
+
+        // The save leaves the unread value as the user stored it ...
+        mensagens.clear();
+        EXPECT_TRUE(v.SalvaConfiguracoes());
+        EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.last().toStdString();
+        EXPECT_EQ(bruto(QLatin1String(caso.chave)), caso.bruto);
+        TVek relida(ini(), {"vek"});
+        relida.CarregaConfiguracoes();
+        EXPECT_EQ(relida.BaseDados, "/srv/meus/DADOS");
+        EXPECT_EQ(relida.ConfChamadas.ApagarApos, v.ConfChamadas.ApagarApos);
+
+        // ... until the user sets it.
+        v.Codigo = 7;
+        v.ParSerial.DataBits = 1;
+        v.ParSerial.Port = "/dev/ttyS9";
+        v.ConfChamadas.ApagarApos = 15;
+        EXPECT_TRUE(v.SalvaConfiguracoes());
+        mensagens.clear();
+        TVek corrigida(ini(), {"vek"});
+        EXPECT_TRUE(corrigida.CarregaConfiguracoes());
+        EXPECT_EQ(corrigida.Codigo, 7u);
+        EXPECT_EQ(corrigida.ParSerial.DataBits, 1);
+        EXPECT_EQ(corrigida.ParSerial.Port, "/dev/ttyS9");
+        EXPECT_EQ(corrigida.ConfChamadas.ApagarApos, 15);
+    }
+}
+
+// A file the settings store cannot parse whole is moved aside, not written
+// over; what could be read of it stays in force, the user hears of it once,
+// and saves report success when they succeed.
+TEST_F(VekTest, DamagedSettingsFileIsKeptAsideWhatCouldBeReadStaysAndTheUserIsToldOnce)
+{
+    const QByteArray resto = "\n[SOFTWARE]\nNorlit\\Vek\\BaseDados=/srv/DADOS\nNorlit\\Vek\\Codigo=dword:3\n";
+    const QByteArray casos[] = {
+        QByteArray("\x01\x02lixo antes") + resto,
+        QByteArray(10 * 1024 * 1024, 'x') + resto,
+    };
+    for (const QByteArray& conteudo : casos) {
+        SCOPED_TRACE(conteudo.left(12).toStdString());
+        QDir(dir.filePath("config/Norlit")).removeRecursively();
+        QDir().mkpath(dir.filePath("config/Norlit"));
+        {
+            QFile f(ini());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(conteudo);
+        }
+        mensagens.clear();
+        TVek v(ini(), {"vek"});
+        v.CarregaConfiguracoes();
+        EXPECT_EQ(v.BaseDados, "/srv/DADOS");
+        EXPECT_EQ(v.Codigo, 3u);
+        ASSERT_FALSE(mensagens.texts().isEmpty());
+        EXPECT_EQ(mensagens.shown().at(0).kind, MsgKind::Warning);
+        const QStringList guardados = QDir(dir.filePath("config/Norlit")).entryList({"Vek.ini.*"}, QDir::Files);
+        ASSERT_EQ(guardados.size(), 1);
+        const QString guardado = dir.filePath("config/Norlit/" + guardados.at(0));
+        EXPECT_TRUE(mensagens.texts().at(0).contains(guardado)) << mensagens.texts().at(0).toStdString();
+        QFile g(guardado);
+        ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(g.readAll() == conteudo);
+
+        mensagens.clear();
+        EXPECT_TRUE(v.SalvaConfiguracoes());
+        EXPECT_TRUE(v.SalvaConfiguracoes());
+        v.CarregaConfiguracoes();
+        EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.last().toStdString();
+        EXPECT_EQ(bruto("SOFTWARE/Norlit/Vek/BaseDados").toString(), "/srv/DADOS");
+        EXPECT_EQ(bruto("SOFTWARE/Norlit/Vek/Senha").toString(), "**********");
+    }
 }
 
 TEST_F(VekTest, SaveFailureShowsTheText)

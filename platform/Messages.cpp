@@ -22,6 +22,27 @@ bool MessageService::confirm(const QString& text, const QString& caption)
     return ask(text, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, caption) == MsgButton::Yes;
 }
 
+QString readableText(const QString& text)
+{
+    constexpr qsizetype maxLine = 300;
+    constexpr qsizetype maxLines = 60;
+    const QChar ellipsis(0x2026);
+    if (text.size() <= maxLine && !text.contains(u'\n'))
+        return text;
+    QStringList lines = text.split(u'\n');
+    const bool tooMany = lines.size() > maxLines;
+    if (tooMany)
+        lines.resize(maxLines);
+    for (QString& line : lines) {
+        const bool cr = line.endsWith(u'\r');
+        if (line.size() - (cr ? 1 : 0) > maxLine)
+            line = line.left(maxLine) + ellipsis + (cr ? QStringLiteral("\r") : QString());
+    }
+    if (tooMany)
+        lines.append(ellipsis);
+    return lines.join(u'\n');
+}
+
 namespace {
 MsgButton firstButton(MsgButtons buttons)
 {

@@ -37,6 +37,11 @@ public:
     bool confirm(const QString& text, const QString& caption = {});
 };
 
+// The text as a box shows it: a line longer than a few hundred characters
+// (a damaged value quoted whole) is cut, and so is a text of very many lines,
+// so that laying out a box never takes long.
+QString readableText(const QString& text);
+
 // The service in use. Until one is installed, a service that writes to the log
 // and answers the first button is used, so headless code never blocks.
 MessageService& Mensagens();

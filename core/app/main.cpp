@@ -89,15 +89,16 @@ int main(int argc, char* argv[])
 
     TfrmVEK janela(QString(), parametros);
     bool encerrado = false;
-    QObject::connect(&sinais, &TSinaisEncerramento::Encerrar, &janela, [&] {
+    // The session ends: the settings are kept; nothing is asked, and no box
+    // (a failed save, say) may hold the exit: from here on messages only go
+    // to the log, and the boxes already open close with the event loops.
+    const auto encerra = [&] {
         encerrado = true;
+        setMessageService(nullptr);
         janela.EncerraSemPerguntas();
-    });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &janela, [&](QSessionManager&) {
-        // The session ends: the settings are kept; nothing is asked.
-        encerrado = true;
-        janela.EncerraSemPerguntas();
-    });
+    };
+    QObject::connect(&sinais, &TSinaisEncerramento::Encerrar, &janela, encerra);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &janela, [encerra](QSessionManager&) { encerra(); });
     const TInicializacao::Resultado inicio = janela.Inicia();
     // The session ended during the start-up: settings saved, nothing asked.
     if (encerrado)

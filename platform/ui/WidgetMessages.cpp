@@ -44,7 +44,7 @@ MsgButton WidgetMessages::mostra(const QString& text, MsgKind kind, MsgButtons b
             qtButtons |= b.qt;
     if (!qtButtons)
         qtButtons = QMessageBox::Ok;
-    QString shown = text;
+    QString shown = readableText(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(icon, title, shown, qtButtons, QApplication::activeWindow());
     for (const auto& b : kButtons)

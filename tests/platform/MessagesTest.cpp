@@ -48,3 +48,33 @@ TEST(ErrorGuard, ShowsTheActionsTextWithTheMessageAndGoesOn)
         }
     }
 }
+
+namespace {
+
+TEST(Messages, ReadableTextCutsLongLinesAndVeryManyLines)
+{
+    const QChar reticencias(0x2026);
+    struct Caso {
+        QString texto;
+        QString esperado;
+    };
+    const QString longa(10 * 1024 * 1024, u'x');
+    QStringList muitas;
+    for (int i = 0; i < 1000; ++i)
+        muitas << QString::number(i);
+    const Caso casos[] = {
+        {QStringLiteral("Erro ao salvar.\r\nErro: disco cheio"), QStringLiteral("Erro ao salvar.\r\nErro: disco cheio")},
+        {QString(300, u'a'), QString(300, u'a')},
+        {QStringLiteral("Arquivo pabx \"") + longa + QStringLiteral("\" não encontrado."),
+         QStringLiteral("Arquivo pabx \"") + QString(300 - 14, u'x') + reticencias},
+        {QStringLiteral("A pasta\r\n") + longa + QStringLiteral("\r\nfim"),
+         QStringLiteral("A pasta\r\n") + QString(300, u'x') + reticencias + QStringLiteral("\r\nfim")},
+        {muitas.join(u'\n'), muitas.mid(0, 60).join(u'\n') + u'\n' + reticencias},
+    };
+    for (const Caso& c : casos) {
+        const QString lido = readableText(c.texto);
+        EXPECT_EQ(lido, c.esperado) << lido.left(80).toStdString();
+    }
+}
+
+} // namespace

@@ -119,6 +119,25 @@ QString perguntaPasta(const QString& pasta, const QString& motivo)
         + QStringLiteral("Deseja informar uma nova localização para a Base de Dados.");
 }
 
+// The probe failed because a table is not there (and not because the file or
+// the server failed).
+bool tabelaAusente(const QString& erro)
+{
+    return erro.contains(QLatin1String("no such table"), Qt::CaseInsensitive)
+        || (erro.contains(QLatin1String("relation"), Qt::CaseInsensitive)
+            && erro.contains(QLatin1String("does not exist"), Qt::CaseInsensitive));
+}
+
+// The question after a failed probe: the folder without the tables, or the
+// engine's own error first when something else failed.
+QString perguntaSondagem(const QString& pasta, const QString& erro)
+{
+    if (tabelaAusente(erro))
+        return perguntaPasta(pasta, QStringLiteral(" não contem as tabelas da Base da Dados."));
+    return QStringLiteral("Erro ao abrir o banco de dados da pasta \"") + pasta + QStringLiteral("\".\r\nErro: ") + erro
+        + QStringLiteral("\r\n\r\nDeseja informar uma nova localização para a Base de Dados.");
+}
+
 } // namespace
 
 ConfigBanco ConfigBanco::Le(const Registry& registro, const QString& chave)
@@ -262,16 +281,18 @@ bool IniciaBancoDados(QString& pasta, const ConfigBanco& config, const JanelasBa
         return true;
     }
 
+    QString erro;
     try {
         configuraSessao(config, BASEVEK);
         sonda(BASEVEK);
         return true;
-    } catch (const VekError&) {
+    } catch (const VekError& e) {
+        erro = e.message();
     }
 
     for (bool respondido = false; !respondido;) {
-        const MsgButton r = msg.ask(perguntaPasta(pasta, QStringLiteral(" não contem as tabelas da Base da Dados.")),
-                                    MsgKind::Information, MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
+        const MsgButton r = msg.ask(perguntaSondagem(pasta, erro), tabelaAusente(erro) ? MsgKind::Information : MsgKind::Error,
+                                    MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
         if (r == MsgButton::Yes) {
             QString escolhida = pasta;
             if (escolhePasta(escolhida) && QFileInfo(escolhida).isDir()) {
@@ -294,8 +315,10 @@ bool IniciaBancoDados(QString& pasta, const ConfigBanco& config, const JanelasBa
         return true;
     } catch (const VekError& e) {
         FechaBanco();
-        msg.ask(QStringLiteral("Erro ao abrir as tabelas do banco de dados.\n\r\n\rO erro pode ter sido gerado pelos arquivos\n\rPDOXUSRS.LCK e PARADOX.LCK, apague-os caso ambos\n\restiverem na pasta dados/raiz com o software fechado\n\rSe o problema persistir reinicie o computador\n\rO serviço DCOM pode estar travado na ultima operação\n\rO software será finalizado.\n\r\n\rErro:")
-                    + e.message(),
+        // The engine's own words come first: they name the real cause (a
+        // damaged file, a folder that cannot be written, a full disk).
+        msg.ask(QStringLiteral("Erro ao abrir as tabelas do banco de dados.\r\nErro: ") + e.message()
+                    + QStringLiteral("\r\n\r\nO software será finalizado."),
                 MsgKind::Error, MsgButton::Ok);
         return false;
     }

@@ -17,11 +17,17 @@
 namespace {
 
 const QString PerguntaFaltaPasta = QStringLiteral(" da Base da Dados não foi encontrada.\r\n\r\nDeseja informar uma nova localização para a Base de Dados.");
-const QString PerguntaSemTabelas = QStringLiteral(" não contem as tabelas da Base da Dados.\r\n\r\nDeseja informar uma nova localização para a Base de Dados.");
 
 QString pergunta(const QString& pasta, const QString& resto)
 {
     return QStringLiteral("A pasta \"") + pasta + QStringLiteral("\"") + resto;
+}
+
+// The question after a probe that failed for another reason than a missing
+// table: the engine's words follow at once.
+QString perguntaErro(const QString& pasta)
+{
+    return QStringLiteral("Erro ao abrir o banco de dados da pasta \"") + pasta + QStringLiteral("\".\r\nErro: ");
 }
 
 // A folder picker that answers from a list (an empty entry cancels) and
@@ -162,7 +168,8 @@ TEST_F(IniciaBancoDadosTest, SegundaSondagemUsaAPastaEscolhida)
     seletor.respostas = QStringList{boa};
 
     EXPECT_TRUE(IniciaBancoDados(pasta, sqlite, seletor.janelas()));
-    EXPECT_EQ(msgs.texts(), QStringList{pergunta(ruim, PerguntaSemTabelas)});
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.texts()[0].startsWith(perguntaErro(ruim))) << msgs.texts()[0].toStdString();
     EXPECT_EQ(pasta, boa);
     ASSERT_TRUE(BancoAberto());
     EXPECT_EQ(QFileInfo(ConexaoBanco().databaseName()).absolutePath(), QFileInfo(boa).absoluteFilePath());
@@ -180,11 +187,11 @@ TEST_F(IniciaBancoDadosTest, SondagemQueFalhaDuasVezesEncerra)
 
     EXPECT_FALSE(IniciaBancoDados(pasta, sqlite, seletor.janelas()));
     ASSERT_EQ(msgs.texts().size(), 3);
-    EXPECT_EQ(msgs.texts()[0], pergunta(ruim, PerguntaSemTabelas));
-    EXPECT_EQ(msgs.texts()[1], pergunta(ruim, PerguntaSemTabelas));
-    EXPECT_TRUE(msgs.texts()[2].startsWith(QStringLiteral(
-        "Erro ao abrir as tabelas do banco de dados.\n\r\n\rO erro pode ter sido gerado pelos arquivos\n\rPDOXUSRS.LCK e PARADOX.LCK, apague-os caso ambos\n\restiverem na pasta dados/raiz com o software fechado\n\rSe o problema persistir reinicie o computador\n\rO serviço DCOM pode estar travado na ultima operação\n\rO software será finalizado.\n\r\n\rErro:")));
-    EXPECT_GT(msgs.texts()[2].size(), 300) << "the engine's message follows";
+    EXPECT_TRUE(msgs.texts()[0].startsWith(perguntaErro(ruim)));
+    EXPECT_TRUE(msgs.texts()[1].startsWith(perguntaErro(ruim)));
+    EXPECT_TRUE(msgs.texts()[2].startsWith(QStringLiteral("Erro ao abrir as tabelas do banco de dados.\r\nErro: file is not a database")))
+        << msgs.texts()[2].toStdString();
+    EXPECT_TRUE(msgs.texts()[2].endsWith(QStringLiteral("\r\n\r\nO software será finalizado.")));
     EXPECT_EQ(msgs.shown()[2].kind, MsgKind::Error);
     EXPECT_FALSE(BancoAberto());
 
@@ -194,6 +201,67 @@ TEST_F(IniciaBancoDadosTest, SondagemQueFalhaDuasVezesEncerra)
     EXPECT_FALSE(IniciaBancoDados(pasta, sqlite, seletor.janelas()));
     EXPECT_EQ(msgs.texts().size(), 1);
     EXPECT_FALSE(BancoAberto());
+}
+
+// A damaged database file is explained by the engine's own error, first and
+// in the one box of the question, and never blamed on missing tables or on
+// lock files of another engine.
+TEST_F(IniciaBancoDadosTest, BancoDanificadoMostraOErroDoMotorPrimeiro)
+{
+    // A sound database to damage.
+    const QString modelo = dir.path() + QStringLiteral("/modelo");
+    QDir().mkpath(modelo);
+    {
+        QString p = modelo;
+        ASSERT_TRUE(IniciaBancoDados(p, sqlite, seletor.janelas()));
+        for (int i = 0; i < 200; ++i)
+            TXQuery(QStringLiteral("INSERT INTO SEQUENCIAS (NOME, VALOR) VALUES ('S%1', %1)").arg(i)).exec();
+        FechaBanco();
+    }
+    QFile f(modelo + u'/' + ArquivoBanco);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bom = f.readAll();
+    f.close();
+    ASSERT_GE(bom.size(), 8192);
+
+    struct Caso {
+        const char* nome;
+        QByteArray conteudo;
+        const char* causa;
+    };
+    QByteArray cabecalhoEstragado = bom;
+    cabecalhoEstragado.replace(16, 2, QByteArray("\x00\x03", 2));   // page size 3
+    const Caso casos[] = {
+        {"lixo", QByteArray(4096, 'x'), "file is not a database"},
+        {"zerado", QByteArray(bom.size(), '\0'), "file is not a database"},
+        {"cabecalho", cabecalhoEstragado, "file is not a database"},
+        {"truncado", bom.left(1024 + 512), ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString pasta0 = dir.path() + u'/' + QLatin1String(c.nome);
+        QDir().mkpath(pasta0);
+        QFile::remove(pasta0 + QStringLiteral("/BASEVEK.db-wal"));
+        QFile g(pasta0 + u'/' + ArquivoBanco);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(c.conteudo);
+        g.close();
+        msgs.clear();
+        msgs.answer(MsgButton::Cancel);
+        QString pasta = pasta0;
+        EXPECT_FALSE(IniciaBancoDados(pasta, sqlite, seletor.janelas()));
+        ASSERT_EQ(msgs.texts().size(), 1);
+        const QString texto = msgs.texts()[0];
+        EXPECT_TRUE(texto.startsWith(perguntaErro(pasta0))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QLatin1String(c.causa))) << texto.toStdString();
+        const QString causa = texto.mid(perguntaErro(pasta0).size()).section(QStringLiteral("\r\n"), 0, 0);
+        EXPECT_FALSE(causa.trimmed().isEmpty()) << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith(QStringLiteral("Deseja informar uma nova localização para a Base de Dados.")));
+        EXPECT_FALSE(texto.contains(QStringLiteral("não contem as tabelas")));
+        EXPECT_FALSE(texto.contains(QStringLiteral("PDOXUSRS")));
+        EXPECT_EQ(msgs.shown()[0].kind, MsgKind::Error);
+        EXPECT_FALSE(BancoAberto());
+    }
 }
 
 TEST_F(IniciaBancoDadosTest, BancoJaConectadoEncerra)

@@ -272,6 +272,27 @@ void TEnvioProgramacoes::tmTempoTimer()
     tmTempo.setInterval(500);
     guard(QStringLiteral("Erro ao mostrar o tempo.\r\nErro: "), [this] {
         Estado.TempoTotal = tempoDesde(InicioTotal);
+        // The link went down under the transfer (not the port closed on
+        // purpose while the PBX restarts): nothing will come, so stop waiting.
+        const bool transferindo = Modo == ModoRecebimento || (Modo == ModoEnvio && tmEnvia.isActive());
+        if (transferindo && enlace_.EstadoLink() == 0 && !enlace_.AguardandoSerial()) {
+            tmTempo.stop();
+            tmEnvia.stop();
+            tmOutEnvia.stop();
+            const QString perdida = QStringLiteral("Conexão com o PABX perdida !");
+            if (Modo == ModoRecebimento) {
+                Estado.RotuloRecebimento = perdida;
+                Estado.CorRecebimento = TEstadoEnvio::Cinza;
+            } else {
+                Estado.RotuloEnvio = perdida;
+                Estado.CorEnvio = TEstadoEnvio::Cinza;
+            }
+            Estado.OkHabilitado = true;
+            Estado.FocoOk = true;
+            Estado.CancelarHabilitado = false;
+            Modo = ModoCancelado;
+            return;
+        }
         if (Modo == ModoEnvio) {
             Estado.TempoEnvio = tempoDesde(InicioEnvio);
             return;

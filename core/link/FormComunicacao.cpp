@@ -178,10 +178,22 @@ void TfrmComunicacao::ConfiguraComponentes()
     connect(&Serial, &QSerialPort::readyRead, this, &TfrmComunicacao::SerialRxChar);
     connect(&Serial, &QSerialPort::bytesWritten, this, &TfrmComunicacao::SerialTxEmpty);
     connect(&Serial, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-        // A device that went away (a USB adapter at a PBX restart) is closed;
-        // the re-open timer brings it back.
-        if (e == QSerialPort::ResourceError && Serial.isOpen())
+        // A device that went away (an adapter pulled out, the PBX restarted,
+        // the other end of a pseudo-terminal closed) reports read or resource
+        // errors until the port is closed; the loss is handled from the event
+        // loop, not inside the port's own notifier.
+        if ((e != QSerialPort::ResourceError && e != QSerialPort::ReadError) || !Serial.isOpen()
+            || perdaSerialPendente_)
+            return;
+        perdaSerialPendente_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            perdaSerialPendente_ = false;
+            if (!Serial.isOpen())
+                return;
+            const QString motivo = Serial.errorString();
             Serial.close();
+            PerdaConexao(QStringLiteral("porta serial %1: %2").arg(Serial.portName(), motivo));
+        }, Qt::QueuedConnection);
     });
     connect(&SerialM, &QSerialPort::readyRead, this, &TfrmComunicacao::SerialMRxChar);
 
@@ -218,12 +230,96 @@ void TfrmComunicacao::ConfiguraComponentes()
         if (tmConexaoTCP.isActive())
             FalhaTCP(sockPabxTCP.errorString());
     });
+
+    tmReconecta.setSingleShot(false);
+    tmReconecta.setInterval(IntervaloReconexao);
+    connect(&tmReconecta, &QTimer::timeout, this, [this] {
+        guard(QStringLiteral("Erro na comunicação.\r\nErro: "), [this] { tmReconectaTimer(); });
+    });
+}
+
+// Lost link and automatic reconnection ----------------------------------------
+
+void TfrmComunicacao::PerdaConexao(const QString& Motivo)
+{
+    if (estadoLink_ == 0 && !reconectando_)
+        return;
+    LogComunicacao.append(HoraAtualTexto() + QStringLiteral(": Conexão perdida: ") + Motivo);
+    qCWarning(lcLink).noquote() << "conexão perdida:" << Motivo;
+    const bool reconectar = Vek->ParSerial.AutoReconecta;
+    if (reconectar && !tmReconecta.isActive()) {
+        reconectando_ = true;
+        tmReconecta.start(IntervaloReconexao);
+    }
+    const bool mantinha = mantemReconexao_;
+    mantemReconexao_ = reconectar;
+    if (estadoLink_ != 0) {
+        // As the disconnect button: the link stops, the main window says so.
+        // The timer started first keeps trying while that notice is up.
+        guard(QStringLiteral("Erro na comunicação.\r\nErro: "), [this] { AlternaConexao(); });
+    }
+    // Without the main window, or when its toggle left something running.
+    if (estadoLink_ != 0)
+        FinalizaComunicacao();
+    mantemReconexao_ = mantinha;
+}
+
+void TfrmComunicacao::ParaReconexao()
+{
+    if (mantemReconexao_)
+        return;
+    tmReconecta.stop();
+    reconectando_ = false;
+}
+
+void TfrmComunicacao::Reconectado()
+{
+    tmReconecta.stop();
+    reconectando_ = false;
+    LogComunicacao.append(HoraAtualTexto() + QStringLiteral(": Reconectado"));
+    if (Ganchos.AtualizaBotoesConexao)
+        Ganchos.AtualizaBotoesConexao(false, false);
+}
+
+void TfrmComunicacao::tmReconectaTimer()
+{
+    if (!Vek->ParSerial.AutoReconecta || (estadoLink_ != 0 && !reconectando_)) {
+        // Connected again by other means, or the setting went off.
+        tmReconecta.stop();
+        reconectando_ = false;
+        return;
+    }
+    if (estadoLink_ != 0)
+        return;   // a TCP connection in progress answers by itself
+    try {
+        if (Vek->PabxIP) {
+            ComunicacaoPabxIP.ConexaoTCP = Vek->UsarTCP;
+            ComunicacaoPabxIP.Ativar(true);
+        } else {
+            ComunicacaoSerial.Ativar(true);
+        }
+    } catch (const VekError& e) {
+        // Not back yet: the next tick tries again, without a box each time.
+        qCDebug(lcLink).noquote() << "reconexão:" << e.message();
+        return;
+    }
+    semFalhas([this] { ComunicacaoRede.Ativar(true); });
+    AtualizaEstado(2);
+    LogComunicacao.append(HoraAtualTexto() + QStringLiteral(": Reconectando"));
+    if (Vek->PabxIP && Vek->UsarTCP) {
+        // The connection is being made; its end decides (sockPabxTCPConnect, FalhaTCP).
+        return;
+    }
+    SolicitaConexao();
+    Reconectado();
 }
 
 // Start and stop ------------------------------------------------------------
 
 void TfrmComunicacao::IniciaComunicacao()
 {
+    // Connected by hand: no reconnection goes on behind the user's back.
+    ParaReconexao();
     const QString falha = QStringLiteral("Erro na inicialização da comunicação.Verifique suas configurações.\r\nErro: ");
     guard(falha, [this] { ComunicacaoRede.Ativar(true); });
     guard(falha, [this] {
@@ -251,6 +347,7 @@ void TfrmComunicacao::IniciaComunicacao()
 
 void TfrmComunicacao::FinalizaComunicacao()
 {
+    ParaReconexao();
     for (QTimer* t : {&tmTimeOutSerial, &tmTimeOutUDP, &tmTimeOutUDP2, &tmPausaEnvioUDP, &tmPausaEnvioUDP2,
                       &tmConexaoTCP})
         t->stop();
@@ -820,6 +917,8 @@ void TfrmComunicacao::sockPabxTCPConnect()
     tmConexaoTCP.stop();
     LogComunicacao.append(QStringLiteral("Conectado via TCP/IP"));
     guard(QStringLiteral("Erro na comunicação de rede.\r\nErro: "), [] { SolicitaConexao(); });
+    if (reconectando_)
+        Reconectado();
 }
 
 void TfrmComunicacao::FalhaTCP(const QString& Erro)
@@ -827,6 +926,14 @@ void TfrmComunicacao::FalhaTCP(const QString& Erro)
     tmConexaoTCP.stop();
     sockPabxTCP.abort();
     FalhaConexaoTCP = true;
+    if (reconectando_) {
+        // Still away: stopped again without a box; the next tick tries again.
+        LogComunicacao.append(HoraAtualTexto() + QStringLiteral(": Reconexão falhou: ") + Erro);
+        mantemReconexao_ = true;
+        FinalizaComunicacao();
+        mantemReconexao_ = false;
+        return;
+    }
     Mensagens().error(QStringLiteral("Erro de comunicação serial/rede!\r\nErro: ") + Erro + QStringLiteral("\r\n")
                       + QStringLiteral("Verifique suas configurações de comunicação e tente novamente."));
     if (estadoLink_ != 0)
@@ -837,8 +944,8 @@ void TfrmComunicacao::sockPabxTCPDisconnect()
 {
     LogComunicacao.append(QStringLiteral("Desconectado via TCP/IP"));
     sockPabxTCP.close();
-    if (ComunicacaoPabxIP.Ativo && estadoLink_ == 2)
-        guard(QStringLiteral("Erro na comunicação de rede.\r\nErro: "), [this] { AlternaConexao(); });
+    if (ComunicacaoPabxIP.Ativo && estadoLink_ != 0 && !tmConexaoTCP.isActive())
+        PerdaConexao(QStringLiteral("o PABX encerrou a conexão TCP"));
 }
 
 void TfrmComunicacao::sockPabxTCPRead()

@@ -67,6 +67,16 @@ public:
     void IniciaComunicacao();
     void FinalizaComunicacao();
     TComunicacao& ComunicacaoPabx();
+
+    // The link was lost under us (the serial device went away, the TCP peer
+    // closed): it stops as the disconnect button stops it, with its notice,
+    // and what waited on it fails. With AutoReconecta, tmReconecta then tries
+    // to open it again every IntervaloReconexao ms until it opens.
+    static constexpr int IntervaloReconexao = 5000;
+    QTimer tmReconecta;
+    void PerdaConexao(const QString& Motivo);
+    void tmReconectaTimer();
+    bool Reconectando() const { return reconectando_; }
     static bool UsaBufferEstendido() { return false; }
 
     // TControleLink
@@ -165,6 +175,12 @@ private:
     quint64 entradaWeb_ = 0;
     quint8 estadoLink_ = 0;
     bool sessaoRemota_ = false;
+    void Reconectado();
+    // Stops the reconnection, unless the link is being stopped because it was lost.
+    void ParaReconexao();
+    bool reconectando_ = false;
+    bool mantemReconexao_ = false;
+    bool perdaSerialPendente_ = false;
 };
 
 // The one instance, nullptr outside its life.

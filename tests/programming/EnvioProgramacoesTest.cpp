@@ -253,6 +253,45 @@ TEST_F(EnvioTeste, RecebimentoRepetePedidoEMostraProgresso)
     EXPECT_FALSE(envio.Estado.CancelarHabilitado);
 }
 
+// The link lost during a transfer: the window stops waiting and says so;
+// a serial port closed on purpose while the PBX restarts is waited for.
+TEST_F(EnvioTeste, ConexaoPerdidaEncerraAEspera)
+{
+    enfileira("600", 9);
+    for (const int modo : {int(TEnvioProgramacoes::ModoRecebimento), int(TEnvioProgramacoes::ModoEnvio)}) {
+        SCOPED_TRACE(modo);
+        enlace.estado = 2;
+        enlace.aguardandoSerial = false;
+        TEnvioProgramacoes envio(enlace);
+        envio.Inicia(modo);
+        if (modo == TEnvioProgramacoes::ModoEnvio) {
+            envio.tmEnviaTimer();
+            ASSERT_TRUE(envio.tmEnvia.isActive());
+        }
+        envio.tmTempoTimer();
+        ASSERT_TRUE(envio.tmTempo.isActive());
+
+        enlace.estado = 0;
+        enlace.aguardandoSerial = true;
+        for (int tick = 0; tick < 6; ++tick)
+            envio.tmTempoTimer();
+        EXPECT_TRUE(envio.tmTempo.isActive());
+        EXPECT_FALSE(envio.Estado.OkHabilitado);
+
+        enlace.aguardandoSerial = false;
+        envio.tmTempoTimer();
+        EXPECT_FALSE(envio.tmTempo.isActive());
+        EXPECT_FALSE(envio.tmEnvia.isActive());
+        const QString rotulo = modo == TEnvioProgramacoes::ModoRecebimento ? envio.Estado.RotuloRecebimento
+                                                                            : envio.Estado.RotuloEnvio;
+        EXPECT_EQ(rotulo, QStringLiteral("Conexão com o PABX perdida !"));
+        EXPECT_TRUE(envio.Estado.OkHabilitado);
+        EXPECT_FALSE(envio.Estado.CancelarHabilitado);
+        envio.Fecha();
+    }
+    EXPECT_TRUE(mensagens.texts().isEmpty());
+}
+
 TEST_F(EnvioTeste, CancelarEnviaOCancelamentoUmSegundoDepois)
 {
     TEnvioProgramacoes envio(enlace);

@@ -14,15 +14,30 @@ QString LineAssembler::decode(QByteArrayView bytes)
     return decoder_.decode(bytes);
 }
 
-void LineAssembler::appendToPending(QStringView text)
+void LineAssembler::appendToPending(QStringView text, QStringList& lines)
 {
-    if (!text.contains(u'\r')) {
-        pending_.append(text);
-        return;
-    }
-    for (QChar c : text) {
-        if (c != u'\r')
-            pending_.append(c);
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (pending_.size() >= MaxLineLength) {
+            // A full line is closed only when a character comes for it: a
+            // line of just the maximum followed by its line feed stays one.
+            while (at < text.size() && text[at] == u'\r')
+                ++at;
+            if (at == text.size())
+                break;
+            lines.append(pending_);
+            pending_.clear();
+        }
+        const QStringView piece = text.mid(at, MaxLineLength - pending_.size());
+        at += piece.size();
+        if (!piece.contains(u'\r')) {
+            pending_.append(piece);
+            continue;
+        }
+        for (QChar c : piece) {
+            if (c != u'\r')
+                pending_.append(c);
+        }
     }
 }
 
@@ -36,10 +51,10 @@ QStringList LineAssembler::feed(QByteArrayView bytes)
     for (;;) {
         const qsizetype lf = text.indexOf(u'\n', start);
         if (lf < 0) {
-            appendToPending(QStringView(text).mid(start));
+            appendToPending(QStringView(text).mid(start), lines);
             break;
         }
-        appendToPending(QStringView(text).mid(start, lf - start));
+        appendToPending(QStringView(text).mid(start, lf - start), lines);
         lines.append(pending_);
         pending_.clear();
         start = lf + 1;

@@ -1,5 +1,7 @@
 #include "TicketFile.h"
 
+#include "TicketLog.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringEncoder>
@@ -32,14 +34,24 @@ QByteArray TicketFile::encode(const QStringList& lines)
 
 bool TicketFile::save(const QString& fileName, const QStringList& lines, QString* errorMessage)
 {
+    const QByteArray bytes = encode(lines);
+    return save(fileName, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); }, errorMessage);
+}
+
+bool TicketFile::save(const QString& fileName, const TicketLog& log, QString* errorMessage)
+{
+    return save(fileName, [&log](QIODevice& file) { return log.writeTo(file); }, errorMessage);
+}
+
+bool TicketFile::save(const QString& fileName, const std::function<bool(QIODevice&)>& write, QString* errorMessage)
+{
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         if (errorMessage)
             *errorMessage = file.errorString();
         return false;
     }
-    const QByteArray bytes = encode(lines);
-    if (file.write(bytes) != bytes.size()) {
+    if (!write(file)) {
         if (errorMessage)
             *errorMessage = file.errorString();
         file.cancelWriting();

@@ -2,6 +2,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QIODevice;
+class TicketLog;
 
 // The saved collection: a Windows-1252 text file, one ticket line each,
 // every line ended by CR LF, the same bytes the PBX printed.
@@ -16,4 +20,8 @@ public:
     // everything was written, so a failure never spoils an earlier file.
     // On failure answers false and the system's message in errorMessage.
     static bool save(const QString& fileName, const QStringList& lines, QString* errorMessage);
+    static bool save(const QString& fileName, const TicketLog& log, QString* errorMessage);
+
+private:
+    static bool save(const QString& fileName, const std::function<bool(QIODevice&)>& write, QString* errorMessage);
 };

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -23,6 +24,10 @@ namespace {
 // longer than EsperaMostraMs. Small batches keep each insertion short, so the
 // window keeps answering the user while thousands of lines arrive.
 constexpr int MaxLinhasNovas = 1000;
+// The text area shows at most this many characters, the newest lines: a text
+// area takes several bytes a character, and a collection runs for days. The
+// lines it no longer shows are still saved.
+constexpr int MaxCaracteresMostrados = 16 * 1024 * 1024;
 constexpr int EsperaMostraMs = 20;
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
@@ -65,6 +70,7 @@ TfrmColetor::TfrmColetor(ColetorDialogs& dialogs, QWidget* parent)
     // The window holds every line followed by a line end, so it opens with
     // one empty line and the cursor on the line below.
     memBilhetes->setPlainText(QStringLiteral("\n"));
+    Bilhetes.append(QStringList{QString()});
 
     // The newest line stays in sight even when a scroll bar appears after
     // the insertion and shrinks the view.
@@ -270,6 +276,7 @@ void TfrmColetor::SerialRxChar()
 
 void TfrmColetor::AdicionaLinhas(const QStringList& linhas)
 {
+    Bilhetes.append(linhas);
     for (const QString& l : linhas) {
         LinhasNovas.append(l);
         LinhasNovas.append(u'\n');
@@ -295,18 +302,29 @@ void TfrmColetor::MostraLinhasNovas()
     cursor.endEditBlock();
     LinhasNovas.clear();
     QtdeLinhasNovas = 0;
+    LimitaTexto();
     memBilhetes->moveCursor(QTextCursor::End);
     memBilhetes->ensureCursorVisible();
 }
 
-QStringList TfrmColetor::Linhas() const
+void TfrmColetor::LimitaTexto()
 {
-    // Every line ends with a line end, so the last block is the empty line
-    // the cursor rests on and is no line of its own. toRawText keeps
-    // characters such as the no-break space that toPlainText would change.
-    QStringList linhas = memBilhetes->document()->toRawText().split(QChar::ParagraphSeparator);
-    linhas.removeLast();
-    return linhas;
+    QTextDocument* documento = memBilhetes->document();
+    if (documento->characterCount() <= MaxCaracteresMostrados)
+        return;
+    // The oldest lines go, down to three quarters, so that this runs seldom.
+    const int manter = MaxCaracteresMostrados / 4 * 3;
+    QTextBlock bloco = documento->firstBlock();
+    int excesso = documento->characterCount() - manter;
+    while (bloco.isValid() && excesso > 0) {
+        excesso -= bloco.length();
+        bloco = bloco.next();
+    }
+    if (!bloco.isValid())
+        return;
+    QTextCursor cursor(documento);
+    cursor.setPosition(bloco.position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 void TfrmColetor::btnLimparClick()
@@ -315,6 +333,7 @@ void TfrmColetor::btnLimparClick()
     // unfinished line stay and begin the next line.
     MostraLinhasNovas();
     memBilhetes->clear();
+    Bilhetes.clear();
 }
 
 void TfrmColetor::btnSalvarClick()
@@ -325,7 +344,7 @@ void TfrmColetor::btnSalvarClick()
     const QString arquivo = TicketFile::withDefaultSuffix(escolhido);
     MostraLinhasNovas();
     QString mensagem;
-    if (!TicketFile::save(arquivo, Linhas(), &mensagem))
+    if (!TicketFile::save(arquivo, Bilhetes, &mensagem))
         Dialogos.showError(this, QStringLiteral("Erro ao salvar o arquivo %1.\r\nErro: %2").arg(arquivo, mensagem));
 }
 

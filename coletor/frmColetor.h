@@ -1,5 +1,6 @@
 #pragma once
 #include "LineAssembler.h"
+#include "TicketLog.h"
 
 #include <QSerialPort>
 #include <QStringList>
@@ -37,7 +38,7 @@ private:
     void MostraConectado(bool conectado);
     void AdicionaLinhas(const QStringList& linhas);
     void MostraLinhasNovas();
-    QStringList Linhas() const;
+    void LimitaTexto();
     QString NomePorta() const;
 
     ColetorDialogs& Dialogos;
@@ -50,6 +51,9 @@ private:
     QPushButton* BitBtn3;
     QSerialPort* Serial;
     LineAssembler Montador;
+    // Every line collected, for "Salvar"; memBilhetes shows the newest of
+    // them (see LimitaTexto).
+    TicketLog Bilhetes;
     // Lines completed but not yet in memBilhetes (see MostraLinhasNovas).
     QString LinhasNovas;
     int QtdeLinhasNovas = 0;

@@ -10,6 +10,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
@@ -17,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 #include <cerrno>
+#include <memory>
+#include <random>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <thread>
@@ -38,13 +44,14 @@ class PortOnly : public ColetorDialogs {
 public:
     explicit PortOnly(QString device) : device_(std::move(device)) {}
     void showError(QWidget*, const QString& text) override { errors.append(text); }
-    QString askSaveFileName(QWidget*) override { return {}; }
+    QString askSaveFileName(QWidget*) override { return saveAs; }
     bool editPortSettings(QWidget*, PortSettings& s) override
     {
         s.portName = device_;
         return true;
     }
     QStringList errors;
+    QString saveAs;
 
 private:
     QString device_;
@@ -73,6 +80,15 @@ void writeAll(int fd, const QByteArray& bytes)
     }
 }
 
+// The master side of a new pseudo-terminal, its device name in name; -1 when none.
+int openPty(char* name, size_t size)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, size) != 0)
+        return -1;
+    return master;
+}
+
 void BM_BurstShownInWindow(benchmark::State& state)
 {
     const QByteArray bytes = burst();
@@ -80,9 +96,9 @@ void BM_BurstShownInWindow(benchmark::State& state)
     int lost = 0;
     int paints = 0;
     for (auto _ : state) {
-        const int master = posix_openpt(O_RDWR | O_NOCTTY);
         char name[128];
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
+        const int master = openPty(name, sizeof name);
+        if (master < 0) {
             state.SkipWithError("no pseudo-terminal");
             break;
         }
@@ -134,6 +150,100 @@ void BM_BurstShownInWindow(benchmark::State& state)
     state.counters["repaints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BurstShownInWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Peak resident memory of the process in bytes (VmHWM), and a way to start
+// measuring it afresh.
+qint64 statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// A port that prints noise for a long time (random bytes, a few hundred MB):
+// how much memory the window takes per byte received, whether its pending
+// line stays small and "Salvar" still writes everything.
+void BM_MemoryOnALongStream(benchmark::State& state)
+{
+    const qint64 streamBytes = state.range(0) * 1024 * 1024;
+    const QByteArray marker = "\nFIM-DA-COLETA\n";
+    double growthPerByte = 0;
+    double savedMb = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        char name[128];
+        const int master = openPty(name, sizeof name);
+        if (master < 0) {
+            state.SkipWithError("no pseudo-terminal");
+            break;
+        }
+        QTemporaryDir dir;
+        PortOnly dialogs(QString::fromLocal8Bit(name));
+        dialogs.saveAs = dir.filePath(QStringLiteral("coleta.txt"));
+        auto frm = std::make_unique<TfrmColetor>(dialogs);
+        frm->show();
+        frm->findChild<QPushButton*>("BitBtn2")->click();
+        frm->findChild<QPushButton*>("bbtnConectar")->click();
+        QTextDocument* doc = frm->findChild<QPlainTextEdit*>("memBilhetes")->document();
+        QCoreApplication::processEvents();
+
+        resetPeak();
+        const qint64 before = statusKb("VmRSS:") * 1024;
+        QElapsedTimer clock;
+        clock.start();
+        // The bytes are made as they are written: the benchmark holds none of them.
+        std::thread printer([&] {
+            std::mt19937 random(28);
+            QByteArray chunk(64 * 1024, '\0');
+            for (qint64 done = 0; done < streamBytes; done += chunk.size()) {
+                for (char& c : chunk)
+                    c = char(random() & 0xFF);
+                writeAll(master, chunk);
+            }
+            writeAll(master, marker);
+        });
+        auto finished = [&] {
+            const QTextBlock last = doc->lastBlock().previous();
+            return last.isValid() && last.text() == QLatin1String("FIM-DA-COLETA");
+        };
+        while (!finished() && clock.elapsed() < 20 * 60 * 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        printer.join();
+        seconds += clock.nsecsElapsed() / 1e9;
+        if (!finished()) {
+            state.SkipWithError("the stream did not reach the window");
+            break;
+        }
+        const qint64 peak = statusKb("VmHWM:") * 1024;
+        growthPerByte = double(peak - before) / double(streamBytes);
+        frm->findChild<QPushButton*>("btnSalvar")->click();
+        savedMb = QFileInfo(dialogs.saveAs).size() / (1024.0 * 1024.0);
+        frm->close();
+        frm.reset();
+        ::close(master);
+        if (!dialogs.errors.isEmpty()) {
+            state.SkipWithError(dialogs.errors.join(' ').toStdString().c_str());
+            break;
+        }
+    }
+    state.counters["stream_MB"] = double(state.range(0));
+    state.counters["peak_growth_bytes_per_byte"] = growthPerByte;
+    state.counters["saved_MB"] = savedMb;
+    state.counters["seconds"] = seconds;
+}
+BENCHMARK(BM_MemoryOnALongStream)->Arg(256)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_LineAssembly(benchmark::State& state)
 {

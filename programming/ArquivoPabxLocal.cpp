@@ -34,7 +34,15 @@ bool TArquivoPabxLocal::AbreLocal()
             Vek->UltimoArquivo.clear();
             return;
         }
-        if (LeArquivo(arquivo, PabxVivo()) || LeArquivoPabxAntigo())
+        bool lido = false;
+        try {
+            lido = LeArquivo(arquivo, PabxVivo()) || LeArquivoPabxAntigo();
+        } catch (...) {
+            // A file that cannot be opened is not offered again.
+            Vek->UltimoArquivo.clear();
+            throw;
+        }
+        if (lido)
             ReiniciaProgramacao(false);
         else
             Vek->UltimoArquivo.clear();

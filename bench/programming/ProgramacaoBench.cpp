@@ -5,10 +5,12 @@
 #include "programming/model/ModeloPabx.h"
 #include "programming/sim/ProgramacaoSimulada.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -96,6 +98,55 @@ void LePax(benchmark::State& state)
 }
 BENCHMARK(LePax)->Unit(benchmark::kMillisecond);
 
+
+// Peak resident memory (VmHWM) and resident memory now (VmRSS), in bytes.
+qint64 memoria(const char* campo)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& linha : status.readAll().split('\n')) {
+        if (linha.startsWith(campo))
+            return linha.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// A large file that is no ".pax" (60 MB of noise) given as the file to open
+// at start-up: how long the text reader takes to refuse it and how much
+// memory it takes meanwhile.
+void LeArquivoGrandeQueNaoEPax(benchmark::State& state)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("grande.pax"));
+    {
+        QFile f(caminho);
+        f.open(QIODevice::WriteOnly);
+        std::mt19937 aleatorio(60);
+        QByteArray bloco(1024 * 1024, '\0');
+        for (int i = 0; i < 60; ++i) {
+            for (char& c : bloco)
+                c = char(aleatorio() & 0xFF);
+            f.write(bloco);
+        }
+    }
+    auto lido = std::make_unique<TRPabx>();
+    double crescimento = 0;
+    for (auto _ : state) {
+        QFile limpa(QStringLiteral("/proc/self/clear_refs"));
+        if (limpa.open(QIODevice::WriteOnly))
+            limpa.write("5");
+        limpa.close();
+        const qint64 antes = memoria("VmRSS:");
+        TArquivoPabx leitor;
+        const bool ok = leitor.LeArquivo(caminho, *lido);
+        benchmark::DoNotOptimize(ok);
+        crescimento = qMax(crescimento, double(memoria("VmHWM:") - antes));
+    }
+    state.counters["pico_MB"] = crescimento / (1024.0 * 1024.0);
+    state.SetBytesProcessed(state.iterations() * QFileInfo(caminho).size());
+}
+BENCHMARK(LeArquivoGrandeQueNaoEPax)->Unit(benchmark::kMillisecond)->Iterations(2);
 }
 
 BENCHMARK_MAIN();

@@ -29,6 +29,19 @@ QString semQuebras(QString texto)
     return texto;
 }
 
+// Whether a line "[PABX]" (any case) can be there at all: anything else is
+// no ".pax" text and is not turned into lines.
+bool temSecaoPabx(QByteArrayView conteudo)
+{
+    static const QByteArray secao("[pabx]");
+    for (qsizetype i = conteudo.indexOf('['); i >= 0 && i + secao.size() <= conteudo.size();
+         i = conteudo.indexOf('[', i + 1)) {
+        if (qstrnicmp(conteudo.data() + i, secao.constData(), secao.size()) == 0)
+            return true;
+    }
+    return false;
+}
+
 QStringList separaLinhas(const QString& texto)
 {
     // As a string list loads a file: CR LF, CR or LF end a line; a last line
@@ -86,6 +99,8 @@ public:
 
     bool danificado() const { return danificado_; }
     int v() const { return v_; }
+    // The model code as the file wrote it, before it is cut to a byte.
+    int modeloLido() const { return modeloLido_; }
 
     // False when the reader does not find the section: the file is damaged
     // and nothing more is read.
@@ -207,6 +222,7 @@ private:
     bool leitura_;
     int v_;
     bool danificado_ = false;
+    int modeloLido_ = -1;
 };
 
 #define K(nome) QStringLiteral(nome)
@@ -474,7 +490,14 @@ void TArquivoPabx::Percurso::progs(TRProgramacoes& g)
 {
     I(K("fbPerfil"), g.fbPerfil);
     I(K("fwVersao"), g.fwVersao);
-    I(K("fbTipo"), g.fbTipo);
+    if (leitura_) {
+        int modelo = g.fbTipo;
+        I(K("fbTipo"), modelo);
+        modeloLido_ = modelo;
+        g.fbTipo = static_cast<quint8>(modelo);
+    } else {
+        I(K("fbTipo"), g.fbTipo);
+    }
     I(K("fbNumTroncos"), g.fbNumTroncos);
     I(K("fwNumRamais"), g.fwNumRamais);
     I(K("fbNumPlacaTcoNormal"), g.fbNumPlacaTcoNormal);
@@ -744,10 +767,18 @@ void TArquivoPabx::SalvaArquivo(const QString& Arquivo, const TRPabx& Pabx)
 
 bool TArquivoPabx::LeTextoArquivo(const QByteArray& Conteudo, TRPabx& Pabx)
 {
-    Linhas = separaLinhas(DeWindows1252(Conteudo));
+    if (!temSecaoPabx(Conteudo))
+        return false;   // not a ".pax" text: the old binary form may be
+    return LeConteudo(DeWindows1252(Conteudo), Pabx);
+}
+
+bool TArquivoPabx::LeConteudo(QString Texto, TRPabx& Pabx)
+{
+    Linhas = separaLinhas(Texto);
+    Texto = QString();   // only the lines are kept while the record is read
     LinhaAtual = procuraLinha(QStringLiteral("[PABX]"));
     if (LinhaAtual < 0)
-        return false;   // not a ".pax" text: the old binary form may be
+        return false;
     const int versao = VersaoArquivo(valor(LinhaAtual + 1));
 
     auto novo = std::make_unique<TRPabx>();
@@ -755,6 +786,7 @@ bool TArquivoPabx::LeTextoArquivo(const QByteArray& Conteudo, TRPabx& Pabx)
     percurso.percorre(*novo);
     if (percurso.danificado())
         return false;
+    VerificaModeloConhecido(percurso.modeloLido());
     novo->LimitaContagens();
     Pabx = *novo;
     return true;
@@ -765,5 +797,13 @@ bool TArquivoPabx::LeArquivo(const QString& Arquivo, TRPabx& Pabx)
     QFile arquivo(Arquivo);
     if (!arquivo.open(QIODevice::ReadOnly) || arquivo.size() > kTamanhoMaximo)
         return false;
-    return LeTextoArquivo(arquivo.readAll(), Pabx);
+    QString texto;
+    {
+        // The bytes go once they are text: a large file is never held twice over.
+        const QByteArray conteudo = arquivo.readAll();
+        if (!temSecaoPabx(conteudo))
+            return false;
+        texto = DeWindows1252(conteudo);
+    }
+    return LeConteudo(std::move(texto), Pabx);
 }

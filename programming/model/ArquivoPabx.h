@@ -36,7 +36,8 @@ public:
     // Raises VekError "Erro ao salvar arquivo pabx.\r\nErro:" + the reason.
     void SalvaArquivo(const QString& Arquivo, const TRPabx& Pabx);
     // Reads Arquivo into Pabx; false (Pabx unchanged) when it is not a ".pax"
-    // text or is damaged.
+    // text or is damaged. A file of a model the model table does not know
+    // raises VekError with the code (Pabx unchanged).
     bool LeArquivo(const QString& Arquivo, TRPabx& Pabx);
 
     // The same, in memory.
@@ -47,6 +48,7 @@ public:
     static int VersaoArquivo(const QString& Versao);
 
 private:
+    bool LeConteudo(QString Texto, TRPabx& Pabx);
     class Percurso;
     int procuraLinha(const QString& Linha) const;
     QString valor(int linha) const;

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -86,6 +87,27 @@ private:
     const uchar* d_;
     qsizetype n_;
 };
+
+// The size alone does not make a programming file: its names and version are
+// text without control characters, and its dates are dates (or empty).
+bool estruturaValida(const Bytes& b)
+{
+    const std::pair<int, int> textos[] = {{0, 40}, {420, 13}, {656 + 5, 45}, {1108 + 5, 45}};
+    for (const auto& [o, sala] : textos) {
+        const int n = std::min<int>(b.u8(o), sala - 1);
+        for (int i = 1; i <= n; ++i) {
+            if (b.u8(o + i) < 0x20)
+                return false;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        const double d = b.f64(624 + 8 * i);
+        // From the year 1 to the year 9999.
+        if (!std::isfinite(d) || d < -693593.0 || d > 2958466.0)
+            return false;
+    }
+    return true;
+}
 
 void leCliente(const Bytes& b, int o, TRCliente& c)
 {
@@ -354,11 +376,12 @@ void leProgramacoes(const Bytes& b, const Layout& l, bool layoutS, TRProgramacoe
 void LeArquivoPabxBinario(const QByteArray& Conteudo, TRPabx& Pabx)
 {
     const qint64 tamanho = Conteudo.size();
-    if (tamanho != ArquivoBinario::TamanhoS && tamanho != ArquivoBinario::TamanhoL)
+    const Bytes b(Conteudo);
+    if ((tamanho != ArquivoBinario::TamanhoS && tamanho != ArquivoBinario::TamanhoL) || !estruturaValida(b))
         throw VekError(QStringLiteral("O Arquivo não é um arquivo de Pabx válido."));
+    VerificaModeloConhecido(b.u8(1564));
     const bool layoutS = tamanho == ArquivoBinario::TamanhoS;
     const Layout& l = layoutS ? kS : kL;
-    const Bytes b(Conteudo);
 
     // The fields the layout does not carry start from the file's model, not
     // from whatever was open before. The terminal states stored in the file

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/VekError.h"
 #include "programming/model/Codificacao.h"
 #include "programming/model/DataHora.h"
 #include "programming/model/Pacote.h"
@@ -91,6 +92,12 @@ void iniciaRamal(TRRamal& r, int indice, quint16 numeracaoIni, ShortString<8>& n
 QString NomeModelo(quint8 Modelo)
 {
     return QString::fromUtf8(linhaDe(Modelo).nome);
+}
+
+void VerificaModeloConhecido(int Modelo)
+{
+    if (Modelo < 0 || Modelo > 0xFF || NomeModelo(quint8(Modelo)).isEmpty())
+        throw VekError(QStringLiteral("O arquivo é de um modelo de PABX desconhecido (código %1).").arg(Modelo));
 }
 
 void ConfiguraModelo(quint8 Modelo, TRPabx& Pabx)

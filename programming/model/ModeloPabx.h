@@ -23,6 +23,9 @@ constexpr quint8 Lago = 0x26;
 
 // Name of the model; empty for a code outside the table.
 QString NomeModelo(quint8 Modelo);
+// Raises VekError naming the code when the model table does not know it (a
+// programming file of a model this program cannot program).
+void VerificaModeloConhecido(int Modelo);
 // The capacity fields of the model's row, then the eight-digit gate; nothing else.
 void ConfiguraModelo(quint8 Modelo, TRPabx& Pabx);
 // The whole record reset to the factory defaults of the model.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -368,4 +369,63 @@ TEST(ArquivoPabxBinario, ContagensDoArquivoFicamDentroDasTabelas)
     EXPECT_EQ(pabx->fwNumMaxRamais, 744);
 }
 
+
+// The size alone made any file an old programming file, random bytes too.
+TEST(ArquivoPabxBinario, BytesAoAcasoDoTamanhoCertoSaoRecusados)
+{
+    auto pabx = registroAnterior();
+    const auto antes = std::make_unique<TRPabx>(*pabx);
+    for (qint64 tamanho : {ArquivoBinario::TamanhoS, ArquivoBinario::TamanhoL}) {
+        for (unsigned semente = 1; semente <= 20; ++semente) {
+            std::mt19937 aleatorio(semente);
+            QByteArray dados(tamanho, '\0');
+            for (char& c : dados)
+                c = char(aleatorio() & 0xFF);
+            try {
+                LeArquivoPabxBinario(dados, *pabx);
+                ADD_FAILURE() << tamanho << " " << semente;
+            } catch (const VekError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("O Arquivo não é um arquivo de Pabx válido."));
+            }
+        }
+    }
+    // A name or a version with control characters, a date that is no date.
+    const std::pair<int, QByteArray> estragos[] = {
+        {1, QByteArray("\x01")},                       // inside the description "Centração"
+        {421, QByteArray("\x07")},                     // inside the version "V3.05"
+        {662, QByteArray("\x1B")},                     // inside the owner's name "Dono"
+        {624 + 16, QByteArray(8, '\xFF')},              // not a number
+        {624 + 24, QByteArray("\x00\x00\x00\x00\x00\x00\xF0\x7F", 8)},  // infinity
+    };
+    for (const auto& [posicao, bytes] : estragos) {
+        ArquivoAntigo a = cabecalho(ArquivoBinario::TamanhoS);
+        a.dados.replace(posicao, bytes.size(), bytes);
+        EXPECT_THROW(LeArquivoPabxBinario(a.dados, *pabx), VekError) << posicao;
+    }
+    EXPECT_TRUE(*pabx == *antes);
+}
+
+TEST(ArquivoPabxBinario, ModeloQueATabelaNaoConheceERecusadoComOCodigo)
+{
+    auto pabx = registroAnterior();
+    const auto antes = std::make_unique<TRPabx>(*pabx);
+    for (int modelo : {0x00, 0x17, 0x30, 0xFF}) {
+        for (qint64 tamanho : {ArquivoBinario::TamanhoS, ArquivoBinario::TamanhoL}) {
+            ArquivoAntigo a = cabecalho(tamanho);
+            a.b(1564, modelo);
+            try {
+                LeArquivoPabxBinario(a.dados, *pabx);
+                ADD_FAILURE() << modelo;
+            } catch (const VekError& e) {
+                EXPECT_EQ(e.message(),
+                          QStringLiteral("O arquivo é de um modelo de PABX desconhecido (código %1).").arg(modelo));
+            }
+        }
+    }
+    EXPECT_TRUE(*pabx == *antes);
+    ArquivoAntigo conhecido = cabecalho(ArquivoBinario::TamanhoL);
+    conhecido.b(1564, 0x26);
+    LeArquivoPabxBinario(conhecido.dados, *pabx);
+    EXPECT_EQ(pabx->Programacoes.fbTipo, 0x26);
+}
 }

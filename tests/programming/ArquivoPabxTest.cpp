@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <csignal>
 #include <ostream>
 #include <sys/resource.h>
@@ -282,6 +284,55 @@ TEST_F(PaxArquivo, ValoresDeForaFicamDentroDosCampos)
     EXPECT_EQ(lido->fbNumMaxGrupos, 8);
     EXPECT_EQ(lido->Programacoes.Grupos[0].fbTamanho, 12);
     EXPECT_EQ(lido->fsDescricao.size(), 39);
+}
+
+// A model code the model table does not know is refused with the code, not
+// taken as it stands (or cut to a byte) without a word.
+TEST_F(PaxArquivo, ModeloQueATabelaNaoConheceERecusadoComOCodigo)
+{
+    TArquivoPabx escritor;
+    const QString bom = DeWindows1252(escritor.Texto(*reiniciado(0x23)));
+    const QRegularExpression tipo(QStringLiteral("(\r\nfwVersao=\\d+\r\nfbTipo=)35\r\n"));
+    const QRegularExpressionMatch linha = tipo.match(bom);
+    ASSERT_TRUE(linha.hasMatch());
+    auto pabx = reiniciado(0x21);
+    const auto antes = std::make_unique<TRPabx>(*pabx);
+    for (int modelo : {255, 0, 1000, 0x23 + 256, -1, 0x17}) {
+        const QString texto = bom.left(linha.capturedStart(0)) + linha.captured(1) + QString::number(modelo)
+            + QStringLiteral("\r\n") + bom.mid(linha.capturedEnd(0));
+        TArquivoPabx leitor;
+        try {
+            leitor.LeTextoArquivo(ParaWindows1252(texto), *pabx);
+            ADD_FAILURE() << modelo;
+        } catch (const VekError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("O arquivo é de um modelo de PABX desconhecido (código %1).").arg(modelo));
+        }
+    }
+    EXPECT_TRUE(*pabx == *antes);
+}
+
+// Anything without a "[PABX]" line is no ".pax" text, however large, and is
+// left for the old binary reader at once.
+TEST_F(PaxArquivo, ArquivoGrandeSemSecaoPabxNaoEPax)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    std::mt19937 aleatorio(8);
+    QByteArray bloco(1024 * 1024, '\0');
+    for (int i = 0; i < 8; ++i) {
+        for (char& c : bloco)
+            c = char(aleatorio() & 0xFF);
+        bloco.replace("[", "(");
+        f.write(bloco);
+    }
+    f.write("\r\n[pabx\r\n[PABX ]\r\n");
+    f.close();
+    auto pabx = reiniciado(0x23);
+    const auto antes = std::make_unique<TRPabx>(*pabx);
+    TArquivoPabx leitor;
+    EXPECT_FALSE(leitor.LeArquivo(caminho, *pabx));
+    EXPECT_TRUE(leitor.Linhas.isEmpty());
+    EXPECT_TRUE(*pabx == *antes);
 }
 
 // ------------------------------------------------------------- golden files

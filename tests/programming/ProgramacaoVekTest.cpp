@@ -13,6 +13,7 @@
 #include "programming/model/Pacote.h"
 #include "programming/RecebimentoProgramacoes.h"
 #include "programming/ReiniciaProgramacao.h"
+#include "programming/model/ArquivoPabx.h"
 #include "programming/model/ArquivoPabxBinario.h"
 #include "programming/model/ModeloPabx.h"
 #include "programming/sim/ProgramacaoSimulada.h"
@@ -296,4 +297,43 @@ TEST_F(ProgramacaoVek, AbreLocalSemArquivoOuComArquivoAntigo)
     EXPECT_TRUE(mensagens.last().startsWith(QStringLiteral("Erro ao ler Arquivo: %1. O Arquivo não é um arquivo de Pabx válido.").arg(lixo)));
 }
 
+
+// A file of a model this program does not know is refused at the start with
+// its code, forgotten, and the record open before stays.
+TEST_F(ProgramacaoVek, AbreLocalRecusaModeloDesconhecido)
+{
+    TArquivoPabx escritor;
+    TRPabx desconhecido;
+    IniciaProgramacao(desconhecido, 0x23);
+    desconhecido.Programacoes.fbTipo = 0xFF;
+    const QString pax = pasta.filePath(QStringLiteral("estranho.pax"));
+    escritor.SalvaArquivo(pax, desconhecido);
+
+    QByteArray antigo(ArquivoBinario::TamanhoS, '\0');
+    antigo[1564] = char(0x99);
+    const QString velho = pasta.filePath(QStringLiteral("estranho.pab"));
+    QFile f(velho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(antigo);
+    f.close();
+
+    const std::pair<QString, QString> casos[] = {
+        {pax, QStringLiteral("Erro ao abrir o arquivo do pabx local.\r\nErro: O arquivo é de um modelo de PABX "
+                             "desconhecido (código 255).")},
+        {velho, QStringLiteral("Erro ao ler Arquivo: %1. O arquivo é de um modelo de PABX desconhecido (código 153).")
+                    .arg(velho)},
+    };
+    for (const auto& [arquivo, texto] : casos) {
+        SCOPED_TRACE(arquivo.toStdString());
+        PabxVivo().fsDescricao = QStringLiteral("aberto antes");
+        mensagens.clear();
+        TArquivoPabxLocal local;
+        Vek->UltimoArquivo = arquivo;
+        local.AbreLocal();
+        EXPECT_EQ(mensagens.texts(), QStringList{texto});
+        EXPECT_TRUE(Vek->UltimoArquivo.isEmpty());
+        EXPECT_EQ(PabxVivo().Programacoes.fbTipo, 0x23);
+        EXPECT_EQ(PabxVivo().fsDescricao, QStringLiteral("aberto antes"));
+    }
+}
 }

@@ -16,10 +16,10 @@ TEST(FimDeSessao, SigtermViraSinalNoLacoPrincipal)
     TSinaisEncerramento sinais;
     QSignalSpy encerrar(&sinais, &TSinaisEncerramento::Encerrar);
     ASSERT_EQ(::raise(SIGTERM), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(encerrar.count(), 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return encerrar.count() == 1; }, 10000));
     EXPECT_EQ(sinais.Sinal(), SIGTERM);
     ASSERT_EQ(::raise(SIGHUP), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(encerrar.count(), 2, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return encerrar.count() == 2; }, 10000));
 }
 
 // The program itself, ended by the session: it saves its settings and ends
@@ -57,7 +57,7 @@ TEST(FimDeSessao, ProgramaEncerradoPorSigtermSalvaESaiComSucesso)
         // Its state object exists once its data folder does; it then waits on
         // the first question of the start-up.
         const QString dados = dir.filePath(QStringLiteral("data/Norlit/Vek"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dados).isDir(), 60000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(dados).isDir(); }, 60000));
         QTest::qWait(1000);
         ASSERT_EQ(::kill(pid_t(vek.processId()), SIGTERM), 0);
         const bool terminou = vek.waitForFinished(60000);

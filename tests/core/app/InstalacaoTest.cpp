@@ -109,7 +109,7 @@ TEST_F(Instalacao, JanelaDeEsperaPerguntaEFechaComSim)
     RecebeInstalacao(quadro94(3, 12));
     v.AguardandoInstalacao = false;
     msgs->answer(MsgButton::Yes);
-    QTRY_VERIFY_WITH_TIMEOUT(!janela.isVisible(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !janela.isVisible(); }, 10000));
     EXPECT_EQ(janela.result(), QDialog::Accepted);
     EXPECT_EQ(msgs->last(), QStringLiteral("Confirma Instalação do VEk no Ramal 12?"));
     EXPECT_EQ(v.Codigo, 3u);

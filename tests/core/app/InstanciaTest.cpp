@@ -78,7 +78,7 @@ TEST_F(TravaInstancia, ReinicioEsperaAInstanciaAnteriorSair)
     anterior.start(QStringLiteral("flock"), {dir.filePath(QStringLiteral("NORLIT.VEK.lock")), QStringLiteral("sleep"),
                                              QStringLiteral("1")});
     ASSERT_TRUE(anterior.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("NORLIT.VEK.lock"))), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("NORLIT.VEK.lock"))); }, 10000));
     QTest::qWait(200);
     // Without waiting, the lock is still taken.
     auto semEsperar = nova();
@@ -94,7 +94,7 @@ TEST_F(TravaInstancia, ReinicioQueNaoTerminaNoPrazoEhRecusado)
     anterior.start(QStringLiteral("flock"), {dir.filePath(QStringLiteral("NORLIT.VEK.lock")), QStringLiteral("sleep"),
                                              QStringLiteral("30")});
     ASSERT_TRUE(anterior.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("NORLIT.VEK.lock"))), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("NORLIT.VEK.lock"))); }, 10000));
     QTest::qWait(200);
     auto nova_ = nova();
     EXPECT_FALSE(TInstancia({"vek"}).AdquireTrava(*nova_, QString::number(anterior.processId()), 300));

@@ -23,6 +23,9 @@
 #include "terminal/RegistroServicos.h"
 #define VEK_REGISTRA_TERMINAL
 #endif
+#ifdef VEK_COM_CFTV
+#include "terminal/cctv/ui/RegistroCFTV.h"
+#endif
 #if defined(VEK_COM_RECORDS) && __has_include("records/RegistroServicos.h")
 #include "records/RegistroServicos.h"
 #define VEK_REGISTRA_REGISTROS
@@ -46,6 +49,9 @@ void registraServicos()
 #endif
 #ifdef VEK_REGISTRA_TERMINAL
     RegistraServicosTerminal();
+#endif
+#ifdef VEK_COM_CFTV
+    RegistraServicosCFTV();
 #endif
 #ifdef VEK_REGISTRA_REGISTROS
     RegistraServicosRegistros();
@@ -113,6 +119,12 @@ int main(int argc, char* argv[])
 #ifdef VEK_COM_PROGRAMMING
         LigaProgramacao(*comunicacao);
 #endif
+        // The local video starts with the communication object and again on its restart timer.
+        if (const auto& iniciaVideo = Servicos().Terminal.IniciaVideo) {
+            comunicacao->Ganchos.IniciaVideo = iniciaVideo;
+            if (Vek->ConfVideo.Ativo)
+                iniciaVideo();
+        }
     }
     if (Servicos().Terminal.CriaJanelaKiv)
         Servicos().Terminal.CriaJanelaKiv();

@@ -1,0 +1,36 @@
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// A JPEG picture through libjpeg: decoding (scaled down by the library when
+// asked), encoding at a quality (90 unless the caller says otherwise).
+// Failures throw VekError with the library's message.
+class JpegPicture {
+public:
+    static constexpr int QualidadePadrao = 90;
+
+    JpegPicture() = default;
+    explicit JpegPicture(QImage imagem) : imagem_(std::move(imagem)) {}
+
+    // The bytes begin with a JPEG start-of-image marker.
+    static bool isJpeg(const QByteArray& dados);
+
+    // Decodes into 24-bit RGB. With minLargura > 0 the library decodes at the
+    // smallest of its scales (1/8 to 8/8) that is still at least that wide.
+    void loadFromData(const QByteArray& dados, int minLargura = 0);
+    void load(const QString& arquivo, int minLargura = 0);
+    QByteArray toData(int qualidade = QualidadePadrao) const;
+    // Written through a save file: the old file stays when this fails.
+    void save(const QString& arquivo, int qualidade = QualidadePadrao) const;
+
+    const QImage& image() const { return imagem_; }
+    void setImage(QImage imagem) { imagem_ = std::move(imagem); }
+    int width() const { return imagem_.width(); }
+    int height() const { return imagem_.height(); }
+    // Width and height from the header alone.
+    static QSize sizeOf(const QByteArray& dados);
+
+private:
+    QImage imagem_;
+};

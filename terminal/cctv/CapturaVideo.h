@@ -1,0 +1,74 @@
+#pragma once
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QCamera;
+class QImageCapture;
+class QMediaCaptureSession;
+class QMediaDevices;
+
+// The one local video source (a capture card or USB camera) of the program:
+// its preview goes to whichever output is given, and it takes the photos of
+// access events. Built on Qt Multimedia; the video input and compressor
+// choices of the settings have no counterpart there and are kept only.
+class TCapturaVideo : public QObject {
+    Q_OBJECT
+public:
+    struct Resolucao {
+        QSize Tamanho;       // 0 x 0: the device's own
+        int TopoTexto;
+        int TamanhoTexto;
+    };
+    static constexpr int NumResolucoes = 6;
+    static Resolucao TabelaResolucao(int Indice);
+    // The size of Tamanhos nearest to Pedido (by the sum of the differences of
+    // width and height); -1 for an empty list.
+    static int TamanhoMaisProximo(const QList<QSize>& Tamanhos, QSize Pedido);
+    static QString MensagemSemDispositivo();
+
+    explicit TCapturaVideo(QObject* parent = nullptr);
+    ~TCapturaVideo() override;
+
+    // Names of the video devices present.
+    QStringList Dispositivos() const;
+    // Applies the settings; throws VekError when the device is not there.
+    void ConfiguraCapturaVideo(int Dispositivo, int Fonte, int Frames, int Resolucao, int Codec);
+    // With the central state's video on: configures and starts the preview;
+    // otherwise stops it. Never throws: a missing device is kept in UltimoErro.
+    void IniciaVideo();
+    void ParaVideo();
+    bool Ativa() const;
+    const QString& UltimoErro() const { return ultimoErro_; }
+    // The preview goes to this output (a video widget); the previous one stops showing it.
+    void DefineSaida(QObject* Saida);
+    QObject* Saida() const { return saida_; }
+
+    // Takes one frame, writes "NORLIT" over it as the resolution asks and
+    // saves it as a JPEG file; Pronto(true, {}) or Pronto(false, message),
+    // later or at once.
+    void CapturaFoto(const QString& Arquivo, std::function<void(bool, const QString&)> Pronto);
+    // Writes the overlay text over a frame.
+    static void EscreveTexto(QImage& Quadro, int Resolucao);
+
+signals:
+    // The devices present changed (one arrived or left).
+    void DispositivosAlterados();
+
+private:
+    std::unique_ptr<QMediaDevices> dispositivos_;
+    std::unique_ptr<QMediaCaptureSession> sessao_;
+    std::unique_ptr<QCamera> camera_;
+    std::unique_ptr<QImageCapture> foto_;
+    QPointer<QObject> saida_;
+    QString ultimoErro_;
+    int resolucao_ = 0;
+};
+
+// The program's one capture, created on first use.
+TCapturaVideo& CapturaVideo();

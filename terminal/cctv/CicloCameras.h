@@ -1,0 +1,53 @@
+#pragma once
+#include <QImage>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+class TBaixaUrl;
+class TCFTV;
+
+// Cycles through the active CCTV cameras: every 1000 ÷ FrameRate ms the
+// current camera's snapshot is fetched (never more than one at a time) and
+// shrunk to Largura; every camera's time the next active camera takes over.
+// Used by the monitoring window and the terminal's camera panel.
+class TCicloCameras : public QObject {
+    Q_OBJECT
+public:
+    explicit TCicloCameras(TCFTV& Cftv, QObject* parent = nullptr);
+    ~TCicloCameras() override;
+
+    QTimer tmVideo;
+    QTimer tmChaveamento;
+    int FrameRate = 3;
+    int Largura = 320;
+    // Snapshots are fetched only while this answers true (the window is shown).
+    std::function<bool()> Visivel;
+
+    // False, and nothing starts, while the automatic display is off.
+    bool Inicia();
+    void Para();
+    bool Ativo() const { return tmVideo.isActive(); }
+    int CameraAtual() const { return cameraAtual_; }
+    TBaixaUrl& Baixador() { return *baixa_; }
+
+    // Timer steps (public so that they can be driven).
+    void tmVideoTimer();
+    void tmChaveamentoTimer();
+
+signals:
+    void Imagem(const QImage& Imagem, int Camera);
+    // The first failure after a success (or the start) only: an unreachable
+    // camera is reported once, not at every tick.
+    void Falha(const QString& Mensagem);
+
+private:
+    void recebeu(const QByteArray& Jpeg);
+    void falhou(const QString& Mensagem);
+
+    TCFTV& cftv_;
+    TBaixaUrl* baixa_;
+    int cameraAtual_ = 0;
+    int cameraBaixando_ = 0;
+    bool falhaMostrada_ = false;
+};

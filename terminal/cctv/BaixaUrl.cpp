@@ -45,6 +45,10 @@ void TBaixaUrl::BaixaCamera(const TEquipamento& Equipamento, const QString& Url)
 void TBaixaUrl::Baixa(const QString& Url, const QString& Usuario, const QString& Senha)
 {
     Cancela();
+    // The manager would offer credentials that worked before to the same
+    // device: a password changed since must be the one tried.
+    if (Usuario != usuario_ || Senha != senha_)
+        rede_->clearAccessCache();
     usuario_ = Usuario;
     senha_ = Senha;
     tentativasAutenticacao_ = 0;

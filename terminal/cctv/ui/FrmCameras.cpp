@@ -2,8 +2,8 @@
 
 #include "terminal/cctv/CFTV.h"
 #include "terminal/cctv/ConfigCFTV.h"
+#include "terminal/cctv/ui/JanelaCFTV.h"
 
-#include "core/users/Permissoes.h"
 #include "platform/Messages.h"
 #include "programming/NumeracaoPabx.h"
 
@@ -63,7 +63,7 @@ TfrmCameras::TfrmCameras(TCFTV& Cftv, TConfigCFTV& Config, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(corpo);
     layout->addLayout(botoes);
-    resize(640, 360);
+    resize(760, 360);
 
     connect(lsCameras, &QListWidget::currentRowChanged, this, [this] {
         if (!carregando_)
@@ -170,13 +170,6 @@ void TfrmCameras::marcasClicadas()
 
 void MostraTelaCameras()
 {
-    if (!CFTV || !ConfigCFTV())
-        return;
-    if (!VerificaPermissao(DireitoConfiguracoes, AcaoAbrir))
-        NegaAcao();
     static QPointer<TfrmCameras> janela;
-    if (!janela)
-        janela = new TfrmCameras(*CFTV, *ConfigCFTV(), QApplication::activeWindow());
-    janela->DefinePodeAlterar(VerificaPermissao(DireitoConfiguracoes, AcaoAlterar));
-    janela->exec();
+    MostraJanelaCFTV(janela);
 }

@@ -3,10 +3,10 @@
 #include "terminal/cctv/BaixaUrl.h"
 #include "terminal/cctv/CFTV.h"
 #include "terminal/cctv/ConfigCFTV.h"
+#include "terminal/cctv/ui/JanelaCFTV.h"
 #include "terminal/cctv/ScreenShot.h"
 
 #include "core/app/ui/LinhaFormulario.h"
-#include "core/users/Permissoes.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 
@@ -298,14 +298,6 @@ void TfrmEquipamentosCFTV::testa()
 
 void MostraTelaEquipamentosCFTV()
 {
-    if (!CFTV || !ConfigCFTV())
-        return;
-    if (!VerificaPermissao(DireitoConfiguracoes, AcaoAbrir))
-        NegaAcao();
     static QPointer<TfrmEquipamentosCFTV> janela;
-    if (!janela)
-        janela = new TfrmEquipamentosCFTV(*CFTV, *ConfigCFTV(), QApplication::activeWindow());
-    janela->Recarrega();
-    janela->DefinePodeAlterar(VerificaPermissao(DireitoConfiguracoes, AcaoAlterar));
-    janela->exec();
+    MostraJanelaCFTV(janela);
 }

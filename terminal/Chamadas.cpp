@@ -120,6 +120,37 @@ TRConfChamadas& confChamadas()
     return Vek->ConfChamadas;
 }
 
+// Purges by the settings in one transaction; throws on failure.
+int apagaExcedentes(const TRConfChamadas& conf)
+{
+    if (!BancoAberto() || (conf.SalvarNoMaximo <= 0 && conf.ApagarApos <= 0))
+        return 0;
+    // Outgoing calls stay for billing when ManterLigacoes is on.
+    const QString manter = conf.ManterLigacoes ? QStringLiteral(" AND TIPO <> 1") : QString();
+    QList<qint32> arquivos;
+    int total = 0;
+    Transaction t;
+    if (conf.SalvarNoMaximo > 0) {
+        // The code of the N-th newest row considered: older ones go.
+        TXQuery q(QStringLiteral("SELECT CODIGO FROM CHAMADAS WHERE (1=1)") + manter
+                  + QStringLiteral(" ORDER BY CODIGO DESC LIMIT 1 OFFSET :n"));
+        q.bind(QStringLiteral("n"), conf.SalvarNoMaximo - 1);
+        q.open();
+        if (!q.eof()) {
+            const QVariantMap valores{{QStringLiteral(":corte"), q.field(0).asInteger()}};
+            q.close();
+            total += apagaChamadasOnde(QStringLiteral("CODIGO < :corte") + manter, valores, arquivos);
+        }
+    }
+    if (conf.ApagarApos > 0) {
+        const QVariantMap valores{{QStringLiteral(":limite"), Clock::today().addDays(-conf.ApagarApos)}};
+        total += apagaChamadasOnde(QStringLiteral("DATA < :limite") + manter, valores, arquivos);
+    }
+    t.commit();
+    apagaArquivosVoz(arquivos);
+    return total;
+}
+
 } // namespace
 
 QString ArquivoVozChamada(qint32 codigo)
@@ -272,24 +303,54 @@ bool InsereChamada(qint32& codigo, TChamada& c, bool forcar)
     return true;
 }
 
-bool SalvaChamada(TChamada& c)
+TResultadoArmazenamento ArmazenaChamada(TChamada& c, QStringList& falhas)
 {
     const TServicosChamada& s = ServicosChamada();
+    const auto tenta = [&falhas](const QString& texto, const auto& acao) {
+        try {
+            acao();
+            return true;
+        } catch (...) {
+            falhas.append(texto + exceptionMessage(std::current_exception()));
+            return false;
+        }
+    };
     if (s.ParaGravacaoChamada)
-        guard(QStringLiteral("Erro ao salvar a chamada.\r\nErro: "), [&] { s.ParaGravacaoChamada(c); });
+        tenta(QStringLiteral("Erro ao salvar a chamada.\r\nErro: "), [&] { s.ParaGravacaoChamada(c); });
 
     qint32 codigo = -1;
-    bool salva = false;
-    if (VerificaBancoAberto()) {
-        guard(QStringLiteral("Erro ao salvar a chamada.\r\nErro: "),
-              [&] { salva = InsereChamada(codigo, c, false); });
-        ApagaChamadasExcedentes();
+    TResultadoArmazenamento resultado = TResultadoArmazenamento::Falhou;
+    if (!BancoAberto()) {
+        falhas.append(QStringLiteral("Erro ao acessar o banco de dados.\r\nO banco de dados não está aberto!"));
+        return resultado;
     }
+    bool salva = false;
+    if (!tenta(QStringLiteral("Erro ao salvar a chamada.\r\nErro: "), [&] { salva = InsereChamada(codigo, c, false); }))
+        return resultado;
+    resultado = salva ? TResultadoArmazenamento::Armazenada : TResultadoArmazenamento::Descartada;
+    tenta(QStringLiteral("Erro ao apagar chamadas.\r\nErro: "), [&] {
+        if (Vek)
+            apagaExcedentes(Vek->ConfChamadas);
+    });
 
     if (s.SalvaVozChamada)
-        guard(QStringLiteral("Erro ao salvar a chamada.\r\nErro: "), [&] { s.SalvaVozChamada(codigo, c); });
+        tenta(QStringLiteral("Erro ao salvar a chamada.\r\nErro: "), [&] { s.SalvaVozChamada(codigo, c); });
     if (s.AtualizaVisoesChamadas)
-        guard(QStringLiteral("Erro ao atualizar as chamadas.\r\nErro: "), [&] { s.AtualizaVisoesChamadas(); });
+        tenta(QStringLiteral("Erro ao atualizar as chamadas.\r\nErro: "), [&] { s.AtualizaVisoesChamadas(); });
+    return resultado;
+}
+
+bool SalvaChamada(TChamada& c)
+{
+    if (!BancoAberto()) {
+        // The closed database is shown once, as before.
+        VerificaBancoAberto();
+    }
+    QStringList falhas;
+    const bool salva = ArmazenaChamada(c, falhas) == TResultadoArmazenamento::Armazenada;
+    for (const QString& f : falhas)
+        if (BancoAberto())
+            Mensagens().error(f);
     return salva;
 }
 
@@ -302,35 +363,8 @@ int ApagaChamadasExcedentes()
 
 int ApagaChamadasExcedentes(const TRConfChamadas& conf)
 {
-    if (!BancoAberto() || (conf.SalvarNoMaximo <= 0 && conf.ApagarApos <= 0))
-        return 0;
     int apagadas = 0;
-    const bool ok = guard(QStringLiteral("Erro ao apagar chamadas.\r\nErro: "), [&] {
-        // Outgoing calls stay for billing when ManterLigacoes is on.
-        const QString manter = conf.ManterLigacoes ? QStringLiteral(" AND TIPO <> 1") : QString();
-        QList<qint32> arquivos;
-        int total = 0;
-        Transaction t;
-        if (conf.SalvarNoMaximo > 0) {
-            // The code of the N-th newest row considered: older ones go.
-            TXQuery q(QStringLiteral("SELECT CODIGO FROM CHAMADAS WHERE (1=1)") + manter
-                      + QStringLiteral(" ORDER BY CODIGO DESC LIMIT 1 OFFSET :n"));
-            q.bind(QStringLiteral("n"), conf.SalvarNoMaximo - 1);
-            q.open();
-            if (!q.eof()) {
-                const QVariantMap valores{{QStringLiteral(":corte"), q.field(0).asInteger()}};
-                q.close();
-                total += apagaChamadasOnde(QStringLiteral("CODIGO < :corte") + manter, valores, arquivos);
-            }
-        }
-        if (conf.ApagarApos > 0) {
-            const QVariantMap valores{{QStringLiteral(":limite"), Clock::today().addDays(-conf.ApagarApos)}};
-            total += apagaChamadasOnde(QStringLiteral("DATA < :limite") + manter, valores, arquivos);
-        }
-        t.commit();
-        apagadas = total;
-        apagaArquivosVoz(arquivos);
-    });
+    const bool ok = guard(QStringLiteral("Erro ao apagar chamadas.\r\nErro: "), [&] { apagadas = apagaExcedentes(conf); });
     return ok ? apagadas : -1;
 }
 

@@ -18,6 +18,16 @@ bool DecideSalvarChamada(const TChamada& chamada, const TRConfChamadas& conf);
 // call could not be stored.
 bool SalvaChamada(TChamada& chamada);
 
+// What became of a call handed to ArmazenaChamada.
+enum class TResultadoArmazenamento {
+    Armazenada,   // a row was written
+    Descartada,   // the call-saving rules skip it
+    Falhou,       // database closed or the row could not be written: nothing stored
+};
+// SalvaChamada without a message box: every failure goes to falhas. A call
+// that Falhou left no row behind and may be handed over again.
+TResultadoArmazenamento ArmazenaChamada(TChamada& chamada, QStringList& falhas);
+
 // Classifies and rates the call, then inserts it when `forcar` is set or the
 // call-saving rules of Vek->ConfChamadas log it. The new code comes from the
 // database inside the insert's transaction and goes to `codigo` and

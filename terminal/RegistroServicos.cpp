@@ -1,7 +1,40 @@
 #include "terminal/RegistroServicos.h"
 #include "core/app/Servicos.h"
+#include "core/app/ui/FrmVEK.h"
+#include "core/users/Permissoes.h"
+#include "platform/ErrorGuard.h"
 #include "terminal/Chamadas.h"
 #include "terminal/ListaChamadas.h"
+#include "terminal/live/AcoesTerminal.h"
+#include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/Ligacoes.h"
+#include "terminal/live/Qor.h"
+#include "terminal/live/RecebeTerminal.h"
+#include "terminal/live/TerminalAoVivo.h"
+#include "terminal/live/TextosTerminal.h"
+#include "terminal/ui/FrmLigacoes.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+// A notice of the terminal shows in the main window's status bar, after the
+// handler that raised it has finished.
+void notificaJanelaPrincipal(const QString& texto)
+{
+    QTimer::singleShot(0, qApp, [texto] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMainWindow*>(w); m && m->statusBar()) {
+                m->statusBar()->showMessage(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral(" ")), 15000);
+                return;
+            }
+    });
+}
+
+} // namespace
 
 void RegistraServicosTerminal()
 {
@@ -12,4 +45,36 @@ void RegistraServicosTerminal()
     // Both report their own failures.
     t.ContaChamadas = [] { ContaChamadas(); };
     t.ApagaChamadasExcedentes = [] { ApagaChamadasExcedentes(); };
+
+    // The live terminal.
+    InstalaTerminalAoVivo();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        DefineNotificadorTerminal(notificaJanelaPrincipal);
+    // The screen pop may ask a question: it runs after the frame handler.
+    GanchosEspelho().MostraScreenPop = [] { QTimer::singleShot(0, qApp, [] { MostraScreenPop(); }); };
+    t.IniciaTerminal = [] { IniciaTerminal(); };
+    t.AtualizaTerminal = [] { AtualizaTerminal(); };
+    t.IniciaLigacoes = [] { IniciaLigacoes(); };
+    t.LigaComunicacao = [](TfrmComunicacao& c) { LigaTerminalComunicacao(c); };
+    t.EstadoChamada = [] {
+        TEstadoChamadaTerminal e;
+        if (Qor) {
+            e.Estado = Qor->Estado;
+            e.SubEstado = Qor->SubEstado;
+            e.Linha = Qor->Linha;
+        }
+        return e;
+    };
+    t.PegaNumeroExterno = [] { return PegaNumeroExterno(); };
+    t.MostraTelaLigacoes = [] { MostraTelaLigacoes(); };
+    // The main window's lock buttons name no door phone: the first one
+    // programmed is opened.
+    t.AcionaSaida = [](quint8 saida, quint8 porteiro) {
+        guard(QStringLiteral("Erro ao receber informações discagem terminal. Erro:"), [&] {
+            const quint8 p = porteiro == 255 ? PorteiroPadrao() : porteiro;
+            if (p == 255)
+                throw VekError(QStringLiteral("Nenhum porteiro programado."));
+            AcionaSaida(saida, p);
+        });
+    };
 }

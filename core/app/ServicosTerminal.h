@@ -6,6 +6,7 @@
 #include <optional>
 
 class QWidget;
+class TfrmComunicacao;
 
 // This station's extension as the operator terminal's mirror last saw it.
 struct TEstadoChamadaTerminal {
@@ -31,6 +32,9 @@ struct TServicosTerminal {
     std::function<void()> CriaCFTV;
     // Purges the call log by the call settings (after the options are saved).
     std::function<void()> ApagaChamadasExcedentes;
+    // The terminal's frame handlers and hooks into the communication object
+    // (once it exists).
+    std::function<void(TfrmComunicacao&)> LigaComunicacao;
 
     // Screen pop.
     std::function<TEstadoChamadaTerminal()> EstadoChamada;

@@ -119,6 +119,8 @@ int main(int argc, char* argv[])
 #ifdef VEK_COM_PROGRAMMING
         LigaProgramacao(*comunicacao);
 #endif
+        if (Servicos().Terminal.LigaComunicacao)
+            Servicos().Terminal.LigaComunicacao(*comunicacao);
         // The local video starts with the communication object and again on its restart timer.
         if (const auto& iniciaVideo = Servicos().Terminal.IniciaVideo) {
             comunicacao->Ganchos.IniciaVideo = iniciaVideo;

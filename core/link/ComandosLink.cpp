@@ -238,6 +238,9 @@ void TrataConfirmacao(const TBuffer& Buffer)
     // take its acknowledgement for one of its own.
     if (frmComunicacao->ConfirmaEnvioWeb(*ComunicacaoPabx()->PrimeiroBuffer()))
         return;
+    if (frmComunicacao->Ganchos.ConfirmaComando
+        && frmComunicacao->Ganchos.ConfirmaComando(*ComunicacaoPabx()->PrimeiroBuffer()))
+        return;
     if (frmComunicacao->Ganchos.ConfirmacaoRecebida)
         frmComunicacao->Ganchos.ConfirmacaoRecebida();
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+class TBuffer;
+
 // What the communication object calls in other parts of the program: the
 // main window, the operator terminal, contacts and events, call control, the
 // programming windows and the web list. Each owner fills its entries when it
@@ -43,6 +45,9 @@ struct TGanchosComunicacao {
     std::function<void()> ControlaChamadas;                         // every call against the rules
     std::function<void()> ProcessaVoiceMail;
     std::function<void()> OcupaTronco;                              // sends the kept number
+    // An acknowledgement 0x83 came for a command of the terminal (a door
+    // actuation): true when it was one of its own.
+    std::function<bool(const TBuffer& Cabeca)> ConfirmaComando;
     std::function<void()> IniciaVideo;                              // every 10 min while video is on
 
     // Contacts, events, time clock, IoT.

@@ -35,6 +35,21 @@ bool liga(const QString& texto)
     throw std::invalid_argument("use on ou off");
 }
 
+// A trunk 0-15.
+quint8 tronco(const QString& texto)
+{
+    const int t = inteiro(texto);
+    if (t < 0 || t > 15)
+        throw std::invalid_argument("tronco fora de 0 a 15: " + texto.toStdString());
+    return quint8(t);
+}
+
+// A trunk, or "-" for none (255).
+quint8 linha(const QString& texto)
+{
+    return texto == QLatin1String("-") ? quint8(255) : tronco(texto);
+}
+
 QString paraHex(const QByteArray& b)
 {
     return QString::fromLatin1(b.toHex()).toUpper();
@@ -104,6 +119,75 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
         } else if (c == QLatin1String("bilhete")) {
             exige(1);
             sim_.BilhetesGuardados.push_back(hex(resto(1)));
+        } else if (c == QLatin1String("ramal")) {
+            exige(4);
+            const quint8 opcode = p.size() > 6 ? quint8(inteiro(p[6], 16)) : quint8(0x96);
+            sim_.EmpurraEstadoRamal(opcode, quint16(inteiro(p[1])), quint8(inteiro(p[2])), quint8(inteiro(p[3])),
+                                    linha(p[4]), p.size() > 5 ? quint16(inteiro(p[5])) : quint16(255));
+        } else if (c == QLatin1String("tronco")) {
+            exige(2);
+            sim_.EmpurraTronco(tronco(p[1]), quint8(inteiro(p[2])));
+        } else if (c == QLatin1String("progresso")) {
+            exige(2);
+            sim_.Empurra(0xA3, QByteArray(1, char(tronco(p[1]))) + char(inteiro(p[2])));
+        } else if (c == QLatin1String("toca")) {
+            exige(3);
+            const quint8 t = tronco(p[2]);
+            sim_.Empurra(0x93, QByteArray(1, char(t)) + CompactaDigitos(p[3]));
+            sim_.EmpurraEstadoRamal(0x96, quint16(inteiro(p[1])), 9, 0, t, 255);
+            sim_.EmpurraTronco(t, 4);
+        } else if (c == QLatin1String("atende")) {
+            exige(2);
+            const quint8 t = tronco(p[2]);
+            sim_.EmpurraEstadoRamal(0x96, quint16(inteiro(p[1])), 3, 252, t, 255);
+            sim_.EmpurraTronco(t, 2);
+            sim_.Empurra(0xA3, QByteArray(1, char(t)) + char(3));
+        } else if (c == QLatin1String("disca")) {
+            exige(3);
+            const quint8 t = tronco(p[2]);
+            sim_.Empurra(0x93, QByteArray(1, char(t)) + CompactaDigitos(p[3]));
+            sim_.EmpurraEstadoRamal(0x96, quint16(inteiro(p[1])), 3, 0, t, 255);
+            sim_.EmpurraTronco(t, 2);
+        } else if (c == QLatin1String("transfere")) {
+            exige(3);
+            const quint16 de = quint16(inteiro(p[1])), para = quint16(inteiro(p[2]));
+            const quint8 t = tronco(p[3]);
+            sim_.EmpurraEstadoRamal(0x96, de, 13, 5, t, para);
+            sim_.EmpurraEstadoRamal(0x96, de, 0, 255, 255, 255);
+            sim_.EmpurraEstadoRamal(0x96, para, 3, 252, t, 255);
+        } else if (c == QLatin1String("desliga")) {
+            exige(1);
+            sim_.EmpurraEstadoRamal(0x96, quint16(inteiro(p[1])), 0, 255, 255, 255);
+            if (p.size() > 2) {
+                sim_.Empurra(0xA3, QByteArray(1, char(tronco(p[2]))) + char(5));
+                sim_.EmpurraTronco(tronco(p[2]), 0);
+            }
+        } else if (c == QLatin1String("registro")) {
+            exige(7);
+            static const QStringList tipos{QStringLiteral("sainte"), QStringLiteral("interna"),
+                                           QStringLiteral("entrante"), QStringLiteral("naoatendida")};
+            const int k = int(tipos.indexOf(p[1].toLower()));
+            if (k < 0)
+                throw std::invalid_argument("tipo de bilhete: sainte, interna, entrante ou naoatendida");
+            const QDateTime inicio = QDateTime::fromString(p[5] + u' ' + p[6], QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            if (!inicio.isValid())
+                throw std::invalid_argument("data e hora: DD/MM/AAAA HH:MM:SS");
+            sim_.BilhetesGuardados.push_back(TSimuladorPabx::Bilhete(
+                k == 0 ? 0 : k == 1 ? 1 : 252, quint16(inteiro(p[2])), linha(p[3]), p[4], k == 3, inicio,
+                p.size() > 7 ? inteiro(p[7]) : 0));
+        } else if (c == QLatin1String("porta")) {
+            exige(1);
+            if (p[1] == QLatin1String("recusa"))
+                sim_.RecusaPortas = true;
+            else if (p[1] == QLatin1String("ok"))
+                sim_.RecusaPortas = false;
+            else
+                throw std::invalid_argument("use ok ou recusa");
+        } else if (c == QLatin1String("portas")) {
+            for (const auto& [porteiro, saida_] : std::as_const(sim_.AcionamentosPortas))
+                saida << QStringLiteral("PT %1 %2").arg(porteiro).arg(saida_);
+            saida << QStringLiteral("OK %1").arg(sim_.AcionamentosPortas.size());
+            return saida;
         } else if (c == QLatin1String("memoria")) {
             exige(2);
             const int endereco = inteiro(p[1]);
@@ -142,6 +226,7 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
             sim_.Programacoes.clear();
             sim_.ComandosTerminal.clear();
             sim_.ComandosISD.clear();
+            sim_.AcionamentosPortas.clear();
             sim_.Rejeitados.clear();
             sim_.ErrosChecksum = 0;
         } else if (c == QLatin1String("desconecta")) {

@@ -24,6 +24,19 @@ class TCanalTcp;
 //   evento HEX            push an access or time-clock event (0x9A)
 //   bina TRONCO NUMERO    push a trunk's caller number (0x93)
 //   bilhete HEX           store a call ticket, handed out at the next poll (0xAD)
+//   ramal R ESTADO SUB LINHA [A] [OP]  push extension R's state (LINHA "-" none; A the other
+//                         party; OP the terminal code of the own extension, else 0x96)
+//   tronco T ESTADO       set trunk T's state and push every trunk state (0x95)
+//   progresso T FASE      push trunk T's call progress (0xA3)
+//   toca R T NUMERO       a call from NUMERO on trunk T rings at extension R
+//   atende R T            extension R answers trunk T
+//   disca R T NUMERO      extension R calls NUMERO out on trunk T
+//   transfere R D T       extension R hands trunk T's call over to extension D and hangs up
+//   desliga R [T]         extension R hangs up (and trunk T ends and goes free)
+//   registro TIPO R T NUMERO DD/MM/AAAA HH:MM:SS [SEGUNDOS]   store a call ticket
+//                         (TIPO sainte, interna, entrante or naoatendida; T "-" none)
+//   porta ok|recusa       confirm door actuations (0xA9) or leave them unanswered
+//   portas                the door actuations received, one "PT <door phone> <output>" line each
 //   memoria ENDERECO HEX  write the memory the reads (0xAB) see, from ENDERECO on
 //   recebidos             the frames received, one "RX <hex>" line each
 //   programacoes          the programming packets received, one "PG <hex>" line each

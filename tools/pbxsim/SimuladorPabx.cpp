@@ -1,6 +1,7 @@
 #include "SimuladorPabx.h"
 
 #include "core/link/Buffer.h"
+#include "programming/model/Pacote.h"
 #include "programming/sim/ProgramacaoSimulada.h"
 
 #include <QtDebug>
@@ -160,6 +161,16 @@ void TSimuladorPabx::RegistraRespostasPadrao()
         BilhetesGuardados.pop_front();
         dados.prepend(char(qMin<size_t>(BilhetesGuardados.size(), 255)));
         Responde(c, 0xA5, dados, p.Tamanho);
+    });
+    // Door actuation: door phone, output. Confirmed unless refused.
+    Registra(0xA9, [this](const TBuffer& p, TCanalSimulador& c) {
+        if (p.Estendido || !p.TemDados(3, 2)) {
+            Rejeita(p, QStringLiteral("acionamento de porta curto"));
+            return;
+        }
+        AcionamentosPortas.append({p.LeByte(3), p.LeByte(4)});
+        if (!RecusaPortas)
+            Responde(c, 0x83, bytes({1}), p.Tamanho);
     });
     // The operator extension's command: extension index, action, packed
     // digits up to their end mark. Nothing is answered.
@@ -326,4 +337,78 @@ void TSimuladorPabx::EmpurraBruto(const QByteArray& Bytes)
     for (TCanalSimulador* c : canais)
         if (c->Pronto())
             Escreve(*c, Bytes);
+}
+
+void TSimuladorPabx::EmpurraEstadoRamal(quint8 Opcode, quint16 Ramal, quint8 Estado, quint8 SubEstado, quint8 Linha,
+                                       quint16 RamalA, quint8 Modo)
+{
+    QByteArray d;
+    const auto word = [&d](quint16 v) {
+        d.append(char(v >> 8));
+        d.append(char(v & 0xFF));
+    };
+    d.append(char(Modo));
+    d.append(char(Estado));
+    d.append(char(Estado != 0 ? 1 : 0));
+    word(RamalA);
+    d.append(char(Linha));
+    word(0x00FF);
+    d.append(char(0));
+    word(Ramal);
+    word(0);
+    d.append(char(SubEstado));
+    d.append(char(255));
+    Empurra(Opcode, d);
+}
+
+void TSimuladorPabx::EmpurraTronco(quint8 Tronco, quint8 Estado)
+{
+    if (Tronco < EstadoTroncos.size())
+        EstadoTroncos[Tronco] = Estado;
+    Empurra(0x95, QByteArray(reinterpret_cast<const char*>(EstadoTroncos.data()), int(EstadoTroncos.size())));
+}
+
+QByteArray TSimuladorPabx::Bilhete(quint8 Tipo, quint16 Ramal, quint8 Tronco, const QString& Numero, bool NaoAtendida,
+                                   const QDateTime& Inicio, int DuracaoSegundos)
+{
+    // Frame bytes 4 to 36.
+    QByteArray d;
+    d.append(char(0));
+    d.append(char(Tipo));
+    d.append(char(Ramal >> 8));
+    d.append(char(Ramal & 0xFF));
+    d.append(char(Tronco));
+    QByteArray numero(10, char(0xFF));
+    if (Tipo == 1) {
+        const quint16 outro = quint16(Numero.toUInt());
+        numero[0] = char(outro >> 8);
+        numero[1] = char(outro & 0xFF);
+    } else {
+        const QByteArray bcd = CompactaDigitos(Numero).left(10);
+        numero.replace(0, bcd.size(), bcd);
+    }
+    d.append(numero);
+    d.append(NaoAtendida ? 'N' : ' ');
+    const QDate data = Inicio.date();
+    const QTime hora = Inicio.time();
+    d.append(char(data.day()));
+    d.append(char(data.month()));
+    d.append(char(data.year() - 2000));
+    d.append(char(0));
+    d.append(char(hora.hour()));
+    d.append(char(hora.minute()));
+    d.append(char(hora.second()));
+    d.append(char(0));
+    d.append(char(DuracaoSegundos / 3600));
+    d.append(char((DuracaoSegundos / 60) % 60));
+    d.append(char(DuracaoSegundos % 60));
+    d.append(char(0));
+    d.append(char(255));
+    const quint16 logico = quint16(200 + Ramal);
+    d.append(char(logico >> 8));
+    d.append(char(logico & 0xFF));
+    const quint16 outroLogico = Tipo == 1 ? quint16(Numero.toUInt()) + 200 : 0;
+    d.append(char(outroLogico >> 8));
+    d.append(char(outroLogico & 0xFF));
+    return d;
 }

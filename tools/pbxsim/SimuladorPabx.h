@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QPair>
+#include <array>
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -102,6 +104,22 @@ public:
     int GravandoISD = -1;
     // Requests refused as malformed, one line each (also on the warning log).
     QStringList Rejeitados;
+    // Live traffic: the trunk states last pushed (0x95), door actuations
+    // received (door phone, output) and whether they are refused (no answer).
+    std::array<quint8, 16> EstadoTroncos{};
+    QList<QPair<quint8, quint8>> AcionamentosPortas;
+    bool RecusaPortas = false;
+
+    // An extension state (opcode: the terminal code for the operator's own
+    // extension, 0x96 for any other).
+    void EmpurraEstadoRamal(quint8 Opcode, quint16 Ramal, quint8 Estado, quint8 SubEstado, quint8 Linha,
+                            quint16 RamalA, quint8 Modo = 0);
+    // Every trunk state (0x95), after setting one.
+    void EmpurraTronco(quint8 Tronco, quint8 Estado);
+    // A stored call ticket: kind 0 outgoing, 1 internal, 252 incoming; the
+    // payload after the count byte.
+    static QByteArray Bilhete(quint8 Tipo, quint16 Ramal, quint8 Tronco, const QString& Numero, bool NaoAtendida,
+                              const QDateTime& Inicio, int DuracaoSegundos);
 
     static constexpr int MensagensISD = 54;
     static constexpr quint8 PararISD = 255;

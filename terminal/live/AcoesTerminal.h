@@ -1,0 +1,56 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+class TBuffer;
+class TUsuario;
+
+// Commands of the operator terminal to the PBX.
+
+// Frame 0x97: own extension, action, the dial text packed. False, with the
+// reason reported, when the station is not installed or not registered, the
+// own extension is on hook, the link is down or listen-only (nothing sent).
+bool EnviaComandoTerminal(quint8 Acao, const QString& Texto);
+// Keypad digits: kept (at most 26) until sent with action 255.
+void EnviaTeclaTerminal(QChar Tecla, bool Enviar);
+// Seizes a line ("0") and sends the number 2 seconds later.
+void DiscaNumero(const QString& Numero);
+// The seize timer fired: the kept number goes with action 0.
+void OcupaTronco();
+// Frame 0xA7: the PBX's camera output.
+bool SelecionaCamera(quint8 Camera);
+
+// Who asks for a door actuation: a person (checked against right 10) or the
+// program's own schedules and feeds.
+enum class TOrigemAcionamento { Usuario, Automatico };
+
+// The access event of a door actuation the PBX confirmed.
+struct TAcessoPorta {
+    quint8 Porteiro = 255;     // door-phone index
+    quint8 Saida = 0;          // 1 lock 1, 2 lock 2, 3 both
+    quint16 RamalEstacao = 0xFFFF;
+    qint32 Usuario = -1;       // code of the user who asked; -1 the program itself
+    QDateTime Quando;
+};
+
+// Door actuation: frame 0xA9 [door phone][output], expecting 0x83. Nothing
+// while the link is down or for door phone 255. A person needs right 10;
+// the access event is stored only once the PBX confirms the opening. False
+// when nothing was sent (refused, disconnected, listen-only).
+bool AcionaSaida(quint8 Saida, quint8 Porteiro, TOrigemAcionamento Origem = TOrigemAcionamento::Usuario,
+                 const TUsuario* Usuario = nullptr);
+// The first door phone of the programming with an extension; 255 when none.
+quint8 PorteiroPadrao();
+// An acknowledgement 0x83 came for Cabeca, the head of the PBX link: true
+// when it was a door actuation, whose access event is then stored.
+bool ConfirmaAcionamento(const TBuffer& Cabeca);
+
+struct TGanchosAcoes {
+    // Stores an access event (the event log).
+    std::function<void(const TAcessoPorta&)> SalvaEventoAcesso;
+    // Starts the seize timer (2000 ms) of the communication object.
+    std::function<void()> IniciaOcupaTronco;
+};
+TGanchosAcoes& GanchosAcoes();

@@ -1,0 +1,116 @@
+#include "terminal/live/ArquivosLigacoes.h"
+#include "core/state/Vek.h"
+#include "core/util/Util.h"
+#include "platform/VekError.h"
+#include "terminal/ListaChamadas.h"
+#include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/Ligacoes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+const QLocale LocalArquivos(QLocale::Portuguese, QLocale::Brazil);
+
+QString colunasLigacao(const QString& tipo, const QString& ramal, const QString& tronco, const QString& numero,
+                       const QString& data, const QString& inicio)
+{
+    return FormataTexto(9, tipo) + u' ' + FormataTexto(6, ramal) + u' ' + FormataTexto(2, tronco) + u' '
+        + FormataTexto(19, numero) + u' ' + FormataTexto(12, data) + u' ' + FormataTexto(10, inicio);
+}
+
+QString cabecalho(bool completo)
+{
+    QString l = colunasLigacao(QStringLiteral("Descrição:"), QStringLiteral("Ramal:"), QStringLiteral("L:"),
+                               QStringLiteral("Numero:"), QStringLiteral("Data:"), QStringLiteral("Inicio:"));
+    if (completo)
+        l += u' ' + FormataTexto(10, QStringLiteral("Duração")) + u' ' + FormataTexto(10, QStringLiteral("Custo"));
+    return l;
+}
+
+QString linhaChamada(const TChamada& c)
+{
+    return colunasLigacao(NomeTipoChamada(c), RamalFlexivelSemAster(c.Ramal),
+                          c.Tronco == 255 ? QStringLiteral(" ") : QString::number(c.Tronco + 1), c.Numero,
+                          LocalArquivos.toString(c.Data, QLocale::ShortFormat),
+                          c.Hora.toString(QStringLiteral("HH:mm:ss")));
+}
+
+QString textoDuracao(qint64 segundos)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(segundos / 3600, 2, 10, QLatin1Char('0'))
+        .arg((segundos / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(segundos % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The files are read by other programs of the site: Windows-1252 text.
+void gravaTexto(const QString& arquivo, const QStringList& linhas)
+{
+    QSaveFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly))
+        throw VekError(f.errorString());
+    QStringEncoder enc("Windows-1252");
+    if (!enc.isValid())
+        enc = QStringEncoder(QStringConverter::Latin1);
+    QString texto;
+    for (const QString& l : linhas)
+        texto += l + QStringLiteral("\r\n");
+    f.write(enc.encode(texto));
+    if (!f.commit())
+        throw VekError(f.errorString());
+}
+
+} // namespace
+
+QString ArquivoLigacoes()
+{
+    return QDir(Vek ? Vek->BaseDados : QString()).filePath(QStringLiteral("Ligacoes.txt"));
+}
+
+QString ArquivoLigacoesCompleta()
+{
+    return QDir(Vek ? Vek->BaseDados : QString()).filePath(QStringLiteral("LigacoesCompleta.txt"));
+}
+
+void SalvaLigacoes(const TListaChamadas& Lista)
+{
+    ProtegeTerminal(QStringLiteral("Erro ao salvar as ligações em andamento.\r\nErro: "), [&] {
+        QStringList linhas;
+        if (Lista.Count() > 0) {
+            linhas.append(cabecalho(false));
+            for (int i = 0; i < Lista.Count(); ++i)
+                linhas.append(linhaChamada(*Lista.PegaChamada(i)));
+        }
+        gravaTexto(ArquivoLigacoes(), linhas);
+    });
+}
+
+void SalvaLigacaoCompleta(const TChamada& c)
+{
+    ProtegeTerminal(QStringLiteral("Erro ao salvar o registro das ligações.\r\nErro: "), [&] {
+        QStringList linhas;
+        QFile f(ArquivoLigacoesCompleta());
+        if (f.exists() && f.open(QIODevice::ReadOnly)) {
+            QStringDecoder dec("Windows-1252");
+            if (!dec.isValid())
+                dec = QStringDecoder(QStringConverter::Latin1);
+            const QString texto = dec.decode(f.readAll());
+            linhas = texto.split(QStringLiteral("\r\n"));
+            if (!linhas.isEmpty() && linhas.last().isEmpty())
+                linhas.removeLast();
+        }
+        if (linhas.isEmpty())
+            linhas.append(cabecalho(true));
+        linhas.append(linhaChamada(c) + u' ' + FormataTexto(10, textoDuracao(c.Duracao)) + u' '
+                      + FormataTexto(10, LocalArquivos.toCurrencyString(c.Custo, QString(), 2).trimmed()));
+        if (linhas.size() > MaximoLinhasLog)
+            linhas.remove(1, linhas.size() - LinhasAposCorte);
+        gravaTexto(ArquivoLigacoesCompleta(), linhas);
+    });
+}

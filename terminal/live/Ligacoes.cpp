@@ -1,0 +1,358 @@
+#include "terminal/live/Ligacoes.h"
+#include "core/link/Buffer.h"
+#include "core/state/Vek.h"
+#include "platform/Clock.h"
+#include "programming/NumeracaoPabx.h"
+#include "terminal/ListaChamadas.h"
+#include "terminal/ServicosChamada.h"
+#include "terminal/classify/ClassificaChamada.h"
+#include "terminal/live/ArquivosLigacoes.h"
+#include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/ChamadasPendentes.h"
+#include "terminal/live/Qor.h"
+
+#include <array>
+
+namespace {
+
+std::array<qint32, Pabx::Ramais> chamadorInterno;
+std::array<qint32, Pabx::Ramais> chamadoInterno;
+std::array<quint16, Pabx::Troncos> ramalDoTronco;
+std::array<QString, Pabx::Troncos> numeroDoTronco;
+
+void controla(TChamada& c)
+{
+    if (GanchosLigacoes().ControlaChamada)
+        GanchosLigacoes().ControlaChamada(c);
+}
+
+void reinicia(TChamada& c)
+{
+    const QDateTime agora = Clock::now();
+    c.Data = agora.date();
+    c.Hora = agora.time();
+}
+
+// A new live call of the last extension, added to the list and published.
+TChamada* novaChamada(quint8 tipo, quint16 ramal, quint8 tronco, const QString& numero, quint16 ramalA,
+                      quint32 senha = 255)
+{
+    auto c = std::make_unique<TChamada>();
+    c->DefineTipo(tipo);
+    c->Ramal = ramal;
+    c->Tronco = tronco;
+    c->RamalA = ramalA;
+    c->Senha = senha;
+    DefineNumeroChamada(*c, numero);
+    reinicia(*c);
+    TChamada* p = ListaChamadas->AdicionaChamada(std::move(c));
+    SalvaLigacoes(*ListaChamadas);
+    if (GanchosLigacoes().IniciaGravacaoChamada)
+        GanchosLigacoes().IniciaGravacaoChamada(*p);
+    return p;
+}
+
+// A call that was never answered: the live one of the extension (or a new
+// one) gets type 3 and is ended at once.
+void naoAtendida(quint16 ramal, quint8 tronco, const QString& numero, quint16 ramalA)
+{
+    TChamada* c = ListaChamadas->LocalizaRamal(ramal);
+    if (!c)
+        c = ListaChamadas->AdicionaChamada(std::make_unique<TChamada>());
+    c->DefineTipo(3);
+    c->Ramal = ramal;
+    c->Tronco = tronco;
+    DefineNumeroChamada(*c, numero);
+    c->RamalA = ramalA;
+    reinicia(*c);
+    c->Senha = 255;
+    FinalizaChamadaRamal(ramal);
+}
+
+QString logico(quint16 ramal)
+{
+    return ramal < Pabx::Ramais ? RamalFlexivel(ramal).left(8) : QString();
+}
+
+void finaliza(TChamada* c, bool registraLog)
+{
+    if (!c || !ListaChamadas || !ListaChamadas->Contem(c))
+        return;
+    if (c->Ramal < Pabx::Ramais)
+        c->RamalLog = logico(c->Ramal);
+    if (c->RamalA < Pabx::Ramais)
+        c->RamalALog = logico(c->RamalA);
+    // The duration is fixed now: the call may reach the database later.
+    if (ServicosChamada().AtualizaDadosChamada)
+        ProtegeTerminal(QStringLiteral("Erro ao atualizar informação das chamadas.\r\nErro: "),
+                        [&] { ServicosChamada().AtualizaDadosChamada(*c); });
+    c->Finalizada = true;
+    auto copia = std::make_unique<TChamada>(*c);
+    const TChamada& registro = *copia;
+    if (registraLog)
+        SalvaLigacaoCompleta(registro);
+    ChamadasPendentes().Armazena(std::move(copia));
+    ListaChamadas->RemoveChamada(c);
+}
+
+void trataConversaExterna(quint16 e, const TREstadoRamal& r, const QString& t)
+{
+    const quint8 l = r.Linha;
+    if (r.SubEstado == 0) {
+        if (TChamada* c = ListaChamadas->LocalizaRamal(e)) {
+            if ((!t.isEmpty() && c->Numero.isEmpty()) || (t != c->Numero && t.size() >= c->Numero.size())) {
+                reinicia(*c);
+                DefineNumeroChamada(*c, t);
+                DefineCategoria(*c);
+                DefineDestino(*c);
+            }
+            if (l != c->Tronco && l != 255) {
+                reinicia(*c);
+                c->Tronco = l;
+                DefineNumeroChamada(*c, t);
+                DefineCategoria(*c);
+                DefineDestino(*c);
+            }
+            SalvaLigacoes(*ListaChamadas);
+            controla(*c);
+        } else {
+            TChamada* n = novaChamada(1, e, l, t, 0xFFFF, r.CodigoPessoal);
+            DefineCategoria(*n);
+            DefineDestino(*n);
+            controla(*n);
+        }
+    } else if (r.SubEstado == 252) {
+        if (chamadorInterno[e] == e && TroncoValido(l)) {
+            ramalDoTronco[l] = 255;
+            numeroDoTronco[l].clear();
+        }
+        if (TChamada* c = ListaChamadas->LocalizaRamal(e)) {
+            if (c->Tronco == l || ListaChamadas->LocalizaTronco(l))
+                return;
+        }
+        TChamada* n = novaChamada(2, e, l, t, 0xFFFF);
+        DefineDestino(*n);
+        controla(*n);
+    }
+}
+
+// Returns false when the trunk pass is to be skipped.
+bool trataEstado(quint16 e, TREstadoRamal& r, const QString& t)
+{
+    const quint8 l = r.Linha;
+    switch (r.Estado) {
+    case 0:
+        if (chamadoInterno[e] != -1 && chamadorInterno[e] == e) {
+            const quint16 chamado = quint16(chamadoInterno[e]);
+            chamadoInterno[e] = -1;
+            chamadorInterno[e] = -1;
+            r.CodigoPessoal = 255;
+            naoAtendida(e, l, RamalFlexivel(chamado), chamado);
+        }
+        if (TChamada* c = ListaChamadas->LocalizaRamalA(e))
+            FinalizaChamada(c);
+        FinalizaChamadaRamal(e);
+        FinalizaChamadaRamal(e);
+        break;
+    case 3:
+    case 7:
+    case 20:
+        trataConversaExterna(e, r, t);
+        break;
+    case 4:
+        if (TChamada* c = ListaChamadas->LocalizaRamalA(e); c && c->Tipo == 4)
+            FinalizaChamada(c);
+        break;
+    case 5:
+    case 15:
+        chamadorInterno[e] = e;
+        chamadoInterno[e] = r.RamalA;
+        break;
+    case 6: {
+        if (chamadorInterno[e] == e)
+            chamadorInterno[e] = -1;
+        if (r.RamalA == chamadoInterno[e])
+            chamadoInterno[e] = -1;
+        if (ListaChamadas->LocalizaRamal(e))
+            break;
+        if (TChamada* c = ListaChamadas->LocalizaRamalA(e); c && (c->Tipo == 0 || c->Tipo == 5))
+            return false;
+        TChamada* n = novaChamada(0, e, l, RamalFlexivel(r.RamalA), r.RamalA);
+        controla(*n);
+        break;
+    }
+    case 13:
+        if (r.SubEstado == 5) {
+            TChamada* n = novaChamada(4, e, 255, RamalFlexivel(r.RamalA), r.RamalA);
+            controla(*n);
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void passaTroncos(quint16 e)
+{
+    if (!TroncoValido(0xF0))
+        return;
+    for (int i = 0; i < Qor->NumTroncos && i < Pabx::Troncos; ++i) {
+        switch (Qor->EstadoTroncos[size_t(i)]) {
+        case 0:
+            if (ramalDoTronco[size_t(i)] == e) {
+                const QString numero = numeroDoTronco[size_t(i)];
+                ramalDoTronco[size_t(i)] = 255;
+                numeroDoTronco[size_t(i)].clear();
+                naoAtendida(e, quint8(i), numero, 0xFFFF);
+                FinalizaChamadaTronco(quint8(i));
+            }
+            break;
+        case 2:
+            if (ramalDoTronco[size_t(i)] == e)
+                ramalDoTronco[size_t(i)] = 255;
+            break;
+        case 4:
+        case 5:
+            ramalDoTronco[size_t(i)] = e;
+            break;
+        case 7:
+            numeroDoTronco[size_t(i)] = Qor->BinaTroncos[size_t(i)];
+            ramalDoTronco[size_t(i)] = e;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+TGanchosLigacoes& GanchosLigacoes()
+{
+    static TGanchosLigacoes g;
+    return g;
+}
+
+qint32 ChamadorInterno(quint16 r) { return r < Pabx::Ramais ? chamadorInterno[r] : -1; }
+qint32 ChamadoInterno(quint16 r) { return r < Pabx::Ramais ? chamadoInterno[r] : -1; }
+quint16 RamalDoTronco(quint8 t) { return t < Pabx::Troncos ? ramalDoTronco[t] : 255; }
+QString NumeroDoTronco(quint8 t) { return t < Pabx::Troncos ? numeroDoTronco[t] : QString(); }
+
+void IniciaLigacoes()
+{
+    chamadorInterno.fill(-1);
+    chamadoInterno.fill(-1);
+    ramalDoTronco.fill(255);
+    for (QString& n : numeroDoTronco)
+        n.clear();
+    ContadorChamadas = 0;
+}
+
+void AtualizaLigacoesTerminal()
+{
+    if (!Vek || !Qor || !ListaChamadas)
+        return;
+    ProtegeTerminal(QStringLiteral("Erro ao atualizar informação das chamadas.\r\nErro: "), [] {
+        const quint16 e = Vek->Pabx.EstadoTerminal.UltimoRamal;
+        if (e >= Pabx::Ramais)
+            return;
+        TREstadoRamal& r = Vek->Pabx.EstadoTerminal.Ramais[e];
+        QString t;
+        if (TroncoValido(r.Linha) && !Qor->BinaTroncos[r.Linha].isEmpty()) {
+            t = Qor->BinaTroncos[r.Linha];
+            numeroDoTronco[r.Linha] = t;
+        }
+        if (trataEstado(e, r, t))
+            passaTroncos(e);
+    });
+}
+
+void FinalizaChamadaRamal(quint16 Ramal)
+{
+    if (ListaChamadas)
+        finaliza(ListaChamadas->LocalizaRamal(Ramal), true);
+}
+
+void FinalizaChamadaTronco(quint8 Tronco)
+{
+    if (ListaChamadas)
+        finaliza(ListaChamadas->LocalizaTronco(Tronco), false);
+}
+
+void FinalizaChamada(TChamada* Chamada)
+{
+    finaliza(Chamada, true);
+}
+
+void NumeroTroncoChamada(quint8 Tronco, const QString& Numero)
+{
+    if (!ListaChamadas)
+        return;
+    if (TChamada* c = ListaChamadas->LocalizaTronco(Tronco); c && c->Tipo == 1 && c->Numero.isEmpty())
+        DefineNumeroChamada(*c, Numero);
+}
+
+void RecebeProgressoChamada(const TBuffer& b)
+{
+    b.Exige(3, 2);
+    ProtegeTerminal(QStringLiteral("Erro ao receber progresso da chamada.\r\nErro: "), [&] {
+        if (!ListaChamadas || !Qor)
+            return;
+        const quint8 tronco = b.LeByte(3);
+        TChamada* c = ListaChamadas->LocalizaTronco(tronco);
+        if (!c)
+            return;
+        const QString bina = tronco < Pabx::Troncos ? Qor->BinaTroncos[tronco] : QString();
+        const QDateTime agora = Clock::now();
+        switch (b.LeByte(4)) {
+        case 0:
+        case 1:
+        case 255: {
+            c->Fase = 1;
+            const QDateTime inicio = agora.addSecs(-2);
+            c->Data = inicio.date();
+            c->Hora = inicio.time();
+            DefineNumeroChamada(*c, bina);
+            controla(*c);
+            break;
+        }
+        case 2:
+            c->Fase = 2;
+            break;
+        case 3:
+            c->Fase = 3;
+            c->Data = agora.date();
+            c->Hora = agora.time();
+            DefineNumeroChamada(*c, bina);
+            controla(*c);
+            break;
+        case 5:
+            if (ServicosChamada().AtualizaDadosChamada)
+                ServicosChamada().AtualizaDadosChamada(*c);
+            c->Finalizada = true;
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+QString RamalFlexivelSemAster(quint16 Ramal)
+{
+    const int grupos = Vek ? Vek->Pabx.fbNumMaxGrupos : 0;
+    if (Ramal >= Pabx::BaseGrupo && Ramal < Pabx::BaseGrupo + grupos)
+        return QString::number(Ramal - 4035);
+    const int ramais = Qor ? Qor->NumRamais : (Vek ? std::min<int>(Vek->Pabx.Programacoes.fwNumRamais, Pabx::Ramais) : 0);
+    // At or past the count: there is no such extension (and no table entry).
+    if (Ramal >= ramais || Ramal >= Pabx::Ramais)
+        return QStringLiteral("Inválido");
+    const QString n = RamalFlexivel(Ramal).left(8);
+    bool ok = false;
+    n.toLongLong(&ok);
+    if (!ok) {
+        AvisaTerminal(QStringLiteral("Erro na função RamalFlexivelSemAster. Erro:") + n);
+        return {};
+    }
+    return n;
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+class TBuffer;
+class TChamada;
+class TListaChamadas;
+
+// Calls in progress, followed from the extension and trunk states of the
+// mirror, timed by the trunk progress message and ended into the call log.
+
+// Resets the tracking tables and the counter of calls (start-up).
+void IniciaLigacoes();
+// The tracking step of the refresh chain: acts on the extension of the last
+// state received.
+void AtualizaLigacoesTerminal();
+// 0xA3: trunk call progress.
+void RecebeProgressoChamada(const TBuffer& Buffer);
+
+// End one live call: store it (or keep it for later when the database cannot
+// take it), add it to the running log and take it off the list.
+void FinalizaChamadaRamal(quint16 Ramal);
+void FinalizaChamadaTronco(quint8 Tronco);
+void FinalizaChamada(TChamada* Chamada);
+
+// The caller number of a trunk arrived: an outgoing call on it still without
+// a number takes it.
+void NumeroTroncoChamada(quint8 Tronco, const QString& Numero);
+
+// Extension text of the two text files: a group number for 4096 onwards, the
+// flexible number otherwise, "Inválido" at or past the extension count.
+QString RamalFlexivelSemAster(quint16 Ramal);
+
+// What the tracking calls in later parts; empty entries are skipped.
+struct TGanchosLigacoes {
+    // Call control: puts a live call against the rules.
+    std::function<void(TChamada&)> ControlaChamada;
+    // A new live call starts: its recording by the voice settings.
+    std::function<void(TChamada&)> IniciaGravacaoChamada;
+    // Non-call stored ticket (events).
+    std::function<void(const TBuffer&)> RecebeBilheteEvento;
+};
+TGanchosLigacoes& GanchosLigacoes();
+
+// Tracking tables, for the windows and tests.
+qint32 ChamadorInterno(quint16 Ramal);
+qint32 ChamadoInterno(quint16 Ramal);
+quint16 RamalDoTronco(quint8 Tronco);
+QString NumeroDoTronco(quint8 Tronco);

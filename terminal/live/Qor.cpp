@@ -1,0 +1,183 @@
+#include "terminal/live/Qor.h"
+#include "core/state/Vek.h"
+#include "platform/Registry.h"
+#include "platform/VekError.h"
+#include "programming/NumeracaoPabx.h"
+#include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/ChamadaEspera.h"
+
+#include <algorithm>
+#include <map>
+
+TRQor* Qor = nullptr;
+
+TRQor::TRQor() = default;
+TRQor::~TRQor() = default;
+
+namespace {
+
+struct PassoRegistrado {
+    int Id;
+    std::function<void()> Passo;
+};
+
+// Steps by position, each position in the order added.
+std::multimap<int, PassoRegistrado>& passosTerminal()
+{
+    static std::multimap<int, PassoRegistrado> p;
+    return p;
+}
+
+int proximoIdPasso = 1;
+bool atualizandoTerminal = false;
+bool atualizacaoPendente = false;
+
+const QString ChaveQor = QStringLiteral("\\SOFTWARE\\Norlit\\Vek\\Qor");
+
+std::unique_ptr<Registry> registroTerminal()
+{
+    return std::make_unique<Registry>(Vek ? Vek->ArquivoConfiguracoes() : QString());
+}
+
+void copiaProgramacao(TRQor& q)
+{
+    if (!Vek)
+        return;
+    const TRPabx& pabx = Vek->Pabx;
+    const TRProgramacoes& p = pabx.Programacoes;
+    q.NumTroncos = quint8(std::min<int>(p.fbNumTroncos, Pabx::Troncos));
+    q.NumRamais = quint16(std::min<int>(p.fwNumRamais, Pabx::Ramais));
+    q.NumCameras = p.fbNumCameras;
+    if (pabx.fwNumeracaoIni)
+        q.PrimeiroRamal = pabx.fwNumeracaoIni;
+    ProtegeTerminal(QStringLiteral("Erro ao atualizar terminal troncos - numero.\r\nErro: "), [&] {
+        for (int t = 0; t < Pabx::Troncos; ++t)
+            q.NomesTroncos[size_t(t)] = p.Troncos[size_t(t)].fsDescricao.texto().left(18);
+    });
+    ProtegeTerminal(QStringLiteral("Erro ao atualizar terminal cameras - nome.\r\nErro: "), [&] {
+        for (size_t c = 0; c < q.NomesCameras.size(); ++c)
+            q.NomesCameras[c] = p.fsDescricaoCamera[c].texto().left(30);
+    });
+    for (int r = 0; r < q.NumRamais; ++r) {
+        q.NumerosRamais[size_t(r)] = RamalFlexivel(quint16(r)).left(8);
+        q.NomesRamais[size_t(r)] = p.Ramais[size_t(r)].fsNomeUsuario.texto().left(20);
+    }
+    const TREstadoTerminal& e = pabx.EstadoTerminal;
+    q.Voz = {e.MensagensVoz, e.EstadoDifusao, e.TotalDifusao, e.DifusaoConcluida, e.RamalDifusao};
+}
+
+void executaPassos()
+{
+    // Copied first: a step may add or remove steps.
+    std::vector<std::function<void()>> passos;
+    for (const auto& [posicao, p] : passosTerminal())
+        passos.push_back(p.Passo);
+    for (const auto& passo : passos)
+        ProtegeTerminal(QStringLiteral("Erro ao atualizar terminal.\r\nErro: "), passo);
+}
+
+} // namespace
+
+bool TroncoValido(quint8 Tronco)
+{
+    if (!Qor || Tronco == 255)
+        return false;
+    if (Tronco == 0xF0)
+        return Qor->NumTroncos > 0;
+    return Tronco < Qor->NumTroncos;
+}
+
+void IniciaTerminal()
+{
+    ProtegeTerminal(QStringLiteral("Erro ao iniciar terminal.\r\nErro: "), [] {
+        auto q = std::make_unique<TRQor>();
+        q->NumTroncos = 0;
+        q->NumRamais = 80;
+        q->PrimeiroRamal = 200;
+        q->NumCameras = 0;
+        for (int r = 0; r < Pabx::Ramais; ++r)
+            q->NumerosRamais[size_t(r)] = QString::number(q->PrimeiroRamal + r);
+        if (Vek) {
+            for (TREstadoRamal& e : Vek->Pabx.EstadoTerminal.Ramais) {
+                e.Estado = 0;
+                e.SubEstado = 255;
+                e.CodigoPessoal = 255;
+            }
+        }
+        q->ChamadaEspera = std::make_unique<TChamadaEspera>();
+        q->CorDisplay = TCorDisplay::Marinho;
+        q->MostrarIcones = 0;
+        q->OrdenarIcones = 4;
+        q->FaseVoiceMail = 0;
+        delete Qor;
+        Qor = q.release();
+        CarregaRegistroTerminal();
+    });
+}
+
+void LiberaTerminal()
+{
+    delete Qor;
+    Qor = nullptr;
+}
+
+void AtualizaTerminal()
+{
+    if (!Qor)
+        return;
+    if (atualizandoTerminal) {
+        atualizacaoPendente = true;
+        return;
+    }
+    atualizandoTerminal = true;
+    do {
+        atualizacaoPendente = false;
+        copiaProgramacao(*Qor);
+        executaPassos();
+    } while (atualizacaoPendente && Qor);
+    atualizandoTerminal = false;
+}
+
+int AdicionaPassoTerminal(TPassoTerminal Posicao, std::function<void()> Passo)
+{
+    const int id = proximoIdPasso++;
+    passosTerminal().emplace(int(Posicao), PassoRegistrado{id, std::move(Passo)});
+    return id;
+}
+
+void RemovePassoTerminal(int Id)
+{
+    auto& p = passosTerminal();
+    for (auto it = p.begin(); it != p.end(); ++it)
+        if (it->second.Id == Id) {
+            p.erase(it);
+            return;
+        }
+}
+
+void CarregaRegistroTerminal()
+{
+    if (!Qor)
+        return;
+    ProtegeTerminal(QStringLiteral("Erro ao salvar registro do Qor.\r\nErro: "), [] {
+        const auto r = registroTerminal();
+        if (!r->keyExists(ChaveQor))
+            return;
+        if (r->valueExists(ChaveQor, QStringLiteral("MostrarIcones")))
+            Qor->MostrarIcones = quint8(r->readInteger(ChaveQor, QStringLiteral("MostrarIcones")));
+        if (r->valueExists(ChaveQor, QStringLiteral("OrdenarIcones")))
+            Qor->OrdenarIcones = quint8(r->readInteger(ChaveQor, QStringLiteral("OrdenarIcones")));
+    });
+}
+
+void SalvaRegistroTerminal()
+{
+    if (!Qor)
+        return;
+    ProtegeTerminal(QStringLiteral("Erro ao salvar registro do Qor.\r\nErro: "), [] {
+        const auto r = registroTerminal();
+        r->writeInteger(ChaveQor, QStringLiteral("MostrarIcones"), Qor->MostrarIcones);
+        r->writeInteger(ChaveQor, QStringLiteral("OrdenarIcones"), Qor->OrdenarIcones);
+        r->sync();
+    });
+}

@@ -1,0 +1,128 @@
+#pragma once
+#include "programming/model/Programacoes.h"
+
+#include <QDeadlineTimer>
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <functional>
+#include <memory>
+
+class TChamadaEspera;
+
+// Colour of display line 1: red while a waiting call blinks.
+enum class TCorDisplay : quint8 { Marinho, Vermelho };
+
+// Copy of the voice and broadcast state of the PBX record.
+struct TVozTerminal {
+    quint8 Mensagens = 0;
+    quint8 EstadoDifusao = 0;      // 0 none, 1 running, 2 paused
+    quint16 TotalDifusao = 0;
+    quint16 DifusaoConcluida = 0;
+    quint16 RamalDifusao = 0;
+};
+
+// Number of terminal functions (function keys).
+inline constexpr int NumFuncoesTerminal = 15;
+inline constexpr int NumLedsCameras = 40;
+inline constexpr int NumRetencoes = 8;
+
+// The one mirror of the operator terminal and of what its window shows.
+struct TRQor {
+    quint8 Estado = 0;
+    quint8 SubEstado = 0;
+    quint16 RamalA = 0;
+    quint16 RamalB = 0;
+    quint8 Linha = 0;
+    quint8 Grupo = 0;
+    quint8 Modo = 0;               // 49 room monitoring, 34 muted, 4 and 5 flash kinds
+    quint16 RamalProprio = 0;
+    quint16 RamalRechamada = 0;
+    bool Mudo = false;
+    bool Rechamada = false;
+    bool Conferencia = false;
+    quint8 NumTroncos = 0;
+    quint16 NumRamais = 0;
+    quint8 NumCameras = 0;
+    quint8 GruposCameras = 0;
+    quint8 CameraAtual = 0;
+    quint16 PrimeiroRamal = 200;
+    TCorDisplay CorDisplay = TCorDisplay::Marinho;
+    std::array<QString, Pabx::Troncos> NomesTroncos{};
+    std::array<QString, Pabx::Troncos> BinaTroncos{};
+    std::array<QString, 32> NomesCameras{};
+    std::array<quint8, Pabx::Troncos> EstadoTroncos{};
+    std::array<QString, Pabx::Ramais> NumerosRamais{};
+    std::array<QString, Pabx::Ramais> NomesRamais{};
+    std::array<quint8, Pabx::Ramais> EstadoRamais{};
+    std::array<QString, 2> Display{};
+    std::array<QString, 6> LinhasLaterais{};
+    std::array<quint8, Pabx::Troncos> IconesTroncos{};
+    std::array<quint8, Pabx::Ramais> IconesRamais{};
+    std::array<quint8, NumLedsCameras> LedsCameras{};
+    std::array<bool, NumFuncoesTerminal> FuncoesHabilitadas{};
+    std::array<QString, NumRetencoes> Retencoes{};
+    std::unique_ptr<TChamadaEspera> ChamadaEspera;
+    QString Dica;
+    QString Status;
+    QString Teclado;               // at most 26 characters
+    bool MostrarPopup = false;
+    QString NumeroDiscar;          // at most 22 characters
+    quint8 MostrarIcones = 0;      // 0 spaced, 1 list, 2 automatic
+    quint8 OrdenarIcones = 4;      // 4 numeric, 5 alphabetic, 6 numeric without names, 7 alphabetic without numbers
+    TVozTerminal Voz;
+    quint8 FaseVoiceMail = 0;
+    // Voice-mail deadline on the monotonic clock, so that midnight means nothing.
+    QDeadlineTimer PrazoVoiceMail;
+
+    TRQor();
+    ~TRQor();
+    TRQor(const TRQor&) = delete;
+    TRQor& operator=(const TRQor&) = delete;
+};
+
+// The mirror; created by IniciaTerminal, null before.
+extern TRQor* Qor;
+
+// Trunk states read by the terminal.
+enum : quint8 {
+    TroncoLivre = 0,
+    TroncoOperador = 6,
+    TroncoRetido = 8,
+};
+
+// 0xF0 is valid when the PBX has trunks, 255 never, any other index below
+// the trunk count.
+bool TroncoValido(quint8 Tronco);
+
+// Starts the mirror again (start-up and each connection): zeroed, counts by
+// default, every extension idle, the waiting call created, the icon settings
+// read. A failure is reported and the previous mirror is kept.
+void IniciaTerminal();
+// Frees the mirror (program exit and tests).
+void LiberaTerminal();
+
+// The refresh chain: copies counts and names from the programming, then runs
+// every step in order (icons, display, live calls, function keys, voice mail,
+// camera follow). A step that throws is reported and the next one still runs.
+// A refresh asked for while one runs is done once the running one ends.
+void AtualizaTerminal();
+
+// Steps of the refresh chain, by position.
+enum class TPassoTerminal : int {
+    Icones = 10,
+    Display = 20,
+    Ligacoes = 30,
+    Funcoes = 40,
+    VoiceMail = 50,
+    Camera = 60,
+    Janelas = 100,   // windows that show the mirror
+};
+// Adds a step; returns its id for RemovePassoTerminal. Steps of the same
+// position run in the order they were added.
+int AdicionaPassoTerminal(TPassoTerminal Posicao, std::function<void()> Passo);
+void RemovePassoTerminal(int Id);
+
+// Registry values "MostrarIcones" and "OrdenarIcones" of the shared "\Qor" key.
+void CarregaRegistroTerminal();
+void SalvaRegistroTerminal();

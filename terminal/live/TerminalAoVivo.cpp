@@ -1,0 +1,53 @@
+#include "terminal/live/TerminalAoVivo.h"
+#include "core/link/FormComunicacao.h"
+#include "terminal/ListaChamadas.h"
+#include "terminal/ServicosChamada.h"
+#include "terminal/live/AcoesTerminal.h"
+#include "terminal/live/ArquivosLigacoes.h"
+#include "terminal/live/DisplayTerminal.h"
+#include "terminal/live/IndicadoresTerminal.h"
+#include "terminal/live/LeituraBilhetes.h"
+#include "terminal/live/Ligacoes.h"
+#include "terminal/live/Qor.h"
+#include "terminal/live/RecebeTerminal.h"
+
+void InstalaTerminalAoVivo()
+{
+    // The services are set every time (tests replace them); the steps once.
+    ServicosChamada().SalvaLigacoes = [](const TListaChamadas& l) { SalvaLigacoes(l); };
+    GanchosEspelho().NumeroTronco = [](quint8 t, const QString& n) { NumeroTroncoChamada(t, n); };
+    GanchosEspelho().AtualizaLedsCameras = [] { AtualizaLedsCameras(); };
+    static bool instalado = false;
+    if (instalado)
+        return;
+    instalado = true;
+    AdicionaPassoTerminal(TPassoTerminal::Icones, [] { AtualizaIconesTerminal(); });
+    AdicionaPassoTerminal(TPassoTerminal::Display, [] { MostraDisplayTerminal(); });
+    AdicionaPassoTerminal(TPassoTerminal::Ligacoes, [] { AtualizaLigacoesTerminal(); });
+    AdicionaPassoTerminal(TPassoTerminal::Funcoes, [] { HabilitaFuncoesTerminal(); });
+}
+
+void InstalaManipuladoresTerminal(TManipuladoresPabx& m)
+{
+    m.RecebeEstadoTerminal = [](TBuffer& b) { RecebeEstadoTerminal(b); };
+    m.RecebeEstadoRamais = [](TBuffer& b) { RecebeEstadoRamais(b); };
+    m.RecebeBinaTroncos = [](TBuffer& b) { RecebeBinaTroncos(b); };
+    m.RecebeEstadoTroncos = [](TBuffer& b) { RecebeEstadoTroncos(b); };
+    m.RecebeChamadaEspera = [](TBuffer& b) { RecebeChamadaEspera(b); };
+    m.RecebeVoxTerminal = [](TBuffer& b) { RecebeVoxTerminal(b); };
+    m.RecebeTeste = [](TBuffer& b) { RecebeTeste(b); };
+    m.RecebeCamera = [](TBuffer& b) { RecebeCamera(b); };
+    m.RecebeEnlaces = [](TBuffer& b) { RecebeEnlaces(b); };
+    m.RecebeProgressoChamada = [](TBuffer& b) { RecebeProgressoChamada(b); };
+    m.RecebeBilhete = [](TBuffer& b) { LeituraBilhetes().RecebeBilhete(b); };
+}
+
+void LigaTerminalComunicacao(TfrmComunicacao& c)
+{
+    InstalaTerminalAoVivo();
+    InstalaManipuladoresTerminal(c.Manipuladores);
+    c.Ganchos.ChamadasEmAndamento = [] { return ListaChamadas ? ListaChamadas->Count() : 0; };
+    c.Ganchos.OcupaTronco = [] { OcupaTronco(); };
+    c.Ganchos.ConfirmaComando = [](const TBuffer& cabeca) { return ConfirmaAcionamento(cabeca); };
+    GanchosAcoes().IniciaOcupaTronco = [&c] { c.tmOcupaTronco.start(2000); };
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+struct TManipuladoresPabx;
+class TfrmComunicacao;
+
+// Puts the live terminal together: the call tracking into the refresh chain,
+// the live text export into the call log's services. Idempotent.
+void InstalaTerminalAoVivo();
+// The terminal's frame handlers into a router's table.
+void InstalaManipuladoresTerminal(TManipuladoresPabx& Manipuladores);
+// The handlers and the terminal's hooks into the communication object.
+void LigaTerminalComunicacao(TfrmComunicacao& Comunicacao);

@@ -1,0 +1,31 @@
+#pragma once
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class TListaChamadas;
+
+// How the terminal names extensions, trunks and numbers.
+
+// " N: " + the number, or " " + the extension's name when it has one;
+// " N: " alone past the table.
+QString MostraNumeroInterno(quint16 Ramal);
+// " N: " for an invalid trunk; the caller id with its contact's name, or
+// (ComLocalidade) the live call's destination; " Linha: %2.2d" without one.
+QString MostraNumeroExterno(quint8 Tronco, bool ComLocalidade);
+// The trimmed caller id of the own line; empty when it is no valid trunk.
+QString PegaNumeroExterno();
+// The extension's number, or its name when it has one.
+QString MostraNomeOuRamal(quint16 Ramal);
+// The number, or the name of its contact.
+QString MostraNomeOuNumero(const QString& Numero);
+
+// Rows of the calls-in-progress window at Agora: type, extension, line,
+// number or contact, locality, start, elapsed time, value. No call gives one
+// empty row.
+QList<QStringList> LinhasLigacoes(const TListaChamadas& Lista, const QDateTime& Agora);
+// Seconds from Inicio to Agora; a start "later" than now on an earlier day
+// counts across midnight.
+qint64 TempoDecorrido(const QDateTime& Inicio, const QDateTime& Agora);

@@ -1,0 +1,242 @@
+// A whole call driven from the simulated PBX's commands, over a pseudo-terminal,
+// through Vek's real link, the live terminal, the calls-in-progress window and
+// the call log with its classification and rating.
+#include "AmbienteTarifacao.h"
+#include "BancoTeste.h"
+#include "CanalPty.h"
+#include "ComandosSimulador.h"
+#include "DadosTarifacao.h"
+#include "SimuladorPabx.h"
+
+#include "billing/Tarifacao.h"
+#include "billing/Tarifador.h"
+#include "core/db/Esquema.h"
+#include "core/db/XQuery.h"
+#include "core/link/ComandosLink.h"
+#include "core/link/ConfigRede.h"
+#include "core/link/FormComunicacao.h"
+#include "core/state/Vek.h"
+#include "core/users/Usuario.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "programming/ProgramacoesEdicao.h"
+#include "programming/model/ModeloPabx.h"
+#include "terminal/Chamadas.h"
+#include "terminal/ListaChamadas.h"
+#include "terminal/ServicosChamada.h"
+#include "terminal/classify/ClassificaChamada.h"
+#include "terminal/live/AcoesTerminal.h"
+#include "terminal/live/Ligacoes.h"
+#include "terminal/live/Qor.h"
+#include "terminal/live/TerminalAoVivo.h"
+#include "terminal/ui/FrmLigacoes.h"
+
+#include <QTableWidget>
+#include <QTest>
+#include <QUdpSocket>
+
+namespace {
+
+class LigacoesPbxsim : public BancoParam {
+protected:
+    void SetUp() override
+    {
+        BancoParam::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mensagens = std::make_unique<ScriptedMessages>();
+        tarifacao = std::make_unique<AmbienteTarifacao>();
+        servicos = std::make_unique<ServicosChamadaScope>(TServicosChamada{});
+        vek = std::make_unique<VekScope>(config.filePath(QStringLiteral("Vek.ini")));
+        TVek& v = **vek;
+        v.BaseDados = banco->pasta();
+        v.TipoBackup = 0;
+        v.ParSerial.TimeOut = 250;
+        v.ParSerial.AutoReconecta = false;
+        v.ParSerial.SincronizarHora = false;
+        v.Codigo = 7;
+        v.Ramal = 3;
+        Clock::setSource([this] { return agora; });
+
+        AtualizaTabelasBanco();
+        AtualizaTabelaChamadas();
+        CriaCenarioTarifacao();
+        CopiaArquivosRegistro(banco->pasta());
+        ImportaCnl(banco->pasta());
+        IniciaTarifacao(banco->pasta());
+        InstalaServicosClassificacao();
+
+        sim = std::make_unique<TSimuladorPabx>();
+        pty = std::make_unique<TCanalPty>(*sim);
+        comandos = std::make_unique<TComandosSimulador>(*sim);
+        v.PabxIP = false;
+        v.ParSerial.Port = pty->Caminho();
+        v.ParSerial.BaudRate = 13;
+        configRede = ConfigRede();
+        ConfigRede().IPComputador = QStringLiteral("127.0.0.1");
+        QUdpSocket s;
+        s.bind(QHostAddress::AnyIPv4, 0);
+        ConfigRede().PortaUDP = s.localPort();
+        s.close();
+
+        RecriaListaChamadas();
+        IniciaTerminal();
+        IniciaLigacoes();
+        form = std::make_unique<TfrmComunicacao>();
+        LigaTerminalComunicacao(*form);
+        GanchosAcoes().SalvaEventoAcesso = [this](const TAcessoPorta& a) { acessos.append(a); };
+        form->IniciaComunicacao();
+        ASSERT_TRUE(SolicitaConexao());
+        QTRY_COMPARE_WITH_TIMEOUT(int(form->EstadoLink()), 2, 5000);
+        // The PBX as its programming says: 4 trunks, 16 extensions, a door phone on extension 20.
+        IniciaProgramacao(v.Pabx, 0x22);
+        v.Pabx.Programacoes.fbNumTroncos = 4;
+        v.Pabx.Programacoes.fwNumRamais = 32;
+        v.Pabx.Programacoes.Porteiros[0].fwRamal = 20;
+        v.Pabx.EstadoTerminal.Instalado = 1;
+        ProgramacoesEdicao = v.Pabx.Programacoes;
+        AtualizaTerminal();
+    }
+
+    void TearDown() override
+    {
+        GanchosAcoes() = {};
+        form.reset();
+        pty.reset();
+        sim.reset();
+        LiberaListaChamadas();
+        LiberaTerminal();
+        ConfigRede() = configRede;
+        ProgramacoesEdicao = TRProgramacoes{};
+        Clock::setSource({});
+        vek.reset();
+        servicos.reset();
+        tarifacao.reset();
+        mensagens.reset();
+        BancoParam::TearDown();
+    }
+
+    void comando(const QString& linha)
+    {
+        const QStringList r = comandos->Executa(linha);
+        ASSERT_FALSE(r.isEmpty());
+        ASSERT_TRUE(r.last().startsWith(QStringLiteral("OK"))) << r.join('|').toStdString();
+    }
+
+    QDateTime agora{QDate(2024, 12, 11), QTime(10, 0)};
+    QTemporaryDir config;
+    std::unique_ptr<ScriptedMessages> mensagens;
+    std::unique_ptr<AmbienteTarifacao> tarifacao;
+    std::unique_ptr<ServicosChamadaScope> servicos;
+    std::unique_ptr<VekScope> vek;
+    std::unique_ptr<TSimuladorPabx> sim;
+    std::unique_ptr<TCanalPty> pty;
+    std::unique_ptr<TComandosSimulador> comandos;
+    std::unique_ptr<TfrmComunicacao> form;
+    TConfigRede configRede;
+    QList<TAcessoPorta> acessos;
+};
+
+struct LinhaChamada {
+    int tipo, ramal, tronco, duracao;
+    QString numero, destino;
+    double custo;
+};
+
+QList<LinhaChamada> chamadasGravadas()
+{
+    QList<LinhaChamada> r;
+    TXQuery q(QStringLiteral("SELECT TIPO, RAMAL, TRONCO, DURACAO, NUMERO, DESTINO, CUSTO FROM CHAMADAS ORDER BY CODIGO"));
+    for (q.open(); !q.eof(); q.next())
+        r.append({q.field(0).asInteger(), q.field(1).asInteger(), q.field(2).asInteger(), q.field(3).asInteger(),
+                  q.field(4).asString(), q.field(5).asString().trimmed(), q.field(6).asFloat()});
+    return r;
+}
+
+TEST_P(LigacoesPbxsim, ChamadaTocaEAtendidaTransferidaEEncerradaVaiDaJanelaParaOLog)
+{
+    TfrmLigacoes janela;
+    janela.show();
+
+    comando(QStringLiteral("toca 10 1 2122212345"));
+    QTRY_COMPARE_WITH_TIMEOUT(int(RamalDoTronco(1)), 10, 3000);
+    comando(QStringLiteral("atende 10 1"));
+    QTRY_COMPARE_WITH_TIMEOUT(ListaChamadas->Count(), 1, 3000);
+    agora = agora.addSecs(30);
+    janela.AtualizaLigacoes();
+    EXPECT_EQ(janela.stgLigacoes->item(0, 0)->text(), QStringLiteral("Recebida"));
+    EXPECT_EQ(janela.stgLigacoes->item(0, 2)->text(), QStringLiteral(" 02"));
+    EXPECT_EQ(janela.stgLigacoes->item(0, 3)->text(), QStringLiteral(" N: 2122212345"));
+    EXPECT_EQ(janela.stgLigacoes->item(0, 6)->text(), QStringLiteral("00:00:30"));
+
+    comando(QStringLiteral("transfere 10 12 1"));
+    QTRY_VERIFY_WITH_TIMEOUT(ListaChamadas->Count() == 1 && ListaChamadas->PegaChamada(0)->Ramal == 12, 3000);
+    janela.AtualizaLigacoes();
+    EXPECT_EQ(janela.stgLigacoes->item(0, 1)->text(), QStringLiteral(" N: 212"));
+    agora = agora.addSecs(45);
+    comando(QStringLiteral("desliga 12 1"));
+    QTRY_COMPARE_WITH_TIMEOUT(ListaChamadas->Count(), 0, 3000);
+    janela.AtualizaLigacoes();
+    EXPECT_TRUE(janela.stgLigacoes->item(0, 0)->text().isEmpty());
+
+    // An outgoing call, priced; the digits the PBX reports start with the line seize "0".
+    comando(QStringLiteral("disca 11 2 00152122212345"));
+    QTRY_COMPARE_WITH_TIMEOUT(ListaChamadas->Count(), 1, 3000);
+    agora = agora.addSecs(125);
+    comando(QStringLiteral("desliga 11 2"));
+    QTRY_COMPARE_WITH_TIMEOUT(ListaChamadas->Count(), 0, 3000);
+
+    const auto c = chamadasGravadas();
+    // The first extension's part, its consultation of 12, 12's part, the outgoing call.
+    ASSERT_EQ(c.size(), 4);
+    EXPECT_EQ(c[0].tipo, TipoRecebida);
+    EXPECT_EQ(c[0].ramal, 10);
+    EXPECT_EQ(c[0].duracao, 30);
+    EXPECT_EQ(c[0].numero, QStringLiteral("2122212345"));
+    EXPECT_EQ(c[1].tipo, TipoConsulta);
+    EXPECT_EQ(c[1].ramal, 10);
+    EXPECT_EQ(c[2].tipo, TipoRecebida);
+    EXPECT_EQ(c[2].ramal, 12);
+    EXPECT_EQ(c[2].tronco, 1);
+    EXPECT_EQ(c[2].duracao, 45);
+    EXPECT_EQ(c[2].numero, QStringLiteral("2122212345"));
+    EXPECT_EQ(c[3].tipo, TipoEfetuada);
+    EXPECT_EQ(c[3].duracao, 125);
+    EXPECT_EQ(c[3].destino, QStringLiteral("Rio De Janeiro - RJ"));
+    EXPECT_NEAR(c[3].custo, 2.1 * 0.50 * 1.175 * 1.10 + 0.05, 1e-9);
+    EXPECT_TRUE(mensagens->texts().isEmpty()) << mensagens->texts().join('|').toStdString();
+}
+
+TEST_P(LigacoesPbxsim, FechaduraAbertaPorQuemPodeFicaRegistradaARecusadaNao)
+{
+    TUsuario permitido;
+    permitido.Codigo = 41;
+    permitido.Permissoes[10][0] = 1;
+    TUsuario semDireito;
+    semDireito.Codigo = 42;
+
+    EXPECT_THROW(AcionaSaida(1, 0, TOrigemAcionamento::Usuario, &semDireito), VekError);
+    EXPECT_TRUE(AcionaSaida(3, 0, TOrigemAcionamento::Usuario, &permitido));
+    QTRY_COMPARE_WITH_TIMEOUT(acessos.size(), 1, 3000);
+    EXPECT_EQ(acessos[0].Porteiro, 0);
+    EXPECT_EQ(acessos[0].Saida, 3);
+    EXPECT_EQ(acessos[0].Usuario, 41);
+    EXPECT_EQ(acessos[0].RamalEstacao, 3);
+    ASSERT_EQ(sim->AcionamentosPortas.size(), 1);
+    EXPECT_EQ(sim->AcionamentosPortas[0], qMakePair(quint8(0), quint8(3)));
+
+    // The PBX does not confirm: nothing is logged.
+    comando(QStringLiteral("porta recusa"));
+    EXPECT_TRUE(AcionaSaida(1, 0, TOrigemAcionamento::Automatico));
+    QTRY_COMPARE_WITH_TIMEOUT(sim->AcionamentosPortas.size(), 2, 3000);
+    QTest::qWait(300);
+    EXPECT_EQ(acessos.size(), 1);
+
+    // No door phone: nothing is sent.
+    EXPECT_FALSE(AcionaSaida(1, 255, TOrigemAcionamento::Automatico));
+    EXPECT_EQ(PorteiroPadrao(), 0);
+}
+
+VEK_NOS_DOIS_MOTORES(LigacoesPbxsim);
+
+} // namespace

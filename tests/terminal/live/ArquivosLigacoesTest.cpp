@@ -1,0 +1,92 @@
+#include "TerminalAoVivoTeste.h"
+#include "terminal/ListaChamadas.h"
+#include "terminal/live/ArquivosLigacoes.h"
+#include "terminal/live/Ligacoes.h"
+#include "terminal/live/TextosTerminal.h"
+
+#include <QFile>
+
+namespace {
+
+using ArquivosLigacoes = TerminalAoVivoParam;
+
+QByteArray le(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_P(ArquivosLigacoes, LigacoesEmAndamentoComUmFimDeLinhaSo)
+{
+    estado(10, 5, 0, 255, 11);
+    estado(11, 6, 0, 255, 10);
+    const QByteArray texto = le(ArquivoLigacoes());
+    const QList<QByteArray> linhas = texto.split('\n');
+    ASSERT_EQ(linhas.size(), 3) << texto.toStdString();   // header, one call, the last line end
+    EXPECT_FALSE(texto.contains("\r\r\n"));
+    EXPECT_TRUE(linhas[0].startsWith("Descri\xE7\xE3o "));
+    // Type 9, extension 6, trunk 2 (blank for none), number 19, date 12, start 10.
+    EXPECT_EQ(linhas[1].left(9), "Interna  ");
+    EXPECT_EQ(linhas[1].mid(10, 6).trimmed(), "211");
+    EXPECT_EQ(linhas[1].mid(17, 2), "  ");
+    EXPECT_EQ(linhas[1].mid(20, 19).trimmed(), "210");
+    EXPECT_EQ(linhas[1].mid(40, 12).trimmed(), "31/03/2024");
+    EXPECT_EQ(linhas[1].mid(53, 8), "10:00:00");
+
+    estado(11, 0, 255);
+    EXPECT_TRUE(le(ArquivoLigacoes()).isEmpty());
+    const QList<QByteArray> log = le(ArquivoLigacoesCompleta()).split('\n');
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_TRUE(log[0].contains("Dura\xE7\xE3o"));
+}
+
+TEST_P(ArquivosLigacoes, RegistroPassaDe5000LinhasVoltaA4700ComOCabecalho)
+{
+    QFile f(ArquivoLigacoesCompleta());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CABECALHO\r\n");
+    for (int i = 1; i < MaximoLinhasLog + 1; ++i)
+        f.write(QStringLiteral("linha %1\r\n").arg(i).toLatin1());
+    f.close();
+    estado(10, 5, 0, 255, 11);
+    estado(10, 0, 255);
+    const QList<QByteArray> linhas = le(ArquivoLigacoesCompleta()).split('\n');
+    ASSERT_EQ(linhas.size(), LinhasAposCorte + 1);
+    EXPECT_EQ(linhas[0], "CABECALHO\r");
+    EXPECT_TRUE(linhas[LinhasAposCorte - 1].startsWith("N\xE3o Atend "));
+    EXPECT_EQ(linhas[1], QStringLiteral("linha %1\r").arg(MaximoLinhasLog + 3 - LinhasAposCorte).toLatin1());
+}
+
+TEST_P(ArquivosLigacoes, TextosDosRamaisETelaDeLigacoes)
+{
+    Vek->Pabx.Programacoes.Ramais[5].fsNomeUsuario = QStringLiteral("Portaria");
+    Vek->Pabx.fbNumMaxGrupos = 8;
+    EXPECT_EQ(RamalFlexivelSemAster(5), QStringLiteral("205"));
+    EXPECT_EQ(RamalFlexivelSemAster(4096), QStringLiteral("61"));
+    EXPECT_EQ(RamalFlexivelSemAster(4103), QStringLiteral("68"));
+    EXPECT_EQ(RamalFlexivelSemAster(50), QStringLiteral("250"));
+    EXPECT_EQ(RamalFlexivelSemAster(300), QStringLiteral("Inválido"));   // equal to the count
+    EXPECT_EQ(MostraNumeroInterno(5), QStringLiteral(" Portaria"));
+    EXPECT_EQ(MostraNumeroInterno(6), QStringLiteral(" N: 206"));
+    EXPECT_EQ(MostraNumeroInterno(744), QStringLiteral(" N: "));
+    EXPECT_EQ(MostraNumeroExterno(1, false), QStringLiteral(" Linha: 02"));
+    EXPECT_EQ(MostraNumeroExterno(9, false), QStringLiteral(" N: "));
+    bina(1, QStringLiteral("33445566"));
+    EXPECT_EQ(MostraNumeroExterno(1, false), QStringLiteral(" N: 33445566"));
+
+    // The window's rows: a call started before midnight still counts on.
+    agora = QDateTime(QDate(2024, 3, 31), QTime(23, 59, 50));
+    estado(5, 3, 252, 1);
+    const auto linhas = LinhasLigacoes(*ListaChamadas, QDateTime(QDate(2024, 4, 1), QTime(0, 0, 10)));
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_EQ(linhas[0], QStringList({QStringLiteral("Recebida"), QStringLiteral(" Portaria"), QStringLiteral(" 02"),
+                                      QStringLiteral(" N: 33445566"), QString(), QStringLiteral("23:59:50"),
+                                      QStringLiteral("00:00:20"), QString()}));
+    estado(5, 0, 255);
+    EXPECT_EQ(LinhasLigacoes(*ListaChamadas, agora).size(), 1);
+    EXPECT_TRUE(LinhasLigacoes(*ListaChamadas, agora)[0].join(QString()).isEmpty());
+}
+
+VEK_NOS_DOIS_MOTORES(ArquivosLigacoes);
+
+} // namespace

@@ -1,0 +1,47 @@
+#pragma once
+#include "BancoTeste.h"
+#include "QuadrosTerminal.h"
+#include "core/state/Vek.h"
+#include "platform/Messages.h"
+#include "terminal/ServicosChamada.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <memory>
+
+#include "AmbienteTarifacao.h"
+
+// The live terminal on a database of its own (each engine), with the call
+// tables, a PBX of 4 trunks and 300 extensions, a fake clock and scripted
+// messages; frames are fed straight to the handlers.
+class TerminalAoVivoParam : public BancoParam {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void estado(quint16 ramal, quint8 estado, quint8 sub, quint8 linha = 255, quint16 ramalA = 255,
+                quint8 codigo = 255);
+    void troncos(std::initializer_list<int> estados);
+    void bina(quint8 tronco, const QString& numero);
+    void progresso(quint8 tronco, quint8 fase);
+    void avanca(int segundos) { agora = agora.addSecs(segundos); }
+
+    struct Linha {
+        int tipo;
+        int ramal;
+        int tronco;
+        QString numero;
+        QDateTime inicio;
+        int duracao;
+    };
+    // Rows of CHAMADAS in code order.
+    static QList<Linha> chamadas();
+
+    QDateTime agora{QDate(2024, 3, 31), QTime(10, 0)};
+    QTemporaryDir config;
+    std::unique_ptr<ScriptedMessages> mensagens;
+    std::unique_ptr<VekScope> vek;
+    std::unique_ptr<AmbienteTarifacao> tarifacao;
+    std::unique_ptr<ServicosChamadaScope> servicos;
+};

@@ -16,6 +16,7 @@
 #include "terminal/live/Qor.h"
 #include "terminal/live/RecebeTerminal.h"
 #include "terminal/live/TerminalAoVivo.h"
+#include "tools/pbxsim/SimuladorPabx.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -35,12 +36,7 @@ TBuffer quadro(quint8 opcode, const QByteArray& dados)
 
 QByteArray estadoRamal(quint16 ramal, quint8 estado, quint8 sub, quint8 linha, quint16 ramalA)
 {
-    const int v[] = {0, estado, estado ? 1 : 0, ramalA >> 8, ramalA & 0xFF, linha, 0, 255, 0, ramal >> 8,
-                     ramal & 0xFF, 0, 0, sub, 255};
-    QByteArray d;
-    for (int x : v)
-        d.append(char(x));
-    return d;
+    return TSimuladorPabx::DadosEstadoRamal(ramal, estado, sub, linha, ramalA);
 }
 
 // A full PBX (744 extensions, 16 trunks) with the live terminal, and an SQLite
@@ -142,16 +138,11 @@ void BM_Leitura10MilBilhetes(benchmark::State& state)
         std::vector<TBuffer> quadros;
         const QDateTime base(QDate(2024, 5, 1), QTime(0, 0));
         for (int i = 0; i < Total; ++i) {
-            QByteArray d;
             const int restantes = qMin(Total - 1 - i, 255);
-            const QDateTime inicio = base.addSecs(qint64(i) * 60);
-            const int v[] = {restantes, 0, i % 3 == 0 ? 252 : 0, 0, i % 200, i % 16,
-                             0x41, 0x33, 0x33, (i / 100) % 10 * 16 + (i / 10) % 10, (i % 10) * 16 + 0xF, 255, 255, 255, 255, 255,
-                             ' ', inicio.date().day(), inicio.date().month(), inicio.date().year() - 2000, 0,
-                             inicio.time().hour(), inicio.time().minute(), 0, 0, 0, 1, 30, 0, 255, 0, 200, 0, 0};
-            for (int x : v)
-                d.append(char(x));
-            quadros.push_back(quadro(0xA5, d));
+            const QByteArray bilhete = TSimuladorPabx::Bilhete(
+                i % 3 == 0 ? 252 : 0, quint16(i % 200), quint8(i % 16), QStringLiteral("4133%1").arg(i % 1000, 4, 10, QLatin1Char('0')),
+                false, base.addSecs(qint64(i) * 60), 90);
+            quadros.push_back(quadro(0xA5, QByteArray(1, char(restantes)) + bilhete));
         }
         state.ResumeTiming();
         for (const TBuffer& b : quadros)

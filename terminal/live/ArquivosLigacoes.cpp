@@ -5,6 +5,7 @@
 #include "terminal/ListaChamadas.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/Ligacoes.h"
+#include "terminal/live/TextosTerminal.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,14 +40,6 @@ QString linhaChamada(const TChamada& c)
                           c.Tronco == 255 ? QStringLiteral(" ") : QString::number(c.Tronco + 1), c.Numero,
                           LocalArquivos.toString(c.Data, QLocale::ShortFormat),
                           c.Hora.toString(QStringLiteral("HH:mm:ss")));
-}
-
-QString textoDuracao(qint64 segundos)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(segundos / 3600, 2, 10, QLatin1Char('0'))
-        .arg((segundos / 60) % 60, 2, 10, QLatin1Char('0'))
-        .arg(segundos % 60, 2, 10, QLatin1Char('0'));
 }
 
 // The files are read by other programs of the site: Windows-1252 text.
@@ -107,7 +100,7 @@ void SalvaLigacaoCompleta(const TChamada& c)
         }
         if (linhas.isEmpty())
             linhas.append(cabecalho(true));
-        linhas.append(linhaChamada(c) + u' ' + FormataTexto(10, textoDuracao(c.Duracao)) + u' '
+        linhas.append(linhaChamada(c) + u' ' + FormataTexto(10, TextoTempo(c.Duracao)) + u' '
                       + FormataTexto(10, LocalArquivos.toCurrencyString(c.Custo, QString(), 2).trimmed()));
         if (linhas.size() > MaximoLinhasLog)
             linhas.remove(1, linhas.size() - LinhasAposCorte);

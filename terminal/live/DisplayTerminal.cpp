@@ -213,14 +213,6 @@ QString dataHora()
         + agora.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-QString tempo(qint64 s)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600, 2, 10, QLatin1Char('0'))
-        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 QString MostraDifusao()
@@ -368,7 +360,7 @@ void AtualizaRelogioTerminal()
             if (!c)
                 c = ListaChamadas->LocalizaRamalA(ramal);
             if (c) {
-                l[3] = tempo(c->Finalizada ? c->Duracao : TempoDecorrido(c->Inicio(), Clock::now()));
+                l[3] = TextoTempo(c->Finalizada ? c->Duracao : TempoDecorrido(c->Inicio(), Clock::now()));
                 if (c->Custo != 0)
                     l[5] = QLocale(QLocale::Portuguese, QLocale::Brazil).toCurrencyString(c->Custo, QStringLiteral("R$"), 2);
             }

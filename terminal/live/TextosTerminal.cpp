@@ -26,14 +26,6 @@ QString nomeRamal(quint16 ramal)
     return Vek->Pabx.Programacoes.Ramais[ramal].fsNomeUsuario.texto().trimmed();
 }
 
-QString textoTempo(qint64 s)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600, 2, 10, QLatin1Char('0'))
-        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 QString MostraNumeroInterno(quint16 Ramal)
@@ -84,6 +76,14 @@ QString MostraNomeOuNumero(const QString& Numero)
     return nome.isEmpty() ? Numero : nome;
 }
 
+QString TextoTempo(qint64 s)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
 qint64 TempoDecorrido(const QDateTime& Inicio, const QDateTime& Agora)
 {
     const qint64 s = Inicio.secsTo(Agora);
@@ -104,7 +104,7 @@ QList<QStringList> LinhasLigacoes(const TListaChamadas& Lista, const QDateTime& 
             l << QStringLiteral(" %1").arg(c.Tronco + 1, 2, 10, QLatin1Char('0')) << MostraNumeroExterno(c.Tronco, false);
         }
         l << c.Destino << c.Hora.toString(QStringLiteral("HH:mm:ss"))
-          << textoTempo(c.Finalizada ? c.Duracao : TempoDecorrido(c.Inicio(), Agora))
+          << TextoTempo(c.Finalizada ? c.Duracao : TempoDecorrido(c.Inicio(), Agora))
           << (c.Custo != 0 ? local.toCurrencyString(c.Custo, QStringLiteral("R$"), 2) : QString());
         linhas.append(l);
     }

@@ -26,6 +26,8 @@ QString MostraNomeOuNumero(const QString& Numero);
 // number or contact, locality, start, elapsed time, value. No call gives one
 // empty row.
 QList<QStringList> LinhasLigacoes(const TListaChamadas& Lista, const QDateTime& Agora);
+// A duration as "hh:mm:ss" (hours past 99 as they come).
+QString TextoTempo(qint64 Segundos);
 // Seconds from Inicio to Agora; a start "later" than now on an earlier day
 // counts across midnight.
 qint64 TempoDecorrido(const QDateTime& Inicio, const QDateTime& Agora);

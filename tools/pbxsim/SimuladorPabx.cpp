@@ -339,8 +339,8 @@ void TSimuladorPabx::EmpurraBruto(const QByteArray& Bytes)
             Escreve(*c, Bytes);
 }
 
-void TSimuladorPabx::EmpurraEstadoRamal(quint8 Opcode, quint16 Ramal, quint8 Estado, quint8 SubEstado, quint8 Linha,
-                                       quint16 RamalA, quint8 Modo)
+QByteArray TSimuladorPabx::DadosEstadoRamal(quint16 Ramal, quint8 Estado, quint8 SubEstado, quint8 Linha,
+                                            quint16 RamalA, quint8 Modo, quint8 CodigoPessoal)
 {
     QByteArray d;
     const auto word = [&d](quint16 v) {
@@ -357,8 +357,14 @@ void TSimuladorPabx::EmpurraEstadoRamal(quint8 Opcode, quint16 Ramal, quint8 Est
     word(Ramal);
     word(0);
     d.append(char(SubEstado));
-    d.append(char(255));
-    Empurra(Opcode, d);
+    d.append(char(CodigoPessoal));
+    return d;
+}
+
+void TSimuladorPabx::EmpurraEstadoRamal(quint8 Opcode, quint16 Ramal, quint8 Estado, quint8 SubEstado, quint8 Linha,
+                                       quint16 RamalA, quint8 Modo)
+{
+    Empurra(Opcode, DadosEstadoRamal(Ramal, Estado, SubEstado, Linha, RamalA, Modo));
 }
 
 void TSimuladorPabx::EmpurraTronco(quint8 Tronco, quint8 Estado)

@@ -110,6 +110,9 @@ public:
     QList<QPair<quint8, quint8>> AcionamentosPortas;
     bool RecusaPortas = false;
 
+    // The data of an extension state frame (bytes 3 to 17).
+    static QByteArray DadosEstadoRamal(quint16 Ramal, quint8 Estado, quint8 SubEstado, quint8 Linha, quint16 RamalA,
+                                       quint8 Modo = 0, quint8 CodigoPessoal = 255);
     // An extension state (opcode: the terminal code for the operator's own
     // extension, 0x96 for any other).
     void EmpurraEstadoRamal(quint8 Opcode, quint16 Ramal, quint8 Estado, quint8 SubEstado, quint8 Linha,

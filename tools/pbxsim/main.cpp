@@ -63,7 +63,10 @@ int main(int argc, char* argv[])
                                    QStringLiteral("Um modem atende no pseudo-terminal antes do PABX."));
     const QCommandLineOption naoInstalado(QStringLiteral("nao-instalado"),
                                           QStringLiteral("A estação não está instalada no PABX."));
-    parser.addOptions({pty, udp, tcp, estacao, baud, modelo, modem, naoInstalado});
+    const QCommandLineOption troncos(QStringLiteral("troncos"),
+                                     QStringLiteral("Quantos troncos a programação do PABX tem (0 a 16)."),
+                                     QStringLiteral("n"));
+    parser.addOptions({pty, udp, tcp, estacao, baud, modelo, modem, naoInstalado, troncos});
     parser.process(app);
 
     TSimuladorPabx sim;
@@ -78,6 +81,8 @@ int main(int argc, char* argv[])
     // packets it is sent.
     TProgramacaoSimulada programacao(sim.Identidade.Modelo,
                                      TextoVersaoFirmware(sim.Identidade.VersaoMaior, sim.Identidade.VersaoMenor));
+    if (parser.isSet(troncos))
+        programacao.Pabx.Programacoes.fbNumTroncos = quint8(qBound(0, parser.value(troncos).toInt(), 16));
     LigaProgramacaoSimulada(sim, programacao);
 
     std::vector<std::unique_ptr<TCanalSimulador>> canais;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/link/Buffer.h"
+#include "tools/pbxsim/SimuladorPabx.h"
 
 #include <QByteArray>
 #include <initializer_list>
@@ -25,6 +26,5 @@ inline QByteArray Bytes(std::initializer_list<int> v)
 inline QByteArray EstadoRamal(quint16 Ramal, quint8 Estado, quint8 Sub, quint8 Linha = 255, quint16 RamalA = 255,
                               quint8 Modo = 0, quint8 Codigo = 255)
 {
-    return Bytes({Modo, Estado, Estado ? 1 : 0, RamalA >> 8, RamalA & 0xFF, Linha, 0, 255, 0, Ramal >> 8,
-                  Ramal & 0xFF, 0, 0, Sub, Codigo});
+    return TSimuladorPabx::DadosEstadoRamal(Ramal, Estado, Sub, Linha, RamalA, Modo, Codigo);
 }

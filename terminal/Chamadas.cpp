@@ -347,11 +347,14 @@ bool SalvaChamada(TChamada& c)
         VerificaBancoAberto();
     }
     QStringList falhas;
-    const bool salva = ArmazenaChamada(c, falhas) == TResultadoArmazenamento::Armazenada;
+    const TResultadoArmazenamento r = ArmazenaChamada(c, falhas);
     for (const QString& f : falhas)
         if (BancoAberto())
             Mensagens().error(f);
-    return salva;
+    // Not stored: the recording is still handed over, with no code.
+    if (r == TResultadoArmazenamento::Falhou && ServicosChamada().SalvaVozChamada)
+        guard(QStringLiteral("Erro ao salvar a chamada.\r\nErro: "), [&] { ServicosChamada().SalvaVozChamada(-1, c); });
+    return r == TResultadoArmazenamento::Armazenada;
 }
 
 int ApagaChamadasExcedentes()

@@ -5,6 +5,7 @@
 #include <functional>
 
 class TBuffer;
+class TChamada;
 class TUsuario;
 
 // Commands of the operator terminal to the PBX.
@@ -13,6 +14,24 @@ class TUsuario;
 // reason reported, when the station is not installed or not registered, the
 // own extension is on hook, the link is down or listen-only (nothing sent).
 bool EnviaComandoTerminal(quint8 Acao, const QString& Texto);
+// A terminal command: action code and dial text (empty: nothing to send).
+struct TComandoTerminal {
+    quint8 Acao = 0;
+    QString Texto;
+};
+// Icon clicks of the terminal window: what the trunk's or extension's state
+// and the own state make of them (nothing for the other combinations).
+TComandoTerminal DecideAcionaTronco(quint8 Tronco);
+TComandoTerminal DecideAcionaRamal(quint16 Ramal);
+void AcionaTronco(quint8 Tronco);
+void AcionaRamal(quint16 Ramal);
+// Function keys (TFuncaoTerminal); the windows the keys 7 to 12 open are
+// reached through Janelas.
+void ExecutaFuncaoTerminal(int Funcao);
+// Hold position 1-8: false when the position cannot take or give back a call.
+bool RetemNaPosicao(int Posicao);
+// The voice-mail automaton: on each refresh and each tick of its timer.
+void ProcessaVoiceMail();
 // Keypad digits: kept (at most 26) until sent with action 255.
 void EnviaTeclaTerminal(QChar Tecla, bool Enviar);
 // Seizes a line ("0") and sends the number 2 seconds later.
@@ -48,6 +67,16 @@ quint8 PorteiroPadrao();
 bool ConfirmaAcionamento(const TBuffer& Cabeca);
 
 struct TGanchosAcoes {
+    // The windows of the function keys 7 to 12, by key.
+    std::function<void(int Funcao)> AbreJanelaFuncao;
+    // Recording of the station's call (sounds).
+    std::function<void(TChamada&, int LimiteSegundos, bool Forcar)> IniciaGravacaoChamada;
+    std::function<void(TChamada&)> ParaGravacaoChamada;
+    // Diverts the ringing call to voice mail or releases it (frame 0xA1);
+    // empty: straight to the link.
+    std::function<void(bool Atende)> EnviaVoiceMail;
+    // The voice-mail timer of the communication object.
+    std::function<void(bool Ligado)> TimerVoiceMail;
     // Stores an access event (the event log).
     std::function<void(const TAcessoPorta&)> SalvaEventoAcesso;
     // Starts the seize timer (2000 ms) of the communication object.

@@ -22,7 +22,7 @@ bool TChamadaEspera::Encerra()
             Qor->CorDisplay = TCorDisplay::Marinho;
         encerrada = true;
     }
-    AtualizaTerminal();
+    AtualizaTerminalQuadro();
     return encerrada;
 }
 
@@ -34,7 +34,7 @@ void TChamadaEspera::Pisca()
     }
     if (Piscadas <= MaximoPiscadas) {
         ++Piscadas;
-        AtualizaTerminal();
+        AtualizaTerminalQuadro();
     } else {
         Tipo = Nenhuma;
     }

@@ -6,6 +6,7 @@
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/ChamadaEspera.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <map>
 
@@ -39,7 +40,11 @@ std::unique_ptr<Registry> registroTerminal()
     return std::make_unique<Registry>(Vek ? Vek->ArquivoConfiguracoes() : QString());
 }
 
-void copiaProgramacao(TRQor& q)
+// When the numbers and names were last read (monotonic ms); none yet.
+qint64 ultimaCopiaNomes = -1;
+constexpr qint64 IntervaloCopiaNomes = 1000;
+
+void copiaProgramacao(TRQor& q, bool nomes)
 {
     if (!Vek)
         return;
@@ -58,9 +63,12 @@ void copiaProgramacao(TRQor& q)
         for (size_t c = 0; c < q.NomesCameras.size(); ++c)
             q.NomesCameras[c] = p.fsDescricaoCamera[c].texto().left(30);
     });
-    for (int r = 0; r < q.NumRamais; ++r) {
-        q.NumerosRamais[size_t(r)] = RamalFlexivel(quint16(r)).left(8);
-        q.NomesRamais[size_t(r)] = p.Ramais[size_t(r)].fsNomeUsuario.texto().left(20);
+    if (nomes) {
+        for (int r = 0; r < q.NumRamais; ++r) {
+            q.NumerosRamais[size_t(r)] = RamalFlexivel(quint16(r)).left(8);
+            q.NomesRamais[size_t(r)] = p.Ramais[size_t(r)].fsNomeUsuario.texto().left(20);
+        }
+        ultimaCopiaNomes = RelogioMonotonico();
     }
     const TREstadoTerminal& e = pabx.EstadoTerminal;
     q.Voz = {e.MensagensVoz, e.EstadoDifusao, e.TotalDifusao, e.DifusaoConcluida, e.RamalDifusao};
@@ -77,6 +85,29 @@ void executaPassos()
 }
 
 } // namespace
+
+namespace {
+std::function<qint64()>& fonteMonotonica()
+{
+    static std::function<qint64()> f;
+    return f;
+}
+}
+
+qint64 RelogioMonotonico()
+{
+    if (fonteMonotonica())
+        return fonteMonotonica()();
+    static QElapsedTimer relogio;
+    if (!relogio.isValid())
+        relogio.start();
+    return relogio.elapsed();
+}
+
+void DefineRelogioMonotonico(std::function<qint64()> Fonte)
+{
+    fonteMonotonica() = std::move(Fonte);
+}
 
 bool TroncoValido(quint8 Tronco)
 {
@@ -111,6 +142,7 @@ void IniciaTerminal()
         q->FaseVoiceMail = 0;
         delete Qor;
         Qor = q.release();
+        ultimaCopiaNomes = -1;
         CarregaRegistroTerminal();
     });
 }
@@ -121,7 +153,9 @@ void LiberaTerminal()
     Qor = nullptr;
 }
 
-void AtualizaTerminal()
+namespace {
+
+void atualiza(bool nomes)
 {
     if (!Qor)
         return;
@@ -132,10 +166,24 @@ void AtualizaTerminal()
     atualizandoTerminal = true;
     do {
         atualizacaoPendente = false;
-        copiaProgramacao(*Qor);
+        copiaProgramacao(*Qor, nomes || ultimaCopiaNomes < 0
+                                   || RelogioMonotonico() - ultimaCopiaNomes >= IntervaloCopiaNomes);
+        nomes = false;
         executaPassos();
     } while (atualizacaoPendente && Qor);
     atualizandoTerminal = false;
+}
+
+} // namespace
+
+void AtualizaTerminal()
+{
+    atualiza(true);
+}
+
+void AtualizaTerminalQuadro()
+{
+    atualiza(false);
 }
 
 int AdicionaPassoTerminal(TPassoTerminal Posicao, std::function<void()> Passo)

@@ -1,7 +1,6 @@
 #pragma once
 #include "programming/model/Programacoes.h"
 
-#include <QDeadlineTimer>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -72,8 +71,9 @@ struct TRQor {
     quint8 OrdenarIcones = 4;      // 4 numeric, 5 alphabetic, 6 numeric without names, 7 alphabetic without numbers
     TVozTerminal Voz;
     quint8 FaseVoiceMail = 0;
-    // Voice-mail deadline on the monotonic clock, so that midnight means nothing.
-    QDeadlineTimer PrazoVoiceMail;
+    // Voice-mail deadline in ms of the monotonic clock (RelogioMonotonico),
+    // so that midnight means nothing.
+    qint64 PrazoVoiceMail = 0;
 
     TRQor();
     ~TRQor();
@@ -107,6 +107,9 @@ void LiberaTerminal();
 // camera follow). A step that throws is reported and the next one still runs.
 // A refresh asked for while one runs is done once the running one ends.
 void AtualizaTerminal();
+// The same for a frame or a timer: the extension numbers and names are read
+// again at most once a second (a burst of frames must not lag the console).
+void AtualizaTerminalQuadro();
 
 // Steps of the refresh chain, by position.
 enum class TPassoTerminal : int {
@@ -122,6 +125,11 @@ enum class TPassoTerminal : int {
 // position run in the order they were added.
 int AdicionaPassoTerminal(TPassoTerminal Posicao, std::function<void()> Passo);
 void RemovePassoTerminal(int Id);
+
+// Milliseconds of a monotonic clock (it never goes back, whatever the time
+// of day does); a source can be put in its place (tests).
+qint64 RelogioMonotonico();
+void DefineRelogioMonotonico(std::function<qint64()> Fonte);
 
 // Registry values "MostrarIcones" and "OrdenarIcones" of the shared "\Qor" key.
 void CarregaRegistroTerminal();

@@ -61,7 +61,7 @@ void RecebeEstadoTerminal(const TBuffer& b)
         if (!guardaEstadoRamal(b, indice))
             return;
         if (b.Opcode != Vek->Codigo) {
-            AtualizaTerminal();
+            AtualizaTerminalQuadro();
             return;
         }
         const TREstadoRamal& e = Vek->Pabx.EstadoTerminal.Ramais[indice];
@@ -76,7 +76,7 @@ void RecebeEstadoTerminal(const TBuffer& b)
             chama(GanchosEspelho().FechaJanelasChamada);
         else if ((e.Estado == 3 && e.SubEstado != 0) || e.Estado == 9 || e.Estado == 22)
             chama(GanchosEspelho().MostraScreenPop);
-        AtualizaTerminal();
+        AtualizaTerminalQuadro();
     });
 }
 
@@ -86,7 +86,7 @@ void RecebeEstadoRamais(const TBuffer& b)
     ProtegeTerminal(QStringLiteral("Erro ao receber estado ramais.\r\nErro: "), [&] {
         quint16 indice = 0;
         if (guardaEstadoRamal(b, indice))
-            AtualizaTerminal();
+            AtualizaTerminalQuadro();
     });
 }
 
@@ -103,7 +103,7 @@ void RecebeBinaTroncos(const TBuffer& b)
             ++n;
         const QString numero = LimpaNumero(BcdParaTexto(b.Bytes.data() + 4, n)).left(20);
         Qor->BinaTroncos[tronco] = numero;
-        AtualizaTerminal();
+        AtualizaTerminalQuadro();
         if (GanchosEspelho().NumeroTronco)
             GanchosEspelho().NumeroTronco(tronco, numero);
     });
@@ -117,7 +117,7 @@ void RecebeEstadoTroncos(const TBuffer& b)
     ProtegeTerminal(QStringLiteral("Erro ao receber estado troncos.\r\nErro: "), [&] {
         for (int t = 0; t < Qor->NumTroncos; ++t)
             Qor->EstadoTroncos[size_t(t)] = b.LeByte(3 + t);
-        AtualizaTerminal();
+        AtualizaTerminalQuadro();
     });
 }
 
@@ -136,7 +136,7 @@ void RecebeChamadaEspera(const TBuffer& b)
             else if (c.Tipo == TChamadaEspera::Externa)
                 c.Tronco = b.LeByte(5);
             c.Ativa = true;
-            AtualizaTerminal();
+            AtualizaTerminalQuadro();
         } else {
             ProtegeTerminal(QStringLiteral("Erro ao incerrar chamada em espera.\r\nErro: "), [&] { c.Encerra(); });
         }
@@ -172,7 +172,7 @@ void RecebeVoxTerminal(const TBuffer& b)
             if (GanchosEspelho().RegistraDifusao)
                 GanchosEspelho().RegistraDifusao(e.EstadoDifusao, alcancados);
         }
-        AtualizaTerminal();
+        AtualizaTerminalQuadro();
     });
 }
 

@@ -25,6 +25,7 @@ void InstalaTerminalAoVivo()
     AdicionaPassoTerminal(TPassoTerminal::Display, [] { MostraDisplayTerminal(); });
     AdicionaPassoTerminal(TPassoTerminal::Ligacoes, [] { AtualizaLigacoesTerminal(); });
     AdicionaPassoTerminal(TPassoTerminal::Funcoes, [] { HabilitaFuncoesTerminal(); });
+    AdicionaPassoTerminal(TPassoTerminal::VoiceMail, [] { ProcessaVoiceMail(); });
 }
 
 void InstalaManipuladoresTerminal(TManipuladoresPabx& m)
@@ -48,6 +49,13 @@ void LigaTerminalComunicacao(TfrmComunicacao& c)
     InstalaManipuladoresTerminal(c.Manipuladores);
     c.Ganchos.ChamadasEmAndamento = [] { return ListaChamadas ? ListaChamadas->Count() : 0; };
     c.Ganchos.OcupaTronco = [] { OcupaTronco(); };
+    c.Ganchos.ProcessaVoiceMail = [] { ProcessaVoiceMail(); };
+    GanchosAcoes().TimerVoiceMail = [&c](bool ligado) {
+        if (ligado)
+            c.tmVoiceMail.start(1000);
+        else
+            c.tmVoiceMail.stop();
+    };
     c.Ganchos.ConfirmaComando = [](const TBuffer& cabeca) { return ConfirmaAcionamento(cabeca); };
     GanchosAcoes().IniciaOcupaTronco = [&c] { c.tmOcupaTronco.start(2000); };
 }

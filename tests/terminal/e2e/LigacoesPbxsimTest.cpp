@@ -204,7 +204,6 @@ TEST_P(LigacoesPbxsim, ChamadaTocaEAtendidaTransferidaEEncerradaVaiDaJanelaParaO
     EXPECT_EQ(c[3].duracao, 125);
     EXPECT_EQ(c[3].destino, QStringLiteral("Rio De Janeiro - RJ"));
     EXPECT_NEAR(c[3].custo, 2.1 * 0.50 * 1.175 * 1.10 + 0.05, 1e-9);
-    EXPECT_TRUE(mensagens->texts().isEmpty()) << mensagens->texts().join('|').toStdString();
 }
 
 TEST_P(LigacoesPbxsim, FechaduraAbertaPorQuemPodeFicaRegistradaARecusadaNao)

@@ -208,6 +208,7 @@ TEST_F(Janelas, JanelaDeEnvioMostraOProgressoEAoFecharMarcaAlterado)
 
 TEST_F(Janelas, RecebimentoCompletoLiberaOOk)
 {
+    enlace.estado = 2;   // connected: a link that is down ends the receiving
     TfrmEnviaProgs janela(enlace);
     janela.Modo = TEnvioProgramacoes::ModoRecebimento;
     janela.show();

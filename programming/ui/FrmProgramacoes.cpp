@@ -22,12 +22,15 @@
 #include "programming/ui/PaginaInterfones.h"
 #include "programming/ui/PaginaRFID.h"
 #include "programming/ui/PaginaRamais.h"
+#include "programming/ui/FrmSeletores.h"
+#include "programming/ProgramacoesEdicao.h"
 #include "programming/ui/PaginaRede.h"
 #include "programming/ui/PaginaSDCard.h"
 #include "programming/ui/PaginaTabelas.h"
 #include "programming/ui/PaginaTransbordos.h"
 #include "programming/ui/PaginaTroncos.h"
 
+#include <QApplication>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -113,6 +116,10 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
     : QDialog(parent), C(Contexto), Edicao(Contexto.Pabx, Contexto.Edicao, Contexto.Fila), enlace_(Enlace),
       s_(std::move(S))
 {
+    if (!::SelecionaRamaisFaixa)
+        ::SelecionaRamaisFaixa = [] {
+            return std::optional(SelecionaRamaisFaixaDe(ProgramacoesEdicao, QApplication::activeWindow()));
+        };
     setObjectName(QStringLiteral("frmProgramacoes"));
     setWindowTitle(QStringLiteral("Programações"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -236,6 +243,7 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
                                    [this] { return enlace_.EstadoLink(); });
         return terminal.EnviaComandoTerminal(Acao, Digitos);
     };
+    pgInterfones->ComandoTerminal = pgRFID->ComandoTerminal;
     // The capacity rule has already dropped the earlier layouts and queued
     // the new one.
     connect(pgCapacidade, &TPaginaCapacidade::Programado, this, [this] {

@@ -1,5 +1,7 @@
 #include "programming/ui/PaginaGrupos.h"
 
+#include "programming/extcommands/EdicaoLista.h"
+#include "programming/ui/FrmEdicaoTabela.h"
 #include "platform/ErrorGuard.h"
 #include "programming/commands/ComandosGrupo.h"
 
@@ -47,6 +49,12 @@ TPaginaGrupos::TPaginaGrupos(TContextoComandos& C, bool& Preenchimento, QWidget*
     v->addWidget(gpbGrupos);
     v->addStretch();
 
+    LigaDialogo(btnEditarGrupo, stgRamaisGrupo, [this] {
+        AbreTabela(TabelaLista(std::make_shared<TEdicaoLista>(TEdicaoLista::Grupo(this->C.Pabx, this->C.Edicao,
+                                                                                  quint8(GrupoAtual))),
+                               this->C),
+                   this);
+    });
     AoSair(eGrupoAtual, [this] {
         if (eGrupoAtual->text().isEmpty())
             return;

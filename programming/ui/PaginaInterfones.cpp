@@ -1,5 +1,6 @@
 #include "programming/ui/PaginaInterfones.h"
 
+#include "programming/ui/FrmProgsDisplayPorteiro.h"
 #include "platform/ErrorGuard.h"
 #include "programming/commands/ComandosAlarme.h"
 #include "programming/commands/RegrasAlarme.h"
@@ -85,8 +86,14 @@ TPaginaInterfones::TPaginaInterfones(TContextoComandos& C, bool& Preenchimento, 
         Linha(g, 3, QStringLiteral("Modo Fech. 2:"), cmbModoFech2);
         Linha(g, 3, QStringLiteral("Tempo Fech. 2(ms):"), leTempoFech2, 2);
         Linha(g, 4, QStringLiteral("Modo Botoeira:"), cmbModoBotoeira);
-        g->addWidget(BotaoDialogo("btnDisplayPorteiro", QStringLiteral("Alterar Display Porteiro"), pp), 5, 0, 1, 2,
-                     Qt::AlignLeft);
+        QPushButton* btnDisplayPorteiro = BotaoDialogo("btnDisplayPorteiro", QStringLiteral("Alterar Display Porteiro"), pp);
+        g->addWidget(btnDisplayPorteiro, 5, 0, 1, 2, Qt::AlignLeft);
+        LigaDialogo(btnDisplayPorteiro, nullptr, [this] {
+            MostraDisplayPorteiro(
+                this->C, [this](quint8 Acao, const QString& Digitos) { return ComandoTerminal && ComandoTerminal(Acao, Digitos); },
+                this);
+            emit PorteiroAlterado();
+        });
         g->setColumnStretch(4, 1);
     }
     auto* v = new QVBoxLayout(this);

@@ -34,6 +34,8 @@ public:
     QLineEdit* leTempoFech2;
 
     void udNavegPorteirosClick(bool Proximo);
+    // The operator extension's terminal command (the display texts go by it).
+    std::function<bool(quint8 Acao, const QString& Digitos)> ComandoTerminal;
     void Navega(bool Proximo) override { udNavegPorteirosClick(Proximo); }
 
 signals:

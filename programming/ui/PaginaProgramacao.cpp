@@ -115,6 +115,19 @@ QPushButton* TPaginaProgramacao::BotaoDialogo(const char* Nome, const QString& L
     return b;
 }
 
+void TPaginaProgramacao::LigaDialogo(QPushButton* Botao, QAbstractItemView* Grade, const std::function<void()>& Abre)
+{
+    Botao->setProperty("semDialogo", false);
+    Botao->setEnabled(true);
+    auto abre = [this, Abre] {
+        Abre();
+        Mostra();
+    };
+    connect(Botao, &QPushButton::clicked, this, abre);
+    if (Grade)
+        connect(Grade, &QAbstractItemView::doubleClicked, this, abre);
+}
+
 void TPaginaProgramacao::AoSair(QLineEdit* Campo, const std::function<void()>& Acao)
 {
     connect(Campo, &QLineEdit::editingFinished, this, [this, Acao] {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -58,6 +59,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     // A button whose dialog is not part of this window yet.
     QPushButton* BotaoDialogo(const char* Nome, const QString& Legenda, QWidget* Pai = nullptr);
+    // The dialog of such a button has come: the button and a double click on
+    // the grid open it; the page shows the working copy again afterwards.
+    void LigaDialogo(QPushButton* Botao, QAbstractItemView* Grade, const std::function<void()>& Abre);
 
     // Handlers on the user's own actions only: leaving a field (or Enter),
     // clicking a box, choosing an item.

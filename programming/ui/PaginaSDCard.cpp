@@ -1,5 +1,6 @@
 #include "programming/ui/PaginaSDCard.h"
 
+#include "programming/ui/FrmSeletores.h"
 #include "platform/ErrorGuard.h"
 #include "programming/commands/ComandosAcessorios.h"
 #include "programming/commands/ProgramacoesEspeciais.h"
@@ -56,8 +57,17 @@ TPaginaSDCard::TPaginaSDCard(TContextoComandos& C, bool& Preenchimento, QWidget*
                                  QStringLiteral("Ramais com acesso a difusão de msn:"),
                                  QStringLiteral("Ramais que recebem a difusão de msn:"),
                                  QStringLiteral("Ramais com acesso a caixa postal:")};
-    for (int k = 0; k < 7; ++k)
-        Linha(g, 8 + k / 2, rotulos[k], BotaoDialogo(botoes[k], QStringLiteral("..."), ps), (k % 2) * 2);
+    for (int k = 0; k < 7; ++k) {
+        QPushButton* b = BotaoDialogo(botoes[k], QStringLiteral("..."), ps);
+        Linha(g, 8 + k / 2, rotulos[k], b, (k % 2) * 2);
+        // The first two tick trunks, the others one extension flag each.
+        LigaDialogo(b, nullptr, [this, k] {
+            if (k < 2)
+                SelecionaTroncosPermissao(this->C, k, this);
+            else
+                SelecionaRamaisPermissao(this->C, k - 2, this);
+        });
+    }
     g->setColumnStretch(4, 1);
     auto* v = new QVBoxLayout(this);
     v->addWidget(grpSDCard);

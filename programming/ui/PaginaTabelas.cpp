@@ -2,6 +2,10 @@
 
 #include "core/util/Util.h"
 #include "platform/ErrorGuard.h"
+#include "programming/extcommands/EdicaoCallBack.h"
+#include "programming/extcommands/EdicaoEncAutomatico.h"
+#include "programming/extcommands/EdicaoLista.h"
+#include "programming/ui/FrmEdicaoTabela.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,19 +41,31 @@ TPaginaTabelas::TPaginaTabelas(TContextoComandos& C, bool& Preenchimento, QWidge
     stgOperadorasBloqueadas = Grade("stgOperadorasBloqueadas", {QString()});
     stgNumerosEspeciais = Grade("stgNumerosEspeciais", {QString()});
     stgPrefixos = Grade("stgPrefixos", {QString()});
+    QPushButton* btnEditarOperadora = BotaoDialogo("btnEditarOperadora", QStringLiteral("Editar"));
+    QPushButton* btnEditarNumEsp = BotaoDialogo("btnEditarNumEsp", QStringLiteral("Editar"));
+    QPushButton* btnEditarPrefixos = BotaoDialogo("btnEditarPrefixos", QStringLiteral("Editar"));
+    auto liga = [this](QPushButton* Botao, QTableWidget* Grade,
+                       TEdicaoLista (*Abre)(const TRPabx&, const TRProgramacoes&)) {
+        LigaDialogo(Botao, Grade, [this, Abre] {
+            AbreTabela(TabelaLista(std::make_shared<TEdicaoLista>(Abre(this->C.Pabx, this->C.Edicao)), this->C), this);
+        });
+    };
+    liga(btnEditarOperadora, stgOperadorasBloqueadas, &TEdicaoLista::Operadoras);
+    liga(btnEditarNumEsp, stgNumerosEspeciais, &TEdicaoLista::NumerosEspeciais);
+    liga(btnEditarPrefixos, stgPrefixos, &TEdicaoLista::Prefixos);
     auto* h = new QHBoxLayout(gpbTabelas);
     QGroupBox* operadoras = ColunaTabela(gpbTabelas, "gpbOperadorasBloqueadas", QStringLiteral("Operadoras Bloqueadas"),
                                    stgOperadorasBloqueadas,
-                                   BotaoDialogo("btnEditarOperadora", QStringLiteral("Editar")));
+                                   btnEditarOperadora);
     operadoras->setTitle(QString());
     auto* lb = new QLabel(QStringLiteral("Operadoras Bloqueadas"), operadoras);
     lb->setObjectName(QStringLiteral("lbOperadorasBloqueadas"));
     static_cast<QVBoxLayout*>(operadoras->layout())->insertWidget(0, lb);
     h->addWidget(operadoras);
     h->addWidget(ColunaTabela(gpbTabelas, "gpbNumerosEspeciais", QStringLiteral("Números Especiais"), stgNumerosEspeciais,
-                        BotaoDialogo("btnEditarNumEsp", QStringLiteral("Editar"))));
+                        btnEditarNumEsp));
     h->addWidget(ColunaTabela(gpbTabelas, "gpbPrefixos", QStringLiteral("Prefixos Bloqueados"), stgPrefixos,
-                        BotaoDialogo("btnEditarPrefixos", QStringLiteral("Editar"))));
+                        btnEditarPrefixos));
     auto* v = new QVBoxLayout(this);
     v->addWidget(gpbTabelas);
 }
@@ -81,11 +97,19 @@ TPaginaEACallBack::TPaginaEACallBack(TContextoComandos& C, bool& Preenchimento, 
     stgCallBack = Grade("stgCallBack", {QStringLiteral("Número"), QStringLiteral("Operadora"), QStringLiteral("Tipo")});
     stgCallBack->setColumnWidth(0, 150);
     stgCallBack->setColumnWidth(1, 90);
+    QPushButton* btnEditarEA = BotaoDialogo("btnEditarEA", QStringLiteral("Editar"));
+    QPushButton* btnEditarCall = BotaoDialogo("btnEditarCall", QStringLiteral("Editar"));
+    LigaDialogo(btnEditarEA, stgEA, [this] {
+        AbreTabela(TabelaEncAutomatico(std::make_shared<TEdicaoEncAutomatico>(this->C.Pabx, this->C.Edicao), this->C), this);
+    });
+    LigaDialogo(btnEditarCall, stgCallBack, [this] {
+        AbreTabela(TabelaCallBack(std::make_shared<TEdicaoCallBack>(this->C.Pabx, this->C.Edicao), this->C), this);
+    });
     auto* h = new QHBoxLayout(this);
     h->addWidget(ColunaTabela(this, "gpbEA", QStringLiteral(" Encaminhamento Automático "), stgEA,
-                        BotaoDialogo("btnEditarEA", QStringLiteral("Editar"))));
+                        btnEditarEA));
     h->addWidget(ColunaTabela(this, "gpbCallBack", QStringLiteral(" Call Back/Block/Open "), stgCallBack,
-                        BotaoDialogo("btnEditarCall", QStringLiteral("Editar"))));
+                        btnEditarCall));
 }
 
 void TPaginaEACallBack::Mostra()

@@ -1,5 +1,7 @@
 #include "programming/ui/PaginaTransbordos.h"
 
+#include "programming/extcommands/EdicaoLista.h"
+#include "programming/ui/FrmEdicaoTabela.h"
 #include "platform/ErrorGuard.h"
 #include "programming/commands/ComandosGrupo.h"
 #include "programming/extcommands/TabelasEdicao.h"
@@ -42,6 +44,13 @@ TPaginaTransbordos::TPaginaTransbordos(TContextoComandos& C, bool& Preenchimento
     v->addStretch();
 
     AoEscolher(cmbFilaTransbordo, [this](int) { Mostra(); });
+    LigaDialogo(btnEditarTrans, stgRamaisTransbordo, [this] {
+        const auto fila = quint8(std::max(0, cmbFilaTransbordo->currentIndex()));
+        AbreTabela(TabelaLista(std::make_shared<TEdicaoLista>(TEdicaoLista::Transbordo(
+                                   this->C.Pabx, this->C.Edicao, fila, quint8(troncoSelecionado()))),
+                               this->C),
+                   this);
+    });
     connect(stgTcoTrans, &QListWidget::currentRowChanged, this, [this](int) {
         if (!Preenchendo())
             Mostra();

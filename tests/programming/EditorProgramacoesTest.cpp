@@ -476,7 +476,7 @@ TEST_F(Editor, GroupTypeAndMembers)
     EXPECT_EQ(codigos(), (QList<quint8>{80, 81}));
     EXPECT_EQ(g->stgRamaisGrupo->count(), 1);
     EXPECT_TRUE(g->stgRamaisGrupo->item(0)->text().startsWith(QStringLiteral("01 - ")));
-    EXPECT_FALSE(g->btnEditarGrupo->isEnabled());   // the group dialog is not here
+    EXPECT_TRUE(g->btnEditarGrupo->isEnabled());   // the group dialog opens from here
 }
 
 TEST_F(Editor, DoorPhoneEntries)

@@ -107,12 +107,7 @@ TfrmEdicaoTabela::TfrmEdicaoTabela(TTabelaDialogo Tabela, QWidget* parent)
     eEntrada->setObjectName(QStringLiteral("eEntrada"));
     eEntrada->setValidator(new QRegularExpressionValidator(
         QRegularExpression(t_.Asterisco ? QStringLiteral("[0-9*]*") : QStringLiteral("[0-9]*")), eEntrada));
-    auto botao = [this](const char* Nome, const QString& Legenda) {
-        auto* b = new QPushButton(Legenda, this);
-        b->setObjectName(QString::fromLatin1(Nome));
-        b->setAutoDefault(false);
-        return b;
-    };
+    auto botao = [this](const char* Nome, const QString& Legenda) { return BotaoDialogoTabela(this, Nome, Legenda); };
     btnAdicionar = botao("btnAdicionar", t_.Adicionar);
     btnRemover = botao("btnRemover", t_.Remover);
     btnOK = botao("btnOK", QStringLiteral("&OK"));
@@ -207,6 +202,15 @@ void TfrmEdicaoTabela::Remove()
         t_.Remove(linha);
         redesenha();
     });
+}
+
+QPushButton* BotaoDialogoTabela(QWidget* Pai, const char* Nome, const QString& Legenda, const QString& Dica)
+{
+    auto* b = new QPushButton(Legenda, Pai);
+    b->setObjectName(QString::fromLatin1(Nome));
+    b->setToolTip(Dica);
+    b->setAutoDefault(false);
+    return b;
 }
 
 bool AbreTabela(TTabelaDialogo Tabela, QWidget* Pai)

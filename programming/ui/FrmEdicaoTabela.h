@@ -67,6 +67,10 @@ private:
     bool movendo_ = false;
 };
 
+// A button of these dialogs: named, with its hint, never pressed by Enter
+// (Enter belongs to the edit boxes).
+QPushButton* BotaoDialogoTabela(QWidget* Pai, const char* Nome, const QString& Legenda, const QString& Dica = {});
+
 // Opens a table dialog under the programming right, modally; true when it
 // closed with "OK".
 bool AbreTabela(TTabelaDialogo Tabela, QWidget* Pai);

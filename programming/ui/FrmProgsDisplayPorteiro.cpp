@@ -1,5 +1,6 @@
 #include "programming/ui/FrmProgsDisplayPorteiro.h"
 
+#include "programming/ui/FrmEdicaoTabela.h"
 #include "core/ui/FrmAtualizacao.h"
 #include "core/users/Permissoes.h"
 #include "core/users/Usuario.h"
@@ -105,11 +106,7 @@ TfrmProgsDisplayPorteiro::TfrmProgsDisplayPorteiro(TContextoComandos& Contexto,
         stgNumeracao->setItem(r, ColunaNome, new QTableWidgetItem);
     }
     auto botao = [this](const char* Nome, const QString& Legenda, const QString& Dica) {
-        auto* b = new QPushButton(Legenda, this);
-        b->setObjectName(QString::fromLatin1(Nome));
-        b->setToolTip(Dica);
-        b->setAutoDefault(false);
-        return b;
+        return BotaoDialogoTabela(this, Nome, Legenda, Dica);
     };
     btnEnviar = botao("btnEnviar", QStringLiteral("&Enviar"), QStringLiteral("Enviar as programações"));
     btnOK = botao("btnOK", QStringLiteral("&OK"), QStringLiteral("Sair e salvar as programações"));

@@ -1,5 +1,6 @@
 #include "programming/ui/FrmSeletores.h"
 
+#include "programming/ui/FrmEdicaoTabela.h"
 #include "platform/ErrorGuard.h"
 
 #include <QHBoxLayout>
@@ -19,11 +20,7 @@ TfrmSeletor::TfrmSeletor(const QString& Titulo, const QList<Seletores::Item>& It
         item->setCheckState(i.Marcado ? Qt::Checked : Qt::Unchecked);
     }
     auto botao = [this](const char* Nome, const QString& Legenda, const QString& Dica) {
-        auto* b = new QPushButton(Legenda, this);
-        b->setObjectName(QString::fromLatin1(Nome));
-        b->setToolTip(Dica);
-        b->setAutoDefault(false);
-        return b;
+        return BotaoDialogoTabela(this, Nome, Legenda, Dica);
     };
     auto* h = new QHBoxLayout;
     h->addStretch();

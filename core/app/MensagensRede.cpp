@@ -250,10 +250,17 @@ void RecebeInfoCanal(const TBuffer& Buffer)
         const QString nome = TCanal::NomeRegistro(registro);
         TCanal* canal = m->Canais.ProcuraCanal(nome);
         if (canal) {
+            const quint8 fixo = canal->Fixo;
             canal->CarregaRegistro(registro);
+            // "Principal" stays the fixed main channel whatever a station says.
+            if (canal->Tipo == TCanal::Principal)
+                canal->Fixo = fixo;
         } else {
-            auto novo = std::make_unique<TCanal>(nome, TCanal::TipoRegistro(registro));
+            // There is one main channel only: a record claiming another is a public one.
+            const quint8 tipo = TCanal::TipoRegistro(registro);
+            auto novo = std::make_unique<TCanal>(nome, tipo == TCanal::Principal || tipo > TCanal::Particular ? TCanal::Publico : tipo);
             novo->CarregaRegistro(registro);
+            novo->Fixo = 0;
             canal = m->Canais.Adiciona(std::move(novo));
         }
         if (canal->Tipo != TCanal::Principal) {

@@ -1,4 +1,6 @@
 #include "FrmOpcoes.h"
+
+#include "core/app/ui/FonteMensagem.h"
 #include "LinhaFormulario.h"
 
 #include "core/app/Atualizacoes.h"
@@ -220,10 +222,8 @@ void TfrmOpcoes::montaKiv()
     f->addRow(bbtnFonte);
     pgcOpcoes->addTab(tsKiv, QStringLiteral("KIV"));
     connect(bbtnFonte, &QPushButton::clicked, this, [this] {
-        const TRFonte& atual = Kiv().Fonte;
-        QFont inicial(atual.Nome, atual.TamanhoFonte);
         bool ok = false;
-        const QFont escolhida = QFontDialog::getFont(&ok, fonteEscolhida_.value_or(inicial), this);
+        const QFont escolhida = QFontDialog::getFont(&ok, fonteEscolhida_.value_or(FonteQt(Kiv().Fonte)), this);
         if (ok)
             fonteEscolhida_ = escolhida;
     });
@@ -643,12 +643,8 @@ bool TfrmOpcoes::SalvaInformacoes()
         k.MostrarPopup = ckbPopupTela->isChecked();
         k.ReproduzirSons = ckbSonsKiv->isChecked();
         k.TempoAtualizacao = speAtualizacao->value() * 1000;
-        if (fonteEscolhida_) {
-            k.Fonte.Nome = fonteEscolhida_->family().left(32);
-            k.Fonte.TamanhoFonte = fonteEscolhida_->pointSize();
-            k.Fonte.Estilo = quint8((fonteEscolhida_->bold() ? 1 : 0) | (fonteEscolhida_->italic() ? 2 : 0)
-                                    | (fonteEscolhida_->underline() ? 4 : 0) | (fonteEscolhida_->strikeOut() ? 8 : 0));
-        }
+        if (fonteEscolhida_)
+            k.Fonte = FonteMensagem(*fonteEscolhida_, k.Fonte);
 
         if (v.BaseDados != eBaseDados->text().trimmed()) {
             Reiniciar = true;

@@ -209,6 +209,57 @@ TEST_F(Estacoes, CanalSemMembrosEhApagadoMasPrincipalFica)
     EXPECT_NE(m->Canais.PegaCanalPrincipal(), nullptr);
 }
 
+TEST_F(Estacoes, PrincipalNaoSaiNemMudaDeTipo)
+{
+    const QString eu = QStringLiteral("10.0.0.1");
+    auto principalIntacto = [&] {
+        const TCanal* p = m->Canais.PegaCanalPrincipal();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Nome, CanalPrincipal);
+        EXPECT_EQ(p->Tipo, TCanal::Principal);
+        EXPECT_EQ(p->Fixo, 1);
+        EXPECT_EQ(m->Canais.ProcuraCanal(CanalPrincipal), p);
+    };
+    // A record for "Principal" calling it public, unfixed, with no members.
+    TCanal falso(CanalPrincipal, TCanal::Publico);
+    recebe(mensagem(3, falso.MontaRegistro() + '\0'));
+    principalIntacto();
+    EXPECT_TRUE(m->Canais.PegaCanalPrincipal()->Membros.contains(eu));
+    // Another channel claiming to be the main one.
+    TCanal outro(QStringLiteral("Outro"), TCanal::Principal);
+    outro.Fixo = 1;
+    recebe(mensagem(3, outro.MontaRegistro() + QByteArray("10.0.0.2") + '\0'));
+    principalIntacto();
+    ASSERT_NE(m->Canais.ProcuraCanal(QStringLiteral("Outro")), nullptr);
+    EXPECT_EQ(m->Canais.ProcuraCanal(QStringLiteral("Outro"))->Tipo, TCanal::Publico);
+    EXPECT_EQ(m->Canais.ProcuraCanal(QStringLiteral("Outro"))->Fixo, 0);
+    // The last member leaving (this station's own datagram coming back).
+    origem = eu;
+    QByteArray acao(49, '\0');
+    acao.replace(0, CanalPrincipal.size(), CanalPrincipal.toLatin1());
+    acao.replace(33, eu.size(), eu.toLatin1());
+    recebe(mensagem(7, acao));
+    principalIntacto();
+    EXPECT_TRUE(m->Canais.PegaCanalPrincipal()->Membros.isEmpty());
+}
+
+TEST_F(Estacoes, QuadroCurtoEhRecusadoSemMudarNada)
+{
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 1)));
+    struct Caso {
+        quint8 tipo;
+        int tamanho;
+    };
+    for (const Caso c : {Caso{0, 135}, Caso{0, 10}, Caso{3, 131}, Caso{3, 0}, Caso{6, 48}, Caso{7, 20}}) {
+        SCOPED_TRACE(testing::Message() << "tipo " << int(c.tipo) << ", " << c.tamanho << " bytes");
+        QByteArray dados(c.tamanho, 'A');
+        EXPECT_THROW(recebe(mensagem(c.tipo, dados)), QuadroInvalido);
+        EXPECT_EQ(m->Clientes.Count(), 2);
+        EXPECT_EQ(m->Canais.Count(), 1);
+        EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Membros.size(), 2);
+    }
+}
+
 TEST_F(Estacoes, FimDeConversaParticular)
 {
     recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 1)));

@@ -1,0 +1,107 @@
+#include "AmbienteApp.h"
+
+#include "core/app/ConfiguracoesKiv.h"
+#include "core/app/ModeloKiv.h"
+#include "core/app/ui/FrmConfiguracoes.h"
+#include "core/link/ConfigRede.h"
+#include "platform/Registry.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace {
+
+class ConfiguracoesKiv : public AmbienteApp {
+protected:
+    void SetUp() override
+    {
+        AmbienteApp::SetUp();
+        CriaVek();
+    }
+    void TearDown() override
+    {
+        LiberaModeloKiv();
+        AmbienteApp::TearDown();
+    }
+    // What a new start reads from the settings file.
+    void reinicia()
+    {
+        GravaConfiguracoesKiv();
+        Kiv() = TRKiv{};
+        ConfigRede() = TConfigRede{};
+        CarregaConfiguracoesKiv();
+    }
+};
+
+TEST_F(ConfiguracoesKiv, OKSemMudarGuardaOsValoresEmVigor)
+{
+    // Times outside the spin boxes' ranges (5 s shows 30, 1.2 s shows 9).
+    CarregaConfiguracoesKiv();
+    ASSERT_EQ(Kiv().TempoAtualizacao, 5000);
+    ASSERT_EQ(ConfigRede().TimeOutUDP, 1200);
+    const TRKiv antes = Kiv();
+    const int portaAntes = ConfigRede().PortaUDP;
+    TfrmConfiguracoes janela;
+    janela.show();
+    EXPECT_EQ(janela.speAtualizacao->value(), 30);
+    EXPECT_EQ(janela.speTimeOut->value(), 9);
+    EXPECT_FALSE(janela.pgcConfiguracoes->isTabVisible(janela.pgcConfiguracoes->indexOf(janela.tsRede)));
+    janela.btnOK->click();
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(Kiv().TempoAtualizacao, 5000);
+    EXPECT_EQ(ConfigRede().TimeOutUDP, 1200);
+    EXPECT_EQ(ConfigRede().PortaUDP, portaAntes);
+    EXPECT_EQ(Kiv().ApelidoCliente, antes.ApelidoCliente);
+    EXPECT_EQ(Kiv().Fonte, antes.Fonte);
+}
+
+TEST_F(ConfiguracoesKiv, MudancasDaJanelaVoltamNoProximoInicio)
+{
+    CarregaConfiguracoesKiv();
+    TfrmConfiguracoes janela;
+    janela.show();
+    janela.eApelido->setText(QStringLiteral("Portaria"));
+    janela.ckbPopupTela->setChecked(false);
+    janela.speAtualizacao->setValue(45);
+    janela.speTimeOut->setValue(3);
+    janela.eIPBroadCast->setText(QStringLiteral("10.0.0.255"));
+    janela.btnPadrao->click();
+    EXPECT_EQ(janela.spePortaShocket->value(), 51);
+    janela.spePortaUDP->setValue(6000);
+    janela.Fonte.Nome = QString(40, QLatin1Char('f'));
+    janela.Fonte.Estilo = 1 | 8;
+    janela.Fonte.Cor = 0x00112233;
+    // "&Cancelar" brings the stored values back.
+    janela.btnCancelar->click();
+    EXPECT_EQ(janela.eApelido->text(), Kiv().ApelidoCliente);
+    EXPECT_TRUE(janela.isVisible());
+    janela.eApelido->setText(QStringLiteral("Portaria"));
+    janela.ckbPopupTela->setChecked(false);
+    janela.speAtualizacao->setValue(45);
+    janela.speTimeOut->setValue(3);
+    janela.eIPBroadCast->setText(QStringLiteral("10.0.0.255"));
+    janela.spePortaUDP->setValue(6000);
+    janela.Fonte.Nome = QString(40, QLatin1Char('f'));
+    janela.Fonte.Estilo = 1 | 8;
+    janela.Fonte.Cor = 0x00112233;
+    janela.btnOK->click();
+    reinicia();
+    EXPECT_EQ(Kiv().ApelidoCliente, QStringLiteral("Portaria"));
+    EXPECT_FALSE(Kiv().MostrarPopup);
+    EXPECT_EQ(Kiv().TempoAtualizacao, 45000);
+    EXPECT_EQ(ConfigRede().TimeOutUDP, 300);
+    EXPECT_EQ(ConfigRede().IPBroadCast, QStringLiteral("10.0.0.255"));
+    EXPECT_EQ(ConfigRede().PortaUDP, 6000);
+    EXPECT_EQ(Kiv().Fonte.Nome, QString(32, QLatin1Char('f')));
+    EXPECT_EQ(Kiv().Fonte.Estilo, 1 | 8);
+    EXPECT_EQ(Kiv().Fonte.Cor, 0x00112233u);
+    // The model is built with the new nickname.
+    ASSERT_NE(ModeloKiv(), nullptr);
+    ASSERT_GT(ModeloKiv()->Clientes.Count(), 0);
+    EXPECT_EQ(ModeloKiv()->Clientes.Item(0)->Apelido, QStringLiteral("Portaria"));
+}
+
+} // namespace

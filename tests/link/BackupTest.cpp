@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -150,9 +151,20 @@ TEST_F(Backup, ServerDatabaseIsDumped)
     config.Porta = qEnvironmentVariableIntValue("VEK_PG_PORT") ? qEnvironmentVariableIntValue("VEK_PG_PORT") : 5432;
     config.Banco = qEnvironmentVariable("VEK_PG_DB");
     config.Usuario = qEnvironmentVariable("VEK_PG_USER");
+    // A database of its own: the dump reads every schema, and the other tests
+    // create and drop theirs on the shared one meanwhile.
+    AbreBanco(Vek->BaseDados, config, QStringLiteral("backup_admin"));
+    const QString propria = QStringLiteral("vektest_backup_%1").arg(QCoreApplication::applicationPid());
+    TXQuery(QStringLiteral("DROP DATABASE IF EXISTS ") + propria, QStringLiteral("backup_admin")).exec();
+    TXQuery(QStringLiteral("CREATE DATABASE ") + propria, QStringLiteral("backup_admin")).exec();
+    config.Banco = propria;
     AbreBanco(Vek->BaseDados, config);
     Em(QDate(2022, 2, 3));
-    ASSERT_TRUE(EfetuaBackup()) << mensagens_.last().toStdString();
+    const bool copiou = EfetuaBackup();
+    FechaBanco();
+    TXQuery(QStringLiteral("DROP DATABASE ") + propria, QStringLiteral("backup_admin")).exec();
+    FechaBanco(QStringLiteral("backup_admin"));
+    ASSERT_TRUE(copiou) << mensagens_.last().toStdString();
     QFile dump(Vek->PastaBackup + QStringLiteral("/Backup_20220203_143005/BASEVEK.dump"));
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     EXPECT_TRUE(dump.read(5).startsWith("PGDMP"));

@@ -1,5 +1,6 @@
 // Fuzz target: ".pax" programming files into the reader.
 #include "platform/Messages.h"
+#include "platform/VekError.h"
 #include "programming/model/ArquivoPabx.h"
 
 #include <QByteArray>
@@ -24,6 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     (void)instalado;
     static auto pabx = std::make_unique<TRPabx>();
     TArquivoPabx arquivo;
-    arquivo.LeTextoArquivo(QByteArray(reinterpret_cast<const char*>(dados), static_cast<qsizetype>(tamanho)), *pabx);
+    try {
+        arquivo.LeTextoArquivo(QByteArray(reinterpret_cast<const char*>(dados), static_cast<qsizetype>(tamanho)), *pabx);
+    } catch (const VekError&) {
+        // A refused file (an unknown model) is a clear error, not a fault.
+    }
     return 0;
 }

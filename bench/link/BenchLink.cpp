@@ -1,6 +1,6 @@
 // Link throughput: frames built, bytes assembled, and acknowledged
 // programming packets through the serial link against the simulated PBX.
-#include "../../tests/link/EsperaEventos.h"
+#include "../../tests/support/EsperaEventos.h"
 #include "CanalPty.h"
 #include "SimuladorPabx.h"
 

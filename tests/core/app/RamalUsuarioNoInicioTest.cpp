@@ -8,6 +8,7 @@
 #include "core/link/RespostaConexao.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/ui/FrmUsuarios.h"
+#include "platform/Registry.h"
 #include "programming/model/ModeloPabx.h"
 
 #include <QLineEdit>
@@ -23,6 +24,11 @@ protected:
     {
         FixtureInicio::SetUp();
         RegistraServicosProgramacao();
+        // An installation of this version: a first start would take the old
+        // phone book that another test leaves beside the program.
+        Registry r(ini);
+        r.writeString(QStringLiteral("\\SOFTWARE\\Norlit\\Vek"), QStringLiteral("Versao"), TVek().Versao);
+        r.sync();
         janelaInicio = std::make_unique<JanelaInicioFalsa>(ini);
         ASSERT_EQ(inicio_.executa(*janelaInicio), TInicializacao::Resultado::Concluida);
         // One user of the time clock and the PBX: nobody logs on yet, so the

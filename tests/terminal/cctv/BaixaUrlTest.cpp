@@ -36,7 +36,7 @@ protected:
     {
         QSignalSpy ok(&b, &TBaixaUrl::Concluido);
         QSignalSpy falha(&b, &TBaixaUrl::Falhou);
-        EXPECT_TRUE(EsperaAte([&] { return ok.size() + falha.size() > 0; }));
+        EXPECT_TRUE(EsperaQue([&] { return ok.size() + falha.size() > 0; }, 10000));
         EXPECT_EQ(ok.size() + falha.size(), 1);
         return {ok.isEmpty() ? QByteArray() : ok[0][0].toByteArray(),
                 falha.isEmpty() ? QString() : falha[0][0].toString()};
@@ -121,7 +121,7 @@ TEST_F(Download, EquipamentoMudoNaoParaOLinkEEsgotaOTempo)
     relogio.start();
     b.Baixa(url(), QStringLiteral("admin"), QStringLiteral("segredo"));
     // Frames arrive while the camera keeps silent.
-    ASSERT_TRUE(EsperaAte([&] { return recebidos >= 5; }, 5000));
+    ASSERT_TRUE(EsperaQue([&] { return recebidos >= 5; }, 5000));
     EXPECT_TRUE(b.Ocupado());
     const auto [dados, erro] = espera(b);
     EXPECT_TRUE(dados.isEmpty());
@@ -221,7 +221,7 @@ TEST_F(Ciclo, FalhaMostradaUmaVezAteVoltar)
     for (int i = 0; i < 4; ++i) {
         const int antes = camera.Pedidos();
         ciclo.tmVideoTimer();
-        ASSERT_TRUE(EsperaAte([&] { return !ciclo.Baixador().Ocupado() && camera.Pedidos() > antes; }, 5000));
+        ASSERT_TRUE(EsperaQue([&] { return !ciclo.Baixador().Ocupado() && camera.Pedidos() > antes; }, 5000));
     }
     ASSERT_EQ(falhas.size(), 1);
     EXPECT_EQ(falhas[0][0].toString(), QStringLiteral("Erro ao acessar URL!! Erro: O equipamento respondeu HTTP 500 Internal Server Error."));
@@ -230,7 +230,7 @@ TEST_F(Ciclo, FalhaMostradaUmaVezAteVoltar)
     ASSERT_TRUE(imagens.wait(5000));
     camera.ModoResposta = TCameraSimulada::Modo::Erro500;
     ciclo.tmVideoTimer();
-    ASSERT_TRUE(EsperaAte([&] { return falhas.size() == 2; }, 5000));
+    ASSERT_TRUE(EsperaQue([&] { return falhas.size() == 2; }, 5000));
 }
 
 } // namespace

@@ -149,7 +149,7 @@ TEST_F(JanelasCFTV, TesteMostraOSnapshotDaPrimeiraCameraOuOErro)
     janela.show();
     QTest::mouseClick(janela.btnTeste, Qt::LeftButton);
     EXPECT_FALSE(janela.btnTeste->isEnabled());
-    ASSERT_TRUE(EsperaAte([&] { return janela.btnTeste->isEnabled(); }, 10000));
+    ASSERT_TRUE(EsperaQue([&] { return janela.btnTeste->isEnabled(); }, 10000));
     EXPECT_TRUE(mensagens.shown().empty()) << mensagens.last().toStdString();
     ASSERT_FALSE(janela.imgTeste->pixmap().isNull());
     EXPECT_EQ(janela.imgTeste->pixmap().width(), janela.imgTeste->width());
@@ -159,7 +159,7 @@ TEST_F(JanelasCFTV, TesteMostraOSnapshotDaPrimeiraCameraOuOErro)
     janela.eSenha->clear();
     QTest::keyClicks(janela.eSenha, QStringLiteral("errada"));
     QTest::mouseClick(janela.btnTeste, Qt::LeftButton);
-    ASSERT_TRUE(EsperaAte([&] { return !mensagens.shown().empty(); }, 10000));
+    ASSERT_TRUE(EsperaQue([&] { return !mensagens.shown().empty(); }, 10000));
     EXPECT_EQ(mensagens.last(),
               QStringLiteral("Erro ao acessar URL!! Erro: Usuário ou senha do equipamento não aceitos (HTTP 401)."));
     EXPECT_EQ(mensagens.shown().back().kind, MsgKind::Error);
@@ -272,12 +272,12 @@ TEST_F(JanelasCFTV, MonitoramentoPedeVisualizacaoEMostraAsImagens)
     cftv.Ativado = true;
     QTest::mouseClick(janela.ckbAtivar, Qt::LeftButton);
     EXPECT_TRUE(janela.Ciclo().tmVideo.isActive());
-    ASSERT_TRUE(EsperaAte([&] { return !janela.Image1->pixmap().isNull(); }, 10000));
+    ASSERT_TRUE(EsperaQue([&] { return !janela.Image1->pixmap().isNull(); }, 10000));
     EXPECT_EQ(janela.Image1->pixmap().width(), janela.Image1->width());
     // The camera goes silent: said once, in the window, with no box.
     camera.ModoResposta = TCameraSimulada::Modo::Erro500;
     const int pedidos = camera.Pedidos();
-    ASSERT_TRUE(EsperaAte([&] { return camera.Pedidos() >= pedidos + 3; }, 10000));
+    ASSERT_TRUE(EsperaQue([&] { return camera.Pedidos() >= pedidos + 3; }, 10000));
     EXPECT_TRUE(janela.lbStatus->text().contains(QStringLiteral("HTTP 500")));
     EXPECT_TRUE(mensagens.shown().empty());
     QTest::mouseClick(janela.ckbAtivar, Qt::LeftButton);

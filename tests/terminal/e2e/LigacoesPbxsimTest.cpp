@@ -6,6 +6,7 @@
 #include "CanalPty.h"
 #include "ComandosSimulador.h"
 #include "DadosTarifacao.h"
+#include "Espera.h"
 #include "SimuladorPabx.h"
 
 #include "billing/Tarifacao.h"
@@ -87,7 +88,7 @@ protected:
         GanchosAcoes().SalvaEventoAcesso = [this](const TAcessoPorta& a) { acessos.append(a); };
         form->IniciaComunicacao();
         ASSERT_TRUE(SolicitaConexao());
-        QTRY_COMPARE_WITH_TIMEOUT(int(form->EstadoLink()), 2, 5000);
+        ESPERA_IGUAL(int(form->EstadoLink()), 2, 5000);
         // The PBX as its programming says: 4 trunks, 16 extensions, a door phone on extension 20.
         IniciaProgramacao(v.Pabx, 0x22);
         v.Pabx.Programacoes.fbNumTroncos = 4;
@@ -159,9 +160,10 @@ TEST_P(LigacoesPbxsim, ChamadaTocaEAtendidaTransferidaEEncerradaVaiDaJanelaParaO
     janela.show();
 
     comando(QStringLiteral("toca 10 1 2122212345"));
-    QTRY_COMPARE_WITH_TIMEOUT(int(RamalDoTronco(1)), 10, 3000);
+    ESPERA_IGUAL(int(RamalDoTronco(1)), 10, 3000);
     comando(QStringLiteral("atende 10 1"));
-    QTRY_COMPARE_WITH_TIMEOUT(ListaChamadas->Count(), 1, 3000);
+    // The answer's progress frame sets the start: the clock moves only after it.
+    ESPERA_QUE(ListaChamadas->Count() == 1 && ListaChamadas->PegaChamada(0)->Fase == 3, 3000);
     agora = agora.addSecs(30);
     janela.AtualizaLigacoes();
     EXPECT_EQ(janela.stgLigacoes->item(0, 0)->text(), QStringLiteral("Recebida"));
@@ -170,21 +172,21 @@ TEST_P(LigacoesPbxsim, ChamadaTocaEAtendidaTransferidaEEncerradaVaiDaJanelaParaO
     EXPECT_EQ(janela.stgLigacoes->item(0, 6)->text(), QStringLiteral("00:00:30"));
 
     comando(QStringLiteral("transfere 10 12 1"));
-    QTRY_VERIFY_WITH_TIMEOUT(ListaChamadas->Count() == 1 && ListaChamadas->PegaChamada(0)->Ramal == 12, 3000);
+    ESPERA_QUE(ListaChamadas->Count() == 1 && ListaChamadas->PegaChamada(0)->Ramal == 12, 3000);
     janela.AtualizaLigacoes();
     EXPECT_EQ(janela.stgLigacoes->item(0, 1)->text(), QStringLiteral(" N: 212"));
     agora = agora.addSecs(45);
     comando(QStringLiteral("desliga 12 1"));
-    QTRY_COMPARE_WITH_TIMEOUT(ListaChamadas->Count(), 0, 3000);
+    ESPERA_IGUAL(ListaChamadas->Count(), 0, 3000);
     janela.AtualizaLigacoes();
     EXPECT_TRUE(janela.stgLigacoes->item(0, 0)->text().isEmpty());
 
     // An outgoing call, priced; the digits the PBX reports start with the line seize "0".
     comando(QStringLiteral("disca 11 2 00152122212345"));
-    QTRY_COMPARE_WITH_TIMEOUT(ListaChamadas->Count(), 1, 3000);
+    ESPERA_IGUAL(ListaChamadas->Count(), 1, 3000);
     agora = agora.addSecs(125);
     comando(QStringLiteral("desliga 11 2"));
-    QTRY_COMPARE_WITH_TIMEOUT(ListaChamadas->Count(), 0, 3000);
+    ESPERA_IGUAL(ListaChamadas->Count(), 0, 3000);
 
     const auto c = chamadasGravadas();
     // The first extension's part, its consultation of 12, 12's part, the outgoing call.
@@ -216,7 +218,7 @@ TEST_P(LigacoesPbxsim, FechaduraAbertaPorQuemPodeFicaRegistradaARecusadaNao)
 
     EXPECT_THROW(AcionaSaida(1, 0, TOrigemAcionamento::Usuario, &semDireito), VekError);
     EXPECT_TRUE(AcionaSaida(3, 0, TOrigemAcionamento::Usuario, &permitido));
-    QTRY_COMPARE_WITH_TIMEOUT(acessos.size(), 1, 3000);
+    ESPERA_IGUAL(acessos.size(), 1, 3000);
     EXPECT_EQ(acessos[0].Porteiro, 0);
     EXPECT_EQ(acessos[0].Saida, 3);
     EXPECT_EQ(acessos[0].Usuario, 41);
@@ -227,7 +229,7 @@ TEST_P(LigacoesPbxsim, FechaduraAbertaPorQuemPodeFicaRegistradaARecusadaNao)
     // The PBX does not confirm: nothing is logged.
     comando(QStringLiteral("porta recusa"));
     EXPECT_TRUE(AcionaSaida(1, 0, TOrigemAcionamento::Automatico));
-    QTRY_COMPARE_WITH_TIMEOUT(sim->AcionamentosPortas.size(), 2, 3000);
+    ESPERA_IGUAL(sim->AcionamentosPortas.size(), 2, 3000);
     QTest::qWait(300);
     EXPECT_EQ(acessos.size(), 1);
 

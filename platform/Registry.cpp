@@ -36,6 +36,26 @@ VekError wrongType(const QString& name)
 {
     return VekError(QStringLiteral("Tipo de dado inválido para o valor \"%1\".").arg(name));
 }
+
+using Valores = std::vector<std::pair<QString, QVariant>>;
+
+Valores valoresDe(QSettings& settings)
+{
+    Valores r;
+    for (const QString& k : settings.allKeys())
+        r.emplace_back(k, settings.value(k));
+    return r;
+}
+
+// A fresh settings object on the file holding exactly these values.
+std::unique_ptr<QSettings> settingsCom(const QString& file, const Valores& valores)
+{
+    auto s = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    s->clear();
+    for (const auto& [k, v] : valores)
+        s->setValue(k, v);
+    return s;
+}
 } // namespace
 
 Registry::Registry(const QString& iniFile)
@@ -43,14 +63,11 @@ Registry::Registry(const QString& iniFile)
 {
     // Sections are parsed when first read: all of them now, so that a damaged
     // file is known before anything is written over it.
-    const QStringList keys = settings_->allKeys();
+    const Valores readable = valoresDe(*settings_);
     if (settings_->status() != QSettings::FormatError)
         return;
     // The file goes aside for the user to look at; what could be read of it
     // carries on in a fresh file, whose saves then report their own outcome.
-    std::vector<std::pair<QString, QVariant>> readable;
-    for (const QString& k : keys)
-        readable.emplace_back(k, settings_->value(k));
     const QString file = settings_->fileName();
     settings_.reset();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
@@ -59,9 +76,7 @@ Registry::Registry(const QString& iniFile)
         aside = file + QStringLiteral(".ilegivel-") + stamp + QLatin1Char('-') + QString::number(n);
     if (QFile::rename(file, aside))
         setAside_ = aside;
-    settings_ = std::make_unique<QSettings>(file, QSettings::IniFormat);
-    for (const auto& [k, v] : readable)
-        settings_->setValue(k, v);
+    settings_ = settingsCom(file, readable);
 }
 
 Registry::~Registry() = default;
@@ -278,6 +293,10 @@ void Registry::deleteKey(const QString& key)
 
 void Registry::sync()
 {
+    // QSettings keeps the first error for good: after a failed save, a fresh
+    // object with the same values reports what the next save really does.
+    if (settings_->status() != QSettings::NoError)
+        settings_ = settingsCom(settings_->fileName(), valoresDe(*settings_));
     settings_->sync();
     if (settings_->status() != QSettings::NoError)
         throw VekError(QStringLiteral("Não foi possível gravar o arquivo de configurações \"%1\".").arg(fileName()));

@@ -109,4 +109,13 @@ TEST_F(RegistryTest, AnUnwritableFileIsReported)
     Registry r(file());
     r.writeInteger("\\SOFTWARE\\Norlit\\Vek", "Ramal", 1);
     EXPECT_THROW(r.sync(), VekError);
+
+    // Once the folder can be written, the next save succeeds and keeps
+    // everything the failed one held.
+    ASSERT_TRUE(QFile::remove(dir.filePath("Norlit")));
+    r.writeInteger("\\SOFTWARE\\Norlit\\Vek", "Codigo", 2);
+    EXPECT_NO_THROW(r.sync());
+    Registry relido(file());
+    EXPECT_EQ(relido.readInteger("\\SOFTWARE\\Norlit\\Vek", "Ramal"), 1);
+    EXPECT_EQ(relido.readInteger("\\SOFTWARE\\Norlit\\Vek", "Codigo"), 2);
 }

@@ -73,7 +73,8 @@ void GravaLinhas(const QString& caminho, const QStringList& linhas)
         }
     }
     arquivo.write(dados);
-    if (!arquivo.commit())
+    // A write that failed, even one that fails only when flushed, keeps the old file.
+    if (!arquivo.flush() || !arquivo.commit())
         throw VekError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(caminho));
 }
 

@@ -51,7 +51,7 @@ bool TicketFile::save(const QString& fileName, const std::function<bool(QIODevic
             *errorMessage = file.errorString();
         return false;
     }
-    if (!write(file)) {
+    if (!write(file) || !file.flush()) {
         if (errorMessage)
             *errorMessage = file.errorString();
         file.cancelWriting();

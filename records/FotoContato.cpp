@@ -50,7 +50,7 @@ bool MostraFotoContato(qint32 codigo, QString& arquivo)
         return false;
     const QByteArray foto = q.field(0).asBlob();
     QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(foto) != foto.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(foto) != foto.size() || !f.flush() || !f.commit())
         throw VekError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo, f.errorString()));
     return true;
 }

@@ -301,7 +301,7 @@ bool copiaArquivo(const QString& origem, const QString& destino)
             return false;
     if (entrada.error() != QFileDevice::NoError)
         return false;
-    return saida.commit();
+    return saida.flush() && saida.commit();
 }
 
 bool copiaOuAvisa(const QString& origem, const QString& destino)

@@ -761,7 +761,7 @@ void TArquivoPabx::SalvaArquivo(const QString& Arquivo, const TRPabx& Pabx)
         arquivo.cancelWriting();
         throw VekError(erro + QStringLiteral("não foi possível proteger o arquivo."));
     }
-    if (arquivo.write(conteudo) != conteudo.size() || !arquivo.commit())
+    if (arquivo.write(conteudo) != conteudo.size() || !arquivo.flush() || !arquivo.commit())
         throw VekError(erro + arquivo.errorString());
 }
 

@@ -54,8 +54,9 @@ void gravaTexto(const QString& arquivo, const QStringList& linhas)
     QString texto;
     for (const QString& l : linhas)
         texto += l + QStringLiteral("\r\n");
-    f.write(enc.encode(texto));
-    if (!f.commit())
+    const QByteArray dados = enc.encode(texto);
+    // A buffered write that fails only when flushed would still be committed.
+    if (f.write(dados) != dados.size() || !f.flush() || !f.commit())
         throw VekError(f.errorString());
 }
 

@@ -3,6 +3,7 @@
 // first start (the database and its tables created), an ordinary start on the
 // empty database left by it, and a start on a call log of 1,000,000 calls.
 // The questions of the start are answered "No" by a scripted answerer.
+#include "BenchMain.h"
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/BancoDados.h"
@@ -134,14 +135,9 @@ BENCHMARK(InicioComUmMilhaoDeChamadas)->Arg(1000000)->Unit(benchmark::kMilliseco
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Clock::fixSystemZone();
-    QApplication app(argc, argv);
+// As the program entry does.
+const RegistroPreparoBench preparo([] {
     QApplication::setQuitOnLastWindowClosed(false);
-    // As the program entry does.
 #ifdef VEK_COM_TERMINAL
     RegistraServicosTerminal();
 #endif
@@ -151,8 +147,5 @@ int main(int argc, char** argv)
 #ifdef VEK_COM_BILLING
     RegistraServicosTarifacao();
 #endif
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+    return std::function<void()>();
+});

@@ -1,6 +1,7 @@
 // Benchmarks of the tariff engine: importing a register of national size,
 // locality look-ups, and rating calls (in memory, and stored calls read from
 // and written back to the database as the billing recalculation does).
+#include "BenchMain.h"
 #include "RegistroSintetico.h"
 #include "billing/Tarifacao.h"
 #include "core/db/BancoDados.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <random>
 
 namespace {
@@ -304,17 +306,11 @@ BENCHMARK(BM_TarifaChamadasGravadas)->Arg(100000)->Unit(benchmark::kMillisecond)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    Clock::fixSystemZone();
-    QCoreApplication app(argc, argv);
-    ScriptedMessages mensagens;   // nothing may wait for an answer
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!mensagens.texts().isEmpty())
-        fprintf(stderr, "messages: %s\n", qPrintable(mensagens.texts().join(" | ")));
-    return 0;
-}
+// Nothing may wait for an answer; what was said is printed at the end.
+const RegistroPreparoBench preparo([] {
+    auto mensagens = std::make_shared<ScriptedMessages>();
+    return std::function<void()>([mensagens] {
+        if (!mensagens->texts().isEmpty())
+            fprintf(stderr, "messages: %s\n", qPrintable(mensagens->texts().join(" | ")));
+    });
+});

@@ -54,12 +54,3 @@ void BM_DecodificacaoInteiraEScaled(benchmark::State& estado)
 BENCHMARK(BM_DecodificacaoInteiraEScaled)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

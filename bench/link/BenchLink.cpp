@@ -1,6 +1,7 @@
 // Link throughput: frames built, bytes assembled, and acknowledged
 // programming packets through the serial link against the simulated PBX.
 #include "../../tests/support/EsperaEventos.h"
+#include "BenchMain.h"
 #include "CanalPty.h"
 #include "SimuladorPabx.h"
 
@@ -153,14 +154,7 @@ BENCHMARK(BM_PacotesProgramacaoSerial)->Arg(115200)->Arg(0)->UseRealTime()->Unit
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
+const RegistroPreparoBench preparo([] {
     ConfigRede().IPComputador = QStringLiteral("127.0.0.1");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+    return std::function<void()>();
+});

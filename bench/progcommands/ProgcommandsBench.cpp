@@ -123,4 +123,3 @@ BENCHMARK(BM_ReprogramaAlteracoes)->Unit(benchmark::kMillisecond);
 
 }
 
-BENCHMARK_MAIN();

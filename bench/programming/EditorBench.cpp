@@ -89,14 +89,3 @@ void ReabreEditorMaiorModelo(benchmark::State& state)
 BENCHMARK(ReabreEditorMaiorModelo)->Unit(benchmark::kMillisecond);
 
 }
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -149,4 +149,3 @@ void LeArquivoGrandeQueNaoEPax(benchmark::State& state)
 BENCHMARK(LeArquivoGrandeQueNaoEPax)->Unit(benchmark::kMillisecond)->Iterations(2);
 }
 
-BENCHMARK_MAIN();

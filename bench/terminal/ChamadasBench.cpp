@@ -91,15 +91,3 @@ void BM_ExisteChamadaEm100Mil(benchmark::State& state)
 BENCHMARK(BM_ExisteChamadaEm100Mil)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    Clock::fixSystemZone();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

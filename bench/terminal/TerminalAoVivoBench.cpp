@@ -158,15 +158,3 @@ void BM_Leitura10MilBilhetes(benchmark::State& state)
 BENCHMARK(BM_Leitura10MilBilhetes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    Clock::fixSystemZone();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,6 +7,7 @@
 #include "terminal/ListaChamadas.h"
 #include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/Ligacoes.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/RecebeTerminal.h"
@@ -54,7 +55,11 @@ void RegistraServicosTerminal()
     GanchosEspelho().MostraScreenPop = [] { QTimer::singleShot(0, qApp, [] { MostraScreenPop(); }); };
     t.IniciaTerminal = [] { IniciaTerminal(); };
     t.AtualizaTerminal = [] { AtualizaTerminal(); };
-    t.IniciaLigacoes = [] { IniciaLigacoes(); };
+    t.IniciaLigacoes = [] {
+        IniciaLigacoes();
+        // Calls that waited for the database when the program last ended.
+        ChamadasPendentes().DefineDiario(ArquivoChamadasPendentes());
+    };
     t.LigaComunicacao = [](TfrmComunicacao& c) { LigaTerminalComunicacao(c); };
     t.EstadoChamada = [] {
         TEstadoChamadaTerminal e;

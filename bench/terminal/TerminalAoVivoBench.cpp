@@ -4,13 +4,16 @@
 // tickets after a connection.
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
+#include "core/db/XQuery.h"
 #include "core/link/Buffer.h"
 #include "core/state/Vek.h"
 #include "platform/Clock.h"
+#include "programming/ProgramacoesEdicao.h"
 #include "programming/model/ModeloPabx.h"
 #include "terminal/Chamadas.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/classify/ClassificaChamada.h"
+#include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/LeituraBilhetes.h"
 #include "terminal/live/Ligacoes.h"
 #include "terminal/live/Qor.h"
@@ -21,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -39,6 +43,13 @@ QByteArray estadoRamal(quint16 ramal, quint8 estado, quint8 sub, quint8 linha, q
     return TSimuladorPabx::DadosEstadoRamal(ramal, estado, sub, linha, ramalA);
 }
 
+int ContaLinhas()
+{
+    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS"));
+    q.open();
+    return q.field(0).asInteger();
+}
+
 // A full PBX (744 extensions, 16 trunks) with the live terminal, and an SQLite
 // call log in a folder of its own.
 struct Terminal {
@@ -51,9 +62,12 @@ struct Terminal {
         TVek& v = **vek;
         v.BaseDados = dir.path();
         v.Codigo = 0x21;
-        IniciaProgramacao(v.Pabx, 0x26);
+        // The model of 744 extensions and 16 trunks; its numbers are read
+        // from the programming's working copy.
+        IniciaProgramacao(v.Pabx, 0x16);
         v.Pabx.Programacoes.fbNumTroncos = 16;
         v.Pabx.Programacoes.fwNumRamais = 744;
+        ProgramacoesEdicao = v.Pabx.Programacoes;
         AbreBanco(dir.path(), ConfigBanco{});
         AtualizaTabelasBanco();
         CriaListaChamadas();
@@ -68,6 +82,7 @@ struct Terminal {
         LiberaListaChamadas();
         LiberaTerminal();
         FechaBanco();
+        ProgramacoesEdicao = TRProgramacoes{};
     }
 };
 
@@ -89,41 +104,78 @@ void BM_QuadrosEstado744Ramais(benchmark::State& state)
 }
 BENCHMARK(BM_QuadrosEstado744Ramais)->Unit(benchmark::kMicrosecond);
 
-// 1,000 extensions call out at once, then each hangs up: every call is stored.
+// A full PBX as busy as it gets: each trunk in a call with an extension that
+// is consulting another, every other extension in an internal call whose
+// caller consults a third one (506 calls at once: the 744 extensions cannot
+// hold more). Waves are tracked and ended until 1,000 calls were stored.
+struct OndaPabxCheio {
+    std::vector<TBuffer> inicio, fim;
+    int chamadas = 0;
+
+    OndaPabxCheio()
+    {
+        const auto estado = [this](quint16 r, quint8 e, quint8 sub, quint8 linha, quint16 a) {
+            inicio.push_back(quadro(0x96, estadoRamal(r, e, sub, linha, a)));
+        };
+        for (quint16 t = 0; t < 16; ++t) {
+            const quint16 consultado = quint16(16 + t);
+            estado(t, 3, 0, quint8(t), 255);                 // outgoing on trunk t
+            estado(t, 13, 5, 255, consultado);               // consults while the trunk holds
+            estado(consultado, 9, 0, 255, t);                // which rings
+            chamadas += 2;
+        }
+        for (quint16 a = 32; a + 2 < 744; a = quint16(a + 3)) {
+            const quint16 b = quint16(a + 1), c = quint16(a + 2);
+            estado(a, 5, 0, 255, b);                         // a calls b
+            estado(b, 6, 0, 255, a);                         // b answers
+            estado(a, 6, 0, 255, b);
+            estado(a, 13, 5, 255, c);                        // a consults c
+            estado(c, 9, 0, 255, a);
+            chamadas += 2;
+        }
+        for (quint16 r = 0; r < 744; ++r)
+            fim.push_back(quadro(0x96, estadoRamal(r, 0, 255, 255, 255)));
+    }
+};
+
 void BM_MilLigacoesSimultaneas(benchmark::State& state)
 {
+    const OndaPabxCheio onda;
+    int armazenadas = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto t = std::make_unique<Terminal>();
-        Vek->Pabx.EstadoTerminal.Ramais = {};
-        std::vector<TBuffer> inicio, fim;
-        for (int r = 0; r < 1000; ++r) {
-            const quint16 ramal = quint16(r % 744);
-            // Extensions past 744 would be refused: the last 256 calls are internal ones of the first extensions.
-            if (r < 744)
-                inicio.push_back(quadro(0x96, estadoRamal(ramal, 3, 0, quint8(r % 16), 255)));
-            else
-                inicio.push_back(quadro(0x96, estadoRamal(ramal, 13, 5, 255, quint16((r + 7) % 744))));
-            fim.push_back(quadro(0x96, estadoRamal(ramal, 0, 255, 255, 255)));
-        }
+        // The outgoing calls have no number: stored all the same.
+        Vek->ConfChamadas.SalvarSemNumero = true;
         state.ResumeTiming();
-        for (const TBuffer& b : inicio)
-            RecebeEstadoRamais(b);
-        if (ListaChamadas->Count() != 1000) {
-            state.SkipWithError("not every call is in progress");
-            break;
-        }
-        for (int r = 0; r < 744; ++r)
-            RecebeEstadoRamais(fim[size_t(r)]);
-        if (ListaChamadas->Count() != 0) {
-            state.SkipWithError("calls left in progress");
-            break;
+        for (armazenadas = 0; armazenadas < 1000;) {
+            for (const TBuffer& b : onda.inicio)
+                RecebeEstadoRamais(b);
+            if (ListaChamadas->Count() != onda.chamadas) {
+                state.SkipWithError("not every call is in progress");
+                return;
+            }
+            for (const TBuffer& b : onda.fim)
+                RecebeEstadoRamais(b);
+            if (ListaChamadas->Count() != 0) {
+                state.SkipWithError("calls left in progress");
+                return;
+            }
+            armazenadas += onda.chamadas;
         }
         state.PauseTiming();
+        const bool umaVez = ContaLinhas() == armazenadas && ChamadasPendentes().Quantidade() == 0;
+        if (!umaVez)
+            fprintf(stderr, "stored %d of %d, %d waiting\n", ContaLinhas(), armazenadas, ChamadasPendentes().Quantidade());
         t.reset();
         state.ResumeTiming();
+        if (!umaVez) {
+            state.SkipWithError("not every call was stored once");
+            break;
+        }
     }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    state.counters["simultaneas"] = onda.chamadas;
+    state.SetItemsProcessed(state.iterations() * armazenadas);
 }
 BENCHMARK(BM_MilLigacoesSimultaneas)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -17,7 +17,7 @@ namespace {
 
 std::array<qint32, Pabx::Ramais> chamadorInterno;
 std::array<qint32, Pabx::Ramais> chamadoInterno;
-std::array<quint16, Pabx::Troncos> ramalDoTronco;
+std::array<quint16, Pabx::Troncos> ramalDoTronco; // Pabx::Nenhum: none
 std::array<QString, Pabx::Troncos> numeroDoTronco;
 
 void controla(TChamada& c)
@@ -123,7 +123,7 @@ void trataConversaExterna(quint16 e, const TREstadoRamal& r, const QString& t)
         }
     } else if (r.SubEstado == 252) {
         if (chamadorInterno[e] == e && TroncoValido(l)) {
-            ramalDoTronco[l] = 255;
+            ramalDoTronco[l] = Pabx::Nenhum;
             numeroDoTronco[l].clear();
         }
         if (TChamada* c = ListaChamadas->LocalizaRamal(e)) {
@@ -202,7 +202,7 @@ void passaTroncos(quint16 e)
         case 0:
             if (ramalDoTronco[size_t(i)] == e) {
                 const QString numero = numeroDoTronco[size_t(i)];
-                ramalDoTronco[size_t(i)] = 255;
+                ramalDoTronco[size_t(i)] = Pabx::Nenhum;
                 numeroDoTronco[size_t(i)].clear();
                 naoAtendida(e, quint8(i), numero, 0xFFFF);
                 FinalizaChamadaTronco(quint8(i));
@@ -210,7 +210,7 @@ void passaTroncos(quint16 e)
             break;
         case 2:
             if (ramalDoTronco[size_t(i)] == e)
-                ramalDoTronco[size_t(i)] = 255;
+                ramalDoTronco[size_t(i)] = Pabx::Nenhum;
             break;
         case 4:
         case 5:
@@ -236,14 +236,15 @@ TGanchosLigacoes& GanchosLigacoes()
 
 qint32 ChamadorInterno(quint16 r) { return r < Pabx::Ramais ? chamadorInterno[r] : -1; }
 qint32 ChamadoInterno(quint16 r) { return r < Pabx::Ramais ? chamadoInterno[r] : -1; }
-quint16 RamalDoTronco(quint8 t) { return t < Pabx::Troncos ? ramalDoTronco[t] : 255; }
+quint16 RamalDoTronco(quint8 t) { return t < Pabx::Troncos ? ramalDoTronco[t] : Pabx::Nenhum; }
 QString NumeroDoTronco(quint8 t) { return t < Pabx::Troncos ? numeroDoTronco[t] : QString(); }
 
 void IniciaLigacoes()
 {
     chamadorInterno.fill(-1);
     chamadoInterno.fill(-1);
-    ramalDoTronco.fill(255);
+    // Extension 255 exists on the larger PBXs: no extension is Nenhum.
+    ramalDoTronco.fill(Pabx::Nenhum);
     for (QString& n : numeroDoTronco)
         n.clear();
     ContadorChamadas = 0;

@@ -5,6 +5,9 @@
 #include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/Ligacoes.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 using Ligacoes = TerminalAoVivoParam;
@@ -56,7 +59,17 @@ TEST_P(Ligacoes, TroncoQueTocaEFicaLivreENaoAtendida)
     EXPECT_EQ(c[0].tipo, TipoNaoAtendida);
     EXPECT_EQ(c[0].tronco, 1);
     EXPECT_EQ(c[0].numero, QStringLiteral("4133334444"));
-    EXPECT_EQ(RamalDoTronco(1), 255);
+    EXPECT_EQ(RamalDoTronco(1), Pabx::Nenhum);
+}
+
+// Extension 255 exists on this PBX: its hanging up is not a trunk left ringing.
+TEST_P(Ligacoes, Ramal255QueDesligaNaoInventaNaoAtendidas)
+{
+    troncos({0, 0, 0, 0});
+    estado(255, 11, 0);
+    estado(255, 0, 255);
+    EXPECT_EQ(ListaChamadas->Count(), 0);
+    EXPECT_TRUE(chamadas().isEmpty());
 }
 
 TEST_P(Ligacoes, InternaAtendidaFazUmaSoChamadaENaoAtendidaFicaRegistrada)
@@ -175,17 +188,36 @@ TEST_P(Ligacoes, TroncoQueCaiCongelaADuracao)
     EXPECT_EQ(r[0].duracao, 30);
 }
 
-TEST_P(Ligacoes, ChamadaQueTerminaComOBancoFechadoESalvaUmaVezQuandoEleVolta)
+// A call that ends while the database is closed waits for it; when the
+// program ends meanwhile, the journal gives it back at the next start.
+class LigacoesDiario : public TerminalAoVivoParam {
+protected:
+    QString arquivo() const { return config.filePath(QStringLiteral("ChamadasPendentes.dat")); }
+
+    // An internal call of 12 s that ends while the database is closed.
+    void terminaComBancoFechado()
+    {
+        estado(10, 5, 0, 255, 11);
+        estado(11, 6, 0, 255, 10);
+        estado(10, 6, 0, 255, 11);
+        avanca(12);
+        FechaBanco();
+        estado(11, 0, 255);
+        estado(10, 0, 255);
+        ASSERT_EQ(ChamadasPendentes().Quantidade(), 1);
+    }
+    // What an exit and a start do to the queue.
+    void reinicia()
+    {
+        ChamadasPendentes().Descarta();
+        ChamadasPendentes().DefineDiario(arquivo());
+    }
+};
+
+TEST_P(LigacoesDiario, ChamadaQueTerminaComOBancoFechadoESalvaUmaVezQuandoEleVolta)
 {
-    estado(10, 5, 0, 255, 11);
-    estado(11, 6, 0, 255, 10);
-    estado(10, 6, 0, 255, 11);
-    avanca(12);
-    FechaBanco();
-    estado(11, 0, 255);
-    estado(10, 0, 255);
+    terminaComBancoFechado();
     EXPECT_EQ(ListaChamadas->Count(), 0);
-    EXPECT_EQ(ChamadasPendentes().Quantidade(), 1);
     EXPECT_TRUE(mensagens->shown().empty()) << "no box inside a frame handler";
     avanca(100);
     ChamadasPendentes().TentaNovamente();      // still closed
@@ -200,6 +232,95 @@ TEST_P(Ligacoes, ChamadaQueTerminaComOBancoFechadoESalvaUmaVezQuandoEleVolta)
     EXPECT_EQ(c[0].duracao, 12);   // fixed when it ended, not when stored
 }
 
+TEST_P(LigacoesDiario, ChamadaPendenteSobreviveASaidaEESalvaUmaVez)
+{
+    ChamadasPendentes().DefineDiario(arquivo());
+    terminaComBancoFechado();
+    ASSERT_TRUE(QFile::exists(arquivo()));
+    reinicia();
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 1);
+    AbreBanco(banco->pasta(), banco->config());
+    ChamadasPendentes().TentaNovamente();
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
+    EXPECT_FALSE(QFile::exists(arquivo()));
+    const auto c = chamadas();
+    ASSERT_EQ(c.size(), 1);
+    EXPECT_EQ(c[0].duracao, 12);
+    EXPECT_EQ(c[0].ramal, 11);
+    // Another start finds nothing to store.
+    reinicia();
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
+    EXPECT_EQ(chamadas().size(), 1);
+}
+
+// Killed after the row was written and before the journal was emptied.
+TEST_P(LigacoesDiario, MortoEntreGravarEApagarODiarioNaoSalvaDuasVezes)
+{
+    ChamadasPendentes().DefineDiario(arquivo());
+    terminaComBancoFechado();
+    QFile f(arquivo());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    AbreBanco(banco->pasta(), banco->config());
+    ChamadasPendentes().TentaNovamente();
+    ASSERT_EQ(chamadas().size(), 1);
+    ASSERT_FALSE(QFile::exists(arquivo()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(antes);
+    f.close();
+
+    reinicia();
+    ChamadasPendentes().TentaNovamente();
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
+    EXPECT_EQ(chamadas().size(), 1);
+    EXPECT_FALSE(QFile::exists(arquivo()));
+}
+
+// Calls that wait keep the order they ended in, and a new one joins the file.
+TEST_P(LigacoesDiario, ChamadasQueChegamDepoisEntramNoDiario)
+{
+    ChamadasPendentes().DefineDiario(arquivo());
+    terminaComBancoFechado();
+    avanca(60);
+    estado(30, 5, 0, 255, 31);
+    estado(31, 6, 0, 255, 30);
+    estado(30, 6, 0, 255, 31);
+    avanca(30);
+    estado(31, 0, 255);
+    estado(30, 0, 255);
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 2);
+    reinicia();
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 2);
+    AbreBanco(banco->pasta(), banco->config());
+    ChamadasPendentes().TentaNovamente();
+    const auto c = chamadas();
+    ASSERT_EQ(c.size(), 2);
+    EXPECT_EQ(c[0].ramal, 11);
+    EXPECT_EQ(c[1].ramal, 31);
+    EXPECT_EQ(c[1].duracao, 30);
+}
+
+TEST_P(LigacoesDiario, DiarioDanificadoEGuardadoAParteENadaSePerde)
+{
+    {
+        QFile f(arquivo());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("não é um diário");
+    }
+    ChamadasPendentes().DefineDiario(arquivo());
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
+    EXPECT_FALSE(QFile::exists(arquivo()));
+    const QStringList aParte = QDir(config.path()).entryList({QStringLiteral("ChamadasPendentes.dat.danificado-*")});
+    EXPECT_EQ(aParte.size(), 1);
+    // The journal goes on in a new file.
+    terminaComBancoFechado();
+    EXPECT_TRUE(QFile::exists(arquivo()));
+    reinicia();
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 1);
+}
+
 VEK_NOS_DOIS_MOTORES(Ligacoes);
+VEK_NOS_DOIS_MOTORES(LigacoesDiario);
 
 } // namespace

@@ -49,6 +49,8 @@ void TerminalAoVivoParam::SetUp()
 void TerminalAoVivoParam::TearDown()
 {
     LeituraBilhetes().DescartaLote();
+    ChamadasPendentes().Descarta();
+    ChamadasPendentes().DefineDiario({});
     LiberaListaChamadas();
     LiberaTerminal();
     Clock::setSource({});

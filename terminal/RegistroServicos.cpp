@@ -7,6 +7,7 @@
 #include "terminal/ListaChamadas.h"
 #include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/IndicadoresTerminal.h"
 #include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/Ligacoes.h"
 #include "terminal/live/Qor.h"
@@ -14,6 +15,8 @@
 #include "terminal/live/TerminalAoVivo.h"
 #include "terminal/live/TextosTerminal.h"
 #include "terminal/ui/FrmLigacoes.h"
+#include "terminal/ui/FrmTecladoVirtual.h"
+#include "terminal/ui/FrmTerminal.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -72,6 +75,28 @@ void RegistraServicosTerminal()
     };
     t.PegaNumeroExterno = [] { return PegaNumeroExterno(); };
     t.MostraTelaLigacoes = [] { MostraTelaLigacoes(); };
+    t.MostraTelaTerminal = [] { MostraTelaTerminal(); };
+    t.MostraTelaTecladoVirtual = [] { MostraTelaTecladoVirtual(); };
+    // The windows of the function keys; a window not built yet opens nothing.
+    GanchosAcoes().AbreJanelaFuncao = [](int funcao) {
+        const TServicos& s = Servicos();
+        const auto abre = [](const std::function<void()>& f) {
+            if (f)
+                f();
+        };
+        switch (funcao) {
+        case FuncaoLigacoes: MostraTelaLigacoes(); break;
+        case FuncaoChamadas: abre(s.Terminal.MostraTelaChamadas); break;
+        case FuncaoAgenda: abre(s.Registros.MostraAgenda); break;
+        case FuncaoMensagens: abre(s.Terminal.MostraKiv); break;
+        case FuncaoContatos:
+            if (s.Registros.MostraContato)
+                s.Registros.MostraContato(-2, false);
+            break;
+        default: break;
+        }
+    };
+    GanchosEspelho().FechaJanelasChamada = [] { FechaTelaTecladoVirtual(); };
     // The main window's lock buttons name no door phone: the first one
     // programmed is opened.
     t.AcionaSaida = [](quint8 saida, quint8 porteiro) {

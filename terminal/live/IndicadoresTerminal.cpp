@@ -81,6 +81,17 @@ void atualizaFlagsFuncoes()
 
 } // namespace
 
+QString NomeFuncaoTerminal(int Funcao)
+{
+    static const QStringList nomes = {
+        QStringLiteral("Flash"),    QStringLiteral("Captura"),   QStringLiteral("Conferencia"),
+        QStringLiteral("Retenção"), QStringLiteral("Rechamada"), QStringLiteral("Mute"),
+        QStringLiteral("Gravar"),   QStringLiteral("Ligações"),  QStringLiteral("Chamadas"),
+        QStringLiteral("Agenda"),   QStringLiteral("Mensagens"), QStringLiteral("Contatos"),
+        QStringLiteral("Prog. Ramal"), QStringLiteral("Gancho")};
+    return Funcao >= 0 && Funcao < nomes.size() ? nomes[Funcao] : QString();
+}
+
 TGanchosIndicadores& GanchosIndicadores()
 {
     static TGanchosIndicadores g;

@@ -25,6 +25,10 @@ enum TFuncaoTerminal : int {
     FuncaoBotaoGancho,
 };
 
+// Names of the functions 0 to 13 as the window's function list shows them.
+QString NomeFuncaoTerminal(int Funcao);
+inline constexpr int FuncoesDaLista = 14;
+
 // Steps of the refresh chain: icon images; the recall and mute flags the own
 // state sets, then the enabled flags (and the hold positions whose trunk is
 // no longer held are emptied).

@@ -1,0 +1,97 @@
+// The operator terminal window under a burst: state changes of a full
+// 744-extension PBX arrive at 1,000 a second and each 300-ms status tick
+// repaints what changed (offscreen). The target: every change on screen within
+// one frame (16 ms) of its tick.
+#include "core/link/Buffer.h"
+#include "core/state/Vek.h"
+#include "platform/Clock.h"
+#include "programming/ProgramacoesEdicao.h"
+#include "programming/model/ModeloPabx.h"
+#include "terminal/live/Qor.h"
+#include "terminal/live/RecebeTerminal.h"
+#include "terminal/live/TerminalAoVivo.h"
+#include "terminal/ui/FrmTerminal.h"
+#include "tools/pbxsim/SimuladorPabx.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+namespace {
+
+TBuffer quadroEstado(quint16 ramal, quint8 estado)
+{
+    const QByteArray d = TSimuladorPabx::DadosEstadoRamal(ramal, estado, 0, 255, 255);
+    TBuffer b(false, 0x96);
+    b.AdicionaBloco(d.constData(), quint16(d.size()));
+    b.Finaliza();
+    return b;
+}
+
+// One tick's worth of changes (300 at 1,000 a second) through the mirror,
+// then the tick that paints them; only the tick is timed.
+void BM_JanelaTerminalRajada744Ramais(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto vek = std::make_unique<VekScope>(dir.filePath(QStringLiteral("Vek.ini")));
+    TVek& v = **vek;
+    v.Codigo = 0x21;
+    IniciaProgramacao(v.Pabx, 0x16);
+    v.Pabx.Programacoes.fbNumTroncos = 16;
+    v.Pabx.Programacoes.fwNumRamais = 744;
+    for (int r = 0; r < Pabx::Ramais; ++r)
+        v.Pabx.Programacoes.Ramais[size_t(r)].fsNomeUsuario = QStringLiteral("Ramal %1").arg(r);
+    ProgramacoesEdicao = v.Pabx.Programacoes;
+    InstalaTerminalAoVivo();
+    IniciaTerminal();
+    AtualizaTerminal();
+    {
+        TfrmTerminal janela;
+        janela.show();
+        janela.tmStatus2.stop();
+        QApplication::processEvents();
+        if (janela.lwRamais->count() != 744) {
+            state.SkipWithError("not every extension is in the window");
+            return;
+        }
+        constexpr int PorTick = 300;
+        const quint8 estados[] = {9, 1, 0};
+        std::vector<TBuffer> quadros;
+        for (int i = 0; i < 3 * 744; ++i)
+            quadros.push_back(quadroEstado(quint16((i * 7) % 744), estados[i / 744]));
+        size_t proximo = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            for (int i = 0; i < PorTick; ++i) {
+                RecebeEstadoRamais(quadros[proximo]);
+                proximo = (proximo + 1) % quadros.size();
+            }
+            state.ResumeTiming();
+            janela.tmStatus2Timer();
+            janela.lwRamais->viewport()->repaint();
+        }
+        state.counters["mudancas_por_tick"] = PorTick;
+    }
+    LiberaTerminal();
+    ProgramacoesEdicao = TRProgramacoes{};
+}
+BENCHMARK(BM_JanelaTerminalRajada744Ramais)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Clock::fixSystemZone();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

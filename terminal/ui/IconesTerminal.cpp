@@ -1,0 +1,81 @@
+#include "terminal/ui/IconesTerminal.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+struct Figura {
+    QColor cor;
+    QChar marca;
+};
+
+Figura figura(TListaIcones lista, int imagem)
+{
+    const QColor livre(46, 160, 67), ocupado(200, 40, 40), tocando(240, 190, 0), outro(60, 110, 200),
+        apagado(150, 150, 150);
+    switch (lista) {
+    case TListaIcones::Troncos:
+        switch (imagem) {
+        case 0: return {livre, u'T'};
+        case 1: return {ocupado, u'T'};
+        case 2: return {tocando, u'T'};
+        case 3: return {outro, u'R'};
+        default: return {apagado, u'x'};
+        }
+    case TListaIcones::Ramais:
+        switch (imagem) {
+        case 0: return {livre, u' '};
+        case 1: return {ocupado, u' '};
+        case 2: return {tocando, u' '};
+        case 3: return {outro, u' '};
+        case 4: return {apagado, u'N'};
+        case 5: return {ocupado, u'P'};
+        case 6: return {livre, u'P'};
+        case 7: return {tocando, u'P'};
+        case 8: return {outro, u'P'};
+        case 9: return {apagado, u'S'};
+        default: return {ocupado, u'S'};
+        }
+    case TListaIcones::Cameras:
+        return {imagem == 4 ? ocupado : apagado, u'C'};
+    case TListaIcones::Funcoes:
+        return {imagem == 1 ? ocupado : (imagem == 2 ? apagado : outro), u'F'};
+    case TListaIcones::Discagem:
+        return {outro, u'D'};
+    }
+    return {apagado, u' '};
+}
+
+} // namespace
+
+QIcon IconeTerminal(TListaIcones Lista, int Imagem, int Tamanho)
+{
+    static QHash<quint32, QIcon> cache;
+    const quint32 chave = (quint32(Lista) << 24) | (quint32(Imagem & 0xFF) << 16) | quint32(Tamanho & 0xFFFF);
+    if (auto it = cache.constFind(chave); it != cache.constEnd())
+        return *it;
+    const Figura f = figura(Lista, Imagem);
+    QPixmap p(Tamanho, Tamanho);
+    p.fill(Qt::transparent);
+    {
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(QPen(f.cor.darker(150), 1));
+        g.setBrush(f.cor);
+        const int m = qMax(1, Tamanho / 10);
+        g.drawRoundedRect(QRectF(m, m, Tamanho - 2 * m, Tamanho - 2 * m), Tamanho / 5.0, Tamanho / 5.0);
+        if (!f.marca.isSpace()) {
+            QFont fonte = g.font();
+            fonte.setBold(true);
+            fonte.setPixelSize(Tamanho * 3 / 5);
+            g.setFont(fonte);
+            g.setPen(Qt::white);
+            g.drawText(QRect(0, 0, Tamanho, Tamanho), Qt::AlignCenter, QString(f.marca));
+        }
+    }
+    QIcon i(p);
+    cache.insert(chave, i);
+    return i;
+}

@@ -17,6 +17,7 @@
 #include "terminal/ui/FrmLigacoes.h"
 #include "terminal/ui/FrmTecladoVirtual.h"
 #include "terminal/ui/FrmTerminal.h"
+#include "terminal/voz/GravacaoChamada.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -52,6 +53,7 @@ void RegistraServicosTerminal()
 
     // The live terminal.
     InstalaTerminalAoVivo();
+    RegistraGravacaoChamadas();
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         DefineNotificadorTerminal(notificaJanelaPrincipal);
     // The screen pop may ask a question: it runs after the frame handler.

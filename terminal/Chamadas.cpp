@@ -200,6 +200,8 @@ void AtualizaTabelaChamadas()
 
     e.criaIndice(QStringLiteral("CHAMADAS_DATA"), chamadas, QStringLiteral("DATA, HORA"));
     e.criaIndice(QStringLiteral("CHAMADAS_RAMAL"), chamadas, QStringLiteral("RAMAL, DATA"));
+    // The extension filter asks RAMAL or RAMALA: both sides need an index.
+    e.criaIndice(QStringLiteral("CHAMADAS_RAMALA"), chamadas, QStringLiteral("RAMALA, DATA"));
 
     // Outgoing calls left without a category (columns just added, or a start
     // without the classification) get one as soon as it is there.

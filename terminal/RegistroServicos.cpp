@@ -5,6 +5,7 @@
 #include "platform/ErrorGuard.h"
 #include "terminal/Chamadas.h"
 #include "terminal/ListaChamadas.h"
+#include "terminal/ServicosChamada.h"
 #include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/IndicadoresTerminal.h"
@@ -14,6 +15,7 @@
 #include "terminal/live/RecebeTerminal.h"
 #include "terminal/live/TerminalAoVivo.h"
 #include "terminal/live/TextosTerminal.h"
+#include "terminal/ui/FrmChamadasDB.h"
 #include "terminal/ui/FrmLigacoes.h"
 #include "terminal/ui/FrmTecladoVirtual.h"
 #include "terminal/ui/FrmTerminal.h"
@@ -99,6 +101,8 @@ void RegistraServicosTerminal()
         }
     };
     GanchosEspelho().FechaJanelasChamada = [] { FechaTelaTecladoVirtual(); };
+    t.MostraTelaChamadas = [] { MostraTelaChamadas(); };
+    ServicosChamada().AtualizaVisoesChamadas = [] { AtualizaTelaChamadas(); };
     // The main window's lock buttons name no door phone: the first one
     // programmed is opened.
     t.AcionaSaida = [](quint8 saida, quint8 porteiro) {

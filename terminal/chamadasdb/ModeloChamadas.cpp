@@ -1,0 +1,219 @@
+#include "terminal/chamadasdb/ModeloChamadas.h"
+#include "core/db/XQuery.h"
+#include "platform/ErrorGuard.h"
+#include "terminal/Chamada.h"
+#include "terminal/FiltroChamadas.h"
+
+#include <QLocale>
+
+namespace {
+
+const QString ColunasLista = QStringLiteral(
+    "CODIGO,TIPO,TRONCO,RAMAL,RAMALA,NUMERO,DESTINO,SENHA,DATA,HORA,DURACAO,TEM_VOZ,RAMAL_LOG,RAMALA_LOG");
+
+// Calls at the same second keep one order by their code, so pages never overlap.
+QString ordemLista(bool crescente)
+{
+    return crescente ? QStringLiteral(" ORDER BY DATA ASC,HORA ASC,CODIGO ASC")
+                     : QStringLiteral(" ORDER BY DATA DESC,HORA DESC,CODIGO DESC");
+}
+
+LinhaChamadaDB leLinha(const TXQuery& q)
+{
+    LinhaChamadaDB l;
+    l.Codigo = q.field(0).asInteger();
+    l.Tipo = quint8(q.field(1).asInteger());
+    l.Tronco = q.field(2).isNull() ? 255 : q.field(2).asInteger();
+    l.Ramal = q.field(3).isNull() ? 0xFFFF : q.field(3).asInteger();
+    l.RamalA = q.field(4).isNull() ? 0xFFFF : q.field(4).asInteger();
+    l.Numero = q.field(5).asString();
+    l.DestinoNulo = q.field(6).isNull();
+    l.Destino = q.field(6).asString();
+    l.Senha = q.field(7).isNull() ? 255 : q.field(7).value().toLongLong();
+    l.Data = q.field(8).asDate();
+    l.Hora = q.field(9).asTime();
+    l.Duracao = q.field(10).asInteger();
+    l.TemVoz = q.field(11).asBoolean();
+    l.RamalLog = q.field(12).asString().trimmed();
+    l.RamalALog = q.field(13).asString().trimmed();
+    return l;
+}
+
+} // namespace
+
+void LigaValoresFiltro(TXQuery& q, const QVariantMap& valores)
+{
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        q.bind(it.key(), it.value());
+}
+
+QString TextoColunaChamada(const LinhaChamadaDB& l, int coluna)
+{
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    switch (coluna) {
+    case TModeloChamadas::ColCodigo: return QString::number(l.Codigo);
+    case TModeloChamadas::ColTipo: return l.Tipo < NomesTiposChamada.size() ? NomesTiposChamada[l.Tipo] : QString();
+    case TModeloChamadas::ColLinha: return l.Tronco < 16 ? QStringLiteral("%1").arg(l.Tronco + 1, 2, 10, QLatin1Char('0')) : QString();
+    case TModeloChamadas::ColRamal: return QString::number(l.Ramal);
+    case TModeloChamadas::ColNumero: return l.RamalALog.isEmpty() ? l.Numero : l.RamalALog;
+    case TModeloChamadas::ColDestino: return l.DestinoNulo ? QString() : l.Destino;
+    case TModeloChamadas::ColSenha: return l.Senha < 100 ? QStringLiteral("%1").arg(l.Senha, 2, 10, QLatin1Char('0')) : QString();
+    case TModeloChamadas::ColData: return br.toString(l.Data, QStringLiteral("dd/MM/yyyy"));
+    case TModeloChamadas::ColHora: return l.Hora.toString(QStringLiteral("HH:mm:ss"));
+    case TModeloChamadas::ColDuracao: return QTime(0, 0).addSecs(l.Duracao).toString(QStringLiteral("HH:mm:ss"));
+    default: return {};
+    }
+}
+
+TModeloChamadas::TModeloChamadas(QObject* parent) : QAbstractTableModel(parent)
+{
+    TextoCelula = TextoColunaChamada;
+}
+
+void TModeloChamadas::Limpa()
+{
+    beginResetModel();
+    aberto_ = false;
+    total_ = 0;
+    paginas_.clear();
+    usoPaginas_.clear();
+    endResetModel();
+}
+
+void TModeloChamadas::Lista(const TRConfChamadas& f, const QDate& hoje)
+{
+    Limpa();
+    conf_ = f;
+    hoje_ = hoje;
+    filtro_.clear();
+    valores_.clear();
+    MontaFiltroChamadas(f, hoje, filtro_, valores_);
+    crescente_ = f.OrdemCrescente;
+    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS") + filtro_);
+    LigaValoresFiltro(q, valores_);
+    q.open();
+    const int total = q.eof() ? 0 : q.field(0).asInteger();
+    beginResetModel();
+    total_ = total;
+    aberto_ = true;
+    endResetModel();
+}
+
+void TModeloChamadas::Relista()
+{
+    if (aberto_)
+        Lista(conf_, hoje_);
+}
+
+int TModeloChamadas::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : total_;
+}
+
+int TModeloChamadas::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : TotalColunas;
+}
+
+QVariant TModeloChamadas::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const char* titulos[TotalColunas] = {"Código", "Tipo", "Linha", "Ramal/Usuário", "Número/Contato",
+                                                "Destino", "Senha", "Data", "Hora", "Duração", "Voz"};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < TotalColunas)
+        return QString::fromUtf8(titulos[section]);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+QVariant TModeloChamadas::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::UserRole))
+        return {};
+    const LinhaChamadaDB* l = Linha(index.row());
+    if (!l)
+        return {};
+    if (role == Qt::UserRole || index.column() == ColVoz)
+        return index.column() == ColVoz ? QVariant(l->TemVoz) : QVariant(l->Codigo);
+    return TextoCelula ? TextoCelula(*l, index.column()) : TextoColunaChamada(*l, index.column());
+}
+
+const LinhaChamadaDB* TModeloChamadas::Linha(int posicao) const
+{
+    if (posicao < 0 || posicao >= total_)
+        return nullptr;
+    const QList<LinhaChamadaDB>* p = pagina(posicao / TamanhoPagina);
+    const int i = posicao % TamanhoPagina;
+    return p && i < p->size() ? &(*p)[i] : nullptr;
+}
+
+const QList<LinhaChamadaDB>* TModeloChamadas::pagina(int numero) const
+{
+    if (auto it = paginas_.find(numero); it != paginas_.end()) {
+        usoPaginas_.removeOne(numero);
+        usoPaginas_.append(numero);
+        return &it.value();
+    }
+    if (!aberto_)
+        return nullptr;
+    QList<LinhaChamadaDB> linhas;
+    // A page near the end is read from the other end of the order.
+    const int inicio = numero * TamanhoPagina;
+    const int quantos = qMin(TamanhoPagina, total_ - inicio);
+    const int doFim = total_ - inicio - quantos;
+    const bool invertido = doFim < inicio;
+    try {
+        TXQuery q(QStringLiteral("SELECT ") + ColunasLista + QStringLiteral(" FROM CHAMADAS") + filtro_
+                  + ordemLista(invertido ? !crescente_ : crescente_) + QStringLiteral(" LIMIT :lim_n OFFSET :lim_o"));
+        LigaValoresFiltro(q, valores_);
+        q.bind(QStringLiteral("lim_n"), quantos).bind(QStringLiteral("lim_o"), invertido ? doFim : inicio);
+        for (q.open(); !q.eof(); q.next())
+            linhas.append(leLinha(q));
+    } catch (...) {
+        // Read while painting: the window reports it once the painting is over.
+        const QString texto = QStringLiteral("Erro ao listar chamadas.\r\nErro:") + exceptionMessage(std::current_exception());
+        auto* modelo = const_cast<TModeloChamadas*>(this);
+        QMetaObject::invokeMethod(modelo, [modelo, texto] { emit modelo->FalhaLeitura(texto); }, Qt::QueuedConnection);
+        modelo->aberto_ = false;
+        return nullptr;
+    }
+    if (invertido)
+        std::reverse(linhas.begin(), linhas.end());
+    ++paginasLidas_;
+    if (usoPaginas_.size() >= PaginasGuardadas)
+        paginas_.remove(usoPaginas_.takeFirst());
+    usoPaginas_.append(numero);
+    return &(paginas_[numero] = std::move(linhas));
+}
+
+int TModeloChamadas::Posicao(qint32 codigo) const
+{
+    if (!aberto_ || codigo <= 0)
+        return -1;
+    for (auto it = paginas_.cbegin(); it != paginas_.cend(); ++it)
+        for (int i = 0; i < it.value().size(); ++i)
+            if (it.value()[i].Codigo == codigo)
+                return it.key() * TamanhoPagina + i;
+    // Rows listed before it, by the list's order.
+    int posicao = -1;
+    guard(QStringLiteral("Erro ao listar chamadas.\r\nErro:"), [&] {
+        TXQuery c(QStringLiteral("SELECT DATA,HORA FROM CHAMADAS") + filtro_ + QStringLiteral(" AND CODIGO = :pos_c"));
+        LigaValoresFiltro(c, valores_);
+        c.bind(QStringLiteral("pos_c"), codigo);
+        c.open();
+        if (c.eof())
+            return;
+        const QVariant data = c.field(0).value();
+        const QVariant hora = c.field(1).value();
+        c.close();
+        const QString antes = crescente_
+            ? QStringLiteral(" AND (DATA < :pos_d OR (DATA = :pos_d2 AND (HORA < :pos_h OR (HORA = :pos_h2 AND CODIGO < :pos_c))))")
+            : QStringLiteral(" AND (DATA > :pos_d OR (DATA = :pos_d2 AND (HORA > :pos_h OR (HORA = :pos_h2 AND CODIGO > :pos_c))))");
+        TXQuery q(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS") + filtro_ + antes);
+        LigaValoresFiltro(q, valores_);
+        q.bind(QStringLiteral("pos_d"), data).bind(QStringLiteral("pos_d2"), data)
+            .bind(QStringLiteral("pos_h"), hora).bind(QStringLiteral("pos_h2"), hora)
+            .bind(QStringLiteral("pos_c"), codigo);
+        q.open();
+        posicao = q.field(0).asInteger();
+    });
+    return posicao;
+}

@@ -1,0 +1,93 @@
+#pragma once
+#include "core/state/ConfChamadas.h"
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QTime>
+#include <QVariantMap>
+#include <functional>
+
+// One row of the calls window's list.
+struct LinhaChamadaDB {
+    qint32 Codigo = -1;
+    quint8 Tipo = 0;
+    int Tronco = 255;
+    int Ramal = 0xFFFF;
+    int RamalA = 0xFFFF;
+    QString Numero;
+    QString Destino;
+    bool DestinoNulo = true;
+    qint64 Senha = 255;
+    QDate Data;
+    QTime Hora;
+    qint32 Duracao = 0;
+    bool TemVoz = false;
+    QString RamalLog;
+    QString RamalALog;
+};
+
+// The call log under a calls-window filter, read a page at a time: the row
+// count comes first, and only the pages that are looked at are read, so a
+// log of millions of calls opens and scrolls without reading it all.
+class TModeloChamadas : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Coluna { ColCodigo, ColTipo, ColLinha, ColRamal, ColNumero, ColDestino, ColSenha, ColData, ColHora,
+                  ColDuracao, ColVoz, TotalColunas };
+    // Rows read at a time, and pages kept.
+    static constexpr int TamanhoPagina = 256;
+    static constexpr int PaginasGuardadas = 32;
+
+    explicit TModeloChamadas(QObject* parent = nullptr);
+
+    // Runs the list with the filter (days counted from Hoje) and order.
+    // VekError when the database fails; the model is then empty.
+    void Lista(const TRConfChamadas& Filtro, const QDate& Hoje);
+    void Limpa();
+    // Re-reads with the same filter.
+    void Relista();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The row at a position (read on demand); nullptr outside the list or
+    // when its page cannot be read.
+    const LinhaChamadaDB* Linha(int posicao) const;
+    // The position of a code in the list; -1 when it is not listed.
+    int Posicao(qint32 Codigo) const;
+    // Text of a cell; set by the window (names need the programming and contacts).
+    std::function<QString(const LinhaChamadaDB&, int Coluna)> TextoCelula;
+    // Pages read so far (benchmarks and tests).
+    int PaginasLidas() const { return paginasLidas_; }
+    // The WHERE text and values of the last list.
+    const QString& Filtro() const { return filtro_; }
+    const QVariantMap& Valores() const { return valores_; }
+
+signals:
+    // A page could not be read; the list stops reading until listed again.
+    void FalhaLeitura(const QString& Texto);
+
+private:
+    const QList<LinhaChamadaDB>* pagina(int numero) const;
+
+    QString filtro_;
+    QVariantMap valores_;
+    bool crescente_ = false;
+    bool aberto_ = false;
+    int total_ = 0;
+    TRConfChamadas conf_;
+    QDate hoje_;
+    mutable QHash<int, QList<LinhaChamadaDB>> paginas_;
+    mutable QList<int> usoPaginas_;
+    mutable int paginasLidas_ = 0;
+};
+
+class TXQuery;
+// Binds the values of a WHERE text built by MontaFiltroChamadas.
+void LigaValoresFiltro(TXQuery& Consulta, const QVariantMap& Valores);
+
+// The default text of each column (no names).
+QString TextoColunaChamada(const LinhaChamadaDB& Linha, int Coluna);

@@ -1,0 +1,294 @@
+#include "ChamadasTeste.h"
+#include "core/db/Transaction.h"
+#include "core/db/XQuery.h"
+#include "core/users/ListaUsuarios.h"
+#include "core/users/Permissoes.h"
+#include "platform/VekError.h"
+#include "terminal/Chamadas.h"
+#include "terminal/ListaChamadas.h"
+#include "terminal/chamadasdb/ModeloChamadas.h"
+#include "terminal/chamadasdb/RegrasChamadasDB.h"
+#include "terminal/ui/FrmChamadasDB.h"
+#include "terminal/voz/GravacaoChamada.h"
+#include "terminal/voz/Sons.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTableView>
+
+namespace {
+
+class TelaChamadas : public ChamadasParam {
+protected:
+    void SetUp() override
+    {
+        ChamadasParam::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        usuarios = std::make_unique<UsuariosScope>();
+        UsuarioAtual = nullptr;
+        TRConfChamadas& f = (*vek)->ConfChamadas;
+        f = TRConfChamadas{};
+        f.ExibirPeriodo = 2;        // this month
+        f.ExibirNomes = false;
+        // 31/03/2024 12:00: today, yesterday, earlier this month and last month.
+        grava(chamada(TipoEfetuada, QStringLiteral("33334444"), agora.addSecs(-600), 60, 10));
+        grava(chamada(TipoRecebida, QStringLiteral("2122212345"), agora.addSecs(-300), 30, 11));
+        TChamada interna = chamada(TipoInterna, QStringLiteral("211"), agora.addDays(-1), 20, 10);
+        interna.RamalA = 11;
+        grava(interna);
+        TChamada logica = chamada(TipoEfetuada, QStringLiteral("55556666"), agora.addDays(-10), 15, 0xFFFF);
+        logica.RamalLog = QStringLiteral("7001");
+        grava(logica);
+        grava(chamada(TipoNaoAtendida, QStringLiteral("99998888"), agora.addDays(-40), 0, 10));
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        UsuarioAtual = nullptr;
+        usuarios.reset();
+        ChamadasParam::TearDown();
+    }
+    TfrmChamadasDB& abre()
+    {
+        janela = std::make_unique<TfrmChamadasDB>();
+        janela->show();
+        return *janela;
+    }
+    int linhas() const { return janela->qListaChamadas->rowCount(); }
+    TUsuario* entra(quint8 categoria, quint16 ramal, bool todas)
+    {
+        auto u = std::make_unique<TUsuario>();
+        u->Codigo = 7;
+        u->Login = QStringLiteral("op");
+        u->Nome = QStringLiteral("Operadora");
+        u->Tipo = 1;
+        u->Categoria = categoria;
+        u->Ramal = ramal;
+        u->Permissoes = {};
+        u->Permissoes[DireitoChamadasRamal][AcaoAbrir] = 1;
+        u->Permissoes[DireitoChamadasTodas][AcaoAbrir] = todas;
+        u->Permissoes[DireitoChamadasTodas][AcaoApagar] = todas;
+        UsuarioAtual = ListaUsuarios->AdicionaUsuario(std::move(u));
+        return UsuarioAtual;
+    }
+    static QByteArray conteudo(const QString& arquivo)
+    {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<UsuariosScope> usuarios;
+    std::unique_ptr<TfrmChamadasDB> janela;
+};
+
+} // namespace
+
+// Each filter control changes the filter of TVek and the rows listed.
+TEST_P(TelaChamadas, FiltrosMudamAListaEOFiltroDoVek)
+{
+    TfrmChamadasDB& j = abre();
+    EXPECT_EQ(linhas(), 4);
+    EXPECT_EQ(j.stbTotal->currentMessage(), QStringLiteral("Total: 04 chamadas"));
+    EXPECT_EQ(ContadorChamadas, 4);
+    // Newest first.
+    EXPECT_EQ(j.qListaChamadas->Linha(0)->Numero, QStringLiteral("2122212345"));
+
+    j.ckbEfetuadas->click();
+    EXPECT_FALSE((*vek)->ConfChamadas.ExibirSaintes);
+    EXPECT_EQ(linhas(), 2);
+    j.ckbEfetuadas->click();
+    j.rbtnDia->click();
+    EXPECT_EQ((*vek)->ConfChamadas.ExibirPeriodo, 0);
+    EXPECT_EQ(linhas(), 2);
+    j.rbtnCrescente->click();
+    EXPECT_TRUE((*vek)->ConfChamadas.OrdemCrescente);
+    EXPECT_EQ(j.qListaChamadas->Linha(0)->Numero, QStringLiteral("33334444"));
+
+    j.rbtnDe->click();
+    j.eDe->setText(QStringLiteral("01/02/2024"));
+    emit j.eDe->editingFinished();
+    j.eAte->setText(QStringLiteral("29/02/2024"));
+    emit j.eAte->editingFinished();
+    EXPECT_EQ(linhas(), 1);
+    EXPECT_EQ(j.qListaChamadas->Linha(0)->Tipo, TipoNaoAtendida);
+    // A date that is no date is refused and cleared.
+    j.eAte->setText(QStringLiteral("31/02/2024"));
+    emit j.eAte->editingFinished();
+    EXPECT_TRUE(j.eAte->text().isEmpty());
+    EXPECT_TRUE((*vek)->ConfChamadas.PeriodoAte.isEmpty());
+    EXPECT_FALSE(mensagens->texts().isEmpty());
+
+    j.rbtnMes->click();
+    j.ckbRamal->click();
+    j.eRamal->setText(QStringLiteral("7001"));   // no extension: a logical number
+    emit j.eRamal->editingFinished();
+    EXPECT_EQ((*vek)->ConfChamadas.ExibirRamalLogico, QStringLiteral("7001"));
+    ASSERT_EQ(linhas(), 1);
+    EXPECT_EQ(j.qListaChamadas->Linha(0)->Numero, QStringLiteral("55556666"));
+    j.eRamal->clear();
+    emit j.eRamal->editingFinished();
+    EXPECT_EQ(linhas(), 4);
+}
+
+// Without right 3 the list is held to the user's own extension.
+TEST_P(TelaChamadas, SemDireitoTresSoOProprioRamal)
+{
+    entra(3, 11, false);
+    TfrmChamadasDB& j = abre();
+    EXPECT_FALSE(j.eRamal->isEnabled());
+    EXPECT_TRUE(j.ckbRamal->isChecked());
+    EXPECT_EQ(linhas(), 2);   // the received call and the internal one
+    j.ckbRamal->click();
+    EXPECT_TRUE(j.ckbRamal->isChecked());
+    EXPECT_TRUE(mensagens->last().contains(MsgSemAdministrador)) << mensagens->last().toStdString();
+    EXPECT_EQ(linhas(), 2);
+    mensagens->clear();
+    j.Remove(false);
+    EXPECT_TRUE(mensagens->last().contains(MsgSemAdministrador)) << mensagens->last().toStdString();
+    EXPECT_EQ(conta(QStringLiteral("CHAMADAS")), 5);
+}
+
+// The text export: fixed widths, the listed rows only; an empty list gives an empty file.
+TEST_P(TelaChamadas, ExportaComoTexto)
+{
+    TfrmChamadasDB& j = abre();
+    j.rbtnDia->click();
+    const QString arquivo = config.filePath(QStringLiteral("chamadas.txt"));
+    j.SalvaLista(arquivo);
+    const QList<QByteArray> l = conteudo(arquivo).split('\n');
+    ASSERT_EQ(l.size(), 4);   // header, two rows, nothing after the last line end
+    EXPECT_EQ(l[0], QByteArray("Descri\xe7\xe3o:    Ramal:        L:  Numero:                 Data:        Inicio:    Dura\xe7\xe3o:  \r"));
+    EXPECT_TRUE(l[1].startsWith("Efetuada      ") || l[1].startsWith("Recebida      "));
+    EXPECT_EQ(l[1].size(), 13 + 13 + 3 + 23 + 12 + 10 + 10 + 6 + 1);
+    EXPECT_TRUE(l[1].contains(" 31/03/2024 "));
+    EXPECT_TRUE(l[3].isEmpty());
+
+    j.ckbEfetuadas->click();
+    j.ckbRecebidas->click();
+    j.SalvaLista(arquivo);
+    EXPECT_TRUE(QFile::exists(arquivo));
+    EXPECT_TRUE(conteudo(arquivo).isEmpty());
+}
+
+// Recordings: nobody logged on reaches none; a user only those of the own
+// extension; an administrator every one. Saving writes the recording.
+TEST_P(TelaChamadas, GravacaoSoParaQuemPode)
+{
+    const qint32 codigo = codigos(QStringLiteral("WHERE TIPO = 2")).value(0);
+    TChamada c = chamada(TipoRecebida, QStringLiteral("2122212345"), agora.addSecs(-300), 30, 11);
+    {
+        auto f = CriaArquivoTemporario(QStringLiteral("R011CHM-XXXXXX.DAT"));
+        f->write(QByteArray("RIFF-falso"));
+        c.ArquivoGravacao = f->fileName();
+    }
+    SalvaVozChamada(codigo, c);
+
+    TfrmChamadasDB& j = abre();
+    ASSERT_TRUE(j.qListaChamadas->Linha(0)->TemVoz);
+    j.dbgChamadas->setCurrentIndex(j.qListaChamadas->index(0, 1));
+    const QString destino = config.filePath(QStringLiteral("voz"));
+    j.OuveOuSalva(true, destino);
+    EXPECT_EQ(mensagens->last(), QStringLiteral("Usuario sem permissão para realizar esta operação."));
+    EXPECT_FALSE(QFile::exists(destino + QStringLiteral(".wav")));
+
+    entra(3, 10, true);
+    j.OuveOuSalva(true, destino);
+    EXPECT_FALSE(QFile::exists(destino + QStringLiteral(".wav")));
+    UsuarioAtual->Ramal = 11;
+    mensagens->clear();
+    j.OuveOuSalva(true, destino);
+    EXPECT_EQ(conteudo(destino + QStringLiteral(".wav")), QByteArray("RIFF-falso"));
+    EXPECT_TRUE(mensagens->texts().isEmpty());
+
+    // A call with no recording says so.
+    j.dbgChamadas->setCurrentIndex(j.qListaChamadas->index(1, 1));
+    j.OuveOuSalva(false);
+    EXPECT_EQ(mensagens->last(), QStringLiteral("Não a gravação disponível para esta chamada."));
+}
+
+// Deleting: the selected rows go with their recordings, after one question.
+TEST_P(TelaChamadas, RemoveSelecionadasERemoveTudo)
+{
+    TfrmChamadasDB& j = abre();
+    auto* sel = j.dbgChamadas->selectionModel();
+    sel->select(j.qListaChamadas->index(0, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    sel->select(j.qListaChamadas->index(2, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const qint32 a = j.qListaChamadas->Linha(0)->Codigo;
+    const qint32 b = j.qListaChamadas->Linha(2)->Codigo;
+    mensagens->answer(MsgButton::No);
+    j.Remove(false);
+    EXPECT_EQ(mensagens->last(), QStringLiteral("Deseja realmente excluir as chamadas selecionadas?"));
+    EXPECT_EQ(conta(QStringLiteral("CHAMADAS")), 5);
+    sel->select(j.qListaChamadas->index(0, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    sel->select(j.qListaChamadas->index(2, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    mensagens->answer(MsgButton::Yes);
+    j.Remove(false);
+    EXPECT_FALSE(codigos().contains(a));
+    EXPECT_FALSE(codigos().contains(b));
+    EXPECT_EQ(linhas(), 2);
+
+    mensagens->answer(MsgButton::Yes);
+    j.Remove(true);
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(j.stbTotal->currentMessage(), QStringLiteral("Nenhuma chamada"));
+    EXPECT_EQ(conta(QStringLiteral("CHAMADAS")), 1);   // last month's call was not listed
+}
+
+// The paged model lists exactly what one query in the same order gives,
+// reading only the pages looked at, from either end.
+TEST_P(TelaChamadas, ModeloLePaginasSobDemandaNaOrdemCerta)
+{
+    const QDateTime base(QDate(2024, 3, 20), QTime(8, 0));
+    {
+        Transaction t;
+        TXQuery ins(QStringLiteral("INSERT INTO CHAMADAS (CODIGO,TIPO,TRONCO,RAMAL,RAMALA,NUMERO,SENHA,DATA,HORA,"
+                                   "DURACAO,TEM_VOZ) VALUES (:c,2,0,10,65535,:n,255,:d,:h,30,FALSE)"));
+        for (int i = 0; i < 1100; ++i) {   // three calls in each second: ties in the order
+            const QDateTime inicio = base.addSecs(i / 3);
+            ins.bind(QStringLiteral("c"), 1000 + i).bind(QStringLiteral("n"), QString::number(30000000 + i))
+                .bind(QStringLiteral("d"), inicio.date()).bind(QStringLiteral("h"), inicio.time());
+            ins.exec();
+        }
+        t.commit();
+    }
+    TRConfChamadas f;
+    f.ExibirPeriodo = 2;
+    TModeloChamadas m;
+    m.Lista(f, agora.date());
+    ASSERT_EQ(m.rowCount(), 1104);
+    EXPECT_EQ(m.PaginasLidas(), 0);
+    const LinhaChamadaDB* ultima = m.Linha(1103);
+    ASSERT_NE(ultima, nullptr);
+    EXPECT_EQ(m.PaginasLidas(), 1);
+
+    TXQuery q(QStringLiteral("SELECT CODIGO FROM CHAMADAS") + m.Filtro()
+              + QStringLiteral(" ORDER BY DATA DESC,HORA DESC,CODIGO DESC"));
+    LigaValoresFiltro(q, m.Valores());
+    QList<qint32> esperado;
+    for (q.open(); !q.eof(); q.next())
+        esperado << q.field(0).asInteger();
+    ASSERT_EQ(esperado.size(), 1104);
+    EXPECT_EQ(ultima->Codigo, esperado.last());
+    for (int i = 0; i < esperado.size(); ++i)
+        ASSERT_EQ(m.Linha(i)->Codigo, esperado[i]) << i;
+    EXPECT_EQ(m.Posicao(esperado[700]), 700);
+    EXPECT_EQ(m.Posicao(999999), -1);
+}
+
+// Rules of their own: dialling and the extension filter.
+TEST(RegrasChamadasDB, NumeroParaDiscarPeloTamanho)
+{
+    EXPECT_EQ(NumeroParaDiscar(QStringLiteral("33334444")), QStringLiteral("33334444"));
+    EXPECT_EQ(NumeroParaDiscar(QStringLiteral("3333444")), QStringLiteral("3333444"));
+    EXPECT_EQ(NumeroParaDiscar(QStringLiteral("333344445")), QString());
+    EXPECT_EQ(NumeroParaDiscar(QStringLiteral("021333344445")), QStringLiteral("021333344445"));
+    EXPECT_EQ(NumeroParaDiscar(QString()), QString());
+}
+
+VEK_NOS_DOIS_MOTORES(TelaChamadas);

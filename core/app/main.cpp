@@ -26,6 +26,9 @@
 #ifdef VEK_COM_CFTV
 #include "terminal/cctv/ui/RegistroCFTV.h"
 #endif
+#ifdef VEK_COM_EVENTOS
+#include "records/events/ui/RegistroEventos.h"
+#endif
 #if defined(VEK_COM_RECORDS) && __has_include("records/RegistroServicos.h")
 #include "records/RegistroServicos.h"
 #define VEK_REGISTRA_REGISTROS
@@ -55,6 +58,9 @@ void registraServicos()
 #endif
 #ifdef VEK_REGISTRA_REGISTROS
     RegistraServicosRegistros();
+#endif
+#ifdef VEK_COM_EVENTOS
+    RegistraServicosEventos();
 #endif
 #ifdef VEK_REGISTRA_TARIFACAO
     RegistraServicosTarifacao();
@@ -121,6 +127,9 @@ int main(int argc, char* argv[])
 #endif
         if (Servicos().Terminal.LigaComunicacao)
             Servicos().Terminal.LigaComunicacao(*comunicacao);
+#ifdef VEK_COM_EVENTOS
+        LigaEventosComunicacao(*comunicacao);
+#endif
         // The local video starts with the communication object and again on its restart timer.
         if (const auto& iniciaVideo = Servicos().Terminal.IniciaVideo) {
             comunicacao->Ganchos.IniciaVideo = iniciaVideo;

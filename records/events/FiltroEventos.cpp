@@ -1,0 +1,105 @@
+#include "records/events/FiltroEventos.h"
+#include "platform/Clock.h"
+#include <QLocale>
+
+namespace {
+QString valorFiltroEventos(QVariantMap& valores, const QVariant& v)
+{
+    const QString nome = QStringLiteral(":fev%1").arg(valores.size());
+    valores.insert(nome, v);
+    return nome;
+}
+
+QDate dataFiltroEventos(const QString& texto)
+{
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    QDate d = br.toDate(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        d = br.toDate(texto.trimmed(), QLocale::ShortFormat);
+    return d;
+}
+} // namespace
+
+void MontaFiltroEventos(const TRConfEventos& Filtro, QString& Texto, QVariantMap& Valores)
+{
+    MontaFiltroEventos(Filtro, Clock::today(), Texto, Valores);
+}
+
+void MontaFiltroEventos(const TRConfEventos& f, const QDate& hoje, QString& Texto, QVariantMap& Valores)
+{
+    QVariantMap v;
+    QList<int> tipos;
+    if (f.ExibirPontos)
+        tipos << 1 << 0;
+    if (f.ExibirRondas)
+        tipos << 2;
+    if (f.ExibirAcessos)
+        tipos << 3 << 7 << 8 << 10;
+    if (f.ExibirConsumos)
+        tipos << 4;
+    if (f.ExibirPortas)
+        tipos << 11;
+    if (f.ExibirAlerta)
+        tipos << 5;
+    if (f.ExibirAlarme)
+        tipos << 6;
+    if (f.SalvarDiscagem)
+        tipos << 9;
+    QStringList k;
+    for (int t : tipos)
+        k << QStringLiteral(" TIPO = %1").arg(t);
+
+    QString r = QStringLiteral("(1=1)");
+    if (f.ExibirSomenteRamal) {
+        if (f.ExibirRamal != 0xFFFF) {
+            const QString a = valorFiltroEventos(v, int(f.ExibirRamal));
+            const QString b = valorFiltroEventos(v, int(f.ExibirRamal));
+            r = QStringLiteral(" ( RAMAL = %1 OR RAMALA = %2 ) ").arg(a, b);
+        }
+        if (f.ExibirTag != 0)
+            r += QStringLiteral(" AND RFID = ") + valorFiltroEventos(v, f.ExibirTag);
+    }
+    if (f.ExibirCodigo && !f.TextoCodigo.isEmpty())
+        r += QStringLiteral(" AND ( NUMERO = %1 )").arg(valorFiltroEventos(v, f.TextoCodigo));
+    if (f.ExibirAutorizado && !f.TextoAutorizado.isEmpty()) {
+        bool ok = false;
+        const int ramala = f.TextoAutorizado.trimmed().toInt(&ok);
+        // A text that is no number names no authoriser.
+        r += ok ? QStringLiteral(" AND ( RAMALA = %1 )").arg(valorFiltroEventos(v, ramala))
+                : QStringLiteral(" AND ( 1=0 )");
+    }
+    switch (f.ExibirPeriodo) {
+    case 0:
+        r += QStringLiteral(" AND DATA = ") + valorFiltroEventos(v, hoje);
+        break;
+    case 1: {
+        const QDate segunda = hoje.addDays(1 - hoje.dayOfWeek());
+        r += QStringLiteral(" AND DATA >= ") + valorFiltroEventos(v, segunda);
+        r += QStringLiteral(" AND DATA <= ") + valorFiltroEventos(v, segunda.addDays(6));
+        break;
+    }
+    case 2:
+        r += QStringLiteral(" AND DATA >= ") + valorFiltroEventos(v, QDate(hoje.year(), hoje.month(), 1));
+        r += QStringLiteral(" AND DATA <= ")
+            + valorFiltroEventos(v, QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
+        break;
+    case 3: {
+        const QDate de = dataFiltroEventos(f.PeriodoDe);
+        const QDate ate = dataFiltroEventos(f.PeriodoAte);
+        if (de.isValid())
+            r += QStringLiteral(" AND  DATA >= ") + valorFiltroEventos(v, de);
+        if (ate.isValid())
+            r += QStringLiteral(" AND  DATA <= ") + valorFiltroEventos(v, ate);
+        break;
+    }
+    default:
+        break;
+    }
+    QString kk = k.join(QStringLiteral(" OR"));
+    if (!kk.isEmpty()) {
+        kk = QStringLiteral(" (") + kk + QStringLiteral(") ");
+        r = QStringLiteral(" AND ") + r;
+    }
+    Texto = QStringLiteral(" WHERE ") + kk + r;
+    Valores = v;
+}

@@ -1,0 +1,400 @@
+#include "records/events/MonitorIoT.h"
+#include "core/state/Vek.h"
+#include "core/users/ListaUsuarios.h"
+#include "platform/Clock.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Paths.h"
+#include "records/events/Eventos.h"
+#include "terminal/live/AcoesTerminal.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QTimeZone>
+#include <QUrlQuery>
+
+namespace {
+constexpr int MaximoLinhasLog = 3000;
+constexpr qint64 MaximoFeed = 1024 * 1024;
+
+QString textoParametroIoT(const QString& nome, const QString& padrao)
+{
+    QString v = padrao;
+    if (Vek)
+        Vek->LeParametroTexto(nome, v);
+    return v;
+}
+} // namespace
+
+void TConfIoTFechadura::Carrega()
+{
+    if (!Vek)
+        return;
+    Servidor = textoParametroIoT(QStringLiteral("IoTServidor"), Servidor);
+    Vek->LeParametroBool(QStringLiteral("IoTMonitorarFechadura"), MonitorarFechadura);
+    CanalFechadura = textoParametroIoT(QStringLiteral("IoTCanalFechadura"), CanalFechadura);
+    ChavePonto = textoParametroIoT(QStringLiteral("IoTChavePonto"), ChavePonto);
+    ChaveFechadura = textoParametroIoT(QStringLiteral("IoTChaveFechadura"), ChaveFechadura);
+    Vek->LeParametroInteiro(QStringLiteral("IoTValidade"), ValidadeSegundos);
+    UltimoPonto = textoParametroIoT(QStringLiteral("IoTUltimoPonto"), QStringLiteral("0")).toLongLong();
+    UltimaFechadura = textoParametroIoT(QStringLiteral("IoTUltimaFechadura"), QStringLiteral("0")).toLongLong();
+    Vek->LeParametroBool(QStringLiteral("IoTFechaduraIniciada"), FechaduraIniciada);
+}
+
+void TConfIoTFechadura::Salva() const
+{
+    if (!Vek)
+        return;
+    Vek->SalvaParametroTexto(QStringLiteral("IoTServidor"), Servidor);
+    Vek->SalvaParametroInteiro(QStringLiteral("IoTMonitorarFechadura"), MonitorarFechadura ? 1 : 0);
+    Vek->SalvaParametroTexto(QStringLiteral("IoTCanalFechadura"), CanalFechadura);
+    Vek->SalvaParametroTexto(QStringLiteral("IoTChavePonto"), ChavePonto);
+    Vek->SalvaParametroTexto(QStringLiteral("IoTChaveFechadura"), ChaveFechadura);
+    Vek->SalvaParametroInteiro(QStringLiteral("IoTValidade"), ValidadeSegundos);
+    Vek->SalvaParametroTexto(QStringLiteral("IoTUltimoPonto"), QString::number(UltimoPonto));
+    Vek->SalvaParametroTexto(QStringLiteral("IoTUltimaFechadura"), QString::number(UltimaFechadura));
+    Vek->SalvaParametroInteiro(QStringLiteral("IoTFechaduraIniciada"), FechaduraIniciada ? 1 : 0);
+}
+
+QList<QStringList> LeCsv(const QString& t)
+{
+    QList<QStringList> registros;
+    QStringList campos;
+    QString campo;
+    bool aspas = false;
+    bool temAlgo = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (aspas) {
+            if (c == u'"') {
+                if (i + 1 < t.size() && t[i + 1] == u'"') {
+                    campo += u'"';
+                    ++i;
+                } else {
+                    aspas = false;
+                }
+            } else {
+                campo += c;
+            }
+            continue;
+        }
+        if (c == u'"') {
+            aspas = true;
+            temAlgo = true;
+        } else if (c == u',') {
+            campos << campo;
+            campo.clear();
+            temAlgo = true;
+        } else if (c == u'\n' || c == u'\r') {
+            if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n')
+                ++i;
+            if (temAlgo || !campo.isEmpty()) {
+                campos << campo;
+                registros << campos;
+            }
+            campos.clear();
+            campo.clear();
+            temAlgo = false;
+        } else {
+            campo += c;
+            temAlgo = true;
+        }
+    }
+    if (temAlgo || !campo.isEmpty()) {
+        campos << campo;
+        registros << campos;
+    }
+    return registros;
+}
+
+QDateTime LeDataHoraIoT(const QString& Texto)
+{
+    QString t = Texto.trimmed();
+    if (t.endsWith(QStringLiteral(" UTC")))
+        t = t.left(t.size() - 4) + u'Z';
+    t.replace(u' ', u'T');
+    QDateTime d = QDateTime::fromString(t, Qt::ISODate);
+    if (d.isValid() && d.timeSpec() == Qt::LocalTime && !t.endsWith(u'Z'))
+        d.setTimeZone(QTimeZone::utc());   // the service answers in UTC
+    return d;
+}
+
+std::optional<TPontoIoT> LePontoIoT(const QStringList& c, QString& Falha)
+{
+    if (c.size() < 5) {
+        Falha = QStringLiteral("linha incompleta");
+        return std::nullopt;
+    }
+    TPontoIoT p;
+    bool ok = false;
+    p.Id = c[1].trimmed().toLongLong(&ok);
+    if (!ok || p.Id <= 0) {
+        Falha = QStringLiteral("entrada inválida");
+        return std::nullopt;
+    }
+    const QDateTime criada = LeDataHoraIoT(c[0]);
+    if (!criada.isValid()) {
+        Falha = QStringLiteral("data inválida");
+        return std::nullopt;
+    }
+    p.Data = criada.toLocalTime().date();
+    p.Entrada = c[2].contains(QStringLiteral("ENTRADA"));
+    p.Usuario = c[3].trimmed().toInt(&ok);
+    if (!ok) {
+        Falha = QStringLiteral("usuário inválido");
+        return std::nullopt;
+    }
+    const QString hora = c.size() > 4 ? c[4].trimmed() : QString();
+    p.Hora = QTime::fromString(hora, QStringLiteral("hh:mm:ss"));
+    if (!p.Hora.isValid())
+        p.Hora = QTime::fromString(hora, QStringLiteral("h:mm:ss"));
+    if (!p.Hora.isValid()) {
+        Falha = QStringLiteral("hora inválida");
+        return std::nullopt;
+    }
+    return p;
+}
+
+std::optional<TEntradaFechadura> LeEntradaFechadura(const QByteArray& Json, QString& Falha)
+{
+    QJsonParseError erro{};
+    const QJsonDocument d = QJsonDocument::fromJson(Json, &erro);
+    if (erro.error != QJsonParseError::NoError || !d.isObject()) {
+        Falha = QStringLiteral("resposta inválida");
+        return std::nullopt;
+    }
+    const QJsonObject o = d.object();
+    TEntradaFechadura e;
+    const QJsonValue id = o.value(QStringLiteral("entry_id"));
+    e.Id = id.isString() ? id.toString().toLongLong() : qint64(id.toDouble(0));
+    e.Criada = LeDataHoraIoT(o.value(QStringLiteral("created_at")).toString());
+    if (e.Id <= 0 || !e.Criada.isValid()) {
+        Falha = QStringLiteral("entrada sem número ou data");
+        return std::nullopt;
+    }
+    return e;
+}
+
+TMonitorIoT::TMonitorIoT(QObject* parent) : QObject(parent), rede_(new QNetworkAccessManager(this))
+{
+    Agora = [] { return Clock::now(); };
+    ArquivoLog = Paths::dataFolder() + QStringLiteral("LogIoT.Txt");
+    UsuarioPonto = [](qint32 codigo) {
+        const TUsuario* u = ListaUsuarios ? ListaUsuarios->LocalizaCodigo(codigo) : nullptr;
+        return u && TipoPonto(u->Tipo);
+    };
+    AbreFechadura = [] { AcionaSaida(3, 0, TOrigemAcionamento::Automatico); };
+    SalvaPonto = [](TEvento& e) {
+        bool repetido = false;
+        if (!guard(QString(), [&] { repetido = ExisteEvento(e); }))
+            return false;
+        if (!repetido && !SalvaEvento(e))
+            return false;
+        if (GanchosEventos().SalvaPontoEvento)
+            GanchosEventos().SalvaPontoEvento(e);
+        return true;
+    };
+}
+
+TMonitorIoT::~TMonitorIoT() = default;
+
+QUrl TMonitorIoT::UrlPontos() const
+{
+    const QString canal = Vek ? Vek->IoT.CanalPonto : QString();
+    QUrl u(Conf.Servidor + QStringLiteral("/channels/") + QUrl::toPercentEncoding(canal) + QStringLiteral("/feed.csv"));
+    QUrlQuery q;
+    q.addQueryItem(QStringLiteral("results"), Conf.UltimoPonto == 0 ? QStringLiteral("30") : QStringLiteral("3"));
+    if (!Conf.ChavePonto.isEmpty())
+        q.addQueryItem(QStringLiteral("api_key"), Conf.ChavePonto);
+    u.setQuery(q);
+    return u;
+}
+
+QUrl TMonitorIoT::UrlFechadura() const
+{
+    QUrl u(Conf.Servidor + QStringLiteral("/channels/") + QUrl::toPercentEncoding(Conf.CanalFechadura)
+           + QStringLiteral("/feed/last.json"));
+    if (!Conf.ChaveFechadura.isEmpty()) {
+        QUrlQuery q;
+        q.addQueryItem(QStringLiteral("api_key"), Conf.ChaveFechadura);
+        u.setQuery(q);
+    }
+    return u;
+}
+
+void TMonitorIoT::baixa(const QUrl& Url, std::function<void(const QByteArray&)> Pronto)
+{
+    QNetworkRequest r(Url);
+    r.setSslConfiguration(Ssl);
+    r.setTransferTimeout(15000);
+    r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* resposta = rede_->get(r);
+    connect(resposta, &QNetworkReply::finished, this, [this, resposta, Pronto = std::move(Pronto)] {
+        resposta->deleteLater();
+        const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (resposta->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+            AdicionaLog(QStringLiteral("Erro ao processar informações IoT . Erro:") + resposta->errorString());
+            termina();
+            return;
+        }
+        const QByteArray dados = resposta->read(MaximoFeed);
+        Pronto(dados);
+    });
+}
+
+void TMonitorIoT::BuscaInformacoes()
+{
+    if (ocupado_)
+        return;
+    const bool ponto = Vek && Vek->IoT.MonitorarPonto && !Vek->IoT.CanalPonto.isEmpty();
+    const bool fechadura = Conf.MonitorarFechadura && !Conf.CanalFechadura.isEmpty();
+    if (!ponto && !fechadura) {
+        emit BuscaConcluida();
+        return;
+    }
+    ocupado_ = true;
+    if (ponto)
+        baixa(UrlPontos(), [this](const QByteArray& dados) {
+            ProcessaPontos(QString::fromUtf8(dados));
+            buscaFechadura();
+        });
+    else
+        buscaFechadura();
+}
+
+void TMonitorIoT::buscaFechadura()
+{
+    if (!Conf.MonitorarFechadura || Conf.CanalFechadura.isEmpty()) {
+        termina();
+        return;
+    }
+    baixa(UrlFechadura(), [this](const QByteArray& dados) {
+        ProcessaFechadura(dados);
+        termina();
+    });
+}
+
+void TMonitorIoT::termina()
+{
+    ocupado_ = false;
+    emit BuscaConcluida();
+}
+
+void TMonitorIoT::ImportaPontos(const QString& Arquivo)
+{
+    QFile f(Arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw VekError(QStringLiteral("Não foi possível ler \"%1\".").arg(Arquivo));
+    const QString texto = QString::fromUtf8(f.read(MaximoFeed));
+    // The file's punches are all taken again; the feed's position stays.
+    const qint64 ultimo = Conf.UltimoPonto;
+    Conf.UltimoPonto = 0;
+    importando_ = true;
+    ProcessaPontos(texto);
+    importando_ = false;
+    Conf.UltimoPonto = std::max(ultimo, Conf.UltimoPonto);
+    Conf.Salva();
+}
+
+void TMonitorIoT::ProcessaPontos(const QString& Csv)
+{
+    const QList<QStringList> linhas = LeCsv(Csv);
+    const qint64 inicio = Conf.UltimoPonto;
+    for (qsizetype i = 1; i < linhas.size(); ++i) {   // the first is the header
+        const QStringList& c = linhas[i];
+        const QString texto = c.join(u',');
+        if (texto.size() < 10)
+            continue;
+        bool ok = false;
+        const qint64 id = c.size() > 1 ? c[1].trimmed().toLongLong(&ok) : 0;
+        if (ok && id <= Conf.UltimoPonto)
+            continue;
+        AdicionaLog(QStringLiteral("Ponto-RX:") + texto);
+        QString falha;
+        const std::optional<TPontoIoT> p = LePontoIoT(c, falha);
+        if (!p) {
+            AdicionaLog(QStringLiteral("Erro ao receber informações IoT de Pontos. Erro:") + falha);
+            // A line that can never be read is not asked for again.
+            if (ok)
+                Conf.UltimoPonto = std::max(Conf.UltimoPonto, id);
+            continue;
+        }
+        if (!UsuarioPonto || !UsuarioPonto(p->Usuario)) {
+            AdicionaLog(QStringLiteral("Ponto recusado: usuário %1 não registra ponto.").arg(p->Usuario));
+            Conf.UltimoPonto = std::max(Conf.UltimoPonto, p->Id);
+            continue;
+        }
+        TEvento e;
+        e.TIPO = p->Entrada ? TipoEvento::PontoEntrada : TipoEvento::PontoSaida;
+        e.DESCRICAO = NomeTipoEvento(e.TIPO);
+        e.USUARIO = p->Usuario;
+        e.DATA = p->Data;
+        e.HORA = p->Hora;
+        if (!SalvaPonto || !SalvaPonto(e)) {
+            AdicionaLog(QStringLiteral("Erro ao receber informações IoT de Pontos. Erro:") + QStringLiteral("não armazenado"));
+            break;   // taken again on the next poll
+        }
+        Conf.UltimoPonto = std::max(Conf.UltimoPonto, p->Id);
+    }
+    if (Conf.UltimoPonto != inicio && !importando_)
+        Conf.Salva();
+}
+
+void TMonitorIoT::ProcessaFechadura(const QByteArray& Json)
+{
+    AdicionaLog(QStringLiteral("Fechadura-RX:") + QString::fromUtf8(Json.left(300)).trimmed());
+    QString falha;
+    const std::optional<TEntradaFechadura> e = LeEntradaFechadura(Json, falha);
+    if (!e) {
+        AdicionaLog(QStringLiteral("Erro ao receber informações IoT de Fechadura. Erro:") + falha);
+        return;
+    }
+    if (!Conf.FechaduraIniciada) {
+        // What the channel held before the feed was watched opens nothing.
+        Conf.FechaduraIniciada = true;
+        Conf.UltimaFechadura = std::max(Conf.UltimaFechadura, e->Id);
+        Conf.Salva();
+        AdicionaLog(QStringLiteral("Fechadura: entrada %1 tomada como já vista.").arg(e->Id));
+        return;
+    }
+    if (e->Id <= Conf.UltimaFechadura)
+        return;
+    Conf.UltimaFechadura = e->Id;
+    Conf.Salva();
+    const qint64 idade = e->Criada.secsTo(Agora());
+    if (idade > Conf.ValidadeSegundos || idade < -Conf.ValidadeSegundos) {
+        AdicionaLog(QStringLiteral("Fechadura: entrada %1 recusada (criada há %2 s).").arg(e->Id).arg(idade));
+        return;
+    }
+    AdicionaLog(QStringLiteral("Fechadura: entrada %1 aciona a fechadura.").arg(e->Id));
+    if (AbreFechadura)
+        AbreFechadura();
+}
+
+void TMonitorIoT::AdicionaLog(const QString& Texto)
+{
+    if (log_.size() > MaximoLinhasLog)
+        log_.clear();
+    log_ << Texto;
+    if (ArquivoLog.isEmpty())
+        return;
+    QSaveFile f(ArquivoLog);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write((log_.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        f.commit();
+    }
+}
+
+TMonitorIoT& MonitorIoT()
+{
+    static TMonitorIoT* m = [] {
+        auto* n = new TMonitorIoT(QCoreApplication::instance());
+        n->Conf.Carrega();
+        return n;
+    }();
+    return *m;
+}

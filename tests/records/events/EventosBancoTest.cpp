@@ -1,0 +1,305 @@
+// The event log against both engines: codes, duplicate tests, filters, photos,
+// table upgrade and the ticket road.
+#include "BancoTeste.h"
+#include "CameraSimulada.h"
+#include "Espera.h"
+#include "core/db/Esquema.h"
+#include "core/db/XQuery.h"
+#include "core/link/Buffer.h"
+#include "core/state/Vek.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "records/events/Eventos.h"
+#include "records/events/FiltroEventos.h"
+#include "records/events/FotosEventos.h"
+#include "terminal/cctv/CFTV.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+class EventosParam : public BancoParam {
+protected:
+    void SetUp() override
+    {
+        BancoParam::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mensagens = std::make_unique<ScriptedMessages>();
+        vek = std::make_unique<VekScope>(config.filePath(QStringLiteral("Vek.ini")));
+        (*vek)->BaseDados = banco->pasta();
+        Clock::setSource([this] { return agora; });
+        AtualizaTabelasBanco();
+        AtualizaTabelaEventos();
+        GanchosEventos() = {};
+    }
+    void TearDown() override
+    {
+        GanchosEventos() = {};
+        Clock::setSource({});
+        vek.reset();
+        mensagens.reset();
+        BancoParam::TearDown();
+    }
+
+    static TEvento evento(quint8 tipo, const QDateTime& quando, quint16 ramal = 3, quint16 ramala = 7,
+                          const QString& numero = {}, qint32 usuario = 0)
+    {
+        TEvento e;
+        e.TIPO = tipo;
+        e.DESCRICAO = NomeTipoEvento(tipo);
+        e.RAMAL = ramal;
+        e.RAMALA = ramala;
+        e.NUMERO = numero;
+        e.USUARIO = usuario;
+        e.DATA = quando.date();
+        e.HORA = quando.time();
+        return e;
+    }
+    static QList<int> lista(const TRConfEventos& f, const QDate& hoje)
+    {
+        QString where;
+        QVariantMap v;
+        MontaFiltroEventos(f, hoje, where, v);
+        TXQuery q(QStringLiteral("SELECT CODIGO FROM EVENTOS") + where + QStringLiteral(" ORDER BY CODIGO"));
+        for (auto it = v.cbegin(); it != v.cend(); ++it)
+            q.bind(it.key().mid(1), it.value());
+        QList<int> r;
+        for (q.open(); !q.eof(); q.next())
+            r << q.field(0).asInteger();
+        return r;
+    }
+    static int conta(const QString& sql)
+    {
+        TXQuery q(sql);
+        q.open();
+        return q.field(0).asInteger();
+    }
+
+    QDateTime agora{QDate(2024, 5, 10), QTime(12, 0)};
+    QTemporaryDir config;
+    std::unique_ptr<ScriptedMessages> mensagens;
+    std::unique_ptr<VekScope> vek;
+};
+
+TEST_P(EventosParam, CodigosNaoSeRepetem)
+{
+    TEvento a = evento(3, agora);
+    TEvento b = evento(3, agora);
+    InsereEvento(a);
+    InsereEvento(b);
+    EXPECT_GE(a.CODIGO, 0);
+    EXPECT_GT(b.CODIGO, a.CODIGO);
+    // The newest deleted: its code is not given out again (its photo could be taken for another's).
+    ASSERT_TRUE(ApagaEvento(b.CODIGO));
+    TEvento c = evento(3, agora);
+    InsereEvento(c);
+    EXPECT_GT(c.CODIGO, b.CODIGO);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), 2);
+
+    std::vector<TEvento> lote(50, evento(0, agora));
+    InsereEventos(lote);
+    EXPECT_GT(lote.front().CODIGO, c.CODIGO);
+    EXPECT_EQ(lote.back().CODIGO - lote.front().CODIGO, 49);
+}
+
+TEST_P(EventosParam, Duplicados)
+{
+    TEvento base = evento(0, agora, 3, 0xFFFF, QStringLiteral("12"), 12);
+    InsereEvento(base);
+    TEvento acesso = evento(3, agora, 4, 9);
+    InsereEvento(acesso);
+    TEvento porta = evento(11, agora, 5, 0xFFFF, QStringLiteral("Aberta"));
+    InsereEvento(porta);
+    TEvento noite = evento(2, QDateTime(QDate(2024, 5, 10), QTime(23, 59, 58)), 6, 0xFFFF);
+    InsereEvento(noite);
+
+    struct Caso {
+        const char* nome;
+        TEvento e;
+        bool evento;
+        bool acesso;
+    };
+    const Caso casos[] = {
+        {"6 s depois", evento(0, agora.addSecs(6), 3, 0xFFFF, QStringLiteral("12"), 12), true, false},
+        {"8 s depois", evento(0, agora.addSecs(8), 3, 0xFFFF, QStringLiteral("12"), 12), false, false},
+        {"outro usuário", evento(0, agora.addSecs(2), 3, 0xFFFF, QStringLiteral("13"), 13), false, false},
+        {"número contido", evento(0, agora, 3, 0xFFFF, QStringLiteral("1"), 12), false, false},
+        {"outro tipo", evento(1, agora, 3, 0xFFFF, QStringLiteral("12"), 12), false, false},
+        {"acesso c/ senha 2 s", evento(7, agora.addSecs(2), 4, 9), false, true},
+        {"acesso 4 s", evento(3, agora.addSecs(4), 4, 9), true, false},
+        {"porta", evento(11, agora, 5, 0xFFFF, QStringLiteral("Aberta")), false, false},
+        {"passa a meia-noite", evento(2, QDateTime(QDate(2024, 5, 11), QTime(0, 0, 3)), 6, 0xFFFF), true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(ExisteEvento(c.e), c.evento);
+        EXPECT_EQ(ExisteAcesso(c.e), c.acesso);
+    }
+}
+
+TEST_P(EventosParam, FiltroComValoresLigados)
+{
+    const QDate hoje(2024, 5, 10);   // a Friday
+    TEvento a = evento(3, QDateTime(hoje, QTime(8, 0)), 3, 7);
+    TEvento b = evento(0, QDateTime(hoje.addDays(-4), QTime(8, 0)), 4, 0xFFFF, QStringLiteral("12"));
+    TEvento c = evento(3, QDateTime(hoje.addDays(-30), QTime(8, 0)), 9, 3);
+    c.RFID = 77;
+    TEvento d = evento(9, QDateTime(hoje, QTime(9, 0)), 5, 0xFFFF, QStringLiteral("5551234"));
+    for (TEvento* e : {&a, &b, &c, &d})
+        InsereEvento(*e);
+
+    TRConfEventos f;
+    f.SalvarDiscagem = false;
+    f.ExibirPeriodo = 0;
+    EXPECT_EQ(lista(f, hoje), (QList<int>{a.CODIGO}));
+    f.SalvarDiscagem = true;
+    EXPECT_EQ(lista(f, hoje), (QList<int>{a.CODIGO, d.CODIGO}));
+    f.ExibirPeriodo = 1;
+    EXPECT_EQ(lista(f, hoje), (QList<int>{a.CODIGO, b.CODIGO, d.CODIGO}));
+    f.ExibirPeriodo = 3;
+    f.PeriodoDe = QStringLiteral("01/04/2024");
+    f.PeriodoAte = QStringLiteral("não é data");
+    EXPECT_EQ(lista(f, hoje), (QList<int>{a.CODIGO, b.CODIGO, c.CODIGO, d.CODIGO}));
+    f.ExibirSomenteRamal = true;
+    f.ExibirRamal = 3;
+    EXPECT_EQ(lista(f, hoje), (QList<int>{a.CODIGO, c.CODIGO}));
+    f.ExibirTag = 77;
+    EXPECT_EQ(lista(f, hoje), (QList<int>{c.CODIGO}));
+    f.ExibirSomenteRamal = false;
+    f.ExibirAutorizado = true;
+    f.TextoAutorizado = QStringLiteral("7");
+    EXPECT_EQ(lista(f, hoje), (QList<int>{a.CODIGO}));
+    // Typed text never becomes SQL.
+    f.TextoAutorizado = QStringLiteral("7 OR 1=1");
+    EXPECT_TRUE(lista(f, hoje).isEmpty());
+    f.ExibirAutorizado = false;
+    f.ExibirCodigo = true;
+    f.TextoCodigo = QStringLiteral("12' OR '1'='1");
+    EXPECT_TRUE(lista(f, hoje).isEmpty());
+    f.TextoCodigo = QStringLiteral("12");
+    EXPECT_EQ(lista(f, hoje), (QList<int>{b.CODIGO}));
+}
+
+TEST_P(EventosParam, FotoNaTabelaENoArquivo)
+{
+    const QByteArray jpeg("\xFF\xD8\xFF\xE0jpeg\xFF\xD9", 10);
+    const auto temporario = [&] {
+        const QString a = config.filePath(QStringLiteral("foto.jpg"));
+        QFile f(a);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(jpeg);
+        return a;
+    };
+    for (const bool arquivos : {false, true}) {
+        SCOPED_TRACE(arquivos);
+        (*vek)->ConfVideo.SalvarArquivos = arquivos;
+        TEvento e = evento(3, agora);
+        InsereEvento(e);
+        const QString origem = temporario();
+        SalvaFotoEvento(e.CODIGO, origem);
+        EXPECT_FALSE(QFile::exists(origem));
+        EXPECT_EQ(QFile::exists(ArquivoFotoEvento(e.CODIGO)), arquivos);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FOTOS WHERE CODIGO = %1").arg(e.CODIGO)), arquivos ? 0 : 1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS WHERE TEM_FOTO = TRUE AND CODIGO = %1").arg(e.CODIGO)), 1);
+        const QString copia = config.filePath(QStringLiteral("copia.jpg"));
+        ASSERT_TRUE(GravaFotoEvento(e.CODIGO, copia));
+        QFile f(copia);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), jpeg);
+        // Deleted with its event.
+        ASSERT_TRUE(ApagaEvento(e.CODIGO));
+        EXPECT_FALSE(GravaFotoEvento(e.CODIGO, copia));
+        EXPECT_FALSE(QFile::exists(ArquivoFotoEvento(e.CODIGO)));
+    }
+}
+
+TEST_P(EventosParam, DoisAcessosNoMesmoSegundoGuardamSuasFotos)
+{
+    TCameraSimulada camera;
+    ASSERT_TRUE(camera.Inicia());
+    camera.Tamanho = QSize(640, 480);
+    TCFTV cftv;
+    cftv.Ativado = true;
+    TEquipamento* eq = cftv.PegaEquipamento(0);
+    eq->Ativado = true;
+    eq->IP = QStringLiteral("127.0.0.1");
+    eq->PortaHTTP = camera.Porta();
+    eq->Usuario.clear();
+    cftv.MontaUrls(TEquipamento::Snapshot);
+    TCFTV* anterior = CFTV;
+    CFTV = &cftv;
+    (*vek)->ConfVideo.SalvarArquivos = false;
+
+    TFotosEventos fotos;
+    QSignalSpy concluidas(&fotos, &TFotosEventos::FotoConcluida);
+    GanchosEventos().CapturaFoto = [&](qint32 codigo) { fotos.CapturaFoto(codigo); };
+    TEvento a = evento(3, agora, 3, 7);
+    TEvento b = evento(7, agora, 4, 8, QStringLiteral("1"));
+    ASSERT_TRUE(SalvaEvento(a));
+    ASSERT_TRUE(SalvaEvento(b));
+    EXPECT_TRUE(EsperaQue([&] { return concluidas.size() == 2; }, 20000));
+    CFTV = anterior;
+    ASSERT_EQ(concluidas.size(), 2);
+    EXPECT_TRUE(concluidas[0][1].toBool());
+    EXPECT_TRUE(concluidas[1][1].toBool());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS WHERE TEM_FOTO = TRUE")), 2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FOTOS")), 2);
+    // Shrunk to 320 pixels wide on the way.
+    const QString destino = config.filePath(QStringLiteral("b.jpg"));
+    ASSERT_TRUE(GravaFotoEvento(b.CODIGO, destino));
+    EXPECT_EQ(QImageReader(destino).size().width(), 320);
+    EXPECT_EQ(fotos.Pendentes(), 0);
+}
+
+TEST_P(EventosParam, AtualizaTabelaAntiga)
+{
+    TXQuery(QStringLiteral("DROP TABLE EVENTOS")).exec();
+    TXQuery(QStringLiteral("CREATE TABLE EVENTOS (CODIGO INTEGER PRIMARY KEY, TIPO SMALLINT, DESCRICAO VARCHAR(20),"
+                           " RAMAL INTEGER, RAMALA INTEGER, USUARIO INTEGER, NUMERO VARCHAR(41), DATA DATE, HORA TIME)"))
+        .exec();
+    TXQuery(QStringLiteral("INSERT INTO EVENTOS (CODIGO, TIPO, RAMAL, RAMALA) VALUES (41, 3, 1, 2)")).exec();
+    AtualizaTabelaEventos();
+    AtualizaTabelaEventos();   // twice changes nothing
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS WHERE RFID = 0 AND TEM_FOTO = FALSE AND RAMAL_LOG = ''")), 1);
+    TEvento e = evento(3, agora);
+    InsereEvento(e);
+    EXPECT_GT(e.CODIGO, 41);
+}
+
+TEST_P(EventosParam, BilheteGuardadoUmaVezDuranteALeitura)
+{
+    QByteArray d(36, char(0));
+    const auto poe = [&d](int pos, int v) { d[pos - 3] = char(v); };
+    poe(5, '@');
+    poe(7, 3);
+    poe(9, 254);
+    poe(11, 9);
+    poe(20, 10);
+    poe(21, 5);
+    poe(22, 24);
+    poe(24, 8);
+    TBuffer b(false, 0xA5);
+    for (char c : d)
+        b.AdicionaByte(quint8(c));
+    b.Finaliza();
+    int publicados = 0;
+    GanchosEventos().PublicaAcesso = [&](const TEvento&) { ++publicados; };
+    (*vek)->LeituraBilhetesConcluida = 0;
+    RecebeBilheteEvento(b);
+    RecebeBilheteEvento(b);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), 1);
+    EXPECT_EQ(publicados, 1);
+    (*vek)->LeituraBilhetesConcluida = 1;
+    TXQuery(QStringLiteral("DELETE FROM EVENTOS")).exec();
+    RecebeBilheteEvento(b);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), 0);
+}
+
+VEK_NOS_DOIS_MOTORES(EventosParam);
+
+} // namespace

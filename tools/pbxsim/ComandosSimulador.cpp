@@ -1,6 +1,7 @@
 #include "ComandosSimulador.h"
 
 #include "CanalRede.h"
+#include "EventosSimulador.h"
 #include "SimuladorPabx.h"
 #include "programming/model/Pacote.h"
 
@@ -72,7 +73,8 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
     auto resto = [&](int de) { return p.mid(de).join(QString()); };
     QStringList saida;
     try {
-        if (c == QLatin1String("silencio")) {
+        if (ExecutaEventoSimulado(sim_, p)) {
+        } else if (c == QLatin1String("silencio")) {
             exige(1);
             sim_.Silencioso = liga(p[1]);
         } else if (c == QLatin1String("atraso")) {

@@ -6,6 +6,7 @@
 #include "core/db/XQuery.h"
 #include "core/link/Buffer.h"
 #include "core/state/Vek.h"
+#include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
@@ -91,7 +92,7 @@ void AtualizaTabelaEventos()
             TXQuery(QStringLiteral("UPDATE EVENTOS SET RAMAL_LOG = '', RAMALA_LOG = ''")).exec();
     }
     e.criaTabela(QStringLiteral("FOTOS"), ColunasFotos);
-    e.criaIndice(QStringLiteral("EVENTOS_DATA"), eventos, QStringLiteral("DATA, HORA"));
+    e.criaIndice(QStringLiteral("EVENTOS_DATA"), eventos, QStringLiteral("DATA, HORA, CODIGO"));
     e.criaIndice(QStringLiteral("EVENTOS_TIPO"), eventos, QStringLiteral("TIPO, DATA"));
     if (e.versao() < VersaoEventos)
         e.defineVersao(VersaoEventos);
@@ -183,7 +184,7 @@ void RecebeEventoTerminal(const TBuffer& b)
         GanchosEventos().MostraContatoAcesso(contato);
     e.IdentificaUsuario();
     e.DESCRICAO = NomeTipoEvento(e.TIPO);
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = Clock::now();
     e.DATA = agora.date();
     e.HORA = QTime(agora.time().hour(), agora.time().minute(), agora.time().second());
     if (e.TIPO == TipoEvento::Acesso && e.RAMALA != 0xFFFF)
@@ -242,7 +243,7 @@ void SalvaFotoEvento(qint32 Codigo, const QString& Arquivo)
     const auto grava = [](const QString& destino, const QByteArray& dados) {
         QDir().mkpath(QFileInfo(destino).absolutePath());
         QSaveFile f(destino);
-        if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit())
+        if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.flush() || !f.commit())
             throw VekError(QStringLiteral("Não foi possível gravar \"%1\".").arg(destino));
     };
     if (arquivos)
@@ -287,7 +288,7 @@ bool GravaFotoEvento(qint32 Codigo, const QString& Destino)
     if (jpeg.isEmpty())
         return false;
     QSaveFile f(Destino);
-    if (!f.open(QIODevice::WriteOnly) || f.write(jpeg) != jpeg.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(jpeg) != jpeg.size() || !f.flush() || !f.commit())
         throw VekError(QStringLiteral("Não foi possível gravar \"%1\".").arg(Destino));
     return true;
 }

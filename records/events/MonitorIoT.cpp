@@ -189,9 +189,13 @@ TMonitorIoT::TMonitorIoT(QObject* parent) : QObject(parent), rede_(new QNetworkA
     };
     AbreFechadura = [] { AcionaSaida(3, 0, TOrigemAcionamento::Automatico); };
     SalvaPonto = [](TEvento& e) {
+        // Runs from the poll's timer: a failure is logged by the caller, never shown.
         bool repetido = false;
-        if (!guard(QString(), [&] { repetido = ExisteEvento(e); }))
+        try {
+            repetido = ExisteEvento(e);
+        } catch (...) {
             return false;
+        }
         if (!repetido && !SalvaEvento(e))
             return false;
         if (GanchosEventos().SalvaPontoEvento)
@@ -385,7 +389,8 @@ void TMonitorIoT::AdicionaLog(const QString& Texto)
     QSaveFile f(ArquivoLog);
     if (f.open(QIODevice::WriteOnly)) {
         f.write((log_.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-        f.commit();
+        if (f.flush())
+            f.commit();
     }
 }
 

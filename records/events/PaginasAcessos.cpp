@@ -56,7 +56,7 @@ void gravaPagina(const QString& arquivo, const QStringList& linhas)
 {
     QSaveFile f(arquivo);
     const QByteArray bytes = (linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || !f.commit())
         throw VekError(f.errorString());
 }
 

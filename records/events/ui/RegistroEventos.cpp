@@ -8,6 +8,8 @@
 #include "records/events/FotosEventos.h"
 #include "records/events/MonitorIoT.h"
 #include "records/events/PaginasAcessos.h"
+#include "records/events/ui/FrmAcionamentosAuto.h"
+#include "records/events/ui/JanelaEventos.h"
 #include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/Ligacoes.h"
 
@@ -20,9 +22,13 @@ void RegistraServicosEventos()
     r.IniciaAcionamentos = [] { IniciaAcionamentos(); };
     r.BuscaInformacoesIoT = [] { MonitorIoT().BuscaInformacoes(); };
     r.ImportaPontos = [](const QString& Arquivo) { MonitorIoT().ImportaPontos(Arquivo); };
+    r.MostraEventos = [] { MostraEventos(); };
+    r.MostraAcessos = [] { MostraAcessos(); };
+    r.MostraAcionamentosAuto = [] { MostraAcionamentosAuto(); };
 
     TGanchosEventos& g = GanchosEventos();
     g.CapturaFoto = [](qint32 Codigo) { FotosEventos().CapturaFoto(Codigo); };
+    g.AtualizaJanelas = [] { AtualizaJanelasEventos(); };
     g.PublicaAcesso = [](const TEvento& e) { EscritorAcessos().Publica(InstantaneoAcessos(e)); };
     // The pop-up may ask a question: it runs after the frame handler.
     g.MostraContatoAcesso = [](const QString& Texto) {
@@ -36,7 +42,6 @@ void RegistraServicosEventos()
         e.DESCRICAO = NomeTipoEvento(e.TIPO);
         e.RAMAL = a.Porteiro;
         e.RAMALA = a.RamalEstacao;
-        e.USUARIO = a.Usuario < 0 ? 0 : a.Usuario;
         e.DATA = a.Quando.date();
         e.HORA = a.Quando.time();
         SalvaEvento(e);

@@ -1,0 +1,223 @@
+// The events, access-control and actuation windows off screen, with their rights.
+#include "BancoTeste.h"
+#include "Espera.h"
+#include "core/db/Esquema.h"
+#include "core/db/XQuery.h"
+#include "core/state/Vek.h"
+#include "core/users/ListaUsuarios.h"
+#include "core/users/Permissoes.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "records/Contatos.h"
+#include "records/ListaContatos.h"
+#include "records/events/Acionamentos.h"
+#include "records/events/Eventos.h"
+#include "records/events/ui/FrmAcessos.h"
+#include "records/events/ui/FrmAcionamentosAuto.h"
+#include "records/events/ui/FrmEventos.h"
+#include "tests/core/ui/QuandoModal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+class JanelasEventos : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        banco = std::make_unique<BancoDeTeste>(MotorBanco::SQLite);
+        ASSERT_TRUE(banco->ativo()) << banco->motivo.toStdString();
+        vek = std::make_unique<VekScope>(config.filePath(QStringLiteral("Vek.ini")));
+        (*vek)->BaseDados = banco->pasta();
+        (*vek)->ConfVideo.SalvarArquivos = false;
+        Clock::setSource([this] { return agora; });
+        AtualizaTabelasBanco();
+        AtualizaTabelaEventos();
+        AtualizaTabelaContatos();
+        GanchosEventos() = {};
+        usuarios = std::make_unique<UsuariosScope>();
+        auto u = std::make_unique<TUsuario>();
+        u->Codigo = 1;
+        u->Login = QStringLiteral("porteiro");
+        u->Tipo = 1;
+        u->Categoria = 3;
+        u->Ramal = 5;
+        u->Permissoes = {};
+        usuario = ListaUsuarios->AdicionaUsuario(std::move(u));
+        UsuarioAtual = usuario;
+    }
+    void TearDown() override
+    {
+        UsuarioAtual = nullptr;
+        usuarios.reset();
+        LiberaContatos();
+        Clock::setSource({});
+        vek.reset();
+        banco.reset();
+    }
+    void permite(int direito, int acao) { usuario->Permissoes[size_t(direito)][size_t(acao)] = 1; }
+    TEvento evento(quint8 tipo, quint16 ramal, quint16 ramala, const QString& numero = {})
+    {
+        TEvento e;
+        e.TIPO = tipo;
+        e.DESCRICAO = NomeTipoEvento(tipo);
+        e.RAMAL = ramal;
+        e.RAMALA = ramala;
+        e.NUMERO = numero;
+        e.DATA = agora.date();
+        e.HORA = agora.time();
+        InsereEvento(e);
+        return e;
+    }
+
+    QDateTime agora{QDate::currentDate(), QTime(10, 0)};
+    QTemporaryDir config;
+    ScriptedMessages mensagens;
+    std::unique_ptr<BancoDeTeste> banco;
+    std::unique_ptr<VekScope> vek;
+    std::unique_ptr<UsuariosScope> usuarios;
+    TUsuario* usuario = nullptr;
+};
+
+TEST_F(JanelasEventos, SemDireitoDeAcessosPresoAoProprioRamal)
+{
+    permite(DireitoEventos, AcaoAbrir);
+    evento(2, 5, 0xFFFF);
+    evento(2, 6, 0xFFFF);
+    evento(2, 9, 5);
+    TfrmEventos janela;
+    janela.show();
+    EXPECT_FALSE(janela.eRamal->isEnabled());
+    EXPECT_TRUE(janela.ckbRamal->isChecked());
+    EXPECT_EQ(janela.Modelo->rowCount(), 2);   // his own extension, as either party
+    // Unticking is refused and the box stays ticked.
+    janela.ckbRamal->click();
+    EXPECT_TRUE(janela.ckbRamal->isChecked());
+    EXPECT_TRUE((*vek)->ConfEventos.ExibirSomenteRamal);
+    ASSERT_FALSE(mensagens.shown().empty());
+    EXPECT_TRUE(mensagens.last() == MsgAcaoNegada || mensagens.last() == MsgSemAdministrador);
+    // Removing needs right 10 too.
+    janela.dbgEventos->selectRow(0);
+    janela.btnRemover->click();
+    EXPECT_EQ(janela.Modelo->rowCount(), 2);
+    janela.close();
+}
+
+TEST_F(JanelasEventos, FiltroDeTiposERemoverTudo)
+{
+    permite(DireitoEventos, AcaoAbrir);
+    permite(DireitoAcessos, AcaoAbrir);
+    permite(DireitoAcessos, AcaoApagar);
+    evento(2, 5, 0xFFFF);
+    evento(3, 6, 7, QStringLiteral("12"));
+    evento(11, 4, 0xFFFF, QStringLiteral("Aberta"));
+    TfrmEventos janela;
+    janela.show();
+    EXPECT_TRUE(janela.eRamal->isEnabled());
+    EXPECT_EQ(janela.Modelo->rowCount(), 3);
+    janela.ckbRonda->click();
+    EXPECT_FALSE((*vek)->ConfEventos.ExibirRondas);
+    EXPECT_EQ(janela.Modelo->rowCount(), 2);
+    mensagens.answer(MsgButton::Yes);
+    janela.btnRemoverTudo->click();
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Deseja realmente excluir os eventos selecionados?"));
+    EXPECT_EQ(janela.Modelo->rowCount(), 0);
+    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM EVENTOS"));
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 1);   // the patrol was not listed
+    janela.close();
+}
+
+TEST_F(JanelasEventos, AcessosComNomeEFotoSemMudarOsTiposDosEventos)
+{
+    permite(DireitoAcessos, AcaoAbrir);
+    TXQuery c(QStringLiteral("INSERT INTO CONTATOS (CODIGO, NOME, PLACA) VALUES (1, 'Ana Souza', 'ABC1234')"));
+    c.exec();
+    CarregaContatos();
+    (*vek)->ConfEventos.ExibirRondas = false;
+    (*vek)->ConfEventos.ExibirNomesAg = true;
+    evento(2, 5, 0xFFFF);
+    const TEvento placa = evento(3, 6, 0xFFFF, QStringLiteral("1234"));
+    const TEvento numero = evento(3, 6, 0xFFFF, QStringLiteral("4455"));
+    QTemporaryDir d;
+    const QString foto = d.filePath(QStringLiteral("f.jpg"));
+    QImage img(64, 48, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(foto, "JPG"));
+    SalvaFotoEvento(placa.CODIGO, foto);
+
+    {
+        TfrmAcessos janela;
+        janela.show();
+        ASSERT_EQ(janela.Modelo->rowCount(), 2);   // access kinds only
+        for (int i = 0; i < 2; ++i) {
+            janela.dbgEventos->setCurrentIndex(janela.Modelo->index(i, 0));
+            const bool ehPlaca = janela.Modelo->Linha(i).CODIGO == placa.CODIGO;
+            SCOPED_TRACE(ehPlaca);
+            EXPECT_EQ(janela.eNome->text(), ehPlaca ? QStringLiteral("Ana Souza") : QString());
+            EXPECT_EQ(janela.btnDetalhes->isEnabled(), ehPlaca);
+            EXPECT_EQ(janela.imgFoto->pixmap().isNull(), !ehPlaca);
+        }
+        (void)numero;
+        janela.close();
+    }
+    EXPECT_FALSE((*vek)->ConfEventos.ExibirRondas);
+    EXPECT_TRUE((*vek)->ConfEventos.ExibirPontos);
+    EXPECT_TRUE((*vek)->ConfEventos.ExibirAcessos);
+}
+
+TEST_F(JanelasEventos, SalvarComBancoFechadoNaoEscreve)
+{
+    const QString arquivo = config.filePath(QStringLiteral("lista.txt"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("de antes");
+    }
+    banco.reset();   // closes the database
+    SalvaListaEventos((*vek)->ConfEventos, arquivo);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("de antes"));
+    EXPECT_EQ(mensagens.last(), MsgBancoFechado);
+}
+
+TEST_F(JanelasEventos, AcionamentosRecusaControleDeAcessos)
+{
+    AtualizaTabelaAcionamentos();
+    CarregaAcionamentos();
+    ASSERT_NE(ListaAcionamentos(), nullptr);
+    permite(DireitoConfiguracoes, AcaoAbrir);
+    {
+        TfrmAcionamentosAuto janela;
+        EXPECT_FALSE(janela.btnNovo->isEnabled());   // may only look
+    }
+    permite(DireitoConfiguracoes, AcaoAlterar);
+    TfrmAcionamentosAuto janela;
+    janela.btnNovo->click();
+    janela.eDescricao->setText(QStringLiteral("Abre portão"));
+    janela.cbTipo->setCurrentIndex(2);
+    janela.eHora->setTime(QTime(7, 30));
+    janela.cbPorteiro->setCurrentIndex(0);
+    janela.cbFechadura->setCurrentIndex(2);
+    EXPECT_FALSE(janela.Salva());
+    EXPECT_TRUE(mensagens.last().contains(QStringLiteral("Controle de Acessos")));
+    janela.cbPorteiro->setCurrentIndex(5);
+    ASSERT_TRUE(janela.Salva());
+    ASSERT_EQ(ListaAcionamentos()->Count(), 1);   // in effect at once
+    EXPECT_EQ(ListaAcionamentos()->Item(0)->IndicePorteiro(), 4);
+    EXPECT_EQ(ListaAcionamentos()->Item(0)->HORA, QTime(7, 30));
+    EXPECT_EQ(janela.dbgAcionamentos->rowCount(), 1);
+    janela.Apaga();
+    EXPECT_EQ(ListaAcionamentos()->Count(), 0);
+    EXPECT_EQ(janela.dbgAcionamentos->rowCount(), 0);
+    LiberaAcionamentos();
+}

@@ -17,13 +17,19 @@
 #include "programming/commands/Reprogramacao.h"
 #include "programming/extcommands/CatalogoRamais.h"
 #include "programming/model/ModeloPabx.h"
+#include "programming/ui/FrmAtualizaFirmware.h"
+#include "programming/ui/FrmConversorRTTTL.h"
 #include "programming/ui/FrmEnviaProgs.h"
+#include "programming/ui/FrmInformacoes.h"
 #include "programming/ui/FrmListaProgs.h"
 #include "programming/ui/FrmProgramacoes.h"
 #include "programming/ui/FrmProgsSelecionaReprog.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
+#ifdef VEK_COM_TERMINAL
+#include "terminal/live/RecebeTerminal.h"
+#endif
 
 namespace {
 
@@ -93,6 +99,15 @@ void RegistraServicosProgramacao()
         });
     };
     p.AbreRecebimentoProgramacoes = [] { ::AbreRecebimentoProgramacoes(); };
+    p.MostraAtualizaFirmware = [] { ::MostraAtualizaFirmware(); };
+    p.MostraConversorRTTTL = [] { ::MostraConversorRTTTL(); };
+    p.MostraInformacoesPabx = [] { ::MostraInformacoesPabx(); };
+#ifdef VEK_COM_TERMINAL
+    // The link states and link tests the terminal receives reach the
+    // information window while it is open.
+    GanchosEspelho().AtualizaEnlaces = [] { AtualizaEnlacesInformacoes(); };
+    GanchosEspelho().RegistraTesteEnlaces = [](const QString& Linha) { RegistraTesteInformacoes(Linha); };
+#endif
     p.RamalFlexivel = [](quint16 Indice) { return ::RamalFlexivel(Indice); };
     // The users' windows show and read the extension numbers of the live
     // record, whatever changed it last (connection, receiving, a file).

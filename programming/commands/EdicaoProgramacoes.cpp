@@ -40,13 +40,12 @@ bool TEdicaoProgramacoes::Cancelar()
     return true;
 }
 
-bool TEdicaoProgramacoes::PodeFechar(bool RfidPendente, bool& Alterado)
+bool TEdicaoProgramacoes::PodeFechar(bool RfidPendente, bool& Alterado, const QString& Pergunta)
 {
     if (fila_.QuantidadeDesktop() == 0 && !RfidPendente)
         return true;
     const MsgButton r =
-        Mensagens().ask(QStringLiteral("Existem programações não enviadas/salvas!\r\nDeseja salvá-las?"),
-                        MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
+        Mensagens().ask(Pergunta, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
     if (r == MsgButton::Cancel)
         return false;
     if (r == MsgButton::Yes) {

@@ -34,7 +34,9 @@ public:
     // Close query: answers whether the window may close. Pending changes
     // (or pending RFID updates) ask; Yes copies the working copy into the
     // live record and marks the programming changed.
-    bool PodeFechar(bool RfidPendente, bool& Alterado);
+    // Pergunta is the window's own question.
+    bool PodeFechar(bool RfidPendente, bool& Alterado,
+                    const QString& Pergunta = QStringLiteral("Existem programações não enviadas/salvas!\r\nDeseja salvá-las?"));
     // Closing: the desktop list is emptied.
     void Fecha();
 

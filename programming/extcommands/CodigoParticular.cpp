@@ -5,6 +5,8 @@
 #include "platform/VekError.h"
 #include "programming/extcommands/ProgsRamal.h"
 
+#include <algorithm>
+
 void EfeProgCodigoParticular(TContextoComandos& C, quint8 Web)
 {
     Comandos::Efetua(QStringLiteral("Erro ao efetuar programação de código particular.\r\nErro: "), [&] {
@@ -31,9 +33,57 @@ void TEdicaoCodigoParticular::Inicia(const TRProgramacoes& Edicao)
         const TRUsuarioPabx& u = Edicao.Usuarios[i];
         if (u.fwSenha != 0xFFFF) {
             entradas_[i].Senha = u.fwSenha;
-            entradas_[i].Nome = u.fsNome.texto().left(14);
+            entradas_[i].NomeGuardado = u.fsNome.texto();
+            entradas_[i].Nome = entradas_[i].NomeGuardado.left(14);
             entradas_[i].Codigo = u.fbCodigo;
         }
+    }
+    linha_ = 0;
+    coluna_ = ColunaNome;
+}
+
+QString TEdicaoCodigoParticular::Texto(int Linha, int Coluna) const
+{
+    if (Linha < 0 || Linha >= Entradas)
+        return {};
+    const Entrada& e = entradas_[size_t(Linha)];
+    switch (Coluna) {
+    case ColunaCodigo: return Comandos::D2(Linha);
+    case ColunaNome: return e.Nome;
+    default: return e.Senha < 0 ? QString() : QStringLiteral("****");
+    }
+}
+
+void TEdicaoCodigoParticular::Seleciona(int Linha, int Coluna)
+{
+    linha_ = std::clamp(Linha, 0, Entradas - 1);
+    coluna_ = std::clamp(Coluna, int(ColunaCodigo), int(ColunaSenha));
+}
+
+bool TEdicaoCodigoParticular::Adiciona(const QString& Texto, bool& LimpaTexto)
+{
+    LimpaTexto = false;
+    if (Texto.isEmpty())
+        return false;
+    switch (coluna_) {
+    case ColunaCodigo:
+        Mensagens().warn(QStringLiteral("Código não pode ser alterado!"));
+        coluna_ = ColunaNome;
+        LimpaTexto = true;
+        return true;
+    case ColunaNome:
+        if (!AlteraNome(linha_, Texto))
+            return false;
+        coluna_ = ColunaSenha;
+        LimpaTexto = true;
+        return true;
+    default:
+        if (!AlteraSenha(linha_, Texto))
+            return false;
+        linha_ = linha_ + 1 < Entradas ? linha_ + 1 : linha_;
+        coluna_ = ColunaNome;
+        LimpaTexto = true;
+        return true;
     }
 }
 
@@ -47,6 +97,7 @@ bool TEdicaoCodigoParticular::AlteraNome(int Linha, const QString& Nome)
             return false;
         }
     entradas_[Linha].Nome = Nome.left(14);
+    entradas_[Linha].NomeGuardado.clear();
     return true;
 }
 
@@ -72,6 +123,7 @@ void TEdicaoCodigoParticular::ApagaLinha(int Linha)
     if (Linha < 0 || Linha >= Entradas)
         return;
     entradas_[Linha].Nome.clear();
+    entradas_[Linha].NomeGuardado.clear();
     entradas_[Linha].Senha = -1;
 }
 
@@ -82,10 +134,28 @@ bool TEdicaoCodigoParticular::Realiza(TContextoComandos& C)
             TRUsuarioPabx& u = C.Edicao.Usuarios[i];
             u.fwSenha = entradas_[i].Senha < 0 ? 0xFFFF : quint16(entradas_[i].Senha);
             u.fbCodigo = quint8(i);
-            u.fsNome = entradas_[i].Nome;
+            const Entrada& e = entradas_[i];
+            const bool inalterado = !e.NomeGuardado.isEmpty() && e.NomeGuardado.left(14) == e.Nome;
+            u.fsNome = inalterado ? e.NomeGuardado : e.Nome;
         }
         EfeProgCodigoParticular(C, 0);
     });
+}
+
+QList<QStringList> GradeCodigoParticular(TRProgramacoes& Edicao)
+{
+    QList<QStringList> linhas;
+    for (int r = 0; r < Pabx::UsuariosUsados; ++r) {
+        TRUsuarioPabx& u = Edicao.Usuarios[r];
+        if (u.fwSenha == 0xFFFF) {
+            linhas << QStringList{Comandos::D2(r), QString(), QString()};
+            continue;
+        }
+        if (u.fsNome.isEmpty())
+            u.fsNome = QStringLiteral("Nome") + Comandos::D2(r);
+        linhas << QStringList{Comandos::D2(r), u.fsNome.texto(), QStringLiteral("****")};
+    }
+    return linhas;
 }
 
 bool AlteraCodigoUsuarioRamal(TContextoComandos& C, quint16 Ramal, const QString& Texto)

@@ -1,7 +1,9 @@
 #pragma once
 #include "programming/commands/ContextoComandos.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <array>
 
@@ -16,10 +18,14 @@ void EfeProgCodigoParticular(TContextoComandos& C, quint8 Web);
 class TEdicaoCodigoParticular {
 public:
     static constexpr int Entradas = Pabx::UsuariosUsados;
+    static constexpr int ColunaCodigo = 0, ColunaNome = 1, ColunaSenha = 2;
     struct Entrada {
         int Senha = -1;         // -1 free
         QString Nome;           // 14 characters at most
         quint8 Codigo = 0;
+        // The name as stored: longer names (from a file or the web) are
+        // written back whole while the dialog did not change them.
+        QString NomeGuardado;
     };
 
     // IniciaProgCodigoParticular.
@@ -38,9 +44,29 @@ public:
 
     const Entrada& operator[](int Linha) const { return entradas_.at(Linha); }
 
+    // The dialog's grid and selection: "Cod:", "Nome:", "Senha:" ("****").
+    QString Texto(int Linha, int Coluna) const;
+    int Linha() const { return linha_; }
+    int Coluna() const { return coluna_; }
+    void Seleciona(int Linha, int Coluna);
+    int TamanhoTexto() const { return coluna_ == ColunaSenha ? 4 : 14; }
+    // Only the name column takes any character.
+    bool SoDigitos() const { return coluna_ != ColunaNome; }
+    // "&Adicionar" on the selected cell: the code column is refused with
+    // "Código não pode ser alterado!"; a name moves on to the password, a
+    // password to the next row's name. LimpaTexto whether the box is cleared.
+    bool Adiciona(const QString& Texto, bool& LimpaTexto);
+    void ApagaLinha() { ApagaLinha(linha_); }
+
 private:
     std::array<Entrada, Entradas> entradas_{};
+    int linha_ = 0;
+    int coluna_ = ColunaNome;
 };
+
+// The editor page's grid: "%2.2d", the name and "****" for every code in use;
+// a code in use without a name is named "Nome" + "%2.2d" in the working copy.
+QList<QStringList> GradeCodigoParticular(TRProgramacoes& Edicao);
 
 // The page's rule for an extension's user code: an empty text sets 255 (none);
 // a code another extension already uses is refused with "Esse código já está

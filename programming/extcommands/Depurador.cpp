@@ -14,13 +14,17 @@ QString TListaVariaveis::TVariavel::Prefixo() const
 
 void TListaVariaveis::AtualizaTabela()
 {
-    if (!TabelaExiste(QStringLiteral("DEPURAR")))
-        return;
     TAtualizaEsquema e(QStringLiteral("DEPURAR"));
-    e.adicionaColuna(QStringLiteral("DEPURAR"), QStringLiteral("LER_BYTES"), QStringLiteral("SMALLINT"));
-    e.adicionaColuna(QStringLiteral("DEPURAR"), QStringLiteral("INDICE"), QStringLiteral("CHAR(8)"));
-    e.adicionaColuna(QStringLiteral("DEPURAR"), QStringLiteral("ESTRUTURA"), QStringLiteral("CHAR(240)"));
-    e.adicionaColuna(QStringLiteral("DEPURAR"), QStringLiteral("OPCOES"), QStringLiteral("CHAR(8)"));
+    // A new installation gets the table, so that variables can be described.
+    if (!e.criaTabela(QStringLiteral("DEPURAR"),
+                      QStringLiteral("CODIGO INTEGER, NOME CHAR(40), ENDERECO INTEGER, TAMANHO INTEGER, "
+                                     "\"OFFSET\" INTEGER, LER_BYTES SMALLINT, INDICE CHAR(8), ESTRUTURA CHAR(240), "
+                                     "OPCOES CHAR(8)"))) {
+        e.adicionaColuna(QStringLiteral("DEPURAR"), QStringLiteral("LER_BYTES"), QStringLiteral("SMALLINT"));
+        e.adicionaColuna(QStringLiteral("DEPURAR"), QStringLiteral("INDICE"), QStringLiteral("CHAR(8)"));
+        e.adicionaColuna(QStringLiteral("DEPURAR"), QStringLiteral("ESTRUTURA"), QStringLiteral("CHAR(240)"));
+        e.adicionaColuna(QStringLiteral("DEPURAR"), QStringLiteral("OPCOES"), QStringLiteral("CHAR(8)"));
+    }
     e.conclui();
 }
 

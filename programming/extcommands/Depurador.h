@@ -47,8 +47,8 @@ public:
         QString Prefixo() const;
     };
 
-    // Upgrades DEPURAR with the columns it may lack (nothing when the table
-    // is not there).
+    // Creates DEPURAR when it is not there, else adds the columns it may
+    // lack.
     static void AtualizaTabela();
     // The rows of DEPURAR.
     static std::vector<Linha> LeTabela();

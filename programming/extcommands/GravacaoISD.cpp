@@ -3,6 +3,8 @@
 #include "platform/ErrorGuard.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 QStringList TGravacaoISD::Arquivos(const QString& Pasta)
 {
@@ -20,6 +22,41 @@ QStringList TGravacaoISD::Arquivos(const QString& Pasta)
     for (const char* n : nomes)
         l << QDir(Pasta).filePath(QString::fromLatin1(n));
     return l;
+}
+
+QStringList TGravacaoISD::LocalizaArquivos(const QString& Pasta, QString& Erro)
+{
+    Erro.clear();
+    const QDir pasta(Pasta);
+    const QStringList existentes = pasta.entryList(QDir::Files);
+    QStringList encontrados;
+    for (const QString& esperado : Arquivos(Pasta)) {
+        const QString nome = QFileInfo(esperado).fileName();
+        QString achado;
+        for (const QString& e : existentes)
+            if (e.compare(nome, Qt::CaseInsensitive) == 0) {
+                achado = pasta.filePath(e);
+                break;
+            }
+        if (achado.isEmpty()) {
+            Erro = QStringLiteral("Arquivo de mensagem não encontrado: ") + esperado;
+            return {};
+        }
+        QFile f(achado);
+        const QByteArray cabecalho = f.open(QIODevice::ReadOnly) ? f.read(12) : QByteArray();
+        if (cabecalho.size() < 12 || !cabecalho.startsWith("RIFF") || cabecalho.mid(8, 4) != "WAVE") {
+            Erro = QStringLiteral("O arquivo não é um som WAVE: ") + achado;
+            return {};
+        }
+        encontrados << achado;
+    }
+    return encontrados;
+}
+
+void TGravacaoISD::DefineArquivos(const QStringList& Arquivos)
+{
+    if (Arquivos.size() == Mensagens)
+        arquivos_ = Arquivos;
 }
 
 std::unique_ptr<TBuffer> TGravacaoISD::MontaGravacao(quint8 Mensagem)

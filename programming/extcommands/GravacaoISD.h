@@ -16,6 +16,12 @@ public:
 
     // The prompt files, slot 0 to 53, in the folder given.
     static QStringList Arquivos(const QString& Pasta);
+    // The same files as they are on disk, their names matched without regard
+    // to case; each must be a WAVE file, else Erro names the first that is
+    // missing or is no WAVE (nothing is recorded then) and the list is empty.
+    static QStringList LocalizaArquivos(const QString& Pasta, QString& Erro);
+    // Records these files instead (54 of them).
+    void DefineArquivos(const QStringList& Arquivos);
     // The record command: opcode 0xB1 with the slot (or 255 to stop); no
     // answer awaited.
     static std::unique_ptr<TBuffer> MontaGravacao(quint8 Mensagem);
@@ -35,6 +41,8 @@ public:
 
     // GravaMensagemISD: sent only while the link is up.
     void GravaMensagemISD(quint8 Mensagem);
+    // The link is up: only then can the PBX record anything.
+    bool PodeGravar() const { return s_.EstadoLink && s_.EstadoLink() != 0; }
     // "&Gravar": slot 0 played and recorded; the caller starts its timer at
     // Intervalo().
     void Inicia();

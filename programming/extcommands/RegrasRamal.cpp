@@ -609,4 +609,42 @@ QString TextoDestinoHotLine(const TContextoComandos& C, quint16 Ramal, bool& Hab
     }
 }
 
+void CopiaRecursosVivos(const TRPabx& Vivo, TRProgramacoes& Edicao)
+{
+    const int n = std::min<int>(Vivo.Programacoes.fwNumRamais, Pabx::Ramais);
+    for (int i = 0; i < n; ++i) {
+        const TRRamal& v = Vivo.Programacoes.Ramais[size_t(i)];
+        TRRamal& e = Edicao.Ramais[size_t(i)];
+        e.fbCobrar = v.fbCobrar;
+        e.fbCelular = v.fbCelular;
+        e.fbRotaExecutiva = v.fbRotaExecutiva;
+        e.fbBloqueioPrefixoPadrao = v.fbBloqueioPrefixoPadrao;
+        e.fbBloqueioPrefixoProg = v.fbBloqueioPrefixoProg;
+        e.fbBloqueioFechaduras = v.fbBloqueioFechaduras;
+        e.fbFax = v.fbFax;
+        e.fbModem = v.fbModem;
+        e.fbProtecaoDados = v.fbProtecaoDados;
+        e.fbNoturno = v.fbNoturno;
+        e.fbNaoPerturbe = v.fbNaoPerturbe;
+        e.fbCadeado = v.fbCadeado;
+        e.fbQor = v.fbQor;
+        e.fbInternet = v.fbInternet;
+        e.fbBina = v.fbBina;
+        e.fbBinaZumo = v.fbBinaZumo;
+        e.fbSensorNF = v.fbSensorNF;
+        e.fbSensorNA = v.fbSensorNA;
+        e.foAlarme = v.foAlarme;
+        e.fbTipoToque = v.fbTipoToque;
+        e.fbTipoDespertador = v.fbTipoDespertador;
+        e.fbHora = v.fbHora;
+        e.fbMin = v.fbMin;
+        e.fbTipoDesvio = v.fbTipoDesvio;
+        e.fwRamal = v.fwRamal;
+        e.fwSenha = v.fwSenha;
+        e.fwSenhaFech1 = v.fwSenhaFech1;
+        e.fwSenhaFech2 = v.fwSenhaFech2;
+        e.fsDesvioExterno = v.fsDesvioExterno;
+    }
+}
+
 }

@@ -130,6 +130,11 @@ bool Permissoes(TContextoComandos& C, quint16 Ramal, int Codigo, bool Marcado);
 QString TextoSenha(quint16 Senha);
 QString SenhaDeVolta(quint16 Senha);
 
+// The per-extension window starts from what the PBX holds: every feature,
+// lock and forwarding setting of the live record's extensions (from
+// fbCobrar to fsDesvioExterno) is copied into the working copy.
+void CopiaRecursosVivos(const TRPabx& Vivo, TRProgramacoes& Edicao);
+
 // Forwarding combo item of a mode (0xF0 0, 0x00 1, 0x10 2, 0x30 3; -1 for
 // any other: the combo stays as it was) and its destination edit.
 int ItemDesvio(quint8 TipoDesvio);

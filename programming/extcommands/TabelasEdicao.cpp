@@ -33,6 +33,9 @@ QString TEdicaoAcionamentos::Adiciona(int Linha, const QString& Hora, const QStr
     const QString h = Hora.trimmed(), m = Minuto.trimmed(), s = Segundos.trimmed();
     if (h.isEmpty() || m.isEmpty())
         return QStringLiteral("Dados incompletos: Horário");
+    // Without an option the entry would be stored free and vanish.
+    if (Opcao < Desligado || Opcao > Tempo)
+        return QStringLiteral("Dados incompletos: Opção");
     if (Opcao == Tempo && s.isEmpty())
         return QStringLiteral("Dados incompletos: Tempo");
     bool okH = false, okM = false, okS = true;
@@ -43,7 +46,7 @@ QString TEdicaoAcionamentos::Adiciona(int Linha, const QString& Hora, const QStr
     if (Opcao == Tempo && (!okS || segundos < 0 || segundos > 59))
         return QStringLiteral("Dados incorretos: Tempo");
     TRAcionamento& a = entradas_[Linha];
-    a.fbTipo = Opcao >= Desligado && Opcao <= Tempo ? quint8(Opcao) : Livre;
+    a.fbTipo = quint8(Opcao);
     a.fbHora = quint8(hora);
     a.fbMinuto = quint8(minuto);
     a.fbTempo = quint8(segundos);

@@ -4,6 +4,7 @@
 #include "core/users/Usuario.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
+#include "programming/extcommands/CodigoParticular.h"
 #include "programming/extcommands/EdicaoCallBack.h"
 #include "programming/extcommands/EdicaoEncAutomatico.h"
 #include "programming/extcommands/EdicaoLista.h"
@@ -89,6 +90,20 @@ TTabelaDialogo TabelaCallBack(const std::shared_ptr<TEdicaoCallBack>& Tabela, TC
     return t;
 }
 
+TTabelaDialogo TabelaCodigoParticular(const std::shared_ptr<TEdicaoCodigoParticular>& Tabela, TContextoComandos& C)
+{
+    TTabelaDialogo t;
+    t.Titulo = QStringLiteral("Editar Código Particular");
+    t.Colunas = {QStringLiteral("Cod:"), QStringLiteral("Nome:"), QStringLiteral("Senha:")};
+    t.Larguras = {40, 131};
+    LigaColunas(t, Tabela, C);
+    t.Linhas = TEdicaoCodigoParticular::Entradas;
+    t.SoDigitos = [Tabela] { return Tabela->SoDigitos(); };
+    t.ErroAdicionar = QStringLiteral("Erro ao adicionar um código particular.\r\nErro: ");
+    t.ErroRealizar = QStringLiteral("Erro ao realizar programação de código particular.\r\nErro: ");
+    return t;
+}
+
 TfrmEdicaoTabela::TfrmEdicaoTabela(TTabelaDialogo Tabela, QWidget* parent)
     : QDialog(parent), t_(std::move(Tabela))
 {
@@ -105,8 +120,6 @@ TfrmEdicaoTabela::TfrmEdicaoTabela(TTabelaDialogo Tabela, QWidget* parent)
     stgTabela->horizontalHeader()->setStretchLastSection(true);
     eEntrada = new QLineEdit(this);
     eEntrada->setObjectName(QStringLiteral("eEntrada"));
-    eEntrada->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(t_.Asterisco ? QStringLiteral("[0-9*]*") : QStringLiteral("[0-9]*")), eEntrada));
     auto botao = [this](const char* Nome, const QString& Legenda) { return BotaoDialogoTabela(this, Nome, Legenda); };
     btnAdicionar = botao("btnAdicionar", t_.Adicionar);
     btnRemover = botao("btnRemover", t_.Remover);
@@ -134,7 +147,7 @@ TfrmEdicaoTabela::TfrmEdicaoTabela(TTabelaDialogo Tabela, QWidget* parent)
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnOK, &QPushButton::clicked, this, [this] {
         bool fecha = false;
-        guard(QStringLiteral("Erro ao realizar programação.\r\nErro: "), [&] { fecha = t_.Realiza(); });
+        guard(t_.ErroRealizar, [&] { fecha = t_.Realiza(); });
         if (fecha)
             accept();
     });
@@ -143,14 +156,27 @@ TfrmEdicaoTabela::TfrmEdicaoTabela(TTabelaDialogo Tabela, QWidget* parent)
             return;
         t_.Seleciona(Linha, Coluna);
         eEntrada->clear();
-        eEntrada->setMaxLength(t_.TamanhoTexto());
+        ajustaEntrada();
     });
     connect(stgTabela->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int Coluna) {
         if (Coluna < t_.Ajuda.size() && !t_.Ajuda[Coluna].isEmpty())
             Mensagens().inform(t_.Ajuda[Coluna]);
     });
     redesenha();
+    ajustaEntrada();
+}
+
+void TfrmEdicaoTabela::ajustaEntrada()
+{
     eEntrada->setMaxLength(t_.TamanhoTexto());
+    const bool digitos = !t_.SoDigitos || t_.SoDigitos();
+    if (!digitos) {
+        eEntrada->setValidator(nullptr);
+        return;
+    }
+    if (!eEntrada->validator())
+        eEntrada->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(t_.Asterisco ? QStringLiteral("[0-9*]*") : QStringLiteral("[0-9]*")), eEntrada));
 }
 
 void TfrmEdicaoTabela::redesenha()
@@ -182,13 +208,13 @@ void TfrmEdicaoTabela::Adiciona()
     if (texto.isEmpty())
         return;
     bool limpa = false;
-    guard(QStringLiteral("Erro ao adicionar.\r\nErro: "), [&] {
+    guard(t_.ErroAdicionar, [&] {
         if (t_.Adiciona(texto, limpa))
             redesenha();
     });
     if (limpa)
         eEntrada->clear();
-    eEntrada->setMaxLength(t_.TamanhoTexto());
+    ajustaEntrada();
     eEntrada->setFocus();
 }
 

@@ -11,6 +11,7 @@ class QTableWidget;
 class TEdicaoLista;
 class TEdicaoEncAutomatico;
 class TEdicaoCallBack;
+class TEdicaoCodigoParticular;
 struct TContextoComandos;
 
 // What a table dialog needs from its editing logic: the grid, the edit box
@@ -24,6 +25,10 @@ struct TTabelaDialogo {
     QString Adicionar = QStringLiteral("&Adicionar");
     QString Remover = QStringLiteral("Re&mover");
     bool Asterisco = false;       // the group dialog also takes '*'
+    // Whether the selected column takes digits only (unset: always).
+    std::function<bool()> SoDigitos;
+    QString ErroAdicionar = QStringLiteral("Erro ao adicionar.\r\nErro: ");
+    QString ErroRealizar = QStringLiteral("Erro ao realizar programação.\r\nErro: ");
     std::function<QString(int Linha, int Coluna)> Texto;
     // The cell the selection is on after a fill or an addition.
     std::function<QPair<int, int>()> Selecao;
@@ -44,6 +49,7 @@ struct TTabelaDialogo {
 TTabelaDialogo TabelaLista(const std::shared_ptr<TEdicaoLista>& Lista, TContextoComandos& C);
 TTabelaDialogo TabelaEncAutomatico(const std::shared_ptr<TEdicaoEncAutomatico>& Tabela, TContextoComandos& C);
 TTabelaDialogo TabelaCallBack(const std::shared_ptr<TEdicaoCallBack>& Tabela, TContextoComandos& C);
+TTabelaDialogo TabelaCodigoParticular(const std::shared_ptr<TEdicaoCodigoParticular>& Tabela, TContextoComandos& C);
 
 class TfrmEdicaoTabela : public QDialog {
     Q_OBJECT
@@ -63,6 +69,7 @@ public:
 private:
     void redesenha();
     void selecionaAtual();
+    void ajustaEntrada();
     TTabelaDialogo t_;
     bool movendo_ = false;
 };

@@ -1,5 +1,7 @@
 #include "programming/ui/PaginaAlarme.h"
 
+#include "programming/ui/FrmEditAcionamentos.h"
+
 #include "platform/ErrorGuard.h"
 #include "programming/commands/ComandosAlarme.h"
 #include "programming/commands/RegrasAlarme.h"
@@ -61,7 +63,9 @@ TPaginaAlarme::TPaginaAlarme(TContextoComandos& C, bool& Preenchimento, QWidget*
     {
         auto* v = new QVBoxLayout(gpbAcionamentos);
         v->addWidget(stgAcionamentos);
-        v->addWidget(BotaoDialogo("btnEditarAcionamentos", QStringLiteral("Editar"), gpbAcionamentos), 0, Qt::AlignLeft);
+        QPushButton* btnEditarAcionamentos = BotaoDialogo("btnEditarAcionamentos", QStringLiteral("Editar"), gpbAcionamentos);
+        LigaDialogo(btnEditarAcionamentos, stgAcionamentos, [this] { MostraTelaAcionamentos(this->C, this); });
+        v->addWidget(btnEditarAcionamentos, 0, Qt::AlignLeft);
     }
     auto* h = new QHBoxLayout(this);
     h->addWidget(gpbAlarme, 3);

@@ -1,5 +1,8 @@
 #include "programming/ui/PaginaGerais.h"
 
+#include "programming/ui/FrmEditAcionamentos.h"
+#include "programming/ui/FrmProgsEspeciais.h"
+
 #include "core/link/ComandosLink.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
@@ -57,6 +60,8 @@ TPaginaGerais::TPaginaGerais(TContextoComandos& C, bool& Preenchimento, QWidget*
     btnConfigurarCapacidade->setObjectName(QStringLiteral("btnConfigurarCapacidade"));
     QPushButton* btnProgsEspeciais = BotaoDialogo("btnProgsEspeciais", QStringLiteral("Configurar 99s"), gpbConfiguracao);
     QPushButton* btnVisualizar98 = BotaoDialogo("btnVisualizar98", QStringLiteral("Visualizar 98s"), gpbConfiguracao);
+    LigaDialogo(btnProgsEspeciais, nullptr, [this] { MostraProgsEspeciais(this->C, TfrmProgsEspeciais::Especiais99, this); });
+    LigaDialogo(btnVisualizar98, nullptr, [this] { MostraProgsEspeciais(this->C, TfrmProgsEspeciais::Especiais98, this); });
     {
         auto* g = new QGridLayout(gpbConfiguracao);
         Linha(g, 0, QStringLiteral("Modelo:"), cmbTipoPabx);
@@ -161,6 +166,7 @@ TPaginaGerais::TPaginaGerais(TContextoComandos& C, bool& Preenchimento, QWidget*
         Caixa("ckbAtivarRotasInteligentes", QStringLiteral("Ativar Rotas Inteligentes"), gpbRotasInteligentes);
     QPushButton* btnRotasInteligentes =
         BotaoDialogo("btnRotasInteligentes", QStringLiteral("Configurar"), gpbRotasInteligentes);
+    LigaDialogo(btnRotasInteligentes, nullptr, [this] { MostraTelaRotasInteligentes(this->C, this); });
     {
         auto* h = new QHBoxLayout(gpbRotasInteligentes);
         h->addWidget(ckbAtivarRotasInteligentes);

@@ -2,10 +2,14 @@
 
 #include "core/util/Util.h"
 #include "platform/ErrorGuard.h"
+#include "programming/extcommands/CodigoParticular.h"
 #include "programming/extcommands/EdicaoCallBack.h"
+#include "programming/extcommands/NumeracaoLogica.h"
 #include "programming/extcommands/EdicaoEncAutomatico.h"
 #include "programming/extcommands/EdicaoLista.h"
 #include "programming/ui/FrmEdicaoTabela.h"
+#include "programming/ui/FrmNumeracaoLogica.h"
+#include "programming/ui/FrmPlanoNumeracao.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -66,8 +70,49 @@ TPaginaTabelas::TPaginaTabelas(TContextoComandos& C, bool& Preenchimento, QWidge
                         btnEditarNumEsp));
     h->addWidget(ColunaTabela(gpbTabelas, "gpbPrefixos", QStringLiteral("Prefixos Bloqueados"), stgPrefixos,
                         btnEditarPrefixos));
+
+    // Private codes and logical numbering.
+    stgUsuarios = Grade("stgUsuarios", {QStringLiteral("Cod"), QStringLiteral("Nome"), QStringLiteral("Senha")});
+    stgUsuarios->setColumnWidth(0, 40);
+    stgUsuarios->setColumnWidth(1, 140);
+    QPushButton* btnEditarUsuarios = BotaoDialogo("btnEditarUsuarios", QStringLiteral("Editar"));
+    btnEditarUsuarios->setToolTip(QStringLiteral("Configura as senhas particulares da central"));
+    LigaDialogo(btnEditarUsuarios, stgUsuarios, [this] {
+        auto tabela = std::make_shared<TEdicaoCodigoParticular>();
+        tabela->Inicia(this->C.Edicao);
+        AbreTabela(TabelaCodigoParticular(tabela, this->C), this);
+    });
+    QGroupBox* usuarios =
+        ColunaTabela(this, "gpbUsuarios", QStringLiteral("Código Particular"), stgUsuarios, btnEditarUsuarios);
+    usuarios->setTitle(QString());
+    static_cast<QVBoxLayout*>(usuarios->layout())
+        ->insertWidget(0, Rotulo(QStringLiteral("Código Particular"), usuarios, "lbUsuarios"));
+
+    stgNumeracao = Grade("stgNumeracao", {QStringLiteral("Num Fixo"), QStringLiteral("Num Log"), QStringLiteral("Central")});
+    stgNumeracao->setColumnWidth(0, 70);
+    stgNumeracao->setColumnWidth(1, 100);
+    QPushButton* btnEditarNumeracao = BotaoDialogo("btnEditarNumeracao", QStringLiteral("Editar"));
+    btnEditarNumeracao->setToolTip(QStringLiteral("Configura numeração lógica da central"));
+    LigaDialogo(btnEditarNumeracao, stgNumeracao, [this] { MostraTelaNumLogica(this->C, this); });
+    QPushButton* btnProgAuto = BotaoDialogo("btnProgAuto", QStringLiteral("Plano Automático"));
+    btnProgAuto->setToolTip(QStringLiteral("Gerar plano de numeração automático."));
+    LigaDialogo(btnProgAuto, nullptr, [this] { MostraTelaPlanoAutomatico(this->C, this); });
+    QGroupBox* numeracao =
+        ColunaTabela(this, "gpbNumeracao", QStringLiteral(" Numeração Lógica "), stgNumeracao, btnEditarNumeracao);
+    auto* botoesNumeracao = new QHBoxLayout;
+    btnEditarNumeracao->setParent(numeracao);
+    btnProgAuto->setParent(numeracao);
+    botoesNumeracao->addWidget(btnEditarNumeracao);
+    botoesNumeracao->addWidget(btnProgAuto);
+    botoesNumeracao->addStretch();
+    static_cast<QVBoxLayout*>(numeracao->layout())->addLayout(botoesNumeracao);
+
+    auto* baixo = new QHBoxLayout;
+    baixo->addWidget(usuarios, 3);
+    baixo->addWidget(numeracao, 2);
     auto* v = new QVBoxLayout(this);
     v->addWidget(gpbTabelas);
+    v->addLayout(baixo, 1);
 }
 
 void TPaginaTabelas::Mostra()
@@ -87,6 +132,13 @@ void TPaginaTabelas::Mostra()
     PreencheGrade(stgOperadorasBloqueadas, operadoras);
     PreencheGrade(stgNumerosEspeciais, especiais);
     PreencheGrade(stgPrefixos, prefixos);
+    PreencheGrade(stgUsuarios, GradeCodigoParticular(C.Edicao));
+    guard(QStringLiteral("Erro ao inciar programação de numeração lógica.\r\nErro: "), [&] {
+        QList<QStringList> numeracao = GradeNumeracaoLogica(C.Pabx, C.Edicao);
+        if (!numeracao.isEmpty())
+            numeracao.removeFirst();   // the titles are the grid's captions
+        PreencheGrade(stgNumeracao, numeracao);
+    });
 }
 
 TPaginaEACallBack::TPaginaEACallBack(TContextoComandos& C, bool& Preenchimento, QWidget* parent)

@@ -1,8 +1,9 @@
 #pragma once
 #include "programming/ui/PaginaProgramacao.h"
 
-// "Tabelas": blocked carriers, special numbers and blocked prefixes, as the
-// working copy holds them; each is edited in its dialog.
+// "Tabelas": blocked carriers, special numbers and blocked prefixes, the
+// private codes and the logical numbering, as the working copy holds them;
+// each is edited in its dialog.
 class TPaginaTabelas : public TPaginaProgramacao {
     Q_OBJECT
 public:
@@ -12,6 +13,8 @@ public:
     QTableWidget* stgOperadorasBloqueadas;
     QTableWidget* stgNumerosEspeciais;
     QTableWidget* stgPrefixos;
+    QTableWidget* stgUsuarios;
+    QTableWidget* stgNumeracao;
 };
 
 // "En.Auto e Call Back": automatic forwarding and the call-back list.

@@ -33,6 +33,7 @@ TEST(CodigoParticular, TabelaDeEdicaoSegueAsRegrasDoDialogo)
     for (auto& u : c.E().Usuarios)
         u.fwSenha = 0xFFFF;
     c.E().Usuarios[2] = {4321, 2, "Um nome bem mais longo que catorze"};
+    c.E().Usuarios[5] = {1111, 5, "Outro nome mais longo que catorze"};
     TEdicaoCodigoParticular t;
     t.Inicia(c.E());
     EXPECT_EQ(t[2].Nome, "Um nome bem ma");
@@ -54,7 +55,9 @@ TEST(CodigoParticular, TabelaDeEdicaoSegueAsRegrasDoDialogo)
     EXPECT_EQ(c.E().Usuarios[2].fwSenha, 0xFFFF);
     EXPECT_EQ(c.E().Usuarios[7].fwSenha, 42);
     EXPECT_EQ(c.E().Usuarios[8].fwSenha, 0xFFFF);   // a name without a password is no code
-    EXPECT_EQ(c.Fila.Entradas.size(), 2);
+    EXPECT_EQ(c.Fila.Entradas.size(), 3);
+    // A long name the dialog left alone is written back whole.
+    EXPECT_EQ(c.E().Usuarios[5].fsNome.texto(), "Outro nome mais longo que catorze");
 }
 
 TEST(CodigoParticular, CodigoDeUsuarioDoRamal)

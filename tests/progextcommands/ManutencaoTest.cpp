@@ -186,6 +186,8 @@ TEST(TabelasEdicao, Acionamentos)
     EXPECT_EQ(t.Adiciona(0, "23", "59", TEdicaoAcionamentos::Tempo, "60"), "Dados incorretos: Tempo");
     EXPECT_EQ(t.Adiciona(0, "23", "59", TEdicaoAcionamentos::Tempo, ""), "Dados incompletos: Tempo");
     EXPECT_EQ(t.Adiciona(0, "  ", "59", TEdicaoAcionamentos::Ligado, ""), "Dados incompletos: Horário");
+    // No option chosen: refused rather than stored as a free entry.
+    EXPECT_EQ(t.Adiciona(0, "10", "00", -1, ""), "Dados incompletos: Opção");
     EXPECT_EQ(t[0].fbTipo, 255);
     EXPECT_EQ(t.Adiciona(0, "23", "59", TEdicaoAcionamentos::Tempo, "59"), "");
     EXPECT_EQ(t.Adiciona(1, "07", "00", TEdicaoAcionamentos::Ligado, "30"), "");
@@ -314,8 +316,9 @@ TEST(Depurador, TabelaAntigaGanhaAsColunasNovas)
     ASSERT_TRUE(pasta.isValid());
     AbreBanco(pasta.path(), ConfigBanco{});
     {
-        TListaVariaveis::AtualizaTabela();      // no table: nothing to upgrade
-        EXPECT_FALSE(TabelaExiste("DEPURAR"));
+        TListaVariaveis::AtualizaTabela();      // no table: it is made whole
+        EXPECT_TRUE(ColunaExiste("DEPURAR", "ESTRUTURA"));
+        TXQuery("DROP TABLE DEPURAR").exec();
         TXQuery("CREATE TABLE DEPURAR (CODIGO INTEGER, NOME CHAR(30), ENDERECO INTEGER, TAMANHO INTEGER, "
                 "\"OFFSET\" INTEGER)").exec();
         TListaVariaveis::AtualizaTabela();

@@ -1,6 +1,7 @@
 // The table dialogs of the programming editor, offscreen: what the window
 // forwards to the editing logic, what "OK" writes and queues, and what
 // "Cancelar" and a refused right leave untouched.
+#include "AuxiliaresDialogos.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Permissoes.h"
@@ -33,55 +34,6 @@
 #include <optional>
 
 namespace {
-
-QList<quint8> codigos()
-{
-    QList<quint8> r;
-    for (int i = 0; i < ListaProgramacoes.Count(); ++i)
-        r << ListaProgramacoes.PegaProgramacao(i)->Codigo;
-    return r;
-}
-
-// The table's commands were queued, and nothing else (a long table goes in
-// several packets of one code).
-bool soCodigo(quint8 Codigo)
-{
-    const QList<quint8> c = codigos();
-    return !c.isEmpty() && c.count(Codigo) == c.size();
-}
-
-class Dialogos : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(pasta.isValid());
-        vek.emplace(pasta.filePath(QStringLiteral("Vek.ini")));
-        C.emplace(ContextoPrograma());
-        IniciaProgramacao(PabxVivo(), CodigoModelo::Cume);
-        PabxVivo().fsVersaoSoftware = QStringLiteral("V4.08");
-        ProgramacoesEdicao = PabxVivo().Programacoes;
-        ListaProgramacoes.LimpaLista();
-    }
-    void TearDown() override
-    {
-        ListaProgramacoes.LimpaLista();
-        UsuarioAtual = nullptr;
-        vek.reset();
-    }
-    QString ramal(int Indice) const { return C->Numeracao().RamalFlexivel(quint16(Indice)); }
-    // Types into the edit box and adds, as Enter does.
-    static void adiciona(TfrmEdicaoTabela& d, const QString& Texto)
-    {
-        d.eEntrada->setText(Texto);
-        QTest::keyClick(d.eEntrada, Qt::Key_Return);
-    }
-    static QString linha(TfrmEdicaoTabela& d, int L, int Col = 0) { return d.stgTabela->item(L, Col)->text(); }
-
-    QTemporaryDir pasta;
-    std::optional<VekScope> vek;
-    ScriptedMessages mensagens;
-    std::optional<TContextoComandos> C;
-};
 
 TEST_F(Dialogos, GroupMembersAddRefuseRemoveAndOk)
 {

@@ -42,27 +42,12 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include "EnlaceParado.h"
+
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace {
-
-class EnlaceParado : public TEnlaceProgramacao {
-public:
-    quint8 estado = 0;
-    quint8 EstadoLink() const override { return estado; }
-    void IniciaComunicacao() override {}
-    void FinalizaComunicacao() override {}
-    bool EnviaProgramacao(const QByteArray&, quint8) override { return true; }
-    bool ReiniciaPabx() override { return true; }
-    bool CancelaProgramacao() override { return true; }
-    bool SolicitaProgramacoes() override { return true; }
-    bool PabxIP() const override { return false; }
-    bool SerialAberta() const override { return false; }
-    void ReabreSerial() override {}
-    bool AguardandoSerial() const override { return false; }
-    void AlternaConexao() override {}
-};
 
 // Leaving a field, choosing an item: the user's own signals.
 void sai(QLineEdit* Campo, const QString& Texto)
@@ -603,17 +588,16 @@ TEST_F(Editor, TagsGridMarksChangesAndClosingAsks)
     EXPECT_EQ(mensagens.last(), QStringLiteral("Existem programações não enviadas/salvas!\r\nDeseja salvá-las?"));
 }
 
-TEST_F(Editor, ButtonsOfDialogsNotHereStayDisabled)
+// Every page button has its dialog now: none is left disabled for the lack
+// of one.
+TEST_F(Editor, EveryDialogButtonHasItsDialog)
 {
     TfrmProgramacoes& j = abre();
-    const QList<QPushButton*> botoes = j.findChildren<QPushButton*>();
-    int semDialogo = 0;
-    for (QPushButton* b : botoes)
-        if (b->property("semDialogo").toBool()) {
-            ++semDialogo;
-            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-        }
-    EXPECT_GT(semDialogo, 0);
+    for (QPushButton* b : j.findChildren<QPushButton*>())
+        EXPECT_FALSE(b->property("semDialogo").toBool()) << b->objectName().toStdString();
+    for (const char* nome : {"btnEditarUsuarios", "btnEditarNumeracao", "btnProgAuto", "btnProgsEspeciais",
+                             "btnVisualizar98", "btnRotasInteligentes", "btnEditarAcionamentos"})
+        EXPECT_NE(j.findChild<QPushButton*>(QString::fromLatin1(nome)), nullptr) << nome;
 }
 
 class Selecao : public Editor {};

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QRegularExpressionValidator>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -175,6 +176,11 @@ void TfrmOpcoes::montaGerais()
     leSenha = campo(tsGerais, QStringLiteral("leSenha"));
     leSenha->setEchoMode(QLineEdit::Password);
     leSenha->setEnabled(false);
+    leSenhaPorteiro = campo(tsGerais, QStringLiteral("leSenhaPorteiro"));
+    leSenhaPorteiro->setEchoMode(QLineEdit::Password);
+    leSenhaPorteiro->setMaxLength(4);
+    leSenhaPorteiro->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), leSenhaPorteiro));
+    leSenhaPorteiro->setPlaceholderText(QStringLiteral("não alterada"));
     cmbExternas = lista(tsGerais, QStringLiteral("cmbExternas"), ItensChamada);
     cmbInternas = lista(tsGerais, QStringLiteral("cmbInternas"), ItensChamada);
     cmbGancho = lista(tsGerais, QStringLiteral("cmbGancho"),
@@ -187,6 +193,7 @@ void TfrmOpcoes::montaGerais()
     // The password is never typed here: its label looks as disabled as its field.
     lbSenha = RotuloDe(leSenha, QStringLiteral("Senha:"));
     f->addRow(LinhaFormulario(tsGerais, {ckbAutoLogin, cmbUsuario, lbSenha, leSenha}));
+    f->addRow(QStringLiteral("Senha de Programação do Zet7:"), leSenhaPorteiro);
     f->addRow(QStringLiteral("Ao receber chamada externa:"), cmbExternas);
     f->addRow(QStringLiteral("Ao receber chamada interna:"), cmbInternas);
     f->addRow(QStringLiteral("Ao retirar telefone do gancho:"), cmbGancho);
@@ -608,8 +615,10 @@ void TfrmOpcoes::CarregaInformacoes()
 
 bool TfrmOpcoes::SalvaInformacoes()
 {
-    const QString problema = Opcoes::Valida(eBaseDados->text(), eCopia->text(), eRestaura->text(), eFrames->text(),
-                                            eApelido->text());
+    QString problema = Opcoes::Valida(eBaseDados->text(), eCopia->text(), eRestaura->text(), eFrames->text(),
+                                      eApelido->text());
+    if (problema.isEmpty() && !leSenhaPorteiro->text().isEmpty() && leSenhaPorteiro->text().size() != 4)
+        problema = QStringLiteral("A senha de programação do Zet7 deve ter 4 dígitos.");
     if (!problema.isEmpty()) {
         Mensagens().warn(problema);
         return false;
@@ -627,6 +636,10 @@ bool TfrmOpcoes::SalvaInformacoes()
         v.MostrarNaInterna = Opcoes::CodigoChamada(cmbInternas->currentIndex());
         v.MostrarNoGancho = Opcoes::CodigoGancho(cmbGancho->currentIndex());
         v.MostrarNoAcesso = Opcoes::CodigoAcesso(cmbAcesso->currentIndex());
+        if (!leSenhaPorteiro->text().isEmpty() &&
+            !v.SalvaParametroTexto(QStringLiteral("SenhaProgramacaoPorteiro"), leSenhaPorteiro->text()))
+            throw VekError(QStringLiteral("Não foi possível gravar a senha de programação do Zet7."));
+        leSenhaPorteiro->clear();
         // The station remembers a token of the user, never a password.
         if (ckbAutoLogin->isChecked()) {
             if (UsuarioAtual && (!v.AutoLogin || v.Usuario != UsuarioAtual->Login))

@@ -168,6 +168,24 @@ TEST_F(JanelaOpcoes, CampoInvalidoNaoGravaNadaECancelarDesfaz)
     EXPECT_EQ(janela.speDias->value(), antes.ApagarApos);
 }
 
+TEST_F(JanelaOpcoes, SenhaDoZet7SoComQuatroDigitosEVaziaMantemAGravada)
+{
+    TfrmOpcoes janela;
+    janela.show();
+    janela.leSenhaPorteiro->setText(QStringLiteral("123"));
+    EXPECT_FALSE(janela.SalvaInformacoes());
+    QString senha;
+    EXPECT_FALSE((*vek)->LeParametroTexto(QStringLiteral("SenhaProgramacaoPorteiro"), senha));
+    janela.leSenhaPorteiro->setText(QStringLiteral("2468"));
+    ASSERT_TRUE(janela.SalvaInformacoes());
+    ASSERT_TRUE((*vek)->LeParametroTexto(QStringLiteral("SenhaProgramacaoPorteiro"), senha));
+    EXPECT_EQ(senha, QStringLiteral("2468"));
+    EXPECT_TRUE(janela.leSenhaPorteiro->text().isEmpty());   // never shown back
+    ASSERT_TRUE(janela.SalvaInformacoes());
+    ASSERT_TRUE((*vek)->LeParametroTexto(QStringLiteral("SenhaProgramacaoPorteiro"), senha));
+    EXPECT_EQ(senha, QStringLiteral("2468"));
+}
+
 TEST_F(JanelaOpcoes, PastaDaBaseNovaPedeReinicio)
 {
     const QString outra = dir.filePath(QStringLiteral("OUTRA"));

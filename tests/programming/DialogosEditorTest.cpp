@@ -1,0 +1,428 @@
+// The editor's own dialogs, offscreen: private codes, logical numbering and
+// its automatic plan, the special programmings, the actuation schedule and
+// the smart routes. What each writes into the working copy and queues, and
+// what it refuses.
+#include "AuxiliaresDialogos.h"
+#include "EnlaceParado.h"
+#include "core/users/Permissoes.h"
+#include "programming/extcommands/RegrasRamal.h"
+#include "programming/ui/FrmProgRamais.h"
+#include "programming/extcommands/CodigoParticular.h"
+#include "programming/ui/FrmEditAcionamentos.h"
+#include "programming/ui/FrmNumeracaoLogica.h"
+#include "programming/ui/FrmPlanoNumeracao.h"
+#include "programming/ui/FrmProgsEspeciais.h"
+#include "programming/ui/PaginaTabelas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+class DialogosEditor : public Dialogos {
+protected:
+    // Types into the selected cell of the numbering grid.
+    static void digita(TfrmNumeracaoLogica& d, const QString& Texto)
+    {
+        for (QChar c : Texto)
+            QTest::keyClick(d.stgNumeracao, c.toLatin1());
+    }
+    static QString celula(QTableWidget* g, int L, int Col) { return g->item(L, Col) ? g->item(L, Col)->text() : QString(); }
+};
+
+TEST_F(DialogosEditor, PrivateCodesNameAPasswordRowAndQueueTheTable)
+{
+    for (auto& u : ProgramacoesEdicao.Usuarios)
+        u.fwSenha = 0xFFFF;
+    auto tabela = std::make_shared<TEdicaoCodigoParticular>();
+    tabela->Inicia(ProgramacoesEdicao);
+    TfrmEdicaoTabela d(TabelaCodigoParticular(tabela, *C));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Editar Código Particular"));
+    ASSERT_EQ(d.stgTabela->rowCount(), 100);
+    EXPECT_EQ(linha(d, 7, 0), QStringLiteral("07"));
+
+    // A password on a row without a name names it and moves to the next row.
+    d.stgTabela->setCurrentCell(7, 2);
+    EXPECT_EQ(d.eEntrada->maxLength(), 4);
+    adiciona(d, QStringLiteral("123"));
+    EXPECT_EQ(mensagens.last(), QStringLiteral("São necessários 4 digitos!"));
+    adiciona(d, QStringLiteral("0042"));
+    EXPECT_EQ(linha(d, 7, 1), QStringLiteral("Nome07"));
+    EXPECT_EQ(linha(d, 7, 2), QStringLiteral("****"));
+    EXPECT_EQ(d.stgTabela->currentRow(), 8);
+    EXPECT_EQ(d.stgTabela->currentColumn(), 1);
+
+    // The name column takes any character; a taken name is refused.
+    adiciona(d, QStringLiteral("Nome07"));
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Esse nome já existe!"));
+    EXPECT_EQ(d.eEntrada->text(), QStringLiteral("Nome07"));
+    adiciona(d, QStringLiteral("Zé da Portaria"));
+    EXPECT_EQ(linha(d, 8, 1), QStringLiteral("Zé da Portaria"));
+    EXPECT_EQ(d.stgTabela->currentColumn(), 2);
+    adiciona(d, QStringLiteral("9876"));
+
+    d.stgTabela->setCurrentCell(3, 0);
+    adiciona(d, QStringLiteral("5"));
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Código não pode ser alterado!"));
+    EXPECT_TRUE(linha(d, 3, 1).isEmpty());
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+
+    d.btnOK->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(ProgramacoesEdicao.Usuarios[7].fwSenha, 42);
+    EXPECT_EQ(ProgramacoesEdicao.Usuarios[8].fsNome.texto(), QStringLiteral("Zé da Portaria"));
+    EXPECT_EQ(codigos(), (QList<quint8>{115, 115, 115}));   // erase, then one per code
+}
+
+TEST_F(DialogosEditor, TablesPageShowsCodesAndNumberingAndOpensTheirDialogs)
+{
+    for (auto& u : ProgramacoesEdicao.Usuarios)
+        u.fwSenha = 0xFFFF;
+    ProgramacoesEdicao.Usuarios[4] = {1234, 4, ""};
+    bool preenchendo = false;
+    TPaginaTabelas pagina(*C, preenchendo);
+    pagina.Mostra();
+    ASSERT_EQ(pagina.stgUsuarios->rowCount(), 100);
+    EXPECT_EQ(celula(pagina.stgUsuarios, 4, 1), QStringLiteral("Nome04"));   // named in the working copy too
+    EXPECT_EQ(ProgramacoesEdicao.Usuarios[4].fsNome.texto(), QStringLiteral("Nome04"));
+    EXPECT_EQ(celula(pagina.stgUsuarios, 4, 2), QStringLiteral("****"));
+    ASSERT_GT(pagina.stgNumeracao->rowCount(), 0);
+    EXPECT_EQ(celula(pagina.stgNumeracao, 0, 0), QString::number(C->Pabx.fwNumeracaoIni));
+
+    for (const char* nome : {"btnEditarUsuarios", "btnEditarNumeracao", "btnProgAuto"}) {
+        auto* b = pagina.findChild<QPushButton*>(QString::fromLatin1(nome));
+        ASSERT_NE(b, nullptr) << nome;
+        EXPECT_TRUE(b->isEnabled()) << nome;
+    }
+    // The numbering dialog's names reach the page after "Salvar Nomes".
+    noModal<TfrmNumeracaoLogica>([](TfrmNumeracaoLogica& d) {
+        d.stgNumeracao->setCurrentCell(0, TfrmNumeracaoLogica::ColunaLogico);
+        d.stgNumeracao->item(0, TfrmNumeracaoLogica::ColunaLogico)->setText(QStringLiteral("4321"));
+        d.btnSalvarNomes->click();
+    });
+    pagina.findChild<QPushButton*>(QStringLiteral("btnEditarNumeracao"))->click();
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());   // names live in the program only
+    EXPECT_NE(ProgramacoesEdicao.fsNumeracao[0].texto(), QStringLiteral("4321"));
+}
+
+TEST_F(DialogosEditor, LogicalNumberingTypesIntoCellsAndChecksOnOk)
+{
+    TfrmNumeracaoLogica d(*C);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Numeração Lógica"));
+    const int linhas = d.stgNumeracao->rowCount();
+    ASSERT_GT(linhas, 3);
+    const int L = TfrmNumeracaoLogica::ColunaLogico, N = TfrmNumeracaoLogica::ColunaNome;
+
+    // Enter puts the next number into the next row and moves there.
+    d.stgNumeracao->setCurrentCell(0, L);
+    d.stgNumeracao->item(0, L)->setText(QString());
+    digita(d, QStringLiteral("2x0"));   // the letter is dropped
+    digita(d, QStringLiteral("0"));
+    EXPECT_EQ(celula(d.stgNumeracao, 0, L), QStringLiteral("200"));
+    QTest::keyClick(d.stgNumeracao, Qt::Key_Return);
+    EXPECT_EQ(celula(d.stgNumeracao, 1, L), QStringLiteral("201"));
+    EXPECT_EQ(d.stgNumeracao->currentRow(), 1);
+    // From the last row Enter fills nothing.
+    d.stgNumeracao->setCurrentCell(linhas - 1, L);
+    QTest::keyClick(d.stgNumeracao, Qt::Key_Return);
+    EXPECT_EQ(d.stgNumeracao->currentRow(), linhas - 1);
+
+    // Read-only columns drop what is typed; names stop at 14 characters.
+    d.stgNumeracao->setCurrentCell(2, 1);
+    const QString fixo = celula(d.stgNumeracao, 2, 1);
+    digita(d, QStringLiteral("9"));
+    EXPECT_EQ(celula(d.stgNumeracao, 2, 1), fixo);
+    d.stgNumeracao->setCurrentCell(2, N);
+    d.stgNumeracao->item(2, N)->setText(QString());
+    digita(d, QStringLiteral("Apartamento 1234X"));
+    EXPECT_EQ(celula(d.stgNumeracao, 2, N), QStringLiteral("Apartamento 12"));
+    // Backspace on an empty cell goes up a row.
+    d.stgNumeracao->item(2, N)->setText(QString());
+    QTest::keyClick(d.stgNumeracao, Qt::Key_Backspace);
+    EXPECT_EQ(d.stgNumeracao->currentRow(), 1);
+
+    // Two equal numbers stop "OK" and leave the working copy alone.
+    d.stgNumeracao->item(2, L)->setText(QStringLiteral("300"));
+    d.stgNumeracao->item(3, L)->setText(QStringLiteral("300"));
+    d.btnOK->click();
+    EXPECT_TRUE(mensagens.last().startsWith(QStringLiteral("Error: Ramais iguais (") + celula(d.stgNumeracao, 2, 1) +
+                                            QStringLiteral(" - ") + celula(d.stgNumeracao, 3, 1)))
+        << mensagens.last().toStdString();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+
+    d.stgNumeracao->item(3, L)->setText(QStringLiteral("301"));
+    for (int r = 4; r < linhas; ++r)
+        d.stgNumeracao->item(r, L)->setText(QString::number(1000 + r));
+    d.btnOK->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(ProgramacoesEdicao.fsNumeracao[0].texto(), QStringLiteral("200"));
+    EXPECT_TRUE(soCodigo(55));   // the start (code 67) is listed under 55 too
+    EXPECT_EQ(codigos().size(), linhas + 1);
+}
+
+TEST_F(DialogosEditor, AutomaticPlanReplacesBadValuesGeneratesAndPrograms)
+{
+    ProgramacoesEdicao.fwNumRamais = 40;
+    TfrmPlanoNumeracaoAutomatica d(*C);
+    const int inicio = C->Pabx.fwNumeracaoIni;
+    auto preenche = [&](QLineEdit* e, const QString& t) {
+        e->setText(t);
+        emit e->editingFinished();
+    };
+    preenche(d.ePlanoFisicoInicial, QString::number(inicio - 1));
+    EXPECT_EQ(d.ePlanoFisicoInicial->text(), QString::number(inicio));   // below the first number
+    preenche(d.ePlanoNumeroAndares, QStringLiteral("4"));
+    preenche(d.ePlanoNumeroAptos, QStringLiteral("4"));
+    preenche(d.ePlanoPriAptoPriAndar, QStringLiteral("101"));
+    preenche(d.ePlanoPriAptoSegAndar, QStringLiteral("101"));
+    EXPECT_FALSE(d.btnProgramar->isEnabled());
+    d.btnGerarPlano->click();
+    EXPECT_EQ(mensagens.last(),
+              QStringLiteral(" O apartamento do segundo andar deve possuir numero superior ao apto do primeiro andar"));
+    EXPECT_FALSE(d.btnProgramar->isEnabled());
+
+    preenche(d.ePlanoPriAptoSegAndar, QStringLiteral("201"));
+    preenche(d.ePlanoFisicoInicial, QString::number(inicio + 2));
+    d.btnGerarPlano->click();
+    ASSERT_EQ(d.stgNumeracao->rowCount(), 16) << mensagens.last().toStdString();
+    EXPECT_EQ(celula(d.stgNumeracao, 0, 0), QString::number(inicio + 2));
+    EXPECT_EQ(celula(d.stgNumeracao, 4, 1), QStringLiteral("201"));
+    EXPECT_EQ(celula(d.stgNumeracao, 15, 1), QStringLiteral("404"));
+    ASSERT_TRUE(d.btnProgramar->isEnabled());
+
+    // A row corrected by hand to a number outside the extensions refuses the plan.
+    d.stgNumeracao->item(15, 0)->setText(QStringLiteral("x"));
+    d.btnProgramar->click();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    d.stgNumeracao->item(15, 0)->setText(QString::number(inicio + 17));
+    d.btnProgramar->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(ProgramacoesEdicao.fsNumeracao[2].texto(), QStringLiteral("101"));
+    EXPECT_EQ(ProgramacoesEdicao.fsNumeracao[17].texto(), QStringLiteral("404"));
+    EXPECT_TRUE(soCodigo(55));
+}
+
+TEST_F(DialogosEditor, Specials99QueueOnlyWhatChangedAnd98AreReadOnly)
+{
+    PabxVivo().Programacoes.foProgsEspeciais[30] = 0;
+    ProgramacoesEdicao.foProgsEspeciais[30] = 0;
+    {
+        TfrmProgsEspeciais d(ProgramacoesEdicao, TfrmProgsEspeciais::Especiais99);
+        ASSERT_EQ(d.lwProgs->count(), 100);
+        EXPECT_TRUE(d.lwProgs->item(30)->text().startsWith(QStringLiteral("30 - Para ativar Rotas Inteligentes")));
+    }
+    // On and off again: nothing.
+    noModal<TfrmProgsEspeciais>([](TfrmProgsEspeciais& d) {
+        d.lwProgs->item(30)->setCheckState(Qt::Checked);
+        d.lwProgs->item(30)->setCheckState(Qt::Unchecked);
+        d.btnOK->click();
+    });
+    MostraProgsEspeciais(*C, TfrmProgsEspeciais::Especiais99, nullptr);
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    // Cancel changes nothing.
+    noModal<TfrmProgsEspeciais>([](TfrmProgsEspeciais& d) {
+        d.lwProgs->item(30)->setCheckState(Qt::Checked);
+        d.btnCancelar->click();
+    });
+    MostraProgsEspeciais(*C, TfrmProgsEspeciais::Especiais99, nullptr);
+    EXPECT_EQ(ProgramacoesEdicao.foProgsEspeciais[30], 0);
+    noModal<TfrmProgsEspeciais>([](TfrmProgsEspeciais& d) {
+        d.lwProgs->item(30)->setCheckState(Qt::Checked);
+        d.btnOK->click();
+    });
+    MostraProgsEspeciais(*C, TfrmProgsEspeciais::Especiais99, nullptr);
+    EXPECT_EQ(ProgramacoesEdicao.foProgsEspeciais[30], 1);
+    EXPECT_EQ(codigos(), (QList<quint8>{153}));
+
+    ListaProgramacoes.LimpaLista();
+    mensagens.clear();
+    ProgramacoesEdicao.fwProgsEspeciais98[16] = 7;
+    bool okLigado = true;
+    QString item16;
+    noModal<TfrmProgsEspeciais>([&](TfrmProgsEspeciais& d) {
+        okLigado = d.btnOK->isEnabled();
+        item16 = d.lwProgs->item(16)->text();
+        QTest::mouseClick(d.lwProgs->viewport(), Qt::LeftButton);
+        d.btnCancelar->click();
+    });
+    MostraProgsEspeciais(*C, TfrmProgsEspeciais::Especiais98, nullptr);
+    EXPECT_FALSE(okLigado);
+    EXPECT_EQ(item16, QStringLiteral("[07] 16 - Numero de digitos esperados num bina FSK"));
+    ASSERT_GE(mensagens.texts().size(), 2);
+    EXPECT_EQ(mensagens.texts().first(),
+              QStringLiteral("As programações 98 não podem ser modificadas pelo VEK, verifique o manual do seu equipamento!"));
+    EXPECT_EQ(mensagens.last(), QStringLiteral("As programações 98 são do tipo somente leitura."));
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+}
+
+TEST_F(DialogosEditor, ActuationsCheckTheirFieldsWrapAndQueueOnOk)
+{
+    for (auto& a : ProgramacoesEdicao.Acionamentos)
+        a = {255, 255, 255, 255, 255};
+    TfrmEditAcionamentos d(*C);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Editar Acionamentos"));
+    ASSERT_EQ(d.stgAcionamentos->rowCount(), 20);
+    EXPECT_FALSE(d.eTempo->isEnabled());
+
+    struct Caso {
+        const char* horario;
+        int opcao;
+        const char* segundos;
+        const char* erro;
+    } casos[] = {
+        {"24:00", 1, "", "Dados incorretos: Horário"},
+        {"23:59", 2, "60", "Dados incorretos: Tempo"},
+        {"23:59", 2, "", "Dados incompletos: Tempo"},
+        {"  :30", 1, "", "Dados incompletos: Horário"},
+        {"10:00", -1, "", "Dados incompletos: Opção"},
+    };
+    d.stgAcionamentos->setCurrentCell(19, 0);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.horario);
+        d.eHorario->setText(QString::fromLatin1(c.horario));
+        d.cmbOpcao->setCurrentIndex(c.opcao);
+        d.eTempo->setText(QString::fromLatin1(c.segundos));
+        d.btnAdicionar->click();
+        EXPECT_EQ(mensagens.last(), QString::fromUtf8(c.erro));
+        EXPECT_EQ(d.stgAcionamentos->currentRow(), 19);
+    }
+    d.eHorario->setText(QStringLiteral("07:30"));
+    d.cmbOpcao->setCurrentIndex(2);
+    EXPECT_TRUE(d.eTempo->isEnabled());
+    d.eTempo->setText(QStringLiteral("15"));
+    d.btnAdicionar->click();
+    EXPECT_EQ(d.stgAcionamentos->currentRow(), 0);   // from the last row back to the first
+    EXPECT_EQ(d.stgAcionamentos->item(19, 1)->text(), QStringLiteral("07:30"));
+    EXPECT_EQ(d.stgAcionamentos->item(19, 2)->text(), QStringLiteral("Tempo"));
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+
+    d.btnOK->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const TRAcionamento& a = ProgramacoesEdicao.Acionamentos[19];
+    EXPECT_EQ((QList<int>{a.fbTipo, a.fbHora, a.fbMinuto, a.fbTempo}), (QList<int>{2, 7, 30, 15}));
+    EXPECT_TRUE(soCodigo(118));
+}
+
+TEST_F(DialogosEditor, SmartRoutesStoreBcdAndAnEmptyAreaCodeSwitchesItOff)
+{
+    ProgramacoesEdicao.fbCdDDD = 0x11;
+    ProgramacoesEdicao.foAtiva = 0;
+    {
+        TfrmEditRotasInteligentes d(*C);
+        EXPECT_EQ(d.eCdDDDRotas->text(), QStringLiteral("11"));
+        d.eCdDDDRotas->setText(QStringLiteral("99"));
+        d.btnCancelar->click();
+        EXPECT_EQ(ProgramacoesEdicao.fbCdDDD, 0x11);
+        EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    }
+    TfrmEditRotasInteligentes d(*C);
+    d.ckbAtivarRotas->setChecked(true);
+    d.eOpDDDRotas->setText(QStringLiteral("21"));
+    d.eCdDDDRotas->clear();
+    d.btnOK->click();
+    EXPECT_EQ(ProgramacoesEdicao.foAtiva, 1);
+    EXPECT_EQ(ProgramacoesEdicao.fbOpDDD, 0x21);
+    EXPECT_EQ(ProgramacoesEdicao.fbCdDDD, 0);
+    EXPECT_FALSE(ListaProgramacoes.isEmpty());
+}
+
+}
+
+namespace {
+
+class JanelaRamal : public DialogosEditor {
+protected:
+    static void sai(QLineEdit* Campo, const QString& Texto)
+    {
+        Campo->setText(Texto);
+        emit Campo->editingFinished();
+    }
+    static void escolhe(QComboBox* Lista, int Item)
+    {
+        Lista->setCurrentIndex(Item);
+        emit Lista->activated(Item);
+    }
+    EnlaceParado enlace;
+};
+
+TEST_F(JanelaRamal, StartsFromTheLiveRecordAndQueuesEachChange)
+{
+    PabxVivo().Programacoes.Ramais[0].fbTipoToque = 2;   // "Médio"
+    PabxVivo().Programacoes.Ramais[0].fwSenha = 1234;
+    ProgramacoesEdicao.Ramais[0].fbTipoToque = 7;        // stale: the window shows what the PBX holds
+    TfrmProgRamais d(*C, enlace);
+    d.show();
+    EXPECT_EQ(d.cmbToques->currentIndex(), 2);
+    EXPECT_EQ(d.lbeFixo->text(), QString::number(C->Pabx.fwNumeracaoIni));
+    EXPECT_FALSE(d.bbtnEnviar->isEnabled());
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+
+    escolhe(d.cmbToques, 3);
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fbTipoToque, 3);
+    EXPECT_EQ(codigos(), (QList<quint8>{160}));
+
+    // A password needs its confirmation; a different one is emptied.
+    sai(d.lbeSenha, QStringLiteral("123"));
+    EXPECT_EQ(d.lbeSenha->text(), QStringLiteral("1234"));
+    EXPECT_TRUE(d.lbeConfirma->isHidden());
+    sai(d.lbeSenha, QStringLiteral("4321"));
+    EXPECT_FALSE(d.lbeConfirma->isHidden());
+    sai(d.lbeConfirma, QStringLiteral("4322"));
+    EXPECT_TRUE(d.lbeConfirma->text().isEmpty());
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fwSenha, 1234);
+    sai(d.lbeConfirma, QStringLiteral("4321"));
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fwSenha, 4321);
+    EXPECT_TRUE(d.lbeConfirma->isHidden());
+    EXPECT_EQ(codigos(), (QList<quint8>{160, 161}));
+
+    escolhe(d.cmbDesvio, 0);
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fbTipoDesvio & 0xF0, 0xF0);
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fwRamal, 0xFFFF);
+    EXPECT_FALSE(d.eDesvio->isEnabled());
+    EXPECT_EQ(codigos().last(), 165);
+
+    d.TimerProgTimer();
+    EXPECT_TRUE(d.bbtnEnviar->isEnabled());
+    // Without a link "Enviar" says so.
+    d.bbtnEnviar->click();
+    EXPECT_EQ(mensagens.last(), QStringLiteral("É necessário conectar-se ao Pabx antes de enviar as programações!"));
+
+    // Back from the first extension comes the last.
+    d.Navega(false);
+    EXPECT_EQ(d.RamalAtual, RegrasRamal::ProximoRamal(*C, 0, false));
+    EXPECT_NE(d.RamalAtual, 0);
+
+    // Closing with pending changes: Cancel keeps the window, Yes keeps the changes.
+    mensagens.answer(MsgButton::Cancel);
+    d.bbtnSair->click();
+    EXPECT_TRUE(d.isVisible());
+    mensagens.answer(MsgButton::Yes);
+    d.bbtnSair->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Existem programações não enviadas ao Pabx!\r\nDeseja salvá-las?"));
+    EXPECT_EQ(PabxVivo().Programacoes.Ramais[0].fwSenha, 4321);
+}
+
+TEST_F(JanelaRamal, NeedsTheProgrammingRight)
+{
+    TUsuario usuario;
+    usuario.Permissoes[DireitoProgramacao][AcaoAbrir] = 1;
+    UsuarioAtual = &usuario;
+    bool abriu = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* w = QApplication::activeModalWidget()) {
+            abriu = true;
+            w->close();
+        }
+    });
+    MostraProgramacoesRamal(*C, enlace, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(abriu);
+    EXPECT_TRUE(mensagens.last().contains(MsgAcaoNegada) || mensagens.last().contains(MsgSemAdministrador));
+}
+
+}

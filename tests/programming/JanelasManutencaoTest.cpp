@@ -1,0 +1,363 @@
+// The PBX maintenance windows, offscreen: the firmware wizard's steps, its
+// file check and the exact command of each device family (a stand-in
+// flashing program records what it was given).
+#include "AuxiliaresDialogos.h"
+#include "EnlaceParado.h"
+#include "Espera.h"
+#include "programming/extcommands/TocadorMelodia.h"
+#include "programming/ui/FrmAtualizaFirmware.h"
+#include "programming/ui/FrmConversorRTTTL.h"
+#include "programming/ui/FrmDepurar.h"
+#include "programming/ui/FrmGravaISD.h"
+#include "programming/ui/FrmInformacoes.h"
+#include "core/users/Permissoes.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const QByteArray HexBom = ":10010000214601360121470136007EFE09D2190140\r\n:00000001FF\r\n";
+
+class Firmware : public Dialogos {
+protected:
+    void SetUp() override
+    {
+        Dialogos::SetUp();
+        ASSERT_TRUE(tmp.isValid());
+        QDir(tmp.path()).mkpath(QStringLiteral("bin"));
+        QDir(tmp.path()).mkpath(QStringLiteral("vek"));
+        // Stand-ins of the flashing programs: they record their arguments.
+        programa(QStringLiteral("lpc21isp"), 0);
+        programa(QStringLiteral("stm32flash"), 3);
+        escreve(QStringLiteral("bom.hex"), HexBom);
+        escreve(QStringLiteral("ruim.hex"), QByteArray(HexBom).replace("D2190140", "D2190141"));
+    }
+    void programa(const QString& Nome, int Saida)
+    {
+        const QString caminho = tmp.filePath(QStringLiteral("bin/") + Nome);
+        escreve(QStringLiteral("bin/") + Nome,
+                QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1\"\necho gravando 100%%\nexit %2\n")
+                    .arg(tmp.filePath(QStringLiteral("argumentos.txt")))
+                    .arg(Saida)
+                    .toUtf8());
+        QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void escreve(const QString& Nome, const QByteArray& Conteudo)
+    {
+        QFile f(tmp.filePath(Nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Conteudo);
+    }
+    QStringList argumentos() const
+    {
+        QFile f(tmp.filePath(QStringLiteral("argumentos.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    TfrmAtualizaFirmWare::Servicos servicos(const QString& Arquivo)
+    {
+        TfrmAtualizaFirmWare::Servicos s;
+        s.Porta = QStringLiteral("/dev/ttyUSB3");
+        s.Pasta = tmp.filePath(QStringLiteral("vek"));
+        s.PastaProgramas = tmp.filePath(QStringLiteral("bin"));
+        s.EscolheArquivo = [this, Arquivo](const QString&) { return Arquivo.isEmpty() ? QString() : tmp.filePath(Arquivo); };
+        s.EnviaBootLoader = [this] {
+            ++bootLoader;
+            return true;
+        };
+        return s;
+    }
+    QTemporaryDir tmp;
+    EnlaceParado enlace;
+    int bootLoader = 0;
+};
+
+TEST_F(Firmware, ABadOrMissingFileGoesBackWithoutStoppingTheLink)
+{
+    for (const char* arquivo : {"ruim.hex", "", "nada.hex"}) {
+        SCOPED_TRACE(arquivo);
+        TfrmAtualizaFirmWare d(enlace, servicos(QString::fromLatin1(arquivo)));
+        d.show();
+        d.btnAvancar->click();
+        EXPECT_EQ(d.Passo(), 0);
+        EXPECT_TRUE(d.Arquivo().isEmpty());
+        EXPECT_TRUE(d.btnVoltar->isHidden());
+        EXPECT_EQ(enlace.finalizacoes, 0);
+        EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("vek/FIRMWARE.HEX"))));
+    }
+    EXPECT_TRUE(mensagens.texts().at(0).contains(QStringLiteral("soma de verificação"))) << mensagens.texts().at(0).toStdString();
+    EXPECT_EQ(mensagens.texts().at(1), QStringLiteral("O arquivo informado não existe!"));
+    EXPECT_TRUE(argumentos().isEmpty());
+}
+
+TEST_F(Firmware, ManualStepsStopTheLinkFlashShowTheOutputAndRestartTheLink)
+{
+    TfrmAtualizaFirmWare d(enlace, servicos(QStringLiteral("bom.hex")));
+    d.show();
+    d.cmbTipoFirmware->setCurrentIndex(4);   // a door phone on LPC2103
+    EXPECT_EQ(bootLoader, 0);                // no PBX connected: no automatic mode
+    d.btnAvancar->click();
+    EXPECT_EQ(d.Passo(), 1);
+    EXPECT_EQ(enlace.finalizacoes, 1);
+    const QString copia = tmp.filePath(QStringLiteral("vek/FIRMWARE.HEX"));
+    ASSERT_TRUE(QFile::exists(copia));
+    d.btnAvancar->click();
+    EXPECT_EQ(d.Passo(), 2);
+    EXPECT_EQ(d.btnAvancar->text(), QStringLiteral("&Atualizar"));
+    d.btnAvancar->click();
+    EXPECT_EQ(d.Passo(), 3);
+    EXPECT_EQ(d.btnAvancar->text(), QStringLiteral("&Concluir"));
+    ESPERA_QUE(d.lbResultado->text().contains(QStringLiteral("sucesso")), 10000);
+    EXPECT_EQ(argumentos(), (QStringList{"-hex", copia, "/dev/ttyUSB3", "14400", "3579"}));
+    EXPECT_TRUE(d.mmSaida->toPlainText().contains(QStringLiteral("gravando 100%")));
+    EXPECT_EQ(enlace.inicios, 0);
+    d.btnAvancar->click();   // step 4 closes
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(enlace.inicios, 1);
+}
+
+TEST_F(Firmware, AutomaticModeSkipsTheJumperStepsAndReportsAFailedFlash)
+{
+    PabxVivo().Programacoes.fbTipo = 0x21;
+    enlace.estado = 2;
+    auto s = servicos(QStringLiteral("bom.hex"));
+    s.Versao = 520;
+    s.Modelo = 0x21;
+    mensagens.answer(MsgButton::Yes);
+    TfrmAtualizaFirmWare d(enlace, s);
+    d.show();
+    EXPECT_EQ(d.cmbTipoFirmware->currentIndex(), 6);
+    EXPECT_TRUE(d.Automatico());
+    EXPECT_EQ(bootLoader, 1);
+    d.ckbBaixaVelocidade->setChecked(true);
+    d.btnAvancar->click();
+    EXPECT_EQ(d.Passo(), 2);   // straight to the update
+    d.btnAvancar->click();
+    EXPECT_EQ(d.Passo(), 4);
+    ESPERA_QUE(d.lbResultado->text().contains(QStringLiteral("código 3")), 10000);
+    EXPECT_EQ(argumentos(), (QStringList{"-b", "9600", "-w", tmp.filePath(QStringLiteral("vek/FIRMWARE.HEX")), "-v",
+                                         "-g", "0x0", "/dev/ttyUSB3"}));
+    d.btnAvancar->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(enlace.inicios, 1);
+}
+
+}
+
+namespace {
+
+class Melodias : public Dialogos {
+protected:
+    void SetUp() override
+    {
+        Dialogos::SetUp();
+        envio = std::make_unique<TEnvioMelodia>([this](std::unique_ptr<TBuffer> b) {
+            quadros << b->Quadro();
+            return true;
+        });
+    }
+    TfrmConversorRTTTL::Servicos servicos()
+    {
+        TfrmConversorRTTTL::Servicos s;
+        s.EstadoLink = [this] { return estado; };
+        s.Envio = envio.get();
+        return s;
+    }
+    quint8 estado = 0;
+    QList<QByteArray> quadros;
+    std::unique_ptr<TEnvioMelodia> envio;
+};
+
+TEST_F(Melodias, ConvertsPlaysOnTheKeyboardAndSendsOnlyWithALink)
+{
+    TfrmConversorRTTTL d(servicos());
+    d.memRTTTL->setPlainText(QStringLiteral("x:d=4,o=5,b=100:c"));
+    d.btnConverter->click();
+    EXPECT_EQ(d.lbNotas->text(), QStringLiteral("Notas: 3"));
+    EXPECT_EQ(d.lbNome->text(), QStringLiteral("Nome: x"));
+    EXPECT_EQ(d.lbVelocidade->text(), QStringLiteral("Velocidade: 100"));
+    EXPECT_TRUE(d.memB->toPlainText().startsWith(QStringLiteral("0,120\n64,100\n255,255")));
+    EXPECT_TRUE(d.memC->toPlainText().contains(QStringLiteral("NOTA_DO5,120,")));
+
+    d.btnPlay->click();
+    ASSERT_TRUE(d.Tocador().Tocando());
+    ESPERA_QUE(d.Teclado->Tecla() == 48, 5000);
+    d.btnConverter->click();   // refused while playing
+    EXPECT_EQ(mensagens.last(), QStringLiteral("A musica está tocando preciosone \"Stop\"\r\npara realizar essa operação."));
+    d.btnStop->click();
+    EXPECT_FALSE(d.Tocador().Tocando());
+
+    d.btnEnviar->click();
+    EXPECT_TRUE(quadros.isEmpty());
+    estado = 2;
+    d.btnEnviar->click();
+    ESPERA_QUE(quadros.size() == 2, 5000);
+    EXPECT_EQ(mensagens.last(), QStringLiteral("A musica foi envia para a central,\r\nverifique atraves do codigo *152."));
+
+    // A broken tone is refused with its reason and leaves no melody.
+    d.btnLimpar->click();
+    d.memRTTTL->setPlainText(QStringLiteral("x:d=4,o=5,b=0:c"));
+    d.btnConverter->click();
+    EXPECT_TRUE(mensagens.last().startsWith(QStringLiteral("Erro ao converter toque RTTTL.\r\nErro:")));
+    EXPECT_TRUE(d.Melodia().Bytes().isEmpty());
+    d.btnPlay->click();
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Não existe nenhuma musica convertida na tela\r\nAbra e converte um arquivo *.rtl"));
+}
+
+}
+
+namespace {
+
+class Informacoes : public Dialogos {};
+
+TEST_F(Informacoes, ShowsTheRecordKeepsLinkStatesAndSavesOwnerData)
+{
+    TRPabx& p = PabxVivo();
+    p.fsDescricao = QStringLiteral("Portaria");
+    p.Cliente.fiCodigo = 77;
+    p.Cliente.fsNome = QStringLiteral("Condomínio Azul");
+    p.EstadoTerminal.Enlaces.fill(0);
+    p.EstadoTerminal.Enlaces[0] = 1;
+    p.EstadoTerminal.Enlaces[1] = 2;
+    p.fiVersaoProgramacoes = 4;
+    TfrmInformacoes d(p);
+    d.Atualiza();
+    EXPECT_EQ(d.eDescricaoPabx->text(), QStringLiteral("Portaria"));
+    EXPECT_EQ(d.eRamais->text(), QString::number(p.Programacoes.fwNumRamais));
+    EXPECT_EQ(d.lbInterligacao->text(), QStringLiteral("Interligação"));
+    EXPECT_EQ(d.Cliente.eNome->text(), QStringLiteral("Condomínio Azul"));
+    EXPECT_EQ(d.ckbEnlace[0]->checkState(), Qt::Checked);
+    EXPECT_EQ(d.ckbEnlace[1]->checkState(), Qt::PartiallyChecked);   // beyond the reported links
+    EXPECT_EQ(d.ckbEnlace[2]->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(d.Alterado());
+
+    // Edits: Cancel on the close question keeps the window and the edits.
+    d.show();
+    d.Cliente.eCodigo->clear();
+    emit d.Cliente.eCodigo->textEdited(QString());
+    d.Cliente.eCidade->setText(QStringLiteral("Curitiba"));
+    emit d.Cliente.eCidade->textEdited(QStringLiteral("Curitiba"));
+    ASSERT_TRUE(d.Alterado());
+    mensagens.answer(MsgButton::Cancel);
+    d.btnSair->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Foram feitas alterações!\r\nDeseja Salva-las?"));
+    EXPECT_EQ(p.Cliente.fsCidade.texto(), QString());
+
+    // An empty code is saved as 0 and the other fields are saved with it.
+    Vek->Alterado = false;
+    d.btnOK->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(p.Cliente.fiCodigo, 0);
+    EXPECT_EQ(p.Cliente.fsCidade.texto(), QStringLiteral("Curitiba"));
+    EXPECT_TRUE(Vek->Alterado);
+
+    d.AdicionaLog(QStringLiteral("Enlaces Verificados!"));
+    EXPECT_TRUE(d.memLog->toPlainText().contains(QStringLiteral("Enlaces Verificados!")));
+}
+
+TEST_F(Informacoes, HiddenGesturesOpenTheToolsOnlyWithTheProgrammingRight)
+{
+    TfrmInformacoes d(PabxVivo());
+    d.Atualiza();
+    d.show();
+    TUsuario usuario;
+    usuario.Permissoes[DireitoConfiguracoes][AcaoAbrir] = 1;
+    UsuarioAtual = &usuario;
+    QTest::mouseClick(d.eVersaoSoftware, Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_EQ(d.findChild<TfrmDepurar*>(), nullptr);
+    EXPECT_EQ(mensagens.last(), MsgAcaoNegada);
+
+    usuario.Permissoes[DireitoProgramacao][AcaoAlterar] = 1;
+    QTest::mouseClick(d.eVersaoSoftware, Qt::RightButton);   // without Shift: nothing
+    EXPECT_EQ(d.findChild<TfrmDepurar*>(), nullptr);
+    QTest::mouseClick(d.eVersaoSoftware, Qt::RightButton, Qt::ShiftModifier);
+    auto* depurador = d.findChild<TfrmDepurar*>();
+    ASSERT_NE(depurador, nullptr);
+    EXPECT_TRUE(depurador->isVisible());
+    QTest::mouseClick(d.eVersaoProgramacoes, Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_NE(d.findChild<TfrmGravaISD*>(), nullptr);
+}
+
+class GravacaoISD : public Dialogos {
+protected:
+    void SetUp() override
+    {
+        Dialogos::SetUp();
+        ASSERT_TRUE(tmp.isValid());
+        // The prompts, their names in other cases than the list's.
+        QByteArray wav("RIFF\x24\x00\x00\x00WAVEfmt ", 16);
+        for (const QString& a : TGravacaoISD::Arquivos(tmp.path())) {
+            QFile f(QFileInfo(a).path() + QLatin1Char('/') + QFileInfo(a).fileName().toLower());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(wav);
+        }
+    }
+    TGravacaoISD::Servicos servicos()
+    {
+        TGravacaoISD::Servicos s;
+        s.Toca = [this](const QString& Arquivo) {
+            tocados << Arquivo;
+            tocando = true;
+        };
+        s.Tocando = [this] { return tocando; };
+        s.Posicao = [] { return qint64(0); };
+        s.Duracao = [] { return qint64(1000); };
+        s.Interrompe = [this] { tocando = false; };
+        s.EstadoLink = [this] { return estado; };
+        s.Envia = [this](std::unique_ptr<TBuffer> b) {
+            enviados << b->Quadro();
+            return true;
+        };
+        return s;
+    }
+    QTemporaryDir tmp;
+    QStringList tocados;
+    QList<QByteArray> enviados;
+    bool tocando = false;
+    quint8 estado = 0;
+};
+
+TEST_F(GravacaoISD, RefusesWithoutALinkOrAPromptAndStopsOnParar)
+{
+    TfrmGravaISD d(servicos(), tmp.path());
+    ASSERT_EQ(d.lstArquivos->count(), 54);
+    d.btnGravar->click();
+    EXPECT_EQ(mensagens.last(), QStringLiteral("É necessário conectar-se ao Pabx antes de gravar as mensagens!"));
+    EXPECT_TRUE(tocados.isEmpty());
+
+    estado = 2;
+    d.btnGravar->click();
+    ASSERT_EQ(tocados.size(), 1);
+    EXPECT_EQ(QFileInfo(tocados[0]).fileName(), QStringLiteral("uma.wav"));   // found whatever its case
+    EXPECT_FALSE(d.btnGravar->isEnabled());
+    EXPECT_TRUE(d.btnParar->isEnabled());
+    d.btnParar->click();
+    EXPECT_TRUE(d.btnGravar->isEnabled());
+    EXPECT_EQ(d.lbStatus->text(), QStringLiteral("Gravação Cancelada"));
+    EXPECT_FALSE(tocando);
+    ASSERT_FALSE(enviados.isEmpty());
+    EXPECT_EQ(enviados.first(), TGravacaoISD::MontaGravacao(0)->Quadro());
+    EXPECT_EQ(enviados.last(), TGravacaoISD::MontaGravacao(TGravacaoISD::Parar)->Quadro());
+
+    // A prompt that is no sound is refused before anything plays.
+    QFile f(tmp.filePath(QStringLiteral("sete.wav")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("not a sound at all");
+    f.close();
+    tocados.clear();
+    d.btnGravar->click();
+    EXPECT_TRUE(mensagens.last().contains(QStringLiteral("sete.wav"))) << mensagens.last().toStdString();
+    EXPECT_TRUE(tocados.isEmpty());
+}
+
+}

@@ -185,6 +185,19 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
                 sim_.RecusaPortas = false;
             else
                 throw std::invalid_argument("use ok ou recusa");
+        } else if (c == QLatin1String("corte")) {
+            exige(1);
+            if (p[1] == QLatin1String("recusa"))
+                sim_.RecusaCortes = true;
+            else if (p[1] == QLatin1String("ok"))
+                sim_.RecusaCortes = false;
+            else
+                throw std::invalid_argument("use ok ou recusa");
+        } else if (c == QLatin1String("cortes")) {
+            for (quint16 r : std::as_const(sim_.Cortes))
+                saida << QStringLiteral("CT %1").arg(r);
+            saida << QStringLiteral("OK %1").arg(sim_.Cortes.size());
+            return saida;
         } else if (c == QLatin1String("portas")) {
             for (const auto& [porteiro, saida_] : std::as_const(sim_.AcionamentosPortas))
                 saida << QStringLiteral("PT %1 %2").arg(porteiro).arg(saida_);

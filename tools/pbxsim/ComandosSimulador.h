@@ -38,6 +38,8 @@ class TCanalTcp;
 //                         (TIPO sainte, interna, entrante or naoatendida; T "-" none)
 //   porta ok|recusa       confirm door actuations (0xA9) or leave them unanswered
 //   portas                the door actuations received, one "PT <door phone> <output>" line each
+//   corte ok|recusa       confirm call cuts (0xA2) and hang the extension up, or leave them unanswered
+//   cortes                the cuts received, one "CT <extension>" line each
 //   memoria ENDERECO HEX  write the memory the reads (0xAB) see, from ENDERECO on
 //   recebidos             the frames received, one "RX <hex>" line each
 //   programacoes          the programming packets received, one "PG <hex>" line each

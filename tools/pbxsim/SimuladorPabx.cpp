@@ -147,8 +147,21 @@ void TSimuladorPabx::RegistraRespostasPadrao()
     };
     Registra(0x92, programacao);
     Registra(0x9C, programacao);
-    for (quint8 op : {quint8(0x9B), quint8(0xA1), quint8(0xA2), quint8(0xAE)})
+    for (quint8 op : {quint8(0x9B), quint8(0xA1), quint8(0xAE)})
         Registra(op, confirma);
+    // Call cut: extension, 0.
+    Registra(0xA2, [this](const TBuffer& p, TCanalSimulador& c) {
+        if (p.Estendido || !p.TemDados(3, 3)) {
+            Rejeita(p, QStringLiteral("corte de chamada curto"));
+            return;
+        }
+        const quint16 ramal = p.LeWord(3);
+        Cortes.append(ramal);
+        if (RecusaCortes)
+            return;
+        Responde(c, 0x83, bytes({1}), p.Tamanho);
+        EmpurraEstadoRamal(0x96, ramal, 0, 255, 255, 255);
+    });
     Registra(0x82, [this](const TBuffer& p, TCanalSimulador&) {
         if (p.TemDados(3, 7))
             Relogio = QDateTime(QDate(2000 + p.LeByte(5), p.LeByte(4), p.LeByte(3)),

@@ -109,6 +109,10 @@ public:
     std::array<quint8, 16> EstadoTroncos{};
     QList<QPair<quint8, quint8>> AcionamentosPortas;
     bool RecusaPortas = false;
+    // Calls cut by Vek (0xA2): the extensions, in order; a cut not refused is
+    // confirmed and the extension hangs up.
+    QList<quint16> Cortes;
+    bool RecusaCortes = false;
 
     // The data of an extension state frame (bytes 3 to 17).
     static QByteArray DadosEstadoRamal(quint16 Ramal, quint8 Estado, quint8 SubEstado, quint8 Linha, quint16 RamalA,

@@ -1,8 +1,13 @@
 #include "billing/RegistroServicos.h"
+#include "billing/ControlaChamada.h"
+#include "billing/CortesChamadas.h"
+#include "billing/ImportaTarifacao.h"
+#include "billing/ListaControles.h"
 #include "billing/ListaOperadoras.h"
 #include "billing/ListaTarifas.h"
 #include "billing/Tarifacao.h"
 #include "core/app/Servicos.h"
+#include "core/link/FormComunicacao.h"
 #include "terminal/classify/ClassificaChamada.h"
 
 void RegistraServicosTarifacao()
@@ -14,6 +19,17 @@ void RegistraServicosTarifacao()
         ListaTarifas->OrdenaTarifas();
     };
     f.AtualizaOperadora = [](int Codigo) { ListaOperadoras->AtualizaOperadora(Codigo); };
+    f.IniciaControles = [] { IniciaControles(); };
+    f.AtualizaControle = [](int Codigo) { ListaControles->AtualizaControle(Codigo); };
+    f.ImportaTarifacao = [](const QString& Arquivo) { return ImportaTarifacaoComAviso(Arquivo); };
+    f.LigaComunicacao = [](TfrmComunicacao& c) {
+        c.Ganchos.ControlaChamadas = [] { ControlaChamadas(); };
+        // The cuts' acknowledgements first; the others go on to the terminal.
+        auto anterior = c.Ganchos.ConfirmaComando;
+        c.Ganchos.ConfirmaComando = [anterior](const TBuffer& cabeca) {
+            return CortesChamadas().Confirma(cabeca) || (anterior && anterior(cabeca));
+        };
+    };
     // Every call the log stores from now on is classified and rated.
     InstalaServicosClassificacao();
 }

@@ -150,7 +150,6 @@ quint64 SementeChamada(const TChamada& c)
     s = s * 86400 + quint64(c.Hora.isValid() ? c.Hora.msecsSinceStartOfDay() / 1000 : 0);
     s = s * 0x10001 + c.Ramal;
     s = s * 257 + c.Tronco;
-    s = s * 1000003 + quint64(c.Duracao);
     return s;
 }
 

@@ -23,8 +23,9 @@ void IniciaTarifacao(const QString& pasta);
 void CarregaTarifas();
 void CarregaOperadoras();
 
-// The seed of the multi-pulse draw for a call: its start, extension, trunk and
-// duration, which a later recalculation of the stored call reads back alike.
+// The seed of the multi-pulse draw for a call: its start, extension and trunk,
+// which do not change while the call runs (so its live price never falls as it
+// lengthens) and which a later recalculation of the stored call reads back alike.
 quint64 SementeChamada(const TChamada& chamada);
 
 // Rates an outgoing call with the tariffs of its carrier: sets Tarifa and

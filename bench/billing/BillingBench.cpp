@@ -3,6 +3,10 @@
 // and written back to the database as the billing recalculation does).
 #include "BenchMain.h"
 #include "RegistroSintetico.h"
+#include "billing/ControlaChamada.h"
+#include "billing/CortesChamadas.h"
+#include "billing/ListaControles.h"
+#include "billing/RecalculaTarifacao.h"
 #include "billing/Tarifacao.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
@@ -11,6 +15,8 @@
 #include "platform/Messages.h"
 #include "terminal/Chamada.h"
 #include "terminal/Chamadas.h"
+#include "terminal/ListaChamadas.h"
+#include "terminal/ServicosChamada.h"
 #include "terminal/classify/ClassificaChamada.h"
 
 #include "platform/Clock.h"
@@ -303,6 +309,80 @@ void BM_TarifaChamadasGravadas(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_TarifaChamadasGravadas)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// "&Calcular" of the billing window over every stored call: pages read with one
+// prepared statement, only the changed ratings written, a transaction a page.
+// The first pass writes most rows (they were stored unrated); the second
+// finds them unchanged.
+void BM_RecalculaTarifacao(benchmark::State& state)
+{
+    Ambiente& a = Ambiente::Instancia();
+    const int n = int(state.range(0));
+    a.GarantaChamadasGravadas(n);
+    TXQuery(QStringLiteral("UPDATE CHAMADAS SET TARIFA = -1, CUSTO = 0")).exec();
+    qint64 alteradas = 0;
+    for (auto _ : state) {
+        const TResultadoRecalculo r = RecalculaTarifacao({}, {}, [](TChamada& c) { ClassificaETarifa(c); });
+        alteradas += r.Alteradas;
+    }
+    state.counters["alteradas"] = double(alteradas);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_RecalculaTarifacao)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One pass of call control over 1,000 calls in progress and 500 rules: per-call
+// limits, blocks and releases of extensions and trunks, category rules, and a
+// few period limits that ask the database.
+void BM_ControlaChamadas(benchmark::State& state)
+{
+    Ambiente& a = Ambiente::Instancia();
+    AtualizaTabelasControles();
+    InstalaServicosClassificacao();
+    std::mt19937 rng(11);
+    auto regras = std::make_unique<TListaControles>();
+    for (int i = 0; i < 500; ++i) {
+        auto r = std::make_unique<TControle>();
+        r->CODIGO = i + 1;
+        r->SEG_SEXTA = r->SABADO = r->DOMINGO = true;
+        switch (rng() % 10) {
+        case 0: r->LIBERAR = true; r->RAMAL = quint16(rng() % 1000); break;
+        case 1: r->BLOQUEAR = true; r->TRONCO = quint8(rng() % 16); r->INTERNAS = true; break;
+        case 2: r->TODAS = true; r->RAMAL = quint16(rng() % 1000); r->DIARIO = true; r->QUANTIDADE = 50; break;
+        case 3: r->CATEGORIA = int(rng() % 4); r->RAMAL = quint16(rng() % 1000); r->CUSTO_LIGACAO = 5; break;
+        default: r->TODAS = true; r->RAMAL = quint16(rng() % 1000); r->DUR_LIGACAO = QTime(0, 10 + int(rng() % 50));
+        }
+        r->CalculaPrioridade();
+        regras->AdicionaControle(std::move(r), false);
+    }
+    regras->OrdenaControles();
+    ListaControles = std::move(regras);
+    TListaChamadas vivas;
+    const auto& specs = a.chamadas(1000);
+    const QDateTime agora = Clock::now();
+    for (int i = 0; i < 1000; ++i) {
+        auto c = std::make_unique<TChamada>();
+        c->Tipo = TipoEfetuada;
+        c->Ramal = quint16(i);
+        c->Tronco = specs[size_t(i)].tronco;
+        DefineNumeroChamada(*c, specs[size_t(i)].numero);
+        const QDateTime inicio = agora.addSecs(-qint64(specs[size_t(i)].duracao));
+        c->Data = inicio.date();
+        c->Hora = inicio.time();
+        vivas.AdicionaChamada(std::move(c));
+    }
+    TListaChamadas* anterior = ListaChamadas;
+    ListaChamadas = &vivas;
+    quint64 quadros = 0;
+    CortesChamadas().Envia = [&quadros](quint16) { return std::optional<quint64>(++quadros); };
+    CortesChamadas().NaFila = [](quint64) { return false; };   // every pass tests every call again
+    for (auto _ : state)
+        ControlaChamadas();
+    ListaChamadas = anterior;
+    CortesChamadas() = TCortesChamadas();
+    state.counters["cortes_por_passada"] = double(quadros) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_ControlaChamadas)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+class TfrmComunicacao;
+
 // One report plug-in as the main window's menu shows it.
 struct TItemRelatorio {
     int Numero = 0;
@@ -18,6 +20,9 @@ struct TServicosTarifacao {
     std::function<void()> LiberaRelatorios;
     std::function<void()> IniciaTarifacao;
     std::function<void()> IniciaControles;
+    // Call control into the communication object (its control timer and the
+    // PBX's acknowledgements of the cuts), once it exists.
+    std::function<void(TfrmComunicacao&)> LigaComunicacao;
 
     // Report plug-ins, in list order; running one with the logged-on user's
     // code (-1 nobody).

@@ -37,6 +37,10 @@
 #include "billing/RegistroServicos.h"
 #define VEK_REGISTRA_TARIFACAO
 #endif
+#if defined(VEK_COM_BILLING) && __has_include("billing/ui/RegistroJanelas.h")
+#include "billing/ui/RegistroJanelas.h"
+#define VEK_REGISTRA_JANELAS_TARIFACAO
+#endif
 #if defined(VEK_COM_WEB) && __has_include("web/RegistroServicos.h")
 #include "web/RegistroServicos.h"
 #define VEK_REGISTRA_WEB
@@ -64,6 +68,9 @@ void registraServicos()
 #endif
 #ifdef VEK_REGISTRA_TARIFACAO
     RegistraServicosTarifacao();
+#endif
+#ifdef VEK_REGISTRA_JANELAS_TARIFACAO
+    RegistraJanelasTarifacao();
 #endif
 #ifdef VEK_REGISTRA_WEB
     RegistraServicosWeb();
@@ -130,6 +137,8 @@ int main(int argc, char* argv[])
 #ifdef VEK_COM_EVENTOS
         LigaEventosComunicacao(*comunicacao);
 #endif
+        if (Servicos().Tarifacao.LigaComunicacao)
+            Servicos().Tarifacao.LigaComunicacao(*comunicacao);
         // The local video starts with the communication object and again on its restart timer.
         if (const auto& iniciaVideo = Servicos().Terminal.IniciaVideo) {
             comunicacao->Ganchos.IniciaVideo = iniciaVideo;

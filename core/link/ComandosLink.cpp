@@ -132,12 +132,18 @@ bool AtendeVoiceMail(bool Atende)
     return Envia(std::move(b));
 }
 
-bool DerrubaChamada(quint16 Ramal)
+std::unique_ptr<TBuffer> QuadroDerrubaChamada(quint16 Ramal)
 {
     auto b = Novo(0xA2, {}, 0x83);
     b->AdicionaWord(Ramal);
     b->AdicionaByte(0);
-    return Envia(std::move(b));
+    b->Finaliza();
+    return b;
+}
+
+bool DerrubaChamada(quint16 Ramal)
+{
+    return EnviaPabx(QuadroDerrubaChamada(Ramal));
 }
 
 bool LeVariavelPabx(quint16 Endereco, quint8 LerBytes, quint8 Offset)

@@ -31,6 +31,8 @@ bool EnviaProgramacao(const QByteArray& Dados, quint8 Opcode);
 bool ReiniciaPabx();                            // 0x92 the packet of code 0 with "1#"
 bool AtendeVoiceMail(bool Atende);              // 0xA1; answer 0x83
 bool DerrubaChamada(quint16 Ramal);             // 0xA2; answer 0x83
+// The cut frame alone, finished, for a caller that follows its answer by the frame's Numero.
+std::unique_ptr<TBuffer> QuadroDerrubaChamada(quint16 Ramal);
 bool LeVariavelPabx(quint16 Endereco, quint8 LerBytes, quint8 Offset);  // 0xAB
 bool SolicitaBilhetes();                        // 0xAD 00
 bool EnviaAgendaPabx(quint8 Posicao, const QString& Numero);           // 0xAE; answer 0x83

@@ -1,10 +1,12 @@
 #include "AmbienteTarifacao.h"
 #include "BancoTeste.h"
 #include "DadosTarifacao.h"
+#include "billing/RecalculaTarifacao.h"
 #include "billing/Tarifacao.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include "platform/Messages.h"
+#include "platform/VekError.h"
 #include "terminal/Chamadas.h"
 #include "terminal/ServicosChamada.h"
 #include "terminal/classify/ClassificaChamada.h"
@@ -132,4 +134,63 @@ TEST_P(GravacaoTarifadaTest, ChamadaNoSubSistemaGravadaSemTarifa)
     EXPECT_EQ(q.field("CUSTO").asFloat(), 0);
     EXPECT_EQ(q.field("SUB_SISTEMA").asInteger(), 1);
     EXPECT_EQ(q.field("DESTINO").asString().trimmed(), "");
+}
+
+TEST_P(GravacaoTarifadaTest, RecalculoGravaSoAsLinhasQueMudaram)
+{
+    QList<qint32> codigos;
+    for (const auto& [ramal, numero] : {std::pair<quint16, const char*>{10, "33334444"}, {10, "0152122212345"},
+                                        {11, "33335555"}, {12, "0152122212345"}}) {
+        TChamada c = Finalizada(ramal, numero, QTime(10, 0), 125);
+        qint32 codigo = -1;
+        ASSERT_TRUE(InsereChamada(codigo, c, true));
+        codigos << codigo;
+    }
+    const auto classifica = [](TChamada& c) {
+        c.Finalizada = true;
+        DefineNumeroChamada(c, c.Numero);
+        AtualizaDadosChamada(c);
+        TarifaLigacao(c, *ListaTarifas);
+    };
+    const auto custo = [](qint32 codigo) {
+        TXQuery q(QStringLiteral("SELECT CUSTO FROM CHAMADAS WHERE CODIGO = :c"));
+        q.bind("c", codigo);
+        q.open();
+        return q.field(0).asFloat();
+    };
+
+    // Nothing changed: nothing written, whatever the page size.
+    for (int pagina : {1, 3, 5000}) {
+        const TResultadoRecalculo r = RecalculaTarifacao({}, {}, classifica, {}, pagina);
+        EXPECT_EQ(r.Lidas, 4) << pagina;
+        EXPECT_EQ(r.Alteradas, 0) << pagina;
+    }
+
+    // The long-distance tariff's price changes: its two calls are written again.
+    TXQuery(QStringLiteral("UPDATE TARIFASOPE SET VALOR = 0.60 WHERE CODIGO = 104")).exec();
+    ListaTarifas->AtualizaTarifa(104);
+    ListaTarifas->OrdenaTarifas();
+    const double antes = custo(codigos[0]);
+    TResultadoRecalculo r = RecalculaTarifacao({}, {}, classifica, {}, 3);
+    EXPECT_EQ(r.Lidas, 4);
+    EXPECT_EQ(r.Alteradas, 2);
+    EXPECT_NEAR(custo(codigos[1]), 2.1 * 0.60 * 1.175 * 1.10 + 0.05, 1e-9);
+    EXPECT_NEAR(custo(codigos[3]), 2.1 * 0.60 * 1.175 * 1.10 + 0.05, 1e-9);
+    EXPECT_DOUBLE_EQ(custo(codigos[0]), antes);
+
+    // Under a condition, and with a row that cannot be priced: counted, left as it was.
+    TXQuery(QStringLiteral("UPDATE TARIFASOPE SET VALOR = 0.70 WHERE CODIGO = 104")).exec();
+    ListaTarifas->AtualizaTarifa(104);
+    ListaTarifas->OrdenaTarifas();
+    const qint32 falha = codigos[3];
+    r = RecalculaTarifacao(QStringLiteral("RAMAL >= :ramal"), {{":ramal", 11}},
+                           [&](TChamada& c) {
+                               if (c.Codigo == falha)
+                                   throw VekError("sem tarifa");
+                               classifica(c);
+                           });
+    EXPECT_EQ(r.Lidas, 2);
+    EXPECT_EQ(r.Falhas, 1);
+    EXPECT_EQ(r.Alteradas, 0);
+    EXPECT_NEAR(custo(falha), 2.1 * 0.60 * 1.175 * 1.10 + 0.05, 1e-9);
 }

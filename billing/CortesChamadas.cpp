@@ -1,0 +1,82 @@
+#include "billing/CortesChamadas.h"
+#include "billing/RastroTarifacao.h"
+#include "core/link/Buffer.h"
+#include "core/link/ComandosLink.h"
+#include "core/link/Comunicacao.h"
+#include "terminal/ListaChamadas.h"
+
+TCortesChamadas::TCortesChamadas()
+{
+    Envia = [](quint16 ramal) -> std::optional<quint64> {
+        auto quadro = QuadroDerrubaChamada(ramal);
+        const quint64 numero = quadro->Numero;
+        if (!EnviaPabx(std::move(quadro)))
+            return std::nullopt;
+        return numero;
+    };
+    NaFila = [](quint64 numero) {
+        const TComunicacao* link = ComunicacaoPabx();
+        return link && link->NaFila(numero);
+    };
+    Viva = [](const TChamada* c) { return ListaChamadas && ListaChamadas->Contem(c); };
+}
+
+bool TCortesChamadas::Mesma(const Pendente& p, const TChamada* chamada) const
+{
+    // A freed call's address may be taken by a new one: the extension and
+    // the start tell them apart.
+    return p.Chamada == chamada && p.Ramal == chamada->Ramal && p.Inicio == chamada->Inicio();
+}
+
+void TCortesChamadas::Descarta()
+{
+    for (auto it = pendentes_.begin(); it != pendentes_.end();) {
+        if (NaFila && NaFila(it->first)) {
+            ++it;
+            continue;
+        }
+        qCWarning(lcControles, "Corte da chamada do ramal %d sem confirmação do PABX: será enviado de novo",
+                  int(it->second.Ramal));
+        it = pendentes_.erase(it);
+    }
+}
+
+bool TCortesChamadas::Aguardando(const TChamada& chamada)
+{
+    Descarta();
+    for (const auto& [numero, p] : pendentes_)
+        if (Mesma(p, &chamada))
+            return true;
+    return false;
+}
+
+bool TCortesChamadas::Corta(TChamada& chamada)
+{
+    const std::optional<quint64> numero = Envia ? Envia(chamada.Ramal) : std::nullopt;
+    if (!numero) {
+        qCWarning(lcControles, "Corte da chamada do ramal %d não enviado: PABX desconectado", int(chamada.Ramal));
+        return false;
+    }
+    pendentes_[*numero] = {&chamada, chamada.Ramal, chamada.Inicio()};
+    return true;
+}
+
+bool TCortesChamadas::Confirma(const TBuffer& cabeca)
+{
+    const auto it = pendentes_.find(cabeca.Numero);
+    if (it == pendentes_.end())
+        return false;
+    const Pendente p = it->second;
+    pendentes_.erase(it);
+    if (Viva && Viva(p.Chamada) && Mesma(p, p.Chamada)) {
+        p.Chamada->Cortada = true;
+        qCInfo(lcControles, "Chamada do ramal %d cortada", int(p.Ramal));
+    }
+    return true;
+}
+
+TCortesChamadas& CortesChamadas()
+{
+    static TCortesChamadas c;
+    return c;
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <QDateTime>
+#include <QtGlobal>
+#include <functional>
+#include <map>
+#include <optional>
+
+class TBuffer;
+class TChamada;
+
+// Cut frames (0xA2) sent for calls that broke a control rule. A call is marked
+// Cortada only when the PBX acknowledges its frame; a frame the link gave up
+// on (its tries ran out, the link was reset) is forgotten with a trace, so the
+// next control pass sends it again.
+class TCortesChamadas {
+public:
+    // Queues the cut of the extension: the frame's number, or nothing when the
+    // link did not take it. Default: the link's cut frame on the PBX link.
+    std::function<std::optional<quint64>(quint16 Ramal)> Envia;
+    // Whether the frame is still in the link's queue. Default: the PBX link's queue.
+    std::function<bool(quint64 Numero)> NaFila;
+    // Whether the call is still a live one (its pointer may be stale).
+    // Default: listed in ListaChamadas.
+    std::function<bool(const TChamada*)> Viva;
+
+    TCortesChamadas();
+
+    // A cut of this call waits for the PBX's answer.
+    bool Aguardando(const TChamada& chamada);
+    // Sends the cut; false (traced) when the link did not take it.
+    bool Corta(TChamada& chamada);
+    // An acknowledgement 0x83 came for `cabeca`: true when it was a cut, whose
+    // call (when still live) is then marked Cortada.
+    bool Confirma(const TBuffer& cabeca);
+    int Pendentes() const { return int(pendentes_.size()); }
+    void Limpa() { pendentes_.clear(); }
+
+private:
+    struct Pendente {
+        TChamada* Chamada;
+        quint16 Ramal;
+        QDateTime Inicio;
+    };
+    // Drops the frames the link no longer holds unanswered.
+    void Descarta();
+    bool Mesma(const Pendente& p, const TChamada* chamada) const;
+    std::map<quint64, Pendente> pendentes_;
+};
+
+// The one set in use by ControlaChamada.
+TCortesChamadas& CortesChamadas();

@@ -328,7 +328,7 @@ void BM_RecalculaTarifacao(benchmark::State& state)
     state.counters["alteradas"] = double(alteradas);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_RecalculaTarifacao)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RecalculaTarifacao)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // One pass of call control over 1,000 calls in progress and 500 rules: per-call
 // limits, blocks and releases of extensions and trunks, category rules, and a

@@ -141,14 +141,14 @@ TEST_P(InicioComSubsistemas, PassosNaOrdemSobreOsDadosDaExecucaoAnterior)
     // Only the steps whose logic is built are there, in the program's order.
     const QStringList feitos = inicio.inicio->Concluidos();
     const QStringList ordem{"banco de dados", "usuarios", "contatos", "kiv", "terminal", "chamadas", "ligações",
-                            "atualiza terminal", "tarifação", "quantidade chamadas", "login"};
+                            "atualiza terminal", "tarifação", "controles", "quantidade chamadas", "login"};
     qsizetype anteriorIndice = -1;
     for (const QString& passo : ordem) {
         const qsizetype i = feitos.indexOf(passo);
         EXPECT_GT(i, anteriorIndice) << passo.toStdString();
         anteriorIndice = i;
     }
-    for (const char* ausente : {"ponto", "eventos", "relatorios", "controles", "recados", "campo assunto"})
+    for (const char* ausente : {"ponto", "eventos", "relatorios", "recados", "campo assunto"})
         EXPECT_FALSE(inicio.inicio->Nomes().contains(QString::fromUtf8(ausente))) << ausente;
     EXPECT_EQ(janela->splash.indexOf("contatos") < janela->splash.indexOf("chamadas")
                   && janela->splash.indexOf("chamadas") < janela->splash.indexOf("tarifação")

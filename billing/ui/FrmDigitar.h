@@ -1,0 +1,27 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Digitar valor da chamada": the tariff code and the cost of one stored call.
+class TfrmDigitar : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmDigitar(qint32 Codigo, QWidget* parent = nullptr);
+
+    qint32 Codigo;
+    QLabel* lbDados;
+    QLineEdit* eTarifa;
+    QLineEdit* eCusto;
+    QPushButton* btnSalvar;
+    QPushButton* btnCancelar;
+    QPushButton* btnFechar;
+
+    // Writes TARIFA and CUSTO; false (shown) when a value does not convert.
+    bool Salva();
+};
+
+// Right 3 action 1, the same right as the billing window's button.
+void MostraDigitar(qint32 Codigo);

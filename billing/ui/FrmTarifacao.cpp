@@ -1,0 +1,436 @@
+#include "billing/ui/FrmTarifacao.h"
+#include "billing/FiltroTarifacao.h"
+#include "billing/ListaTarifas.h"
+#include "billing/RecalculaTarifacao.h"
+#include "billing/SqlTarifacao.h"
+#include "billing/Tarifacao.h"
+#include "billing/ui/FrmDigitar.h"
+#include "core/app/ui/FrmVEK.h"
+#include "core/db/BancoDados.h"
+#include "core/db/XQuery.h"
+#include "core/state/Vek.h"
+#include "core/users/ListaUsuarios.h"
+#include "core/users/Permissoes.h"
+#include "core/users/Usuario.h"
+#include "core/users/ui/ProgressoUsuarios.h"
+#include "platform/ErrorGuard.h"
+#include "programming/NumeracaoPabx.h"
+#include "records/Contato.h"
+#include "records/ListaContatos.h"
+#include "terminal/Chamada.h"
+#include "terminal/Chamadas.h"
+#include "terminal/classify/ClassificaChamada.h"
+#include "terminal/live/TextosTerminal.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+QPointer<TfrmTarifacao> frmTarifacao;
+
+namespace {
+
+enum Coluna { ColLinha, ColRamal, ColNumero, ColDestino, ColSenha, ColData, ColHora, ColDuracao, ColTarifa, ColCusto };
+
+int ramalFisicoOuMenos1(const QString& texto)
+{
+    try {
+        return RamalFisico(texto);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// The extension's name (or number) when names are shown; its number otherwise.
+QString textoRamal(quint16 ramal, bool nomes)
+{
+    return nomes ? MostraNomeOuRamal(ramal) : RamalFlexivel(ramal);
+}
+
+// A number that is an extension shows it; else the contact's name, a private
+// contact only to its owner.
+QString textoNumero(const QString& numero, bool nomes)
+{
+    if (!nomes || numero.isEmpty())
+        return numero;
+    const int ramal = ramalFisicoOuMenos1(numero);
+    if (ramal >= 0 && ramal <= 743)
+        return MostraNomeOuRamal(quint16(ramal));
+    // -2 owns nothing: with nobody logged on no private contact shows.
+    const qint32 usuario = UsuarioAtual ? UsuarioAtual->Codigo : -2;
+    const TContato* c = ListaContatos().LocalizaTelefone(numero, false, usuario);
+    return c ? c->NOME : numero;
+}
+
+void classificaGravada(TChamada& c)
+{
+    c.Finalizada = true;
+    DefineNumeroChamada(c, c.Numero);
+    AtualizaDadosChamada(c);
+    TarifaLigacao(c, *ListaTarifas);
+}
+
+QLineEdit* campo(QWidget* pai, int tamanho)
+{
+    auto* e = new QLineEdit(pai);
+    e->setMaxLength(tamanho);
+    return e;
+}
+
+} // namespace
+
+TfrmTarifacao::TfrmTarifacao(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmTarifacao"));
+    setWindowTitle(QStringLiteral("Tarifação"));
+    auto* raiz = new QVBoxLayout(this);
+    auto* filtros = new QHBoxLayout;
+
+    auto* gCat = new QGroupBox(QStringLiteral(" Categorias "), this);
+    auto* lCat = new QVBoxLayout(gCat);
+    const char* categorias[7] = {"Ligações Locais", "Ligações DDD", "Ligações DDI", "Ligações Celular",
+                                 "Ligações à Cobrar", "Outras", "Nenhuma"};
+    for (int i = 0; i < 7; ++i) {
+        ckbCategorias[i] = new QCheckBox(QString::fromUtf8(categorias[i]), gCat);
+        ckbCategorias[i]->setChecked(true);
+        lCat->addWidget(ckbCategorias[i]);
+    }
+    filtros->addWidget(gCat);
+
+    auto* gPer = new QGroupBox(QStringLiteral(" Período  "), this);
+    auto* lPer = new QGridLayout(gPer);
+    rbDiaAtual = new QRadioButton(QStringLiteral("Dia atual"), gPer);
+    rbSemanaAtual = new QRadioButton(QStringLiteral("Semana atual"), gPer);
+    rbMesAtual = new QRadioButton(QStringLiteral("Mês atual"), gPer);
+    rbPeriodo = new QRadioButton(QStringLiteral("De"), gPer);
+    rbSemanaAtual->setChecked(true);
+    eDe = campo(gPer, 10);
+    eAte = campo(gPer, 10);
+    eInicial = campo(gPer, 10);
+    eFinal = campo(gPer, 10);
+    lPer->addWidget(rbDiaAtual, 0, 0, 1, 4);
+    lPer->addWidget(rbSemanaAtual, 1, 0, 1, 4);
+    lPer->addWidget(rbMesAtual, 2, 0, 1, 4);
+    lPer->addWidget(rbPeriodo, 3, 0);
+    lPer->addWidget(eDe, 3, 1);
+    lPer->addWidget(new QLabel(QStringLiteral("até"), gPer), 3, 2);
+    lPer->addWidget(eAte, 3, 3);
+    lPer->addWidget(new QLabel(QStringLiteral("Hora"), gPer), 4, 0);
+    lPer->addWidget(new QLabel(QStringLiteral("Inicial:"), gPer), 5, 0);
+    lPer->addWidget(eInicial, 5, 1);
+    lPer->addWidget(new QLabel(QStringLiteral("Final:"), gPer), 5, 2);
+    lPer->addWidget(eFinal, 5, 3);
+    filtros->addWidget(gPer);
+
+    auto* gPor = new QGroupBox(QStringLiteral(" Filtrar por  "), this);
+    auto* lPor = new QGridLayout(gPor);
+    eRamal = campo(gPor, 8);
+    eNumero = campo(gPor, 12);
+    eDDD = campo(gPor, 3);
+    eDDD->setEnabled(false);
+    eLinha = campo(gPor, 2);
+    eOperadora = campo(gPor, 2);
+    eSenha = campo(gPor, 2);
+    const std::pair<const char*, QLineEdit*> campos[] = {{"Ramal:", eRamal}, {"Número:", eNumero}, {"DDD:", eDDD},
+                                                          {"Linha:", eLinha}, {"Operadora:", eOperadora},
+                                                          {"Senha:", eSenha}};
+    int linha = 0;
+    for (const auto& [rotulo, e] : campos) {
+        lPor->addWidget(new QLabel(QString::fromUtf8(rotulo), gPor), linha, 0);
+        lPor->addWidget(e, linha++, 1);
+    }
+    filtros->addWidget(gPor);
+
+    auto* lado = new QVBoxLayout;
+    auto* gOrd = new QGroupBox(QStringLiteral(" Ordenação  "), this);
+    auto* lOrd = new QVBoxLayout(gOrd);
+    rbCrescente = new QRadioButton(QStringLiteral("Crescente"), gOrd);
+    rbDecrescente = new QRadioButton(QStringLiteral("Decrescente"), gOrd);
+    rbDecrescente->setChecked(true);
+    lOrd->addWidget(rbCrescente);
+    lOrd->addWidget(rbDecrescente);
+    lado->addWidget(gOrd);
+    ckbMostrarNomes = new QCheckBox(QStringLiteral("Mostrar Nomes"), this);
+    ckbMostrarNomes->setChecked(true);
+    lado->addWidget(ckbMostrarNomes);
+    lado->addStretch();
+    filtros->addLayout(lado);
+    raiz->addLayout(filtros);
+
+    dbgTarifacao = new QTableWidget(0, 10, this);
+    dbgTarifacao->setHorizontalHeaderLabels({"Lin.", "Ramal", "Número/Contato", "Destino", "Senha", "Data", "Hora",
+                                             "Duração", "Tarifa", "Custo"});
+    dbgTarifacao->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgTarifacao->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    dbgTarifacao->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgTarifacao->verticalHeader()->hide();
+    dbgTarifacao->horizontalHeader()->setSectionResizeMode(ColDestino, QHeaderView::Stretch);
+    raiz->addWidget(dbgTarifacao, 1);
+
+    auto* status = new QHBoxLayout;
+    lbQuantidade = new QLabel(this);
+    lbTotal = new QLabel(this);
+    status->addWidget(lbQuantidade, 1);
+    status->addWidget(lbTotal, 1);
+    raiz->addLayout(status);
+
+    auto* botoes = new QHBoxLayout;
+    btnRemover = new QPushButton(QStringLiteral("Re&mover"), this);
+    btnDigitar = new QPushButton(QStringLiteral("&Digitar"), this);
+    btnCalcular = new QPushButton(QStringLiteral("&Calcular"), this);
+    btnAtualizar = new QPushButton(QStringLiteral("&Atualizar"), this);
+    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    btnTarifas = new QPushButton(QStringLiteral("&Tarifas"), this);
+    btnConfigurar = new QPushButton(QStringLiteral("Confi&gurar"), this);
+    btnAjuda = new QPushButton(QStringLiteral("Aj&uda"), this);
+    btnSair = new QPushButton(QStringLiteral("Sai&r"), this);
+    // The report, the tariff editor and the billing settings are not built yet.
+    for (QPushButton* b : {btnImprimir, btnTarifas, btnConfigurar})
+        b->setEnabled(false);
+    for (QPushButton* b : {btnRemover, btnDigitar, btnCalcular, btnAtualizar, btnImprimir, btnTarifas, btnConfigurar,
+                           btnAjuda, btnSair})
+        botoes->addWidget(b);
+    raiz->addLayout(botoes);
+    resize(1000, 640);
+
+    TRConfTarifacao f = Vek ? Vek->ConfTarifacao : TRConfTarifacao{};
+    f = Filtro();
+    LeFiltroTarifacao(f);
+    MostraFiltro(f);
+
+    const auto atualiza = [this] { AtualizaTarifacaoClick(); };
+    for (QCheckBox* c : ckbCategorias)
+        connect(c, &QCheckBox::clicked, this, atualiza);
+    for (QRadioButton* r : {rbDiaAtual, rbSemanaAtual, rbMesAtual, rbPeriodo, rbCrescente, rbDecrescente})
+        connect(r, &QRadioButton::clicked, this, atualiza);
+    connect(ckbMostrarNomes, &QCheckBox::clicked, this, atualiza);
+    for (QLineEdit* e : {eDe, eAte, eInicial, eFinal, eRamal, eNumero, eLinha, eOperadora, eSenha})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (e->isModified()) {
+                e->setModified(false);
+                AtualizaTarifacaoClick();
+            }
+        });
+    connect(dbgTarifacao, &QTableWidget::cellDoubleClicked, this, [this] { DigitarClick(); });
+    connect(btnRemover, &QPushButton::clicked, this, [this] { RemoverClick(); });
+    connect(btnDigitar, &QPushButton::clicked, this, [this] { DigitarClick(); });
+    connect(btnCalcular, &QPushButton::clicked, this, [this] { CalcularClick(); });
+    connect(btnAtualizar, &QPushButton::clicked, this, [this] { AtualizaListaTarifacao(false); });
+    connect(btnAjuda, &QPushButton::clicked, this, [] { MostraAjuda(18); });
+    connect(btnSair, &QPushButton::clicked, this, &QDialog::close);
+}
+
+TRConfTarifacao TfrmTarifacao::Filtro() const
+{
+    TRConfTarifacao f;
+    bool* cats[7] = {&f.TarifacaoLocal, &f.TarifacaoDDD, &f.TarifacaoDDI, &f.TarifacaoCelular,
+                     &f.TarifacaoCobrar, &f.TarifacaoOutras, &f.TarifacaoNenhuma};
+    for (int i = 0; i < 7; ++i)
+        *cats[i] = ckbCategorias[i]->isChecked();
+    f.DiaAtual = rbDiaAtual->isChecked();
+    f.SemanaAtual = rbSemanaAtual->isChecked();
+    f.MesAtual = rbMesAtual->isChecked();
+    f.Periodo = rbPeriodo->isChecked();
+    f.OrdemCrescente = rbCrescente->isChecked();
+    f.TarifacaoNomes = ckbMostrarNomes->isChecked();
+    f.TarifacaoDe = eDe->text().left(20);
+    f.TarifacaoAte = eAte->text().left(20);
+    f.TarifacaoInicial = eInicial->text().left(20);
+    f.TarifacaoFinal = eFinal->text().left(20);
+    f.TarifacaoLinha = eLinha->text().left(20);
+    f.TarifacaoRamal = eRamal->text().left(20);
+    f.TarifacaoNumero = eNumero->text().left(20);
+    f.TarifacaoeDDD = eDDD->text().left(20);
+    f.TarifacaoOperadora = eOperadora->text().left(20);
+    f.TarifacaoSenha = eSenha->text().left(20);
+    return f;
+}
+
+void TfrmTarifacao::MostraFiltro(const TRConfTarifacao& f)
+{
+    const bool cats[7] = {f.TarifacaoLocal, f.TarifacaoDDD, f.TarifacaoDDI, f.TarifacaoCelular,
+                          f.TarifacaoCobrar, f.TarifacaoOutras, f.TarifacaoNenhuma};
+    for (int i = 0; i < 7; ++i)
+        ckbCategorias[i]->setChecked(cats[i]);
+    rbDiaAtual->setChecked(f.DiaAtual);
+    rbSemanaAtual->setChecked(f.SemanaAtual || (!f.DiaAtual && !f.MesAtual && !f.Periodo));
+    rbMesAtual->setChecked(f.MesAtual);
+    rbPeriodo->setChecked(f.Periodo);
+    ckbMostrarNomes->setChecked(f.TarifacaoNomes);
+    eDe->setText(f.TarifacaoDe);
+    eAte->setText(f.TarifacaoAte);
+    eInicial->setText(f.TarifacaoInicial);
+    eFinal->setText(f.TarifacaoFinal);
+    eLinha->setText(f.TarifacaoLinha);
+    eRamal->setText(f.TarifacaoRamal);
+    eNumero->setText(f.TarifacaoNumero);
+    eDDD->setText(f.TarifacaoeDDD);
+    eOperadora->setText(f.TarifacaoOperadora);
+    eSenha->setText(f.TarifacaoSenha);
+}
+
+void TfrmTarifacao::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    const bool pode = VerificaPermissao(3, 1);
+    for (QPushButton* b : {btnRemover, btnDigitar, btnCalcular})
+        b->setEnabled(pode);
+    AtualizaListaTarifacao(false);
+}
+
+void TfrmTarifacao::closeEvent(QCloseEvent* e)
+{
+    const TRConfTarifacao f = Filtro();
+    if (Vek)
+        Vek->ConfTarifacao = f;
+    SalvaFiltroTarifacao(f);
+    QDialog::closeEvent(e);
+}
+
+void TfrmTarifacao::AtualizaTarifacaoClick()
+{
+    if (Vek)
+        Vek->ConfTarifacao = Filtro();
+    AtualizaListaTarifacao(false);
+}
+
+qint32 TfrmTarifacao::CodigoAtual() const
+{
+    const int linha = dbgTarifacao->currentRow();
+    const QTableWidgetItem* i = linha >= 0 ? dbgTarifacao->item(linha, 0) : nullptr;
+    return i ? i->data(Qt::UserRole).toInt() : -1;
+}
+
+QList<qint32> TfrmTarifacao::CodigosSelecionados() const
+{
+    QList<qint32> l;
+    for (const QModelIndex& i : dbgTarifacao->selectionModel()->selectedRows())
+        l << dbgTarifacao->item(i.row(), 0)->data(Qt::UserRole).toInt();
+    return l;
+}
+
+void TfrmTarifacao::AtualizaListaTarifacao(bool Manter)
+{
+    if (!BancoAberto())
+        return;
+    guard(QStringLiteral("Erro ao atualizar a lista de tarifação.\r\nErro:"), [&] {
+        const qint32 atual = CodigoAtual();
+        const TRConfTarifacao f = Filtro();
+        const TSqlTarifacao s = MontaSqlTarifacao(f, [](const QString& t) { return ramalFisicoOuMenos1(t); });
+        TXQuery q(s.Select);
+        s.Vincula(q);
+        q.open();
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        dbgTarifacao->setUpdatesEnabled(false);
+        dbgTarifacao->setRowCount(0);
+        int linha = 0, escolhida = -1;
+        for (; !q.eof(); q.next(), ++linha) {
+            dbgTarifacao->insertRow(linha);
+            const qint32 codigo = q.field("CODIGO").asInteger();
+            const qint32 tarifa = q.field("TARIFA").isNull() ? -1 : q.field("TARIFA").asInteger();
+            const QString textos[] = {
+                CelulaTarifacao::Linha(q.field("TRONCO").asInteger()),
+                textoRamal(quint16(q.field("RAMAL").asInteger()), f.TarifacaoNomes),
+                textoNumero(q.field("NUMERO").asString().trimmed(), f.TarifacaoNomes),
+                q.field("DESTINO").asString().trimmed(),
+                CelulaTarifacao::Senha(q.field("SENHA").asLargeInt()),
+                br.toString(q.field("DATA").asDate(), QStringLiteral("dd/MM/yyyy")),
+                q.field("HORA").asTime().toString(QStringLiteral("HH:mm:ss")),
+                TextoTempo(q.field("DURACAO").asLargeInt()),
+                CelulaTarifacao::Tarifa(tarifa),
+                CelulaTarifacao::Custo(tarifa, q.field("CUSTO").asFloat()),
+            };
+            for (int c = 0; c < 10; ++c) {
+                auto* item = new QTableWidgetItem(textos[c]);
+                if (c == 0)
+                    item->setData(Qt::UserRole, codigo);
+                if (c == ColCusto || c == ColTarifa)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                dbgTarifacao->setItem(linha, c, item);
+            }
+            if (codigo == atual)
+                escolhida = linha;
+        }
+        dbgTarifacao->setUpdatesEnabled(true);
+        dbgTarifacao->resizeColumnsToContents();
+        if (escolhida < 0 || (!Manter && escolhida < 4))
+            escolhida = linha > 0 ? 0 : -1;
+        dbgTarifacao->setCurrentCell(escolhida, 0);
+        lbQuantidade->setText(linha == 0 ? QStringLiteral("Nenhuma chamada")
+                                         : QStringLiteral("Total: %1 Chamadas").arg(linha, 2, 10, QLatin1Char('0')));
+        lbTotal->setText(QStringLiteral("Custo Total: ")
+                         + CelulaTarifacao::Moeda(CalculaCustoTotal(s.Where, s.Valores)));
+    });
+}
+
+void TfrmTarifacao::RemoverClick()
+{
+    guard(QStringLiteral("Erro ao remover a chamada.\r\nErro: "), [&] {
+        if (!VerificaPermissao(3, 3))
+            NegaAcao();
+        QList<qint32> codigos = CodigosSelecionados();
+        if (codigos.isEmpty() && CodigoAtual() >= 0)
+            codigos << CodigoAtual();
+        if (codigos.isEmpty())
+            return;
+        const QString pergunta = codigos.size() < 2 ? QStringLiteral("Deseja realmente excluir a chamada selecionada?")
+                                                    : QStringLiteral("Deseja realmente excluir as Tarifacao selecionadas?");
+        if (Mensagens().ask(pergunta, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No) != MsgButton::Yes)
+            return;
+        for (qint32 c : codigos)
+            ApagaChamada(c);
+        AtualizaListaTarifacao(true);
+    });
+}
+
+void TfrmTarifacao::DigitarClick()
+{
+    const qint32 codigo = CodigoAtual();
+    if (codigo < 0)
+        return;
+    MostraDigitar(codigo);
+    AtualizaListaTarifacao(true);
+}
+
+void TfrmTarifacao::CalcularClick()
+{
+    guard(QStringLiteral("Erro no cálculo da tarifação.\r\nErro:"), [&] {
+        if (!VerificaPermissao(3, 1))
+            NegaAcao();
+        if (Mensagens().ask(QStringLiteral("Deseja realmente calcular todas as chamadas listadas?\r\n\r\nAviso: Esta "
+                                           "operação pode demorar alguns instantes!"),
+                            MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel)
+            != MsgButton::Yes)
+            return;
+        const TSqlTarifacao s = MontaSqlTarifacao(Filtro(), [](const QString& t) { return ramalFisicoOuMenos1(t); });
+        const TResultadoRecalculo r = RecalculaTarifacao(s.Where, s.Valores, classificaGravada, JanelaProgressoUsuarios());
+        AtualizaListaTarifacao(true);
+        if (r.Falhas > 0)
+            Mensagens().warn(QStringLiteral("%1 chamada(s) não puderam ser tarifadas e ficaram como estavam.")
+                                 .arg(r.Falhas));
+    });
+}
+
+void MostraTarifacao()
+{
+    guard(QStringLiteral("Erro ao abrir lista de tarifação.\r\nErro:"), [] {
+        if (!VerificaPermissao(3, 0))
+            NegaAcao();
+        if (!frmTarifacao)
+            frmTarifacao = new TfrmTarifacao;
+        frmTarifacao->show();
+        frmTarifacao->raise();
+        frmTarifacao->activateWindow();
+    });
+}

@@ -1,6 +1,7 @@
 #include "MensagensRede.h"
 
 #include "core/app/ConfiguracoesKiv.h"
+#include "core/app/ControleKiv.h"
 #include "core/app/ModeloKiv.h"
 #include "core/app/Servicos.h"
 #include "core/link/Buffer.h"
@@ -118,6 +119,24 @@ void apagaSeVazio(TModeloKiv& m, TCanal*& canal)
         m.CanalAtual = CanalPrincipal;
 }
 
+// The other station of a private conversation: its target when this station
+// created it, its creator when the other one did (a known station first);
+// empty when there is none, and then nothing is sent: a private text never
+// goes to all.
+QString outraParte(const TCanal& canal)
+{
+    const QString eu = enderecoLocal();
+    const TModeloKiv* m = ModeloKiv();
+    const QString enderecos[] = {canal.Destino, canal.Criador};
+    for (const QString& e : enderecos)
+        if (!e.isEmpty() && e != eu && m && m->Clientes.ProcuraEndereco(e))
+            return e;
+    for (const QString& e : enderecos)
+        if (!e.isEmpty() && e != eu)
+            return e;
+    return {};
+}
+
 void recarrega(const std::function<void(int)>& acao, const TBuffer& b)
 {
     bloco(b, 5, 4);
@@ -231,7 +250,6 @@ void RecebeMensagemCanal(const QString& Origem, const TBuffer& Buffer)
     TMensagem msg;
     msg.Endereco = Origem;
     msg.Tipo = Buffer.LeWord(5);
-    msg.IP = textoCampo(Buffer, 7, 16);
     msg.Canal = textoCampo(Buffer, 23, 33);
     msg.Texto = textoCampo(Buffer, 56, -1).left(200);
     msg.Hora = Clock::now().time();
@@ -269,11 +287,7 @@ void RecebeInfoCanal(const TBuffer& Buffer)
                 canal->AdicionaMembro(membro.trimmed());
         }
         if (canal->Tipo == TCanal::Particular && !canal->Membros.isEmpty()) {
-            if (!m->CanaisAbertos.contains(canal->Nome))
-                m->CanaisAbertos << canal->Nome;
-            m->CanalAtual = canal->Nome;
-            if (Servicos().Terminal.EntraCanal)
-                Servicos().Terminal.EntraCanal(canal->Nome);
+            EntraCanalKiv(canal);
             CriaMensagemLocal(true, QStringLiteral("Inicio da conversa particular com ") + canal->Nome, canal->Nome);
         }
         apagaSeVazio(*m, canal);
@@ -339,14 +353,7 @@ void EnviaMensagemCanal(const QString& Destino, const QString& Canal, const QStr
     QString nomeCanal = Canal;
     const TCanal* canal = m->Canais.ProcuraCanal(Canal);
     if (canal && canal->Tipo == TCanal::Particular) {
-        const TCliente* outro = m->Clientes.ProcuraEndereco(canal->Destino);
-        if (!outro || outro->Endereco == local) {
-            outro = m->Clientes.ProcuraEndereco(canal->Criador);
-            if (outro && outro->Endereco == local)
-                outro = nullptr;
-        }
-        if (outro)
-            alvo = outro->Endereco;
+        alvo = outraParte(*canal);
         nomeCanal = Kiv().ApelidoCliente;
     } else if (const TCliente* c = m->Clientes.ProcuraApelido(Destino); c && c->Endereco != local) {
         alvo = c->Endereco;
@@ -360,18 +367,20 @@ void EnviaMensagemCanal(const QString& Destino, const QString& Canal, const QStr
     TBuffer copia = *b;
     copia.Finaliza();
     copia.Decodifica();
-    envia(std::move(b));
+    if (!canal || canal->Tipo != TCanal::Particular || !alvo.isEmpty())
+        envia(std::move(b));
     RecebeMensagemCanal(local, copia);
 }
 
 void AnunciaEstacao()
 {
     const int pausa = LigacaoEstacoes().PausaAnuncio ? LigacaoEstacoes().PausaAnuncio() : 0;
-    auto anuncia = [] {
-        QByteArray registro(TCliente::TamanhoRegistro, '\0');
-        if (TModeloKiv* m = ModeloKiv())
-            if (const TCliente* eu = m->Clientes.ProcuraEndereco(enderecoLocal()))
-                registro = eu->MontaRegistro();
+    // The record as it is now: a status announced is changed right after.
+    QByteArray registro(TCliente::TamanhoRegistro, '\0');
+    if (TModeloKiv* m = ModeloKiv())
+        if (const TCliente* eu = m->Clientes.ProcuraEndereco(enderecoLocal()))
+            registro = eu->MontaRegistro();
+    auto anuncia = [registro] {
         auto b = novaMensagem(TipoMensagemRede::Anuncio);
         b->AdicionaBloco(registro.constData(), quint16(registro.size()));
         envia(std::move(b));
@@ -395,8 +404,10 @@ void EnviaInfoCanal(const TCanal* Canal)
     registro.Mensagens.clear();
     auto b = novaMensagem(TipoMensagemRede::InfoCanal);
     if (Canal->Tipo == TCanal::Particular) {
-        b->Destino = Canal->Destino;
+        b->Destino = outraParte(*Canal);
         registro.Nome = Kiv().ApelidoCliente;
+        if (b->Destino.isEmpty())
+            return;
     }
     const QByteArray r = registro.MontaRegistro();
     b->AdicionaBloco(r.constData(), quint16(r.size()));
@@ -429,11 +440,10 @@ void EnviaAcaoCanal(quint8 Acao, const TCanal* Canal)
     QString nome = Canal->Nome;
     QString alvo;
     if (Canal->Tipo == TCanal::Particular) {
-        if (TModeloKiv* m = ModeloKiv())
-            if (const TCliente* outro = m->Clientes.ProcuraEndereco(Canal->Destino); outro && outro->Endereco != enderecoLocal()) {
-                alvo = outro->Endereco;
-                nome = Kiv().ApelidoCliente;
-            }
+        alvo = outraParte(*Canal);
+        nome = Kiv().ApelidoCliente;
+        if (alvo.isEmpty())
+            return;
     }
     auto b = novaMensagem(Acao);
     b->AdicionaTexto(nome, 33);

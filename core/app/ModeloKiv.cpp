@@ -58,8 +58,8 @@ void RecebeMensagemKiv(TMensagem Mensagem)
     const bool sistema = Mensagem.Sistema;
     canal->Mensagens.push_back(std::move(Mensagem));
     const TServicosTerminal& t = Servicos().Terminal;
-    if (canal->Nome == m->CanalAtual && t.MostraMensagensCanal)
-        t.MostraMensagensCanal();
+    if (canal->Nome == m->CanalAtual && t.MostraMensagem)
+        t.MostraMensagem(canal->Mensagens.back());
     if (!sistema && Kiv().MostrarPopup && t.TrazJanelaKiv)
         t.TrazJanelaKiv();
 }

@@ -25,7 +25,7 @@ void CriaModeloKiv();
 void LiberaModeloKiv();
 
 // Files a message: dropped when its channel is not joined; kept with the
-// channel's messages; the window is refreshed when it is the current channel,
+// channel's messages; shown at the end of the pane when it is the current channel,
 // and a chat text brings the window up when the settings ask for it.
 void RecebeMensagemKiv(TMensagem Mensagem);
 // A message of this station (its address, now), filed like a received one.

@@ -7,6 +7,7 @@
 
 class QWidget;
 class TfrmComunicacao;
+struct TMensagem;
 
 // This station's extension as the operator terminal's mirror last saw it.
 struct TEstadoChamadaTerminal {
@@ -63,10 +64,11 @@ struct TServicosTerminal {
     std::function<void(quint8 Saida, quint8 IndiceRamal)> AcionaSaida;
 
     // Messaging window, on the messaging model of the station messages.
-    std::function<void(const QString& Canal)> EntraCanal;
     std::function<void()> AtualizaClientes;
     std::function<void()> AtualizaCanais;
     std::function<void()> MostraMensagensCanal;
+    // A message filed in the current channel, added at the end of the pane.
+    std::function<void(const TMensagem&)> MostraMensagem;
     // A chat text arrived (not a notice): the window comes up when its
     // settings ask for it.
     std::function<void()> TrazJanelaKiv;

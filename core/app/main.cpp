@@ -1,5 +1,6 @@
 #include "core/app/Instancia.h"
 #include "core/app/Servicos.h"
+#include "core/app/ui/FrmKiv.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/app/ui/SinaisEncerramento.h"
 #include "core/link/FormComunicacao.h"
@@ -51,6 +52,7 @@ namespace {
 // The parts of the program built on the core fill their services.
 void registraServicos()
 {
+    RegistraServicosKiv();
 #ifdef VEK_COM_PROGRAMMING
     RegistraServicosProgramacao();
 #endif

@@ -1,5 +1,6 @@
 #include "AmbienteApp.h"
 
+#include "core/app/Cliente.h"
 #include "core/app/ConfiguracoesKiv.h"
 #include "core/app/MensagensRede.h"
 #include "core/app/ModeloKiv.h"
@@ -48,4 +49,29 @@ void AmbienteApp::AbreBancoTeste()
     QDir().mkpath(pasta);
     AbreBanco(pasta, ConfigBanco{});
     AtualizaTabelasBanco();
+}
+
+EstacoesGravadas::EstacoesGravadas() : anterior_(LigacaoEstacoes())
+{
+    LigacaoEstacoes().Envia = [this](std::unique_ptr<TBuffer> b) {
+        Enviados.push_back(std::move(b));
+        return true;
+    };
+    LigacaoEstacoes().OrigemRecebimento = [this] { return Origem; };
+    LigacaoEstacoes().RegistraLog = [this](const QString& l) { Log << l; };
+    LigacaoEstacoes().PausaAnuncio = [] { return 0; };
+}
+
+EstacoesGravadas::~EstacoesGravadas()
+{
+    LigacaoEstacoes() = anterior_;
+}
+
+QByteArray RegistroEstacao(const QString& Apelido, const QString& Endereco, quint8 Status)
+{
+    TCliente c;
+    c.Apelido = Apelido;
+    c.Endereco = Endereco;
+    c.Status = Status;
+    return c.MontaRegistro();
 }

@@ -3,6 +3,7 @@
 #include "core/app/Canal.h"
 #include "core/app/Cliente.h"
 #include "core/app/ConfiguracoesKiv.h"
+#include "core/app/ControleKiv.h"
 #include "core/app/MensagensRede.h"
 #include "core/app/ModeloKiv.h"
 #include "core/link/Buffer.h"
@@ -92,23 +93,10 @@ protected:
     void SetUp() override
     {
         AmbienteApp::SetUp();
-        anterior = LigacaoEstacoes();
-        LigacaoEstacoes().Envia = [this](std::unique_ptr<TBuffer> b) {
-            enviados.push_back(std::move(b));
-            return true;
-        };
-        LigacaoEstacoes().OrigemRecebimento = [this] { return origem; };
-        LigacaoEstacoes().RegistraLog = [this](const QString& l) { log << l; };
         LigacaoEstacoes().EncerraPrograma = [this] { ++encerramentos; };
-        LigacaoEstacoes().PausaAnuncio = [] { return 0; };
         Kiv().ApelidoCliente = QStringLiteral("Eu");
         CriaModeloKiv();
         m = ModeloKiv();
-    }
-    void TearDown() override
-    {
-        LigacaoEstacoes() = anterior;
-        AmbienteApp::TearDown();
     }
     static TBuffer mensagem(quint8 tipo, const QByteArray& dados, quint16 valor = 0)
     {
@@ -121,11 +109,7 @@ protected:
     }
     static QByteArray anuncio(const QString& apelido, const QString& endereco, quint8 status)
     {
-        TCliente c;
-        c.Apelido = apelido;
-        c.Endereco = endereco;
-        c.Status = status;
-        return c.MontaRegistro();
+        return RegistroEstacao(apelido, endereco, status);
     }
     void recebe(TBuffer b) { TrataMensagemRede(b); }
     QStringList textos(const QString& canal) const
@@ -137,10 +121,10 @@ protected:
         return t;
     }
 
-    TLigacaoEstacoes anterior;
-    std::vector<std::unique_ptr<TBuffer>> enviados;
-    QString origem = QStringLiteral("10.0.0.2");
-    QStringList log;
+    EstacoesGravadas rede;
+    std::vector<std::unique_ptr<TBuffer>>& enviados = rede.Enviados;
+    QString& origem = rede.Origem;
+    QStringList& log = rede.Log;
     int encerramentos = 0;
     TModeloKiv* m = nullptr;
 };
@@ -336,6 +320,331 @@ TEST_F(Estacoes, PedidoDeAnuncioResponde)
     eu.CarregaRegistro(registro);
     EXPECT_EQ(eu.Apelido, QStringLiteral("Eu"));
     EXPECT_EQ(eu.Endereco, QStringLiteral("10.0.0.1"));
+}
+
+// The data of a sent frame, from byte 7 to the address fields at its end.
+QByteArray dadosEnviados(const TBuffer& b)
+{
+    const int fim = int(b.Tamanho) - 34;
+    return QByteArray(reinterpret_cast<const char*>(b.Bytes.data()) + 7, qMax(0, fim - 7));
+}
+
+// A short-string field of Largura bytes written by hand: length, text, zeros.
+QByteArray campoCurto(const QByteArray& texto, int largura)
+{
+    QByteArray c(largura, '\0');
+    c[0] = char(texto.size());
+    c.replace(1, texto.size(), texto);
+    return c;
+}
+
+// A zero-ended text field of Largura bytes written by hand.
+QByteArray campoZero(const QByteArray& texto, int largura)
+{
+    QByteArray c(largura, '\0');
+    c.replace(0, texto.size(), texto);
+    return c;
+}
+
+TEST_F(Estacoes, CadaTipoEnviadoComOsBytesDoQuadro)
+{
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 1)));
+    enviados.clear();
+    auto publico = std::make_unique<TCanal>(QStringLiteral("Vendas"), TCanal::Publico);
+    publico->Topico = QStringLiteral("metas");
+    publico->Criador = QStringLiteral("10.0.0.1");
+    publico->Destino = QStringLiteral("255.255.255.255");
+    publico->Membros << QStringLiteral("10.0.0.1") << QStringLiteral("10.0.0.2");
+    TCanal* vendas = m->Canais.Adiciona(std::move(publico));
+
+    // The channel record by hand: name, kind, topic, flag, creator, target.
+    const QByteArray registroVendas = campoCurto("Vendas", 33) + QByteArray(1, '\x01') + campoCurto("metas", 65)
+                                      + QByteArray(1, '\0') + campoCurto("10.0.0.1", 16)
+                                      + campoCurto("255.255.255.255", 16);
+    ASSERT_EQ(registroVendas.size(), 132);
+    // This station's record: "Eu", 10.0.0.1, status 1, the default font.
+    QByteArray fonte(48, '\0');
+    fonte.replace(0, 14, campoCurto("MS Sans Serif", 14));
+    fonte[40] = 8;
+    const QByteArray registroEu = campoCurto("Eu", 33) + campoCurto("10.0.0.1", 16) + QByteArray(33, '\0')
+                                  + QByteArray("\x01\x00", 2) + fonte + QByteArray(4, '\0');
+    ASSERT_EQ(registroEu.size(), 136);
+
+    struct Caso {
+        const char* nome;
+        std::function<void()> envia;
+        quint8 tipo;
+        QByteArray dados;
+        QString destino;
+    };
+    const Caso casos[] = {
+        {"anúncio", [] { AnunciaEstacao(); }, 0, registroEu, {}},
+        {"texto", [] { EnviaMensagemCanal(QString(), QStringLiteral("Vendas"), QStringLiteral("olá")); }, 1,
+         QByteArray(16, '\0') + campoZero("Vendas", 33) + QByteArray("ol\xE1\0", 4), {}},
+        {"pedido de anúncio", [] { SolicitaAnuncios(); }, 2, {}, {}},
+        {"canal", [vendas] { EnviaInfoCanal(vendas); }, 3, registroVendas + QByteArray("10.0.0.1,10.0.0.2\0", 18), {}},
+        {"encerrar", [] { EncerraEstacoes(); }, 4, {}, {}},
+        {"entrou", [vendas] { EnviaAcaoCanal(6, vendas); }, 6, campoZero("Vendas", 33) + campoZero("10.0.0.1", 16), {}},
+        {"saiu", [vendas] { EnviaAcaoCanal(7, vendas); }, 7, campoZero("Vendas", 33) + campoZero("10.0.0.1", 16), {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        enviados.clear();
+        c.envia();
+        ASSERT_EQ(enviados.size(), 1u);
+        const TBuffer& b = *enviados.front();
+        EXPECT_EQ(b.Opcode, 0xA0);
+        EXPECT_EQ(b.LeByte(4), c.tipo);
+        EXPECT_EQ(b.LeWord(5), 0);
+        EXPECT_EQ(dadosEnviados(b).toHex(' '), c.dados.toHex(' '));
+        EXPECT_EQ(b.Destino, c.destino);
+    }
+}
+
+TEST_F(Estacoes, AnunciosAtualizamUmaEstacaoPorEndereco)
+{
+    struct Caso {
+        const char* nome;
+        QString apelido;
+        QString endereco;
+        quint8 status;
+        int estacoes;         // known after the record, this one included
+        QString apelidoLido;  // of the station at the address
+        quint8 statusLido;
+        int avisos;           // notices in "Principal"
+    };
+    // One after the other, on one model.
+    const Caso casos[] = {
+        {"entra", "Ana", "10.0.0.2", 0, 2, "Ana", 1, 1},
+        {"ausente: sem aviso", "Ana", "10.0.0.2", 2, 2, "Ana", 2, 1},
+        {"mesmo endereço, outro apelido", "Aninha", "10.0.0.2", 1, 2, "Aninha", 1, 1},
+        {"mesmo apelido, outro endereço", "Aninha", "10.0.0.3", 1, 3, "Aninha", 1, 1},
+        {"sai", "Aninha", "10.0.0.2", 3, 2, "", 0, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        origem = c.endereco;
+        recebe(mensagem(0, anuncio(c.apelido, c.endereco, c.status)));
+        EXPECT_EQ(m->Clientes.Count(), c.estacoes);
+        const TCliente* cliente = m->Clientes.ProcuraEndereco(c.endereco);
+        if (c.apelidoLido.isEmpty()) {
+            EXPECT_EQ(cliente, nullptr);
+        } else {
+            ASSERT_NE(cliente, nullptr);
+            EXPECT_EQ(cliente->Apelido, c.apelidoLido);
+            EXPECT_EQ(cliente->Status, c.statusLido);
+            EXPECT_EQ(cliente->Local, 0);
+        }
+        EXPECT_EQ(textos(CanalPrincipal).size(), c.avisos);
+    }
+    EXPECT_EQ(m->Clientes.PegaClienteLocal()->Endereco, QStringLiteral("10.0.0.1"));
+}
+
+TEST_F(Estacoes, TextosSoNosCanaisAbertos)
+{
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 1)));
+    m->Canais.Adiciona(std::make_unique<TCanal>(QStringLiteral("Vendas"), TCanal::Publico));
+    auto texto = [](const QByteArray& canal, const QByteArray& t) {
+        return QByteArray(16, '\0') + campoZero(canal, 33) + t + '\0';
+    };
+    recebe(mensagem(1, texto("Vendas", "não aberto")));
+    recebe(mensagem(1, texto("Nenhum", "canal que não existe")));
+    recebe(mensagem(1, texto("Principal", "oi")));
+    EXPECT_TRUE(m->Canais.ProcuraCanal(QStringLiteral("Vendas"))->Mensagens.empty());
+    ASSERT_EQ(textos(CanalPrincipal), QStringList({"oi"}));
+    const TMensagem& msg = m->Canais.PegaCanalPrincipal()->Mensagens.front();
+    EXPECT_FALSE(msg.Sistema);
+    EXPECT_TRUE(msg.IP.isEmpty());
+    // This station's own text comes back in the channel being shown.
+    m->CanaisAbertos << QStringLiteral("Vendas");
+    m->CanalAtual = QStringLiteral("Vendas");
+    origem = QStringLiteral("10.0.0.1");
+    recebe(mensagem(1, texto("Principal", "meu")));
+    EXPECT_EQ(textos(QStringLiteral("Vendas")), QStringList({"meu"}));
+}
+
+TEST_F(Estacoes, EntradaNoCanalSoDeEstacaoEConhecida)
+{
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 1)));
+    auto vendas = std::make_unique<TCanal>(QStringLiteral("Vendas"), TCanal::Publico);
+    vendas->Membros << QStringLiteral("10.0.0.1");
+    m->Canais.Adiciona(std::move(vendas));
+    m->CanaisAbertos << QStringLiteral("Vendas");
+    const QByteArray acao = campoZero("Vendas", 33) + campoZero("10.0.0.2", 16);
+    recebe(mensagem(6, acao));
+    recebe(mensagem(6, acao));  // once only
+    EXPECT_EQ(m->Canais.ProcuraCanal(QStringLiteral("Vendas"))->Membros, QStringList({"10.0.0.1", "10.0.0.2"}));
+    EXPECT_EQ(textos(QStringLiteral("Vendas")), QStringList({"Ana entrou no canal!"}));
+    // A station nobody knows, and a channel nobody knows: nothing.
+    origem = QStringLiteral("10.0.0.3");
+    recebe(mensagem(6, campoZero("Vendas", 33) + campoZero("10.0.0.3", 16)));
+    origem = QStringLiteral("10.0.0.2");
+    recebe(mensagem(6, campoZero("Outro", 33) + acao.mid(33)));
+    EXPECT_EQ(m->Canais.ProcuraCanal(QStringLiteral("Vendas"))->Membros.size(), 2);
+    EXPECT_EQ(m->Canais.Count(), 2);
+    recebe(mensagem(7, acao));
+    EXPECT_EQ(textos(QStringLiteral("Vendas")).last(), QStringLiteral("Ana saiu do canal!"));
+    EXPECT_EQ(m->Canais.ProcuraCanal(QStringLiteral("Vendas"))->Membros, QStringList({"10.0.0.1"}));
+}
+
+TEST_F(Estacoes, PedidoDeCanaisRespondeComOsPublicos)
+{
+    m->Canais.Adiciona(std::make_unique<TCanal>(QStringLiteral("Vendas"), TCanal::Publico));
+    m->Canais.Adiciona(std::make_unique<TCanal>(QStringLiteral("Ana"), TCanal::Particular));
+    recebe(mensagem(5, {}));
+    ASSERT_EQ(enviados.size(), 1u);
+    EXPECT_EQ(enviados.front()->LeByte(4), 3);
+    EXPECT_EQ(enviados.front()->LeByte(7), 6);
+}
+
+// This station's own acts on channels.
+
+TEST_F(Estacoes, CanalCriadoEntraEAnuncia)
+{
+    TCanal* c = CriaCanalKiv(QStringLiteral("Vendas"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Tipo, TCanal::Publico);
+    EXPECT_EQ(c->Criador, QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(c->Destino, QStringLiteral("255.255.255.255"));
+    EXPECT_EQ(c->Membros, QStringList({"10.0.0.1"}));
+    EXPECT_EQ(m->CanaisAbertos, QStringList({"Principal", "Vendas"}));
+    EXPECT_EQ(m->CanalAtual, QStringLiteral("Vendas"));
+    // Already a member: no "joined", only the channel, to every station.
+    ASSERT_EQ(enviados.size(), 1u);
+    EXPECT_EQ(enviados.front()->LeByte(4), 3);
+    EXPECT_TRUE(enviados.front()->Destino.isEmpty());
+    EXPECT_EQ(CriaCanalKiv(QStringLiteral("Vendas")), nullptr);
+    EXPECT_EQ(CriaCanalKiv(CanalPrincipal), nullptr);
+    EXPECT_EQ(m->Canais.Count(), 2);
+}
+
+TEST_F(Estacoes, FecharCanal)
+{
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 1)));
+    // "Principal" stays.
+    TCanal* principal = m->Canais.PegaCanalPrincipal();
+    EXPECT_EQ(FechaCanalKiv(principal), FechamentoCanal::Principal);
+    EXPECT_NE(principal, nullptr);
+    EXPECT_TRUE(enviados.empty());
+
+    // A public channel that Ana is still in stays listed, no longer joined.
+    TCanal* vendas = CriaCanalKiv(QStringLiteral("Vendas"));
+    vendas->Membros << origem;
+    enviados.clear();
+    EXPECT_EQ(FechaCanalKiv(vendas), FechamentoCanal::Fechado);
+    ASSERT_NE(vendas, nullptr);
+    EXPECT_EQ(vendas->Membros, QStringList({"10.0.0.2"}));
+    EXPECT_EQ(m->CanaisAbertos, QStringList({"Principal"}));
+    EXPECT_EQ(m->CanalAtual, CanalPrincipal);
+    ASSERT_EQ(enviados.size(), 1u);
+    EXPECT_EQ(enviados.front()->LeByte(4), 7);
+    // Joined again from the list; when Ana leaves too and this one closes it, it goes.
+    EntraCanalKiv(vendas);
+    vendas->RemoveMembro(origem);
+    FechaCanalKiv(vendas);
+    EXPECT_EQ(vendas, nullptr);
+    EXPECT_EQ(m->Canais.ProcuraCanal(QStringLiteral("Vendas")), nullptr);
+
+    // A private conversation goes at once; the other side is told, by this station's nickname.
+    TCanal* conversa = AbreConversaParticularKiv(m->Clientes.ProcuraEndereco(origem));
+    ASSERT_NE(conversa, nullptr);
+    enviados.clear();
+    FechaCanalKiv(conversa);
+    EXPECT_EQ(conversa, nullptr);
+    EXPECT_EQ(m->Canais.ProcuraCanal(QStringLiteral("Ana")), nullptr);
+    ASSERT_EQ(enviados.size(), 1u);
+    EXPECT_EQ(enviados.front()->LeByte(4), 7);
+    EXPECT_EQ(enviados.front()->LeTexto(7), QStringLiteral("Eu"));
+    EXPECT_EQ(enviados.front()->Destino, origem);
+}
+
+TEST_F(Estacoes, ConversaParticularDosDoisLados)
+{
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 1)));
+    EXPECT_EQ(AbreConversaParticularKiv(m->Clientes.PegaClienteLocal()), nullptr);
+    TCanal* conversa = AbreConversaParticularKiv(m->Clientes.ProcuraEndereco(origem));
+    ASSERT_NE(conversa, nullptr);
+    EXPECT_EQ(conversa->Nome, QStringLiteral("Ana"));
+    EXPECT_EQ(conversa->Tipo, TCanal::Particular);
+    EXPECT_EQ(conversa->Membros, QStringList({"10.0.0.1", "10.0.0.2"}));
+    EXPECT_EQ(m->CanalAtual, QStringLiteral("Ana"));
+    // The other side learns of it under this station's nickname, and only it.
+    ASSERT_EQ(enviados.size(), 1u);
+    const TBuffer& info = *enviados.front();
+    EXPECT_EQ(info.LeByte(4), 3);
+    EXPECT_EQ(info.Destino, origem);
+    QByteArray registro(132, '\0');
+    ASSERT_TRUE(info.LeBloco(7, registro.data(), 132));
+    EXPECT_EQ(TCanal::NomeRegistro(registro), QStringLiteral("Eu"));
+    EXPECT_EQ(TCanal::TipoRegistro(registro), TCanal::Particular);
+    // Opening it again joins the same one.
+    enviados.clear();
+    EXPECT_EQ(AbreConversaParticularKiv(m->Clientes.ProcuraEndereco(origem)), conversa);
+    EXPECT_TRUE(enviados.empty());
+
+    // Seen from the side that received it: its texts and its end go back to
+    // the creator (the target is this station itself).
+    m->Canais.ApagaCanal(conversa);
+    m->CanaisAbertos.removeAll(QStringLiteral("Ana"));
+    TCanal recebida(QStringLiteral("Ana"), TCanal::Particular);
+    recebida.Criador = origem;
+    recebida.Destino = QStringLiteral("10.0.0.1");
+    recebe(mensagem(3, recebida.MontaRegistro() + QByteArray("10.0.0.2,10.0.0.1") + '\0'));
+    ASSERT_EQ(m->CanalAtual, QStringLiteral("Ana"));
+    enviados.clear();
+    EnviaMensagemCanal(QString(), QStringLiteral("Ana"), QStringLiteral("oi"));
+    TCanal* lado = m->Canais.ProcuraCanal(QStringLiteral("Ana"));
+    FechaCanalKiv(lado);
+    ASSERT_EQ(enviados.size(), 2u);
+    for (const auto& b : enviados) {
+        EXPECT_EQ(b->Destino, origem);
+        EXPECT_EQ(b->LeTexto(b->LeByte(4) == 1 ? 23 : 7), QStringLiteral("Eu"));
+    }
+}
+
+TEST_F(Estacoes, ConversaSemOutraEstacaoNaoVaiParaTodos)
+{
+    auto conversa = std::make_unique<TCanal>(QStringLiteral("Ninguém"), TCanal::Particular);
+    conversa->Criador = QStringLiteral("10.0.0.1");
+    conversa->Destino = QStringLiteral("10.0.0.1");
+    m->Canais.Adiciona(std::move(conversa));
+    m->CanaisAbertos << QStringLiteral("Ninguém");
+    m->CanalAtual = QStringLiteral("Ninguém");
+    EnviaMensagemCanal(QString(), QStringLiteral("Ninguém"), QStringLiteral("segredo"));
+    EXPECT_TRUE(enviados.empty());
+    EXPECT_EQ(textos(QStringLiteral("Ninguém")), QStringList({"segredo"}));
+}
+
+TEST_F(Estacoes, EstadoProprioAnunciado)
+{
+    struct Caso {
+        quint8 status;
+        quint8 anunciado;
+        quint8 depois;
+    };
+    for (const Caso c : {Caso{0, 0, 1}, Caso{2, 2, 2}, Caso{3, 3, 3}}) {
+        SCOPED_TRACE(int(c.status));
+        enviados.clear();
+        MudaStatusKiv(c.status);
+        ASSERT_EQ(enviados.size(), 1u);
+        EXPECT_EQ(enviados.front()->LeByte(4), 0);
+        EXPECT_EQ(enviados.front()->LeByte(7 + 82), c.anunciado);
+        EXPECT_EQ(m->Clientes.PegaClienteLocal()->Status, c.depois);
+    }
+}
+
+TEST_F(Estacoes, LinhaDaMensagem)
+{
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 1)));
+    TMensagem msg;
+    msg.Hora = QTime(9, 5, 7);
+    msg.Texto = QStringLiteral("olá");
+    msg.Endereco = origem;
+    EXPECT_EQ(MontaMensagem(msg), QStringLiteral("[09:05:07] <Ana> olá"));
+    msg.Endereco = QStringLiteral("10.0.0.5");
+    EXPECT_EQ(MontaMensagem(msg), QStringLiteral("[09:05:07]  <10.0.0.5> olá"));
+    msg.Sistema = true;
+    EXPECT_EQ(MontaMensagem(msg), QStringLiteral("[09:05:07] olá"));
 }
 
 } // namespace

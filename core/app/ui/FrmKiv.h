@@ -1,0 +1,94 @@
+#pragma once
+#include <QIcon>
+#include <QMainWindow>
+#include <QPointer>
+#include <QVector>
+#include <functional>
+
+class QAction;
+class QButtonGroup;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QTextEdit;
+class QToolButton;
+class TCanal;
+class TCliente;
+class TLampada;
+struct TMensagem;
+
+// "KIV - Mensagens Instantâneas NORLIT": the messaging window. The peers of
+// the current channel, every channel, a button for each of the first eight
+// channels joined, the current channel's messages and the line to send.
+// Lives as long as the program; closing it only hides it.
+class TfrmKiv : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int BotoesCanal = 8;
+
+    explicit TfrmKiv(QWidget* parent = nullptr);
+    ~TfrmKiv() override;
+
+    QToolButton* sbtnCliente;
+    QMenu* pmenuUsuario;
+    QToolButton* sbtnCriarCanal;
+    QToolButton* sbtnFecharCanal;
+    QToolButton* spbtnConfigurar;
+    QToolButton* spbtnAjuda;
+    QListWidget* lvwClientes;
+    QMenu* pMenuMensagem;
+    QListWidget* lvwCanais;
+    QLabel* cbCanal;
+    QTextEdit* reMensagem;
+    QVector<QToolButton*> sbtnCanal;
+    QVector<QFrame*> bvCanal;
+    QButtonGroup* grupoCanais;
+    QLineEdit* eMensagem;
+    QPushButton* btnEnviar;
+    TLampada* lmpRecepcao;
+    TLampada* lmpEnvio;
+    QAction* acAtualizar;
+    QAction* acEnviar;
+    QAction* acApagarUltima;
+    QAction* acApagarTodas;
+    QAction* acSalvarLog;
+
+    // The name of a new channel ("Novo Canal"); false when not given.
+    std::function<bool(QString& Nome)> PerguntaNomeCanal;
+
+    void AtualizaClientes();
+    void AtualizaCanais();
+    void MostraMensagensCanal();
+    // Adds a message at the end of the pane, in its font.
+    void MostraMensagem(const TMensagem& Mensagem);
+    void EntraCanal(TCanal* Canal);
+    void FechaCanal(TCanal* Canal);
+    void CriaCanal();
+    void AbreConversaParticular(const TCliente* Cliente);
+    // The edit line to the current channel.
+    void Envia();
+    // An arriving text brings the window up (not over a modal window).
+    void TrazJanela();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void montaBarra();
+    void montaMenus();
+    TCliente* clienteSelecionado() const;
+
+    QIcon icones_[5];
+};
+
+// The window, nullptr until the program entry creates it.
+extern QPointer<TfrmKiv> frmKiv;
+
+// The messaging entries of the services: the window, its refreshes and the
+// main window's commands.
+void RegistraServicosKiv();

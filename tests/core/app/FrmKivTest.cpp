@@ -1,0 +1,228 @@
+#include "AmbienteApp.h"
+
+#include "core/app/Canal.h"
+#include "core/app/ConfiguracoesKiv.h"
+#include "core/app/MensagensRede.h"
+#include "core/app/ModeloKiv.h"
+#include "core/app/ui/FrmKiv.h"
+#include "core/link/Buffer.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+
+// The messaging window on a model of this station ("Eu", 10.0.0.1) that
+// knows Ana (10.0.0.2); frames sent are recorded.
+class JanelaKiv : public AmbienteApp {
+protected:
+    void SetUp() override
+    {
+        AmbienteApp::SetUp();
+        Kiv().ApelidoCliente = QStringLiteral("Eu");
+        Kiv().FontePadrao.Nome = QStringLiteral("Padrao");
+        CriaModeloKiv();
+        m = ModeloKiv();
+        RegistraServicosKiv();
+        Servicos().Terminal.CriaJanelaKiv();
+        ASSERT_TRUE(frmKiv);
+        auto ana = std::make_unique<TCliente>();
+        ana->Apelido = QStringLiteral("Ana");
+        ana->Endereco = origem;
+        ana->Fonte.Nome = QStringLiteral("Fonte da Ana");
+        ana->Fonte.Cor = 0x000000FF;
+        m->Clientes.Adiciona(std::move(ana));
+        m->Canais.PegaCanalPrincipal()->Membros << origem;
+    }
+    void TearDown() override
+    {
+        delete frmKiv.data();
+        AmbienteApp::TearDown();
+    }
+    // A chat text arriving from the current sender.
+    void chega(const QString& canal, const QString& texto)
+    {
+        TBuffer b(true, 0xA0);
+        b.AdicionaByte(1);
+        b.AdicionaWord(0);
+        b.AdicionaTexto(QString(), 16);
+        b.AdicionaTexto(canal, 33);
+        b.AdicionaTexto(texto, -1);
+        b.Finaliza();
+        TrataMensagemRede(b);
+    }
+    QStringList linhasPainel() const
+    {
+        QStringList l;
+        for (QTextBlock b = frmKiv->reMensagem->document()->begin(); b.isValid(); b = b.next())
+            l << b.text().mid(11);  // without the time
+        return l;
+    }
+    QTextCharFormat formatoUltima() const
+    {
+        const QTextBlock b = frmKiv->reMensagem->document()->lastBlock();
+        return b.begin().fragment().charFormat();
+    }
+
+    EstacoesGravadas rede;
+    std::vector<std::unique_ptr<TBuffer>>& enviados = rede.Enviados;
+    QString& origem = rede.Origem;
+    TModeloKiv* m = nullptr;
+};
+
+TEST_F(JanelaKiv, MensagensNoPainelComAFonteDeQuemEscreve)
+{
+    EXPECT_EQ(frmKiv->windowTitle(), QStringLiteral("KIV - Mensagens Instantâneas NORLIT"));
+    EXPECT_EQ(linhasPainel(), QStringList({"Seja Bem Vindo Eu!"}));
+    EXPECT_EQ(formatoUltima().foreground().color(), QColor(128, 128, 128));
+    EXPECT_EQ(formatoUltima().font().family(), QFont(QStringLiteral("Padrao")).family());
+
+    chega(CanalPrincipal, QStringLiteral("olá"));
+    EXPECT_EQ(linhasPainel().last(), QStringLiteral("<Ana> olá"));
+    EXPECT_EQ(formatoUltima().foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(formatoUltima().font().family(), QFont(QStringLiteral("Fonte da Ana")).family());
+
+    origem = QStringLiteral("10.0.0.5");
+    chega(CanalPrincipal, QStringLiteral("quem?"));
+    EXPECT_EQ(linhasPainel().last(), QStringLiteral(" <10.0.0.5> quem?"));
+    EXPECT_EQ(formatoUltima().font().family(), QFont(QStringLiteral("Padrao")).family());
+
+    // A channel not joined: neither shown nor kept.
+    m->Canais.Adiciona(std::make_unique<TCanal>(QStringLiteral("Vendas"), TCanal::Publico));
+    chega(QStringLiteral("Vendas"), QStringLiteral("fora"));
+    EXPECT_EQ(linhasPainel().size(), 3);
+    EXPECT_TRUE(m->Canais.ProcuraCanal(QStringLiteral("Vendas"))->Mensagens.empty());
+
+    frmKiv->acApagarUltima->trigger();
+    EXPECT_EQ(linhasPainel().size(), 2);
+    EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.size(), 2u);
+    frmKiv->acApagarTodas->trigger();
+    EXPECT_TRUE(frmKiv->reMensagem->document()->isEmpty());
+    EXPECT_TRUE(m->Canais.PegaCanalPrincipal()->Mensagens.empty());
+}
+
+TEST_F(JanelaKiv, EnviarPerguntaNoPrincipal)
+{
+    // Nothing typed: nothing asked, nothing sent.
+    frmKiv->btnEnviar->click();
+    EXPECT_TRUE(msgs->shown().empty());
+    EXPECT_TRUE(enviados.empty());
+
+    frmKiv->eMensagem->setText(QStringLiteral("a todos"));
+    msgs->answer(MsgButton::No);
+    frmKiv->btnEnviar->click();
+    EXPECT_TRUE(enviados.empty());
+    EXPECT_TRUE(frmKiv->eMensagem->text().isEmpty());
+    ASSERT_EQ(msgs->shown().size(), 1u);
+    EXPECT_TRUE(msgs->last().startsWith(QStringLiteral("Esta mensagem será enviada para todos os usuários.")));
+
+    frmKiv->eMensagem->setText(QStringLiteral("a todos"));
+    msgs->answer(MsgButton::Yes);
+    frmKiv->btnEnviar->click();
+    ASSERT_EQ(enviados.size(), 1u);
+    EXPECT_EQ(enviados.front()->LeTexto(56), QStringLiteral("a todos"));
+    EXPECT_EQ(linhasPainel().last(), QStringLiteral("<Eu> a todos"));
+
+    // In a private conversation nothing is asked.
+    msgs->clear();
+    frmKiv->AbreConversaParticular(m->Clientes.ProcuraEndereco(origem));
+    enviados.clear();
+    frmKiv->eMensagem->setText(QStringLiteral("só a Ana"));
+    frmKiv->btnEnviar->click();
+    EXPECT_TRUE(msgs->shown().empty());
+    ASSERT_EQ(enviados.size(), 1u);
+    EXPECT_EQ(enviados.front()->Destino, origem);
+}
+
+TEST_F(JanelaKiv, BotoesDosOitoPrimeirosCanais)
+{
+    for (int i = 1; i <= 8; ++i) {
+        frmKiv->PerguntaNomeCanal = [i](QString& nome) {
+            nome = QStringLiteral("Canal %1").arg(i);
+            return true;
+        };
+        frmKiv->CriaCanal();
+    }
+    ASSERT_EQ(m->CanaisAbertos.size(), 9);
+    EXPECT_EQ(frmKiv->lvwCanais->count(), 9);
+    for (int i = 0; i < TfrmKiv::BotoesCanal; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(frmKiv->sbtnCanal[i]->text(), m->CanaisAbertos.at(i));
+        EXPECT_TRUE(frmKiv->sbtnCanal[i]->isEnabled());
+    }
+    EXPECT_EQ(frmKiv->cbCanal->text(), QStringLiteral("Canal: Canal 8 "));
+    // The ninth from the list.
+    frmKiv->sbtnCanal[2]->click();
+    EXPECT_EQ(m->CanalAtual, QStringLiteral("Canal 2"));
+    EXPECT_TRUE(frmKiv->sbtnCanal[2]->isChecked());
+    const QList<QListWidgetItem*> nono = frmKiv->lvwCanais->findItems(QStringLiteral("Canal 8"), Qt::MatchExactly);
+    ASSERT_EQ(nono.size(), 1);
+    emit frmKiv->lvwCanais->itemDoubleClicked(nono.first());
+    EXPECT_EQ(m->CanalAtual, QStringLiteral("Canal 8"));
+
+    // A name that exists, and "Principal" that cannot be closed.
+    frmKiv->PerguntaNomeCanal = [](QString& nome) {
+        nome = QStringLiteral("Canal 3");
+        return true;
+    };
+    frmKiv->CriaCanal();
+    EXPECT_EQ(msgs->last(), QStringLiteral("Já existe um canal com este nome."));
+    frmKiv->FechaCanal(m->Canais.PegaCanalPrincipal());
+    EXPECT_EQ(msgs->last(), QStringLiteral("Não é permitido fechar o canal principal!"));
+    EXPECT_NE(m->Canais.PegaCanalPrincipal(), nullptr);
+
+    // Closing the current one goes back to "Principal"; the buttons close up.
+    frmKiv->sbtnFecharCanal->click();
+    EXPECT_EQ(m->CanalAtual, CanalPrincipal);
+    EXPECT_EQ(frmKiv->sbtnCanal[0]->text(), CanalPrincipal);
+    EXPECT_TRUE(frmKiv->sbtnCanal[0]->isChecked());
+    EXPECT_EQ(m->CanaisAbertos.size(), 8);
+    EXPECT_EQ(frmKiv->sbtnCanal[7]->text(), QStringLiteral("Canal 7"));
+}
+
+TEST_F(JanelaKiv, UsuariosDoCanalAtual)
+{
+    frmKiv->AtualizaClientes();
+    ASSERT_EQ(frmKiv->lvwClientes->count(), 2);
+    EXPECT_EQ(frmKiv->lvwClientes->item(0)->text(), QStringLiteral("Eu"));
+    EXPECT_EQ(frmKiv->lvwClientes->item(1)->text(), QStringLiteral("Ana"));
+    frmKiv->PerguntaNomeCanal = [](QString& nome) {
+        nome = QStringLiteral("Vendas");
+        return true;
+    };
+    frmKiv->CriaCanal();
+    ASSERT_EQ(frmKiv->lvwClientes->count(), 1);
+    EXPECT_EQ(frmKiv->lvwClientes->item(0)->text(), QStringLiteral("Eu"));
+}
+
+TEST_F(JanelaKiv, TextoQueChegaTrazAJanelaMenosSobreJanelaModal)
+{
+    Kiv().MostrarPopup = true;
+    (*vek)->AtivarVEK = 0;
+    ASSERT_FALSE(frmKiv->isVisible());
+    {
+        QDialog modal;
+        modal.setModal(true);
+        modal.show();
+        chega(CanalPrincipal, QStringLiteral("durante o diálogo"));
+        EXPECT_FALSE(frmKiv->isVisible());
+        EXPECT_EQ(linhasPainel().last(), QStringLiteral("<Ana> durante o diálogo"));
+    }
+    Kiv().MostrarPopup = false;
+    chega(CanalPrincipal, QStringLiteral("sem pop-up"));
+    EXPECT_FALSE(frmKiv->isVisible());
+    Kiv().MostrarPopup = true;
+    chega(CanalPrincipal, QStringLiteral("agora"));
+    EXPECT_TRUE(frmKiv->isVisible());
+    // Closing only hides it.
+    EXPECT_TRUE(frmKiv->close() == false || !frmKiv->isVisible());
+    EXPECT_FALSE(frmKiv->isVisible());
+    EXPECT_TRUE(frmKiv);
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// The messaging over real datagrams: this station's station link on loopback
+// (127.0.0.1), another station at 127.0.0.2 and a third host at 127.0.0.3
+// that tries to speak for the second one.
+#include "AmbienteApp.h"
+
+#include "core/app/Canal.h"
+#include "core/app/Cliente.h"
+#include "core/app/ConfiguracoesKiv.h"
+#include "core/app/MensagensRede.h"
+#include "core/app/ModeloKiv.h"
+#include "core/app/ui/FrmKiv.h"
+#include "core/link/Buffer.h"
+#include "core/link/ConfigRede.h"
+#include "core/link/FormComunicacao.h"
+#include "Espera.h"
+
+#include <QLineEdit>
+#include <QNetworkDatagram>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QUdpSocket>
+
+namespace {
+
+class RedeKiv : public AmbienteApp {
+protected:
+    void SetUp() override
+    {
+        AmbienteApp::SetUp();
+        QUdpSocket livre;
+        ASSERT_TRUE(livre.bind(QHostAddress::AnyIPv4, 0));
+        porta = livre.localPort();
+        livre.close();
+        ConfigRede().IPComputador = QStringLiteral("127.0.0.1");
+        ConfigRede().IPBroadCast = QStringLiteral("127.0.0.2");  // "every station": the only other one
+        ConfigRede().PortaUDP = porta;
+        ConfigRede().PausaEnvioUDP = 0;
+        Kiv().ApelidoCliente = QStringLiteral("Eu");
+        CriaModeloKiv();
+        m = ModeloKiv();
+        comunicacao = std::make_unique<TfrmComunicacao>();
+        comunicacao->Manipuladores.TrataMensagemRede = [](TBuffer& b) { TrataMensagemRede(b); };
+        // As the connect button does: the station link comes up even with no PBX.
+        comunicacao->IniciaComunicacao();
+        RegistraServicosKiv();
+        Servicos().Terminal.CriaJanelaKiv();
+        ASSERT_TRUE(frmKiv);
+        ASSERT_TRUE(ana.bind(QHostAddress(QStringLiteral("127.0.0.2")), porta,
+                             QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+        ASSERT_TRUE(intruso.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
+    }
+    void TearDown() override
+    {
+        delete frmKiv.data();
+        comunicacao.reset();
+        AmbienteApp::TearDown();
+    }
+
+    // A station message as the other station builds it.
+    static QByteArray quadro(quint8 tipo, const QByteArray& dados, const QString& origem)
+    {
+        TBuffer b(true, 0xA0);
+        b.Origem = origem;
+        b.AdicionaByte(tipo);
+        b.AdicionaWord(0);
+        b.AdicionaBloco(dados.constData(), quint16(dados.size()));
+        b.Finaliza();
+        return b.Quadro();
+    }
+    static QByteArray texto(const QString& canal, const QString& t, const QString& origem)
+    {
+        TBuffer b(true, 0xA0);
+        b.Origem = origem;
+        b.AdicionaByte(TipoMensagemRede::Texto);
+        b.AdicionaWord(0);
+        b.AdicionaTexto(QString(), 16);
+        b.AdicionaTexto(canal, 33);
+        b.AdicionaTexto(t, -1);
+        b.Finaliza();
+        return b.Quadro();
+    }
+    void envia(QUdpSocket& s, const QByteArray& q)
+    {
+        ASSERT_EQ(s.writeDatagram(q, QHostAddress::LocalHost, porta), q.size());
+    }
+    // What the other station has received so far, decoded.
+    std::vector<TBuffer>& recebidosAna()
+    {
+        while (ana.hasPendingDatagrams()) {
+            const QByteArray dados = ana.receiveDatagram(TBuffer::TamanhoMaximo).data();
+            TBuffer b(true, 0);
+            std::copy(dados.begin(), dados.end(), b.Bytes.begin());
+            b.Decodifica();
+            paraAna.push_back(b);
+        }
+        return paraAna;
+    }
+    QString ultimaLinha() const { return frmKiv->reMensagem->document()->lastBlock().text().mid(11); }
+
+    quint16 porta = 0;
+    TModeloKiv* m = nullptr;
+    std::unique_ptr<TfrmComunicacao> comunicacao;
+    QUdpSocket ana;
+    QUdpSocket intruso;
+    std::vector<TBuffer> paraAna;
+};
+
+TEST_F(RedeKiv, PresencaTextosEConversaParticularEntreDuasEstacoes)
+{
+    const QString enderecoAna = QStringLiteral("127.0.0.2");
+    // Ana asks who is there; this station answers with its presence.
+    envia(ana, quadro(TipoMensagemRede::PedidoAnuncio, {}, enderecoAna));
+    ESPERA_QUE(!recebidosAna().empty(), 5000);
+    ASSERT_EQ(paraAna.front().LeByte(4), TipoMensagemRede::Anuncio);
+    QByteArray registro(TCliente::TamanhoRegistro, '\0');
+    ASSERT_TRUE(paraAna.front().LeBloco(7, registro.data(), quint16(registro.size())));
+    TCliente eu;
+    eu.CarregaRegistro(registro);
+    EXPECT_EQ(eu.Apelido, QStringLiteral("Eu"));
+    EXPECT_EQ(eu.Endereco, QStringLiteral("127.0.0.1"));
+
+    // Ana comes in and writes to everybody.
+    envia(ana, quadro(TipoMensagemRede::Anuncio, RegistroEstacao(QStringLiteral("Ana"), enderecoAna, 0), enderecoAna));
+    envia(ana, texto(CanalPrincipal, QStringLiteral("olá a todos"), enderecoAna));
+    ESPERA_IGUAL(ultimaLinha(), QStringLiteral("<Ana> olá a todos"), 5000);
+    ASSERT_NE(m->Clientes.ProcuraEndereco(enderecoAna), nullptr);
+    EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.size(), 3u);  // welcome, "entrou", the text
+
+    // A private conversation: opened here, announced to Ana only, under this station's nickname.
+    paraAna.clear();
+    frmKiv->AbreConversaParticular(m->Clientes.ProcuraEndereco(enderecoAna));
+    ASSERT_EQ(m->CanalAtual, QStringLiteral("Ana"));
+    frmKiv->eMensagem->setText(QStringLiteral("só para você"));
+    frmKiv->btnEnviar->click();
+    ESPERA_IGUAL(recebidosAna().size(), size_t(2), 5000);
+    EXPECT_EQ(paraAna[0].LeByte(4), TipoMensagemRede::InfoCanal);
+    EXPECT_EQ(paraAna[1].LeByte(4), TipoMensagemRede::Texto);
+    EXPECT_EQ(paraAna[1].LeTexto(23), QStringLiteral("Eu"));
+    EXPECT_EQ(paraAna[1].LeTexto(56), QStringLiteral("só para você"));
+    // Ana answers in her conversation, which she calls by her own nickname on the wire.
+    envia(ana, texto(QStringLiteral("Ana"), QStringLiteral("combinado"), enderecoAna));
+    ESPERA_IGUAL(ultimaLinha(), QStringLiteral("<Ana> combinado"), 5000);
+    EXPECT_EQ(m->Canais.ProcuraCanal(QStringLiteral("Ana"))->Mensagens.size(), 2u);
+
+    // A third host names Ana in its records: it neither removes her nor ends her conversation.
+    QByteArray saida(49, '\0');
+    saida.replace(0, 3, "Ana");
+    saida.replace(33, enderecoAna.size(), enderecoAna.toLatin1());
+    envia(intruso, quadro(TipoMensagemRede::Anuncio, RegistroEstacao(QStringLiteral("Ana"), enderecoAna, 3), enderecoAna));
+    envia(intruso, quadro(TipoMensagemRede::SaiuCanal, saida, enderecoAna));
+    envia(ana, texto(QStringLiteral("Ana"), QStringLiteral("ainda aqui"), enderecoAna));
+    ESPERA_IGUAL(ultimaLinha(), QStringLiteral("<Ana> ainda aqui"), 5000);
+    EXPECT_NE(m->Clientes.ProcuraEndereco(enderecoAna), nullptr);
+    const TCanal* conversa = m->Canais.ProcuraCanal(QStringLiteral("Ana"));
+    ASSERT_NE(conversa, nullptr);
+    EXPECT_EQ(conversa->Membros.size(), 2);
+    EXPECT_EQ(m->CanalAtual, QStringLiteral("Ana"));
+    EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.size(), 3u);
+}
+
+} // namespace

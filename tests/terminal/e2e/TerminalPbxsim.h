@@ -62,6 +62,7 @@ protected:
         ImportaCnl(banco->pasta());
         IniciaTarifacao(banco->pasta());
         InstalaServicosClassificacao();
+        preparaServicos();
 
         sim = std::make_unique<TSimuladorPabx>();
         pty = std::make_unique<TCanalPty>(*sim);
@@ -81,6 +82,7 @@ protected:
         IniciaLigacoes();
         form = std::make_unique<TfrmComunicacao>();
         LigaTerminalComunicacao(*form);
+        ligaComunicacao(*form);
         GanchosAcoes().SalvaEventoAcesso = [this](const TAcessoPorta& a) { acessos.append(a); };
         form->IniciaComunicacao();
         ASSERT_TRUE(SolicitaConexao());
@@ -112,6 +114,11 @@ protected:
         mensagens.reset();
         BancoParam::TearDown();
     }
+
+    // For a fixture that adds a subsystem: its services before the link
+    // starts, and its handlers on the communication object.
+    virtual void preparaServicos() {}
+    virtual void ligaComunicacao(TfrmComunicacao&) {}
 
     void comando(const QString& linha)
     {

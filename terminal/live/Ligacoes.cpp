@@ -20,6 +20,13 @@ std::array<qint32, Pabx::Ramais> chamadoInterno;
 std::array<quint16, Pabx::Troncos> ramalDoTronco; // Pabx::Nenhum: none
 std::array<QString, Pabx::Troncos> numeroDoTronco;
 
+// A line that names one real trunk: TroncoValido also accepts the "any trunk"
+// mark 0xF0, which indexes nothing.
+bool troncoIndexavel(quint8 t)
+{
+    return t < Pabx::Troncos && TroncoValido(t);
+}
+
 void controla(TChamada& c)
 {
     if (GanchosLigacoes().ControlaChamada)
@@ -122,7 +129,7 @@ void trataConversaExterna(quint16 e, const TREstadoRamal& r, const QString& t)
             controla(*n);
         }
     } else if (r.SubEstado == 252) {
-        if (chamadorInterno[e] == e && TroncoValido(l)) {
+        if (chamadorInterno[e] == e && troncoIndexavel(l)) {
             ramalDoTronco[l] = Pabx::Nenhum;
             numeroDoTronco[l].clear();
         }
@@ -260,7 +267,7 @@ void AtualizaLigacoesTerminal()
             return;
         TREstadoRamal& r = Vek->Pabx.EstadoTerminal.Ramais[e];
         QString t;
-        if (TroncoValido(r.Linha) && !Qor->BinaTroncos[r.Linha].isEmpty()) {
+        if (troncoIndexavel(r.Linha) && !Qor->BinaTroncos[r.Linha].isEmpty()) {
             t = Qor->BinaTroncos[r.Linha];
             numeroDoTronco[r.Linha] = t;
         }

@@ -169,6 +169,7 @@ TEST_F(Janelas, JanelaDeEnvioMostraOProgressoEAoFecharMarcaAlterado)
 {
     enfileira("600", 9, QStringLiteral("um"));
     enfileira("5", 8, QStringLiteral("dois"));
+    enlace.estado = 2;   // connected: a link that is down ends the sending
     TfrmEnviaProgs janela(enlace);
     janela.Modo = TEnvioProgramacoes::ModoEnvio;
     janela.show();

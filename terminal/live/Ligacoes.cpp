@@ -20,13 +20,6 @@ std::array<qint32, Pabx::Ramais> chamadoInterno;
 std::array<quint16, Pabx::Troncos> ramalDoTronco; // Pabx::Nenhum: none
 std::array<QString, Pabx::Troncos> numeroDoTronco;
 
-// A line that names one real trunk: TroncoValido also accepts the "any trunk"
-// mark 0xF0, which indexes nothing.
-bool troncoIndexavel(quint8 t)
-{
-    return t < Pabx::Troncos && TroncoValido(t);
-}
-
 void controla(TChamada& c)
 {
     if (GanchosLigacoes().ControlaChamada)
@@ -129,7 +122,7 @@ void trataConversaExterna(quint16 e, const TREstadoRamal& r, const QString& t)
             controla(*n);
         }
     } else if (r.SubEstado == 252) {
-        if (chamadorInterno[e] == e && troncoIndexavel(l)) {
+        if (chamadorInterno[e] == e && TroncoIndexavel(l)) {
             ramalDoTronco[l] = Pabx::Nenhum;
             numeroDoTronco[l].clear();
         }
@@ -267,7 +260,7 @@ void AtualizaLigacoesTerminal()
             return;
         TREstadoRamal& r = Vek->Pabx.EstadoTerminal.Ramais[e];
         QString t;
-        if (troncoIndexavel(r.Linha) && !Qor->BinaTroncos[r.Linha].isEmpty()) {
+        if (TroncoIndexavel(r.Linha) && !Qor->BinaTroncos[r.Linha].isEmpty()) {
             t = Qor->BinaTroncos[r.Linha];
             numeroDoTronco[r.Linha] = t;
         }

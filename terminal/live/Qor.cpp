@@ -118,6 +118,11 @@ bool TroncoValido(quint8 Tronco)
     return Tronco < Qor->NumTroncos;
 }
 
+bool TroncoIndexavel(quint8 Tronco)
+{
+    return Tronco < Pabx::Troncos && TroncoValido(Tronco);
+}
+
 void IniciaTerminal()
 {
     ProtegeTerminal(QStringLiteral("Erro ao iniciar terminal.\r\nErro: "), [] {

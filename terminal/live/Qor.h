@@ -94,6 +94,9 @@ enum : quint8 {
 // 0xF0 is valid when the PBX has trunks, 255 never, any other index below
 // the trunk count.
 bool TroncoValido(quint8 Tronco);
+// A valid line that names one real trunk (not the "any trunk" mark 0xF0), so
+// it may index the trunks' tables.
+bool TroncoIndexavel(quint8 Tronco);
 
 // Starts the mirror again (start-up and each connection): zeroed, counts by
 // default, every extension idle, the waiting call created, the icon settings

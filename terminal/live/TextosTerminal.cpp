@@ -38,7 +38,7 @@ QString MostraNumeroInterno(quint16 Ramal)
 
 QString MostraNumeroExterno(quint8 Tronco, bool ComLocalidade)
 {
-    if (!TroncoValido(Tronco) || Tronco >= Pabx::Troncos)
+    if (!TroncoIndexavel(Tronco))
         return QStringLiteral(" N: ");
     const QString bina = Qor->BinaTroncos[Tronco];
     if (bina.isEmpty())
@@ -59,7 +59,7 @@ QString MostraNumeroExterno(quint8 Tronco, bool ComLocalidade)
 
 QString PegaNumeroExterno()
 {
-    if (!Qor || !TroncoValido(Qor->Linha) || Qor->Linha >= Pabx::Troncos)
+    if (!Qor || !TroncoIndexavel(Qor->Linha))
         return {};
     return Qor->BinaTroncos[Qor->Linha].trimmed();
 }

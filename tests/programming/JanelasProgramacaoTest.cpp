@@ -8,6 +8,7 @@
 #include "programming/model/ModeloPabx.h"
 #include "programming/ui/FrmEnviaProgs.h"
 #include "programming/ui/FrmListaProgs.h"
+#include "tests/programming/EnlaceProgramacaoFalso.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,29 +22,6 @@
 
 namespace {
 
-class EnlaceFalso : public TEnlaceProgramacao {
-public:
-    quint8 estado = 0;
-    QList<QByteArray> enviados;
-    int inicios = 0, finalizacoes = 0, cancelamentos = 0, solicitacoes = 0;
-
-    quint8 EstadoLink() const override { return estado; }
-    void IniciaComunicacao() override { ++inicios; }
-    void FinalizaComunicacao() override { ++finalizacoes; }
-    bool EnviaProgramacao(const QByteArray& p, quint8) override
-    {
-        enviados << p;
-        return true;
-    }
-    bool ReiniciaPabx() override { return true; }
-    bool CancelaProgramacao() override { return ++cancelamentos; }
-    bool SolicitaProgramacoes() override { return ++solicitacoes; }
-    bool PabxIP() const override { return false; }
-    bool SerialAberta() const override { return false; }
-    void ReabreSerial() override {}
-    bool AguardandoSerial() const override { return false; }
-    void AlternaConexao() override {}
-};
 
 class Janelas : public ::testing::Test {
 protected:
@@ -51,6 +29,8 @@ protected:
     {
         ASSERT_TRUE(pasta.isValid());
         vek.emplace(pasta.filePath(QStringLiteral("Vek.ini")));
+        enlace.estado = 0;   // the windows open on a link that is not up yet
+        enlace.serialAberta = false;
         IniciaProgramacao(PabxVivo(), 0x23);
         PabxVivo().EstadoTerminal.Instalado = 1;
         ProgramacoesEdicao = PabxVivo().Programacoes;
@@ -75,7 +55,7 @@ protected:
     QTemporaryDir pasta;
     std::optional<VekScope> vek;
     ScriptedMessages mensagens;
-    EnlaceFalso enlace;
+    EnlaceProgramacaoFalso enlace;
 };
 
 TEST_F(Janelas, ListaVaziaTemUmaLinhaEEnviarDesligado)

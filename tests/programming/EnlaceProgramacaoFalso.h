@@ -1,0 +1,35 @@
+#pragma once
+#include "programming/EnvioProgramacoes.h"
+
+#include <QByteArray>
+#include <QList>
+#include <utility>
+
+// A programming link that records what it is asked to do.
+class EnlaceProgramacaoFalso : public TEnlaceProgramacao {
+public:
+    quint8 estado = 2;   // connected
+    bool ip = false;
+    bool serialAberta = true;
+    bool aguardandoSerial = false;
+    QList<std::pair<quint8, QByteArray>> enviados;
+    int reinicios = 0, cancelamentos = 0, solicitacoes = 0, reaberturas = 0, alternancias = 0;
+    int inicios = 0, finalizacoes = 0;
+
+    quint8 EstadoLink() const override { return estado; }
+    void IniciaComunicacao() override { ++inicios; }
+    void FinalizaComunicacao() override { ++finalizacoes; }
+    bool EnviaProgramacao(const QByteArray& p, quint8 op) override
+    {
+        enviados.append({op, p});
+        return true;
+    }
+    bool ReiniciaPabx() override { return ++reinicios; }
+    bool CancelaProgramacao() override { return ++cancelamentos; }
+    bool SolicitaProgramacoes() override { return ++solicitacoes; }
+    bool PabxIP() const override { return ip; }
+    bool SerialAberta() const override { return serialAberta; }
+    void ReabreSerial() override { ++reaberturas; }
+    bool AguardandoSerial() const override { return aguardandoSerial; }
+    void AlternaConexao() override { ++alternancias; }
+};

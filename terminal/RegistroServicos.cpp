@@ -17,6 +17,7 @@
 #include "terminal/live/TextosTerminal.h"
 #include "terminal/ui/FrmChamadasDB.h"
 #include "terminal/ui/FrmLigacoes.h"
+#include "terminal/ui/FrmScreenPop.h"
 #include "terminal/ui/FrmTecladoVirtual.h"
 #include "terminal/ui/FrmTerminal.h"
 #include "terminal/voz/GravacaoChamada.h"
@@ -42,6 +43,55 @@ void notificaJanelaPrincipal(const QString& texto)
 }
 
 } // namespace
+
+TMostraContato EditorContatos()
+{
+    const auto& mostra = Servicos().Registros.MostraContato;
+    if (!mostra)
+        return {};
+    return [mostra](int codigo, bool atendimentos) { mostra(codigo, atendimentos); };
+}
+
+void RegistraJanelasTerminal()
+{
+    TServicosTerminal& t = Servicos().Terminal;
+    t.MostraTelaLigacoes = [] { MostraTelaLigacoes(); };
+    t.MostraTelaTerminal = [] { MostraTelaTerminal(); };
+    t.MostraTelaTecladoVirtual = [] { MostraTelaTecladoVirtual(); };
+    t.AbreJanelaScreenPop = [] {
+        if (Qor)
+            Qor->MostrarPopup = true;
+        AbreJanelaScreenPop();
+    };
+    t.LocalizaContatoTerminal = [] { return LocalizaContatoTerminal(); };
+    t.MostraContatoTerminal = [] { return MostraContatoTerminal(EditorContatos()); };
+    t.CadastraNumeroTerminal = [] { CadastraNumeroTerminal(EditorContatos()); };
+    // The windows of the function keys; a window not built yet opens nothing.
+    GanchosAcoes().AbreJanelaFuncao = [](int funcao) {
+        const TServicos& s = Servicos();
+        const auto abre = [](const std::function<void()>& f) {
+            if (f)
+                f();
+        };
+        switch (funcao) {
+        case FuncaoLigacoes: MostraTelaLigacoes(); break;
+        case FuncaoChamadas: abre(s.Terminal.MostraTelaChamadas); break;
+        case FuncaoAgenda: abre(s.Registros.MostraAgenda); break;
+        case FuncaoMensagens: abre(s.Terminal.MostraKiv); break;
+        case FuncaoContatos:
+            if (s.Registros.MostraContato)
+                s.Registros.MostraContato(-2, false);
+            break;
+        case FuncaoProgRamal: abre(s.Programacao.MostraProgramacoesRamal); break;
+        default: break;
+        }
+    };
+    GanchosEspelho().FechaJanelasChamada = [] {
+        FechaTelaTecladoVirtual();
+        FechaJanelaScreenPop();
+    };
+    t.MostraTelaChamadas = [] { MostraTelaChamadas(); };
+}
 
 void RegistraServicosTerminal()
 {
@@ -78,30 +128,7 @@ void RegistraServicosTerminal()
         return e;
     };
     t.PegaNumeroExterno = [] { return PegaNumeroExterno(); };
-    t.MostraTelaLigacoes = [] { MostraTelaLigacoes(); };
-    t.MostraTelaTerminal = [] { MostraTelaTerminal(); };
-    t.MostraTelaTecladoVirtual = [] { MostraTelaTecladoVirtual(); };
-    // The windows of the function keys; a window not built yet opens nothing.
-    GanchosAcoes().AbreJanelaFuncao = [](int funcao) {
-        const TServicos& s = Servicos();
-        const auto abre = [](const std::function<void()>& f) {
-            if (f)
-                f();
-        };
-        switch (funcao) {
-        case FuncaoLigacoes: MostraTelaLigacoes(); break;
-        case FuncaoChamadas: abre(s.Terminal.MostraTelaChamadas); break;
-        case FuncaoAgenda: abre(s.Registros.MostraAgenda); break;
-        case FuncaoMensagens: abre(s.Terminal.MostraKiv); break;
-        case FuncaoContatos:
-            if (s.Registros.MostraContato)
-                s.Registros.MostraContato(-2, false);
-            break;
-        default: break;
-        }
-    };
-    GanchosEspelho().FechaJanelasChamada = [] { FechaTelaTecladoVirtual(); };
-    t.MostraTelaChamadas = [] { MostraTelaChamadas(); };
+    RegistraJanelasTerminal();
     ServicosChamada().AtualizaVisoesChamadas = [] { AtualizaTelaChamadas(); };
     // The main window's lock buttons name no door phone: the first one
     // programmed is opened.

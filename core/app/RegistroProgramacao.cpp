@@ -6,6 +6,7 @@
 #include "core/users/NumeracaoUsuarios.h"
 #include "programming/ArquivoPabxLocal.h"
 #include "programming/ConversaoAgenda.h"
+#include "programming/EnvioProgramacoes.h"
 #include "programming/GanchosProgramacao.h"
 #include "programming/ListaProgs.h"
 #include "programming/NumeracaoPabx.h"
@@ -22,6 +23,7 @@
 #include "programming/ui/FrmEnviaProgs.h"
 #include "programming/ui/FrmInformacoes.h"
 #include "programming/ui/FrmListaProgs.h"
+#include "programming/ui/FrmProgRamais.h"
 #include "programming/ui/FrmProgramacoes.h"
 #include "programming/ui/FrmProgsSelecionaReprog.h"
 #include "platform/ErrorGuard.h"
@@ -91,6 +93,11 @@ void RegistraServicosProgramacao()
         } catch (const VekError& e) {
             Mensagens().warn(e.message());
         }
+    };
+    p.MostraProgramacoesRamal = [] {
+        static TContextoComandos contexto = ContextoPrograma();
+        static TEnlaceComunicacao enlace;
+        ::MostraProgramacoesRamal(contexto, enlace, nullptr);
     };
     p.MostraSelecionaReprog = [] {
         guard(QStringLiteral("Erro ao realizar reprogramação da central.\r\nErro: "), [] {

@@ -35,6 +35,8 @@ struct TServicosProgramacao {
 
     // Windows and commands.
     std::function<void()> MostraTelaProgramacoes;
+    // "Programações de Ramal" of the operator terminal.
+    std::function<void()> MostraProgramacoesRamal;
     std::function<void()> AbreRecebimentoProgramacoes;
     std::function<void()> LimpaListaProgramacoes;
     std::function<void()> ReprogramaTudo;

@@ -51,6 +51,15 @@ void TCicloCameras::tmChaveamentoTimer()
 {
     cameraAtual_ = cftv_.ProximaCameraAtiva(cameraAtual_);
     tmChaveamento.setInterval(cftv_.PeriodoChaveamento(cameraAtual_));
+    emit CameraTrocada(cameraAtual_);
+}
+
+void TCicloCameras::Seleciona(int Camera)
+{
+    cameraAtual_ = Camera - 1;
+    tmChaveamentoTimer();
+    if (tmChaveamento.isActive())
+        tmChaveamento.start();
 }
 
 void TCicloCameras::recebeu(const QByteArray& Jpeg)

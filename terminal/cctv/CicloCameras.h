@@ -31,11 +31,17 @@ public:
     int CameraAtual() const { return cameraAtual_; }
     TBaixaUrl& Baixador() { return *baixa_; }
 
+    // Camera Camera (or the next active one after it) takes over at once and
+    // keeps its time on screen.
+    void Seleciona(int Camera);
+
     // Timer steps (public so that they can be driven).
     void tmVideoTimer();
     void tmChaveamentoTimer();
 
 signals:
+    // Another camera took over (its lamps follow).
+    void CameraTrocada(int Camera);
     void Imagem(const QImage& Imagem, int Camera);
     // The first failure after a success (or the start) only: an unreachable
     // camera is reported once, not at every tick.

@@ -1,7 +1,9 @@
 #include "terminal/ui/FrmTerminal.h"
 #include "terminal/ui/FiltroDiscagem.h"
+#include "terminal/ui/FrmInicial.h"
 #include "terminal/ui/FrmTecladoVirtual.h"
 #include "core/app/Ajuda.h"
+#include "core/app/Servicos.h"
 #include "core/state/Vek.h"
 #include "core/ui/FrmLeValor.h"
 #include "core/users/Permissoes.h"
@@ -10,6 +12,9 @@
 #include "programming/NumeracaoPabx.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/ServicosChamada.h"
+#include "terminal/cctv/CFTV.h"
+#include "terminal/cctv/CicloCameras.h"
+#include "terminal/RegistroServicos.h"
 #include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/DisplayTerminal.h"
@@ -79,22 +84,6 @@ QListWidget* lista(const QString& nome, QWidget* pai)
     return l;
 }
 
-QPlainTextEdit* memo(const QString& nome, int linhas, QWidget* pai)
-{
-    auto* m = new QPlainTextEdit(pai);
-    m->setObjectName(nome);
-    m->setReadOnly(true);
-    m->setFocusPolicy(Qt::NoFocus);
-    m->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QFont f(QStringLiteral("Monospace"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setBold(true);
-    m->setFont(f);
-    m->setFixedHeight(QFontMetrics(f).lineSpacing() * linhas + 12);
-    return m;
-}
 
 // Icons by view: icon mode wraps a grid, list mode one row a line.
 void aplicaVista(QListWidget* l, bool emLista, int tamanho)
@@ -179,6 +168,14 @@ TfrmTerminal::TfrmTerminal(QWidget* parent) : QMainWindow(parent)
         });
     });
 
+    // The camera list and its lamps follow the CCTV cycle of this window.
+    GanchosIndicadores().CamerasCFTV = [this](int& Quantidade, int& Atual) {
+        if (!CFTV || !CFTV->Ativado || CFTV->TotalCameras() == 0)
+            return false;
+        Quantidade = CFTV->TotalCameras();
+        Atual = CicloCameras && cftvCiclo_ == CFTV ? CicloCameras->CameraAtual() : CFTV->CameraAtual;
+        return true;
+    };
     LeConfiguracoesIcones();
     Discagem.Carrega(ArquivoDiscagemDireta());
     OrdenaIconDisc();
@@ -187,6 +184,7 @@ TfrmTerminal::TfrmTerminal(QWidget* parent) : QMainWindow(parent)
 
 TfrmTerminal::~TfrmTerminal()
 {
+    GanchosIndicadores().CamerasCFTV = {};
     SalvaConfiguracoesIcones();
     ProtegeTerminal(QStringLiteral("Erro ao salvar disc.dat \r\nErro: "),
                     [this] { Discagem.Salva(ArquivoDiscagemDireta()); });
@@ -309,7 +307,11 @@ void TfrmTerminal::criaBarra()
     btnLigacoes = botao(QStringLiteral("btnLigacoes"), QStringLiteral("L&igações"), funcao(FuncaoLigacoes));
     btnChamadas = botao(QStringLiteral("btnChamadas"), QStringLiteral("C&hamadas"), funcao(FuncaoChamadas));
     btnAgenda = botao(QStringLiteral("btnAgenda"), QStringLiteral("&Agenda"), funcao(FuncaoAgenda));
-    btnContato = botao(QStringLiteral("btnContato"), QStringLiteral("Co&ntato"), funcao(FuncaoContatos));
+    // The call's contact, or the question whether to register the caller.
+    btnContato = botao(QStringLiteral("btnContato"), QStringLiteral("Co&ntato"), [] {
+        guard(QStringLiteral("Erro ao mostrar contato terminal 2.\r\nErro: "),
+              [] { MostraContatoOuCadastra(EditorContatos()); });
+    });
 
     stbDica = new QLabel(this);
     stbStatus = new QLabel(this);
@@ -339,9 +341,9 @@ void TfrmTerminal::criaPaineis()
     fl.setBold(true);
     fl.setPointSize(fl.pointSize() + 8);
     plLogo->setFont(fl);
-    mmDisplay1 = memo(QStringLiteral("mmDisplay1"), 2, plDisplay);
-    mmDisplay3 = memo(QStringLiteral("mmDisplay3"), 3, plDisplay);
-    mmDisplay2 = memo(QStringLiteral("mmDisplay2"), 3, plDisplay);
+    mmDisplay1 = MemoDisplay(QStringLiteral("mmDisplay1"), 2, plDisplay);
+    mmDisplay3 = MemoDisplay(QStringLiteral("mmDisplay3"), 3, plDisplay);
+    mmDisplay2 = MemoDisplay(QStringLiteral("mmDisplay2"), 3, plDisplay);
     const QFontMetrics fm(mmDisplay1->font());
     mmDisplay1->setMinimumWidth(fm.horizontalAdvance(QString(24, u'W')));
     // The side lines: the clock's date and time side by side must fit.
@@ -427,10 +429,12 @@ void TfrmTerminal::criaPaineis()
     imgVideo->setAlignment(Qt::AlignCenter);
     imgVideo->setMinimumSize(120, 80);
     imgVideo->setFrameShape(QFrame::StyledPanel);
-    auto* telaCheia = new QPushButton(QStringLiteral("Tela Cheia"), plVideo);
-    telaCheia->setEnabled(false);
+    btnTelaCheia = new QPushButton(QStringLiteral("Tela Cheia"), plVideo);
+    btnTelaCheia->setObjectName(QStringLiteral("btnTelaCheia"));
+    btnTelaCheia->setEnabled(false);
+    connect(btnTelaCheia, &QPushButton::clicked, this, [this] { TelaCheia(); });
     video->addWidget(imgVideo, 1);
-    video->addWidget(telaCheia);
+    video->addWidget(btnTelaCheia);
     tecVideo->addWidget(plTeclado);
     tecVideo->addWidget(plVideo, 1);
 
@@ -636,9 +640,10 @@ void TfrmTerminal::defineTamanho(int Tamanho)
 
 void TfrmTerminal::OrdenaIcones()
 {
+    if (!Qor)
+        return;
+    MostraTelaInicial();
     ProtegeTerminal(QStringLiteral("Erro ao ordenar icones terminal 2.\r\nErro: "), [this] {
-        if (!Qor)
-            return;
         const int tam = TamanhoIcones == 1 ? 32 : 23;
         const quint8 ordem = Qor->OrdenarIcones;
         acVistas[qMin<size_t>(Qor->MostrarIcones, 2)]->setChecked(true);
@@ -651,12 +656,19 @@ void TfrmTerminal::OrdenaIcones()
                      IconeTerminal(TListaIcones::Troncos, Qor->IconesTroncos[size_t(t)], tam));
         lwRamais->setUpdatesEnabled(false);
         lwRamais->clear();
+        int mostrado = -1;
         for (int r = 0; r < Qor->NumRamais && r < Pabx::Ramais; ++r) {
+            // The bar moves by whole percents: a repaint per extension would cost more than the icons.
+            if (const int p = r * 100 / Qor->NumRamais; p != mostrado) {
+                mostrado = p;
+                AtualizaTelaInicial(p, QStringLiteral("Atualizando icones..."));
+            }
             if (!RamalValido(quint16(r)))
                 continue;
             novoItem(lwRamais, LegendaRamal(ordem, RamalFlexivel(quint16(r)), Qor->NomesRamais[size_t(r)].trimmed()), r,
                      IconeTerminal(TListaIcones::Ramais, Qor->IconesRamais[size_t(r)], tam));
         }
+        AtualizaTelaInicial(100, QStringLiteral("Atualizando configuração..."));
         ordena(lwTroncos, OrdemPorLegenda(ordem));
         ordena(lwRamais, OrdemPorLegenda(ordem));
         lwRamais->setUpdatesEnabled(true);
@@ -667,6 +679,7 @@ void TfrmTerminal::OrdenaIcones()
         OrdenaIconFunc();
         OrdenaIconDisc();
     });
+    FechaTelaInicial();
 }
 
 void TfrmTerminal::OrdenaIconDisc()
@@ -729,7 +742,8 @@ void TfrmTerminal::OrdenaIconCam()
             quantidade = qMin<int>(Qor->NumCameras, int(Qor->NomesCameras.size()));
         quantidade = qMin(quantidade, NumLedsCameras);
         for (int c = 0; c < quantidade; ++c) {
-            const QString nome = cftv ? QString() : Qor->NomesCameras[size_t(c)].trimmed();
+            const TCamera* camera = cftv && CFTV ? CFTV->PegaCamera(c) : nullptr;
+            const QString nome = (cftv ? (camera ? camera->Nome : QString()) : Qor->NomesCameras[size_t(c)]).trimmed();
             novoItem(lwCameras, LegendaNumerada(Qor->OrdenarIcones, c, nome), c,
                      IconeTerminal(TListaIcones::Cameras, 3, tam));
         }
@@ -848,6 +862,8 @@ void TfrmTerminal::atualizaBarra()
             btnFuncoes[size_t(f)]->setText(texto);
     }
     btnGancho->setEnabled(Qor->FuncoesHabilitadas[FuncaoBotaoGancho]);
+    // No contact editor, no contact to show.
+    btnContato->setEnabled(bool(Servicos().Registros.MostraContato));
     btnGancho->setText(TextoFuncaoTerminal(FuncaoBotaoGancho));
 }
 
@@ -924,7 +940,11 @@ void TfrmTerminal::ClicaCamera(int Posicao)
 {
     ProtegeTerminal(QStringLiteral("Erro ao selecionar uma camera terminal 2.\r\nErro: "), [&] {
         const int c = IndiceDoItem(lwCameras, Posicao);
-        if (c >= 0)
+        if (c < 0)
+            return;
+        if (CicloCameras && CicloCameras->Ativo())
+            CicloCameras->Seleciona(c);
+        else
             SelecionaCamera(quint8(c));
     });
 }
@@ -1008,7 +1028,54 @@ void TfrmTerminal::showEvent(QShowEvent* e)
         IniciaLedsShow();
         tmStatus2Timer();
         AtualizaGravacao();
+        IniciaVideo();
     });
+}
+
+void TfrmTerminal::IniciaVideo()
+{
+    const auto& mostraVideo = Servicos().Terminal.MostraVideoEm;
+    const bool video = Vek && Vek->ConfVideo.Ativo && mostraVideo;
+    btnTelaCheia->setEnabled(video);
+    if (video)
+        mostraVideo(plVideo);
+    const bool cftv = CFTV && CFTV->Ativado;
+    imgVideo->setVisible(cftv || !video);
+    if (!cftv) {
+        if (CicloCameras)
+            CicloCameras->Para();
+        return;
+    }
+    // The CCTV object is made again when its settings are read again.
+    if (CicloCameras && cftvCiclo_ != CFTV) {
+        delete CicloCameras;
+        CicloCameras = nullptr;
+    }
+    if (!CicloCameras) {
+        cftvCiclo_ = CFTV;
+        CicloCameras = new TCicloCameras(*CFTV, this);
+        CicloCameras->Visivel = [this] { return isVisible(); };
+        connect(CicloCameras, &TCicloCameras::Imagem, this,
+                [this](const QImage& imagem, int) { imgVideo->setPixmap(QPixmap::fromImage(imagem)); });
+        connect(CicloCameras, &TCicloCameras::CameraTrocada, this, [] { AtualizaLedsCameras(); });
+        // An unreachable camera is said once in the status bar, never in a box.
+        connect(CicloCameras, &TCicloCameras::Falha, this, [this](const QString& erro) { stbExtra->setText(erro); });
+    }
+    CicloCameras->FrameRate = CFTV->FrameRate;
+    CicloCameras->Largura = qMax(imgVideo->width(), 120);
+    CicloCameras->Inicia();
+    AtualizaLedsCameras();
+    OrdenaIconCam();
+}
+
+void TfrmTerminal::TelaCheia()
+{
+    // The capture's output in the panel (a video widget of the CCTV windows).
+    for (QWidget* w : plVideo->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->inherits("QVideoWidget")) {
+            QMetaObject::invokeMethod(w, "setFullScreen", Q_ARG(bool, true));
+            return;
+        }
 }
 
 void TfrmTerminal::closeEvent(QCloseEvent* e)
@@ -1018,8 +1085,27 @@ void TfrmTerminal::closeEvent(QCloseEvent* e)
     tmTarifacao.stop();
     tmGravacao.stop();
     tmRelogio.stop();
+    if (CicloCameras)
+        CicloCameras->Para();
     SalvaConfiguracoesIcones();
     QMainWindow::closeEvent(e);
+}
+
+QPlainTextEdit* MemoDisplay(const QString& nome, int linhas, QWidget* pai)
+{
+    auto* m = new QPlainTextEdit(pai);
+    m->setObjectName(nome);
+    m->setReadOnly(true);
+    m->setFocusPolicy(Qt::NoFocus);
+    m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont f(QStringLiteral("Monospace"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setBold(true);
+    m->setFont(f);
+    m->setFixedHeight(QFontMetrics(f).lineSpacing() * linhas + 12);
+    return m;
 }
 
 TfrmTerminal* JanelaTerminal()

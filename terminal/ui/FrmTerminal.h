@@ -9,6 +9,8 @@
 #include <vector>
 
 class QAction;
+class TCicloCameras;
+class TCFTV;
 class QActionGroup;
 class QLabel;
 class QLineEdit;
@@ -62,6 +64,9 @@ public:
     QLineEdit* eDiscar;
     QPushButton* btnDiscar;
     QLabel* imgVideo;
+    QPushButton* btnTelaCheia;
+    // The CCTV cameras in turn in imgVideo, while the CCTV settings are on.
+    TCicloCameras* CicloCameras = nullptr;
     QTextEdit* reMensagens;
     // Toolbar: the functions by index, the window buttons apart.
     QToolBar* tblFuncoes;
@@ -134,6 +139,11 @@ public:
     // A keypad key (digit, '*', '#'); refused on hook.
     void Tecla(QChar c);
 
+    // The local video preview and the CCTV snapshots (when the window shows).
+    void IniciaVideo();
+    // "Tela Cheia": the preview over the whole screen (Esc leaves it).
+    void TelaCheia();
+
     // "Gra&var" or "&Parar" while the station's call is recorded.
     void AtualizaGravacao();
 
@@ -164,7 +174,11 @@ private:
     std::array<QString, 2> cacheDisplay_;
     std::array<QString, 6> cacheLaterais_;
     bool displayPintado_ = false;
+    TCFTV* cftvCiclo_ = nullptr;
 };
+
+// A display memo of Linhas lines: bold fixed-width text, read-only, no bars.
+QPlainTextEdit* MemoDisplay(const QString& Nome, int Linhas, QWidget* Pai);
 
 // Creates the window on first use (for a user with the terminal's right),
 // refreshes the mirror and shows it, modeless; it stays created after closing.

@@ -1,0 +1,118 @@
+// The camera panel of the operator terminal window against the camera
+// stand-in: the CCTV cameras in the list, their snapshots in the video
+// picture, a click that brings a camera forward, and nothing fetched once the
+// window is closed.
+#include "CameraSimulada.h"
+#include "Espera.h"
+#include "core/state/Vek.h"
+#include "platform/Messages.h"
+#include "terminal/cctv/CFTV.h"
+#include "terminal/cctv/CicloCameras.h"
+#include "terminal/live/Qor.h"
+#include "terminal/ui/FrmTerminal.h"
+#include "terminal/ui/IconesTerminal.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+class PainelCameras : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        vek.emplace(pasta.filePath(QStringLiteral("Vek.ini")));
+        IniciaTerminal();
+        ASSERT_TRUE(camera.Inicia());
+        TEquipamento* e = cftv.NovoEquipamento();
+        e->IP = QStringLiteral("127.0.0.1");
+        e->PortaHTTP = camera.Porta();
+        e->CamerasAtivas = 4;
+        for (int c = 0; c < 4; ++c)
+            e->Cameras[size_t(c)].Nome = QStringLiteral("Portão %1").arg(c + 1);
+        // Only cameras 1 and 3 take part in the cycle.
+        e->Cameras[1].Ativar = true;
+        e->Cameras[3].Ativar = true;
+        cftv.Ativado = true;
+        CFTV = &cftv;
+    }
+    void TearDown() override
+    {
+        CFTV = nullptr;
+        LiberaTerminal();
+        vek.reset();
+    }
+    static int lampada(const QListWidget* l, int p) { return l->item(p)->data(Qt::UserRole + 1).toInt(); }
+
+    QTemporaryDir pasta;
+    std::optional<VekScope> vek;
+    TCFTV cftv;
+    TCameraSimulada camera;
+    ScriptedMessages mensagens;
+};
+
+TEST_F(PainelCameras, CamerasDoCftvNaListaImagensNoVideoECliqueTrocaACamera)
+{
+    TfrmTerminal j;
+    j.show();
+    j.tmStatus2.stop();
+    ASSERT_TRUE(j.CicloCameras);
+    EXPECT_TRUE(j.CicloCameras->Ativo());
+    EXPECT_TRUE(j.imgVideo->isVisible());
+
+    // One item per CCTV camera, by its own name, in numeric order.
+    ASSERT_EQ(j.lwCameras->count(), 4);
+    EXPECT_EQ(j.lwCameras->item(2)->text(), QStringLiteral("03 - Portão 3"));
+
+    // The snapshots reach the picture, shrunk to its width.
+    ASSERT_TRUE(EsperaQue([&] { return !j.imgVideo->pixmap().isNull(); }, 10000));
+    EXPECT_LE(j.imgVideo->pixmap().width(), qMax(j.imgVideo->width(), 120));
+
+    // Switching skips the inactive cameras; the lamps follow.
+    j.CicloCameras->tmChaveamentoTimer();
+    EXPECT_EQ(j.CicloCameras->CameraAtual(), 1);
+    j.tmStatus2Timer();
+    EXPECT_EQ(lampada(j.lwCameras, j.PosicaoDoIndice(j.lwCameras, 1)), 4);
+    EXPECT_EQ(lampada(j.lwCameras, j.PosicaoDoIndice(j.lwCameras, 3)), 3);
+
+    // A click on camera 4 brings it forward at once, for its own time.
+    j.ClicaCamera(j.PosicaoDoIndice(j.lwCameras, 3));
+    EXPECT_EQ(j.CicloCameras->CameraAtual(), 3);
+    EXPECT_EQ(j.CicloCameras->tmChaveamento.interval(), cftv.PeriodoChaveamento(3));
+    j.tmStatus2Timer();
+    EXPECT_EQ(lampada(j.lwCameras, j.PosicaoDoIndice(j.lwCameras, 3)), 4);
+    EXPECT_EQ(lampada(j.lwCameras, j.PosicaoDoIndice(j.lwCameras, 1)), 3);
+    const int pedidos = camera.Pedidos();
+    ASSERT_TRUE(EsperaQue([&] { return camera.Pedidos() > pedidos; }, 5000));
+    EXPECT_TRUE(camera.UltimaLinha().contains("/channels/401/")) << camera.UltimaLinha().toStdString();
+
+    // Without video capture there is nothing to show full screen.
+    EXPECT_FALSE(j.btnTelaCheia->isEnabled());
+
+    // Closed, the window fetches nothing more.
+    j.close();
+    EXPECT_FALSE(j.CicloCameras->Ativo());
+    EXPECT_TRUE(mensagens.shown().empty());
+}
+
+TEST_F(PainelCameras, CftvDesligadoUsaAsCamerasDoPabx)
+{
+    cftv.Ativado = false;
+    Qor->NumCameras = 2;
+    Qor->NomesCameras[0] = QStringLiteral("Hall");
+    TfrmTerminal j;
+    j.show();
+    j.tmStatus2.stop();
+    EXPECT_TRUE(!j.CicloCameras || !j.CicloCameras->Ativo());
+    ASSERT_EQ(j.lwCameras->count(), 2);
+    EXPECT_EQ(j.lwCameras->item(0)->text(), QStringLiteral("01 - Hall"));
+    EXPECT_EQ(camera.Pedidos(), 0);
+}
+
+} // namespace

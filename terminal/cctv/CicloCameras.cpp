@@ -62,6 +62,14 @@ void TCicloCameras::Seleciona(int Camera)
         tmChaveamento.start();
 }
 
+void TCicloCameras::Segue(int Camera)
+{
+    cameraAtual_ = Camera;
+    if (tmChaveamento.isActive())
+        tmChaveamento.start(cftv_.PeriodoChaveamento(Camera));
+    emit CameraTrocada(cameraAtual_);
+}
+
 void TCicloCameras::recebeu(const QByteArray& Jpeg)
 {
     try {

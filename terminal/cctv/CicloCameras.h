@@ -34,6 +34,9 @@ public:
     // Camera Camera (or the next active one after it) takes over at once and
     // keeps its time on screen.
     void Seleciona(int Camera);
+    // Camera Camera takes over as it is (active or not) and keeps its time on
+    // screen: the camera of the extension in a call.
+    void Segue(int Camera);
 
     // Timer steps (public so that they can be driven).
     void tmVideoTimer();

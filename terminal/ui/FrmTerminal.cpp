@@ -176,6 +176,7 @@ TfrmTerminal::TfrmTerminal(QWidget* parent) : QMainWindow(parent)
         Atual = CicloCameras && cftvCiclo_ == CFTV ? CicloCameras->CameraAtual() : CFTV->CameraAtual;
         return true;
     };
+    passoCamera_ = AdicionaPassoTerminal(TPassoTerminal::Camera, [this] { SegueCameraRamal(); });
     LeConfiguracoesIcones();
     Discagem.Carrega(ArquivoDiscagemDireta());
     OrdenaIconDisc();
@@ -185,6 +186,7 @@ TfrmTerminal::TfrmTerminal(QWidget* parent) : QMainWindow(parent)
 TfrmTerminal::~TfrmTerminal()
 {
     GanchosIndicadores().CamerasCFTV = {};
+    RemovePassoTerminal(passoCamera_);
     SalvaConfiguracoesIcones();
     ProtegeTerminal(QStringLiteral("Erro ao salvar disc.dat \r\nErro: "),
                     [this] { Discagem.Salva(ArquivoDiscagemDireta()); });
@@ -1066,6 +1068,26 @@ void TfrmTerminal::IniciaVideo()
     CicloCameras->Inicia();
     AtualizaLedsCameras();
     OrdenaIconCam();
+}
+
+void TfrmTerminal::SegueCameraRamal()
+{
+    if (!CFTV || !CFTV->Ativado || !Vek)
+        return;
+    const auto& estado = Vek->Pabx.EstadoTerminal;
+    const quint16 ramal = estado.UltimoRamal;
+    if (ramal >= Pabx::Ramais || estado.Ramais[ramal].Atividade == 0)
+        return;
+    // The last camera of that extension wins.
+    int seguida = -1;
+    for (int c = 0; c < CFTV->TotalCameras(); ++c)
+        if (const TCamera* camera = CFTV->PegaCamera(c); camera && camera->Ramal != 0xFFFF && camera->Ramal == ramal)
+            seguida = c;
+    if (seguida < 0)
+        return;
+    CFTV->CameraAtual = seguida;
+    if (CicloCameras && cftvCiclo_ == CFTV && CicloCameras->Ativo())
+        CicloCameras->Segue(seguida);
 }
 
 void TfrmTerminal::TelaCheia()

@@ -141,6 +141,10 @@ public:
 
     // The local video preview and the CCTV snapshots (when the window shows).
     void IniciaVideo();
+    // The CCTV camera linked to the extension whose state came last, while
+    // that extension is busy, becomes the current one (a step of the mirror's
+    // refresh chain while the window exists).
+    void SegueCameraRamal();
     // "Tela Cheia": the preview over the whole screen (Esc leaves it).
     void TelaCheia();
 
@@ -175,6 +179,7 @@ private:
     std::array<QString, 6> cacheLaterais_;
     bool displayPintado_ = false;
     TCFTV* cftvCiclo_ = nullptr;
+    int passoCamera_ = -1;
 };
 
 // A display memo of Linhas lines: bold fixed-width text, read-only, no bars.

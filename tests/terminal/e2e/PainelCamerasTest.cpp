@@ -92,6 +92,20 @@ TEST_F(PainelCameras, CamerasDoCftvNaListaImagensNoVideoECliqueTrocaACamera)
     ASSERT_TRUE(EsperaQue([&] { return camera.Pedidos() > pedidos; }, 5000));
     EXPECT_TRUE(camera.UltimaLinha().contains("/channels/401/")) << camera.UltimaLinha().toStdString();
 
+    // A call on the extension of camera 3 (inactive in the cycle) brings it
+    // forward; idle, the extension brings nothing.
+    cftv.PegaCamera(2)->Ramal = 10;
+    cftv.PegaCamera(2)->Tempo = 20;
+    auto& estado = Vek->Pabx.EstadoTerminal;
+    estado.UltimoRamal = 10;
+    AtualizaTerminal();
+    EXPECT_EQ(j.CicloCameras->CameraAtual(), 3);
+    estado.Ramais[10].Atividade = 1;
+    AtualizaTerminal();
+    EXPECT_EQ(j.CicloCameras->CameraAtual(), 2);
+    EXPECT_EQ(cftv.CameraAtual, 2);
+    EXPECT_EQ(j.CicloCameras->tmChaveamento.interval(), 20000);
+
     // Without video capture there is nothing to show full screen.
     EXPECT_FALSE(j.btnTelaCheia->isEnabled());
 

@@ -6,6 +6,13 @@
 
 int NovoCodigo(const QString& tabela, const QString& campo, const QString& conexao)
 {
+    return NovosCodigos(tabela, 1, campo, conexao);
+}
+
+int NovosCodigos(const QString& tabela, int quantos, const QString& campo, const QString& conexao)
+{
+    if (quantos < 1)
+        throw VekError(QStringLiteral("Quantidade de códigos inválida para %1.").arg(tabela));
     if (!Transaction::ativa(conexao))
         throw VekError(QStringLiteral("Um novo código para %1 só pode ser tomado dentro de uma transação.").arg(tabela));
     const QString nome = NomeSQL(tabela).toUpper() + u'.' + NomeSQL(campo).toUpper();
@@ -16,15 +23,17 @@ int NovoCodigo(const QString& tabela, const QString& campo, const QString& conex
     cria.exec();
 
     const QString maior = QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)").arg(campo, tabela);
-    TXQuery sobe(QStringLiteral("UPDATE SEQUENCIAS SET VALOR = CASE WHEN VALOR + 1 >= %1 THEN VALOR + 1 ELSE %1 END "
-                                "WHERE NOME = :nome RETURNING VALOR")
+    // The block starts above both the counter and the table; the counter
+    // ends on the block's last code.
+    TXQuery sobe(QStringLiteral("UPDATE SEQUENCIAS SET VALOR = (CASE WHEN VALOR + 1 >= %1 THEN VALOR + 1 ELSE %1 END) "
+                                "+ :resto WHERE NOME = :nome RETURNING VALOR")
                      .arg(maior),
                  conexao);
-    sobe.bind(QStringLiteral("nome"), nome);
+    sobe.bind(QStringLiteral("resto"), quantos - 1).bind(QStringLiteral("nome"), nome);
     sobe.open();
     if (sobe.eof())
         throw VekError(QStringLiteral("Não foi possível obter um novo código para %1.").arg(tabela));
-    const int codigo = sobe.field(0).asInteger();
+    const int ultimo = sobe.field(0).asInteger();
     sobe.close();
-    return codigo;
+    return ultimo - (quantos - 1);
 }

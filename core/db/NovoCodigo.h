@@ -22,3 +22,8 @@
 // outside a transaction.
 int NovoCodigo(const QString& tabela, const QString& campo = QStringLiteral("CODIGO"),
                const QString& conexao = BASEVEK);
+// `quantos` consecutive codes at once, under the same rule, for a batch of
+// inserts in one transaction; answers the first. Throws VekError outside a
+// transaction or when quantos < 1.
+int NovosCodigos(const QString& tabela, int quantos, const QString& campo = QStringLiteral("CODIGO"),
+                 const QString& conexao = BASEVEK);

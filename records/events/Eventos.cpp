@@ -24,7 +24,7 @@ const QString ColunasEventos = QStringLiteral(
     " USUARIO INTEGER, NUMERO VARCHAR(41), DATA DATE, HORA TIME, RAMAL_LOG CHAR(8), RAMALA_LOG CHAR(8),"
     " RFID INTEGER, TEM_FOTO BOOLEAN");
 const QString ColunasFotos = QStringLiteral("CODIGO INTEGER PRIMARY KEY, TEM_FOTO BOOLEAN, PROTECAO BOOLEAN, FOTO BLOB");
-constexpr int VersaoEventos = 1;
+constexpr int VersaoEventos = 2;
 
 const QString SqlInsereEvento = QStringLiteral(
     "INSERT INTO EVENTOS (CODIGO,TIPO,DESCRICAO,RAMAL,RAMALA,USUARIO,NUMERO,DATA,HORA,RAMAL_LOG,RAMALA_LOG,RFID,TEM_FOTO)"
@@ -92,8 +92,16 @@ void AtualizaTabelaEventos()
             TXQuery(QStringLiteral("UPDATE EVENTOS SET RAMAL_LOG = '', RAMALA_LOG = ''")).exec();
     }
     e.criaTabela(QStringLiteral("FOTOS"), ColunasFotos);
+    // Each filter of the lists has an index ending in the lists' order, so
+    // that the first page comes from the index's end instead of a sort.
     e.criaIndice(QStringLiteral("EVENTOS_DATA"), eventos, QStringLiteral("DATA, HORA, CODIGO"));
-    e.criaIndice(QStringLiteral("EVENTOS_TIPO"), eventos, QStringLiteral("TIPO, DATA"));
+    // The kind index of version 1 ended at the date.
+    if (e.versao() < 2)
+        TXQuery(QStringLiteral("DROP INDEX IF EXISTS EVENTOS_TIPO")).exec();
+    const QString ordem = QStringLiteral(", DATA, HORA, CODIGO");
+    for (const QString& coluna : {QStringLiteral("TIPO"), QStringLiteral("RAMAL"), QStringLiteral("RAMALA"),
+                                  QStringLiteral("NUMERO"), QStringLiteral("RFID")})
+        e.criaIndice(QStringLiteral("EVENTOS_") + coluna, eventos, coluna + ordem);
     if (e.versao() < VersaoEventos)
         e.defineVersao(VersaoEventos);
     e.conclui();
@@ -117,19 +125,19 @@ void InsereEvento(TEvento& e)
 
 void InsereEventos(std::vector<TEvento>& eventos)
 {
+    if (eventos.empty())
+        return;
     Transaction t;
+    // One block of codes and one prepared insert for the whole batch.
+    const qint32 primeiro = NovosCodigos(QStringLiteral("EVENTOS"), int(eventos.size()));
     TXQuery q(SqlInsereEvento);
-    std::vector<qint32> codigos;
-    codigos.reserve(eventos.size());
-    for (const TEvento& e : eventos) {
-        const qint32 codigo = NovoCodigo(QStringLiteral("EVENTOS"));
-        bindEvento(q, e, codigo);
+    for (size_t i = 0; i < eventos.size(); ++i) {
+        bindEvento(q, eventos[i], primeiro + qint32(i));
         q.exec();
-        codigos.push_back(codigo);
     }
     t.commit();
     for (size_t i = 0; i < eventos.size(); ++i)
-        eventos[i].CODIGO = codigos[i];
+        eventos[i].CODIGO = primeiro + qint32(i);
 }
 
 bool SalvaEvento(TEvento& e)

@@ -45,9 +45,11 @@ void MontaFiltroEventos(const TRConfEventos& f, const QDate& hoje, QString& Text
         tipos << 6;
     if (f.SalvarDiscagem)
         tipos << 9;
+    // An IN list, not ORs: with the kind, date, time and code index the
+    // newest page is read from each kind's end of the index, not sorted.
     QStringList k;
     for (int t : tipos)
-        k << QStringLiteral(" TIPO = %1").arg(t);
+        k << QString::number(t);
 
     QString r = QStringLiteral("(1=1)");
     if (f.ExibirSomenteRamal) {
@@ -95,9 +97,9 @@ void MontaFiltroEventos(const TRConfEventos& f, const QDate& hoje, QString& Text
     default:
         break;
     }
-    QString kk = k.join(QStringLiteral(" OR"));
-    if (!kk.isEmpty()) {
-        kk = QStringLiteral(" (") + kk + QStringLiteral(") ");
+    QString kk;
+    if (!k.isEmpty()) {
+        kk = QStringLiteral(" TIPO IN (") + k.join(u',') + QStringLiteral(") ");
         r = QStringLiteral(" AND ") + r;
     }
     Texto = QStringLiteral(" WHERE ") + kk + r;

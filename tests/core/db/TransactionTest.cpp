@@ -146,6 +146,27 @@ TEST_P(TransactionTest, NovoCodigoSegueOMaiorEExigeTransacao)
         VekError);
 }
 
+// A block of codes for a batch: above the table and the counter, and the next
+// single code follows the block.
+TEST_P(TransactionTest, NovosCodigosReservaUmBlocoInteiro)
+{
+    EXPECT_THROW(NovosCodigos(QStringLiteral("ITENS"), 3), VekError);
+    insere(4);
+    {
+        Transaction t;
+        EXPECT_EQ(NovosCodigos(QStringLiteral("ITENS"), 10), 5);
+        EXPECT_EQ(NovoCodigo(QStringLiteral("ITENS")), 15);
+        EXPECT_THROW(NovosCodigos(QStringLiteral("ITENS"), 0), VekError);
+        t.commit();
+    }
+    insere(40);
+    {
+        Transaction t;
+        EXPECT_EQ(NovosCodigos(QStringLiteral("ITENS"), 2), 41) << "rows written by other means stay respected";
+        EXPECT_EQ(NovosCodigos(QStringLiteral("ITENS"), 1), 43);
+    }
+}
+
 // Two stations (two connections, each in its own thread) insert at the same
 // time; every code is taken once and every insert succeeds.
 TEST_P(TransactionTest, DuasEstacoesNuncaTomamOMesmoCodigo)

@@ -12,9 +12,12 @@
 #include "records/events/Eventos.h"
 #include "records/events/FiltroEventos.h"
 #include "records/events/FotosEventos.h"
+#include "records/events/ListaEventos.h"
 #include "terminal/cctv/CFTV.h"
 
 #include <QDir>
+#include <algorithm>
+#include <functional>
 #include <QFile>
 #include <QImageReader>
 #include <QSignalSpy>
@@ -183,6 +186,62 @@ TEST_P(EventosParam, FiltroComValoresLigados)
     EXPECT_TRUE(lista(f, hoje).isEmpty());
     f.TextoCodigo = QStringLiteral("12");
     EXPECT_EQ(lista(f, hoje), (QList<int>{b.CODIGO}));
+}
+
+// The list reads a page at a time under the filter: every matching event
+// once, newest first (ties on the second by code), none of the others.
+TEST_P(EventosParam, ListaEmPaginasNaOrdemDoFiltro)
+{
+    std::vector<TEvento> lote;
+    for (int i = 0; i < 2 * TModeloEventos::TamanhoPagina + 37; ++i) {
+        // Three events a second, kinds 0-11 in turn, extensions 0-4.
+        TEvento e = evento(quint8(i % 12), QDateTime(QDate(2024, 5, 1), QTime(8, 0)).addSecs(i / 3),
+                           quint16(i % 5), quint16(i % 5 == 0 ? 9 : 0xFFFF));
+        lote.push_back(e);
+    }
+    InsereEventos(lote);
+    const auto esperado = [&](const std::function<bool(const TEvento&)>& passa, bool crescente) {
+        std::vector<TEvento> r;
+        std::copy_if(lote.begin(), lote.end(), std::back_inserter(r), passa);
+        // Codes grow with the moment in this batch.
+        if (!crescente)
+            std::reverse(r.begin(), r.end());
+        QList<int> codigos;
+        for (const TEvento& e : r)
+            codigos << e.CODIGO;
+        return codigos;
+    };
+    const auto lidos = [](const TRConfEventos& f) {
+        TModeloEventos m({TModeloEventos::Tipo, TModeloEventos::Data}, false);
+        m.Abre(f);
+        while (m.canFetchMore({}))
+            m.fetchMore({});
+        QList<int> codigos;
+        for (int i = 0; i < m.rowCount(); ++i)
+            codigos << m.Linha(i).CODIGO;
+        return codigos;
+    };
+
+    TRConfEventos f;
+    f.ExibirPeriodo = 3;
+    f.PeriodoDe = QStringLiteral("01/05/2024");
+    f.PeriodoAte = QStringLiteral("01/05/2024");
+    f.SalvarDiscagem = true;
+    EXPECT_EQ(lidos(f), esperado([](const TEvento&) { return true; }, false));
+    f.OrdemCrescente = true;
+    f.ExibirRondas = false;
+    f.ExibirAcessos = false;
+    EXPECT_EQ(lidos(f), esperado([](const TEvento& e) { return e.TIPO != 2 && e.TIPO != 3 && e.TIPO != 7
+                                                               && e.TIPO != 8 && e.TIPO != 10; },
+                                 true));
+    f.ExibirSomenteRamal = true;
+    f.ExibirRamal = 9;   // as authoriser only
+    EXPECT_EQ(lidos(f), esperado([](const TEvento& e) { return e.RAMALA == 9 && e.TIPO != 2 && e.TIPO != 3
+                                                               && e.TIPO != 7 && e.TIPO != 8 && e.TIPO != 10; },
+                                 true));
+    f.PeriodoDe = QStringLiteral("02/05/2024");
+    f.PeriodoAte = QString();
+    EXPECT_TRUE(lidos(f).isEmpty());
 }
 
 TEST_P(EventosParam, FotoNaTabelaENoArquivo)

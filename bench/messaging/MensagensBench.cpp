@@ -50,6 +50,7 @@ void BM_TextosRecebidosEMostrados(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         ModeloKiv()->Canais.PegaCanalPrincipal()->Mensagens.clear();
+        frmKiv->DescarregaPainel();
         frmKiv->reMensagem->clear();
         std::vector<TBuffer> copia = quadros;
         state.ResumeTiming();
@@ -57,7 +58,11 @@ void BM_TextosRecebidosEMostrados(benchmark::State& state)
             TrataMensagemRede(b);
             QApplication::processEvents();
         }
-        benchmark::DoNotOptimize(frmKiv->reMensagem->document()->blockCount());
+        // The last lines still waiting count too.
+        frmKiv->DescarregaPainel();
+        QApplication::processEvents();
+        if (frmKiv->reMensagem->document()->blockCount() != Textos)
+            state.SkipWithError("lines lost");
     }
     state.counters["por_texto"] =
         benchmark::Counter(double(Textos) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class QTextDocument;
 class QWidget;
 class TfrmComunicacao;
 struct TMensagem;
@@ -72,6 +73,9 @@ struct TServicosTerminal {
     // A chat text arrived (not a notice): the window comes up when its
     // settings ask for it.
     std::function<void()> TrazJanelaKiv;
+    // The messaging pane changed (lines added, cleared): the terminal copies
+    // it into its own message pane when its window is visible.
+    std::function<void(const QTextDocument& Painel)> CopiaPainelKiv;
 
     // Video capture of the options window.
     std::function<QStringList()> DispositivosVideo;

@@ -13,6 +13,7 @@
 #include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
 #include "core/state/ui/Janelas.h"
+#include "core/users/ListaUsuarios.h"
 #include "core/ui/FrmLeValor.h"
 #include "core/ui/FrmSobre.h"
 #include "platform/Messages.h"
@@ -21,6 +22,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -142,6 +145,11 @@ TfrmKiv::TfrmKiv(QWidget* parent) : QMainWindow(parent)
     reMensagem->setObjectName(QStringLiteral("reMensagem"));
     reMensagem->setReadOnly(true);
     reMensagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A log, not an editor: no undo history of every line received.
+    reMensagem->setUndoRedoEnabled(false);
+    descarga_.setSingleShot(true);
+    descarga_.setInterval(EsperaPainelMs);
+    connect(&descarga_, &QTimer::timeout, this, &TfrmKiv::DescarregaPainel);
     ld->addWidget(cbCanal);
     ld->addWidget(reMensagem, 1);
     divisor->setStretchFactor(0, 0);
@@ -269,6 +277,12 @@ void TfrmKiv::montaBarra()
     connect(sbtnFecharCanal, &QToolButton::clicked, this, [this] { FechaCanal(canalAtualKiv()); });
     connect(spbtnConfigurar, &QToolButton::clicked, this, [] { MostraConfiguracoesKiv(); });
     connect(spbtnAjuda, &QToolButton::clicked, this, [] { MostraAjuda(TopicoAjudaKiv); });
+    spbtnAjuda->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(spbtnAjuda, &QWidget::customContextMenuRequested, this, [this] {
+        const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+        if (m.testFlag(Qt::ControlModifier) && m.testFlag(Qt::AltModifier))
+            PedeEncerramentoEstacoes();
+    });
 }
 
 void TfrmKiv::montaMenus()
@@ -288,7 +302,7 @@ void TfrmKiv::montaMenus()
     });
     acApagarTodas = mensagens->addAction(QStringLiteral("Apagar &Todas"), this, [this] {
         ApagaMensagensKiv();
-        reMensagem->clear();
+        limpaPainel();
     });
     acSalvarLog = mensagens->addAction(QStringLiteral("&Salvar Log"));
     acSalvarLog->setEnabled(false);
@@ -370,26 +384,58 @@ void TfrmKiv::AtualizaCanais()
 
 void TfrmKiv::MostraMensagensCanal()
 {
-    reMensagem->clear();
+    limpaPainel();
     const TCanal* canal = canalAtualKiv();
     if (!canal)
         return;
     for (const TMensagem& msg : canal->Mensagens)
         MostraMensagem(msg);
+    DescarregaPainel();
 }
 
 void TfrmKiv::MostraMensagem(const TMensagem& Mensagem)
 {
+    // The line and its font as they are now: a peer that changes its
+    // nickname later does not rewrite what was said.
     QTextCharFormat formato;
     formato.setFont(FonteQt(Mensagem.Fonte));
     formato.setForeground(Mensagem.Sistema ? CorAviso : CorQt(Mensagem.Fonte.Cor));
-    QTextCursor cursor(reMensagem->document());
+    pendentes_.emplace_back(MontaMensagem(Mensagem), formato);
+    if (!descarga_.isActive())
+        descarga_.start();
+}
+
+void TfrmKiv::DescarregaPainel()
+{
+    descarga_.stop();
+    if (pendentes_.empty())
+        return;
+    // One edit for the whole run: one layout pass and one repaint, not one
+    // per line.
+    QTextDocument* doc = reMensagem->document();
+    QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
-    if (!reMensagem->document()->isEmpty())
-        cursor.insertBlock();
-    cursor.insertText(MontaMensagem(Mensagem), formato);
+    cursor.beginEditBlock();
+    for (const auto& [linha, formato] : pendentes_) {
+        if (!doc->isEmpty())
+            cursor.insertBlock();
+        cursor.insertText(linha, formato);
+    }
+    cursor.endEditBlock();
+    pendentes_.clear();
     QScrollBar* barra = reMensagem->verticalScrollBar();
     barra->setValue(barra->maximum());
+    if (const auto& copia = Servicos().Terminal.CopiaPainelKiv)
+        copia(*doc);
+}
+
+void TfrmKiv::limpaPainel()
+{
+    descarga_.stop();
+    pendentes_.clear();
+    reMensagem->clear();
+    if (const auto& copia = Servicos().Terminal.CopiaPainelKiv)
+        copia(*reMensagem->document());
 }
 
 void TfrmKiv::EntraCanal(TCanal* Canal)
@@ -458,6 +504,20 @@ void TfrmKiv::TrazJanela()
         showNormal();
     raise();
     activateWindow();
+}
+
+bool TfrmKiv::PedeEncerramentoEstacoes()
+{
+    // It ends the program on every trusted station that hears it.
+    if (!UsuarioAtual || UsuarioAtual->Categoria != CategoriaAdministrador)
+        return false;
+    if (Mensagens().ask(QStringLiteral("O programa será encerrado em todas as estações da rede que aceitam este "
+                                       "pedido.\r\n\r\nDeseja realmente encerrá-las?"),
+                        MsgKind::Confirmation, MsgButton::Yes | MsgButton::No)
+        != MsgButton::Yes)
+        return false;
+    EncerraEstacoes();
+    return true;
 }
 
 void TfrmKiv::closeEvent(QCloseEvent* event)

@@ -2,8 +2,11 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTextCharFormat>
+#include <QTimer>
 #include <QVector>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QButtonGroup;
@@ -63,8 +66,14 @@ public:
     void AtualizaClientes();
     void AtualizaCanais();
     void MostraMensagensCanal();
-    // Adds a message at the end of the pane, in its font.
+    // Adds a message at the end of the pane, in its font. Lines that arrive
+    // together reach the pane together, a moment later, in their order.
     void MostraMensagem(const TMensagem& Mensagem);
+    // The lines still waiting go into the pane now.
+    void DescarregaPainel();
+    bool PainelPendente() const { return !pendentes_.empty(); }
+    // How long a line may wait for the ones behind it.
+    static constexpr int EsperaPainelMs = 40;
     void EntraCanal(TCanal* Canal);
     void FechaCanal(TCanal* Canal);
     void CriaCanal();
@@ -73,6 +82,10 @@ public:
     void Envia();
     // An arriving text brings the window up (not over a modal window).
     void TrazJanela();
+    // Ctrl+Alt+right button on the help button: asks the other stations to
+    // end the program. Only an administrator, and only after confirming;
+    // answers whether the request went out.
+    bool PedeEncerramentoEstacoes();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,7 +96,11 @@ private:
     void montaMenus();
     TCliente* clienteSelecionado() const;
 
+    void limpaPainel();
+
     QIcon icones_[5];
+    std::vector<std::pair<QString, QTextCharFormat>> pendentes_;
+    QTimer descarga_;
 };
 
 // The window, nullptr until the program entry creates it.

@@ -6,12 +6,15 @@
 #include "core/app/ModeloKiv.h"
 #include "core/app/ui/FrmKiv.h"
 #include "core/link/Buffer.h"
+#include "core/users/ListaUsuarios.h"
+#include "Espera.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -56,8 +59,11 @@ protected:
         b.Finaliza();
         TrataMensagemRede(b);
     }
+    // The pane once the lines waiting have reached it.
+    static void esperaPainel() { EsperaQue([] { return !frmKiv->PainelPendente(); }, 5000); }
     QStringList linhasPainel() const
     {
+        esperaPainel();
         QStringList l;
         for (QTextBlock b = frmKiv->reMensagem->document()->begin(); b.isValid(); b = b.next())
             l << b.text().mid(11);  // without the time
@@ -65,6 +71,7 @@ protected:
     }
     QTextCharFormat formatoUltima() const
     {
+        esperaPainel();
         const QTextBlock b = frmKiv->reMensagem->document()->lastBlock();
         return b.begin().fragment().charFormat();
     }
@@ -104,6 +111,80 @@ TEST_F(JanelaKiv, MensagensNoPainelComAFonteDeQuemEscreve)
     frmKiv->acApagarTodas->trigger();
     EXPECT_TRUE(frmKiv->reMensagem->document()->isEmpty());
     EXPECT_TRUE(m->Canais.PegaCanalPrincipal()->Mensagens.empty());
+}
+
+// A burst of texts reaches the pane in one piece, in order, none lost; the
+// operator terminal gets the pane once per piece, not once per line.
+TEST_F(JanelaKiv, RajadaDeTextosChegaInteiraENaOrdem)
+{
+    int copias = 0;
+    QString copiado;
+    Servicos().Terminal.CopiaPainelKiv = [&](const QTextDocument& painel) {
+        ++copias;
+        copiado = painel.toPlainText();
+    };
+    esperaPainel();
+    copias = 0;
+    QStringList esperado = linhasPainel();
+    for (int i = 0; i < 300; ++i) {
+        chega(CanalPrincipal, QStringLiteral("texto %1").arg(i));
+        esperado << QStringLiteral("<Ana> texto %1").arg(i);
+    }
+    EXPECT_TRUE(frmKiv->PainelPendente());
+    EXPECT_EQ(linhasPainel(), esperado);
+    EXPECT_EQ(copias, 1);
+    EXPECT_EQ(copiado, frmKiv->reMensagem->toPlainText());
+    EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.size(), size_t(esperado.size()));
+
+    // Lines still waiting when the pane is cleared do not come back.
+    chega(CanalPrincipal, QStringLiteral("apagada antes de aparecer"));
+    frmKiv->acApagarTodas->trigger();
+    esperaPainel();
+    EXPECT_TRUE(frmKiv->reMensagem->toPlainText().isEmpty());
+    EXPECT_TRUE(copiado.isEmpty());
+    // Switching channels shows the new one's messages, not the old one's tail.
+    chega(CanalPrincipal, QStringLiteral("no principal"));
+    m->Canais.Adiciona(std::make_unique<TCanal>(QStringLiteral("Vendas"), TCanal::Publico));
+    frmKiv->EntraCanal(m->Canais.ProcuraCanal(QStringLiteral("Vendas")));
+    chega(QStringLiteral("Vendas"), QStringLiteral("em vendas"));
+    EXPECT_EQ(linhasPainel(), QStringList{QStringLiteral("<Ana> em vendas")});
+}
+
+// The stop request to the other stations: an administrator's, confirmed.
+TEST_F(JanelaKiv, EncerramentoDasEstacoesSoDoAdministradorConfirmado)
+{
+    TUsuario operador;
+    operador.Categoria = 3;
+    TUsuario administrador;
+    administrador.Categoria = CategoriaAdministrador;
+    struct Caso {
+        const char* nome;
+        TUsuario* usuario;
+        MsgButton resposta;
+        bool pergunta;
+        bool envia;
+    };
+    const Caso casos[] = {
+        {"ninguém conectado", nullptr, MsgButton::Yes, false, false},
+        {"operador", &operador, MsgButton::Yes, false, false},
+        {"administrador desiste", &administrador, MsgButton::No, true, false},
+        {"administrador confirma", &administrador, MsgButton::Yes, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        msgs->clear();
+        enviados.clear();
+        UsuarioAtual = c.usuario;
+        if (c.pergunta)
+            msgs->answer(c.resposta);
+        EXPECT_EQ(frmKiv->PedeEncerramentoEstacoes(), c.envia);
+        EXPECT_EQ(msgs->shown().size(), c.pergunta ? 1u : 0u);
+        ASSERT_EQ(enviados.size(), c.envia ? 1u : 0u);
+        if (c.envia) {
+            EXPECT_EQ(enviados.front()->LeByte(4), TipoMensagemRede::Encerrar);
+        }
+    }
+    UsuarioAtual = nullptr;
 }
 
 TEST_F(JanelaKiv, EnviarPerguntaNoPrincipal)

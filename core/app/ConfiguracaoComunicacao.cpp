@@ -1,6 +1,7 @@
 #include "ConfiguracaoComunicacao.h"
 
 #include "core/app/ConfiguracoesKiv.h"
+#include "core/app/Servicos.h"
 #include "core/link/ConfigRede.h"
 #include "core/link/FormComunicacao.h"
 #include "core/link/ParametrosSerial.h"
@@ -27,6 +28,17 @@ bool porta(int p)
     return p >= 1 && p <= 65535;
 }
 
+TConfIoTFechadura confFechadura(const TValoresComunicacao& v, int validade)
+{
+    TConfIoTFechadura f;
+    f.MonitorarFechadura = v.IoTFechadura;
+    f.CanalFechadura = v.CanalFechadura.trimmed();
+    f.ChaveFechadura = v.ChaveFechadura.trimmed();
+    f.ChavePonto = v.ChavePonto.trimmed();
+    f.Servidor = v.ServidorIoT.trimmed();
+    f.ValidadeSegundos = validade;
+    return f;
+}
 } // namespace
 
 TValoresComunicacao Le()
@@ -72,6 +84,14 @@ TValoresComunicacao Le()
     v.IoTPonto = Vek->IoT.MonitorarPonto;
     v.CanalPonto = Vek->IoT.CanalPonto;
     v.IntervaloIoT = QString::number(Vek->IoT.IntervaloTempo / 1000);
+    TConfIoTFechadura f;
+    f.Carrega();
+    v.IoTFechadura = f.MonitorarFechadura;
+    v.CanalFechadura = f.CanalFechadura;
+    v.ChaveFechadura = f.ChaveFechadura;
+    v.ChavePonto = f.ChavePonto;
+    v.ServidorIoT = f.Servidor;
+    v.ValidadeIoT = QString::number(f.ValidadeSegundos);
     return v;
 }
 
@@ -115,7 +135,10 @@ QString Valida(const TValoresComunicacao& v)
         return QStringLiteral("O canal de ponto deve conter apenas dígitos.");
     if (v.IoTAtivo && v.IoTPonto && v.CanalPonto.trimmed().isEmpty())
         return QStringLiteral("Informe o canal dos registros de ponto.");
-    return {};
+    const int validade = v.ValidadeIoT.trimmed().toInt(&ok);
+    if (!ok)
+        return QStringLiteral("A validade dos comandos de fechadura deve ser um número de segundos.");
+    return confFechadura(v, validade).Valida();
 }
 
 void Grava(const TValoresComunicacao& v)
@@ -160,6 +183,11 @@ void Grava(const TValoresComunicacao& v)
     Vek->IoT.MonitorarPonto = v.IoTPonto;
     Vek->IoT.CanalPonto = v.CanalPonto.trimmed();
     Vek->IoT.IntervaloTempo = v.IntervaloIoT.trimmed().toInt() * 1000;
+    TConfIoTFechadura anterior;
+    anterior.Carrega();
+    confFechadura(v, v.ValidadeIoT.trimmed().toInt()).SalvaAjustes(anterior);
+    if (Servicos().Registros.RecarregaConfIoT)
+        Servicos().Registros.RecarregaConfIoT();
 }
 
 TMudancasComunicacao Compara(const TValoresComunicacao& a, const TValoresComunicacao& d)

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/state/IoTFechadura.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +48,13 @@ struct TValoresComunicacao {
     bool IoTPonto = false;
     QString CanalPonto;
     QString IntervaloIoT;   // seconds, as typed
+    // The lock feed and the service (TConfIoTFechadura).
+    bool IoTFechadura = false;
+    QString CanalFechadura;
+    QString ChaveFechadura;
+    QString ChavePonto;
+    QString ServidorIoT = TConfIoTFechadura().Servidor;
+    QString ValidadeIoT = QString::number(TConfIoTFechadura().ValidadeSegundos);  // seconds, as typed
 
     bool operator==(const TValoresComunicacao&) const = default;
 };

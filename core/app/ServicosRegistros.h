@@ -36,4 +36,6 @@ struct TServicosRegistros {
     // IoT feeds (communication settings).
     std::function<void()> BuscaInformacoesIoT;
     std::function<void(const QString& Arquivo)> ImportaPontos;
+    // The settings of the lock feed and the service were stored anew.
+    std::function<void()> RecarregaConfIoT;
 };

@@ -20,45 +20,7 @@
 namespace {
 constexpr int MaximoLinhasLog = 3000;
 constexpr qint64 MaximoFeed = 1024 * 1024;
-
-QString textoParametroIoT(const QString& nome, const QString& padrao)
-{
-    QString v = padrao;
-    if (Vek)
-        Vek->LeParametroTexto(nome, v);
-    return v;
-}
 } // namespace
-
-void TConfIoTFechadura::Carrega()
-{
-    if (!Vek)
-        return;
-    Servidor = textoParametroIoT(QStringLiteral("IoTServidor"), Servidor);
-    Vek->LeParametroBool(QStringLiteral("IoTMonitorarFechadura"), MonitorarFechadura);
-    CanalFechadura = textoParametroIoT(QStringLiteral("IoTCanalFechadura"), CanalFechadura);
-    ChavePonto = textoParametroIoT(QStringLiteral("IoTChavePonto"), ChavePonto);
-    ChaveFechadura = textoParametroIoT(QStringLiteral("IoTChaveFechadura"), ChaveFechadura);
-    Vek->LeParametroInteiro(QStringLiteral("IoTValidade"), ValidadeSegundos);
-    UltimoPonto = textoParametroIoT(QStringLiteral("IoTUltimoPonto"), QStringLiteral("0")).toLongLong();
-    UltimaFechadura = textoParametroIoT(QStringLiteral("IoTUltimaFechadura"), QStringLiteral("0")).toLongLong();
-    Vek->LeParametroBool(QStringLiteral("IoTFechaduraIniciada"), FechaduraIniciada);
-}
-
-void TConfIoTFechadura::Salva() const
-{
-    if (!Vek)
-        return;
-    Vek->SalvaParametroTexto(QStringLiteral("IoTServidor"), Servidor);
-    Vek->SalvaParametroInteiro(QStringLiteral("IoTMonitorarFechadura"), MonitorarFechadura ? 1 : 0);
-    Vek->SalvaParametroTexto(QStringLiteral("IoTCanalFechadura"), CanalFechadura);
-    Vek->SalvaParametroTexto(QStringLiteral("IoTChavePonto"), ChavePonto);
-    Vek->SalvaParametroTexto(QStringLiteral("IoTChaveFechadura"), ChaveFechadura);
-    Vek->SalvaParametroInteiro(QStringLiteral("IoTValidade"), ValidadeSegundos);
-    Vek->SalvaParametroTexto(QStringLiteral("IoTUltimoPonto"), QString::number(UltimoPonto));
-    Vek->SalvaParametroTexto(QStringLiteral("IoTUltimaFechadura"), QString::number(UltimaFechadura));
-    Vek->SalvaParametroInteiro(QStringLiteral("IoTFechaduraIniciada"), FechaduraIniciada ? 1 : 0);
-}
 
 QList<QStringList> LeCsv(const QString& t)
 {
@@ -301,7 +263,7 @@ void TMonitorIoT::ImportaPontos(const QString& Arquivo)
     ProcessaPontos(texto);
     importando_ = false;
     Conf.UltimoPonto = std::max(ultimo, Conf.UltimoPonto);
-    Conf.Salva();
+    Conf.SalvaPosicoes();
 }
 
 void TMonitorIoT::ProcessaPontos(const QString& Csv)
@@ -345,7 +307,7 @@ void TMonitorIoT::ProcessaPontos(const QString& Csv)
         Conf.UltimoPonto = std::max(Conf.UltimoPonto, p->Id);
     }
     if (Conf.UltimoPonto != inicio && !importando_)
-        Conf.Salva();
+        Conf.SalvaPosicoes();
 }
 
 void TMonitorIoT::ProcessaFechadura(const QByteArray& Json)
@@ -361,14 +323,14 @@ void TMonitorIoT::ProcessaFechadura(const QByteArray& Json)
         // What the channel held before the feed was watched opens nothing.
         Conf.FechaduraIniciada = true;
         Conf.UltimaFechadura = std::max(Conf.UltimaFechadura, e->Id);
-        Conf.Salva();
+        Conf.SalvaPosicoes();
         AdicionaLog(QStringLiteral("Fechadura: entrada %1 tomada como já vista.").arg(e->Id));
         return;
     }
     if (e->Id <= Conf.UltimaFechadura)
         return;
     Conf.UltimaFechadura = e->Id;
-    Conf.Salva();
+    Conf.SalvaPosicoes();
     const qint64 idade = e->Criada.secsTo(Agora());
     if (idade > Conf.ValidadeSegundos || idade < -Conf.ValidadeSegundos) {
         AdicionaLog(QStringLiteral("Fechadura: entrada %1 recusada (criada há %2 s).").arg(e->Id).arg(idade));

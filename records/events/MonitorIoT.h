@@ -1,4 +1,5 @@
 #pragma once
+#include "core/state/IoTFechadura.h"
 #include "records/events/Evento.h"
 
 #include <QDateTime>
@@ -13,24 +14,8 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // The IoT channel feeds: punches (a CSV feed) and lock openings (the newest
-// entry, as JSON). The settings of the options window are in Vek->IoT; the
-// lock feed's settings, the service address, the read keys and the last
-// entry ids seen are kept here, in the instance's parameters, so that an
-// entry is never taken twice, not even after a restart.
-struct TConfIoTFechadura {
-    QString Servidor = QStringLiteral("https://api.thingspeak.com");
-    bool MonitorarFechadura = false;   // off until an administrator turns it on
-    QString CanalFechadura;
-    QString ChavePonto;                // read key of the time-clock channel
-    QString ChaveFechadura;            // read key of the lock channel
-    int ValidadeSegundos = 60;         // how old a lock entry may be
-    qint64 UltimoPonto = 0;
-    qint64 UltimaFechadura = 0;
-    bool FechaduraIniciada = false;    // the lock feed's newest id was taken once
-
-    void Carrega();
-    void Salva() const;
-};
+// entry, as JSON). The settings of the options window are in Vek->IoT, the
+// lock feed's and the positions in TConfIoTFechadura.
 
 // A CSV text split into records: fields separated by commas, a quoted field
 // may hold commas, blanks, doubled quotes and line breaks; blanks are kept.

@@ -9,6 +9,7 @@
 #include "core/link/FormComunicacao.h"
 #include "core/link/ParametrosSerial.h"
 #include "core/state/Vek.h"
+#include "core/users/ListaUsuarios.h"
 #include "core/users/Permissoes.h"
 #include "core/util/ui/DialogosArquivo.h"
 #include "platform/ErrorGuard.h"
@@ -168,9 +169,23 @@ TfrmConfCom::TfrmConfCom(QWidget* parent) : QDialog(parent)
     eCanalPonto = new QLineEdit(iot);
     eCanalPonto->setObjectName(QStringLiteral("eCanalPonto"));
     ckbIoTFecho = new QCheckBox(QStringLiteral("Busca Comandos de Abertura de Fechadura (Cloud)"), iot);
+    ckbIoTFecho->setObjectName(QStringLiteral("ckbIoTFecho"));
     eCanalFecho = new QLineEdit(iot);
-    ckbIoTFecho->setEnabled(false);
-    eCanalFecho->setEnabled(false);
+    eCanalFecho->setObjectName(QStringLiteral("eCanalFecho"));
+    // Read keys are shown only while typed.
+    const auto chave = [iot](const QString& nome) {
+        auto* e = new QLineEdit(iot);
+        e->setObjectName(nome);
+        e->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+        e->setMaxLength(64);
+        return e;
+    };
+    eChavePonto = chave(QStringLiteral("eChavePonto"));
+    eChaveFechadura = chave(QStringLiteral("eChaveFechadura"));
+    eValidadeIoT = new QLineEdit(iot);
+    eValidadeIoT->setObjectName(QStringLiteral("eValidadeIoT"));
+    eServidorIoT = new QLineEdit(iot);
+    eServidorIoT->setObjectName(QStringLiteral("eServidorIoT"));
     eIoTIntervalo = new QLineEdit(iot);
     eIoTIntervalo->setObjectName(QStringLiteral("eIoTIntervalo"));
     btnPontoIoT = new QPushButton(QStringLiteral("Busca Manual"), iot);
@@ -179,7 +194,12 @@ TfrmConfCom::TfrmConfCom(QWidget* parent) : QDialog(parent)
     speBuscaPontos->setEnabled(bool(Servicos().Registros.ImportaPontos));
     fi->addRow(ckbAtivarIOT);
     fi->addRow(LinhaFormulario(iot, {ckbIoTPonto, eCanalPonto, speBuscaPontos}));
+    fi->addRow(QStringLiteral("Chave de leitura do ponto:"), eChavePonto);
     fi->addRow(LinhaFormulario(iot, {ckbIoTFecho, eCanalFecho}));
+    fi->addRow(QStringLiteral("Chave de leitura da fechadura:"), eChaveFechadura);
+    fi->addRow(QStringLiteral("Validade dos comandos de fechadura:"),
+               LinhaFormulario(iot, {eValidadeIoT, new QLabel(QStringLiteral("(segundos)"))}));
+    fi->addRow(QStringLiteral("Servidor IoT:"), eServidorIoT);
     fi->addRow(QStringLiteral("Intervalo de Comandos IoT:"), LinhaFormulario(iot, {eIoTIntervalo, new QLabel(QStringLiteral("(segundos)"))}));
     fi->addRow(btnPontoIoT);
     pgcConfiguracoes->addTab(iot, QStringLiteral("IoT"));
@@ -271,6 +291,13 @@ void TfrmConfCom::showEvent(QShowEvent* event)
     guard(QString(), [&] { podeAlterar = VerificaPermissao(DireitoConfiguracoes, AcaoAlterar); });
     for (int i = 0; i < 3; ++i)
         pgcConfiguracoes->widget(i)->setEnabled(podeAlterar);
+    // The lock feed opens a door: an administrator's setting.
+    const bool administrador = podeAlterar && UsuarioAtual && UsuarioAtual->Categoria == CategoriaAdministrador;
+    for (QWidget* w : std::initializer_list<QWidget*>{ckbIoTFecho, eCanalFecho, eChaveFechadura, eValidadeIoT, eServidorIoT}) {
+        w->setEnabled(administrador);
+        w->setToolTip(administrador ? QString()
+                                    : QStringLiteral("Somente um administrador pode alterar a abertura de fechadura via IoT."));
+    }
     pgcConfiguracoes->setCurrentIndex(0);
 }
 
@@ -328,6 +355,12 @@ void TfrmConfCom::Preenche(const TValoresComunicacao& v)
     ckbIoTPonto->setChecked(v.IoTPonto);
     eCanalPonto->setText(v.CanalPonto);
     eIoTIntervalo->setText(v.IntervaloIoT);
+    ckbIoTFecho->setChecked(v.IoTFechadura);
+    eCanalFecho->setText(v.CanalFechadura);
+    eChavePonto->setText(v.ChavePonto);
+    eChaveFechadura->setText(v.ChaveFechadura);
+    eValidadeIoT->setText(v.ValidadeIoT);
+    eServidorIoT->setText(v.ServidorIoT);
     preenchendo_ = false;
 }
 
@@ -368,6 +401,12 @@ TValoresComunicacao TfrmConfCom::LeControles() const
     v.IoTPonto = ckbIoTPonto->isChecked();
     v.CanalPonto = eCanalPonto->text().trimmed();
     v.IntervaloIoT = eIoTIntervalo->text().trimmed();
+    v.IoTFechadura = ckbIoTFecho->isChecked();
+    v.CanalFechadura = eCanalFecho->text().trimmed();
+    v.ChavePonto = eChavePonto->text().trimmed();
+    v.ChaveFechadura = eChaveFechadura->text().trimmed();
+    v.ValidadeIoT = eValidadeIoT->text().trimmed();
+    v.ServidorIoT = eServidorIoT->text().trimmed();
     return v;
 }
 
@@ -467,11 +506,7 @@ void TfrmConfCom::btnDetectarPabxClick()
 void TfrmConfCom::ckbAtivarIOTClick()
 {
     TValoresComunicacao v = CC::Le();
-    const TValoresComunicacao tela = LeControles();
-    v.IoTAtivo = tela.IoTAtivo;
-    v.IoTPonto = tela.IoTPonto;
-    v.CanalPonto = tela.CanalPonto;
-    v.IntervaloIoT = tela.IntervaloIoT;
+    copiaIoT(v);
     const QString erro = CC::Valida(v);
     if (!erro.isEmpty()) {
         Mensagens().warn(erro);
@@ -482,12 +517,29 @@ void TfrmConfCom::ckbAtivarIOTClick()
     aplicaIoT(v);
 }
 
+void TfrmConfCom::copiaIoT(TValoresComunicacao& v) const
+{
+    const TValoresComunicacao tela = LeControles();
+    v.IoTAtivo = tela.IoTAtivo;
+    v.IoTPonto = tela.IoTPonto;
+    v.CanalPonto = tela.CanalPonto;
+    v.IntervaloIoT = tela.IntervaloIoT;
+    v.IoTFechadura = tela.IoTFechadura;
+    v.CanalFechadura = tela.CanalFechadura;
+    v.ChavePonto = tela.ChavePonto;
+    v.ChaveFechadura = tela.ChaveFechadura;
+    v.ValidadeIoT = tela.ValidadeIoT;
+    v.ServidorIoT = tela.ServidorIoT;
+}
+
 void TfrmConfCom::btnPontoIoTClick()
 {
     TValoresComunicacao v = CC::Le();
-    const TValoresComunicacao tela = LeControles();
-    v.IoTPonto = tela.IoTPonto;
-    v.CanalPonto = tela.CanalPonto;
+    const TValoresComunicacao antes = v;
+    copiaIoT(v);
+    // A manual poll stores the feeds, not the switch and the interval.
+    v.IoTAtivo = antes.IoTAtivo;
+    v.IntervaloIoT = antes.IntervaloIoT;
     const QString erro = CC::Valida(v);
     if (!erro.isEmpty()) {
         Mensagens().warn(erro);

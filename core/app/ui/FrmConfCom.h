@@ -66,6 +66,10 @@ public:
     QCheckBox* ckbIoTFecho;
     QLineEdit* eCanalFecho;
     QLineEdit* eIoTIntervalo;
+    QLineEdit* eChavePonto;
+    QLineEdit* eChaveFechadura;
+    QLineEdit* eValidadeIoT;
+    QLineEdit* eServidorIoT;
     QPushButton* btnPontoIoT;
     QPushButton* speBuscaPontos;
     // Buttons.
@@ -97,6 +101,8 @@ private:
     void btnPontoIoTClick();
     void speBuscaPontosClick();
     void aplicaIoT(const TValoresComunicacao& Valores);
+    // The IoT page's values of the screen over v (the page's own buttons).
+    void copiaIoT(TValoresComunicacao& v) const;
     QString primeiraPorta() const;
     bool preenchendo_ = false;
 };

@@ -22,6 +22,7 @@ void RegistraServicosEventos()
     r.IniciaAcionamentos = [] { IniciaAcionamentos(); };
     r.BuscaInformacoesIoT = [] { MonitorIoT().BuscaInformacoes(); };
     r.ImportaPontos = [](const QString& Arquivo) { MonitorIoT().ImportaPontos(Arquivo); };
+    r.RecarregaConfIoT = [] { MonitorIoT().Conf.Carrega(); };
     r.MostraEventos = [] { MostraEventos(); };
     r.MostraAcessos = [] { MostraAcessos(); };
     r.MostraAcionamentosAuto = [] { MostraAcionamentosAuto(); };

@@ -4,6 +4,8 @@
 #include "core/app/ConfiguracoesKiv.h"
 #include "core/app/ui/FrmConfCom.h"
 #include "core/link/ConfigRede.h"
+#include "core/state/IoTFechadura.h"
+#include "core/users/ListaUsuarios.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,6 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
                          v.IoTPonto = true;
                          v.CanalPonto.clear();
                      }},
+        CasoInvalido{"fechaduraSemCanal", [](TValoresComunicacao& v) {
+                         v.IoTFechadura = true;
+                         v.CanalFechadura.clear();
+                     }},
+        CasoInvalido{"canalFechadura", [](TValoresComunicacao& v) { v.CanalFechadura = QStringLiteral("9/../x"); }},
+        CasoInvalido{"chaveFechadura", [](TValoresComunicacao& v) { v.ChaveFechadura = QStringLiteral("AB&results=9"); }},
+        CasoInvalido{"servidorSemTls", [](TValoresComunicacao& v) { v.ServidorIoT = QStringLiteral("http://api.exemplo"); }},
+        CasoInvalido{"servidorTexto", [](TValoresComunicacao& v) { v.ServidorIoT = QStringLiteral("api"); }},
+        CasoInvalido{"validadeTexto", [](TValoresComunicacao& v) { v.ValidadeIoT = QStringLiteral("1 min"); }},
+        CasoInvalido{"validadeLonga", [](TValoresComunicacao& v) { v.ValidadeIoT = QStringLiteral("86400"); }},
         CasoInvalido{"numeroModem", [](TValoresComunicacao& v) {
                          v.ModemAtivado = true;
                          v.NumeroModem = QStringLiteral("123\r\nATH");
@@ -181,6 +193,77 @@ TEST_F(Comunicacao, JanelaModoEscutaEGravacao)
     EXPECT_EQ((*vek)->IoT.IntervaloTempo, 45000);
     EXPECT_FALSE(reiniciou);
     EXPECT_TRUE(msgs->texts().isEmpty());
+}
+
+// The lock feed: off until an administrator turns it on, stored in the
+// parameters the poller reads; a new channel starts over from its newest entry.
+TEST_F(Comunicacao, FechaduraIoTSoPeloAdministrador)
+{
+    TConfIoTFechadura antes;
+    antes.Carrega();
+    EXPECT_FALSE(antes.MonitorarFechadura);
+    antes.CanalFechadura = QStringLiteral("11");
+    antes.UltimaFechadura = 500;
+    antes.FechaduraIniciada = true;
+    antes.Salva();
+    int recargas = 0;
+    Servicos().Registros.RecarregaConfIoT = [&] { ++recargas; };
+
+    TUsuario operador;
+    operador.Categoria = 3;
+    operador.Permissoes.fill({1, 1, 1, 1});
+    UsuarioAtual = &operador;
+    {
+        TfrmConfCom janela;
+        janela.show();
+        EXPECT_FALSE(janela.ckbIoTFecho->isEnabled());
+        EXPECT_FALSE(janela.eCanalFecho->isEnabled());
+        EXPECT_TRUE(janela.eChavePonto->isEnabled());
+    }
+
+    TUsuario administrador;
+    administrador.Categoria = CategoriaAdministrador;
+    administrador.Permissoes.fill({1, 1, 1, 1});
+    UsuarioAtual = &administrador;
+    {
+        TfrmConfCom janela;
+        janela.show();
+        ASSERT_TRUE(janela.ckbIoTFecho->isEnabled());
+        EXPECT_EQ(janela.eCanalFecho->text(), QStringLiteral("11"));
+        EXPECT_EQ(janela.eValidadeIoT->text(), QStringLiteral("60"));
+        EXPECT_EQ(janela.eChaveFechadura->echoMode(), QLineEdit::PasswordEchoOnEdit);
+        janela.ckbIoTFecho->setChecked(true);
+        janela.eValidadeIoT->setText(QStringLiteral("0"));
+        EXPECT_FALSE(janela.bbtnOKClick());
+        TConfIoTFechadura nada;
+        nada.Carrega();
+        EXPECT_FALSE(nada.MonitorarFechadura) << "nothing stored after a refusal";
+
+        janela.eValidadeIoT->setText(QStringLiteral("30"));
+        janela.eChaveFechadura->setText(QStringLiteral("CHAVE123"));
+        ASSERT_TRUE(janela.bbtnOKClick()) << msgs->last().toStdString();
+    }
+    TConfIoTFechadura mesmaCanal;
+    mesmaCanal.Carrega();
+    EXPECT_TRUE(mesmaCanal.MonitorarFechadura);
+    EXPECT_EQ(mesmaCanal.ValidadeSegundos, 30);
+    EXPECT_EQ(mesmaCanal.ChaveFechadura, QStringLiteral("CHAVE123"));
+    EXPECT_EQ(mesmaCanal.UltimaFechadura, 500) << "the same channel keeps its position";
+    EXPECT_TRUE(mesmaCanal.FechaduraIniciada);
+    EXPECT_EQ(recargas, 1);
+
+    {
+        TfrmConfCom janela;
+        janela.show();
+        janela.eCanalFecho->setText(QStringLiteral("12"));
+        ASSERT_TRUE(janela.bbtnOKClick()) << msgs->last().toStdString();
+    }
+    TConfIoTFechadura outroCanal;
+    outroCanal.Carrega();
+    EXPECT_EQ(outroCanal.CanalFechadura, QStringLiteral("12"));
+    EXPECT_EQ(outroCanal.UltimaFechadura, 0);
+    EXPECT_FALSE(outroCanal.FechaduraIniciada) << "a new channel's newest entry is taken as seen, not acted on";
+    UsuarioAtual = nullptr;
 }
 
 TEST_F(Comunicacao, EnderecoLocalAlteradoPerguntaReinicio)

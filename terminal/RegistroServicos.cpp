@@ -91,6 +91,7 @@ void RegistraJanelasTerminal()
         FechaJanelaScreenPop();
     };
     t.MostraTelaChamadas = [] { MostraTelaChamadas(); };
+    t.CopiaPainelKiv = [](const QTextDocument& painel) { CopiaPainelMensagens(painel); };
 }
 
 void RegistraServicosTerminal()

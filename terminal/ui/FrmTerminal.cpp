@@ -38,9 +38,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -48,6 +51,7 @@
 #include <QVBoxLayout>
 
 #include <QPointer>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -1138,6 +1142,20 @@ TfrmTerminal* JanelaTerminal()
 void LiberaTelaTerminal()
 {
     delete janela().data();
+}
+
+void CopiaPainelMensagens(const QTextDocument& Painel)
+{
+    TfrmTerminal* j = janela().data();
+    if (!j || !j->isVisible())
+        return;
+    QTextEdit* destino = j->reMensagens;
+    QTextDocument* copia = destino->document();
+    copia->setUndoRedoEnabled(false);
+    copia->clear();
+    QTextCursor(copia).insertFragment(QTextDocumentFragment(&Painel));
+    QScrollBar* barra = destino->verticalScrollBar();
+    barra->setValue(barra->maximum());
 }
 
 void MostraTelaTerminal()

@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+class QTextDocument;
 class QAction;
 class TCicloCameras;
 class TCFTV;
@@ -192,3 +193,6 @@ void MostraTelaTerminal();
 TfrmTerminal* JanelaTerminal();
 // Frees the window (program exit and tests).
 void LiberaTelaTerminal();
+// The messaging window's pane, mirrored into the message area while the
+// terminal window is visible.
+void CopiaPainelMensagens(const QTextDocument& Painel);

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace {
@@ -181,6 +183,25 @@ TEST_P(ScreenPopPbxsim, FuncaoProgDeRamalAbreAsProgramacoesDoRamal)
     Servicos().Programacao.MostraProgramacoesRamal = [&] { ++abertas; };
     ExecutaFuncaoTerminal(FuncaoProgRamal);
     EXPECT_EQ(abertas, 1);
+}
+
+TEST_P(ScreenPopPbxsim, PainelDoKivCopiadoSoComOTerminalVisivel)
+{
+    ASSERT_TRUE(Servicos().Terminal.CopiaPainelKiv);
+    Servicos().Terminal.MostraTelaTerminal();
+    TfrmTerminal* t = ::JanelaTerminal();
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(t->isVisible());
+    QTextDocument painel;
+    painel.setPlainText(QStringLiteral("<Ana> bom dia\n<Bia> olá"));
+    Servicos().Terminal.CopiaPainelKiv(painel);
+    EXPECT_EQ(t->reMensagens->toPlainText(), painel.toPlainText());
+    painel.setPlainText(QStringLiteral("<Ana> bom dia"));   // the pane is its own copy
+    EXPECT_EQ(t->reMensagens->toPlainText(), QStringLiteral("<Ana> bom dia\n<Bia> olá"));
+
+    t->hide();
+    Servicos().Terminal.CopiaPainelKiv(painel);
+    EXPECT_EQ(t->reMensagens->toPlainText(), QStringLiteral("<Ana> bom dia\n<Bia> olá"));
 }
 
 VEK_NOS_DOIS_MOTORES(ScreenPopPbxsim);

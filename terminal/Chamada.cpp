@@ -44,12 +44,16 @@ QString texto(const TXQuery& q, const QString& nome)
     return s;
 }
 
+// Older tables lack the log columns. The query's name cache answers: listing
+// its field names builds the whole record once per name, for every row.
 bool temCampo(const TXQuery& q, const QString& nome)
 {
-    for (int i = 0; i < q.fieldCount(); ++i)
-        if (q.fieldName(i).compare(nome, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    try {
+        (void)q.field(nome);
+        return true;
+    } catch (const VekError&) {
+        return false;
+    }
 }
 }
 

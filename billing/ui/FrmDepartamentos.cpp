@@ -1,5 +1,6 @@
 #include "billing/ui/FrmDepartamentos.h"
 #include "billing/Departamentos.h"
+#include "billing/ui/EdicaoRegistro.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/ValidaCampo.h"
 #include "core/ui/FrmLeValor.h"
@@ -19,18 +20,6 @@
 QPointer<TfrmDepartamentos> frmDepartamentos;
 
 namespace {
-QTableWidget* grade(QWidget* pai, const QStringList& colunas)
-{
-    auto* g = new QTableWidget(0, colunas.size(), pai);
-    g->setHorizontalHeaderLabels(colunas);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
 // The buttons' own refusals, shown as they are.
 template <class F>
 void acao(F&& f)
@@ -57,8 +46,8 @@ TfrmDepartamentos::TfrmDepartamentos(QWidget* parent) : QDialog(parent)
     auto* grupos = new QHBoxLayout;
     auto* gDepto = new QGroupBox(QStringLiteral(" Departamento "), this);
     auto* gRamais = new QGroupBox(QStringLiteral(" Usuários Incluídos "), this);
-    dbgDepartamentos = grade(gDepto, {QStringLiteral("Departamento")});
-    dbgRamais = grade(gRamais, {QStringLiteral("Ramal"), QStringLiteral("Usuário")});
+    dbgDepartamentos = GradeRegistros(gDepto, {QStringLiteral("Departamento")});
+    dbgRamais = GradeRegistros(gRamais, {QStringLiteral("Ramal"), QStringLiteral("Usuário")});
     btnIncluirDepto = new QPushButton(QStringLiteral("&Incluir"), gDepto);
     btnIncluirDepto->setToolTip(QStringLiteral("Cadastra um departamento."));
     btnExcluirDepto = new QPushButton(QStringLiteral("&Excluir"), gDepto);

@@ -4,7 +4,9 @@
 #include "billing/RecalculaTarifacao.h"
 #include "billing/SqlTarifacao.h"
 #include "billing/Tarifacao.h"
+#include "billing/ui/FrmConfTarifacao.h"
 #include "billing/ui/FrmDigitar.h"
+#include "billing/ui/FrmTarifas.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/BancoDados.h"
 #include "core/db/XQuery.h"
@@ -195,9 +197,8 @@ TfrmTarifacao::TfrmTarifacao(QWidget* parent) : QDialog(parent)
     btnConfigurar = new QPushButton(QStringLiteral("Confi&gurar"), this);
     btnAjuda = new QPushButton(QStringLiteral("Aj&uda"), this);
     btnSair = new QPushButton(QStringLiteral("Sai&r"), this);
-    // The report, the tariff editor and the billing settings are not built yet.
-    for (QPushButton* b : {btnImprimir, btnTarifas, btnConfigurar})
-        b->setEnabled(false);
+    // The report waits for the report engine.
+    btnImprimir->setEnabled(false);
     for (QPushButton* b : {btnRemover, btnDigitar, btnCalcular, btnAtualizar, btnImprimir, btnTarifas, btnConfigurar,
                            btnAjuda, btnSair})
         botoes->addWidget(b);
@@ -227,6 +228,11 @@ TfrmTarifacao::TfrmTarifacao(QWidget* parent) : QDialog(parent)
     connect(btnDigitar, &QPushButton::clicked, this, [this] { DigitarClick(); });
     connect(btnCalcular, &QPushButton::clicked, this, [this] { CalcularClick(); });
     connect(btnAtualizar, &QPushButton::clicked, this, [this] { AtualizaListaTarifacao(false); });
+    connect(btnTarifas, &QPushButton::clicked, this, [] { MostraTarifas(); });
+    connect(btnConfigurar, &QPushButton::clicked, this, [this] {
+        MostraConfTarifacao();
+        AtualizaListaTarifacao(true);
+    });
     connect(btnAjuda, &QPushButton::clicked, this, [] { MostraAjuda(18); });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::close);
 }

@@ -3,10 +3,12 @@
 #include "billing/ImportaTarifacao.h"
 #include "billing/ListaControles.h"
 #include "billing/RastroTarifacao.h"
+#include "billing/ui/FrmControles.h"
 #include "billing/ui/FrmDepartamentos.h"
 #include "billing/ui/FrmTarifacao.h"
 #include "core/app/Servicos.h"
 #include "core/users/ui/ProgressoUsuarios.h"
+#include "terminal/Chamada.h"
 #include "terminal/live/Ligacoes.h"
 
 void RegistraJanelasTarifacao()
@@ -14,6 +16,7 @@ void RegistraJanelasTarifacao()
     TServicosTarifacao& f = Servicos().Tarifacao;
     f.MostraTarifacao = [] { MostraTarifacao(); };
     f.MostraDepartamentos = [] { MostraDepartamentos(); };
+    f.MostraControles = [] { MostraControles(); };
     f.ImportaTarifacao = [](const QString& Arquivo) {
         return ImportaTarifacaoComAviso(Arquivo, JanelaProgressoUsuarios());
     };

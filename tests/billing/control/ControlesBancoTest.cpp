@@ -1,5 +1,6 @@
 #include "AmbienteControle.h"
 #include "BancoTeste.h"
+#include "billing/CadastroControles.h"
 #include "billing/ControlaChamada.h"
 #include "billing/Departamentos.h"
 #include "billing/ListaControles.h"
@@ -229,4 +230,57 @@ TEST_P(ControlesBancoTest, Departamentos)
     EXPECT_EQ(PegaDepartamentoRamal(25), acoes);
     ApagaRamalDepartamento(RamaisDepartamento(acoes)[0].Codigo);
     EXPECT_EQ(PegaDepartamentoRamal(25), -1);
+}
+
+// The rule editor writes every field as it reads it back, takes a new code in
+// the insert, and its save reaches the running list: the next check cuts.
+TEST_P(ControlesBancoTest, EditorGravaRegraQueValeNaProximaVerificacao)
+{
+    AmbienteControle a;
+    ListaControles = std::make_unique<TListaControles>();
+    TControle r = RegraVazia();
+    r.DESCRICAO = "Bloqueio do 20";
+    r.RAMAL = 20;
+    r.TODAS = true;
+    r.BLOQUEAR = true;
+    r.SEG_SEXTA = r.SABADO = r.DOMINGO = true;
+    r.HORA_INI = QTime(0, 0, 1);
+    r.HORA_FIM = QTime(23, 59, 59);
+    r.DUR_LIGACAO = QTime(0, 5);
+    r.CUSTO_MENSAL = 12.5;
+    r.CATEGORIA = 2;
+    r.DATA_INI = QDate(2024, 1, 1);
+    GravaControle(r);
+    ASSERT_GT(r.CODIGO, 0);
+    ListaControles->AtualizaControle(r.CODIGO);
+    ASSERT_EQ(ListaControles->Count(), 1);
+    const TControle& lido = *ListaControles->LocalizaControle(r.CODIGO);
+    EXPECT_EQ(lido.DESCRICAO, "Bloqueio do 20");
+    EXPECT_EQ(lido.RAMAL, 20);
+    EXPECT_EQ(lido.TRONCO, 255);
+    EXPECT_EQ(lido.SENHA, 65535);
+    EXPECT_EQ(lido.DEPARTAMENTO, -1);
+    EXPECT_EQ(lido.CATEGORIA, 2);
+    EXPECT_EQ(lido.DUR_LIGACAO, QTime(0, 5));
+    EXPECT_DOUBLE_EQ(lido.CUSTO_MENSAL, 12.5);
+    EXPECT_EQ(lido.DATA_INI, QDate(2024, 1, 1));
+    EXPECT_FALSE(lido.DATA_FIM.isValid());
+    EXPECT_EQ(lido.Prioridade, r.Prioridade);
+
+    TControle outra = RegraVazia();
+    GravaControle(outra);
+    EXPECT_GT(outra.CODIGO, r.CODIGO);
+
+    // Changed, the row is replaced, not added.
+    r.CATEGORIA = -1;
+    r.HORA_INI = r.HORA_FIM = QTime();
+    GravaControle(r);
+    ListaControles->AtualizaControle(r.CODIGO);
+    TChamada& ch = a.Chamada(TipoEfetuada, 20, a.agora, "33334444");
+    EXPECT_EQ(ControlaChamada(ch, *ListaControles), 0);
+    EXPECT_EQ(a.enviados, std::vector<quint16>{20});
+
+    ApagaControle(r.CODIGO);
+    ListaControles->AtualizaControle(r.CODIGO);
+    EXPECT_EQ(ListaControles->LocalizaControle(r.CODIGO), nullptr);
 }

@@ -1,5 +1,7 @@
 #include "AmbienteControle.h"
+#include "billing/CadastroControles.h"
 #include "billing/ControlaChamada.h"
+#include "billing/FiltroTarifacao.h"
 #include "billing/ListaControles.h"
 #include "billing/Tarifacao.h"
 #include "billing/Tarifador.h"
@@ -223,4 +225,74 @@ TEST(ControlaChamadaTest, PrecoAoVivoNuncaCaiComADuracao)
             antes = preco;
         }
     }
+}
+
+// The editor's typed scope: extension through the numbering, line n as
+// trunk n - 1, code as it is; empty clears, a text that is no number keeps.
+TEST(CadastroControlesTest, EscopoDigitado)
+{
+    const TNumeracaoControle numeracao{[](const QString& t) { return t == "25" ? quint16(5) : t == "999" ? quint16(400) : quint16(0xFFFF); },
+                                       [](quint16 i) { return i == 5; }};
+    struct Caso {
+        TEscopoDigitado digitado;
+        quint16 ramal;
+        quint8 tronco;
+        quint16 senha;
+    } casos[] = {
+        {{"25", "5", "12"}, 5, 4, 12},
+        {{"999", "", ""}, 65535, 255, 65535},      // a number the PBX lacks
+        {{"abc", "1", "00"}, 65535, 0, 0},
+        {{"", "x", "y"}, 65535, 7, 33},            // no number: line and code kept
+        {{"", "0", "70000"}, 65535, 255, 65535},
+    };
+    for (const Caso& caso : casos) {
+        TControle c;
+        c.TRONCO = 7;
+        c.SENHA = 33;
+        AplicaEscopoDigitado(c, caso.digitado, numeracao);
+        EXPECT_EQ(c.RAMAL, caso.ramal) << caso.digitado.Ramal.toStdString();
+        EXPECT_EQ(c.TRONCO, caso.tronco) << caso.digitado.Linha.toStdString();
+        EXPECT_EQ(c.SENHA, caso.senha) << caso.digitado.Senha.toStdString();
+    }
+}
+
+TEST(CadastroControlesTest, PeriodoEGrade)
+{
+    TControle c;
+    c.DATA_INI = QDate(2024, 1, 1);
+    c.DATA_FIM = QDate(2024, 1, 31);
+    EXPECT_EQ(PeriodoDoControle(c), PeriodoDe);
+    DefinePeriodoControle(c, PeriodoDe);   // "De" keeps the dates
+    EXPECT_TRUE(c.DATA_INI.isValid());
+    DefinePeriodoControle(c, PeriodoMensal);
+    EXPECT_TRUE(c.MENSAL && !c.DIARIO && !c.SEMANAL);
+    EXPECT_FALSE(c.DATA_INI.isValid());
+    EXPECT_FALSE(c.DATA_FIM.isValid());
+    EXPECT_EQ(PeriodoDoControle(c), PeriodoMensal);
+
+    const auto nome = [](quint16 r) { return QStringLiteral("R%1").arg(r); };
+    const auto categoria = [](int cat) { return cat == 1 ? QStringLiteral("DDD") : QString(); };
+    TControle g;
+    EXPECT_EQ(CelulaControle::RamalUsuario(g, nome), "");
+    EXPECT_EQ(CelulaControle::Linha(g), "");
+    EXPECT_EQ(CelulaControle::Custo(g), "");
+    EXPECT_EQ(CelulaControle::Duracao(g), "");
+    g.RAMAL = 12;
+    g.TRONCO = 3;
+    g.CATEGORIA = 1;
+    g.CUSTO_MENSAL = 12.5;
+    g.DUR_MENSAL = QTime(1, 30);
+    EXPECT_EQ(CelulaControle::RamalUsuario(g, nome), "R12");
+    EXPECT_EQ(CelulaControle::Linha(g), "04");
+    EXPECT_EQ(CelulaControle::Ligacao(g, categoria), "DDD");
+    EXPECT_EQ(CelulaControle::Custo(g), CelulaTarifacao::Moeda(12.5));
+    EXPECT_EQ(CelulaControle::Duracao(g), "01:30:00");
+    g.CUSTO_LIGACAO = 2;
+    g.DUR_LIGACAO = QTime(0, 3);
+    EXPECT_EQ(CelulaControle::Custo(g), CelulaTarifacao::Moeda(2));
+    EXPECT_EQ(CelulaControle::Duracao(g), "00:03:00");
+    g.TODOS = g.TODAS = true;
+    EXPECT_EQ(CelulaControle::RamalUsuario(g, nome), "Todos");
+    EXPECT_EQ(CelulaControle::Linha(g), "Todas");
+    EXPECT_EQ(CelulaControle::Ligacao(g, categoria), "Todas");
 }

@@ -1,10 +1,16 @@
 #include "BancoTeste.h"
 #include "QuandoModal.h"
+#include "billing/CadastroControles.h"
+#include "billing/CadastroTarifas.h"
+#include "billing/ConfiguracaoTarifacao.h"
 #include "billing/Departamentos.h"
 #include "billing/FiltroTarifacao.h"
 #include "billing/ListaControles.h"
 #include "billing/Tarifacao.h"
+#include "billing/ui/FrmConfTarifacao.h"
+#include "billing/ui/FrmControles.h"
 #include "billing/ui/FrmDepartamentos.h"
+#include "billing/ui/FrmTarifas.h"
 #include "billing/ui/FrmTarifacao.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
@@ -16,6 +22,11 @@
 #include "terminal/Chamadas.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -183,4 +194,204 @@ TEST(CelulaTarifacaoTest, Textos)
     EXPECT_EQ(PeriodoTarifacao(f), 2);
     f.Periodo = true;
     EXPECT_EQ(PeriodoTarifacao(f), 3);
+}
+
+TEST_P(JanelasTarifacaoTest, ControlesSalvaNaListaEPerguntaAoSair)
+{
+    Permite(1, 1, true);
+    ListaControles = std::make_unique<TListaControles>();
+    TfrmControles janela;
+    janela.show();
+    EXPECT_FALSE(janela.btnSalvar->isEnabled());
+    janela.btnNovo->click();
+    EXPECT_TRUE(janela.btnSalvar->isEnabled());
+    janela.eDescricao->setText("Linha 3");
+    janela.eLinha->setText("3");
+    janela.eSenha->setText("12");
+    janela.eDurLigacao->setText("00:05:00");
+    janela.cbPeriodo->setCurrentIndex(PeriodoMensal);
+
+    // Saving needs right 7 action 1: refused, nothing is written.
+    janela.btnSalvar->click();
+    EXPECT_EQ(mensagens.shown().size(), 1u);
+    EXPECT_EQ(ListaControles->Count(), 0);
+
+    Permite(7, 1, true);
+    janela.btnSalvar->click();
+    ASSERT_EQ(ListaControles->Count(), 1);
+    const TControle& r = *ListaControles->PegaControle(0);
+    EXPECT_EQ(r.DESCRICAO, "Linha 3");
+    EXPECT_EQ(r.TRONCO, 2);
+    EXPECT_EQ(r.SENHA, 12);
+    EXPECT_EQ(r.RAMAL, 65535);
+    EXPECT_TRUE(r.MENSAL);
+    EXPECT_EQ(r.DUR_LIGACAO, QTime(0, 5));
+    EXPECT_TRUE(r.SEG_SEXTA && r.SABADO && r.DOMINGO);
+    ASSERT_EQ(janela.dbgControles->rowCount(), 1);
+    EXPECT_EQ(janela.dbgControles->item(0, 2)->text(), "03");
+    EXPECT_EQ(janela.dbgControles->item(0, 4)->text(), "00:05:00");
+    EXPECT_EQ(janela.eCodigo->text(), QString::number(r.CODIGO));
+
+    // A bad time is refused with the field's name; the rule stays as it was.
+    janela.eDescricao->setText("Outra");
+    emit janela.eDescricao->textEdited("Outra");
+    janela.eHoraIni->setText("25:99");
+    mensagens.clear();
+    janela.btnSalvar->click();
+    ASSERT_EQ(mensagens.shown().size(), 1u);
+    EXPECT_TRUE(mensagens.last().contains("Hora Inicio"));
+    EXPECT_EQ(ListaControles->PegaControle(0)->DESCRICAO, "Linha 3");
+
+    // Leaving with the change unsaved asks; Cancel keeps the window.
+    mensagens.answer(MsgButton::Cancel);
+    janela.close();
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_TRUE(mensagens.texts().contains("Existem alterações não salvas!\r\nDeseja Salvá-las?"));
+    // No drops it; the rule is deleted with right 7 action 3.
+    janela.eHoraIni->clear();
+    mensagens.answer(MsgButton::No);
+    janela.btnNovo->click();
+    janela.btnCancelar->click();
+    EXPECT_EQ(janela.eDescricao->text(), "Linha 3");
+    Permite(7, 3, true);
+    janela.btnApagar->click();
+    EXPECT_EQ(ListaControles->Count(), 0);
+    EXPECT_EQ(janela.dbgControles->rowCount(), 0);
+}
+
+TEST_P(JanelasTarifacaoTest, ConfTarifacaoRecusaAtivarSemOperadoraEGravaOResto)
+{
+    Permite(1, 1, true);
+    TXQuery(QStringLiteral("INSERT INTO OPERADORAS (CODIGO, NOME, COD_OPE, ESTADO) VALUES (3, 'Quinze', 15, 'SP')")).exec();
+    TfrmConfTarifacao janela;
+    janela.show();
+    ASSERT_EQ(janela.cbOperadora->count(), 2);
+    janela.ckbAtivar->setChecked(true);
+    janela.eDDD->setText("11");
+    janela.eNumero->setText("33334444");
+    janela.btnOK->click();
+    EXPECT_EQ(mensagens.texts(),
+              QStringList({"Para ativar a tarifação é necessário antes configurar o número e operadora local",
+                           "Erro ao salvar configuração.\r\nErro:Operação Cancelada"}));
+    EXPECT_FALSE(janela.ckbAtivar->isChecked());
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_FALSE(LeConfTarifacao().ATIVADA);
+
+    // With the carrier but a number the register lacks: the second refusal.
+    janela.show();
+    mensagens.clear();
+    janela.ckbAtivar->setChecked(true);
+    janela.cbOperadora->setCurrentIndex(1);
+    janela.eDDD->setText("11");
+    janela.eNumero->setText("33334444");
+    janela.btnOK->click();
+    EXPECT_EQ(mensagens.texts().value(0), "0 DDD/número informado não foi localizado.");
+
+    // Off, a profit and a holiday: saved, and the price is no longer exact.
+    janela.show();
+    mensagens.clear();
+    janela.cbOperadora->setCurrentIndex(1);
+    janela.udLucro->setValue(5);
+    janela.udImpostos->stepBy(1);
+    janela.eExternaSub->setText("0;81");
+    janela.btnNovoFeriado->click();
+    janela.dbgFeriados->item(0, 0)->setText("25/12/2024");
+    janela.dbgFeriados->item(0, 1)->setText("Natal");
+    janela.btnOK->click();
+    const TConfiguracaoTarifacao c = LeConfTarifacao();
+    EXPECT_EQ(c.OPERADORA, 3);
+    EXPECT_EQ(c.LUCRO_CHAMADA, 5);
+    EXPECT_DOUBLE_EQ(c.IMPOSTOS, 41);
+    EXPECT_FALSE(c.TARIFA_EXATA);
+    EXPECT_EQ(c.EXTERNA_SUB, "0;81");
+    EXPECT_EQ(LeFeriados(), std::vector<TFeriado>({{QDate(2024, 12, 25), "Natal"}}));
+
+    // A bad holiday date loses nothing already saved.
+    janela.show();
+    mensagens.clear();
+    janela.udLucro->setValue(0);
+    janela.dbgFeriados->item(0, 0)->setText("31/02/2024");
+    janela.btnOK->click();
+    EXPECT_EQ(LeConfTarifacao().LUCRO_CHAMADA, 5);
+    EXPECT_EQ(LeFeriados().size(), 1u);
+    ASSERT_FALSE(mensagens.shown().empty());
+    EXPECT_TRUE(mensagens.texts().front().startsWith("Erro ao salvar configuração."));
+}
+
+TEST_P(JanelasTarifacaoTest, TarifasOperadoraETarifaEntramNaTarifacao)
+{
+    Permite(1, 1, true);
+    Permite(7, 1, true);
+    Permite(7, 3, true);
+    ListaTarifas = std::make_unique<TListaTarifas>();
+    ListaOperadoras = std::make_unique<TListaOperadoras>();
+    TfrmTarifas janela;
+    janela.show();
+    // No carrier: the tariffs page does not open.
+    janela.pcTarifas->setCurrentIndex(1);
+    EXPECT_EQ(janela.pcTarifas->currentIndex(), 0);
+
+    janela.btnNovo->click();
+    janela.eNome->setText("Quinze");
+    janela.eCodOpe->setText("15");
+    janela.cbEstado->setCurrentText("SP");
+    janela.btnSalvar->click();
+    ASSERT_EQ(ListaOperadoras->Count(), 1);
+    const qint32 operadora = ListaOperadoras->PegaOperadora(0)->CODIGO;
+    EXPECT_EQ(ListaOperadoras->PegaOperadora(0)->COD_OPE, 15);
+    // "&Novo" after a save starts another carrier.
+    janela.btnNovo->click();
+    EXPECT_TRUE(janela.eNome->text().isEmpty());
+    janela.btnCancelar->click();
+    EXPECT_EQ(janela.eNome->text(), "Quinze");
+
+    janela.pcTarifas->setCurrentIndex(1);
+    ASSERT_EQ(janela.pcTarifas->currentIndex(), 1);
+    EXPECT_EQ(janela.lbOperadora->text(), "Quinze");
+    janela.btnNovo->click();
+    janela.eDescricao->setText("Local");
+    janela.cbDegrau->setCurrentIndex(1);
+    janela.cbSistema->setCurrentIndex(1);
+    janela.eValor->setText("0,10");
+    janela.btnSalvar->click();
+    ASSERT_EQ(ListaTarifas->Count(), 1);
+    const TTarifa& t = *ListaTarifas->PegaTarifa(0);
+    EXPECT_EQ(t.OPERADORA, operadora);
+    EXPECT_EQ(t.TIPO, 1);
+    EXPECT_EQ(t.RAMAL, 65535);
+    EXPECT_EQ(t.TRONCO, 255);
+    EXPECT_EQ(t.DEGRAU, 1);
+    EXPECT_DOUBLE_EQ(t.VALOR, 0.10);
+    EXPECT_EQ(ListaOperadoras->LocalizaOperadora(operadora)->Tarifas.Count(), 1);
+    EXPECT_EQ(janela.dbgTarifas->rowCount(), 1);
+
+    // An unsaved tariff: leaving the page asks; Cancel stays.
+    janela.eDescricao->setText("Local 2");
+    emit janela.eDescricao->textEdited("Local 2");
+    mensagens.answer(MsgButton::Cancel);
+    janela.pcTarifas->setCurrentIndex(0);
+    EXPECT_EQ(janela.pcTarifas->currentIndex(), 1);
+    mensagens.answer(MsgButton::No);
+    janela.pcTarifas->setCurrentIndex(0);
+    EXPECT_EQ(janela.pcTarifas->currentIndex(), 0);
+
+    // Deleting the carrier: No keeps both, Yes removes its tariffs too.
+    mensagens.answer(MsgButton::No);
+    janela.btnApagar->click();
+    EXPECT_EQ(ListaOperadoras->Count(), 1);
+    mensagens.answer(MsgButton::Yes);
+    janela.btnApagar->click();
+    EXPECT_EQ(ListaOperadoras->Count(), 0);
+    EXPECT_EQ(ListaTarifas->Count(), 0);
+    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM TARIFASOPE"));
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 0);
+}
+
+TEST(EnderecoHomePageTest, SoEnderecosDaWeb)
+{
+    EXPECT_EQ(EnderecoHomePage("www.quinze.com.br").toString(), "http://www.quinze.com.br");
+    EXPECT_EQ(EnderecoHomePage("https://a.b/c").toString(), "https://a.b/c");
+    for (const char* ruim : {"", "file:///bin/sh", "/usr/bin/xterm", "javascript:alert(1)", "smb://x/y"})
+        EXPECT_FALSE(EnderecoHomePage(ruim).isValid()) << ruim;
 }

@@ -1,0 +1,45 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <utility>
+#include <vector>
+
+// The TARIFACAO row as the billing settings window edits it, with the
+// window's checks; the holidays of FERIADOS.
+struct TConfiguracaoTarifacao {
+    bool ATIVADA = false;
+    qint32 OPERADORA = -1;   // OPERADORAS.CODIGO; -1 none
+    QString DDD;
+    QString NUMERO;
+    QString CIDADE;
+    QString ESTADO;
+    bool OPEAUTO = false;
+    double CUSTO_CHAMADA = 0;
+    int LUCRO_CHAMADA = 0;
+    QTime RETARDO;
+    double IMPOSTOS = 40;
+    bool TARIFA_EXATA = true;
+    bool SUB_SISTEMA = false;
+    QString EXTERNA_SUB;
+    QString OPERADORA_SUB;
+};
+
+// The row (defaults when there is none). Throws VekError.
+TConfiguracaoTarifacao LeConfTarifacao();
+// Writes the row, adding it when there is none. Throws VekError.
+void GravaConfTarifacao(const TConfiguracaoTarifacao& c);
+
+// City and state of DDD + NUMERO in the register of the running engine, both
+// empty when it has none.
+void AtualizaLocal(TConfiguracaoTarifacao& c);
+// The price is exact when neither a profit nor a fixed cost is added.
+void VerificaCusto(TConfiguracaoTarifacao& c);
+// Why billing may not be switched on as it stands (ATIVADA is then cleared);
+// empty when it may, or when it is off.
+QString RecusaAtivacao(TConfiguracaoTarifacao& c);
+
+using TFeriado = std::pair<QDate, QString>;
+std::vector<TFeriado> LeFeriados();
+// Replaces every holiday in one transaction. Throws VekError.
+void GravaFeriados(const std::vector<TFeriado>& feriados);

@@ -1,0 +1,360 @@
+#include "billing/ui/FrmConfTarifacao.h"
+#include "billing/Tarifacao.h"
+#include "billing/Tarifador.h"
+#include "billing/ui/CamposEdicao.h"
+#include "core/db/BancoDados.h"
+#include "core/db/ValidaCampo.h"
+#include "core/db/XQuery.h"
+#include "core/state/Vek.h"
+#include "core/users/Permissoes.h"
+#include "platform/ErrorGuard.h"
+#include "platform/VekError.h"
+
+#include <QCheckBox>
+#include <QHideEvent>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+QPointer<TfrmConfTarifacao> frmConfTarifacao;
+
+namespace {
+
+const QString AvisoAproximacao = QStringLiteral(
+    "A tarifação do software VEK é baseada em aproximação e utiliza os planos básicos de tarifas das \r"
+    "operadoras mais populares no Brasil, cujos valores e prefixos são atualizados em média a cada 120 dias.\r"
+    "Devido a estes fatores os valores calculados pode VEK diferir dos valores reais cobrados. Para tarifações \r"
+    "reais a NORLIT recomenda softwares especiais para Tarifação existentes no mercado.");
+
+QLineEdit* campoFiltrado(QWidget* pai, int tamanho, const char* padrao)
+{
+    QLineEdit* e = CampoTexto(pai, tamanho);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(padrao)), e));
+    return e;
+}
+
+QLabel* nota(QWidget* pai, const QString& texto)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setWordWrap(true);
+    return l;
+}
+
+} // namespace
+
+TfrmConfTarifacao::TfrmConfTarifacao(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmConfTarifacao"));
+    setWindowTitle(QStringLiteral("Configura Tarifação"));
+    auto* raiz = new QVBoxLayout(this);
+    pcConf = new QTabWidget(this);
+    raiz->addWidget(pcConf);
+
+    auto* tsGerais = new QWidget;
+    auto* lGerais = new QVBoxLayout(tsGerais);
+    ckbAtivar = new QCheckBox(QStringLiteral("Ativar Tarifação"), tsGerais);
+    cbOperadora = new QComboBox(tsGerais);
+    auto* fOpe = new QFormLayout;
+    fOpe->addRow(QStringLiteral("Operadora Local:"), cbOperadora);
+    auto* gLocal = new QGroupBox(QStringLiteral(" Número Local "), tsGerais);
+    gLocal->setToolTip(QStringLiteral("Configure o DDD e o número de uma das linhas instaladas."));
+    auto* fLocal = new QFormLayout(gLocal);
+    eDDD = campoFiltrado(gLocal, 2, "[0-9]*");
+    eNumero = campoFiltrado(gLocal, 9, "[0-9]*");
+    eCidade = CampoTexto(gLocal, 40);
+    eEstado = CampoTexto(gLocal, 2);
+    // The register fills them.
+    eCidade->setReadOnly(true);
+    eEstado->setReadOnly(true);
+    fLocal->addRow(QStringLiteral("DDD:"), eDDD);
+    fLocal->addRow(QStringLiteral("Número:"), eNumero);
+    fLocal->addRow(QStringLiteral("Cidade:"), eCidade);
+    fLocal->addRow(QStringLiteral("Estado:"), eEstado);
+    ckbOpeAuto = new QCheckBox(QStringLiteral("Operadora automática para chamadas DDD/DDI."), tsGerais);
+    lGerais->addWidget(ckbAtivar);
+    lGerais->addLayout(fOpe);
+    lGerais->addWidget(gLocal);
+    lGerais->addWidget(ckbOpeAuto);
+    lGerais->addStretch();
+    pcConf->addTab(tsGerais, QStringLiteral("Gerais"));
+
+    auto* tsTarifacao = new QWidget;
+    auto* fTar = new QFormLayout(tsTarifacao);
+    eCusto = campoFiltrado(tsTarifacao, 12, "[0-9,.\\-]*");
+    udLucro = new QSpinBox(tsTarifacao);
+    udLucro->setRange(0, 500);
+    udLucro->setSingleStep(5);
+    eRetardo = campoFiltrado(tsTarifacao, 8, "[0-9:]*");
+    udImpostos = new QDoubleSpinBox(tsTarifacao);
+    udImpostos->setRange(0, 100);
+    udImpostos->setDecimals(2);
+    udImpostos->setSingleStep(1);
+    udImpostos->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    btnImportar = new QPushButton(QStringLiteral("Importar Base Anatel"), tsTarifacao);
+    fTar->addRow(QStringLiteral("Tarifar valor adicional por cada chamada."), eCusto);
+    fTar->addRow(QStringLiteral("Tarifar porcentagem sobre o valor(lucro)."), udLucro);
+    fTar->addRow(QStringLiteral("Utilizar tempo de retardo na tarifação."), eRetardo);
+    fTar->addRow(QStringLiteral("Aliquota de impostos praticada no estado."), udImpostos);
+    fTar->addRow(btnImportar);
+    pcConf->addTab(tsTarifacao, QStringLiteral("Tarifação"));
+
+    auto* tsSub = new QWidget;
+    auto* lSub = new QVBoxLayout(tsSub);
+    ckbSubSistema = new QCheckBox(QStringLiteral("Ativar operação em sub-sistema."), tsSub);
+    eExternaSub = campoFiltrado(tsSub, 100, "[0-9;]*");
+    eOperadoraSub = campoFiltrado(tsSub, 10, "[0-9;]*");
+    lSub->addWidget(ckbSubSistema);
+    lSub->addWidget(new QLabel(QStringLiteral("Códigos para acesso a linha externa do sistema."), tsSub));
+    lSub->addWidget(nota(tsSub, QStringLiteral("(Para centrais NORLIT interligadas a outros equipamentos)")));
+    lSub->addWidget(eExternaSub);
+    lSub->addWidget(nota(tsSub, QStringLiteral("(Para mais de um valor use \";\". Ex: 0;81;82)")));
+    lSub->addWidget(new QLabel(QStringLiteral("Operadora simulada do sub-sistema."), tsSub));
+    lSub->addWidget(eOperadoraSub);
+    lSub->addWidget(nota(tsSub, QStringLiteral("(Para sistemas onde não há discagem de operadoras)")));
+    lSub->addStretch();
+    pcConf->addTab(tsSub, QStringLiteral("Sub-Sistema"));
+
+    auto* tsFeriados = new QWidget;
+    auto* lFer = new QVBoxLayout(tsFeriados);
+    lFer->addWidget(new QLabel(QStringLiteral("Lista de feriados cadastrados."), tsFeriados));
+    dbgFeriados = new QTableWidget(0, 2, tsFeriados);
+    dbgFeriados->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Descrição")});
+    dbgFeriados->horizontalHeader()->setStretchLastSection(true);
+    dbgFeriados->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lFer->addWidget(dbgFeriados);
+    auto* bFer = new QHBoxLayout;
+    btnNovoFeriado = new QPushButton(QStringLiteral("&Novo"), tsFeriados);
+    btnApagarFeriado = new QPushButton(QStringLiteral("A&pagar"), tsFeriados);
+    bFer->addWidget(btnNovoFeriado);
+    bFer->addWidget(btnApagarFeriado);
+    bFer->addStretch();
+    lFer->addLayout(bFer);
+    pcConf->addTab(tsFeriados, QStringLiteral("Feriados"));
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    for (QPushButton* b : {btnOK, btnFechar, btnCancelar})
+        botoes->addWidget(b);
+    raiz->addLayout(botoes);
+    resize(520, 420);
+
+    connect(eDDD, &QLineEdit::textEdited, this, [this] { AtualizaLocalDigitado(); });
+    connect(eNumero, &QLineEdit::textEdited, this, [this] { AtualizaLocalDigitado(); });
+    connect(ckbAtivar, &QCheckBox::clicked, this, [](bool marcado) {
+        if (marcado)
+            Mensagens().inform(AvisoAproximacao);
+    });
+    connect(eRetardo, &QLineEdit::editingFinished, this, [this] {
+        if (!eRetardo->isModified())
+            return;
+        eRetardo->setModified(false);
+        QString v = eRetardo->text().trimmed();
+        if (ValidaCampoMsg(QStringLiteral("Retardo"), v, 2, 0, true))
+            eRetardo->setText(v);
+    });
+    connect(btnNovoFeriado, &QPushButton::clicked, this, [this] {
+        const int linha = dbgFeriados->rowCount();
+        dbgFeriados->insertRow(linha);
+        dbgFeriados->setItem(linha, 0, new QTableWidgetItem);
+        dbgFeriados->setItem(linha, 1, new QTableWidgetItem);
+        dbgFeriados->setCurrentCell(linha, 0);
+        dbgFeriados->editItem(dbgFeriados->item(linha, 0));
+    });
+    connect(btnApagarFeriado, &QPushButton::clicked, this, [this] {
+        if (dbgFeriados->currentRow() >= 0)
+            dbgFeriados->removeRow(dbgFeriados->currentRow());
+    });
+    connect(btnImportar, &QPushButton::clicked, this, [this] { ImportarClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { OKClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { Carrega(); });
+}
+
+void TfrmConfTarifacao::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    const bool pode = VerificaPermissao(1, 1);
+    for (int i = 0; i < pcConf->count(); ++i)
+        pcConf->widget(i)->setEnabled(pode);
+    btnOK->setEnabled(pode);
+    Carrega();
+}
+
+void TfrmConfTarifacao::hideEvent(QHideEvent* e)
+{
+    if (!e->spontaneous())
+        Encerra();
+    QDialog::hideEvent(e);
+}
+
+void TfrmConfTarifacao::Encerra()
+{
+    guard(QStringLiteral("Erro ao salvar configuração.\r\nErro:"), [this] {
+        // An imported register left the engine on its defaults: back to the saved settings.
+        if (importou_) {
+            importou_ = false;
+            IniciaTarifacao();
+        }
+        // The engine follows the tick, as far as it may be on.
+        TConfiguracaoTarifacao c;
+        c.ATIVADA = ckbAtivar->isChecked();
+        c.OPERADORA = cbOperadora->currentIndex() >= 0 ? cbOperadora->currentData().toInt() : -1;
+        c.DDD = eDDD->text().trimmed();
+        c.NUMERO = eNumero->text().trimmed();
+        c.CIDADE = eCidade->text().trimmed();
+        const QString recusa = RecusaAtivacao(c);
+        if (!recusa.isEmpty()) {
+            ckbAtivar->setChecked(false);
+            Mensagens().inform(recusa);
+        }
+        if (Tarifador && Tarifador->Ativo != c.ATIVADA)
+            Tarifador->AtivaTarifador(c.ATIVADA);
+    });
+}
+
+void TfrmConfTarifacao::Carrega()
+{
+    guard(QStringLiteral("Erro ao abrir configuração da tarifação.\r\nErro:"), [this] {
+        cbOperadora->clear();
+        dbgFeriados->setRowCount(0);
+        if (!BancoAberto()) {
+            Mostra({});
+            return;
+        }
+        cbOperadora->addItem(QString(), -1);
+        TXQuery q(QStringLiteral("SELECT CODIGO, NOME FROM OPERADORAS ORDER BY NOME"));
+        for (q.open(); !q.eof(); q.next())
+            cbOperadora->addItem(q.field(QStringLiteral("NOME")).asString().trimmed(),
+                                 q.field(QStringLiteral("CODIGO")).asInteger());
+        Mostra(LeConfTarifacao());
+        for (const auto& [data, descricao] : LeFeriados()) {
+            const int linha = dbgFeriados->rowCount();
+            dbgFeriados->insertRow(linha);
+            dbgFeriados->setItem(linha, 0, new QTableWidgetItem(TextoData(data)));
+            dbgFeriados->setItem(linha, 1, new QTableWidgetItem(descricao));
+        }
+    });
+}
+
+void TfrmConfTarifacao::Mostra(const TConfiguracaoTarifacao& c)
+{
+    preenchendo_ = true;
+    ckbAtivar->setChecked(c.ATIVADA);
+    cbOperadora->setCurrentIndex(qMax(0, cbOperadora->findData(c.OPERADORA)));
+    eDDD->setText(c.DDD);
+    eNumero->setText(c.NUMERO);
+    eCidade->setText(c.CIDADE);
+    eEstado->setText(c.ESTADO);
+    ckbOpeAuto->setChecked(c.OPEAUTO);
+    eCusto->setText(TextoValor(c.CUSTO_CHAMADA));
+    udLucro->setValue(c.LUCRO_CHAMADA);
+    eRetardo->setText(TextoHora(c.RETARDO));
+    udImpostos->setValue(c.IMPOSTOS);
+    ckbSubSistema->setChecked(c.SUB_SISTEMA);
+    eExternaSub->setText(c.EXTERNA_SUB);
+    eOperadoraSub->setText(c.OPERADORA_SUB);
+    preenchendo_ = false;
+}
+
+TConfiguracaoTarifacao TfrmConfTarifacao::DosControles() const
+{
+    TConfiguracaoTarifacao c;
+    c.ATIVADA = ckbAtivar->isChecked();
+    c.OPERADORA = cbOperadora->currentIndex() >= 0 ? cbOperadora->currentData().toInt() : -1;
+    c.DDD = eDDD->text().trimmed();
+    c.NUMERO = eNumero->text().trimmed();
+    c.CIDADE = eCidade->text().trimmed();
+    c.ESTADO = eEstado->text().trimmed();
+    c.OPEAUTO = ckbOpeAuto->isChecked();
+    c.CUSTO_CHAMADA = LeValor(QStringLiteral("Custo"), eCusto->text());
+    c.LUCRO_CHAMADA = udLucro->value();
+    c.RETARDO = LeHora(QStringLiteral("Retardo"), eRetardo->text());
+    c.IMPOSTOS = udImpostos->value();
+    c.SUB_SISTEMA = ckbSubSistema->isChecked();
+    c.EXTERNA_SUB = eExternaSub->text().trimmed();
+    c.OPERADORA_SUB = eOperadoraSub->text().trimmed();
+    VerificaCusto(c);
+    return c;
+}
+
+void TfrmConfTarifacao::AtualizaLocalDigitado()
+{
+    TConfiguracaoTarifacao c;
+    c.DDD = eDDD->text().trimmed();
+    c.NUMERO = eNumero->text().trimmed();
+    AtualizaLocal(c);
+    eCidade->setText(c.CIDADE);
+    eEstado->setText(c.ESTADO);
+}
+
+std::vector<TFeriado> TfrmConfTarifacao::FeriadosDaGrade() const
+{
+    std::vector<TFeriado> l;
+    for (int i = 0; i < dbgFeriados->rowCount(); ++i) {
+        const QString data = dbgFeriados->item(i, 0) ? dbgFeriados->item(i, 0)->text().trimmed() : QString();
+        const QString descricao = dbgFeriados->item(i, 1) ? dbgFeriados->item(i, 1)->text().trimmed() : QString();
+        if (data.isEmpty() && descricao.isEmpty())
+            continue;
+        const QDate d = LeData(QStringLiteral("Data"), data);
+        if (!d.isValid())
+            throw VekError(QStringLiteral("O valor do campo Data não pode ser vazio."));
+        l.emplace_back(d, descricao);
+    }
+    return l;
+}
+
+void TfrmConfTarifacao::OKClick()
+{
+    guard(QStringLiteral("Erro ao salvar configuração.\r\nErro:"), [this] {
+        TConfiguracaoTarifacao c = DosControles();
+        const std::vector<TFeriado> feriados = FeriadosDaGrade();
+        const QString recusa = RecusaAtivacao(c);
+        if (!recusa.isEmpty()) {
+            ckbAtivar->setChecked(false);
+            Mensagens().inform(recusa);
+            if (Tarifador)
+                Tarifador->AtivaTarifador(false);
+            close();
+            throw VekError(QStringLiteral("Operação Cancelada"));
+        }
+        GravaConfTarifacao(c);
+        GravaFeriados(feriados);
+        importou_ = false;
+        IniciaTarifacao();
+        close();
+    });
+}
+
+void TfrmConfTarifacao::ImportarClick()
+{
+    guard(QStringLiteral("Erro ao importar base Anatel.\r\nErro:"), [this] {
+        ImportaCnl(Vek ? Vek->BaseDados : QString());
+        importou_ = true;
+    });
+}
+
+void MostraConfTarifacao()
+{
+    guard(QString(), [] {
+        if (!VerificaPermissao(1, 0))
+            NegaAcao();
+        if (!frmConfTarifacao)
+            frmConfTarifacao = new TfrmConfTarifacao;
+        frmConfTarifacao->exec();
+    });
+}

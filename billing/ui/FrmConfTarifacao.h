@@ -1,0 +1,68 @@
+#pragma once
+#include "billing/ConfiguracaoTarifacao.h"
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+
+// "Configura Tarifação": the billing settings row, the holidays and the
+// import of the locality register. "&OK" restarts billing with them.
+class TfrmConfTarifacao : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmConfTarifacao(QWidget* parent = nullptr);
+
+    QTabWidget* pcConf;
+    QCheckBox* ckbAtivar;
+    QComboBox* cbOperadora;
+    QLineEdit* eDDD;
+    QLineEdit* eNumero;
+    QLineEdit* eCidade;
+    QLineEdit* eEstado;
+    QCheckBox* ckbOpeAuto;
+    QLineEdit* eCusto;
+    QSpinBox* udLucro;
+    QLineEdit* eRetardo;
+    QDoubleSpinBox* udImpostos;
+    QPushButton* btnImportar;
+    QCheckBox* ckbSubSistema;
+    QLineEdit* eExternaSub;
+    QLineEdit* eOperadoraSub;
+    QTableWidget* dbgFeriados;
+    QPushButton* btnNovoFeriado;
+    QPushButton* btnApagarFeriado;
+    QPushButton* btnOK;
+    QPushButton* btnFechar;
+    QPushButton* btnCancelar;
+
+    // Reads the row, the carriers and the holidays into the controls.
+    void Carrega();
+    TConfiguracaoTarifacao DosControles() const;
+    void OKClick();
+    void ImportarClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void Mostra(const TConfiguracaoTarifacao& c);
+    void AtualizaLocalDigitado();
+    // On leaving: the engine back to the saved settings after an import, and
+    // switched as the tick says (a tick that may not be on is cleared).
+    void Encerra();
+    std::vector<TFeriado> FeriadosDaGrade() const;
+    bool preenchendo_ = false;
+    bool importou_ = false;   // the engine was replaced and not restarted yet
+};
+
+extern QPointer<TfrmConfTarifacao> frmConfTarifacao;
+// Right 1 action 0; created on first use and kept; shown modally.
+void MostraConfTarifacao();

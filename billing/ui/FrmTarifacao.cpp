@@ -369,7 +369,12 @@ void TfrmTarifacao::AtualizaListaTarifacao(bool Manter)
                 escolhida = linha;
         }
         dbgTarifacao->setUpdatesEnabled(true);
-        dbgTarifacao->resizeColumnsToContents();
+        // Sized to its contents, "Destino" would keep that width and stop
+        // filling the rest of the list.
+        for (int c = 0; c < dbgTarifacao->columnCount(); ++c)
+            if (c != ColDestino)
+                dbgTarifacao->resizeColumnToContents(c);
+        dbgTarifacao->horizontalHeader()->setSectionResizeMode(ColDestino, QHeaderView::Stretch);
         if (escolhida < 0 || (!Manter && escolhida < 4))
             escolhida = linha > 0 ? 0 : -1;
         dbgTarifacao->setCurrentCell(escolhida, 0);

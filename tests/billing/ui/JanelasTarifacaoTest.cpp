@@ -1,4 +1,5 @@
 #include "BancoTeste.h"
+#include "Espera.h"
 #include "QuandoModal.h"
 #include "billing/CadastroControles.h"
 #include "billing/CadastroTarifas.h"
@@ -149,6 +150,17 @@ TEST_P(JanelasTarifacaoTest, TarifacaoListaRecalculaEDireitos)
         EXPECT_FALSE(janela.btnDigitar->isEnabled()) << "one right for the button and the window";
         ASSERT_EQ(janela.dbgTarifacao->rowCount(), 3);
         EXPECT_EQ(janela.lbQuantidade->text(), "Total: 03 Chamadas");
+        // "Destino" takes the width the other columns leave, after every refresh.
+        const auto larguras = [&janela] {
+            int soma = 0;
+            for (int c = 0; c < janela.dbgTarifacao->columnCount(); ++c)
+                soma += janela.dbgTarifacao->horizontalHeader()->sectionSize(c);
+            return soma;
+        };
+        janela.resize(1200, 640);
+        janela.AtualizaListaTarifacao(true);
+        ESPERA_IGUAL(larguras(), janela.dbgTarifacao->viewport()->width(), 2000);
+        EXPECT_GT(janela.dbgTarifacao->columnWidth(3), 200);
         EXPECT_EQ(janela.lbTotal->text(), "Custo Total: " + CelulaTarifacao::Moeda(3.75));
 
         // A category unticked by the user: the list follows.

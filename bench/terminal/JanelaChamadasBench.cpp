@@ -1,5 +1,6 @@
-// The calls window over a log of 1,000,000 calls: the list opened (count and
-// first page), filtered by type and extension, and its last page reached, on
+// The calls window over a log of 1,000,000 calls: the list opened (its first
+// page; the count runs apart), filtered by type and extension, the count that
+// follows, and its last page reached, on
 // SQLite and, when VEK_PG_HOST and VEK_PG_DB name a server, on PostgreSQL
 // (a schema of its own, dropped afterwards).
 #include "BenchMain.h"
@@ -15,6 +16,8 @@
 #include <QCoreApplication>
 #include <functional>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -113,6 +116,18 @@ bool semServidor(MotorBanco motor, benchmark::State& state)
     return false;
 }
 
+// Waits for the list's background count; false after a minute.
+bool esperaContagem(TModeloChamadas& m)
+{
+    if (m.TotalConhecido())
+        return true;
+    QEventLoop laco;
+    QObject::connect(&m, &TModeloChamadas::Contado, &laco, &QEventLoop::quit);
+    QTimer::singleShot(60000, &laco, &QEventLoop::quit);
+    laco.exec();
+    return m.TotalConhecido();
+}
+
 // A period that holds the whole log.
 TRConfChamadas filtroTodas()
 {
@@ -124,7 +139,7 @@ TRConfChamadas filtroTodas()
 }
 
 // Every call of the log listed (a period over all of it), newest first: the
-// count and the first page.
+// first page shown. The count it starts is awaited outside the timing.
 void BM_AbreListaTodas(benchmark::State& state, MotorBanco motor)
 {
     if (semServidor(motor, state))
@@ -135,7 +150,24 @@ void BM_AbreListaTodas(benchmark::State& state, MotorBanco motor)
         TModeloChamadas m;
         m.Lista(f, Hoje);
         benchmark::DoNotOptimize(m.Linha(0));
-        if (m.rowCount() != TotalChamadas)
+        state.PauseTiming();
+        if (!esperaContagem(m) || m.rowCount() != TotalChamadas)
+            state.SkipWithError("wrong count");
+        state.ResumeTiming();
+    }
+}
+
+// The same list until its count arrives: what the status bar waits for.
+void BM_ContaListaTodas(benchmark::State& state, MotorBanco motor)
+{
+    if (semServidor(motor, state))
+        return;
+    log(motor);
+    const TRConfChamadas f = filtroTodas();
+    for (auto _ : state) {
+        TModeloChamadas m;
+        m.Lista(f, Hoje);
+        if (!esperaContagem(m) || m.rowCount() != TotalChamadas)
             state.SkipWithError("wrong count");
     }
 }
@@ -155,11 +187,15 @@ void BM_FiltraTipoERamal(benchmark::State& state, MotorBanco motor)
         TModeloChamadas m;
         m.Lista(f, Hoje);
         benchmark::DoNotOptimize(m.Linha(0));
+        state.PauseTiming();
+        esperaContagem(m);
+        state.ResumeTiming();
     }
 }
 
-// The whole log listed, then its last row shown (the scroll bar dragged to
-// the end): one page read, not a million rows.
+// The whole log listed and counted, then its last row shown (the scroll bar
+// dragged to the end) and one in the middle: two pages read, not a million
+// rows.
 void BM_UltimaPagina(benchmark::State& state, MotorBanco motor)
 {
     if (semServidor(motor, state))
@@ -167,21 +203,27 @@ void BM_UltimaPagina(benchmark::State& state, MotorBanco motor)
     log(motor);
     const TRConfChamadas f = filtroTodas();
     TModeloChamadas m;
-    m.Lista(f, Hoje);
     int paginas = 0;
     for (auto _ : state) {
-        m.Relista();
+        state.PauseTiming();
+        m.Lista(f, Hoje);
+        if (!esperaContagem(m))
+            state.SkipWithError("no count");
+        const int antes = m.PaginasLidas();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(m.Linha(m.rowCount() - 1));
         benchmark::DoNotOptimize(m.Linha(m.rowCount() / 2));
-        paginas = m.PaginasLidas();
+        paginas = m.PaginasLidas() - antes;
     }
     state.counters["paginas"] = paginas;
 }
 
 BENCHMARK_CAPTURE(BM_AbreListaTodas, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ContaListaTodas, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FiltraTipoERamal, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_UltimaPagina, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AbreListaTodas, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ContaListaTodas, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FiltraTipoERamal, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_UltimaPagina, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
 

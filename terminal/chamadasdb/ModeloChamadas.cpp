@@ -4,7 +4,10 @@
 #include "terminal/Chamada.h"
 #include "terminal/FiltroChamadas.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace {
 
@@ -12,10 +15,14 @@ const QString ColunasLista = QStringLiteral(
     "CODIGO,TIPO,TRONCO,RAMAL,RAMALA,NUMERO,DESTINO,SENHA,DATA,HORA,DURACAO,TEM_VOZ,RAMAL_LOG,RAMALA_LOG");
 
 // Calls at the same second keep one order by their code, so pages never overlap.
-QString ordemLista(bool crescente)
+// With an extension filter SQLite would walk the date index over the whole
+// period for the order's sake; "+DATA" sends it to the extension indexes,
+// which hold a small share of the period's calls, and a sort of those.
+QString ordemLista(bool crescente, bool porRamal)
 {
-    return crescente ? QStringLiteral(" ORDER BY DATA ASC,HORA ASC,CODIGO ASC")
-                     : QStringLiteral(" ORDER BY DATA DESC,HORA DESC,CODIGO DESC");
+    const QString data = porRamal && MotorDaConexao() == MotorBanco::SQLite ? QStringLiteral("+DATA") : QStringLiteral("DATA");
+    return crescente ? QStringLiteral(" ORDER BY %1 ASC,HORA ASC,CODIGO ASC").arg(data)
+                     : QStringLiteral(" ORDER BY %1 DESC,HORA DESC,CODIGO DESC").arg(data);
 }
 
 LinhaChamadaDB leLinha(const TXQuery& q)
@@ -37,6 +44,36 @@ LinhaChamadaDB leLinha(const TXQuery& q)
     l.RamalLog = q.field(12).asString().trimmed();
     l.RamalALog = q.field(13).asString().trimmed();
     return l;
+}
+
+// Counts the list's rows on a connection of its own, in the calling thread;
+// -1 when the count fails (the list then grows page by page).
+int contaChamadas(const QString& filtro, const QVariantMap& valores, const QString& caminhoBusca)
+{
+    static std::atomic<int> sequencia{0};
+    const QString conexao = QStringLiteral("BASEVEK_CONTAGEM_%1").arg(++sequencia);
+    int total = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(BASEVEK, conexao);
+        if (db.open()) {
+            try {
+                if (!caminhoBusca.isEmpty()) {
+                    TXQuery s(QStringLiteral("SELECT set_config('search_path', :caminho, false)"), conexao);
+                    s.bind(QStringLiteral("caminho"), caminhoBusca);
+                    s.open();
+                }
+                TXQuery q(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS") + filtro, conexao);
+                LigaValoresFiltro(q, valores);
+                q.open();
+                total = q.eof() ? 0 : q.field(0).asInteger();
+            } catch (...) {
+                total = -1;
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    return total;
 }
 
 } // namespace
@@ -70,11 +107,18 @@ TModeloChamadas::TModeloChamadas(QObject* parent) : QAbstractTableModel(parent)
     TextoCelula = TextoColunaChamada;
 }
 
+TModeloChamadas::~TModeloChamadas()
+{
+    ++*geracao_;
+}
+
 void TModeloChamadas::Limpa()
 {
     beginResetModel();
+    ++*geracao_;
     aberto_ = false;
     total_ = 0;
+    exato_ = true;
     paginas_.clear();
     usoPaginas_.clear();
     endResetModel();
@@ -89,14 +133,96 @@ void TModeloChamadas::Lista(const TRConfChamadas& f, const QDate& hoje)
     valores_.clear();
     MontaFiltroChamadas(f, hoje, filtro_, valores_);
     crescente_ = f.OrdemCrescente;
-    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS") + filtro_);
-    LigaValoresFiltro(q, valores_);
-    q.open();
-    const int total = q.eof() ? 0 : q.field(0).asInteger();
+    // The first page alone: a count over a large log takes seconds, so it
+    // runs apart and the list shows at once.
+    total_ = 0;
+    exato_ = false;
+    QList<LinhaChamadaDB> primeira = lePagina(0);
     beginResetModel();
-    total_ = total;
+    total_ = int(primeira.size());
+    exato_ = total_ < TamanhoPagina;
     aberto_ = true;
+    guardaPagina(0, std::move(primeira));
     endResetModel();
+    if (exato_)
+        emit Contado(total_);
+    else
+        contaEmSegundoPlano();
+}
+
+void TModeloChamadas::contaEmSegundoPlano()
+{
+    // PostgreSQL: the new connection looks in the same schemas.
+    QString caminho;
+    if (MotorDaConexao() == MotorBanco::PostgreSQL) {
+        TXQuery c(QStringLiteral("SELECT current_setting('search_path')"));
+        c.open();
+        caminho = c.field(0).asString();
+    }
+    const int geracao = *geracao_;
+    QThreadPool::globalInstance()->start(
+        [contador = geracao_, geracao, filtro = filtro_, valores = valores_, caminho, modelo = QPointer(this)] {
+            // A list listed again meanwhile needs no count of this one.
+            if (*contador != geracao)
+                return;
+            const int total = contaChamadas(filtro, valores, caminho);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [modelo, geracao, total] {
+                    if (modelo)
+                        modelo->recebeTotal(geracao, total);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void TModeloChamadas::recebeTotal(int geracao, int total)
+{
+    if (geracao != *geracao_ || !aberto_ || exato_ || total < 0)
+        return;
+    if (total > total_) {
+        beginInsertRows({}, total_, total - 1);
+        total_ = total;
+        exato_ = true;
+        endInsertRows();
+    } else if (total < total_) {
+        // Rows deleted since the pages were read.
+        beginResetModel();
+        total_ = total;
+        exato_ = true;
+        paginas_.clear();
+        usoPaginas_.clear();
+        endResetModel();
+    }
+    exato_ = true;
+    emit Contado(total_);
+}
+
+bool TModeloChamadas::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && aberto_ && !exato_;
+}
+
+void TModeloChamadas::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const int numero = total_ / TamanhoPagina;
+    const QList<LinhaChamadaDB>* p = pagina(numero);
+    if (!p)
+        return;
+    const int novo = numero * TamanhoPagina + int(p->size());
+    if (p->size() < TamanhoPagina)
+        exato_ = true;
+    if (novo > total_) {
+        beginInsertRows({}, total_, novo - 1);
+        total_ = novo;
+        endInsertRows();
+    }
+    if (exato_) {
+        ++*geracao_;
+        emit Contado(total_);
+    }
 }
 
 void TModeloChamadas::Relista()
@@ -154,19 +280,8 @@ const QList<LinhaChamadaDB>* TModeloChamadas::pagina(int numero) const
     }
     if (!aberto_)
         return nullptr;
-    QList<LinhaChamadaDB> linhas;
-    // A page near the end is read from the other end of the order.
-    const int inicio = numero * TamanhoPagina;
-    const int quantos = qMin(TamanhoPagina, total_ - inicio);
-    const int doFim = total_ - inicio - quantos;
-    const bool invertido = doFim < inicio;
     try {
-        TXQuery q(QStringLiteral("SELECT ") + ColunasLista + QStringLiteral(" FROM CHAMADAS") + filtro_
-                  + ordemLista(invertido ? !crescente_ : crescente_) + QStringLiteral(" LIMIT :lim_n OFFSET :lim_o"));
-        LigaValoresFiltro(q, valores_);
-        q.bind(QStringLiteral("lim_n"), quantos).bind(QStringLiteral("lim_o"), invertido ? doFim : inicio);
-        for (q.open(); !q.eof(); q.next())
-            linhas.append(leLinha(q));
+        return guardaPagina(numero, lePagina(numero));
     } catch (...) {
         // Read while painting: the window reports it once the painting is over.
         const QString texto = QStringLiteral("Erro ao listar chamadas.\r\nErro:") + exceptionMessage(std::current_exception());
@@ -175,16 +290,37 @@ const QList<LinhaChamadaDB>* TModeloChamadas::pagina(int numero) const
         modelo->aberto_ = false;
         return nullptr;
     }
+}
+
+QList<LinhaChamadaDB> TModeloChamadas::lePagina(int numero) const
+{
+    QList<LinhaChamadaDB> linhas;
+    const int inicio = numero * TamanhoPagina;
+    // Once counted, a page near the end is read from the other end of the order.
+    const int quantos = exato_ ? qMin(TamanhoPagina, total_ - inicio) : TamanhoPagina;
+    const int doFim = exato_ ? total_ - inicio - quantos : inicio;
+    const bool invertido = doFim < inicio;
+    TXQuery q(QStringLiteral("SELECT ") + ColunasLista + QStringLiteral(" FROM CHAMADAS") + filtro_
+              + ordemLista(invertido ? !crescente_ : crescente_, conf_.ExibirSomenteRamal && conf_.ExibirRamal != 0xFFFF) + QStringLiteral(" LIMIT :lim_n OFFSET :lim_o"));
+    LigaValoresFiltro(q, valores_);
+    q.bind(QStringLiteral("lim_n"), quantos).bind(QStringLiteral("lim_o"), invertido ? doFim : inicio);
+    for (q.open(); !q.eof(); q.next())
+        linhas.append(leLinha(q));
     if (invertido)
         std::reverse(linhas.begin(), linhas.end());
     ++paginasLidas_;
+    return linhas;
+}
+
+const QList<LinhaChamadaDB>* TModeloChamadas::guardaPagina(int numero, QList<LinhaChamadaDB> linhas) const
+{
     if (usoPaginas_.size() >= PaginasGuardadas)
         paginas_.remove(usoPaginas_.takeFirst());
     usoPaginas_.append(numero);
     return &(paginas_[numero] = std::move(linhas));
 }
 
-int TModeloChamadas::Posicao(qint32 codigo) const
+int TModeloChamadas::Posicao(qint32 codigo)
 {
     if (!aberto_ || codigo <= 0)
         return -1;
@@ -215,5 +351,10 @@ int TModeloChamadas::Posicao(qint32 codigo) const
         q.open();
         posicao = q.field(0).asInteger();
     });
+    if (posicao >= total_ && !exato_) {
+        beginInsertRows({}, total_, posicao);
+        total_ = posicao + 1;
+        endInsertRows();
+    }
     return posicao;
 }

@@ -6,7 +6,9 @@
 #include <QList>
 #include <QTime>
 #include <QVariantMap>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 // One row of the calls window's list.
 struct LinhaChamadaDB {
@@ -27,9 +29,11 @@ struct LinhaChamadaDB {
     QString RamalALog;
 };
 
-// The call log under a calls-window filter, read a page at a time: the row
-// count comes first, and only the pages that are looked at are read, so a
-// log of millions of calls opens and scrolls without reading it all.
+// The call log under a calls-window filter, read a page at a time: the list
+// opens on its first page and counts its rows on a connection of its own in
+// the background; until the count arrives the view fetches page after page.
+// Only the pages looked at are read, so a log of millions of calls opens and
+// scrolls without reading it all.
 class TModeloChamadas : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -40,15 +44,21 @@ public:
     static constexpr int PaginasGuardadas = 32;
 
     explicit TModeloChamadas(QObject* parent = nullptr);
+    ~TModeloChamadas() override;
 
-    // Runs the list with the filter (days counted from Hoje) and order.
-    // VekError when the database fails; the model is then empty.
+    // Runs the list with the filter (days counted from Hoje) and order and
+    // reads its first page. VekError when the database fails; the model is
+    // then empty.
     void Lista(const TRConfChamadas& Filtro, const QDate& Hoje);
     void Limpa();
     // Re-reads with the same filter.
     void Relista();
 
+    // Rows known so far: the whole list once TotalConhecido.
     int rowCount(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    bool TotalConhecido() const { return exato_; }
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -56,8 +66,9 @@ public:
     // The row at a position (read on demand); nullptr outside the list or
     // when its page cannot be read.
     const LinhaChamadaDB* Linha(int posicao) const;
-    // The position of a code in the list; -1 when it is not listed.
-    int Posicao(qint32 Codigo) const;
+    // The position of a code in the list; -1 when it is not listed. Before
+    // the count arrives, the rows up to it become known.
+    int Posicao(qint32 Codigo);
     // Text of a cell; set by the window (names need the programming and contacts).
     std::function<QString(const LinhaChamadaDB&, int Coluna)> TextoCelula;
     // Pages read so far (benchmarks and tests).
@@ -67,17 +78,26 @@ public:
     const QVariantMap& Valores() const { return valores_; }
 
 signals:
+    // The list's rows are all counted (rowCount is the total).
+    void Contado(int Total);
     // A page could not be read; the list stops reading until listed again.
     void FalhaLeitura(const QString& Texto);
 
 private:
     const QList<LinhaChamadaDB>* pagina(int numero) const;
+    QList<LinhaChamadaDB> lePagina(int numero) const;
+    const QList<LinhaChamadaDB>* guardaPagina(int numero, QList<LinhaChamadaDB> linhas) const;
+    void contaEmSegundoPlano();
+    void recebeTotal(int geracao, int total);
 
     QString filtro_;
     QVariantMap valores_;
     bool crescente_ = false;
     bool aberto_ = false;
     int total_ = 0;
+    bool exato_ = true;
+    // Bumped at each list: a count of an older list is dropped.
+    std::shared_ptr<std::atomic<int>> geracao_ = std::make_shared<std::atomic<int>>(0);
     TRConfChamadas conf_;
     QDate hoje_;
     mutable QHash<int, QList<LinhaChamadaDB>> paginas_;

@@ -155,6 +155,10 @@ TfrmChamadasDB::TfrmChamadasDB(QWidget* parent) : QDialog(parent)
 
     qListaChamadas = new TModeloChamadas(this);
     qListaChamadas->TextoCelula = [this](const LinhaChamadaDB& l, int coluna) { return textoCelula(l, coluna); };
+    connect(qListaChamadas, &TModeloChamadas::Contado, this, [this](int total) {
+        ContadorChamadas = total;
+        AtualizaStatus();
+    });
     connect(qListaChamadas, &TModeloChamadas::FalhaLeitura, this, [](const QString& texto) { Mensagens().error(texto); });
     dbgChamadas = new QTableView(this);
     dbgChamadas->setObjectName(QStringLiteral("dbgChamadas"));
@@ -393,13 +397,19 @@ void TfrmChamadasDB::AtualizaChamadas(bool manter)
             dbgChamadas->setCurrentIndex(qListaChamadas->index(pos, TModeloChamadas::ColTipo));
             dbgChamadas->scrollTo(dbgChamadas->currentIndex());
         }
-        ContadorChamadas = total;
+        if (qListaChamadas->TotalConhecido())
+            ContadorChamadas = total;
     });
     AtualizaStatus();
 }
 
 void TfrmChamadasDB::AtualizaStatus()
 {
+    // A large list is still being counted: the total comes with Contado.
+    if (qListaChamadas->rowCount() > 0 && !qListaChamadas->TotalConhecido()) {
+        stbTotal->clearMessage();
+        return;
+    }
     stbTotal->showMessage(ContadorChamadas <= 0 ? QStringLiteral("Nenhuma chamada")
                                                 : QStringLiteral("Total: %1 chamadas").arg(ContadorChamadas, 2, 10, QLatin1Char('0')));
 }

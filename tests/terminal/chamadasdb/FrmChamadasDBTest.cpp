@@ -1,4 +1,5 @@
 #include "ChamadasTeste.h"
+#include "Espera.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
 #include "core/users/ListaUsuarios.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
 
@@ -240,8 +242,9 @@ TEST_P(TelaChamadas, RemoveSelecionadasERemoveTudo)
     EXPECT_EQ(conta(QStringLiteral("CHAMADAS")), 1);   // last month's call was not listed
 }
 
-// The paged model lists exactly what one query in the same order gives,
-// reading only the pages looked at, from either end.
+// The paged model opens on its first page, counts in the background, and
+// then lists exactly what one query in the same order gives, reading only the
+// pages looked at, from either end.
 TEST_P(TelaChamadas, ModeloLePaginasSobDemandaNaOrdemCerta)
 {
     const QDateTime base(QDate(2024, 3, 20), QTime(8, 0));
@@ -260,12 +263,18 @@ TEST_P(TelaChamadas, ModeloLePaginasSobDemandaNaOrdemCerta)
     TRConfChamadas f;
     f.ExibirPeriodo = 2;
     TModeloChamadas m;
+    QSignalSpy contado(&m, &TModeloChamadas::Contado);
     m.Lista(f, agora.date());
+    EXPECT_EQ(m.rowCount(), TModeloChamadas::TamanhoPagina);
+    EXPECT_FALSE(m.TotalConhecido());
+    EXPECT_EQ(m.PaginasLidas(), 1);
+    ESPERA_QUE(contado.size() == 1, 20000);
+    EXPECT_EQ(contado.at(0).at(0).toInt(), 1104);
     ASSERT_EQ(m.rowCount(), 1104);
-    EXPECT_EQ(m.PaginasLidas(), 0);
+    EXPECT_FALSE(m.canFetchMore({}));
     const LinhaChamadaDB* ultima = m.Linha(1103);
     ASSERT_NE(ultima, nullptr);
-    EXPECT_EQ(m.PaginasLidas(), 1);
+    EXPECT_EQ(m.PaginasLidas(), 2);
 
     TXQuery q(QStringLiteral("SELECT CODIGO FROM CHAMADAS") + m.Filtro()
               + QStringLiteral(" ORDER BY DATA DESC,HORA DESC,CODIGO DESC"));
@@ -279,6 +288,27 @@ TEST_P(TelaChamadas, ModeloLePaginasSobDemandaNaOrdemCerta)
         ASSERT_EQ(m.Linha(i)->Codigo, esperado[i]) << i;
     EXPECT_EQ(m.Posicao(esperado[700]), 700);
     EXPECT_EQ(m.Posicao(999999), -1);
+
+    // Before its count arrives the list grows page by page as the view asks,
+    // and a row found by its code makes the rows up to it known; the late
+    // count of the list then changes nothing.
+    f.OrdemCrescente = true;
+    TModeloChamadas c;
+    QSignalSpy contadoC(&c, &TModeloChamadas::Contado);
+    c.Lista(f, agora.date());
+    EXPECT_EQ(c.Posicao(esperado[600]), 1104 - 1 - 600);
+    EXPECT_EQ(c.rowCount(), 1104 - 600);
+    EXPECT_EQ(c.Linha(1104 - 1 - 600)->Codigo, esperado[600]);
+    while (c.canFetchMore({}))
+        c.fetchMore({});
+    ASSERT_EQ(c.rowCount(), 1104);
+    EXPECT_TRUE(c.TotalConhecido());
+    ASSERT_EQ(contadoC.size(), 1);
+    EXPECT_EQ(c.Linha(0)->Codigo, esperado.last());
+    EXPECT_EQ(c.Linha(1103)->Codigo, esperado.first());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.rowCount(), 1104);
+    EXPECT_EQ(contadoC.size(), 1);
 }
 
 // Rules of their own: dialling and the extension filter.

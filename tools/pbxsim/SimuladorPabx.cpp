@@ -192,6 +192,11 @@ void TSimuladorPabx::RegistraRespostasPadrao()
             Rejeita(p, QStringLiteral("comando de terminal curto"));
             return;
         }
+        // The broadcast start/stop (action 47) carries one byte, 1 or 0, not digits.
+        if (p.LeByte(5) == AcaoDifusao) {
+            ComandosTerminal.append({p.LeWord(3), AcaoDifusao, QString::number(p.LeByte(6))});
+            return;
+        }
         const QByteArray digitos = p.Quadro().mid(6, p.Tamanho - 8);
         if (!digitos.contains(char(0xFF))) {
             Rejeita(p, QStringLiteral("comando de terminal sem a marca de fim"));

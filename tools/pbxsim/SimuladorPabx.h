@@ -58,10 +58,13 @@ struct TIdentidadePabx {
 };
 
 // A command of the operator extension (0x97) as the PBX took it.
+// The terminal command that starts or stops a broadcast.
+constexpr quint8 AcaoDifusao = 47;
+
 struct TComandoTerminalPabx {
     quint16 Ramal = 0;     // the station's extension index
     quint8 Acao = 0;
-    QString Digitos;       // unpacked
+    QString Digitos;       // unpacked; for AcaoDifusao its byte ("1" start, "0" stop)
     bool operator==(const TComandoTerminalPabx&) const = default;
 };
 

@@ -16,10 +16,12 @@
 #include "terminal/live/TerminalAoVivo.h"
 #include "terminal/live/TextosTerminal.h"
 #include "terminal/ui/FrmChamadasDB.h"
+#include "terminal/ui/FrmDifusao.h"
 #include "terminal/ui/FrmLigacoes.h"
 #include "terminal/ui/FrmScreenPop.h"
 #include "terminal/ui/FrmTecladoVirtual.h"
 #include "terminal/ui/FrmTerminal.h"
+#include "terminal/voz/Difusao.h"
 #include "terminal/voz/GravacaoChamada.h"
 
 #include <QApplication>
@@ -97,7 +99,10 @@ void RegistraJanelasTerminal()
 void RegistraServicosTerminal()
 {
     TServicosTerminal& t = Servicos().Terminal;
-    t.CriaListaChamadas = [] { CriaListaChamadas(); };
+    t.CriaListaChamadas = [] {
+        CriaListaChamadas();
+        guard(QStringLiteral("Erro ao criar tabela de difusão.\r\nErro: "), [] { AtualizaTabelaDifusao(); });
+    };
     t.RecriaListaChamadas = [] { RecriaListaChamadas(); };
     t.LiberaListaChamadas = [] { LiberaListaChamadas(); };
     // Both report their own failures.
@@ -130,6 +135,10 @@ void RegistraServicosTerminal()
     };
     t.PegaNumeroExterno = [] { return PegaNumeroExterno(); };
     RegistraJanelasTerminal();
+    t.MostraTelaDifusao = [] { MostraTelaDifusao(); };
+    GanchosEspelho().RegistraDifusao = [](quint8 estado, const QList<quint16>& alcancados) {
+        RegistraDifusaoPabx(estado, alcancados);
+    };
     ServicosChamada().AtualizaVisoesChamadas = [] { AtualizaTelaChamadas(); };
     // The main window's lock buttons name no door phone: the first one
     // programmed is opened.

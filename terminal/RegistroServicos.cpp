@@ -21,6 +21,7 @@
 #include "terminal/ui/FrmScreenPop.h"
 #include "terminal/ui/FrmTecladoVirtual.h"
 #include "terminal/ui/FrmTerminal.h"
+#include "terminal/ui/FrmVolume.h"
 #include "terminal/voz/Difusao.h"
 #include "terminal/voz/GravacaoChamada.h"
 
@@ -136,6 +137,7 @@ void RegistraServicosTerminal()
     t.PegaNumeroExterno = [] { return PegaNumeroExterno(); };
     RegistraJanelasTerminal();
     t.MostraTelaDifusao = [] { MostraTelaDifusao(); };
+    t.MostraTelaVolume = [] { MostraTelaVolume(); };
     GanchosEspelho().RegistraDifusao = [](quint8 estado, const QList<quint16>& alcancados) {
         RegistraDifusaoPabx(estado, alcancados);
     };

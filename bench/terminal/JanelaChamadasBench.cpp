@@ -138,9 +138,11 @@ TRConfChamadas filtroTodas()
     return f;
 }
 
-// Every call of the log listed (a period over all of it), newest first: the
-// first page shown. The count it starts is awaited outside the timing.
-void BM_AbreListaTodas(benchmark::State& state, MotorBanco motor)
+// Every call of the log listed (a period over all of it), newest first.
+// With ateContar the time runs until the count arrives (what the status bar
+// waits for); without, only to the first page shown, and the count it starts
+// is awaited outside the timing.
+void abreListaTodas(benchmark::State& state, MotorBanco motor, bool ateContar)
 {
     if (semServidor(motor, state))
         return;
@@ -150,26 +152,23 @@ void BM_AbreListaTodas(benchmark::State& state, MotorBanco motor)
         TModeloChamadas m;
         m.Lista(f, Hoje);
         benchmark::DoNotOptimize(m.Linha(0));
-        state.PauseTiming();
+        if (!ateContar)
+            state.PauseTiming();
         if (!esperaContagem(m) || m.rowCount() != TotalChamadas)
             state.SkipWithError("wrong count");
-        state.ResumeTiming();
+        if (!ateContar)
+            state.ResumeTiming();
     }
 }
 
-// The same list until its count arrives: what the status bar waits for.
+void BM_AbreListaTodas(benchmark::State& state, MotorBanco motor)
+{
+    abreListaTodas(state, motor, false);
+}
+
 void BM_ContaListaTodas(benchmark::State& state, MotorBanco motor)
 {
-    if (semServidor(motor, state))
-        return;
-    log(motor);
-    const TRConfChamadas f = filtroTodas();
-    for (auto _ : state) {
-        TModeloChamadas m;
-        m.Lista(f, Hoje);
-        if (!esperaContagem(m) || m.rowCount() != TotalChamadas)
-            state.SkipWithError("wrong count");
-    }
+    abreListaTodas(state, motor, true);
 }
 
 // Received calls of one extension this month.

@@ -29,6 +29,36 @@ long doNivel(int nivel, long min, long max)
     return min + (qBound(0, nivel, 65535) * (max - min) + 32767) / 65535;
 }
 
+// The playback or capture side of an element. ChaveMuda: the switch state
+// that the window calls "muted" (playback: off; capture: on, recording).
+struct Direcao {
+    int (*TemVolume)(snd_mixer_elem_t*);
+    int (*TemChave)(snd_mixer_elem_t*);
+    int (*Faixa)(snd_mixer_elem_t*, long*, long*);
+    int (*LeVolume)(snd_mixer_elem_t*, snd_mixer_selem_channel_id_t, long*);
+    int (*DefineVolume)(snd_mixer_elem_t*, snd_mixer_selem_channel_id_t, long);
+    int (*DefineVolumeTodos)(snd_mixer_elem_t*, long);
+    int (*Mono)(snd_mixer_elem_t*);
+    int (*LeChave)(snd_mixer_elem_t*, snd_mixer_selem_channel_id_t, int*);
+    int (*DefineChaveTodos)(snd_mixer_elem_t*, int);
+    bool ChaveMuda;
+};
+
+const Direcao& direcao(int destino)
+{
+    static const Direcao reproducao{snd_mixer_selem_has_playback_volume, snd_mixer_selem_has_playback_switch,
+                                    snd_mixer_selem_get_playback_volume_range, snd_mixer_selem_get_playback_volume,
+                                    snd_mixer_selem_set_playback_volume, snd_mixer_selem_set_playback_volume_all,
+                                    snd_mixer_selem_is_playback_mono, snd_mixer_selem_get_playback_switch,
+                                    snd_mixer_selem_set_playback_switch_all, false};
+    static const Direcao captura{snd_mixer_selem_has_capture_volume, snd_mixer_selem_has_capture_switch,
+                                 snd_mixer_selem_get_capture_volume_range, snd_mixer_selem_get_capture_volume,
+                                 snd_mixer_selem_set_capture_volume, snd_mixer_selem_set_capture_volume_all,
+                                 snd_mixer_selem_is_capture_mono, snd_mixer_selem_get_capture_switch,
+                                 snd_mixer_selem_set_capture_switch_all, true};
+    return destino == 0 ? reproducao : captura;
+}
+
 } // namespace
 
 struct TMisturadorAlsa::Aberto {
@@ -176,36 +206,22 @@ TMisturadorSom::Nivel TMisturadorAlsa::LeNivel(int d, int c) const
     const Elemento* l = aberto_ ? aberto_->linha(d, c) : nullptr;
     if (!l)
         return n;
+    const Direcao& x = direcao(d);
     snd_mixer_elem_t* e = l->Elem;
-    long min = 0, max = 0, esq = 0, dir = 0;
-    int chave = 0;
-    if (d == 0) {
-        n.SemVolume = !snd_mixer_selem_has_playback_volume(e);
-        n.SemMudo = !snd_mixer_selem_has_playback_switch(e);
-        if (!n.SemVolume) {
-            snd_mixer_selem_get_playback_volume_range(e, &min, &max);
-            snd_mixer_selem_get_playback_volume(e, SND_MIXER_SCHN_FRONT_LEFT, &esq);
-            if (snd_mixer_selem_get_playback_volume(e, SND_MIXER_SCHN_FRONT_RIGHT, &dir) < 0)
-                dir = esq;
-        }
-        if (!n.SemMudo && snd_mixer_selem_get_playback_switch(e, SND_MIXER_SCHN_FRONT_LEFT, &chave) == 0)
-            n.Mudo = !chave;
-    } else {
-        n.SemVolume = !snd_mixer_selem_has_capture_volume(e);
-        n.SemMudo = !snd_mixer_selem_has_capture_switch(e);
-        if (!n.SemVolume) {
-            snd_mixer_selem_get_capture_volume_range(e, &min, &max);
-            snd_mixer_selem_get_capture_volume(e, SND_MIXER_SCHN_FRONT_LEFT, &esq);
-            if (snd_mixer_selem_get_capture_volume(e, SND_MIXER_SCHN_FRONT_RIGHT, &dir) < 0)
-                dir = esq;
-        }
-        if (!n.SemMudo && snd_mixer_selem_get_capture_switch(e, SND_MIXER_SCHN_FRONT_LEFT, &chave) == 0)
-            n.Mudo = chave;
-    }
+    n.SemVolume = !x.TemVolume(e);
+    n.SemMudo = !x.TemChave(e);
     if (!n.SemVolume) {
+        long min = 0, max = 0, esq = 0, dir = 0;
+        x.Faixa(e, &min, &max);
+        x.LeVolume(e, SND_MIXER_SCHN_FRONT_LEFT, &esq);
+        if (x.LeVolume(e, SND_MIXER_SCHN_FRONT_RIGHT, &dir) < 0)
+            dir = esq;
         n.Esquerdo = paraNivel(esq, min, max);
         n.Direito = paraNivel(dir, min, max);
     }
+    int chave = 0;
+    if (!n.SemMudo && x.LeChave(e, SND_MIXER_SCHN_FRONT_LEFT, &chave) == 0)
+        n.Mudo = bool(chave) == x.ChaveMuda;
     return n;
 }
 
@@ -214,33 +230,20 @@ void TMisturadorAlsa::DefineNivel(int d, int c, int esquerdo, int direito, bool 
     const Elemento* l = aberto_ ? aberto_->linha(d, c) : nullptr;
     if (!l)
         return;
+    const Direcao& x = direcao(d);
     snd_mixer_elem_t* e = l->Elem;
-    long min = 0, max = 0;
-    if (d == 0) {
-        if (snd_mixer_selem_has_playback_volume(e)) {
-            snd_mixer_selem_get_playback_volume_range(e, &min, &max);
-            if (snd_mixer_selem_is_playback_mono(e)) {
-                snd_mixer_selem_set_playback_volume_all(e, doNivel(esquerdo, min, max));
-            } else {
-                snd_mixer_selem_set_playback_volume(e, SND_MIXER_SCHN_FRONT_LEFT, doNivel(esquerdo, min, max));
-                snd_mixer_selem_set_playback_volume(e, SND_MIXER_SCHN_FRONT_RIGHT, doNivel(direito, min, max));
-            }
+    if (x.TemVolume(e)) {
+        long min = 0, max = 0;
+        x.Faixa(e, &min, &max);
+        if (x.Mono(e)) {
+            x.DefineVolumeTodos(e, doNivel(esquerdo, min, max));
+        } else {
+            x.DefineVolume(e, SND_MIXER_SCHN_FRONT_LEFT, doNivel(esquerdo, min, max));
+            x.DefineVolume(e, SND_MIXER_SCHN_FRONT_RIGHT, doNivel(direito, min, max));
         }
-        if (snd_mixer_selem_has_playback_switch(e))
-            snd_mixer_selem_set_playback_switch_all(e, mudo ? 0 : 1);
-    } else {
-        if (snd_mixer_selem_has_capture_volume(e)) {
-            snd_mixer_selem_get_capture_volume_range(e, &min, &max);
-            if (snd_mixer_selem_is_capture_mono(e)) {
-                snd_mixer_selem_set_capture_volume_all(e, doNivel(esquerdo, min, max));
-            } else {
-                snd_mixer_selem_set_capture_volume(e, SND_MIXER_SCHN_FRONT_LEFT, doNivel(esquerdo, min, max));
-                snd_mixer_selem_set_capture_volume(e, SND_MIXER_SCHN_FRONT_RIGHT, doNivel(direito, min, max));
-            }
-        }
-        if (snd_mixer_selem_has_capture_switch(e))
-            snd_mixer_selem_set_capture_switch_all(e, mudo ? 1 : 0);
     }
+    if (x.TemChave(e))
+        x.DefineChaveTodos(e, mudo == x.ChaveMuda ? 1 : 0);
 }
 
 QStringList TMisturadorAlsa::Listagem() const
@@ -256,6 +259,7 @@ QStringList TMisturadorAlsa::Listagem() const
         if (!e)
             return;
         const bool captura = d == 1;
+        const Direcao& x = direcao(d);
         int k = 0;
         const auto controle = [&](bool tem, const char* nome, const char* tipo) {
             if (!tem)
@@ -264,9 +268,9 @@ QStringList TMisturadorAlsa::Listagem() const
             l << recuo2 + QStringLiteral("Nome do Controle : ") + QString::fromUtf8(nome);
             l << recuo2 + QStringLiteral("Tipo do Controle : ") + QString::fromLatin1(tipo);
         };
-        controle(captura ? snd_mixer_selem_has_capture_volume(e->Elem) : snd_mixer_selem_has_playback_volume(e->Elem),
+        controle(x.TemVolume(e->Elem),
                  "Volume", captura ? "SND_MIXER_SELEM_CAPTURE_VOLUME" : "SND_MIXER_SELEM_PLAYBACK_VOLUME");
-        controle(captura ? snd_mixer_selem_has_capture_switch(e->Elem) : snd_mixer_selem_has_playback_switch(e->Elem),
+        controle(x.TemChave(e->Elem),
                  captura ? "Ativar" : "Mudo", captura ? "SND_MIXER_SELEM_CAPTURE_SWITCH" : "SND_MIXER_SELEM_PLAYBACK_SWITCH");
     };
     for (int n = 0; n < m.Dispositivos(); ++n) {

@@ -299,6 +299,10 @@ void webServer(Op& op, C& w)
     op.valor(QStringLiteral("Ativo"), w.Ativo);
     op.valor(QStringLiteral("Caminho"), w.Caminho);
     op.valor(QStringLiteral("Index"), w.Index);
+    op.valor(QStringLiteral("Endereco"), w.Endereco);
+    op.valor(QStringLiteral("Certificado"), w.Certificado);
+    op.valor(QStringLiteral("ChaveCertificado"), w.ChaveCertificado);
+    op.valor(QStringLiteral("MinutosSessao"), w.MinutosSessao);
 }
 
 template <class Op, class C>

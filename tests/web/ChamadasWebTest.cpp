@@ -1,0 +1,206 @@
+#include "ChamadasTeste.h"
+#include "core/users/ListaUsuarios.h"
+#include "core/users/Permissoes.h"
+#include "core/users/Senha.h"
+#include "platform/VekError.h"
+#include "NumeracaoWeb.h"
+#include "programming/NumeracaoPabx.h"
+#include "terminal/Chamadas.h"
+#include "web/ServidorWeb.h"
+#include "web/TelaChamadasWeb.h"
+#include "Espera.h"
+
+#include <QTcpSocket>
+
+namespace {
+
+// 25 calls today, one a minute from 11:00, alternating extensions 10 and 11,
+// with a few older ones; the screen answered by the dispatch as the server does.
+class ChamadasWeb : public ChamadasParam {
+protected:
+    void SetUp() override
+    {
+        ChamadasParam::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        PreparaNumeracaoWeb();
+        usuarios = std::make_unique<UsuariosScope>();
+        UsuarioAtual = nullptr;
+        const QDateTime onze(agora.date(), QTime(11, 0));
+        for (int i = 0; i < 25; ++i)
+            codigosHoje << grava(chamada(TipoEfetuada, QStringLiteral("3333%1").arg(1000 + i), onze.addSecs(60 * i), 60,
+                                         i % 2 ? 11 : 10));
+        grava(chamada(TipoRecebida, QStringLiteral("2122212345"), agora.addDays(-3), 30, 10));
+        modelos.Define(QStringLiteral("//#SCRIPT"), TModelosWeb::ErroPadrao);
+    }
+    void TearDown() override
+    {
+        usuarios.reset();
+        ChamadasParam::TearDown();
+    }
+    TRequisicaoWeb requisicao(const QByteArray& corpo, quint16 forcado = RamalNenhum)
+    {
+        TRequisicaoWeb r;
+        r.Itens = TItensWeb::Le(corpo);
+        r.RamalForcado = forcado;
+        r.Modelos = &modelos;
+        return r;
+    }
+    QStringList linhas(const QByteArray& corpo, quint16 forcado = RamalNenhum)
+    {
+        TRequisicaoWeb r = requisicao(corpo, forcado);
+        ProcessaChamadasWeb(r, agora.date());
+        QStringList l = LinhasTexto(r.Resposta);
+        l.removeAll(QString());
+        l.removeAll(QStringLiteral("//#SCRIPT"));
+        return l;
+    }
+    static QString valor(const QStringList& l, const QString& campo)
+    {
+        const QString marca = QStringLiteral("lkForm.") + campo + QStringLiteral(".value = \"");
+        for (const QString& x : l)
+            if (x.startsWith(marca))
+                return x.mid(marca.size()).chopped(2);
+        return QStringLiteral("<sem>");
+    }
+    static constexpr const char* Todos = "TELA=CHAMADAS&ckbEfetuadas=1&ckbRecebidas=1&ckbInternas=1&ckbConsultas=1"
+                                         "&ckbNaoAtendidas=1&ckbVoiceMail=1&NUM_LINHAS=10";
+
+    QList<qint32> codigosHoje;
+    TModelosWeb modelos;
+    std::unique_ptr<UsuariosScope> usuarios;
+};
+
+TEST_P(ChamadasWeb, PaginaDaListagemEOTotal)
+{
+    const QStringList l = linhas(QByteArray(Todos) + "&ACAO=ATUALIZAR&PAGINA=2");
+    ASSERT_GE(l.size(), 2);
+    EXPECT_EQ(l[0], "top.fraMain.fraDados.limpa_grid();");
+    EXPECT_EQ(l[1], "lkForm = top.fraMain.fraDados.document.frmChamadas;");
+    // Newest first: rows 20 to 24 of today's 25 are the five oldest.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(valor(l, QStringLiteral("eCodigo%1").arg(i)), QString::number(codigosHoje[4 - i])) << i;
+    EXPECT_EQ(valor(l, "eCodigo5"), "<sem>");
+    EXPECT_EQ(valor(l, "eTipo0"), NomesTiposChamada[TipoEfetuada]);
+    EXPECT_EQ(valor(l, "eRamal0"), "210");
+    EXPECT_EQ(valor(l, "eNumero0"), "33331004");
+    EXPECT_EQ(valor(l, "eData0"), agora.date().toString("dd/MM/yyyy"));
+    EXPECT_EQ(valor(l, "eHora0"), "11:04:00");
+    EXPECT_EQ(valor(l, "eDuracao0"), "00:01:00");
+    EXPECT_EQ(valor(l, "PAGINA"), "2");
+    EXPECT_EQ(valor(l, "TOTAL"), "25");
+    EXPECT_EQ(valor(l, "eTotal"), "Total: 25 chamadas - Exibindo de 21 à 30");
+    // Ascending order turns the page round.
+    const QStringList c = linhas(QByteArray(Todos) + "&ACAO=ATUALIZAR&rbtnOrdenacao=crescente");
+    EXPECT_EQ(valor(c, "eCodigo0"), QString::number(codigosHoje[0]));
+}
+
+TEST_P(ChamadasWeb, FiltroVazioOuSemResultadoSoAbreOFormulario)
+{
+    // A period with nothing in it.
+    EXPECT_EQ(linhas(QByteArray(Todos) + "&ACAO=ATUALIZAR&rbtnPeriodo=3&eDe=01/01/2020&eAte=02/01/2020").size(), 2);
+    // This month holds the older call as well.
+    EXPECT_EQ(valor(linhas(QByteArray(Todos) + "&ACAO=ATUALIZAR&rbtnPeriodo=2"), "TOTAL"), "26");
+    // The extension filter.
+    const QByteArray ramal = "&eRamal=" + RamalFlexivel(11).toUtf8() + "&ckbRamal=1";
+    EXPECT_EQ(valor(linhas(QByteArray(Todos) + "&ACAO=ATUALIZAR" + ramal), "TOTAL"), "12");
+}
+
+TEST_P(ChamadasWeb, RamalForcadoValeQualquerQueSejaOPostado)
+{
+    const QStringList l = linhas(QByteArray(Todos) + "&ACAO=ATUALIZAR&eRamal=&ckbRamal=", 11);
+    EXPECT_EQ(valor(l, "TOTAL"), "12");
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(valor(l, QStringLiteral("eRamal%1").arg(i)), RamalFlexivel(11));
+}
+
+TEST_P(ChamadasWeb, ErrosDosCamposPostados)
+{
+    struct Caso {
+        QByteArray corpo;
+        QString mensagem;
+    } casos[] = {
+        {"TELA=CHAMADAS&ACAO=ATUALIZAR", "Erro nas chamadas.\r\n\r\nErro:Erro na atualização das chamadas.\r\nErro:'' não"},
+        {"TELA=CHAMADAS&ACAO=ATUALIZAR&NUM_LINHAS=x", "Erro na atualização das chamadas.\r\nErro:'x' não"},
+        {"TELA=CHAMADAS&ACAO=ATUALIZAR&NUM_LINHAS=100000", "Linhas por página fora do limite"},
+        {"TELA=CHAMADAS&ACAO=ATUALIZAR&NUM_LINHAS=10&PAGINA=-1", "Página inválida."},
+        {"TELA=CHAMADAS&ACAO=ATUALIZAR&NUM_LINHAS=10&rbtnPeriodo=2x", "Erro na montagem sql das chamadas.\r\nErro:'2x'"},
+        {"TELA=CHAMADAS&ACAO=APAGAR&NUM_LINHAS=2&ckbApagar0=1&eCodigo0=1%20OR%201%3D1", "'1 OR 1=1' não"},
+        {"TELA=CHAMADAS&ACAO=APAGAR&NUM_LINHAS=x", "'x' não"},
+    };
+    for (const Caso& c : casos) {
+        TRequisicaoWeb r = requisicao(c.corpo);
+        try {
+            ProcessaChamadasWeb(r, agora.date());
+            ADD_FAILURE() << "sem erro: " << c.corpo.constData();
+        } catch (const VekError& e) {
+            EXPECT_TRUE(e.message().contains(c.mensagem)) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(conta("CHAMADAS"), 26);
+}
+
+TEST_P(ChamadasWeb, ApagaSoAsMarcadasDentroDaPagina)
+{
+    const QByteArray base = QByteArray(Todos).replace("NUM_LINHAS=10", "NUM_LINHAS=2") + "&ACAO=APAGAR";
+    QStringList l = linhas(base + "&eCodigo0=" + QByteArray::number(codigosHoje[0]));
+    EXPECT_EQ(l.last(), "alert(\"Nenhuma chamada selecionada!\");");
+    EXPECT_EQ(conta("CHAMADAS"), 26);
+    // Index 2 lies beyond the page's two rows: not read.
+    l = linhas(base + "&ckbApagar0=1&eCodigo0=" + QByteArray::number(codigosHoje[0]) + "&ckbApagar2=1&eCodigo2="
+               + QByteArray::number(codigosHoje[1]));
+    EXPECT_EQ(l.last(), "alert(\"Operação Concluída!\");");
+    EXPECT_EQ(conta("CHAMADAS"), 25);
+    EXPECT_EQ(valor(l, "TOTAL"), "24");
+}
+
+// The server over a socket: login, the call list, an old cookie refused.
+TEST_P(ChamadasWeb, PeloServidorHttp)
+{
+    auto u = std::make_unique<TUsuario>();
+    u->Codigo = 5;
+    u->Login = QStringLiteral("ana");
+    u->SenhaCry = CriptografaSenha(QStringLiteral("pw"));
+    u->Categoria = CategoriaAdministrador;
+    u->Tipo = 1;
+    ListaUsuarios->AdicionaUsuario(std::move(u));
+    QTemporaryDir paginas;
+    TServidorWeb servidor;
+    TConfiguracaoWeb conf;
+    conf.Porta = 0;
+    conf.Pasta = paginas.path();
+    servidor.Inicia(conf);
+    ASSERT_TRUE(servidor.Ativo());
+    const auto envia = [&](const QByteArray& corpo, const QByteArray& cookie) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, servidor.Porta());
+        s.waitForConnected(5000);
+        s.write("POST /vek HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                + (cookie.isEmpty() ? QByteArray() : "Cookie: " + cookie + "\r\n") + "Content-Length: "
+                + QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo);
+        QByteArray r;
+        EsperaQue([&] {
+            r += s.readAll();
+            return s.state() == QAbstractSocket::UnconnectedState;
+        }, 15000);
+        return r + s.readAll();
+    };
+    const QByteArray login = envia("TELA=LOGIN&ACAO=LOGIN&eLogin=ana&eSenha=pw", {});
+    const qsizetype i = login.indexOf("Set-Cookie: VEKSESSAO=");
+    ASSERT_GE(i, 0) << login.constData();
+    const QByteArray cookie = login.mid(i + 12, 10 + 32);
+    EXPECT_TRUE(login.contains("; Path=/; HttpOnly; SameSite=Strict\r\n"));
+    const QByteArray topo = envia("TELA=TOP&ACAO=SALVAR", cookie);
+    const qsizetype c = topo.indexOf("CSRF.value = \"");
+    ASSERT_GE(c, 0) << topo.constData();
+    const QByteArray csrf = topo.mid(c + 14, 32);
+    const QByteArray lista = envia(QByteArray(Todos) + "&ACAO=ATUALIZAR&CSRF=" + csrf, cookie);
+    EXPECT_TRUE(lista.contains("Total: 25 chamadas - Exibindo de 1 à 10")) << lista.constData();
+    const QByteArray sair = envia("TELA=SAIR&CSRF=" + csrf, cookie);
+    EXPECT_TRUE(sair.contains("Set-Cookie: VEKSESSAO=; Path=/; Max-Age=0"));
+    EXPECT_TRUE(envia(QByteArray(Todos) + "&ACAO=ATUALIZAR&CSRF=" + csrf, cookie).contains("Sessão encerrada"));
+}
+
+VEK_NOS_DOIS_MOTORES(ChamadasWeb);
+
+} // namespace

@@ -1,0 +1,207 @@
+#include "core/state/Vek.h"
+#include "core/users/ListaUsuarios.h"
+#include "core/users/Permissoes.h"
+#include "core/users/Senha.h"
+#include "NumeracaoWeb.h"
+#include "programming/NumeracaoPabx.h"
+#include "web/DespachoWeb.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Ok = QStringLiteral("\r\n//#SCRIPT\r\n");
+
+class DespachoWebTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const QString hash = CriptografaSenha(QStringLiteral("s3nh@'x"));
+        PreparaNumeracaoWeb();
+        modelos.Define(QStringLiteral("//#SCRIPT"), TModelosWeb::ErroPadrao);
+        UsuarioAtual = nullptr;
+        for (int categoria = 0; categoria <= 5; ++categoria) {
+            auto u = std::make_unique<TUsuario>();
+            u->Codigo = 10 + categoria;
+            u->Login = QStringLiteral("cat%1").arg(categoria);
+            u->Nome = QStringLiteral("Usuário \"</script>%1").arg(categoria);
+            u->SenhaCry = hash;
+            u->Categoria = quint8(categoria);
+            u->Tipo = 1;
+            u->Ramal = 10;
+            ListaUsuarios->AdicionaUsuario(std::move(u));
+        }
+    }
+
+    TSaidaWeb posta(const QByteArray& corpo, const QByteArray& token = {}, const QString& endereco = "10.0.0.1")
+    {
+        return despacho.Processa({corpo, token, endereco});
+    }
+    // A session of the user as a login leaves it (the password check is
+    // slow on purpose: only the login tests pay for it), and its form token.
+    QByteArray entra(const QString& login)
+    {
+        const QByteArray token = sessoes.Cria(ListaUsuarios->LocalizaLogin(login)->Codigo);
+        csrf = sessoes.Localiza(token)->Csrf;
+        return token;
+    }
+
+    QTemporaryDir pasta;
+    VekScope vek{pasta.filePath(QStringLiteral("Vek.ini"))};
+    UsuariosScope usuarios;
+    qint64 agora = 1000000;
+    TSessoesWeb sessoes{[this] { return agora; }};
+    TFreioLogin freio{[this] { return agora; }};
+    TModelosWeb modelos;
+    TDespachoWeb despacho{sessoes, freio, modelos};
+    QByteArray csrf;
+};
+
+TEST_F(DespachoWebTest, LoginCriaSessaoSemDevolverASenha)
+{
+    const TSaidaWeb s = posta("TELA=LOGIN&ACAO=LOGIN&eLogin=CAT1&eSenha=s3nh%40%27x");
+    EXPECT_EQ(s.Pagina, "window.open(\"home.htm\",\"_top\");\r\n" + Ok);
+    EXPECT_EQ(s.NovoToken.size(), 32);
+    EXPECT_FALSE(s.Pagina.contains("s3nh"));
+    EXPECT_EQ(sessoes.Quantas(), 1);
+
+    const QString topo = posta("TELA=TOP&ACAO=SALVAR&LOGIN_CONTATO=cat0", s.NovoToken).Pagina;
+    // The session names the user, not the posted login; the name is escaped.
+    EXPECT_TRUE(topo.contains("top.fraTop.document.frmTop.COD_CONTATO.value = 11\r\n")) << topo.toStdString();
+    EXPECT_TRUE(topo.contains("top.fraTop.document.frmTop.CSRF.value = \"" + sessoes.Localiza(s.NovoToken)->Csrf + "\";"));
+    EXPECT_TRUE(topo.contains("NOME_CONTATO.value = \"Usuário \\\"\\u003c/script\\u003e1\";")) << topo.toStdString();
+    // Without a session the top frame goes back to the login.
+    EXPECT_EQ(posta("TELA=TOP&ACAO=SALVAR&LOGIN_CONTATO=cat1").Pagina,
+              "window.open(\"index.htm\",\"_top\");\r\n" + Ok);
+}
+
+TEST_F(DespachoWebTest, LoginRecusado)
+{
+    for (const QByteArray& corpo : {QByteArray("TELA=LOGIN&ACAO=LOGIN&eLogin=cat1&eSenha=errada"),
+                                   QByteArray("TELA=LOGIN&ACAO=LOGIN&eLogin=ninguem&eSenha=s3nh%40%27x"),
+                                   QByteArray("TELA=LOGIN&ACAO=LOGIN&eLogin=cat1&eSenha=")}) {
+        const TSaidaWeb s = posta(corpo, {}, QStringLiteral("10.0.0.%1").arg(corpo.size()));
+        EXPECT_TRUE(s.NovoToken.isEmpty());
+        EXPECT_TRUE(s.Pagina.contains("Erro ao efetuar login.<br><br>Erro:Usuário/Senha incorreta.")) << corpo.constData();
+    }
+    EXPECT_EQ(sessoes.Quantas(), 0);
+}
+
+TEST_F(DespachoWebTest, FalhasSeguidasFreiamOEnderecoEAcertoLibera)
+{
+    const QByteArray errado = "TELA=LOGIN&ACAO=LOGIN&eLogin=cat1&eSenha=errada";
+    for (int i = 0; i < TFreioLogin::FalhasLivres; ++i)
+        EXPECT_TRUE(posta(errado).Pagina.contains("Usuário/Senha incorreta."));
+    // Even the right password waits now, at this address only.
+    const QByteArray certo = "TELA=LOGIN&ACAO=LOGIN&eLogin=cat1&eSenha=s3nh%40%27x";
+    EXPECT_TRUE(posta(certo).Pagina.contains("Muitas tentativas sem sucesso. Tente de novo em 1 segundos."));
+    EXPECT_FALSE(posta(certo, {}, "10.0.0.2").NovoToken.isEmpty());
+    agora += TFreioLogin::EsperaInicial;
+    EXPECT_TRUE(posta(errado).Pagina.contains("Usuário/Senha incorreta."));
+    // Each further failure doubles the wait.
+    EXPECT_EQ(freio.Espera("10.0.0.1"), 2 * TFreioLogin::EsperaInicial);
+    agora += 2 * TFreioLogin::EsperaInicial;
+    EXPECT_FALSE(posta(certo).NovoToken.isEmpty());
+    EXPECT_EQ(freio.Espera("10.0.0.1"), 0);
+}
+
+TEST_F(DespachoWebTest, SemSessaoOuSemTokenDeFormularioNadaPassa)
+{
+    const QString encerrada = "Erro ao validar usuario.<br><br>Erro:Sessão encerrada. Realize o login novamente.";
+    // The posted user code is no identity.
+    EXPECT_TRUE(posta("TELA=CHAMADAS&ACAO=ATUALIZAR&COD_CONTATO=11").Pagina.contains(encerrada));
+    EXPECT_TRUE(posta("TELA=QUALQUER", "0123456789abcdef0123456789abcdef").Pagina.contains(encerrada));
+    const QByteArray token = entra("cat1");
+    EXPECT_EQ(posta("TELA=NADA&CSRF=" + csrf, token).Pagina, Ok);
+    EXPECT_TRUE(posta("TELA=NADA", token).Pagina.contains("Requisição recusada"));
+    EXPECT_TRUE(posta("TELA=NADA&CSRF=" + QByteArray(32, 'a'), token).Pagina.contains("Requisição recusada"));
+    // A removed user's session ends with it.
+    UsuariosScope outra;
+    EXPECT_TRUE(posta("TELA=NADA&CSRF=" + csrf, token).Pagina.contains(encerrada));
+}
+
+TEST_F(DespachoWebTest, SessaoVenceOciosaETerminaNoLogout)
+{
+    const QByteArray token = entra("cat1");
+    agora += sessoes.OcioMaximo() - 1;
+    EXPECT_EQ(posta("TELA=NADA&CSRF=" + csrf, token).Pagina, Ok);
+    agora += sessoes.OcioMaximo() - 1;   // each use starts the idle time again
+    EXPECT_EQ(posta("TELA=NADA&CSRF=" + csrf, token).Pagina, Ok);
+    agora += sessoes.OcioMaximo() + 1;
+    EXPECT_TRUE(posta("TELA=NADA&CSRF=" + csrf, token).Pagina.contains("Sessão encerrada"));
+
+    const QByteArray outro = entra("cat1");
+    // Logging out needs the form token too: a foreign page cannot end it.
+    posta("TELA=SAIR", outro);
+    EXPECT_EQ(posta("TELA=NADA&CSRF=" + csrf, outro).Pagina, Ok);
+    const TSaidaWeb s = posta("TELA=SAIR&CSRF=" + csrf, outro);
+    EXPECT_TRUE(s.ApagaCookie);
+    EXPECT_EQ(s.Pagina, "window.open(\"index.htm\",\"_top\");\r\n" + Ok);
+    EXPECT_TRUE(posta("TELA=NADA&CSRF=" + csrf, outro).Pagina.contains("Sessão encerrada"));
+}
+
+TEST_F(DespachoWebTest, DireitosPorTelaParaCadaCategoria)
+{
+    struct Caso {
+        const char* corpo;
+        bool pode[6];   // categories 0 to 5
+    } casos[] = {
+        {"TELA=PROGRAMACOES&ACAO=ATUALIZAR", {false, true, true, false, false, false}},
+        {"TELA=PROGRAMACOES&ACAO=SALVAR", {false, true, false, false, false, false}},
+        {"TELA=PROGRAMACOES&ACAO=ENVIAR", {false, true, false, false, false, false}},
+        {"TELA=CHAMADAS&ACAO=ATUALIZAR", {false, true, true, true, true, false}},
+        {"TELA=CHAMADAS&ACAO=APAGAR", {false, true, false, false, false, false}},
+        {"TELA=TARIFACAO&ACAO=ATUALIZAR", {false, true, true, true, true, false}},
+        {"TELA=EVENTOS&ACAO=ATUALIZAR", {false, true, true, true, true, false}},
+        {"TELA=EVENTOS&ACAO=APAGAR", {false, true, false, false, true, false}},
+        {"TELA=LIGACOES&ACAO=ATUALIZAR", {false, true, true, true, false, false}},
+    };
+    for (int categoria = 0; categoria <= 5; ++categoria) {
+        const QByteArray token = entra(QStringLiteral("cat%1").arg(categoria));
+        for (const Caso& c : casos) {
+            const QString p = posta(QByteArray(c.corpo) + "&CSRF=" + csrf, token).Pagina;
+            EXPECT_EQ(!p.contains(MsgAcaoNegada), c.pode[categoria]) << c.corpo << " categoria " << categoria;
+        }
+    }
+}
+
+TEST_F(DespachoWebTest, SemODireitoATodasAsChamadasORamalProprioEForcado)
+{
+    TRequisicaoWeb visto;
+    despacho.Registra("CHAMADAS", [&](TRequisicaoWeb& r) {
+        visto.Itens = r.Itens;
+        visto.RamalForcado = r.RamalForcado;
+        r.Resposta = QStringLiteral("PAGINA\r\n") + r.Resposta;
+    });
+    const QString numero = RamalFlexivel(10);
+    ASSERT_EQ(numero, "210");
+    const QByteArray token = entra("cat4");
+    const QString p = posta("TELA=CHAMADAS&ACAO=ATUALIZAR&eRamal=999&CSRF=" + csrf, token).Pagina;
+    EXPECT_EQ(p, "PAGINA\r\nlkForm.eRamal.value = \"" + numero
+                     + "\";\r\nlkForm.eRamal.disabled = \"true\";\r\nlkForm.ckbRamal.checked =  \"true\";\r\n"
+                       "lkForm.ckbRamal.disabled = \"true\";\r\n"
+                     + Ok);
+    EXPECT_EQ(visto.Itens.Valor("eRamal"), numero);
+    EXPECT_EQ(visto.Itens.Valor("ckbRamal"), "1");
+    EXPECT_EQ(visto.RamalForcado, 10);
+
+    // Without an extension of its own such a user sees nothing.
+    ListaUsuarios->LocalizaLogin("cat4")->Ramal = RamalNenhum;
+    EXPECT_TRUE(posta("TELA=CHAMADAS&ACAO=ATUALIZAR&CSRF=" + csrf, token).Pagina.contains(MsgAcaoNegada));
+
+    // A user with every call's right chooses freely.
+    const QByteArray adm = entra("cat1");
+    posta("TELA=CHAMADAS&ACAO=ATUALIZAR&eRamal=999&CSRF=" + csrf, adm);
+    EXPECT_EQ(visto.Itens.Valor("eRamal"), "999");
+    EXPECT_EQ(visto.RamalForcado, RamalNenhum);
+}
+
+TEST_F(DespachoWebTest, EscapeRuimDaPaginaDeErro)
+{
+    EXPECT_TRUE(posta("TELA=LOGIN&x=%ZZ").Pagina.contains("Invalid URL encoded character (%ZZ) at position 15"));
+    modelos.Define(QStringLiteral(""), TModelosWeb::ErroPadrao);
+    EXPECT_TRUE(posta("TELA=LOGIN").Pagina.contains("Nenhuma ação a ser executada!"));
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+#include "Espera.h"
+#include "web/RequisicaoHttp.h"
+#include "web/ServidorHttp.h"
+#include "web/ServidorWeb.h"
+#include "core/users/ListaUsuarios.h"
+#include "core/users/Senha.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Estado = TLeitorHttp::Estado;
+
+TEST(LeitorHttp, CorpoEmPedacosSoFicaProntoQuandoCompleto)
+{
+    const QByteArray req = "POST /vek HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                           "Content-Length: 21\r\nCookie: a=1; VEKSESSAO=abc\r\n\r\nTELA=LOGIN&ACAO=LOGIN";
+    // Every split point, byte by byte included.
+    for (int corte = 1; corte < req.size(); ++corte) {
+        TLeitorHttp l;
+        ASSERT_EQ(l.Alimenta(req.left(corte)), Estado::Incompleto) << corte;
+        ASSERT_EQ(l.Alimenta(req.mid(corte)), Estado::Pronto) << corte;
+        const TRequisicaoHttp r = l.Toma();
+        EXPECT_EQ(r.Corpo, "TELA=LOGIN&ACAO=LOGIN");
+        EXPECT_EQ(r.Cookie("VEKSESSAO"), "abc");
+    }
+}
+
+TEST(LeitorHttp, VariasRequisicoesSeguidasSaoLidasUmaAUma)
+{
+    TLeitorHttp l;
+    ASSERT_EQ(l.Alimenta("GET /a.htm?x=1 HTTP/1.1\r\nHost: h\r\n\r\nPOST /vek HTTP/1.0\r\nContent-Length: 3\r\n\r\nabcGET"),
+              Estado::Pronto);
+    TRequisicaoHttp a = l.Toma();
+    EXPECT_EQ(a.Metodo, "GET");
+    EXPECT_EQ(a.Caminho, "/a.htm");
+    EXPECT_EQ(a.Consulta, "x=1");
+    EXPECT_TRUE(a.MantemConexao());
+    ASSERT_EQ(l.Alimenta({}), Estado::Pronto);
+    TRequisicaoHttp b = l.Toma();
+    EXPECT_EQ(b.Corpo, "abc");
+    EXPECT_FALSE(b.MantemConexao());
+    EXPECT_EQ(l.Alimenta({}), Estado::Incompleto);
+    EXPECT_TRUE(l.TemDadosPendentes());
+}
+
+TEST(LeitorHttp, RequisicoesMalFormadasTemSeuStatus)
+{
+    struct Caso {
+        QByteArray texto;
+        int status;
+    } casos[] = {
+        {"POST /vek HTTP/1.1\r\nHost: h\r\nContent-Length: 2000000\r\n\r\n", 413},
+        {"POST /vek HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n", 501},
+        {"POST /vek HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\n", 400},
+        {"POST /vek HTTP/1.1\r\nHost: h\r\nContent-Length: -1\r\n\r\n", 400},
+        {"POST /vek HTTP/1.1\r\nHost: h\r\n folded\r\n\r\n", 400},
+        {"GET /x HTTP/2.0\r\nHost: h\r\n\r\n", 505},
+        {"GET x HTTP/1.1\r\nHost: h\r\n\r\n", 400},
+        {"GET /x HTTP/1.1\r\n\r\n", 400},
+        {"GET /x HTTP/1.1\r\nHost: h\r\nX: " + QByteArray(20000, 'a') + "\r\n\r\n", 431},
+        {"GET /x HTTP/1.1\r\nX: " + QByteArray(20000, 'a'), 431},
+    };
+    for (const Caso& c : casos) {
+        TLeitorHttp l;
+        EXPECT_EQ(l.Alimenta(c.texto), Estado::Erro) << c.texto.left(60).constData();
+        EXPECT_EQ(l.StatusErro(), c.status) << c.texto.left(60).constData();
+    }
+}
+
+// A server on a free loopback port whose handler echoes the body.
+class ServidorHttpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        servidor = std::make_unique<TServidorHttp>([this](const TRequisicaoHttp& r, const QHostAddress&) {
+            ++atendidas;
+            return TRespostaHttp{200, "text/plain", {}, r.Metodo + ":" + r.Corpo};
+        });
+        servidor->DefineLimiteCorpo(1000);
+        servidor->DefinePrazo(700);
+        ASSERT_TRUE(servidor->Inicia(QHostAddress::LocalHost, 0)) << servidor->ErroInicio().toStdString();
+    }
+    std::unique_ptr<QTcpSocket> conecta()
+    {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QHostAddress::LocalHost, servidor->Porta());
+        EXPECT_TRUE(s->waitForConnected(5000));
+        return s;
+    }
+    // Reads until the text holds `fim` or the connection closes.
+    static QByteArray leAte(QTcpSocket& s, const QByteArray& fim)
+    {
+        QByteArray r;
+        EsperaQue([&] {
+            r += s.readAll();
+            return r.contains(fim) || s.state() != QAbstractSocket::ConnectedState;
+        }, 10000);
+        return r + s.readAll();
+    }
+    int atendidas = 0;
+    std::unique_ptr<TServidorHttp> servidor;
+};
+
+TEST_F(ServidorHttpTest, CorpoEmSegmentosSeparadosEConexaoMantida)
+{
+    auto s = conecta();
+    s->write("POST /vek HTTP/1.1\r\nHost: h\r\nContent-Length: 10\r\n\r\nabcde");
+    s->flush();
+    // The first half alone is no request.
+    EsperaQue([&] { return false; }, 100);
+    EXPECT_EQ(atendidas, 0);
+    s->write("fghij");
+    const QByteArray r = leAte(*s, "POST:abcdefghij");
+    EXPECT_TRUE(r.startsWith("HTTP/1.1 200 OK\r\n")) << r.constData();
+    EXPECT_TRUE(r.contains("Content-Length: 15\r\n"));
+    EXPECT_TRUE(r.contains("Connection: keep-alive\r\n"));
+    // The same connection serves a second request, which asks to close.
+    s->write("GET /b HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
+    const QByteArray r2 = leAte(*s, "GET:");
+    EXPECT_TRUE(r2.contains("Connection: close\r\n"));
+    ESPERA_QUE(s->state() == QAbstractSocket::UnconnectedState, 5000);
+    EXPECT_EQ(atendidas, 2);
+}
+
+TEST_F(ServidorHttpTest, CorpoGrandeDemaisERecusadoSemSerLido)
+{
+    auto s = conecta();
+    s->write("POST /vek HTTP/1.1\r\nHost: h\r\nContent-Length: 5000\r\n\r\n" + QByteArray(100, 'x'));
+    const QByteArray r = leAte(*s, "\r\n\r\n");
+    EXPECT_TRUE(r.startsWith("HTTP/1.1 413 ")) << r.constData();
+    ESPERA_QUE(s->state() == QAbstractSocket::UnconnectedState, 5000);
+    EXPECT_EQ(atendidas, 0);
+}
+
+TEST_F(ServidorHttpTest, ClienteLentoRecebe408EAConexaoFecha)
+{
+    auto s = conecta();
+    QElapsedTimer t;
+    t.start();
+    // A byte at a time, slower than the request may take altogether.
+    s->write("POST /vek HTTP/1.1\r\nHost: h\r\nContent-Length: 50\r\n\r\nab");
+    const QByteArray r = leAte(*s, "408");
+    EXPECT_TRUE(r.startsWith("HTTP/1.1 408 ")) << r.constData();
+    EXPECT_GE(t.elapsed(), 600);
+    ESPERA_QUE(s->state() == QAbstractSocket::UnconnectedState, 5000);
+    EXPECT_EQ(atendidas, 0);
+    // An idle connection is closed without a reply.
+    auto ociosa = conecta();
+    ESPERA_QUE(ociosa->state() == QAbstractSocket::UnconnectedState, 5000);
+    EXPECT_TRUE(ociosa->readAll().isEmpty());
+}
+
+TEST_F(ServidorHttpTest, LixoRecebe400)
+{
+    auto s = conecta();
+    s->write("isto nao e http\r\n\r\n");
+    EXPECT_TRUE(leAte(*s, "\r\n\r\n").startsWith("HTTP/1.1 400 "));
+}
+
+} // namespace
+
+namespace {
+
+// Under TLS plain HTTP gets nothing, and the session cookie is Secure.
+TEST(ServidorWebTls, SoTlsECookieSeguro)
+{
+    QTemporaryDir dir;
+    const QString cert = dir.filePath("cert.pem"), chave = dir.filePath("chave.pem");
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-days", "1",
+                              "-keyout", chave, "-out", cert});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        GTEST_SKIP() << "openssl could not make a certificate";
+    UsuariosScope usuarios;
+    auto u = std::make_unique<TUsuario>();
+    u->Codigo = 3;
+    u->Login = "ana";
+    u->SenhaCry = CriptografaSenha("pw");
+    ListaUsuarios->AdicionaUsuario(std::move(u));
+    TServidorWeb servidor;
+    TConfiguracaoWeb conf;
+    conf.Porta = 0;
+    conf.Pasta = dir.path();
+    conf.Certificado = cert;
+    conf.ChaveCertificado = chave;
+    servidor.Inicia(conf);
+    ASSERT_TRUE(servidor.Ativo());
+
+    QTcpSocket claro;
+    claro.connectToHost(QHostAddress::LocalHost, servidor.Porta());
+    ASSERT_TRUE(claro.waitForConnected(5000));
+    claro.write("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    ESPERA_QUE(claro.state() == QAbstractSocket::UnconnectedState, 15000);
+    EXPECT_FALSE(claro.readAll().startsWith("HTTP/1.1"));
+
+    QSslSocket s;
+    s.setPeerVerifyMode(QSslSocket::VerifyNone);
+    s.connectToHostEncrypted("127.0.0.1", servidor.Porta());
+    ESPERA_QUE(s.isEncrypted(), 15000);
+    const QByteArray corpo = "TELA=LOGIN&ACAO=LOGIN&eLogin=ana&eSenha=pw";
+    s.write("POST /vek HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+            + QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo);
+    QByteArray r;
+    EsperaQue([&] {
+        r += s.readAll();
+        return r.contains("home.htm");
+    }, 15000);
+    EXPECT_TRUE(r.contains("; HttpOnly; SameSite=Strict; Secure\r\n")) << r.constData();
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""The web pages in headless Chromium against web_servidor_demo: log in, open
+the call log, filter it, log out, and a request with the old cookie refused.
+Exits 77 (skipped) only when Chromium, its driver or Selenium is missing.
+VEK_CAPTURAS=folder keeps screenshots of each step."""
+import os, shutil, subprocess, sys, tempfile, time, urllib.request
+
+servidor, paginas = sys.argv[1], sys.argv[2]
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.support.ui import WebDriverWait
+    from selenium.webdriver.support import expected_conditions as EC
+except ImportError:
+    print("SKIP: python3-selenium is not installed (scripts/setup installs it)")
+    sys.exit(77)
+navegador = shutil.which("chromium") or shutil.which("chromium-browser")
+driver = shutil.which("chromedriver")
+if not navegador or not driver:
+    print("SKIP: chromium or chromium-driver is not installed (scripts/setup installs them)")
+    sys.exit(77)
+
+capturas = os.environ.get("VEK_CAPTURAS")
+tmp = tempfile.mkdtemp(prefix="vek-navegador-")
+proc = subprocess.Popen([servidor, os.path.join(tmp, "banco"), paginas, "60"],
+                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+browser = None
+
+
+def falha(texto):
+    print("FALHOU:", texto)
+    sys.exit(1)
+
+
+def captura(nome):
+    if capturas:
+        browser.switch_to.default_content()
+        browser.save_screenshot(os.path.join(capturas, nome + ".png"))
+
+
+def no_quadro(*nomes):
+    browser.switch_to.default_content()
+    for n in nomes:
+        WebDriverWait(browser, 20).until(lambda d: d.find_elements(By.NAME, n))
+        browser.switch_to.frame(browser.find_element(By.NAME, n))
+
+
+def valor(nome):
+    return browser.find_element(By.NAME, nome).get_attribute("value")
+
+
+try:
+    porta = None
+    for linha in proc.stdout:
+        if linha.startswith("PORTA "):
+            porta = int(linha.split()[1])
+            break
+    if not porta:
+        falha("o servidor não disse a porta")
+    base = "http://127.0.0.1:%d/" % porta
+
+    opcoes = webdriver.ChromeOptions()
+    opcoes.binary_location = navegador
+    for a in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+              "--user-data-dir=" + os.path.join(tmp, "perfil"), "--window-size=" + os.environ.get("VEK_JANELA", "1100,800")):
+        opcoes.add_argument(a)
+    browser = webdriver.Chrome(service=Service(executable_path=driver), options=opcoes)
+    espera = WebDriverWait(browser, 30)
+
+    # A wrong password shows the refusal and stays on the login page.
+    browser.get(base)
+    browser.find_element(By.NAME, "eLogin").send_keys("admin")
+    browser.find_element(By.NAME, "eSenha").send_keys("errada")
+    browser.find_element(By.ID, "btnEntrar").click()
+    alerta = espera.until(EC.alert_is_present())
+    if "Usuário/Senha incorreta." not in alerta.text:
+        falha("recusa inesperada: " + alerta.text)
+    alerta.accept()
+    captura("1-login")
+
+    browser.find_element(By.NAME, "eSenha").clear()
+    browser.find_element(By.NAME, "eSenha").send_keys("admin123")
+    browser.find_element(By.ID, "btnEntrar").click()
+    espera.until(lambda d: d.current_url.endswith("/home.htm"))
+
+    no_quadro("fraTop")
+    espera.until(lambda d: valor("CSRF"))
+    csrf = valor("CSRF")
+    if valor("NOME_CONTATO") != "admin":
+        falha("usuário do topo: " + valor("NOME_CONTATO"))
+
+    no_quadro("fraMain", "fraDados")
+    espera.until(lambda d: valor("eTotal").startswith("Total: "))
+    total = int(valor("TOTAL"))
+    if total < 1 or not valor("eCodigo0"):
+        falha("lista vazia: " + valor("eTotal"))
+    captura("2-chamadas")
+    no_quadro("fraMain", "fraDados")
+
+    # Only outgoing calls: every listed row is of that type, and fewer rows.
+    browser.find_element(By.NAME, "ckbRecebidas").click()
+    browser.find_element(By.NAME, "ckbNaoAtendidas").click()
+    antes = valor("eTotal")
+    browser.find_element(By.ID, "btnAtualizar").click()
+    espera.until(lambda d: valor("eTotal") != antes and valor("eTotal").startswith("Total: "))
+    filtrado = int(valor("TOTAL"))
+    tipos = {valor("eTipo%d" % i) for i in range(min(filtrado, 25))}
+    if not (0 < filtrado < total) or len(tipos) != 1:
+        falha("filtro: %d de %d, tipos %s" % (filtrado, total, tipos))
+    captura("3-filtrado")
+
+    cookie = next(c["value"] for c in browser.get_cookies() if c["name"] == "VEKSESSAO")
+    no_quadro("fraTop")
+    browser.find_element(By.ID, "btnSair").click()
+    espera.until(lambda d: d.current_url.endswith("/index.htm"))
+    if any(c["name"] == "VEKSESSAO" and c["value"] for c in browser.get_cookies()):
+        falha("o cookie ficou depois de sair")
+    captura("4-saiu")
+
+    pedido = urllib.request.Request(
+        base + "vek", data=("TELA=CHAMADAS&ACAO=ATUALIZAR&NUM_LINHAS=10&CSRF=" + csrf).encode(),
+        headers={"Cookie": "VEKSESSAO=" + cookie, "Content-Type": "application/x-www-form-urlencoded"})
+    resposta = urllib.request.urlopen(pedido, timeout=10).read().decode()
+    if "Sessão encerrada" not in resposta or "eCodigo0" in resposta:
+        falha("o cookie antigo ainda vale: " + resposta[:300])
+    print("ok")
+finally:
+    if browser:
+        browser.quit()
+    proc.stdin.close()
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+    shutil.rmtree(tmp, ignore_errors=True)

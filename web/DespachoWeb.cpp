@@ -1,0 +1,177 @@
+#include "web/DespachoWeb.h"
+#include "core/users/ListaUsuarios.h"
+#include "core/users/Permissoes.h"
+#include "platform/ErrorGuard.h"
+#include "platform/VekError.h"
+#include "programming/NumeracaoPabx.h"
+#include "web/EscapaWeb.h"
+
+const QString TDespachoWeb::MsgSessaoEncerrada = QStringLiteral("Sessão encerrada. Realize o login novamente.");
+const QString TDespachoWeb::MsgCsrf = QStringLiteral("Requisição recusada: recarregue a página.");
+
+int InteiroWeb(const QString& texto)
+{
+    bool ok = false;
+    const int v = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw VekError(QStringLiteral("'%1' não é um número inteiro válido.").arg(texto));
+    return v;
+}
+
+QList<QPair<quint8, quint8>> DireitosTelaWeb(const QString& tela, const QString& acao)
+{
+    if (tela == QLatin1String("PROGRAMACOES")) {
+        if (acao == QLatin1String("ATUALIZAR"))
+            return {{DireitoProgramacao, AcaoAbrir}};
+        if (acao == QLatin1String("SALVAR") || acao == QLatin1String("ENVIAR"))
+            return {{DireitoProgramacao, AcaoAlterar}};
+        return {{DireitoProgramacao, AcaoAbrir}};
+    }
+    if (tela == QLatin1String("CHAMADAS") || tela == QLatin1String("TARIFACAO")) {
+        if (acao == QLatin1String("APAGAR"))
+            return {{DireitoChamadasTodas, AcaoApagar}};
+        return {{DireitoChamadasTodas, AcaoAbrir}, {DireitoChamadasRamal, AcaoAbrir}};
+    }
+    if (tela == QLatin1String("EVENTOS"))
+        return {{DireitoEventos, acao == QLatin1String("APAGAR") ? AcaoApagar : AcaoAbrir}};
+    if (tela == QLatin1String("LIGACOES"))
+        return {{DireitoChamadasAndamento, AcaoAbrir}};
+    return {};
+}
+
+TDespachoWeb::TDespachoWeb(TSessoesWeb& sessoes, TFreioLogin& freio, TModelosWeb& modelos)
+    : sessoes_(sessoes), freio_(freio), modelos_(modelos)
+{
+}
+
+void TDespachoWeb::Registra(const QString& tela, Tela handler)
+{
+    telas_.insert(tela, std::move(handler));
+}
+
+TSaidaWeb TDespachoWeb::Processa(const TEntradaWeb& e)
+{
+    TSaidaWeb s;
+    TRequisicaoWeb r;
+    r.Modelos = &modelos_;
+    try {
+        r.Itens = TItensWeb::Le(e.Corpo);
+        const QString tela = r.Itens.Valor(QStringLiteral("TELA"));
+        const TSessaoWeb* sessao = e.Token.isEmpty() ? nullptr : sessoes_.Localiza(e.Token);
+        TUsuario usuario;
+        if (tela == QLatin1String("LOGIN")) {
+            processaLogin(r, e, s);
+        } else if (tela == QLatin1String("TOP")) {
+            processaTopo(r, sessao);
+        } else if (tela == QLatin1String("SAIR")) {
+            if (sessao && TSessoesWeb::CsrfConfere(*sessao, r.Itens.Valor(QStringLiteral("CSRF")).toLatin1()))
+                sessoes_.Encerra(e.Token);
+            s.ApagaCookie = true;
+            r.Resposta = modelos_.PaginaScript({QStringLiteral("window.open(\"index.htm\",\"_top\");")});
+        } else {
+            verificaSessao(r, tela, sessao, usuario);
+            if (auto it = telas_.constFind(tela); it != telas_.cend())
+                it.value()(r);
+        }
+        if (r.Resposta.isEmpty())
+            throw VekError(QStringLiteral("Nenhuma ação a ser executada!"));
+        s.Pagina = r.Resposta;
+    } catch (...) {
+        s.Pagina = modelos_.PaginaErro(exceptionMessage(std::current_exception()));
+    }
+    return s;
+}
+
+void TDespachoWeb::processaLogin(TRequisicaoWeb& r, const TEntradaWeb& e, TSaidaWeb& s)
+{
+    QStringList linhas;
+    try {
+        if (r.Itens.Valor(QStringLiteral("ACAO")) == QLatin1String("LOGIN")) {
+            if (const qint64 espera = freio_.Espera(e.Endereco); espera > 0)
+                throw VekError(QStringLiteral("Muitas tentativas sem sucesso. Tente de novo em %1 segundos.")
+                                   .arg((espera + 999) / 1000));
+            const QString login = r.Itens.Valor(QStringLiteral("eLogin"));
+            if (!ListaUsuarios || !ListaUsuarios->EfetuaLogin(login, r.Itens.Valor(QStringLiteral("eSenha")))) {
+                freio_.Falhou(e.Endereco);
+                throw VekError(QStringLiteral("Usuário/Senha incorreta."));
+            }
+            freio_.Acertou(e.Endereco);
+            // A new login never keeps the token the browser came with.
+            if (!e.Token.isEmpty())
+                sessoes_.Encerra(e.Token);
+            s.NovoToken = sessoes_.Cria(ListaUsuarios->LocalizaLogin(login)->Codigo);
+            linhas << QStringLiteral("window.open(\"home.htm\",\"_top\");");
+        }
+        r.Resposta = modelos_.PaginaScript(linhas);
+    } catch (...) {
+        throw VekError(QStringLiteral("Erro ao efetuar login.\r\n\r\nErro:") + exceptionMessage(std::current_exception()));
+    }
+}
+
+void TDespachoWeb::processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao)
+{
+    QStringList linhas;
+    try {
+        if (r.Itens.Valor(QStringLiteral("ACAO")) == QLatin1String("SALVAR")) {
+            const TUsuario* u = sessao && ListaUsuarios ? ListaUsuarios->LocalizaCodigo(sessao->CodigoUsuario) : nullptr;
+            if (!u) {
+                linhas << QStringLiteral("window.open(\"index.htm\",\"_top\");");
+            } else {
+                linhas << QStringLiteral("top.fraTop.document.frmTop.COD_CONTATO.value = ") + QString::number(u->Codigo)
+                       << QStringLiteral("top.fraTop.document.frmTop.CSRF.value = \"")
+                              + EscapaJs(QString::fromLatin1(sessao->Csrf)) + QStringLiteral("\";")
+                       << QStringLiteral("top.fraTop.document.frmTop.NOME_CONTATO.value = \"") + EscapaJs(u->Nome)
+                              + QStringLiteral("\";");
+            }
+        }
+        r.Resposta = modelos_.PaginaScript(linhas);
+    } catch (...) {
+        throw VekError(QStringLiteral("Erro ao validar usuario.\r\n\r\nErro:") + exceptionMessage(std::current_exception()));
+    }
+}
+
+void TDespachoWeb::verificaSessao(TRequisicaoWeb& r, const QString& tela, const TSessaoWeb* sessao, TUsuario& copia)
+{
+    QStringList linhas;
+    try {
+        if (!sessao)
+            throw VekError(MsgSessaoEncerrada);
+        if (!TSessoesWeb::CsrfConfere(*sessao, r.Itens.Valor(QStringLiteral("CSRF")).toLatin1()))
+            throw VekError(MsgCsrf);
+        const TUsuario* u = ListaUsuarios ? ListaUsuarios->LocalizaCodigo(sessao->CodigoUsuario) : nullptr;
+        if (!u)
+            throw VekError(MsgSessaoEncerrada);
+        // Rights come from the category as it stands now, whatever the user
+        // list's objects hold from an earlier login.
+        copia = *u;
+        DefinePermissoes(&copia);
+        r.Usuario = &copia;
+        const QString acao = r.Itens.Valor(QStringLiteral("ACAO"));
+        const auto direitos = DireitosTelaWeb(tela, acao);
+        bool pode = direitos.isEmpty();
+        for (const auto& [direito, a] : direitos)
+            pode = pode || VerificaPermissao(direito, a, &copia);
+        if (!pode)
+            NegaAcao();
+        const bool listagem = (tela == QLatin1String("CHAMADAS") || tela == QLatin1String("TARIFACAO"))
+                              && acao == QLatin1String("ATUALIZAR");
+        if (listagem && !VerificaPermissao(DireitoChamadasTodas, AcaoAbrir, &copia)) {
+            const QString numero = copia.Ramal == RamalNenhum ? QString() : RamalFlexivel(copia.Ramal);
+            // Without an extension of its own the user may see no call at all.
+            if (numero.isEmpty())
+                NegaAcao();
+            r.RamalForcado = copia.Ramal;
+            r.Itens.DefineValor(QStringLiteral("eRamal"), numero);
+            linhas << QStringLiteral("lkForm.eRamal.value = \"") + EscapaJs(numero) + QStringLiteral("\";")
+                   << QStringLiteral("lkForm.eRamal.disabled = \"true\";");
+            if (tela == QLatin1String("CHAMADAS")) {
+                r.Itens.DefineValor(QStringLiteral("ckbRamal"), QStringLiteral("1"));
+                linhas << QStringLiteral("lkForm.ckbRamal.checked =  \"true\";")
+                       << QStringLiteral("lkForm.ckbRamal.disabled = \"true\";");
+            }
+        }
+        r.Resposta += modelos_.PaginaScript(linhas);
+    } catch (...) {
+        throw VekError(QStringLiteral("Erro ao validar usuario.\r\n\r\nErro:") + exceptionMessage(std::current_exception()));
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include "core/users/Usuario.h"
+#include "web/ItensWeb.h"
+#include "web/ModelosWeb.h"
+#include "web/SessoesWeb.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// One screen request on its way through the dispatch.
+struct TRequisicaoWeb {
+    TItensWeb Itens;
+    // The reply so far: the user check's page, which a screen either replaces
+    // or puts its own page in front of.
+    QString Resposta;
+    // The session's user with the rights of its category (a copy: the user
+    // list is not touched); nullptr for the login and the top frame.
+    const TUsuario* Usuario = nullptr;
+    // Without the right to every call, the user's own extension; else RamalNenhum.
+    quint16 RamalForcado = RamalNenhum;
+    const TModelosWeb* Modelos = nullptr;
+};
+
+// What the HTTP side knows of a request and gets back.
+struct TEntradaWeb {
+    QByteArray Corpo;
+    QByteArray Token;       // the session cookie, empty when none
+    QString Endereco;       // the client's address
+};
+struct TSaidaWeb {
+    QString Pagina;
+    QByteArray NovoToken;   // a session begun: set the cookie
+    bool ApagaCookie = false;
+};
+
+// The web request handling: items, session, CSRF token, rights per screen and
+// the dispatch on TELA. Runs on the main thread.
+class TDespachoWeb {
+public:
+    using Tela = std::function<void(TRequisicaoWeb&)>;
+
+    TDespachoWeb(TSessoesWeb& Sessoes, TFreioLogin& Freio, TModelosWeb& Modelos);
+
+    // A screen's handler, by its TELA value.
+    void Registra(const QString& TelaNome, Tela Handler);
+
+    TSaidaWeb Processa(const TEntradaWeb& Entrada);
+
+    static const QString MsgSessaoEncerrada;
+    static const QString MsgCsrf;
+
+private:
+    void processaLogin(TRequisicaoWeb& r, const TEntradaWeb& e, TSaidaWeb& s);
+    void processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao);
+    // The user check: session, form token, rights; fills r.Usuario.
+    void verificaSessao(TRequisicaoWeb& r, const QString& tela, const TSessaoWeb* sessao, TUsuario& copia);
+
+    TSessoesWeb& sessoes_;
+    TFreioLogin& freio_;
+    TModelosWeb& modelos_;
+    QHash<QString, Tela> telas_;
+};
+
+// The rights a screen's action needs: any one of the (right, action) pairs
+// will do; empty: none.
+QList<QPair<quint8, quint8>> DireitosTelaWeb(const QString& Tela, const QString& Acao);
+
+// A posted integer; VekError naming the text when it is none.
+int InteiroWeb(const QString& Texto);

@@ -1,0 +1,36 @@
+#pragma once
+#include "web/ItensWeb.h"
+
+#include <QString>
+#include <QStringList>
+
+// The two page templates of the web replies: "script.htm", whose line
+// "//#SCRIPT" receives a screen's script lines, and "erro.htm", which also
+// holds a line "#ERRO" for the message. Each has a built-in page for when its
+// file is missing or unreadable.
+class TModelosWeb {
+public:
+    // Reads both files from the folder (once: a loaded text is kept).
+    void Carrega(const QString& Pasta);
+    // Sets the texts directly (tests).
+    void Define(const QString& Script, const QString& Erro);
+
+    const QString& Script() const { return script_; }
+    const QString& Erro() const { return erro_; }
+
+    // "script.htm" with the lines inserted.
+    QString PaginaScript(const QStringList& Linhas) const { return InsereLinhas(script_, Linhas); }
+    // "erro.htm" with the message in an alert and in the page (escaped for each).
+    QString PaginaErro(const QString& Mensagem) const;
+
+    // The lines, each ended by CR LF, inserted before the first line that is
+    // "//#SCRIPT" (ignoring case); the lines of the result end in CR LF.
+    static QString InsereLinhas(const QString& Modelo, const QStringList& Linhas);
+
+    static const QString ScriptPadrao;
+    static const QString ErroPadrao;
+
+private:
+    QString script_;
+    QString erro_;
+};

@@ -1,0 +1,149 @@
+#include "web/ServidorWeb.h"
+#include "platform/Clock.h"
+#include "platform/VekError.h"
+#include "web/TelaChamadasWeb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslKey>
+
+namespace {
+
+QList<QPair<QByteArray, QByteArray>> cabecalhosSeguranca()
+{
+    return {{"X-Content-Type-Options", "nosniff"},
+            {"X-Frame-Options", "SAMEORIGIN"},
+            {"Referrer-Policy", "no-referrer"},
+            {"Content-Security-Policy",
+             "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; "
+             "img-src 'self' data:; frame-ancestors 'self'; form-action 'self'"}};
+}
+
+QByteArray tipoArquivo(const QString& nome)
+{
+    const QString ext = QFileInfo(nome).suffix().toLower();
+    if (ext == QLatin1String("htm") || ext == QLatin1String("html"))
+        return "text/html; charset=utf-8";
+    if (ext == QLatin1String("css"))
+        return "text/css; charset=utf-8";
+    if (ext == QLatin1String("js"))
+        return "text/javascript; charset=utf-8";
+    if (ext == QLatin1String("png"))
+        return "image/png";
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+        return "image/jpeg";
+    if (ext == QLatin1String("svg"))
+        return "image/svg+xml";
+    if (ext == QLatin1String("ico"))
+        return "image/x-icon";
+    return {};
+}
+
+TRespostaHttp textoSimples(int status, const QByteArray& texto)
+{
+    TRespostaHttp r{status, "text/plain; charset=utf-8", cabecalhosSeguranca(), texto};
+    return r;
+}
+
+} // namespace
+
+QByteArray TokenCookieValido(const QByteArray& valor)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{32}$"));
+    return hex.match(QString::fromLatin1(valor)).hasMatch() ? valor : QByteArray();
+}
+
+TServidorWeb::TServidorWeb(QObject* parent)
+    : QObject(parent),
+      despacho_(sessoes_, freio_, modelos_),
+      http_([this](const TRequisicaoHttp& r, const QHostAddress& c) { return Atende(r, c); })
+{
+    despacho_.Registra(QStringLiteral("CHAMADAS"), [](TRequisicaoWeb& r) { ProcessaChamadasWeb(r, Clock::today()); });
+}
+
+void TServidorWeb::Inicia(const TConfiguracaoWeb& conf)
+{
+    conf_ = conf;
+    sessoes_.DefineOcioMaximo(qint64(qMax(1, conf.MinutosSessao)) * 60 * 1000);
+    modelos_.Define({}, {});
+    modelos_.Carrega(conf.Pasta);
+    std::unique_ptr<QSslConfiguration> tls;
+    if (!conf.Certificado.isEmpty() || !conf.ChaveCertificado.isEmpty()) {
+        QFile c(conf.Certificado);
+        QFile k(conf.ChaveCertificado);
+        if (!c.open(QIODevice::ReadOnly) || !k.open(QIODevice::ReadOnly))
+            throw VekError(QStringLiteral("Servidor web: não foi possível ler o certificado ou a chave."));
+        const auto certificados = QSslCertificate::fromData(c.readAll(), QSsl::Pem);
+        const QByteArray chavePem = k.readAll();
+        QSslKey chave(chavePem, QSsl::Rsa, QSsl::Pem);
+        if (chave.isNull())
+            chave = QSslKey(chavePem, QSsl::Ec, QSsl::Pem);
+        if (certificados.isEmpty() || chave.isNull())
+            throw VekError(QStringLiteral("Servidor web: certificado ou chave inválidos."));
+        tls = std::make_unique<QSslConfiguration>(QSslConfiguration::defaultConfiguration());
+        tls->setLocalCertificateChain(certificados);
+        tls->setPrivateKey(chave);
+        tls->setPeerVerifyMode(QSslSocket::VerifyNone);
+    }
+    if (!http_.Inicia(conf.Endereco, conf.Porta, tls.get()))
+        throw VekError(QStringLiteral("Servidor web: não foi possível escutar em %1:%2: %3")
+                           .arg(conf.Endereco.toString())
+                           .arg(conf.Porta)
+                           .arg(http_.ErroInicio()));
+}
+
+void TServidorWeb::Para()
+{
+    http_.Para();
+}
+
+TRespostaHttp TServidorWeb::arquivo(const QByteArray& caminho) const
+{
+    QString nome = QString::fromUtf8(QByteArray::fromPercentEncoding(caminho.mid(1)));
+    if (nome.isEmpty())
+        nome = conf_.Index;
+    // One plain file name of the page folder: no folders, no hidden files.
+    static const QRegularExpression simples(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9_.-]*$"));
+    const QByteArray tipo = tipoArquivo(nome);
+    if (!simples.match(nome).hasMatch() || tipo.isEmpty())
+        return textoSimples(404, "Not Found");
+    QFile f(QDir(conf_.Pasta).filePath(nome));
+    if (!f.open(QIODevice::ReadOnly))
+        return textoSimples(404, "Not Found");
+    TRespostaHttp r{200, tipo, cabecalhosSeguranca(), f.readAll()};
+    r.Cabecalhos.emplaceBack("Cache-Control", "no-cache");
+    return r;
+}
+
+TRespostaHttp TServidorWeb::Atende(const TRequisicaoHttp& req, const QHostAddress& cliente)
+{
+    if (req.Metodo == "GET") {
+        if (req.Caminho == "/vek")
+            return textoSimples(405, "Method Not Allowed");
+        return arquivo(req.Caminho);
+    }
+    if (req.Metodo != "POST") {
+        TRespostaHttp r = textoSimples(405, "Method Not Allowed");
+        r.Cabecalhos.emplaceBack("Allow", "GET, POST");
+        return r;
+    }
+    if (req.Caminho != "/vek")
+        return textoSimples(404, "Not Found");
+    const QByteArray tipo = req.Cabecalho("content-type").toLower();
+    if (!tipo.startsWith("application/x-www-form-urlencoded"))
+        return textoSimples(415, "Unsupported Media Type");
+    const TSaidaWeb s = despacho_.Processa({req.Corpo, TokenCookieValido(req.Cookie(NomeCookie)), cliente.toString()});
+    TRespostaHttp r{200, "text/html; charset=utf-8", cabecalhosSeguranca(), s.Pagina.toUtf8()};
+    r.Cabecalhos.emplaceBack("Cache-Control", "no-store");
+    const QByteArray seguro = http_.ComTls() ? "; Secure" : "";
+    if (!s.NovoToken.isEmpty())
+        r.Cabecalhos.emplaceBack("Set-Cookie", QByteArray(NomeCookie) + '=' + s.NovoToken
+                                                   + "; Path=/; HttpOnly; SameSite=Strict" + seguro);
+    else if (s.ApagaCookie)
+        r.Cabecalhos.emplaceBack("Set-Cookie",
+                                 QByteArray(NomeCookie) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Strict" + seguro);
+    return r;
+}

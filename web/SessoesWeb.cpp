@@ -1,0 +1,104 @@
+#include "web/SessoesWeb.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+
+namespace {
+
+qint64 relogioSistema()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace
+
+QByteArray TokenAleatorio()
+{
+    quint32 bytes[4];
+    QRandomGenerator::system()->fillRange(bytes);
+    return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes).toHex();
+}
+
+TSessoesWeb::TSessoesWeb(Relogio agora) : agora_(agora ? std::move(agora) : Relogio(relogioSistema)) {}
+
+QByteArray TSessoesWeb::Cria(int codigoUsuario)
+{
+    const qint64 agora = agora_();
+    removeVencidas(agora);
+    QByteArray token;
+    do {
+        token = TokenAleatorio();
+    } while (sessoes_.contains(token));
+    sessoes_.insert(token, TSessaoWeb{codigoUsuario, TokenAleatorio(), agora});
+    return token;
+}
+
+const TSessaoWeb* TSessoesWeb::Localiza(const QByteArray& token)
+{
+    auto it = sessoes_.find(token);
+    if (it == sessoes_.end())
+        return nullptr;
+    const qint64 agora = agora_();
+    if (agora - it->UltimoUso > ocioMaximo_) {
+        sessoes_.erase(it);
+        return nullptr;
+    }
+    it->UltimoUso = agora;
+    return &it.value();
+}
+
+void TSessoesWeb::Encerra(const QByteArray& token)
+{
+    sessoes_.remove(token);
+}
+
+void TSessoesWeb::EncerraUsuario(int codigo)
+{
+    sessoes_.removeIf([codigo](const auto& it) { return it.value().CodigoUsuario == codigo; });
+}
+
+void TSessoesWeb::removeVencidas(qint64 agora)
+{
+    sessoes_.removeIf([this, agora](const auto& it) { return agora - it.value().UltimoUso > ocioMaximo_; });
+}
+
+bool TSessoesWeb::CsrfConfere(const TSessaoWeb& sessao, const QByteArray& csrf)
+{
+    if (sessao.Csrf.isEmpty() || csrf.size() != sessao.Csrf.size())
+        return false;
+    unsigned diferenca = 0;
+    for (qsizetype i = 0; i < csrf.size(); ++i)
+        diferenca |= unsigned(static_cast<unsigned char>(csrf[i]) ^ static_cast<unsigned char>(sessao.Csrf[i]));
+    return diferenca == 0;
+}
+
+TFreioLogin::TFreioLogin(Relogio agora) : agora_(agora ? std::move(agora) : Relogio(relogioSistema)) {}
+
+qint64 TFreioLogin::Espera(const QString& endereco)
+{
+    const auto it = enderecos_.constFind(endereco);
+    if (it == enderecos_.cend())
+        return 0;
+    return qMax<qint64>(0, it->liberadoEm - agora_());
+}
+
+void TFreioLogin::Falhou(const QString& endereco)
+{
+    Registro& r = enderecos_[endereco];
+    ++r.falhas;
+    if (r.falhas < FalhasLivres)
+        return;
+    const int dobras = qMin(r.falhas - FalhasLivres, 20);
+    r.liberadoEm = agora_() + qMin(EsperaMaxima, EsperaInicial << dobras);
+    // Addresses that gave up are forgotten once they may try again; the table
+    // cannot grow without bound under a spray of addresses.
+    if (enderecos_.size() > 10000) {
+        const qint64 agora = agora_();
+        enderecos_.removeIf([agora](const auto& i) { return i.value().liberadoEm <= agora; });
+    }
+}
+
+void TFreioLogin::Acertou(const QString& endereco)
+{
+    enderecos_.remove(endereco);
+}

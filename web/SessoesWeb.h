@@ -1,0 +1,73 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <functional>
+
+// One browser's login: the user it belongs to and the token that every
+// state-changing form must carry back.
+struct TSessaoWeb {
+    int CodigoUsuario = -1;
+    QByteArray Csrf;
+    qint64 UltimoUso = 0;   // ms of the clock
+};
+
+// The web logins, kept on the server and keyed by a random 128-bit token that
+// the browser holds in an HttpOnly cookie. A session unused for longer than
+// the idle time is gone.
+class TSessoesWeb {
+public:
+    using Relogio = std::function<qint64()>;   // ms
+    explicit TSessoesWeb(Relogio Agora = {});
+
+    void DefineOcioMaximo(qint64 Ms) { ocioMaximo_ = Ms; }
+    qint64 OcioMaximo() const { return ocioMaximo_; }
+
+    // A new session for the user; answers its token (32 hex digits).
+    QByteArray Cria(int CodigoUsuario);
+    // The live session of a token (its idle time starts again), else nullptr.
+    const TSessaoWeb* Localiza(const QByteArray& Token);
+    void Encerra(const QByteArray& Token);
+    // Ends every session of a user (a user removed or changed).
+    void EncerraUsuario(int CodigoUsuario);
+    int Quantas() const { return int(sessoes_.size()); }
+
+    // The form token matches the session's, compared in constant time.
+    static bool CsrfConfere(const TSessaoWeb& Sessao, const QByteArray& Csrf);
+
+private:
+    void removeVencidas(qint64 agora);
+
+    Relogio agora_;
+    qint64 ocioMaximo_ = 30 * 60 * 1000;
+    QHash<QByteArray, TSessaoWeb> sessoes_;
+};
+
+// Failed logins slow down their address: after a few failures each further
+// attempt waits twice as long as the one before (up to a limit) before a
+// password is checked again. A success clears the address.
+class TFreioLogin {
+public:
+    using Relogio = std::function<qint64()>;   // ms
+    explicit TFreioLogin(Relogio Agora = {});
+
+    // Ms the address must still wait before its next attempt; 0: go ahead.
+    qint64 Espera(const QString& Endereco);
+    void Falhou(const QString& Endereco);
+    void Acertou(const QString& Endereco);
+
+    static constexpr int FalhasLivres = 3;
+    static constexpr qint64 EsperaInicial = 1000;
+    static constexpr qint64 EsperaMaxima = 5 * 60 * 1000;
+
+private:
+    struct Registro {
+        int falhas = 0;
+        qint64 liberadoEm = 0;
+    };
+    Relogio agora_;
+    QHash<QString, Registro> enderecos_;
+};
+
+// 16 random bytes from the system's secure source, as 32 hex digits.
+QByteArray TokenAleatorio();

@@ -1,5 +1,6 @@
 #include "ComandosSimulador.h"
 
+#include "AgendaSimulador.h"
 #include "CanalRede.h"
 #include "EventosSimulador.h"
 #include "SimuladorPabx.h"
@@ -58,7 +59,10 @@ QString paraHex(const QByteArray& b)
 
 } // namespace
 
-TComandosSimulador::TComandosSimulador(TSimuladorPabx& simulador, TCanalTcp* tcp) : sim_(simulador), tcp_(tcp) {}
+TComandosSimulador::TComandosSimulador(TSimuladorPabx& simulador, TCanalTcp* tcp) : sim_(simulador), tcp_(tcp)
+{
+    AgendaSimulada(sim_);
+}
 
 QStringList TComandosSimulador::Executa(const QString& Linha)
 {
@@ -73,7 +77,7 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
     auto resto = [&](int de) { return p.mid(de).join(QString()); };
     QStringList saida;
     try {
-        if (ExecutaEventoSimulado(sim_, p)) {
+        if (ExecutaEventoSimulado(sim_, p) || ExecutaAgendaSimulada(sim_, p, saida)) {
         } else if (c == QLatin1String("silencio")) {
             exige(1);
             sim_.Silencioso = liga(p[1]);

@@ -23,6 +23,7 @@ class TCanalTcp;
 //   estado HEX            push an extension state (0x96)
 //   evento HEX            push an access or time-clock event (0x9A)
 //   ev, evbilhete         events and event tickets by name (EventosSimulador.h)
+//   agenda ...            the phone-book memory (AgendaSimulador.h)
 //   bina TRONCO NUMERO    push a trunk's caller number (0x93)
 //   bilhete HEX           store a call ticket, handed out at the next poll (0xAD)
 //   ramal R ESTADO SUB LINHA [A] [OP]  push extension R's state (LINHA "-" none; A the other

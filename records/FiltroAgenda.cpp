@@ -43,7 +43,8 @@ void MontaFiltroAgenda(const TRConfAgenda& f, const TLeitorAgenda& leitor, QStri
     Montagem m;
     const QString compartilhado = QStringLiteral("COALESCE(TIPO_CONTATO, FALSE) = FALSE");
     if (!leitor.Logado) {
-        m.texto = QStringLiteral(" (1 = 1)");
+        // Private contacts belong to someone: nobody logged on sees none.
+        m.texto = f.SomenteParticulares ? QStringLiteral(" (1 = 0)") : QStringLiteral(" (%1 )").arg(compartilhado);
     } else if (leitor.Particulares) {
         const QString u = m.valor(leitor.Codigo);
         m.texto = f.SomenteParticulares

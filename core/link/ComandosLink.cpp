@@ -160,13 +160,19 @@ bool SolicitaBilhetes()
     return Envia(Novo(0xAD, {0x00}));
 }
 
-bool EnviaAgendaPabx(quint8 Posicao, const QString& Numero)
+std::unique_ptr<TBuffer> QuadroAgendaPabx(quint8 Posicao, const QString& Numero)
 {
     QByteArray digitos = CompactaDigitos(Numero).left(9);
     digitos.append(9 - digitos.size(), '\0');
     auto b = Novo(0xAE, {Posicao, 0xFF, 0xFF}, 0x83);
     b->AdicionaBloco(digitos.constData(), 9);
-    return Envia(std::move(b));
+    b->Finaliza();
+    return b;
+}
+
+bool EnviaAgendaPabx(quint8 Posicao, const QString& Numero)
+{
+    return EnviaPabx(QuadroAgendaPabx(Posicao, Numero));
 }
 
 void RespondeIdentificacao(const TBuffer& Buffer)
@@ -243,6 +249,9 @@ void TrataConfirmacao(const TBuffer& Buffer)
     // The web list's packet is the web sending's; the send window must not
     // take its acknowledgement for one of its own.
     if (frmComunicacao->ConfirmaEnvioWeb(*ComunicacaoPabx()->PrimeiroBuffer()))
+        return;
+    if (frmComunicacao->Ganchos.ConfirmaAgenda
+        && frmComunicacao->Ganchos.ConfirmaAgenda(*ComunicacaoPabx()->PrimeiroBuffer(), Buffer))
         return;
     if (frmComunicacao->Ganchos.ConfirmaComando
         && frmComunicacao->Ganchos.ConfirmaComando(*ComunicacaoPabx()->PrimeiroBuffer()))

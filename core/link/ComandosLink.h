@@ -36,6 +36,8 @@ std::unique_ptr<TBuffer> QuadroDerrubaChamada(quint16 Ramal);
 bool LeVariavelPabx(quint16 Endereco, quint8 LerBytes, quint8 Offset);  // 0xAB
 bool SolicitaBilhetes();                        // 0xAD 00
 bool EnviaAgendaPabx(quint8 Posicao, const QString& Numero);           // 0xAE; answer 0x83
+// The phone-book frame alone, finished, for a caller that follows its answer by the frame's Numero.
+std::unique_ptr<TBuffer> QuadroAgendaPabx(quint8 Posicao, const QString& Numero);
 
 // Handlers of the link's own answers, called by the router.
 // 0x93: answers a trunk's caller number with its forwarding extension (0x9B),

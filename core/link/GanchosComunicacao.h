@@ -48,6 +48,8 @@ struct TGanchosComunicacao {
     // An acknowledgement 0x83 came for a command of the terminal (a door
     // actuation): true when it was one of its own.
     std::function<bool(const TBuffer& Cabeca)> ConfirmaComando;
+    // The PBX answered a phone-book entry (0xAE): true when it was the upload's.
+    std::function<bool(const TBuffer& Cabeca, const TBuffer& Resposta)> ConfirmaAgenda;
     std::function<void()> IniciaVideo;                              // every 10 min while video is on
 
     // Contacts, events, time clock, IoT.

@@ -1,0 +1,162 @@
+// Messages and reminders on both engines: who sees and changes what, the
+// upkeep with users, and the reminder check on a fake clock.
+#include "ContatosTeste.h"
+#include "UsuarioTeste.h"
+#include "core/db/XQuery.h"
+#include "platform/VekError.h"
+#include "records/contacts/Lembretes.h"
+#include "records/contacts/Recados.h"
+
+#include <algorithm>
+
+namespace recados_teste {
+
+class Recados : public ContatosParam {
+protected:
+    void SetUp() override
+    {
+        ContatosParam::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        AtualizaTabelaRecados();
+        ListaRecados().Limpa();
+    }
+    void TearDown() override
+    {
+        ListaRecados().Limpa();
+        ContatosParam::TearDown();
+    }
+    static qint32 grava(quint8 tipo, qint32 de, qint32 para, bool todos, QDate data = QDate(2026, 12, 14),
+                        QTime hora = QTime(14, 30), bool lembrete = false, const char* assunto = "a")
+    {
+        TDadosRecado d;
+        d.Recado.TIPO = tipo;
+        d.Recado.ASSUNTO = QString::fromUtf8(assunto);
+        d.Recado.DE = de;
+        d.Recado.PARA = para;
+        d.Recado.TODOS = todos;
+        d.Recado.DATA = data;
+        d.Recado.HORA = hora;
+        d.Recado.LEMBRETE = lembrete;
+        d.TEXTO = QStringLiteral("texto");
+        return SalvaRecado(d);
+    }
+    static QList<int> visiveis(const TLeitorRecados& l)
+    {
+        QVariantMap v;
+        QList<int> r = codigos(QStringLiteral("SELECT CODIGO FROM RECADOS WHERE ") + FiltroRecados(l, v), v);
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+};
+
+TEST_P(Recados, CadaLeitorVeOsSeusEOsDeTodos)
+{
+    const qint32 a = grava(0, 3, 4, false);   // 3 to 4
+    const qint32 b = grava(0, 5, 6, false);   // 5 to 6
+    const qint32 c = grava(0, 5, 0, true);    // 5 to all
+    const qint32 d = grava(0, 0, 0, true);    // unsigned, to all
+    const qint32 e = grava(0, 0, 4, false);   // unsigned, to 4
+    EXPECT_EQ(visiveis({}), QList<int>({c, d}));
+    EXPECT_EQ(visiveis({4}), QList<int>({a, c, d, e}));
+    EXPECT_EQ(visiveis({6}), QList<int>({b, c, d, e}));
+    // The same rule over the list in memory.
+    for (const std::optional<qint32>& u : {std::optional<qint32>{}, std::optional<qint32>{4}, std::optional<qint32>{6}}) {
+        QList<int> r;
+        for (int i = 0; i < ListaRecados().Count(); ++i)
+            if (RecadoVisivel(*ListaRecados().PegaRecado(i), {u}))
+                r << ListaRecados().PegaRecado(i)->CODIGO;
+        std::sort(r.begin(), r.end());
+        EXPECT_EQ(r, visiveis({u}));
+    }
+    // Only the author changes a message; an unsigned one anyone logged on.
+    const TRecado* ra = ListaRecados().LocalizaRecado(a);
+    const TRecado* rd = ListaRecados().LocalizaRecado(d);
+    EXPECT_TRUE(UsuarioPodeAlterarRecado(*ra, {3}));
+    EXPECT_FALSE(UsuarioPodeAlterarRecado(*ra, {4}));
+    EXPECT_FALSE(UsuarioPodeAlterarRecado(*ra, {}));
+    EXPECT_TRUE(UsuarioPodeAlterarRecado(*rd, {4}));
+    EXPECT_TRUE(UsuarioPodeAlterarRecado(*rd, {}));
+}
+
+TEST_P(Recados, PadraoObrigatoriosEUpkeep)
+{
+    const QDateTime agora(QDate(2026, 12, 14), QTime(9, 15, 42, 300));
+    const TDadosRecado semNinguem = RecadoPadrao({}, agora);
+    EXPECT_TRUE(semNinguem.Recado.TODOS);
+    EXPECT_EQ(semNinguem.Recado.HORA, QTime(9, 15, 42));
+    TDadosRecado d = RecadoPadrao({3}, agora);
+    EXPECT_EQ(d.Recado.DE, 3);
+    EXPECT_FALSE(d.Recado.TODOS);
+    EXPECT_EQ(CamposFaltandoRecado(d, {3}), QStringList({"Assunto", "Para"}));
+    d.Recado.ASSUNTO = QStringLiteral("Ligar");
+    d.Recado.TODOS = true;
+    EXPECT_TRUE(CamposFaltandoRecado(d, {3}).isEmpty());
+    d.Recado.TIPO = 1;
+    d.Recado.HORA = QTime();
+    EXPECT_EQ(CamposFaltandoRecado(d, {3}), QStringList({"Hora"}));
+
+    // "Para Todos" leaves no addressee behind.
+    TDadosRecado t = RecadoPadrao({3}, agora);
+    t.Recado.ASSUNTO = QStringLiteral("x");
+    t.Recado.PARA = 4;
+    t.Recado.TODOS = true;
+    const qint32 ct = SalvaRecado(t);
+    EXPECT_EQ(LeRecado(ct)->Recado.PARA, 0);
+    EXPECT_EQ(LeRecado(ct)->TEXTO, QString());
+
+    const qint32 de3 = grava(0, 3, 4, false);
+    const qint32 para3 = grava(0, 4, 3, false);
+    ASSERT_TRUE(AlteraUsuarioRecados(3, 9));
+    EXPECT_EQ(LeRecado(de3)->Recado.DE, 9);
+    ASSERT_TRUE(ApagaRecadosUsuario(9));
+    EXPECT_FALSE(LeRecado(de3));
+    EXPECT_TRUE(LeRecado(para3));
+    // The list follows a deletion made through the window's path.
+    ApagaRecado(para3);
+    EXPECT_EQ(ListaRecados().LocalizaRecado(para3), nullptr);
+    EXPECT_FALSE(LeRecado(para3));
+}
+
+TEST_P(Recados, LembreteAbreUmaVezMesmoComAtrasoReinicioERelogio)
+{
+    const QDate hoje(2026, 12, 14);
+    const qint32 meu = grava(1, 3, 3, false, hoje, QTime(14, 30), true);
+    const qint32 todos = grava(1, 5, 0, true, hoje, QTime(14, 30), true);
+    grava(1, 3, 3, false, hoje.addDays(-1), QTime(14, 30), true);   // yesterday
+    grava(0, 3, 3, false, hoje, QTime(14, 30), true);               // a message, not a reminder
+    grava(1, 5, 6, false, hoje, QTime(14, 30), true);               // someone else's
+    grava(1, 3, 3, false, hoje, QTime(14, 31), false);              // already shown
+    ASSERT_TRUE(CarregaRecados());
+
+    QDateTime agora(hoje, QTime(14, 29, 59, 900));
+    TVerificaLembretes v;
+    v.Agora = [&] { return agora; };
+    const TLeitorRecados u3{3};
+    EXPECT_TRUE(v.Verifica(ListaRecados(), u3).isEmpty());
+    // The tick for 14:30:00 came late, at 14:30:01.
+    agora = QDateTime(hoje, QTime(14, 30, 1, 200));
+    EXPECT_EQ(v.Verifica(ListaRecados(), u3), QList<qint32>({meu, todos}));
+    EXPECT_TRUE(v.Verifica(ListaRecados(), u3).isEmpty());
+    // The clock is put back over the minute: nothing opens twice.
+    agora = QDateTime(hoje, QTime(14, 29, 50));
+    EXPECT_TRUE(v.Verifica(ListaRecados(), u3).isEmpty());
+    agora = QDateTime(hoje, QTime(14, 30, 0));
+    EXPECT_TRUE(v.Verifica(ListaRecados(), u3).isEmpty());
+
+    // A restart at 14:30:00 reads the table again: the one-user reminder
+    // was marked there; only the one to all may open in the new run.
+    ASSERT_TRUE(CarregaRecados());
+    EXPECT_FALSE(ListaRecados().LocalizaRecado(meu)->LEMBRETE);
+    TVerificaLembretes depois;
+    depois.Agora = [&] { return agora; };
+    EXPECT_EQ(depois.Verifica(ListaRecados(), u3), QList<qint32>({todos}));
+    // Nobody logged on: only reminders to all.
+    TVerificaLembretes ninguem;
+    ninguem.Agora = [&] { return agora; };
+    EXPECT_EQ(ninguem.Verifica(ListaRecados(), {}), QList<qint32>({todos}));
+}
+
+VEK_NOS_DOIS_MOTORES(Recados);
+
+} // namespace recados_teste

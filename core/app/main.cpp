@@ -30,6 +30,9 @@
 #ifdef VEK_COM_EVENTOS
 #include "records/events/ui/RegistroEventos.h"
 #endif
+#ifdef VEK_COM_CONTATOS
+#include "records/contacts/ui/RegistroContatos.h"
+#endif
 #if defined(VEK_COM_RECORDS) && __has_include("records/RegistroServicos.h")
 #include "records/RegistroServicos.h"
 #define VEK_REGISTRA_REGISTROS
@@ -67,6 +70,9 @@ void registraServicos()
 #endif
 #ifdef VEK_COM_EVENTOS
     RegistraServicosEventos();
+#endif
+#ifdef VEK_COM_CONTATOS
+    RegistraServicosContatos();
 #endif
 #ifdef VEK_REGISTRA_TARIFACAO
     RegistraServicosTarifacao();
@@ -138,6 +144,9 @@ int main(int argc, char* argv[])
             Servicos().Terminal.LigaComunicacao(*comunicacao);
 #ifdef VEK_COM_EVENTOS
         LigaEventosComunicacao(*comunicacao);
+#endif
+#ifdef VEK_COM_CONTATOS
+        LigaContatosComunicacao(*comunicacao);
 #endif
         if (Servicos().Tarifacao.LigaComunicacao)
             Servicos().Tarifacao.LigaComunicacao(*comunicacao);

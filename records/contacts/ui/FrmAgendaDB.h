@@ -1,0 +1,72 @@
+#pragma once
+#include "core/state/ConfAgenda.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// The phone-book list: searches the contacts the user may see, opens them in
+// the contact editor, dials, writes the list as text and uploads the shared
+// contacts into the PBX's phone-book memory (Shift + "Atualizar").
+class TfrmAgendaDB : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmAgendaDB(bool Localizar, QWidget* parent = nullptr);
+
+    // Fills the filter from the controls and runs the query.
+    void AtualizaLista();
+    void Refresh() { AtualizaLista(); }
+    void MostraContatoSelecionado();
+    // The list as text, replacing the file.
+    void SalvaListaContatos(const QString& Arquivo);
+    // Asks, then sends the shared contacts to the PBX.
+    void EnviaAgendaPabx();
+    int Contagem() const { return contagem_; }
+    TRConfAgenda Filtro() const;
+
+    QLineEdit* edLocalizar;
+    QComboBox* cbCampo;
+    QLineEdit* edCidade;
+    QComboBox* cbEstado;
+    QLineEdit* edEmpresa;
+    QLineEdit* edDDD;
+    QLineEdit* edTelefone;
+    QLabel* lbCampo4;
+    QComboBox* cbCampo4;
+    QCheckBox* ckParticulares;
+    QCheckBox* ckBuscaDigitar;
+    QTableWidget* grade;
+    QLabel* lbStatus;
+    QLabel* lbEnvio;
+    QPushButton* btDiscar;
+    QPushButton* btAtualizar;
+    QTimer tmDigitar;
+    QTimer tmFechar;
+
+    // Picks a contact in the locate list (the editor moves to it).
+    std::function<void(qint32 Codigo)> Escolhido;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Digitou();
+    void MostraEnvio();
+    qint32 CodigoSelecionado() const;
+
+    bool localizar_;
+    int contagem_ = 0;
+};
+
+// The main list and the locate list, each created on first use.
+void MostraAgenda();
+void MostraAgendaLocalizar(std::function<void(qint32 Codigo)> Escolhido);
+TfrmAgendaDB* AgendaAberta();

@@ -1,0 +1,599 @@
+#include "records/contacts/ui/FrmContatosDB.h"
+
+#include "core/app/Servicos.h"
+#include "core/users/Permissoes.h"
+#include "core/util/ui/DialogosArquivo.h"
+#include "platform/Clock.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
+#include "platform/VekError.h"
+#include "records/ListaContatos.h"
+#include "records/contacts/Atendimentos.h"
+#include "records/contacts/CamposContato.h"
+#include "records/contacts/FotosContato.h"
+#include "records/contacts/ui/AcoesContatos.h"
+#include "records/contacts/ui/FrmAgendaDB.h"
+#include "records/contacts/ui/FrmEditCampos.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<TfrmContatosDB> editorContatos;
+
+const char* const SufixosFones[] = {"PRINCIPAL", "COMERCIAL", "FAX", "CELULAR", "RESIDENCIAL"};
+const char* const RotulosFones[] = {"Principal:", "Comercial:", "FAX:", "Celular:", "Residencial:"};
+
+void ExigeDireito(bool particular, quint8 acao)
+{
+    if (!VerificaPermissao(particular ? DireitoContatosParticulares : DireitoRegistrosComuns, acao))
+        NegaAcao();
+}
+}
+
+TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("Contatos"));
+    setObjectName(QStringLiteral("frmContatosDB"));
+    resize(820, 600);
+    const QRegularExpression digitos(QStringLiteral("[0-9]*"));
+
+    auto edit = [&](const char* coluna, int limite, bool soDigitos = false) {
+        auto* e = new QLineEdit;
+        e->setObjectName(QStringLiteral("ed") + QString::fromLatin1(coluna));
+        e->setMaxLength(limite);
+        if (soDigitos)
+            e->setValidator(new QRegularExpressionValidator(digitos, e));
+        connect(e, &QLineEdit::textEdited, this, &TfrmContatosDB::Alterou);
+        edits.insert(QString::fromLatin1(coluna), e);
+        return e;
+    };
+
+    // Page "Dados".
+    auto* dados = new QWidget;
+    auto* g = new QGridLayout(dados);
+    g->addWidget(new QLabel(QStringLiteral("Código:")), 0, 0);
+    g->addWidget(edit("CODIGO", 5, true), 0, 1);
+    ckParticular = new QCheckBox(QStringLiteral("Contato Particular"));
+    connect(ckParticular, &QCheckBox::clicked, this, &TfrmContatosDB::Alterou);
+    g->addWidget(ckParticular, 0, 2, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Nome:")), 1, 0);
+    g->addWidget(edit("NOME", 64), 1, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Empresa:")), 2, 0);
+    g->addWidget(edit("EMPRESA", 64), 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("Cargo:")), 2, 2);
+    g->addWidget(edit("CARGO", 64), 2, 3);
+    g->addWidget(new QLabel(QStringLiteral("Endereço:")), 3, 0);
+    mmEndereco = new QPlainTextEdit;
+    mmEndereco->setMaximumHeight(48);
+    connect(mmEndereco, &QPlainTextEdit::textChanged, this, [this] { if (!preenchendo_) Alterou(); });
+    g->addWidget(mmEndereco, 3, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Cidade:")), 4, 0);
+    g->addWidget(edit("CIDADE", 32), 4, 1);
+    g->addWidget(new QLabel(QStringLiteral("UF:")), 4, 2);
+    cbEstado = new QComboBox;
+    cbEstado->addItem(QString());
+    cbEstado->addItems(EstadosContato());
+    connect(cbEstado, &QComboBox::activated, this, &TfrmContatosDB::Alterou);
+    g->addWidget(cbEstado, 4, 3);
+    g->addWidget(new QLabel(QStringLiteral("CEP:")), 5, 0);
+    QLineEdit* cep = edit("CEP", 9);
+    cep->setInputMask(QStringLiteral("00000-000;_"));
+    g->addWidget(cep, 5, 1);
+    g->addWidget(new QLabel(QStringLiteral("País:")), 5, 2);
+    g->addWidget(edit("PAIS", 32), 5, 3);
+    auto* fones = new QGridLayout;
+    fones->addWidget(new QLabel(QStringLiteral("Operadora")), 0, 1);
+    fones->addWidget(new QLabel(QStringLiteral("DDD")), 0, 2);
+    fones->addWidget(new QLabel(QStringLiteral("Telefone")), 0, 3);
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray s(SufixosFones[i]);
+        fones->addWidget(new QLabel(QString::fromUtf8(RotulosFones[i])), i + 1, 0);
+        QLineEdit* ope = edit(("OPE_" + s).constData(), 2, true);
+        QLineEdit* ddd = edit(("DDD_" + s).constData(), 2, true);
+        QLineEdit* tel = edit(("TEL_" + s).constData(), 15, true);
+        ope->setMaximumWidth(50);
+        ddd->setMaximumWidth(50);
+        fones->addWidget(ope, i + 1, 1);
+        fones->addWidget(ddd, i + 1, 2);
+        fones->addWidget(tel, i + 1, 3);
+    }
+    g->addLayout(fones, 6, 0, 1, 4);
+    g->addWidget(new QLabel(QStringLiteral("E-mail:")), 7, 0);
+    g->addWidget(edit("EMAIL", 80), 7, 1);
+    g->addWidget(new QLabel(QStringLiteral("Pagina Web:")), 7, 2);
+    g->addWidget(edit("PAG_WEB", 64), 7, 3);
+    g->addWidget(new QLabel(QStringLiteral("Placa Veic:")), 8, 0);
+    QLineEdit* placa = edit("PLACA", 7);
+    placa->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Z]*")), placa));
+    g->addWidget(placa, 8, 1);
+    g->addWidget(new QLabel(QStringLiteral("Ramal\\Apto:")), 8, 2);
+    g->addWidget(edit("RAMAL_ACESSO", 7, true), 8, 3);
+    g->addWidget(new QLabel(QStringLiteral("Pessoa:")), 9, 0);
+    cbPessoa = new QComboBox;
+    cbPessoa->addItems({QStringLiteral("Física"), QStringLiteral("Jurídica")});
+    connect(cbPessoa, &QComboBox::activated, this, &TfrmContatosDB::Alterou);
+    g->addWidget(cbPessoa, 9, 1);
+    g->addWidget(new QLabel(QStringLiteral("CPF/CNPJ:")), 9, 2);
+    g->addWidget(edit("CNPJ", 18), 9, 3);
+    lbCampo4 = new QLabel(QStringLiteral("Campo4:"));
+    cbCampo4 = new QComboBox;
+    cbCampo4->setEditable(true);
+    connect(cbCampo4->lineEdit(), &QLineEdit::textEdited, this, &TfrmContatosDB::Alterou);
+    connect(cbCampo4, &QComboBox::activated, this, &TfrmContatosDB::Alterou);
+    g->addWidget(lbCampo4, 10, 0);
+    auto* campo4 = new QHBoxLayout;
+    campo4->addWidget(cbCampo4, 1);
+    auto* btCampo4 = new QToolButton;
+    btCampo4->setText(QStringLiteral("..."));
+    connect(btCampo4, &QToolButton::clicked, this, [this] {
+        MostraEditorCampo(4);
+        AtualizaCamposEditContato();
+    });
+    campo4->addWidget(btCampo4);
+    g->addLayout(campo4, 10, 1);
+    g->addWidget(new QLabel(QStringLiteral("Encaminhamento:")), 10, 2);
+    cbEncaminhamento = new QComboBox;
+    cbEncaminhamento->addItems({QStringLiteral("Atendimento padrão"), QStringLiteral("Encaminha p/ Usuário"),
+                                QStringLiteral("Encaminha p/ Ramal")});
+    connect(cbEncaminhamento, &QComboBox::activated, this, &TfrmContatosDB::Alterou);
+    g->addWidget(cbEncaminhamento, 10, 3);
+    g->addWidget(new QLabel(QStringLiteral("Obs:")), 11, 0);
+    mmObs = new QPlainTextEdit;
+    mmObs->setMaximumHeight(60);
+    connect(mmObs, &QPlainTextEdit::textChanged, this, [this] { if (!preenchendo_) Alterou(); });
+    g->addWidget(mmObs, 11, 1, 1, 3);
+
+    lbFoto = new QLabel;
+    lbFoto->setObjectName(QStringLiteral("imgFoto"));
+    lbFoto->setFixedSize(160, 120);
+    lbFoto->setFrameShape(QFrame::Box);
+    lbFoto->setAlignment(Qt::AlignCenter);
+    auto* btFoto = new QToolButton;
+    btFoto->setText(QStringLiteral("Foto"));
+    btFoto->setPopupMode(QToolButton::InstantPopup);
+    auto* menuFoto = new QMenu(btFoto);
+    menuFoto->addAction(QStringLiteral("Carregar"), this, [this] {
+        const QString arquivo = EscolheArquivoAbrir(this, QStringLiteral("Carregar foto"),
+                                                    QStringLiteral("Imagens (*.bmp *.jpg *.jpeg *.png)"));
+        if (!arquivo.isEmpty())
+            CarregaFotoArquivo(arquivo);
+    });
+    menuFoto->addAction(QStringLiteral("Limpar"), this, [this] {
+        ficha_.Colunas.insert(QStringLiteral("TEM_FOTO"), false);
+        lbFoto->clear();
+        Alterou();
+    });
+    btFoto->setMenu(menuFoto);
+    auto* colFoto = new QVBoxLayout;
+    colFoto->addWidget(lbFoto);
+    colFoto->addWidget(btFoto);
+    colFoto->addStretch();
+    auto* dadosFoto = new QWidget;
+    auto* hf = new QHBoxLayout(dadosFoto);
+    hf->addWidget(dados, 1);
+    hf->addLayout(colFoto);
+
+    // Page "Atendimento".
+    auto* atend = new QWidget;
+    auto* ga = new QGridLayout(atend);
+    const int ordem[] = {4, 0, 1, 2, 5};   // 5, 1, 2, 3, 6
+    for (int i = 0; i < 6; ++i) {
+        lbCampos[i] = new QLabel(i == 5 ? QStringLiteral("Assunto:") : QStringLiteral("Campo%1:").arg(i + 1));
+        cbCampos[i] = new QComboBox;
+        cbCampos[i]->setEditable(true);
+    }
+    int linha = 0;
+    for (int i : ordem) {
+        ga->addWidget(lbCampos[i], linha, 0);
+        auto* h = new QHBoxLayout;
+        h->addWidget(cbCampos[i], 1);
+        auto* b = new QToolButton;
+        b->setText(QStringLiteral("..."));
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            MostraEditorCampo(i + 1);
+            AtualizaCamposEditContato();
+        });
+        h->addWidget(b);
+        ga->addLayout(h, linha++, 1);
+    }
+    ga->addWidget(new QLabel(QStringLiteral("Descrição:")), linha, 0);
+    mmDescricao = new QPlainTextEdit;
+    mmDescricao->setMaximumHeight(70);
+    ga->addWidget(mmDescricao, linha++, 1);
+    auto* ha = new QHBoxLayout;
+    auto* btNovoAt = new QPushButton(QStringLiteral("Novo atendimento"));
+    auto* btApagaAt = new QPushButton(QStringLiteral("Apagar atendimento"));
+    ha->addWidget(btNovoAt);
+    ha->addWidget(btApagaAt);
+    ha->addStretch();
+    ga->addLayout(ha, linha++, 1);
+    gradeAtendimentos = new QTableWidget(0, 4);
+    gradeAtendimentos->setHorizontalHeaderLabels(
+        {QStringLiteral("Código"), QStringLiteral("Assunto"), QStringLiteral("Data"), QStringLiteral("Horário")});
+    gradeAtendimentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gradeAtendimentos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gradeAtendimentos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    gradeAtendimentos->verticalHeader()->hide();
+    ga->addWidget(gradeAtendimentos, linha, 0, 1, 2);
+    connect(btNovoAt, &QPushButton::clicked, this, &TfrmContatosDB::SalvaAtendimento);
+    connect(btApagaAt, &QPushButton::clicked, this, &TfrmContatosDB::ApagaAtendimentoSelecionado);
+
+    paginas = new QTabWidget;
+    paginas->addTab(dadosFoto, QStringLiteral("Dados"));
+    paginas->addTab(atend, QStringLiteral("Atendimento"));
+    connect(paginas, &QTabWidget::currentChanged, this, [this](int p) {
+        if (p == 1)
+            AtualizaAtendimentos();
+    });
+
+    // Buttons.
+    auto* botoes = new QHBoxLayout;
+    auto* btAnterior = new QPushButton(QStringLiteral("<"));
+    auto* btProximo = new QPushButton(QStringLiteral(">"));
+    lbPosicao = new QLabel;
+    auto* btNovo = new QPushButton(QStringLiteral("&Novo"));
+    btApagar = new QPushButton(QStringLiteral("A&pagar"));
+    btSalvar = new QPushButton(QStringLiteral("&Salvar"));
+    btCancelar = new QPushButton(QStringLiteral("&Cancelar"));
+    auto* btDiscar = new QPushButton(QStringLiteral("&Discar"));
+    auto* btLocalizar = new QPushButton(QStringLiteral("Localizar..."));
+    auto* btSair = new QPushButton(QStringLiteral("Sai&r"));
+    for (QWidget* w : std::initializer_list<QWidget*>{btAnterior, lbPosicao, btProximo, btNovo, btApagar, btSalvar,
+                                                      btCancelar, btDiscar, btLocalizar, btSair})
+        botoes->addWidget(w);
+    btSalvar->setEnabled(false);
+    btCancelar->setEnabled(false);
+    connect(btAnterior, &QPushButton::clicked, this, [this] { Navega(-1); });
+    connect(btProximo, &QPushButton::clicked, this, [this] { Navega(1); });
+    connect(btNovo, &QPushButton::clicked, this, [this] {
+        if (VerificaAlteracoes())
+            Novo(QString());
+    });
+    connect(btApagar, &QPushButton::clicked, this, &TfrmContatosDB::Apagar);
+    connect(btSalvar, &QPushButton::clicked, this, &TfrmContatosDB::Salvar);
+    connect(btCancelar, &QPushButton::clicked, this, &TfrmContatosDB::Cancelar);
+    connect(btDiscar, &QPushButton::clicked, this, [this] {
+        guard(QStringLiteral("Erro ao discar numero do contato agenda.\r\nErro: "),
+              [this] { DiscaContato(ficha_.Codigo()); });
+    });
+    connect(btLocalizar, &QPushButton::clicked, this, [this] {
+        MostraAgendaLocalizar([this](qint32 codigo) {
+            if (VerificaAlteracoes())
+                Posiciona(codigo);
+        });
+    });
+    connect(btSair, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(paginas, 1);
+    v->addLayout(botoes);
+    AtualizaCamposEditContato();
+}
+
+void TfrmContatosDB::Alterou()
+{
+    if (preenchendo_)
+        return;
+    alterado_ = true;
+    btSalvar->setEnabled(true);
+    btCancelar->setEnabled(true);
+}
+
+void TfrmContatosDB::Mostra()
+{
+    preenchendo_ = true;
+    for (auto it = edits.cbegin(); it != edits.cend(); ++it)
+        it.value()->setText(ficha_.Colunas.value(it.key()).toString().trimmed());
+    cbEstado->setCurrentText(ficha_.Texto("ESTADO"));
+    cbCampo4->setCurrentText(ficha_.Texto("DESC_CONTATO"));
+    mmEndereco->setPlainText(ficha_.Texto("ENDERECO"));
+    mmObs->setPlainText(ficha_.Colunas.value(QStringLiteral("OBS")).toString());
+    ckParticular->setChecked(ficha_.Particular());
+    cbPessoa->setCurrentIndex(ficha_.Colunas.value(QStringLiteral("TIPO_PESSOA")).toInt() == 0 ? 0 : 1);
+    cbEncaminhamento->setCurrentIndex(qBound(0, ficha_.Colunas.value(QStringLiteral("ENC_TIPO")).toInt(), 2));
+    MostraFoto();
+    const int i = codigos_.indexOf(ficha_.CodigoOriginal);
+    lbPosicao->setText(i < 0 ? QStringLiteral("novo") : QStringLiteral("%1 de %2").arg(i + 1).arg(codigos_.size()));
+    preenchendo_ = false;
+    alterado_ = ficha_.CodigoOriginal < 0;
+    btSalvar->setEnabled(alterado_);
+    btCancelar->setEnabled(alterado_);
+    btApagar->setEnabled(ficha_.CodigoOriginal >= 0);
+    if (paginas->currentIndex() == 1)
+        AtualizaAtendimentos();
+}
+
+void TfrmContatosDB::MostraFoto()
+{
+    lbFoto->clear();
+    if (!ficha_.Colunas.value(QStringLiteral("TEM_FOTO")).toBool() || ficha_.Codigo() < 0)
+        return;
+    try {
+        if (const auto img = LeFotoContato(ficha_.Codigo()))
+            lbFoto->setPixmap(QPixmap::fromImage(img->scaled(lbFoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    } catch (const VekError& e) {
+        lbFoto->setText(QStringLiteral("Foto inválida"));
+        lbFoto->setToolTip(e.message());
+    }
+}
+
+bool TfrmContatosDB::CarregaFotoArquivo(const QString& arquivo)
+{
+    return guard(QStringLiteral("Erro ao salvar a foto do Contato.\r\nErro:"), [&] {
+        const qint32 codigo = ficha_.Codigo();
+        if (codigo < 0)
+            throw VekError(QStringLiteral("É obrigatório informar um código para o contato."));
+        const bool bmp = CarregaArquivoFoto(codigo, arquivo);
+        ficha_.Colunas.insert(QStringLiteral("TEM_FOTO"), true);
+        ficha_.Colunas.insert(QStringLiteral("BMP"), bmp);
+        Alterou();
+        MostraFoto();
+    });
+}
+
+void TfrmContatosDB::Coleta()
+{
+    for (auto it = edits.cbegin(); it != edits.cend(); ++it) {
+        const QString t = it.value()->text();
+        if (it.key() == QLatin1String("CEP") && t == QLatin1String("-"))
+            ficha_.Colunas.insert(it.key(), QString());
+        else if (it.key() == QLatin1String("RAMAL_ACESSO"))
+            ficha_.Colunas.insert(it.key(), t.isEmpty() ? QVariant() : QVariant(t.toInt()));
+        else
+            ficha_.Colunas.insert(it.key(), t);
+    }
+    ficha_.Colunas.insert(QStringLiteral("ESTADO"), cbEstado->currentText());
+    ficha_.Colunas.insert(QStringLiteral("DESC_CONTATO"), cbCampo4->currentText().left(40));
+    ficha_.Colunas.insert(QStringLiteral("ENDERECO"), mmEndereco->toPlainText().left(128));
+    ficha_.Colunas.insert(QStringLiteral("OBS"), mmObs->toPlainText());
+    ficha_.Colunas.insert(QStringLiteral("TIPO_CONTATO"), ckParticular->isChecked());
+    ficha_.Colunas.insert(QStringLiteral("TIPO_PESSOA"), cbPessoa->currentIndex());
+    ficha_.Colunas.insert(QStringLiteral("ENC_TIPO"), cbEncaminhamento->currentIndex());
+    if (cbEncaminhamento->currentIndex() == 0)
+        ficha_.Colunas.insert(QStringLiteral("ENC_PARA"), 65535);
+}
+
+bool TfrmContatosDB::Posiciona(qint32 codigo)
+{
+    std::optional<TFichaContato> f;
+    if (!guard(QStringLiteral("Erro ao localizar o contato.\r\nErro: "), [&] {
+            codigos_ = CodigosContatosVisiveis(LeitorAgendaAtual());
+            f = LeFichaContato(codigo, LeitorAgendaAtual());
+        }))
+        return false;
+    if (!f)
+        return false;
+    ficha_ = *f;
+    Mostra();
+    return true;
+}
+
+void TfrmContatosDB::Novo(const QString& numero)
+{
+    guard(QStringLiteral("Erro no instante antes de inserir contato.\r\nErro: "), [&] {
+        ficha_ = NovaFichaContato(ListaContatos(), numero);
+        Mostra();
+        paginas->setCurrentIndex(0);
+        edits.value(QStringLiteral("NOME"))->setFocus();
+    });
+}
+
+bool TfrmContatosDB::Salvar()
+{
+    return guard(QString(), [this] {
+        const bool eraParticular = ficha_.Particular();
+        Coleta();
+        if (ficha_.CodigoOriginal >= 0)
+            ExigeDireito(eraParticular, AcaoAlterar);
+        VerificaSalvarContato(ficha_, ListaContatos(), LeitorAgendaAtual());
+        try {
+            GravaFichaContato(ficha_);
+        } catch (const VekError& e) {
+            throw VekError(QStringLiteral("Erro ao salvar o contato.\r\n") + e.message());
+        }
+        codigos_ = CodigosContatosVisiveis(LeitorAgendaAtual());
+        Mostra();
+        if (TfrmAgendaDB* a = AgendaAberta(); a && a->isVisible())
+            a->Refresh();
+    });
+}
+
+void TfrmContatosDB::Cancelar()
+{
+    if (ficha_.CodigoOriginal >= 0)
+        Posiciona(ficha_.CodigoOriginal);
+    else if (!codigos_.isEmpty())
+        Posiciona(codigos_.first());
+    else
+        Novo(QString());
+}
+
+void TfrmContatosDB::Apagar()
+{
+    guard(QString(), [this] {
+        if (ficha_.CodigoOriginal < 0) {
+            Mensagens().error(QStringLiteral("Não existe nenhum registro para ser apagado"));
+            btApagar->setEnabled(false);
+            return;
+        }
+        ExigeDireito(ficha_.Particular(), AcaoApagar);
+        if (Mensagens().ask(QStringLiteral("Deseja apagar as Informações Atuais?"), MsgKind::Confirmation,
+                            MsgButton::Yes | MsgButton::No | MsgButton::Cancel) != MsgButton::Yes)
+            return;
+        const qint32 codigo = ficha_.CodigoOriginal;
+        const int i = codigos_.indexOf(codigo);
+        ApagaFichaContato(codigo);
+        codigos_.removeAll(codigo);
+        if (codigos_.isEmpty())
+            Novo(QString());
+        else
+            Posiciona(codigos_.value(qMin(i, int(codigos_.size()) - 1)));
+    });
+}
+
+bool TfrmContatosDB::VerificaAlteracoes()
+{
+    if (!alterado_)
+        return true;
+    switch (Mensagens().ask(QStringLiteral("Existem Alterações não Salvas!\r\nDeseja Salvá-las?"), MsgKind::Confirmation,
+                            MsgButton::Yes | MsgButton::No | MsgButton::Cancel)) {
+    case MsgButton::Yes:
+        return Salvar();
+    case MsgButton::No:
+        alterado_ = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmContatosDB::Navega(int passo)
+{
+    if (codigos_.isEmpty() || !VerificaAlteracoes())
+        return;
+    const int i = codigos_.indexOf(ficha_.CodigoOriginal);
+    Posiciona(codigos_.value(qBound(0, i < 0 ? 0 : i + passo, int(codigos_.size()) - 1)));
+}
+
+void TfrmContatosDB::AtualizaCamposEditContato()
+{
+    guard(QStringLiteral("Erro ao carregar os campos personalizados.\r\nErro: "), [this] {
+        for (const TCampoContato& c : CamposContato()) {
+            if (c.Campo < 1 || c.Campo > 6)
+                continue;
+            QComboBox* cb = c.Campo == 4 ? cbCampo4 : cbCampos[c.Campo - 1];
+            const QString atual = cb->currentText();
+            cb->clear();
+            cb->addItem(QString());
+            cb->addItems(c.Itens);
+            cb->setCurrentText(atual);
+            (c.Campo == 4 ? lbCampo4 : lbCampos[c.Campo - 1])->setText(c.Titulo);
+        }
+    });
+}
+
+void TfrmContatosDB::AtualizaAtendimentos()
+{
+    gradeAtendimentos->setRowCount(0);
+    if (ficha_.CodigoOriginal < 0)
+        return;
+    guard(QStringLiteral("Erro ao atualizar lista de atendimentos.\r\nErro: "), [this] {
+        const QList<TAtendimento> lista = AtendimentosContato(ficha_.CodigoOriginal);
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        for (const TAtendimento& a : lista) {
+            const int l = gradeAtendimentos->rowCount();
+            gradeAtendimentos->insertRow(l);
+            gradeAtendimentos->setItem(l, 0, new QTableWidgetItem(QString::number(a.CODIGO)));
+            gradeAtendimentos->setItem(l, 1, new QTableWidgetItem(a.TITULO));
+            gradeAtendimentos->setItem(l, 2, new QTableWidgetItem(a.DATA.toString(QStringLiteral("dd/MM/yyyy"))));
+            gradeAtendimentos->setItem(l, 3, new QTableWidgetItem(a.HORA.toString(QStringLiteral("hh:mm:ss"))));
+        }
+    });
+}
+
+void TfrmContatosDB::SalvaAtendimento()
+{
+    guard(QStringLiteral("Erro ao salvar o atendimento.\r\nErro: "), [this] {
+        if (ficha_.CodigoOriginal < 0)
+            throw VekError(QStringLiteral("Salve o contato antes de registrar um atendimento."));
+        // Attendances ask for the contact's delete right.
+        ExigeDireito(ficha_.Particular(), AcaoApagar);
+        TAtendimento a;
+        a.COD_CONTATO = ficha_.CodigoOriginal;
+        a.ATENDEDOR = cbCampos[4]->currentText();
+        a.CAMPO1 = cbCampos[0]->currentText();
+        a.CAMPO2 = cbCampos[1]->currentText();
+        a.CAMPO3 = cbCampos[2]->currentText();
+        a.TITULO = cbCampos[5]->currentText();
+        a.DESCRICAO = mmDescricao->toPlainText();
+        const QDateTime agora = Clock::now();
+        a.DATA = agora.date();
+        a.HORA = QTime(agora.time().hour(), agora.time().minute(), agora.time().second());
+        ::SalvaAtendimento(a);
+        mmDescricao->clear();
+        AtualizaAtendimentos();
+    });
+}
+
+void TfrmContatosDB::ApagaAtendimentoSelecionado()
+{
+    guard(QStringLiteral("Erro ao apagar o atendimento.\r\nErro: "), [this] {
+        const int l = gradeAtendimentos->currentRow();
+        if (l < 0) {
+            Mensagens().error(QStringLiteral("Não existe nenhum registro para ser apagado"));
+            return;
+        }
+        ExigeDireito(ficha_.Particular(), AcaoApagar);
+        if (Mensagens().ask(QStringLiteral("Deseja apagar as Informações Atuais?"), MsgKind::Confirmation,
+                            MsgButton::Yes | MsgButton::No | MsgButton::Cancel) != MsgButton::Yes)
+            return;
+        ApagaAtendimento(gradeAtendimentos->item(l, 0)->text().toInt());
+        AtualizaAtendimentos();
+    });
+}
+
+void TfrmContatosDB::closeEvent(QCloseEvent* e)
+{
+    if (!VerificaAlteracoes()) {
+        e->ignore();
+        return;
+    }
+    if (TfrmAgendaDB* a = AgendaAberta(); a && a->isVisible())
+        a->Refresh();
+    QWidget::closeEvent(e);
+}
+
+void MostraContato(int codigo, bool atendimentos)
+{
+    guard(QStringLiteral("Erro no show da tela dos contatos.\r\nErro: "), [&] {
+        if (!VerificaPermissao(DireitoContatosParticulares, AcaoAbrir) && !VerificaPermissao(DireitoRegistrosComuns, AcaoAbrir))
+            NegaAcao();
+        if (!editorContatos)
+            editorContatos = new TfrmContatosDB;
+        TfrmContatosDB* f = editorContatos;
+        if (codigo != -2 && !f->VerificaAlteracoes())
+            return;
+        f->paginas->setCurrentIndex(atendimentos ? 1 : 0);
+        if (codigo == -1) {
+            const auto& pega = Servicos().Terminal.PegaNumeroExterno;
+            f->Novo(pega ? pega().trimmed() : QString());
+        } else if (codigo != -2) {
+            if (!f->Posiciona(codigo))
+                Mensagens().inform(QStringLiteral("Contato não encontrado."));
+        } else if (f->Ficha().CodigoOriginal < 0 && !f->Alterado()) {
+            const QList<qint32> c = CodigosContatosVisiveis(LeitorAgendaAtual());
+            if (c.isEmpty())
+                f->Novo(QString());
+            else
+                f->Posiciona(c.first());
+        }
+        if (f->isVisible()) {
+            f->raise();
+            f->activateWindow();
+        } else {
+            f->show();
+        }
+    });
+}
+
+TfrmContatosDB* ContatosAberto()
+{
+    return editorContatos;
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include "records/contacts/Recados.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTimeEdit;
+
+// Messages and reminders the logged-on user may see, and their editing.
+class TfrmRecados : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmRecados(QWidget* parent = nullptr);
+
+    void AtualizarGridRecados();
+    // Moves to a message; false when it is not there for this user.
+    bool AbreRecado(qint32 Codigo);
+    void Novo();
+    bool Salvar();
+    void Cancelar();
+    void Apagar();
+    bool VerificaAlteracoesRecado();
+    int Linhas() const;
+    bool Editando() const { return editando_; }
+
+    QTableWidget* grade;
+    QLineEdit* edAssunto;
+    QComboBox* cbTipo;
+    QComboBox* cbDe;
+    QComboBox* cbPara;
+    QDateEdit* edData;
+    QTimeEdit* edHora;
+    QCheckBox* ckLembrete;
+    QCheckBox* ckLido;
+    QCheckBox* ckTodos;
+    QPlainTextEdit* mmTexto;
+    QPushButton* btNovo;
+    QPushButton* btSalvar;
+    QPushButton* btCancelar;
+    QPushButton* btApagar;
+    QLabel* lbStatus;
+
+    // The reminder timer is held while the window is shown.
+    std::function<void(bool Ligado)> LigaLembretes;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Mostra();
+    void Coleta();
+    void Alterou();
+    void AjustaTipo();
+    void Estados();
+
+    TDadosRecado atual_;
+    bool editando_ = false;
+    bool preenchendo_ = false;
+};
+
+// Opens the window: -1 from the menu, a code from the reminder check (shown
+// unless a message is being edited there: nothing is asked then).
+void MostraRecados(int Codigo);
+TfrmRecados* RecadosAberto();

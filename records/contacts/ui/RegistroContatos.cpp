@@ -1,0 +1,75 @@
+#include "records/contacts/ui/RegistroContatos.h"
+
+#include "core/app/Servicos.h"
+#include "core/link/FormComunicacao.h"
+#include "core/users/ListaUsuarios.h"
+#include "platform/ErrorGuard.h"
+#include "platform/VekError.h"
+#include "records/contacts/CamposContato.h"
+#include "records/contacts/EnvioAgenda.h"
+#include "records/contacts/Lembretes.h"
+#include "records/contacts/Recados.h"
+#include "records/contacts/ui/FrmAgendaDB.h"
+#include "records/contacts/ui/FrmContatosDB.h"
+#include "records/contacts/ui/FrmRecados.h"
+#include "terminal/voz/Sons.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+
+namespace {
+Q_LOGGING_CATEGORY(lcLembretes, "vek.lembretes")
+
+// Index of "Lembrete" in the sound table.
+constexpr int SomLembrete = 4;
+
+TVerificaLembretes& Verificador()
+{
+    static TVerificaLembretes v;
+    return v;
+}
+}
+
+void MostraLembrete(int codigo)
+{
+    MostraRecados(codigo);
+    // A station without a sound device still gets the reminder on screen.
+    try {
+        TocaSomTabela(SomLembrete);
+    } catch (const std::exception& e) {
+        qCWarning(lcLembretes, "%s", e.what());
+    }
+}
+
+void RegistraServicosContatos()
+{
+    TServicosRegistros& r = Servicos().Registros;
+    r.MostraContato = [](int Codigo, bool Atendimentos) { MostraContato(Codigo, Atendimentos); };
+    r.MostraAgenda = [] { MostraAgenda(); };
+    r.MostraRecados = [](int Codigo) { MostraRecados(Codigo); };
+    // Reported, not fatal: a damaged CAMPOS must not stop the program from starting.
+    r.VerificaCampoAssunto = [] {
+        guard(QStringLiteral("Erro ao verificar o campo Assunto dos contatos.\r\nErro: "), [] { VerificaCampoAssunto(); });
+    };
+    r.IniciaRecados = [] {
+        AtualizaTabelaRecados();
+        CarregaRecados();
+    };
+}
+
+void LigaContatosComunicacao(TfrmComunicacao& c)
+{
+    LigaAgendaComunicacao(c);
+    c.Ganchos.VerificaLembretes = [] {
+        TLeitorRecados leitor;
+        if (UsuarioAtual)
+            leitor.Usuario = UsuarioAtual->Codigo;
+        try {
+            // Opened after the tick: the window never runs inside the timer.
+            for (qint32 codigo : Verificador().Verifica(ListaRecados(), leitor))
+                QTimer::singleShot(0, [codigo] { MostraLembrete(codigo); });
+        } catch (const VekError& e) {
+            qCWarning(lcLembretes, "Erro ao verificar recados: %s", qUtf8Printable(e.message()));
+        }
+    };
+}

@@ -7,17 +7,8 @@
 
 TCortesChamadas::TCortesChamadas()
 {
-    Envia = [](quint16 ramal) -> std::optional<quint64> {
-        auto quadro = QuadroDerrubaChamada(ramal);
-        const quint64 numero = quadro->Numero;
-        if (!EnviaPabx(std::move(quadro)))
-            return std::nullopt;
-        return numero;
-    };
-    NaFila = [](quint64 numero) {
-        const TComunicacao* link = ComunicacaoPabx();
-        return link && link->NaFila(numero);
-    };
+    Envia = [](quint16 ramal) { return EnviaPabxNumerado(QuadroDerrubaChamada(ramal)); };
+    NaFila = [](quint64 numero) { return NaFilaPabx(numero); };
     Viva = [](const TChamada* c) { return ListaChamadas && ListaChamadas->Contem(c); };
 }
 

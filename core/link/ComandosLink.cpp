@@ -66,6 +66,20 @@ bool EnviaPabx(std::unique_ptr<TBuffer> Buffer)
     return link && link->AdicionarBuffer(std::move(Buffer));
 }
 
+std::optional<quint64> EnviaPabxNumerado(std::unique_ptr<TBuffer> Buffer)
+{
+    const quint64 numero = Buffer->Numero;
+    if (!EnviaPabx(std::move(Buffer)))
+        return std::nullopt;
+    return numero;
+}
+
+bool NaFilaPabx(quint64 Numero)
+{
+    const TComunicacao* link = ComunicacaoPabx();
+    return link && link->NaFila(Numero);
+}
+
 bool SolicitaConexao()
 {
     return Envia(Novo(0xA8, {0x00, 0x01, 0x02}, 0x81));

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <memory>
+#include <optional>
 
 class TBuffer;
 class TComunicacao;
@@ -13,6 +14,10 @@ TComunicacao* ComunicacaoPabx();
 // Queues a finished frame on ComunicacaoPabx; false when there is no link or
 // the link is stopped.
 bool EnviaPabx(std::unique_ptr<TBuffer> Buffer);
+// The same for a sender that follows its frame: the frame's Numero, or nothing
+// when the link did not take it; and whether that frame still waits in the queue.
+std::optional<quint64> EnviaPabxNumerado(std::unique_ptr<TBuffer> Buffer);
+bool NaFilaPabx(quint64 Numero);
 
 // Command builders of the link. Each answers what the queue answered.
 bool SolicitaConexao();                         // 0xA8 00 01 02, answer 0x81

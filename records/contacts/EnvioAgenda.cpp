@@ -2,7 +2,6 @@
 
 #include "core/link/Buffer.h"
 #include "core/link/ComandosLink.h"
-#include "core/link/Comunicacao.h"
 #include "core/link/FormComunicacao.h"
 #include "records/ListaContatos.h"
 
@@ -54,15 +53,9 @@ TEnvioAgenda::TEnvioAgenda(QObject* parent) : QObject(parent)
         auto quadro = QuadroAgendaPabx(posicao, digitos);
         // No retry question per entry: the upload itself sends again what the link gave up on.
         quadro->Perguntar = false;
-        const quint64 numero = quadro->Numero;
-        if (!EnviaPabx(std::move(quadro)))
-            return std::nullopt;
-        return numero;
+        return EnviaPabxNumerado(std::move(quadro));
     };
-    NaFila = [](quint64 numero) {
-        const TComunicacao* link = ComunicacaoPabx();
-        return link && link->NaFila(numero);
-    };
+    NaFila = [](quint64 numero) { return NaFilaPabx(numero); };
     timer_.setInterval(IntervaloVerificacao);
     connect(&timer_, &QTimer::timeout, this, &TEnvioAgenda::Verifica);
 }

@@ -45,6 +45,9 @@
 #include "billing/ui/RegistroJanelas.h"
 #define VEK_REGISTRA_JANELAS_TARIFACAO
 #endif
+#ifdef VEK_COM_RELATORIOS
+#include "reports/ui/RegistroRelatorios.h"
+#endif
 #if defined(VEK_COM_WEB) && __has_include("web/RegistroServicos.h")
 #include "web/RegistroServicos.h"
 #define VEK_REGISTRA_WEB
@@ -82,6 +85,9 @@ void registraServicos()
 #endif
 #ifdef VEK_REGISTRA_WEB
     RegistraServicosWeb();
+#endif
+#ifdef VEK_COM_RELATORIOS
+    RegistraServicosRelatorios();
 #endif
 }
 

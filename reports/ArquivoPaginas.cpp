@@ -1,0 +1,86 @@
+#include "reports/ArquivoPaginas.h"
+#include "platform/VekError.h"
+#include <QDataStream>
+
+namespace {
+const QByteArray MarcaArquivo = QByteArrayLiteral("VEKRELATORIO");
+constexpr qint32 VersaoArquivo = 1;
+// A page is a few hundred kilobytes at most; more is a damaged file.
+constexpr qint64 MaiorPagina = 64 * 1024 * 1024;
+
+QString invalido(const QString& arquivo)
+{
+    return QStringLiteral("O arquivo \"%1\" não é um relatório salvo pelo VEK ou está danificado.").arg(arquivo);
+}
+}
+
+TGravaPaginas::TGravaPaginas(const QString& Arquivo, const QString& Titulo, const QSizeF& Pagina)
+    : arquivo_(Arquivo)
+{
+    if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw VekError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(Arquivo, arquivo_.errorString()));
+    QDataStream s(&arquivo_);
+    s.setVersion(QDataStream::Qt_6_4);
+    s.writeRawData(MarcaArquivo.constData(), int(MarcaArquivo.size()));
+    s << VersaoArquivo << Titulo << Pagina;
+}
+
+void TGravaPaginas::Adiciona(const QPicture& Pagina)
+{
+    QDataStream s(&arquivo_);
+    s.setVersion(QDataStream::Qt_6_4);
+    const QByteArray dados(Pagina.data(), Pagina.size());
+    s << qint64(dados.size());
+    s.writeRawData(dados.constData(), int(dados.size()));
+}
+
+void TGravaPaginas::Fecha()
+{
+    const bool ok = arquivo_.error() == QFileDevice::NoError && arquivo_.flush();
+    const QString erro = arquivo_.errorString();
+    arquivo_.close();
+    if (!ok)
+        throw VekError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo_.fileName(), erro));
+}
+
+TLePaginas::TLePaginas(const QString& Arquivo) : arquivo_(Arquivo)
+{
+    if (!arquivo_.open(QIODevice::ReadOnly))
+        throw VekError(QStringLiteral("Não foi possível abrir \"%1\": %2").arg(Arquivo, arquivo_.errorString()));
+    QDataStream s(&arquivo_);
+    s.setVersion(QDataStream::Qt_6_4);
+    QByteArray marca(MarcaArquivo.size(), '\0');
+    qint32 versao = 0;
+    if (s.readRawData(marca.data(), int(marca.size())) != marca.size() || marca != MarcaArquivo)
+        throw VekError(invalido(Arquivo));
+    s >> versao >> titulo_ >> pagina_;
+    if (s.status() != QDataStream::Ok || versao != VersaoArquivo || !pagina_.isValid() || pagina_.isEmpty())
+        throw VekError(invalido(Arquivo));
+    while (!s.atEnd()) {
+        qint64 tamanho = 0;
+        s >> tamanho;
+        const qint64 inicio = arquivo_.pos();
+        if (s.status() != QDataStream::Ok || tamanho <= 0 || tamanho > MaiorPagina
+            || inicio + tamanho > arquivo_.size())
+            throw VekError(invalido(Arquivo));
+        posicoes_ << inicio - qint64(sizeof(qint64));
+        arquivo_.seek(inicio + tamanho);
+    }
+}
+
+QPicture TLePaginas::Le(int Indice)
+{
+    if (Indice < 0 || Indice >= posicoes_.size())
+        throw VekError(QStringLiteral("Página %1 não existe no relatório.").arg(Indice + 1));
+    arquivo_.seek(posicoes_[Indice]);
+    QDataStream s(&arquivo_);
+    s.setVersion(QDataStream::Qt_6_4);
+    qint64 tamanho = 0;
+    s >> tamanho;
+    QByteArray dados(tamanho, '\0');
+    QPicture figura;
+    if (s.readRawData(dados.data(), int(tamanho)) != tamanho)
+        throw VekError(invalido(arquivo_.fileName()));
+    figura.setData(dados.constData(), uint(tamanho));
+    return figura;
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <QFile>
+#include <QList>
+#include <QPicture>
+#include <QSizeF>
+#include <QString>
+
+// The saved report: the pages as the report drew them, each a recorded
+// picture, so that it prints again exactly. Written a page at a time and read
+// a page at a time (only the pages' places are kept in memory).
+//   "VEKRELATORIO" version(1) title paper(points) then, per page, its bytes.
+
+class TGravaPaginas {
+public:
+    // Throws VekError when the file cannot be written.
+    TGravaPaginas(const QString& Arquivo, const QString& Titulo, const QSizeF& Pagina);
+    void Adiciona(const QPicture& Pagina);
+    // Throws VekError when the file could not be written whole.
+    void Fecha();
+
+private:
+    QFile arquivo_;
+};
+
+class TLePaginas {
+public:
+    // Throws VekError when the file is no saved report of ours or is cut short.
+    explicit TLePaginas(const QString& Arquivo);
+    int Paginas() const { return int(posicoes_.size()); }
+    const QString& Titulo() const { return titulo_; }
+    const QSizeF& Pagina() const { return pagina_; }
+    QPicture Le(int Indice);
+
+private:
+    QFile arquivo_;
+    QString titulo_;
+    QSizeF pagina_;
+    QList<qint64> posicoes_;
+};

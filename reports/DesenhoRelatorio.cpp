@@ -1,0 +1,162 @@
+#include "reports/DesenhoRelatorio.h"
+#include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+
+namespace {
+constexpr double Margem = 28;
+constexpr double AlturaLinha = 11;
+constexpr double AlturaCabecalho = 62;
+constexpr double AlturaRodape = 26;
+
+QFont fonteRelatorio(int tamanho, bool negrito = false)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(tamanho);
+    f.setBold(negrito);
+    return f;
+}
+}
+
+QSizeF TamanhoPagina(const TLayoutRelatorio& Layout)
+{
+    const QSizeF s = PaginaDoLayout(Layout).size(QPageSize::Point);
+    return Layout.Paisagem ? s.transposed() : s;
+}
+
+QPageSize PaginaDoLayout(const TLayoutRelatorio& Layout)
+{
+    return QPageSize(Layout.Carta ? QPageSize::Letter : QPageSize::A4);
+}
+
+TDesenhoRelatorio::TDesenhoRelatorio(const TLayoutRelatorio& Layout, const QDateTime& Impressao)
+    : layout_(Layout), impressao_(Impressao), pagina_(TamanhoPagina(Layout))
+{
+    if (!Layout.ArquivoLogo.isEmpty() && QFile::exists(Layout.ArquivoLogo))
+        logo_.load(Layout.ArquivoLogo);
+    int total = 0;
+    for (const TColunaRelatorio& c : Layout.Colunas)
+        total += qMax(1, c.Largura);
+    const double largura = pagina_.width() - 2 * Margem;
+    double x = Margem;
+    for (const TColunaRelatorio& c : Layout.Colunas) {
+        xs_ << x;
+        x += largura * qMax(1, c.Largura) / qMax(1, total);
+    }
+    xs_ << pagina_.width() - Margem;
+}
+
+void TDesenhoRelatorio::iniciaPagina(TPaginasRelatorio& paginas)
+{
+    p_ = &paginas.NovaPagina();
+    ++numero_;
+    y_ = Margem;
+    QPainter& p = *p_;
+    p.setPen(Qt::black);
+    if (!logo_.isNull())
+        p.drawImage(QRectF(Margem, y_, 80, 36), logo_.scaled(160, 72, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    p.setFont(fonteRelatorio(14, true));
+    p.drawText(QRectF(Margem, y_, pagina_.width() - 2 * Margem, 36), Qt::AlignCenter, layout_.Titulo);
+    y_ += 40;
+    if (!layout_.Colunas.isEmpty()) {
+        p.setFont(fonteRelatorio(8, true));
+        for (int i = 0; i < layout_.Colunas.size(); ++i)
+            p.drawText(QRectF(xs_[i] + 1, y_, xs_[i + 1] - xs_[i] - 2, AlturaLinha),
+                       layout_.Colunas[i].Alinhamento | Qt::AlignVCenter, layout_.Colunas[i].Titulo);
+        y_ += AlturaLinha + 2;
+        p.drawLine(QPointF(Margem, y_), QPointF(pagina_.width() - Margem, y_));
+        y_ += 3;
+    }
+    y_ = qMax(y_, Margem + AlturaCabecalho - (layout_.Colunas.isEmpty() ? 16 : 0));
+}
+
+void TDesenhoRelatorio::terminaPagina()
+{
+    if (!p_)
+        return;
+    QPainter& p = *p_;
+    const double topo = pagina_.height() - Margem - AlturaRodape;
+    const double largura = pagina_.width() - 2 * Margem;
+    p.drawLine(QPointF(Margem, topo), QPointF(Margem + largura, topo));
+    p.setFont(fonteRelatorio(8));
+    const QRectF faixa(Margem, topo + 4, largura, AlturaLinha);
+    p.drawText(faixa, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VEK - NORLIT"));
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    p.drawText(faixa, Qt::AlignHCenter | Qt::AlignVCenter,
+               QStringLiteral("Data/Hora ") + br.toString(impressao_, QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    p.drawText(faixa, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Pagina - ") + QString::number(numero_));
+    p_ = nullptr;
+}
+
+void TDesenhoRelatorio::garante(double altura, TPaginasRelatorio& paginas)
+{
+    if (p_ && y_ + altura <= pagina_.height() - Margem - AlturaRodape - 2)
+        return;
+    terminaPagina();
+    iniciaPagina(paginas);
+}
+
+void TDesenhoRelatorio::linhaCheia(const QString& texto, bool negrito)
+{
+    p_->setFont(fonteRelatorio(8, negrito));
+    p_->drawText(QRectF(Margem, y_, pagina_.width() - 2 * Margem, AlturaLinha), Qt::AlignLeft | Qt::AlignVCenter,
+                 texto);
+    y_ += AlturaLinha;
+}
+
+int TDesenhoRelatorio::Desenha(TFonteRelatorio& Fonte, TPaginasRelatorio& Paginas)
+{
+    numero_ = 0;
+    p_ = nullptr;
+    // The report prints even when empty, and a chart fills its one page.
+    garante(0, Paginas);
+    if (layout_.Grafico) {
+        const QRectF area(Margem, y_, pagina_.width() - 2 * Margem,
+                          pagina_.height() - Margem - AlturaRodape - 4 - y_);
+        p_->save();
+        layout_.Grafico(*p_, area);
+        p_->restore();
+    }
+    const QFont normal = fonteRelatorio(8);
+    TItemRelatorio item;
+    while (Fonte.Proximo(item)) {
+        switch (item.Tipo) {
+        case TItemRelatorio::Detalhe: {
+            garante(AlturaLinha, Paginas);
+            QPainter& p = *p_;
+            p.setFont(normal);
+            const QFontMetricsF m(normal, p.device());
+            for (int i = 0; i < xs_.size() - 1 && i < item.Textos.size(); ++i) {
+                const double w = xs_[i + 1] - xs_[i] - 2;
+                const QString& t = item.Textos[i];
+                p.drawText(QRectF(xs_[i] + 1, y_, w, AlturaLinha), layout_.Colunas[i].Alinhamento | Qt::AlignVCenter,
+                           m.horizontalAdvance(t) > w ? m.elidedText(t, Qt::ElideRight, w) : t);
+            }
+            y_ += AlturaLinha;
+            break;
+        }
+        case TItemRelatorio::CabecalhoGrupo:
+            // A group header never ends a page alone.
+            garante(AlturaLinha * (item.Textos.size() + 1) + 4, Paginas);
+            y_ += 4;
+            for (const QString& t : item.Textos)
+                linhaCheia(t, true);
+            break;
+        case TItemRelatorio::RodapeGrupo:
+        case TItemRelatorio::Resumo:
+            garante(AlturaLinha * item.Textos.size() + 6, Paginas);
+            y_ += 2;
+            p_->drawLine(QPointF(Margem, y_), QPointF(pagina_.width() - Margem, y_));
+            y_ += 2;
+            for (const QString& t : item.Textos)
+                linhaCheia(t, item.Tipo == TItemRelatorio::Resumo);
+            y_ += 2;
+            break;
+        }
+    }
+    terminaPagina();
+    Paginas.Termina();
+    return numero_;
+}

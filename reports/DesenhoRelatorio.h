@@ -1,0 +1,47 @@
+#pragma once
+#include "reports/ItemRelatorio.h"
+#include "reports/LayoutRelatorio.h"
+#include <QDateTime>
+#include <QImage>
+#include <QPageSize>
+#include <QSizeF>
+
+class QPainter;
+
+// Where the pages go: each page is drawn in points (1/72 inch) from the
+// top-left corner of the paper.
+class TPaginasRelatorio {
+public:
+    virtual ~TPaginasRelatorio() = default;
+    // The painter of a new page (the first call starts the first page).
+    virtual QPainter& NovaPagina() = 0;
+    // After the last page.
+    virtual void Termina() = 0;
+};
+
+// The paper of a layout, in points.
+QSizeF TamanhoPagina(const TLayoutRelatorio& Layout);
+QPageSize PaginaDoLayout(const TLayoutRelatorio& Layout);
+
+// Lays a report out on pages as its items come: bands of header, column
+// captions, rows, group bands, summary and footer. Answers the page count.
+class TDesenhoRelatorio {
+public:
+    TDesenhoRelatorio(const TLayoutRelatorio& Layout, const QDateTime& Impressao);
+    int Desenha(TFonteRelatorio& Fonte, TPaginasRelatorio& Paginas);
+
+private:
+    void iniciaPagina(TPaginasRelatorio& paginas);
+    void terminaPagina();
+    void linhaCheia(const QString& texto, bool negrito);
+    void garante(double altura, TPaginasRelatorio& paginas);
+
+    const TLayoutRelatorio& layout_;
+    QDateTime impressao_;
+    QImage logo_;
+    QSizeF pagina_;
+    QList<double> xs_;            // left edge of each column, then the right edge
+    QPainter* p_ = nullptr;
+    double y_ = 0;
+    int numero_ = 0;
+};

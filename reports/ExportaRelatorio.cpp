@@ -1,0 +1,459 @@
+#include "reports/ExportaRelatorio.h"
+#include "reports/ArquivoPaginas.h"
+#include "reports/DesenhoRelatorio.h"
+#include "reports/PaginasRelatorio.h"
+#include "platform/VekError.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QTextStream>
+#include <xlsxwriter.h>
+
+namespace {
+
+QString falhaGravacao(const QString& arquivo, const QString& motivo)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\".\r\n%2").arg(arquivo, motivo);
+}
+
+// The data formats see the report as rows: the column captions, then each
+// item as it comes.
+class TSaidaDados {
+public:
+    virtual ~TSaidaDados() = default;
+    virtual void Inicio(const TLayoutRelatorio& Layout) = 0;
+    virtual void Item(const TItemRelatorio& Item) = 0;
+    virtual void Fim() = 0;
+};
+
+void percorre(const TRelatorio& r, TSaidaDados& saida)
+{
+    const std::unique_ptr<TFonteRelatorio> fonte = r.AbreFonte();
+    saida.Inicio(r.Layout);
+    TItemRelatorio item;
+    while (fonte->Proximo(item))
+        saida.Item(item);
+    saida.Fim();
+}
+
+// A text file written whole or not at all.
+class TArquivoTexto {
+public:
+    explicit TArquivoTexto(const QString& arquivo) : arquivo_(arquivo)
+    {
+        if (!arquivo_.open(QIODevice::WriteOnly))
+            throw VekError(falhaGravacao(arquivo, arquivo_.errorString()));
+        s_.setDevice(&arquivo_);
+        s_.setEncoding(QStringConverter::Utf8);
+    }
+    QTextStream& s() { return s_; }
+    void Confirma()
+    {
+        s_.flush();
+        if (s_.status() != QTextStream::Ok || !arquivo_.commit())
+            throw VekError(falhaGravacao(arquivo_.fileName(), arquivo_.errorString()));
+    }
+
+private:
+    QSaveFile arquivo_;
+    QTextStream s_;
+};
+
+class TSaidaTexto : public TSaidaDados {
+public:
+    explicit TSaidaTexto(const QString& arquivo) : f_(arquivo) {}
+    void Inicio(const TLayoutRelatorio& l) override
+    {
+        for (const TColunaRelatorio& c : l.Colunas)
+            larguras_ << qMax(1, c.Largura);
+        f_.s() << l.Titulo << "\r\n\r\n";
+        QStringList titulos;
+        for (const TColunaRelatorio& c : l.Colunas)
+            titulos << c.Titulo;
+        linha(titulos);
+        int total = 0;
+        for (int w : larguras_)
+            total += w + 1;
+        f_.s() << QString(qMax(0, total - 1), QLatin1Char('-')) << "\r\n";
+    }
+    void Item(const TItemRelatorio& i) override
+    {
+        if (i.Tipo == TItemRelatorio::Detalhe) {
+            linha(i.Textos);
+            return;
+        }
+        for (const QString& t : i.Textos)
+            f_.s() << t << "\r\n";
+    }
+    void Fim() override { f_.Confirma(); }
+
+private:
+    void linha(const QStringList& textos)
+    {
+        QStringList partes;
+        for (int c = 0; c < larguras_.size(); ++c)
+            partes << textos.value(c).left(larguras_[c]).leftJustified(larguras_[c]);
+        f_.s() << partes.join(QLatin1Char(' ')).trimmed() << "\r\n";
+    }
+    TArquivoTexto f_;
+    QList<int> larguras_;
+};
+
+class TSaidaCsv : public TSaidaDados {
+public:
+    explicit TSaidaCsv(const QString& arquivo) : f_(arquivo) {}
+    void Inicio(const TLayoutRelatorio& l) override
+    {
+        QStringList titulos;
+        for (const TColunaRelatorio& c : l.Colunas)
+            titulos << c.Titulo;
+        linha(titulos);
+    }
+    void Item(const TItemRelatorio& i) override
+    {
+        if (i.Tipo == TItemRelatorio::Detalhe)
+            linha(i.Textos);
+        else
+            for (const QString& t : i.Textos)
+                linha({t});
+    }
+    void Fim() override { f_.Confirma(); }
+
+private:
+    void linha(const QStringList& textos)
+    {
+        QStringList campos;
+        for (QString t : textos) {
+            if (t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n'))
+                || t.contains(QLatin1Char('\r')))
+                t = QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            campos << t;
+        }
+        f_.s() << campos.join(QLatin1Char(',')) << "\r\n";
+    }
+    TArquivoTexto f_;
+};
+
+class TSaidaHtml : public TSaidaDados {
+public:
+    explicit TSaidaHtml(const QString& arquivo) : f_(arquivo) {}
+    void Inicio(const TLayoutRelatorio& l) override
+    {
+        colunas_ = int(l.Colunas.size());
+        QTextStream& s = f_.s();
+        s << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/><title>" << l.Titulo.toHtmlEscaped()
+          << "</title></head>\n<body>\n<h1>" << l.Titulo.toHtmlEscaped() << "</h1>\n<table border=\"1\">\n<tr>";
+        for (const TColunaRelatorio& c : l.Colunas)
+            s << "<th>" << c.Titulo.toHtmlEscaped() << "</th>";
+        s << "</tr>\n";
+    }
+    void Item(const TItemRelatorio& i) override
+    {
+        QTextStream& s = f_.s();
+        if (i.Tipo == TItemRelatorio::Detalhe) {
+            s << "<tr>";
+            for (int c = 0; c < colunas_; ++c)
+                s << "<td>" << i.Textos.value(c).toHtmlEscaped() << "</td>";
+            s << "</tr>\n";
+            return;
+        }
+        const char* marca = "th";
+        for (const QString& t : i.Textos)
+            s << "<tr><" << marca << " colspan=\"" << qMax(1, colunas_) << "\">" << t.toHtmlEscaped() << "</" << marca
+              << "></tr>\n";
+    }
+    void Fim() override
+    {
+        f_.s() << "</table>\n</body></html>\n";
+        f_.Confirma();
+    }
+
+private:
+    TArquivoTexto f_;
+    int colunas_ = 0;
+};
+
+QString rtf(const QString& t)
+{
+    QString r;
+    for (QChar c : t) {
+        const ushort u = c.unicode();
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}'))
+            r += QLatin1Char('\\') + c;
+        else if (u < 0x80)
+            r += c;
+        else
+            r += QStringLiteral("\\u%1?").arg(qint16(u));
+    }
+    return r;
+}
+
+// A word-processor file (RTF): the title and one table.
+class TSaidaRtf : public TSaidaDados {
+public:
+    explicit TSaidaRtf(const QString& arquivo) : f_(arquivo) {}
+    void Inicio(const TLayoutRelatorio& l) override
+    {
+        int total = 0;
+        for (const TColunaRelatorio& c : l.Colunas)
+            total += qMax(1, c.Largura);
+        int x = 0;
+        for (const TColunaRelatorio& c : l.Colunas) {
+            x += 9600 * qMax(1, c.Largura) / qMax(1, total);
+            bordas_ << x;
+        }
+        f_.s() << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}\\fs16\n{\\pard\\qc\\b\\fs28 " << rtf(l.Titulo)
+               << "\\b0\\fs16\\par}\n";
+        QStringList titulos;
+        for (const TColunaRelatorio& c : l.Colunas)
+            titulos << c.Titulo;
+        linha(titulos, true);
+    }
+    void Item(const TItemRelatorio& i) override
+    {
+        if (i.Tipo == TItemRelatorio::Detalhe) {
+            linha(i.Textos, false);
+            return;
+        }
+        for (const QString& t : i.Textos)
+            f_.s() << "{\\pard\\b " << rtf(t) << "\\b0\\par}\n";
+    }
+    void Fim() override
+    {
+        f_.s() << "}\n";
+        f_.Confirma();
+    }
+
+private:
+    void linha(const QStringList& textos, bool negrito)
+    {
+        QTextStream& s = f_.s();
+        s << "\\trowd\\trgaph60";
+        for (int b : bordas_)
+            s << "\\cellx" << b;
+        s << "\n";
+        for (int c = 0; c < bordas_.size(); ++c)
+            s << "\\pard\\intbl" << (negrito ? "\\b " : " ") << rtf(textos.value(c)) << (negrito ? "\\b0" : "")
+              << "\\cell";
+        s << "\\row\n";
+    }
+    TArquivoTexto f_;
+    QList<int> bordas_;
+};
+
+// A spreadsheet written to a temporary name and then put in place.
+class TSaidaPlanilha : public TSaidaDados {
+public:
+    explicit TSaidaPlanilha(const QString& arquivo) : arquivo_(arquivo), temporario_(arquivo + QStringLiteral(".tmp"))
+    {
+        livro_ = workbook_new(QFile::encodeName(temporario_).constData());
+        if (!livro_)
+            throw VekError(falhaGravacao(arquivo, QStringLiteral("A planilha não pôde ser criada.")));
+        folha_ = workbook_add_worksheet(livro_, nullptr);
+        negrito_ = workbook_add_format(livro_);
+        format_set_bold(negrito_);
+    }
+    ~TSaidaPlanilha() override
+    {
+        if (livro_) {
+            workbook_close(livro_);
+            QFile::remove(temporario_);
+        }
+    }
+    void Inicio(const TLayoutRelatorio& l) override
+    {
+        escreve(0, l.Titulo, negrito_);
+        linha_ = 2;
+        for (int c = 0; c < l.Colunas.size(); ++c) {
+            escreve(c, l.Colunas[c].Titulo, negrito_);
+            worksheet_set_column(folha_, lxw_col_t(c), lxw_col_t(c), qMax(4, l.Colunas[c].Largura) + 1.0, nullptr);
+        }
+        ++linha_;
+    }
+    void Item(const TItemRelatorio& i) override
+    {
+        if (i.Tipo == TItemRelatorio::Detalhe) {
+            for (int c = 0; c < i.Textos.size(); ++c)
+                escreve(c, i.Textos[c], nullptr);
+            ++linha_;
+            return;
+        }
+        for (const QString& t : i.Textos) {
+            escreve(0, t, negrito_);
+            ++linha_;
+        }
+    }
+    void Fim() override
+    {
+        lxw_workbook* livro = livro_;
+        livro_ = nullptr;
+        const lxw_error erro = workbook_close(livro);
+        if (erro != LXW_NO_ERROR) {
+            QFile::remove(temporario_);
+            throw VekError(falhaGravacao(arquivo_, QString::fromUtf8(lxw_strerror(erro))));
+        }
+        QFile::remove(arquivo_);
+        if (!QFile::rename(temporario_, arquivo_)) {
+            QFile::remove(temporario_);
+            throw VekError(falhaGravacao(arquivo_, QStringLiteral("O arquivo não pôde ser substituído.")));
+        }
+    }
+
+private:
+    void escreve(int coluna, const QString& texto, lxw_format* formato)
+    {
+        // A sheet holds 1,048,576 rows; the rest of a longer report is left out.
+        if (linha_ >= LXW_ROW_MAX || texto.isEmpty())
+            return;
+        worksheet_write_string(folha_, lxw_row_t(linha_), lxw_col_t(coluna), texto.toUtf8().constData(), formato);
+    }
+    QString arquivo_;
+    QString temporario_;
+    lxw_workbook* livro_ = nullptr;
+    lxw_worksheet* folha_ = nullptr;
+    lxw_format* negrito_ = nullptr;
+    qint64 linha_ = 0;
+};
+
+QString nomePagina(const QString& arquivo, int numero)
+{
+    if (numero == 1)
+        return arquivo;
+    const QFileInfo i(arquivo);
+    return i.dir().filePath(i.completeBaseName() + QStringLiteral("-%1.").arg(numero) + i.suffix());
+}
+
+int exportaPaginas(const TRelatorio& r, TFormatoExportacao formato, const QString& arquivo, const QDateTime& impressao)
+{
+    const QSizeF pagina = TamanhoPagina(r.Layout);
+    TDesenhoRelatorio desenho(r.Layout, impressao);
+    const std::unique_ptr<TFonteRelatorio> fonte = r.AbreFonte();
+    if (formato == TFormatoExportacao::Pdf) {
+        const QString temporario = arquivo + QStringLiteral(".tmp");
+        int paginas = 0;
+        {
+            QPdfWriter pdf(temporario);
+            pdf.setTitle(r.Layout.Titulo);
+            pdf.setCreator(QStringLiteral("VEK - NORLIT"));
+            pdf.setResolution(300);
+            TPaginasDispositivo destino(pdf, pagina);
+            try {
+                paginas = desenho.Desenha(*fonte, destino);
+            } catch (...) {
+                destino.Termina();
+                QFile::remove(temporario);
+                throw;
+            }
+        }
+        QFile::remove(arquivo);
+        if (!QFile::rename(temporario, arquivo)) {
+            QFile::remove(temporario);
+            throw VekError(falhaGravacao(arquivo, QStringLiteral("O arquivo não pôde ser criado.")));
+        }
+        return paginas;
+    }
+    if (formato == TFormatoExportacao::Relatorio) {
+        const QString temporario = arquivo + QStringLiteral(".tmp");
+        int paginas = 0;
+        try {
+            TGravaPaginas grava(temporario, r.Layout.Titulo, pagina);
+            TPaginasFiguras destino([&](const QPicture& p) { grava.Adiciona(p); });
+            paginas = desenho.Desenha(*fonte, destino);
+            grava.Fecha();
+        } catch (...) {
+            QFile::remove(temporario);
+            throw;
+        }
+        QFile::remove(arquivo);
+        if (!QFile::rename(temporario, arquivo))
+            throw VekError(falhaGravacao(arquivo, QStringLiteral("O arquivo não pôde ser criado.")));
+        return paginas;
+    }
+    int numero = 0;
+    TPaginasFiguras destino([&](const QPicture& p) {
+        const QString nome = nomePagina(arquivo, ++numero);
+        if (formato == TFormatoExportacao::Png) {
+            // 144 dots per inch.
+            QImage imagem((pagina * 2).toSize(), QImage::Format_RGB32);
+            imagem.fill(Qt::white);
+            QPainter painter(&imagem);
+            painter.setRenderHint(QPainter::Antialiasing);
+            TocaPagina(p, pagina, painter, QRectF(QPointF(0, 0), pagina * 2));
+            painter.end();
+            if (!imagem.save(nome, "PNG"))
+                throw VekError(falhaGravacao(nome, QStringLiteral("A figura não pôde ser gravada.")));
+        } else {
+            QSvgGenerator svg;
+            svg.setFileName(nome);
+            svg.setSize(pagina.toSize());
+            svg.setViewBox(QRectF(QPointF(0, 0), pagina));
+            svg.setResolution(72);
+            svg.setTitle(r.Layout.Titulo);
+            QPainter painter;
+            if (!painter.begin(&svg))
+                throw VekError(falhaGravacao(nome, QStringLiteral("A figura não pôde ser gravada.")));
+            TocaPagina(p, pagina, painter, QRectF(QPointF(0, 0), pagina));
+            painter.end();
+        }
+    });
+    return desenho.Desenha(*fonte, destino);
+}
+
+} // namespace
+
+QList<TInfoFormato> FormatosDoLayout(TExportacoes Conjunto)
+{
+    QList<TInfoFormato> f{{TFormatoExportacao::Relatorio, QStringLiteral("Relatório VEK (*.qrp)"), QStringLiteral("qrp")}};
+    const QList<TInfoFormato> listas{
+        {TFormatoExportacao::Texto, QStringLiteral("Arquivo texto (*.txt)"), QStringLiteral("txt")},
+        {TFormatoExportacao::Csv, QStringLiteral("Arquivo CSV (*.csv)"), QStringLiteral("csv")},
+        {TFormatoExportacao::Html, QStringLiteral("Página HTML (*.html)"), QStringLiteral("html")},
+        {TFormatoExportacao::Planilha, QStringLiteral("Planilha Excel (*.xlsx)"), QStringLiteral("xlsx")},
+        {TFormatoExportacao::Pdf, QStringLiteral("Arquivo PDF (*.pdf)"), QStringLiteral("pdf")},
+    };
+    switch (Conjunto) {
+    case TExportacoes::Listas:
+        f << listas;
+        break;
+    case TExportacoes::ListasRtf:
+        f << listas << TInfoFormato{TFormatoExportacao::Rtf, QStringLiteral("Documento RTF (*.rtf)"), QStringLiteral("rtf")};
+        break;
+    case TExportacoes::Figura:
+        f << TInfoFormato{TFormatoExportacao::Png, QStringLiteral("Figura PNG (*.png)"), QStringLiteral("png")}
+          << TInfoFormato{TFormatoExportacao::Svg, QStringLiteral("Figura SVG (*.svg)"), QStringLiteral("svg")};
+        break;
+    case TExportacoes::Nenhuma:
+        break;
+    }
+    return f;
+}
+
+int ExportaRelatorio(const TRelatorio& Relatorio, TFormatoExportacao Formato, const QString& Arquivo,
+                     const QDateTime& Impressao)
+{
+    std::unique_ptr<TSaidaDados> saida;
+    switch (Formato) {
+    case TFormatoExportacao::Texto:
+        saida = std::make_unique<TSaidaTexto>(Arquivo);
+        break;
+    case TFormatoExportacao::Csv:
+        saida = std::make_unique<TSaidaCsv>(Arquivo);
+        break;
+    case TFormatoExportacao::Html:
+        saida = std::make_unique<TSaidaHtml>(Arquivo);
+        break;
+    case TFormatoExportacao::Rtf:
+        saida = std::make_unique<TSaidaRtf>(Arquivo);
+        break;
+    case TFormatoExportacao::Planilha:
+        saida = std::make_unique<TSaidaPlanilha>(Arquivo);
+        break;
+    default:
+        return exportaPaginas(Relatorio, Formato, Arquivo, Impressao);
+    }
+    percorre(Relatorio, *saida);
+    return 0;
+}

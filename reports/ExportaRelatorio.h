@@ -1,0 +1,26 @@
+#pragma once
+#include "reports/Relatorio.h"
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The files a report is saved as. Each throws VekError when the file cannot
+// be written and then leaves no half-written file behind.
+
+enum class TFormatoExportacao { Texto, Csv, Html, Planilha, Pdf, Rtf, Png, Svg, Relatorio };
+
+struct TInfoFormato {
+    TFormatoExportacao Formato;
+    QString Filtro;      // "Arquivo PDF (*.pdf)"
+    QString Extensao;    // "pdf"
+};
+
+// The formats the preview's save dialog offers for a layout's set, the saved
+// report first.
+QList<TInfoFormato> FormatosDoLayout(TExportacoes Conjunto);
+
+// Answers the page count for paged formats, 0 for data formats. Pictures
+// (PNG, SVG) go one file a page: the first as named, the next ones with
+// "-2", "-3" ... before the extension.
+int ExportaRelatorio(const TRelatorio& Relatorio, TFormatoExportacao Formato, const QString& Arquivo,
+                     const QDateTime& Impressao);

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// One piece of a report as its data yields it, in print order. A detail row
+// holds one text per column; the other kinds hold lines that run the width
+// of the page.
+struct TItemRelatorio {
+    enum Tipo { Detalhe, CabecalhoGrupo, RodapeGrupo, Resumo };
+    Tipo Tipo = Detalhe;
+    QStringList Textos;
+};
+
+// The data of one run of a report, read once, front to back: the pages are
+// laid out as the items come, so no run holds the whole report in memory.
+class TFonteRelatorio {
+public:
+    virtual ~TFonteRelatorio() = default;
+    // The next item; false at the end.
+    virtual bool Proximo(TItemRelatorio& Item) = 0;
+};

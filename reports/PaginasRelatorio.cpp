@@ -1,0 +1,90 @@
+#include "reports/PaginasRelatorio.h"
+#include "platform/VekError.h"
+#include "reports/ArquivoPaginas.h"
+#include <QImage>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+
+TPaginasDispositivo::TPaginasDispositivo(QPagedPaintDevice& Dispositivo, const QSizeF& Pagina)
+    : dispositivo_(Dispositivo), pagina_(Pagina)
+{
+    const bool paisagem = Pagina.width() > Pagina.height();
+    const QPageSize papel(paisagem ? Pagina.transposed() : Pagina, QPageSize::Point);
+    dispositivo_.setPageLayout(QPageLayout(papel, paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                           QMarginsF(0, 0, 0, 0)));
+}
+
+QPainter& TPaginasDispositivo::NovaPagina()
+{
+    if (!painter_.isActive()) {
+        if (!painter_.begin(&dispositivo_))
+            throw VekError(QStringLiteral("Não foi possível iniciar a impressão."));
+    } else if (!dispositivo_.newPage()) {
+        throw VekError(QStringLiteral("Não foi possível iniciar uma nova página."));
+    }
+    painter_.resetTransform();
+    painter_.setWindow(0, 0, qRound(pagina_.width()), qRound(pagina_.height()));
+    painter_.setViewport(0, 0, dispositivo_.width(), dispositivo_.height());
+    return painter_;
+}
+
+void TPaginasDispositivo::Termina()
+{
+    if (painter_.isActive())
+        painter_.end();
+}
+
+QPainter& TPaginasFiguras::NovaPagina()
+{
+    fecha();
+    figura_ = QPicture();
+    painter_.begin(&figura_);
+    return painter_;
+}
+
+void TPaginasFiguras::fecha()
+{
+    if (!painter_.isActive())
+        return;
+    painter_.end();
+    entrega_(figura_);
+}
+
+void TPaginasFiguras::Termina()
+{
+    fecha();
+}
+
+void TocaPagina(const QPicture& Pagina, const QSizeF& TamanhoPontos, QPainter& Painter, const QRectF& Alvo)
+{
+    Painter.save();
+    Painter.translate(Alvo.topLeft());
+    Painter.scale(Alvo.width() / TamanhoPontos.width(), Alvo.height() / TamanhoPontos.height());
+    Painter.setClipRect(QRectF(QPointF(0, 0), TamanhoPontos));
+    QPicture copia = Pagina;
+    copia.play(&Painter);
+    Painter.restore();
+}
+
+void ImprimePaginas(TLePaginas& Paginas, QPagedPaintDevice& Dispositivo, int Primeira, int Ultima)
+{
+    // A recorded page loses its text when played straight onto a PDF or a
+    // printer: each page goes as a picture at the device's resolution (at
+    // most 300 dots per inch), which prints it exactly as it was drawn.
+    const QSizeF pontos = Paginas.Pagina();
+    const double dpi = qBound(72, Dispositivo.logicalDpiX(), 300);
+    const QSize tamanho = (pontos * (dpi / 72.0)).toSize();
+    TPaginasDispositivo destino(Dispositivo, pontos);
+    for (int i = qMax(0, Primeira); i <= Ultima && i < Paginas.Paginas(); ++i) {
+        QImage imagem(tamanho, QImage::Format_RGB32);
+        imagem.fill(Qt::white);
+        {
+            QPainter p(&imagem);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            TocaPagina(Paginas.Le(i), pontos, p, QRectF(QPointF(0, 0), QSizeF(tamanho)));
+        }
+        destino.NovaPagina().drawImage(QRectF(QPointF(0, 0), pontos), imagem);
+    }
+    destino.Termina();
+}

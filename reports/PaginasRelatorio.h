@@ -1,0 +1,45 @@
+#pragma once
+#include "reports/DesenhoRelatorio.h"
+#include <QPainter>
+#include <QPicture>
+#include <functional>
+
+class QPagedPaintDevice;
+class TGravadorPaginas;
+
+// Pages onto a paged device (a PDF file, a printer), in points.
+class TPaginasDispositivo : public TPaginasRelatorio {
+public:
+    // Sets the device's paper to the page's (in points), without margins of its own.
+    TPaginasDispositivo(QPagedPaintDevice& Dispositivo, const QSizeF& Pagina);
+    QPainter& NovaPagina() override;
+    void Termina() override;
+
+private:
+    QPagedPaintDevice& dispositivo_;
+    QSizeF pagina_;
+    QPainter painter_;
+};
+
+// Each page as its own picture, handed on when it is done (a PNG or SVG file
+// per page, the saved-report file).
+class TPaginasFiguras : public TPaginasRelatorio {
+public:
+    using Entrega = std::function<void(const QPicture&)>;
+    explicit TPaginasFiguras(Entrega AoTerminarPagina) : entrega_(std::move(AoTerminarPagina)) {}
+    QPainter& NovaPagina() override;
+    void Termina() override;
+
+private:
+    void fecha();
+    Entrega entrega_;
+    QPicture figura_;
+    QPainter painter_;
+};
+
+// Plays a recorded page, drawn in points, into a rectangle of a painter.
+void TocaPagina(const QPicture& Pagina, const QSizeF& TamanhoPontos, QPainter& Painter, const QRectF& Alvo);
+
+class TLePaginas;
+// Prints pages Primeira to Ultima (from 0) of a saved report onto a device.
+void ImprimePaginas(TLePaginas& Paginas, QPagedPaintDevice& Dispositivo, int Primeira, int Ultima);

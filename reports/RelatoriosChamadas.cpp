@@ -1,0 +1,270 @@
+#include "reports/RelatoriosChamadas.h"
+#include "billing/FiltroTarifacao.h"
+#include "core/util/Util.h"
+#include "reports/FonteConsulta.h"
+#include "terminal/live/TextosTerminal.h"
+#include <QDir>
+#include <QLocale>
+#include <memory>
+
+namespace {
+
+using namespace RegrasRelChamadas;
+
+QString dataBr(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString horaTexto(const TXQuery& q)
+{
+    const QTime h = q.field(QStringLiteral("HORA")).asTime();
+    return h.isValid() ? h.toString(QStringLiteral("HH:mm:ss")) : QString();
+}
+
+// The mask "#0.00": no grouping, the decimal comma.
+QString mascaraValor(qint64 centavos)
+{
+    const QString sinal = centavos < 0 ? QStringLiteral("-") : QString();
+    const qint64 a = centavos < 0 ? -centavos : centavos;
+    return sinal + QStringLiteral("%1,%2").arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString texto(const TXQuery& q, const char* campo)
+{
+    const TXField f = q.field(QLatin1String(campo));
+    return f.isNull() ? QString() : f.asString().trimmed();
+}
+
+TColunaRelatorio col(const char* titulo, int largura, Qt::Alignment a = Qt::AlignLeft)
+{
+    return {QString::fromUtf8(titulo), largura, a};
+}
+
+// Tariff and cost of a billing row. In the billing list a row without a
+// tariff (-1, or a value that is no number) prints no cost and adds none; the
+// per-extension list prints and sums every cost with its mask.
+void tarifaCusto(const TXQuery& q, QString& tarifa, QString& custo, qint64& centavos, bool mascara)
+{
+    const QString t = texto(q, "TARIFA");
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    centavos = Centavos(q.field(QStringLiteral("CUSTO")).isNull() ? 0 : q.field(QStringLiteral("CUSTO")).asFloat());
+    const bool semTarifa = !ok || n == -1;
+    tarifa = !ok ? t : CelulaTarifacao::Tarifa(n);
+    if (mascara) {
+        custo = mascaraValor(centavos);
+    } else if (semTarifa) {
+        custo.clear();
+        centavos = 0;
+    } else {
+        custo = Moeda(centavos);
+    }
+}
+
+QString selecaoTarifacao()
+{
+    return QStringLiteral("SELECT TIPO,TRONCO,RAMAL,RAMALA,NUMERO,DESTINO,SENHA,DATA,HORA,DURACAO,TARIFA,CUSTO FROM CHAMADAS WHERE ");
+}
+
+} // namespace
+
+QString ArquivoLogoRelatorios()
+{
+    return QDir(PastaPrograma()).filePath(QStringLiteral("Logo.bmp"));
+}
+
+QString SqlRelChamadas(const TSqlRelChamadas& c)
+{
+    return QStringLiteral("SELECT TIPO,RAMAL,TRONCO,RAMALA,NUMERO,SENHA,DATA,HORA,DURACAO,RAMAL_LOG,RAMALA_LOG FROM CHAMADAS WHERE ")
+           + c.Condicao + c.Ordem;
+}
+
+QString SqlRelTarifacao(const TSqlRelChamadas& c)
+{
+    return !c.SQL.isEmpty() ? c.SQL : selecaoTarifacao() + c.Condicao + c.Ordem;
+}
+
+QString SqlRelTarifacaoRamal(const TSqlRelChamadas& c)
+{
+    return !c.SQL.isEmpty() ? c.SQL
+                            : selecaoTarifacao() + c.Condicao
+                                  + QStringLiteral(" AND (TIPO = 1) ORDER BY RAMAL, DATA DESC, HORA DESC");
+}
+
+QString SqlRelTarifacaoResumo(const TSqlRelChamadas& c)
+{
+    return !c.SQL.isEmpty() ? c.SQL
+                            : QStringLiteral("SELECT SUM(CUSTO) AS SOMA,RAMAL FROM CHAMADAS WHERE ") + c.Condicao
+                                  + QStringLiteral(" AND (TIPO = 1) GROUP BY RAMAL ORDER BY RAMAL");
+}
+
+TRelatorio RelChamadas(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
+{
+    TRelatorio r;
+    r.Layout.Titulo = QStringLiteral("Relatório de Chamadas - Geral");
+    r.Layout.Colunas = {col("Tipo", 12), col("Linha", 5),  col("Ramal", 16), col("Numero", 24),
+                        col("Data", 10), col("Hora", 8), col("Duração", 9), col("Senha", 12)};
+    r.Layout.ArquivoLogo = ArquivoLogoRelatorios();
+    const QString sql = SqlRelChamadas(Consulta);
+    const QVariantMap valores = Consulta.Valores;
+    r.AbreFonte = [sql, valores, Nomes]() -> std::unique_ptr<TFonteRelatorio> {
+        struct Totais {
+            qint64 linhas = 0, segundos = 0;
+            QDate menor, maior;
+        };
+        auto t = std::make_shared<Totais>();
+        return std::make_unique<TFonteConsulta>(
+            sql, valores,
+            [t, Nomes](const TXQuery& q, QList<TItemRelatorio>& itens) {
+                const QString tipo = texto(q, "TIPO");
+                const QDate data = q.field(QStringLiteral("DATA")).asDate();
+                const TXField d = q.field(QStringLiteral("DURACAO"));
+                const qint64 segundos = d.isNull() ? 0 : d.asLargeInt();
+                ++t->linhas;
+                t->segundos += qMax<qint64>(0, segundos);
+                if (data.isValid()) {
+                    if (!t->menor.isValid() || data < t->menor)
+                        t->menor = data;
+                    if (!t->maior.isValid() || data > t->maior)
+                        t->maior = data;
+                }
+                itens << TItemRelatorio{TItemRelatorio::Detalhe,
+                                        {Tipo(tipo), Linha(texto(q, "TRONCO")),
+                                         Ramal(Nomes, texto(q, "RAMAL"), texto(q, "RAMAL_LOG")),
+                                         Numero(Nomes, texto(q, "NUMERO"), tipo.toInt(), texto(q, "RAMALA_LOG")),
+                                         dataBr(data), horaTexto(q), d.isNull() ? QString() : TextoTempo(segundos),
+                                         Senha(Nomes, texto(q, "SENHA"))}};
+            },
+            [t](QList<TItemRelatorio>& itens) {
+                itens << TItemRelatorio{TItemRelatorio::Resumo,
+                                        {QStringLiteral("Total : %1 chamadas").arg(t->linhas),
+                                         QStringLiteral("Duração total : ") + Horas(t->segundos),
+                                         QStringLiteral("Periodo: %1 à %2").arg(dataBr(t->menor), dataBr(t->maior))}};
+            });
+    };
+    return r;
+}
+
+TRelatorio RelTarifacao(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
+{
+    TRelatorio r;
+    r.Layout.Titulo = QStringLiteral("Relatório de Tarifação");
+    r.Layout.Colunas = {col("Linha", 5),  col("Ramal", 14),   col("Numero", 18),
+                        col("Data", 10),  col("Hora", 8),     col("Duração", 9),
+                        col("Tarifa", 6), col("Custo", 12, Qt::AlignRight), col("Senha", 8),
+                        col("Destino", 20)};
+    r.Layout.ArquivoLogo = ArquivoLogoRelatorios();
+    const QString sql = SqlRelTarifacao(Consulta);
+    const QVariantMap valores = Consulta.Valores;
+    r.AbreFonte = [sql, valores, Nomes]() -> std::unique_ptr<TFonteRelatorio> {
+        auto linhas = std::make_shared<qint64>(0);
+        auto total = std::make_shared<qint64>(0);
+        return std::make_unique<TFonteConsulta>(
+            sql, valores,
+            [linhas, total, Nomes](const TXQuery& q, QList<TItemRelatorio>& itens) {
+                QString tarifa, custo;
+                qint64 centavos = 0;
+                tarifaCusto(q, tarifa, custo, centavos, false);
+                ++*linhas;
+                *total += centavos;
+                const TXField d = q.field(QStringLiteral("DURACAO"));
+                itens << TItemRelatorio{TItemRelatorio::Detalhe,
+                                        {Linha(texto(q, "TRONCO")), Ramal(Nomes, texto(q, "RAMAL"), {}),
+                                         Numero(Nomes, texto(q, "NUMERO"), texto(q, "TIPO").toInt(), {}),
+                                         dataBr(q.field(QStringLiteral("DATA")).asDate()), horaTexto(q),
+                                         d.isNull() ? QString() : TextoTempo(d.asLargeInt()), tarifa, custo,
+                                         Senha(Nomes, texto(q, "SENHA")), texto(q, "DESTINO")}};
+            },
+            [linhas, total](QList<TItemRelatorio>& itens) {
+                itens << TItemRelatorio{TItemRelatorio::Resumo,
+                                        {QStringLiteral("Total: %1 Chamadas").arg(*linhas, 2, 10, QLatin1Char('0')),
+                                         QStringLiteral("Total: ") + Moeda(*total)}};
+            });
+    };
+    return r;
+}
+
+TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
+{
+    TRelatorio r;
+    r.Layout.Titulo = QStringLiteral("Relatório de Tarifação");
+    r.Layout.Colunas = {col("Linha", 5), col("Ramal", 14), col("Numero", 18), col("Destino", 18),
+                        col("Senha", 8), col("Data", 10),  col("Hora", 8),    col("Duração", 9),
+                        col("Tarifa", 6), col("Custo", 10, Qt::AlignRight)};
+    r.Layout.ArquivoLogo = ArquivoLogoRelatorios();
+    const QString sql = SqlRelTarifacaoRamal(Consulta);
+    const QVariantMap valores = Consulta.Valores;
+    r.AbreFonte = [sql, valores, Nomes]() -> std::unique_ptr<TFonteRelatorio> {
+        struct Grupo {
+            bool aberto = false;
+            QString ramal;
+            qint64 linhas = 0, centavos = 0;
+        };
+        auto g = std::make_shared<Grupo>();
+        auto fecha = [g](QList<TItemRelatorio>& itens) {
+            if (!g->aberto)
+                return;
+            itens << TItemRelatorio{TItemRelatorio::RodapeGrupo,
+                                    {QStringLiteral("Total Custo: ") + mascaraValor(g->centavos),
+                                     QStringLiteral("Total Chamadas: %1").arg(g->linhas)}};
+            *g = Grupo();
+        };
+        return std::make_unique<TFonteConsulta>(
+            sql, valores,
+            [g, fecha, Nomes](const TXQuery& q, QList<TItemRelatorio>& itens) {
+                const QString ramal = texto(q, "RAMAL");
+                if (!g->aberto || ramal != g->ramal) {
+                    fecha(itens);
+                    g->aberto = true;
+                    g->ramal = ramal;
+                    itens << TItemRelatorio{TItemRelatorio::CabecalhoGrupo,
+                                            {QStringLiteral("Ramal Listado: ") + Ramal(Nomes, ramal, {})}};
+                }
+                QString tarifa, custo;
+                qint64 centavos = 0;
+                tarifaCusto(q, tarifa, custo, centavos, true);
+                ++g->linhas;
+                g->centavos += centavos;
+                const TXField d = q.field(QStringLiteral("DURACAO"));
+                itens << TItemRelatorio{TItemRelatorio::Detalhe,
+                                        {Linha(texto(q, "TRONCO")), Ramal(Nomes, ramal, {}),
+                                         Numero(Nomes, texto(q, "NUMERO"), texto(q, "TIPO").toInt(), {}),
+                                         texto(q, "DESTINO"), Senha(Nomes, texto(q, "SENHA")),
+                                         dataBr(q.field(QStringLiteral("DATA")).asDate()), horaTexto(q),
+                                         d.isNull() ? QString() : TextoTempo(d.asLargeInt()), tarifa, custo}};
+            },
+            fecha);
+    };
+    return r;
+}
+
+TRelatorio RelTarifacaoResumo(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
+{
+    TRelatorio r;
+    r.Layout.Titulo = QStringLiteral("Relatório de Tarifação");
+    r.Layout.Colunas = {col("Ramal", 30), col("Custo", 14, Qt::AlignRight)};
+    r.Layout.ArquivoLogo = ArquivoLogoRelatorios();
+    const QString sql = SqlRelTarifacaoResumo(Consulta);
+    const QVariantMap valores = Consulta.Valores;
+    r.AbreFonte = [sql, valores, Nomes]() -> std::unique_ptr<TFonteRelatorio> {
+        auto linhas = std::make_shared<qint64>(0);
+        auto total = std::make_shared<qint64>(0);
+        return std::make_unique<TFonteConsulta>(
+            sql, valores,
+            [linhas, total, Nomes](const TXQuery& q, QList<TItemRelatorio>& itens) {
+                const TXField soma = q.field(QStringLiteral("SOMA"));
+                const qint64 centavos = soma.isNull() ? 0 : Centavos(soma.asFloat());
+                ++*linhas;
+                *total += centavos;
+                itens << TItemRelatorio{TItemRelatorio::Detalhe,
+                                        {Ramal(Nomes, texto(q, "RAMAL"), {}), mascaraValor(centavos)}};
+            },
+            [linhas, total](QList<TItemRelatorio>& itens) {
+                itens << TItemRelatorio{TItemRelatorio::Resumo,
+                                        {QStringLiteral("Total Ramais: %1").arg(*linhas),
+                                         QStringLiteral("Total Custo: ") + mascaraValor(*total)}};
+            });
+    };
+    return r;
+}

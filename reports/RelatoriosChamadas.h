@@ -1,0 +1,27 @@
+#pragma once
+#include "reports/ParametrosRelChamadas.h"
+#include "reports/RegrasRelChamadas.h"
+#include "reports/Relatorio.h"
+
+// The call and billing lists over CHAMADAS. The consulta's Condicao and Ordem
+// come from MontaSQLRelatorio; a complete SQL text in it (the billing window's)
+// replaces the report's own select. Money is summed in whole cents.
+
+// "Relatório de Chamadas - Geral".
+TRelatorio RelChamadas(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes);
+// "Relatório de Tarifação": the billing list.
+TRelatorio RelTarifacao(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes);
+// "Relatório de Tarifação": outgoing calls grouped per extension.
+TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes);
+// "Relatório de Tarifação": the cost of each extension.
+TRelatorio RelTarifacaoResumo(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes);
+
+// The SELECT each report runs.
+QString SqlRelChamadas(const TSqlRelChamadas& Consulta);
+QString SqlRelTarifacao(const TSqlRelChamadas& Consulta);
+QString SqlRelTarifacaoRamal(const TSqlRelChamadas& Consulta);
+QString SqlRelTarifacaoResumo(const TSqlRelChamadas& Consulta);
+
+// Where the reports look for the header's logo: "Logo.bmp" in the program's
+// folder.
+QString ArquivoLogoRelatorios();

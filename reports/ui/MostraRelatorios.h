@@ -1,0 +1,17 @@
+#pragma once
+#include "reports/ParametrosRelChamadas.h"
+#include "reports/RegrasRelChamadas.h"
+
+// The call and billing lists with their preview. Each checks right 12 (the
+// refusal is raised) and returns when the preview closes; errors propagate.
+void MostraRelChamadas(const TSqlRelChamadas& Consulta);
+void MostraRelTarifacao(const TSqlRelChamadas& Consulta);
+void MostraRelTarifacaoRamal(const TSqlRelChamadas& Consulta);
+void MostraRelTarifacaoResumo(const TSqlRelChamadas& Consulta);
+
+// How names show in the reports: by the call-report dialog's "Mostrar Nomes",
+// or as when it was never opened.
+TModoNomes ModoNomesRelatorios();
+
+// The saved-report viewer: asks for a saved report and shows it.
+void MostraVisualizadorRelatorios();

@@ -1,0 +1,40 @@
+#include "ChamadasTeste.h"
+#include "core/db/XQuery.h"
+#include "terminal/Chamadas.h"
+#include <QProcess>
+#include <QRegularExpression>
+
+void GravaChamadas(const QList<LinhaTeste>& Linhas)
+{
+    AtualizaTabelaChamadas();
+    TXQuery q(QStringLiteral(
+        "INSERT INTO CHAMADAS (CODIGO,TIPO,CATEGORIA,DESCRICAO,TRONCO,RAMAL,RAMALA,USUARIO,OPERADORA,DDD,NUMERO,"
+        "DESTINO,SENHA,DATA,HORA,DURACAO,TARIFA,CUSTO,TEM_VOZ,SUB_SISTEMA,RAMAL_LOG,RAMALA_LOG) VALUES (:c,:t,:cat,'x',"
+        ":tr,:r,:ra,65535,0,:ddd,:n,:destino,:s,:d,:h,:dur,:tarifa,:custo,FALSE,2,:rl,:ral)"));
+    for (const LinhaTeste& l : Linhas) {
+        q.bind("c", l.codigo).bind("t", l.tipo).bind("cat", l.categoria).bind("tr", l.tronco);
+        q.bind("r", l.ramal).bind("ra", l.ramalA).bind("ddd", l.ddd).bind("n", l.numero).bind("destino", l.destino);
+        q.bind("s", l.senha).bind("d", l.data).bind("h", l.hora).bind("dur", l.duracao).bind("tarifa", l.tarifa);
+        q.bind("custo", l.custo).bind("rl", l.ramalLog).bind("ral", l.ramalALog);
+        q.exec();
+    }
+}
+
+QString TextoPdf(const QString& Arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PaginasPdf(const QString& Arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {Arquivo});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+
+// A call row of the report tests.
+struct LinhaTeste {
+    qint32 codigo;
+    int tipo;
+    int categoria;
+    int tronco;
+    int ramal;
+    int ramalA;
+    QString numero;
+    int ddd;
+    int senha;
+    QDate data;
+    QTime hora;
+    qint64 duracao = 60;
+    int tarifa = -1;
+    double custo = 0;
+    QString ramalLog = {};
+    QString ramalALog = {};
+    QString destino = {};
+};
+
+// Creates CHAMADAS on the open database and puts the rows in.
+void GravaChamadas(const QList<LinhaTeste>& Linhas);
+
+// The text of a PDF file (pdftotext -layout); empty when it cannot be read.
+QString TextoPdf(const QString& Arquivo);
+// The page count of a PDF file (pdfinfo); -1 when it cannot be read.
+int PaginasPdf(const QString& Arquivo);

@@ -1,0 +1,307 @@
+#include "ChamadasTeste.h"
+#include "platform/VekError.h"
+#include "reports/ArquivoPaginas.h"
+#include "reports/ExportaRelatorio.h"
+#include "reports/PaginasRelatorio.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QDateTime ImpressaoMotor(QDate(2024, 12, 11), QTime(15, 30, 5));
+
+// 130 rows in two groups with their footers, then the summary: three A4 pages.
+TRelatorio relatorioDeTeste(int linhas = 130)
+{
+    TRelatorio r;
+    r.Layout.Titulo = QStringLiteral("Relatório de Teste");
+    r.Layout.Colunas = {{"Código", 8, Qt::AlignRight}, {"Nome", 20, Qt::AlignLeft}, {"Valor", 10, Qt::AlignRight}};
+    r.AbreFonte = [linhas] {
+        QList<TItemRelatorio> itens;
+        for (int i = 1; i <= linhas; ++i) {
+            if (i == 1 || i == linhas / 2 + 1)
+                itens << TItemRelatorio{TItemRelatorio::CabecalhoGrupo, {QStringLiteral("Grupo %1").arg(i == 1 ? 1 : 2)}};
+            itens << TItemRelatorio{TItemRelatorio::Detalhe,
+                                    {QString::number(i), QStringLiteral("Ação, \"%1\" <b>").arg(i), QStringLiteral("%1,00").arg(i)}};
+            if (i == linhas / 2 || i == linhas)
+                itens << TItemRelatorio{TItemRelatorio::RodapeGrupo, {QStringLiteral("Total Grupo: %1").arg(i)}};
+        }
+        itens << TItemRelatorio{TItemRelatorio::Resumo, {QStringLiteral("Total : %1 linhas").arg(linhas)}};
+        return std::unique_ptr<TFonteRelatorio>(new TFonteLista(itens));
+    };
+    return r;
+}
+
+// How far picture a is from b, against b's ink, both blurred to a quarter:
+// 0 the same, about 1 or more a blank or shifted page.
+double desvio(const QImage& a, const QImage& b)
+{
+    const QImage pa = a.scaled(a.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage pb = b.scaled(b.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    qint64 diferenca = 0, tinta = 0;
+    for (int y = 0; y < pb.height(); ++y)
+        for (int x = 0; x < pb.width(); ++x) {
+            diferenca += qAbs(pa.pixelColor(x, y).lightness() - pb.pixelColor(x, y).lightness());
+            tinta += 255 - pb.pixelColor(x, y).lightness();
+        }
+    return tinta ? double(diferenca) / tinta : 1.0;
+}
+
+// Pixels darker than mid-grey.
+qint64 escuros(const QImage& a)
+{
+    qint64 n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixelColor(x, y).lightness() < 128;
+    return n;
+}
+
+QString arquivo(const QTemporaryDir& d, const char* nome)
+{
+    return d.filePath(QString::fromLatin1(nome));
+}
+
+QByteArray executa(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
+} // namespace
+
+TEST(MotorRelatorio, PdfComCabecalhoRodapeGruposEResumoEmVariasPaginas)
+{
+    QTemporaryDir d;
+    const QString pdf = arquivo(d, "r.pdf");
+    const int paginas = ExportaRelatorio(relatorioDeTeste(), TFormatoExportacao::Pdf, pdf, ImpressaoMotor);
+    EXPECT_GE(paginas, 2);
+    EXPECT_EQ(PaginasPdf(pdf), paginas);
+    const QString texto = TextoPdf(pdf);
+    EXPECT_EQ(texto.count("Relatório de Teste"), paginas);
+    EXPECT_EQ(texto.count("VEK - NORLIT"), paginas);
+    EXPECT_EQ(texto.count("Data/Hora 11/12/2024 15:30:05"), paginas);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Pagina - %1").arg(paginas)));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Pagina - %1").arg(paginas + 1)));
+    EXPECT_TRUE(texto.contains("Grupo 2"));
+    EXPECT_TRUE(texto.contains("Total Grupo: 130"));
+    EXPECT_TRUE(texto.contains("Total : 130 linhas"));
+    EXPECT_TRUE(texto.contains("Código"));
+    // Rows in order, none lost between pages.
+    qsizetype de = 0;
+    for (int i = 1; i <= 130; ++i) {
+        const qsizetype onde = texto.indexOf(QStringLiteral("Ação, \"%1\"").arg(i), de);
+        ASSERT_GE(onde, 0) << i;
+        de = onde;
+    }
+    // The same pages in a second run: the output does not depend on what ran before.
+    const QString outro = arquivo(d, "s.pdf");
+    EXPECT_EQ(ExportaRelatorio(relatorioDeTeste(), TFormatoExportacao::Pdf, outro, ImpressaoMotor), paginas);
+}
+
+TEST(MotorRelatorio, UmRelatorioVazioImprimeUmaPaginaComTitulo)
+{
+    QTemporaryDir d;
+    TRelatorio r = relatorioDeTeste();
+    r.AbreFonte = [] { return std::unique_ptr<TFonteRelatorio>(new TFonteLista({})); };
+    const QString pdf = arquivo(d, "vazio.pdf");
+    EXPECT_EQ(ExportaRelatorio(r, TFormatoExportacao::Pdf, pdf, ImpressaoMotor), 1);
+    EXPECT_TRUE(TextoPdf(pdf).contains("Relatório de Teste"));
+}
+
+TEST(MotorRelatorio, ExportacoesDeDadosSaoLidasDeVolta)
+{
+    QTemporaryDir d;
+    const TRelatorio r = relatorioDeTeste(4);
+
+    // CSV: the captions, then each row, quoted where needed.
+    const QString csv = arquivo(d, "r.csv");
+    ExportaRelatorio(r, TFormatoExportacao::Csv, csv, ImpressaoMotor);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_GE(linhas.size(), 4);
+    EXPECT_EQ(linhas[0], "Código,Nome,Valor");
+    EXPECT_EQ(linhas[1], "Grupo 1");
+    EXPECT_EQ(linhas[2], "1,\"Ação, \"\"1\"\" <b>\",\"1,00\"");
+    EXPECT_EQ(linhas.last(), "Total : 4 linhas");
+
+    // HTML: well-formed, the text escaped.
+    const QString html = arquivo(d, "r.html");
+    ExportaRelatorio(r, TFormatoExportacao::Html, html, ImpressaoMotor);
+    QFile h(html);
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&h);
+    int celulas = 0;
+    QStringList textos;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("td")) {
+            ++celulas;
+            textos << xml.readElementText();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(celulas, 12);
+    EXPECT_TRUE(textos.contains("Ação, \"2\" <b>"));
+
+    // Text: fixed columns.
+    const QString txt = arquivo(d, "r.txt");
+    ExportaRelatorio(r, TFormatoExportacao::Texto, txt, ImpressaoMotor);
+    QFile t(txt);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(t.readAll());
+    EXPECT_TRUE(texto.startsWith("Relatório de Teste\r\n"));
+    EXPECT_TRUE(texto.contains("3        Ação, \"3\" <b>"));
+
+    // RTF: a document LibreOffice opens; the accents as Unicode escapes.
+    const QString rtf = arquivo(d, "r.rtf");
+    ExportaRelatorio(r, TFormatoExportacao::Rtf, rtf, ImpressaoMotor);
+    QFile rt(rtf);
+    ASSERT_TRUE(rt.open(QIODevice::ReadOnly));
+    const QByteArray corpo = rt.readAll();
+    EXPECT_TRUE(corpo.startsWith("{\\rtf1"));
+    EXPECT_TRUE(corpo.contains("A\\u231?\\u227?o"));
+    EXPECT_EQ(corpo.count('{'), corpo.count('}'));
+}
+
+TEST(MotorRelatorio, PlanilhaXlsxAbreNumLeitor)
+{
+    QTemporaryDir d;
+    const QString xlsx = arquivo(d, "r.xlsx");
+    ExportaRelatorio(relatorioDeTeste(3), TFormatoExportacao::Planilha, xlsx, ImpressaoMotor);
+    EXPECT_FALSE(QFile::exists(xlsx + ".tmp"));
+    // A reader of the format: the zip's sheet and shared strings.
+    const QByteArray saida = executa("python3", {"-c",
+                                                 "import sys,zipfile\n"
+                                                 "z=zipfile.ZipFile(sys.argv[1])\n"
+                                                 "assert 'xl/worksheets/sheet1.xml' in z.namelist()\n"
+                                                 "sys.stdout.write(z.read('xl/sharedStrings.xml').decode('utf-8'))\n",
+                                                 xlsx});
+    const QString strings = QString::fromUtf8(saida);
+    EXPECT_TRUE(strings.contains("Relatório de Teste"));
+    EXPECT_TRUE(strings.contains("Ação, &quot;2&quot; &lt;b&gt;") || strings.contains("Ação, \"2\" &lt;b&gt;"))
+        << strings.toStdString();
+    EXPECT_TRUE(strings.contains("Total : 3 linhas"));
+}
+
+TEST(MotorRelatorio, FigurasUmArquivoPorPagina)
+{
+    QTemporaryDir d;
+    const QString png = arquivo(d, "r.png");
+    const int paginas = ExportaRelatorio(relatorioDeTeste(), TFormatoExportacao::Png, png, ImpressaoMotor);
+    ASSERT_GE(paginas, 2);
+    const QImage primeira(png);
+    EXPECT_EQ(primeira.size(), QSize(1190, 1684));   // A4 at 144 dots per inch
+    EXPECT_TRUE(QFile::exists(arquivo(d, "r-2.png")));
+    EXPECT_FALSE(QFile::exists(QDir(d.path()).filePath(QStringLiteral("r-%1.png").arg(paginas + 1))));
+    // The rows are drawn: a good share of the page is ink.
+    EXPECT_GT(escuros(primeira), 20000);
+
+    const QString svg = arquivo(d, "r.svg");
+    ExportaRelatorio(relatorioDeTeste(), TFormatoExportacao::Svg, svg, ImpressaoMotor);
+    QFile s(svg);
+    ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&s);
+    QString textos;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::Characters)
+            textos += xml.text();
+    EXPECT_FALSE(xml.hasError());
+    EXPECT_TRUE(textos.contains("Relatório de Teste"));
+}
+
+TEST(MotorRelatorio, RelatorioSalvoReabreIgualPaginaAPagina)
+{
+    QTemporaryDir d;
+    const TRelatorio r = relatorioDeTeste();
+    const QString salvo = arquivo(d, "r.qrp");
+    const int paginas = ExportaRelatorio(r, TFormatoExportacao::Relatorio, salvo, ImpressaoMotor);
+    TLePaginas le(salvo);
+    ASSERT_EQ(le.Paginas(), paginas);
+    EXPECT_EQ(le.Titulo(), "Relatório de Teste");
+    EXPECT_EQ(le.Pagina().toSize(), QSize(595, 842));
+
+    // Each page, played back, is the page the engine draws.
+    QList<QImage> direto;
+    TDesenhoRelatorio desenho(r.Layout, ImpressaoMotor);
+    const auto fonte = r.AbreFonte();
+    const auto pinta = [&](const QPicture& p) {
+        QImage img(595, 842, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        TocaPagina(p, le.Pagina(), painter, QRectF(0, 0, 595, 842));
+        return img;
+    };
+    TPaginasFiguras figuras([&](const QPicture& p) { direto << pinta(p); });
+    desenho.Desenha(*fonte, figuras);
+    ASSERT_EQ(direto.size(), paginas);
+    for (int i = 0; i < paginas; ++i)
+        EXPECT_TRUE(pinta(le.Le(i)) == direto[i]) << "page " << i + 1;
+
+    // Printed again, each page looks as the engine drew it.
+    const QString pdf = arquivo(d, "reimpresso.pdf");
+    {
+        QPdfWriter w(pdf);
+        w.setResolution(144);
+        ImprimePaginas(le, w, 0, le.Paginas() - 1);
+    }
+    EXPECT_EQ(PaginasPdf(pdf), paginas);
+    executa("pdftoppm", {"-r", "72", "-png", "-f", "2", "-l", "2", pdf, arquivo(d, "pagina")});
+    const QImage impressa = QImage(arquivo(d, "pagina-2.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(impressa.size(), direto[1].size());
+    // The two rasterisers smooth text apart: compare the pages blurred. A
+    // blank or shifted page differs by about as much as its ink.
+    EXPECT_LT(desvio(impressa, direto[1]), 0.35);
+}
+
+TEST(MotorRelatorio, ArquivoQueNaoEhRelatorioSalvoERecusado)
+{
+    QTemporaryDir d;
+    const QString salvo = arquivo(d, "r.qrp");
+    ExportaRelatorio(relatorioDeTeste(), TFormatoExportacao::Relatorio, salvo, ImpressaoMotor);
+    QFile f(salvo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray inteiro = f.readAll();
+    const struct {
+        const char* nome;
+        QByteArray conteudo;
+    } casos[] = {
+        {"another program's file", QByteArrayLiteral("QRP\x01\x02 not ours")},
+        {"empty", QByteArray()},
+        {"cut in the middle of a page", inteiro.left(inteiro.size() - 100)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString ruim = arquivo(d, "ruim.qrp");
+        QFile r(ruim);
+        ASSERT_TRUE(r.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        r.write(c.conteudo);
+        r.close();
+        try {
+            TLePaginas le(ruim);
+            ADD_FAILURE() << "accepted";
+        } catch (const VekError& e) {
+            EXPECT_TRUE(e.message().contains("não é um relatório salvo pelo VEK")) << e.message().toStdString();
+        }
+    }
+}
+
+TEST(MotorRelatorio, FalhaAoGravarNaoDeixaArquivoPelaMetade)
+{
+    QTemporaryDir d;
+    const QString semPasta = d.filePath("nao-existe/r.csv");
+    for (TFormatoExportacao f : {TFormatoExportacao::Csv, TFormatoExportacao::Planilha, TFormatoExportacao::Relatorio}) {
+        EXPECT_THROW(ExportaRelatorio(relatorioDeTeste(2), f, semPasta, ImpressaoMotor), VekError);
+        EXPECT_FALSE(QFile::exists(semPasta));
+    }
+}

@@ -1,0 +1,141 @@
+#include "BancoTeste.h"
+#include "ChamadasTeste.h"
+#include "reports/ExportaRelatorio.h"
+#include "reports/RelatoriosChamadas.h"
+
+#include <gtest/gtest.h>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+const QDateTime ImpressaoLista(QDate(2024, 12, 11), QTime(15, 30));
+
+TNomesRelatorio nomesLista(TModoNomes modo = TModoNomes::Marcado)
+{
+    TNomesRelatorio n;
+    n.Modo = modo;
+    n.DescricaoRamal = [](quint16 i) { return i == 5 ? QStringLiteral("Recepção") : QString(); };
+    n.RamalFlexivel = [](quint16 i) { return i < 744 ? QString::number(200 + i) : QString(); };
+    n.RamalFisico = [](const QString&) -> quint16 { return 0xFFFF; };
+    n.NomeContato = [](const QString& numero) { return numero == "33335555" ? QStringLiteral("Padaria") : QString(); };
+    n.NomeSenha = [](int s) { return s == 7 ? QStringLiteral("Ana") : QString(); };
+    return n;
+}
+
+// Every call of the table.
+TSqlRelChamadas todas()
+{
+    TSqlRelChamadas s;
+    s.Condicao = QStringLiteral(" (1 = 1)");
+    s.Ordem = QStringLiteral(" ORDER BY DATA DESC,HORA DESC");
+    return s;
+}
+
+// pdftotext lays columns out with runs of blanks: one blank is enough to compare.
+QString simples(const QString& t)
+{
+    return QString(t).replace(QRegularExpression(QStringLiteral("[ \\x{00A0}]+")), QStringLiteral(" "));
+}
+
+} // namespace
+
+class RelatoriosChamadas : public BancoParam {
+protected:
+    void SetUp() override
+    {
+        BancoParam::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        GravaChamadas({
+            // codigo tipo cat tronco ramal ramalA numero ddd senha data hora duracao tarifa custo
+            {1, 1, 0, 0, 5, 65535, "33335555", 0, 7, QDate(2024, 12, 11), QTime(9, 0), 1800, 3, 12.34},
+            {2, 1, 1, 4, 6, 65535, "0152133334444", 21, 12, QDate(2024, 12, 10), QTime(10, 0), 2700, 2, 1234.5},
+            {3, 1, 3, 255, 5, 65535, "991234567", 0, 255, QDate(2024, 12, 2), QTime(11, 0), 900, -1, 5.0},
+            {4, 2, 5, 1, 6, 65535, "2133334444", 0, 255, QDate(2024, 12, 1), QTime(12, 0), 0, -1, 0},
+            {5, 1, 0, 0, 6, 65535, "33334444", 0, 255, QDate(2024, 12, 9), QTime(8, 0), 60, 3, 0.015},
+        });
+    }
+    QTemporaryDir dir;
+};
+VEK_NOS_DOIS_MOTORES(RelatoriosChamadas);
+
+TEST_P(RelatoriosChamadas, ListaGeralComNomesTotaisEPeriodo)
+{
+    const QString pdf = dir.filePath("chamadas.pdf");
+    EXPECT_EQ(ExportaRelatorio(RelChamadas(todas(), nomesLista()), TFormatoExportacao::Pdf, pdf, ImpressaoLista), 1);
+    const QString t = simples(TextoPdf(pdf));
+    EXPECT_TRUE(t.contains("Relatório de Chamadas - Geral"));
+    EXPECT_TRUE(t.contains("Tipo Linha Ramal Numero Data Hora Duração Senha"));
+    EXPECT_TRUE(t.contains("Sainte 01 Recepção Padaria 11/12/2024 09:00:00 00:30:00 Ana")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Entrante 02 206 2133334444 01/12/2024 12:00:00 00:00:00"));
+    EXPECT_TRUE(t.contains("Total : 5 chamadas"));
+    // 30 + 45 + 15 + 0 + 1 minutes.
+    EXPECT_TRUE(t.contains("Duração total : 1,52 horas"));
+    EXPECT_TRUE(t.contains("Periodo: 01/12/2024 à 11/12/2024"));
+    EXPECT_TRUE(t.contains("Pagina - 1"));
+
+    // Names off: numbers and the flexible extension number.
+    ExportaRelatorio(RelChamadas(todas(), nomesLista(TModoNomes::Desmarcado)), TFormatoExportacao::Pdf, pdf, ImpressaoLista);
+    EXPECT_TRUE(simples(TextoPdf(pdf)).contains("Sainte 01 205 33335555 11/12/2024 09:00:00 00:30:00 07"));
+}
+
+TEST_P(RelatoriosChamadas, TarifacaoSomaCentavosExatos)
+{
+    const QString pdf = dir.filePath("tarifacao.pdf");
+    TSqlRelChamadas s = todas();
+    s.Condicao = QStringLiteral(" TIPO = 1");
+    ExportaRelatorio(RelTarifacao(s, nomesLista()), TFormatoExportacao::Pdf, pdf, ImpressaoLista);
+    const QString t = simples(TextoPdf(pdf));
+    EXPECT_TRUE(t.contains("Relatório de Tarifação"));
+    EXPECT_TRUE(t.contains("R$ 1.234,50")) << t.toStdString();
+    EXPECT_TRUE(t.contains("R$ 12,34"));
+    // A row without a tariff prints neither tariff nor cost, and counts nothing.
+    EXPECT_TRUE(t.contains("991234567 02/12/2024 11:00:00 00:15:00")) << t.toStdString();
+    EXPECT_FALSE(t.contains("R$ 5,00"));
+    EXPECT_TRUE(t.contains("Total: 04 Chamadas"));
+    // 12,34 + 1.234,50 + 0,02
+    EXPECT_TRUE(t.contains("Total: R$ 1.246,86")) << t.toStdString();
+}
+
+TEST_P(RelatoriosChamadas, TarifacaoPorRamalAgrupaComTotaisDeCadaGrupo)
+{
+    const QString csv = dir.filePath("ramal.csv");
+    ExportaRelatorio(RelTarifacaoRamal(todas(), nomesLista()), TFormatoExportacao::Csv, csv, ImpressaoLista);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList l = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    const QStringList esperado = {
+        "Linha,Ramal,Numero,Destino,Senha,Data,Hora,Duração,Tarifa,Custo",
+        "Ramal Listado: Recepção",
+        "01,Recepção,Padaria,,Ana,11/12/2024,09:00:00,00:30:00,03,\"12,34\"",
+        ",Recepção,991234567,,,02/12/2024,11:00:00,00:15:00,,\"5,00\"",
+        "\"Total Custo: 17,34\"",
+        "Total Chamadas: 2",
+        "Ramal Listado: 206",
+        "05,206,0152133334444,,12,10/12/2024,10:00:00,00:45:00,02,\"1234,50\"",
+        "01,206,33334444,,,09/12/2024,08:00:00,00:01:00,03,\"0,02\"",
+        "\"Total Custo: 1234,52\"",
+        "Total Chamadas: 2",
+    };
+    EXPECT_EQ(l.join('\n').toStdString(), esperado.join('\n').toStdString());
+}
+
+TEST_P(RelatoriosChamadas, ResumoPorRamal)
+{
+    const QString pdf = dir.filePath("resumo.pdf");
+    ExportaRelatorio(RelTarifacaoResumo(todas(), nomesLista()), TFormatoExportacao::Pdf, pdf, ImpressaoLista);
+    const QString t = simples(TextoPdf(pdf));
+    EXPECT_TRUE(t.contains("Recepção 17,34")) << t.toStdString();
+    EXPECT_TRUE(t.contains("206 1234,52"));
+    EXPECT_TRUE(t.contains("Total Ramais: 2"));
+    EXPECT_TRUE(t.contains("Total Custo: 1251,86"));
+}
+
+TEST_P(RelatoriosChamadas, UmaCondicaoQueOBancoRecusaChegaAQuemPediu)
+{
+    TSqlRelChamadas s = todas();
+    s.Condicao = QStringLiteral(" NAO_EXISTE = 1");
+    EXPECT_ANY_THROW(ExportaRelatorio(RelChamadas(s, nomesLista()), TFormatoExportacao::Pdf, dir.filePath("x.pdf"), ImpressaoLista));
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.pdf")));
+}

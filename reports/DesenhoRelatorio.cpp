@@ -120,14 +120,19 @@ int TDesenhoRelatorio::Desenha(TFonteRelatorio& Fonte, TPaginasRelatorio& Pagina
         p_->restore();
     }
     const QFont normal = fonteRelatorio(8);
-    TItemRelatorio item;
+    TParteRelatorio item;
     while (Fonte.Proximo(item)) {
         switch (item.Tipo) {
-        case TItemRelatorio::Detalhe: {
+        case TParteRelatorio::Detalhe: {
             garante(AlturaLinha, Paginas);
             QPainter& p = *p_;
             p.setFont(normal);
-            const QFontMetricsF m(normal, p.device());
+            // Measured once per device: a metrics object per row costs more than the row.
+            if (!metricas_ || dispositivoMetricas_ != p.device()) {
+                metricas_ = std::make_unique<QFontMetricsF>(normal, p.device());
+                dispositivoMetricas_ = p.device();
+            }
+            const QFontMetricsF& m = *metricas_;
             for (int i = 0; i < xs_.size() - 1 && i < item.Textos.size(); ++i) {
                 const double w = xs_[i + 1] - xs_[i] - 2;
                 const QString& t = item.Textos[i];
@@ -137,21 +142,21 @@ int TDesenhoRelatorio::Desenha(TFonteRelatorio& Fonte, TPaginasRelatorio& Pagina
             y_ += AlturaLinha;
             break;
         }
-        case TItemRelatorio::CabecalhoGrupo:
+        case TParteRelatorio::CabecalhoGrupo:
             // A group header never ends a page alone.
             garante(AlturaLinha * (item.Textos.size() + 1) + 4, Paginas);
             y_ += 4;
             for (const QString& t : item.Textos)
                 linhaCheia(t, true);
             break;
-        case TItemRelatorio::RodapeGrupo:
-        case TItemRelatorio::Resumo:
+        case TParteRelatorio::RodapeGrupo:
+        case TParteRelatorio::Resumo:
             garante(AlturaLinha * item.Textos.size() + 6, Paginas);
             y_ += 2;
             p_->drawLine(QPointF(Margem, y_), QPointF(pagina_.width() - Margem, y_));
             y_ += 2;
             for (const QString& t : item.Textos)
-                linhaCheia(t, item.Tipo == TItemRelatorio::Resumo);
+                linhaCheia(t, item.Tipo == TParteRelatorio::Resumo);
             y_ += 2;
             break;
         }

@@ -2,6 +2,8 @@
 #include "reports/ItemRelatorio.h"
 #include "reports/LayoutRelatorio.h"
 #include <QDateTime>
+#include <QFontMetricsF>
+#include <memory>
 #include <QImage>
 #include <QPageSize>
 #include <QSizeF>
@@ -42,6 +44,8 @@ private:
     QSizeF pagina_;
     QList<double> xs_;            // left edge of each column, then the right edge
     QPainter* p_ = nullptr;
+    std::unique_ptr<QFontMetricsF> metricas_;
+    const QPaintDevice* dispositivoMetricas_ = nullptr;
     double y_ = 0;
     int numero_ = 0;
 };

@@ -25,7 +25,7 @@ class TSaidaDados {
 public:
     virtual ~TSaidaDados() = default;
     virtual void Inicio(const TLayoutRelatorio& Layout) = 0;
-    virtual void Item(const TItemRelatorio& Item) = 0;
+    virtual void Item(const TParteRelatorio& Item) = 0;
     virtual void Fim() = 0;
 };
 
@@ -33,7 +33,7 @@ void percorre(const TRelatorio& r, TSaidaDados& saida)
 {
     const std::unique_ptr<TFonteRelatorio> fonte = r.AbreFonte();
     saida.Inicio(r.Layout);
-    TItemRelatorio item;
+    TParteRelatorio item;
     while (fonte->Proximo(item))
         saida.Item(item);
     saida.Fim();
@@ -79,9 +79,9 @@ public:
             total += w + 1;
         f_.s() << QString(qMax(0, total - 1), QLatin1Char('-')) << "\r\n";
     }
-    void Item(const TItemRelatorio& i) override
+    void Item(const TParteRelatorio& i) override
     {
-        if (i.Tipo == TItemRelatorio::Detalhe) {
+        if (i.Tipo == TParteRelatorio::Detalhe) {
             linha(i.Textos);
             return;
         }
@@ -112,9 +112,9 @@ public:
             titulos << c.Titulo;
         linha(titulos);
     }
-    void Item(const TItemRelatorio& i) override
+    void Item(const TParteRelatorio& i) override
     {
-        if (i.Tipo == TItemRelatorio::Detalhe)
+        if (i.Tipo == TParteRelatorio::Detalhe)
             linha(i.Textos);
         else
             for (const QString& t : i.Textos)
@@ -150,10 +150,10 @@ public:
             s << "<th>" << c.Titulo.toHtmlEscaped() << "</th>";
         s << "</tr>\n";
     }
-    void Item(const TItemRelatorio& i) override
+    void Item(const TParteRelatorio& i) override
     {
         QTextStream& s = f_.s();
-        if (i.Tipo == TItemRelatorio::Detalhe) {
+        if (i.Tipo == TParteRelatorio::Detalhe) {
             s << "<tr>";
             for (int c = 0; c < colunas_; ++c)
                 s << "<td>" << i.Textos.value(c).toHtmlEscaped() << "</td>";
@@ -212,9 +212,9 @@ public:
             titulos << c.Titulo;
         linha(titulos, true);
     }
-    void Item(const TItemRelatorio& i) override
+    void Item(const TParteRelatorio& i) override
     {
-        if (i.Tipo == TItemRelatorio::Detalhe) {
+        if (i.Tipo == TParteRelatorio::Detalhe) {
             linha(i.Textos, false);
             return;
         }
@@ -273,9 +273,9 @@ public:
         }
         ++linha_;
     }
-    void Item(const TItemRelatorio& i) override
+    void Item(const TParteRelatorio& i) override
     {
-        if (i.Tipo == TItemRelatorio::Detalhe) {
+        if (i.Tipo == TParteRelatorio::Detalhe) {
             for (int c = 0; c < i.Textos.size(); ++c)
                 escreve(c, i.Textos[c], nullptr);
             ++linha_;

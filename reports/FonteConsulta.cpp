@@ -8,7 +8,7 @@ TFonteConsulta::TFonteConsulta(const QString& SQL, const QVariantMap& Valores, L
     q_.open();
 }
 
-bool TFonteConsulta::Proximo(TItemRelatorio& Item)
+bool TFonteConsulta::Proximo(TParteRelatorio& Item)
 {
     while (i_ >= fila_.size()) {
         fila_.clear();

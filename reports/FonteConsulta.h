@@ -9,17 +9,17 @@
 // row gives its items, the end gives the closing ones (totals).
 class TFonteConsulta : public TFonteRelatorio {
 public:
-    using Linha = std::function<void(const TXQuery& Consulta, QList<TItemRelatorio>& Itens)>;
-    using Fim = std::function<void(QList<TItemRelatorio>& Itens)>;
+    using Linha = std::function<void(const TXQuery& Consulta, QList<TParteRelatorio>& Itens)>;
+    using Fim = std::function<void(QList<TParteRelatorio>& Itens)>;
     // Runs the query at once; its errors propagate.
     TFonteConsulta(const QString& SQL, const QVariantMap& Valores, Linha AoLer, Fim AoTerminar);
-    bool Proximo(TItemRelatorio& Item) override;
+    bool Proximo(TParteRelatorio& Item) override;
 
 private:
     TXQuery q_;
     Linha linha_;
     Fim fim_;
-    QList<TItemRelatorio> fila_;
+    QList<TParteRelatorio> fila_;
     qsizetype i_ = 0;
     bool terminou_ = false;
 };

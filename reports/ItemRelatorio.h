@@ -5,7 +5,7 @@
 // One piece of a report as its data yields it, in print order. A detail row
 // holds one text per column; the other kinds hold lines that run the width
 // of the page.
-struct TItemRelatorio {
+struct TParteRelatorio {
     enum Tipo { Detalhe, CabecalhoGrupo, RodapeGrupo, Resumo };
     Tipo Tipo = Detalhe;
     QStringList Textos;
@@ -17,5 +17,5 @@ class TFonteRelatorio {
 public:
     virtual ~TFonteRelatorio() = default;
     // The next item; false at the end.
-    virtual bool Proximo(TItemRelatorio& Item) = 0;
+    virtual bool Proximo(TParteRelatorio& Item) = 0;
 };

@@ -14,8 +14,8 @@ struct TRelatorio {
 // Items handed out from a list (small reports and tests).
 class TFonteLista : public TFonteRelatorio {
 public:
-    explicit TFonteLista(QList<TItemRelatorio> Itens) : itens_(std::move(Itens)) {}
-    bool Proximo(TItemRelatorio& Item) override
+    explicit TFonteLista(QList<TParteRelatorio> Itens) : itens_(std::move(Itens)) {}
+    bool Proximo(TParteRelatorio& Item) override
     {
         if (i_ >= itens_.size())
             return false;
@@ -24,6 +24,6 @@ public:
     }
 
 private:
-    QList<TItemRelatorio> itens_;
+    QList<TParteRelatorio> itens_;
     qsizetype i_ = 0;
 };

@@ -62,6 +62,22 @@ void tarifaCusto(const TXQuery& q, QString& tarifa, QString& custo, qint64& cent
     }
 }
 
+// A list report of the call log: its title, columns and the header's logo.
+TRelatorio listaChamadas(const char* titulo, QList<TColunaRelatorio> colunas)
+{
+    TRelatorio r;
+    r.Layout.Titulo = QString::fromUtf8(titulo);
+    r.Layout.Colunas = std::move(colunas);
+    r.Layout.ArquivoLogo = ArquivoLogoRelatorios();
+    return r;
+}
+
+// Rows and money of a list, summed as its rows are read.
+struct TContagem {
+    qint64 linhas = 0;
+    qint64 centavos = 0;
+};
+
 QString selecaoTarifacao()
 {
     return QStringLiteral("SELECT TIPO,TRONCO,RAMAL,RAMALA,NUMERO,DESTINO,SENHA,DATA,HORA,DURACAO,TARIFA,CUSTO FROM CHAMADAS WHERE ");
@@ -101,11 +117,9 @@ QString SqlRelTarifacaoResumo(const TSqlRelChamadas& c)
 
 TRelatorio RelChamadas(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
 {
-    TRelatorio r;
-    r.Layout.Titulo = QStringLiteral("Relatório de Chamadas - Geral");
-    r.Layout.Colunas = {col("Tipo", 12), col("Linha", 5),  col("Ramal", 16), col("Numero", 24),
-                        col("Data", 10), col("Hora", 8), col("Duração", 9), col("Senha", 12)};
-    r.Layout.ArquivoLogo = ArquivoLogoRelatorios();
+    TRelatorio r = listaChamadas("Relatório de Chamadas - Geral",
+                                 {col("Tipo", 12), col("Linha", 5), col("Ramal", 16), col("Numero", 24),
+                                  col("Data", 10), col("Hora", 8), col("Duração", 9), col("Senha", 12)});
     const QString sql = SqlRelChamadas(Consulta);
     const QVariantMap valores = Consulta.Valores;
     r.AbreFonte = [sql, valores, Nomes]() -> std::unique_ptr<TFonteRelatorio> {
@@ -116,7 +130,7 @@ TRelatorio RelChamadas(const TSqlRelChamadas& Consulta, const TNomesRelatorio& N
         auto t = std::make_shared<Totais>();
         return std::make_unique<TFonteConsulta>(
             sql, valores,
-            [t, Nomes](const TXQuery& q, QList<TItemRelatorio>& itens) {
+            [t, Nomes](const TXQuery& q, QList<TParteRelatorio>& itens) {
                 const QString tipo = texto(q, "TIPO");
                 const QDate data = q.field(QStringLiteral("DATA")).asDate();
                 const TXField d = q.field(QStringLiteral("DURACAO"));
@@ -129,15 +143,15 @@ TRelatorio RelChamadas(const TSqlRelChamadas& Consulta, const TNomesRelatorio& N
                     if (!t->maior.isValid() || data > t->maior)
                         t->maior = data;
                 }
-                itens << TItemRelatorio{TItemRelatorio::Detalhe,
+                itens << TParteRelatorio{TParteRelatorio::Detalhe,
                                         {Tipo(tipo), Linha(texto(q, "TRONCO")),
                                          Ramal(Nomes, texto(q, "RAMAL"), texto(q, "RAMAL_LOG")),
                                          Numero(Nomes, texto(q, "NUMERO"), tipo.toInt(), texto(q, "RAMALA_LOG")),
                                          dataBr(data), horaTexto(q), d.isNull() ? QString() : TextoTempo(segundos),
                                          Senha(Nomes, texto(q, "SENHA"))}};
             },
-            [t](QList<TItemRelatorio>& itens) {
-                itens << TItemRelatorio{TItemRelatorio::Resumo,
+            [t](QList<TParteRelatorio>& itens) {
+                itens << TParteRelatorio{TParteRelatorio::Resumo,
                                         {QStringLiteral("Total : %1 chamadas").arg(t->linhas),
                                          QStringLiteral("Duração total : ") + Horas(t->segundos),
                                          QStringLiteral("Periodo: %1 à %2").arg(dataBr(t->menor), dataBr(t->maior))}};
@@ -148,38 +162,34 @@ TRelatorio RelChamadas(const TSqlRelChamadas& Consulta, const TNomesRelatorio& N
 
 TRelatorio RelTarifacao(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
 {
-    TRelatorio r;
-    r.Layout.Titulo = QStringLiteral("Relatório de Tarifação");
-    r.Layout.Colunas = {col("Linha", 5),  col("Ramal", 14),   col("Numero", 18),
-                        col("Data", 10),  col("Hora", 8),     col("Duração", 9),
-                        col("Tarifa", 6), col("Custo", 12, Qt::AlignRight), col("Senha", 8),
-                        col("Destino", 20)};
-    r.Layout.ArquivoLogo = ArquivoLogoRelatorios();
+    TRelatorio r = listaChamadas("Relatório de Tarifação",
+                                 {col("Linha", 7), col("Ramal", 14), col("Numero", 18), col("Data", 10),
+                                  col("Hora", 8), col("Duração", 9), col("Tarifa", 6),
+                                  col("Custo", 12, Qt::AlignRight), col("Senha", 8), col("Destino", 20)});
     const QString sql = SqlRelTarifacao(Consulta);
     const QVariantMap valores = Consulta.Valores;
     r.AbreFonte = [sql, valores, Nomes]() -> std::unique_ptr<TFonteRelatorio> {
-        auto linhas = std::make_shared<qint64>(0);
-        auto total = std::make_shared<qint64>(0);
+        auto t = std::make_shared<TContagem>();
         return std::make_unique<TFonteConsulta>(
             sql, valores,
-            [linhas, total, Nomes](const TXQuery& q, QList<TItemRelatorio>& itens) {
+            [t, Nomes](const TXQuery& q, QList<TParteRelatorio>& itens) {
                 QString tarifa, custo;
                 qint64 centavos = 0;
                 tarifaCusto(q, tarifa, custo, centavos, false);
-                ++*linhas;
-                *total += centavos;
+                ++t->linhas;
+                t->centavos += centavos;
                 const TXField d = q.field(QStringLiteral("DURACAO"));
-                itens << TItemRelatorio{TItemRelatorio::Detalhe,
+                itens << TParteRelatorio{TParteRelatorio::Detalhe,
                                         {Linha(texto(q, "TRONCO")), Ramal(Nomes, texto(q, "RAMAL"), {}),
                                          Numero(Nomes, texto(q, "NUMERO"), texto(q, "TIPO").toInt(), {}),
                                          dataBr(q.field(QStringLiteral("DATA")).asDate()), horaTexto(q),
                                          d.isNull() ? QString() : TextoTempo(d.asLargeInt()), tarifa, custo,
                                          Senha(Nomes, texto(q, "SENHA")), texto(q, "DESTINO")}};
             },
-            [linhas, total](QList<TItemRelatorio>& itens) {
-                itens << TItemRelatorio{TItemRelatorio::Resumo,
-                                        {QStringLiteral("Total: %1 Chamadas").arg(*linhas, 2, 10, QLatin1Char('0')),
-                                         QStringLiteral("Total: ") + Moeda(*total)}};
+            [t](QList<TParteRelatorio>& itens) {
+                itens << TParteRelatorio{TParteRelatorio::Resumo,
+                                        {QStringLiteral("Total: %1 Chamadas").arg(t->linhas, 2, 10, QLatin1Char('0')),
+                                         QStringLiteral("Total: ") + Moeda(t->centavos)}};
             });
     };
     return r;
@@ -187,12 +197,10 @@ TRelatorio RelTarifacao(const TSqlRelChamadas& Consulta, const TNomesRelatorio& 
 
 TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
 {
-    TRelatorio r;
-    r.Layout.Titulo = QStringLiteral("Relatório de Tarifação");
-    r.Layout.Colunas = {col("Linha", 5), col("Ramal", 14), col("Numero", 18), col("Destino", 18),
-                        col("Senha", 8), col("Data", 10),  col("Hora", 8),    col("Duração", 9),
-                        col("Tarifa", 6), col("Custo", 10, Qt::AlignRight)};
-    r.Layout.ArquivoLogo = ArquivoLogoRelatorios();
+    TRelatorio r = listaChamadas("Relatório de Tarifação",
+                                 {col("Linha", 7), col("Ramal", 14), col("Numero", 18), col("Destino", 18),
+                                  col("Senha", 8), col("Data", 10), col("Hora", 8), col("Duração", 9),
+                                  col("Tarifa", 6), col("Custo", 10, Qt::AlignRight)});
     const QString sql = SqlRelTarifacaoRamal(Consulta);
     const QVariantMap valores = Consulta.Valores;
     r.AbreFonte = [sql, valores, Nomes]() -> std::unique_ptr<TFonteRelatorio> {
@@ -202,23 +210,23 @@ TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelato
             qint64 linhas = 0, centavos = 0;
         };
         auto g = std::make_shared<Grupo>();
-        auto fecha = [g](QList<TItemRelatorio>& itens) {
+        auto fecha = [g](QList<TParteRelatorio>& itens) {
             if (!g->aberto)
                 return;
-            itens << TItemRelatorio{TItemRelatorio::RodapeGrupo,
+            itens << TParteRelatorio{TParteRelatorio::RodapeGrupo,
                                     {QStringLiteral("Total Custo: ") + mascaraValor(g->centavos),
                                      QStringLiteral("Total Chamadas: %1").arg(g->linhas)}};
             *g = Grupo();
         };
         return std::make_unique<TFonteConsulta>(
             sql, valores,
-            [g, fecha, Nomes](const TXQuery& q, QList<TItemRelatorio>& itens) {
+            [g, fecha, Nomes](const TXQuery& q, QList<TParteRelatorio>& itens) {
                 const QString ramal = texto(q, "RAMAL");
                 if (!g->aberto || ramal != g->ramal) {
                     fecha(itens);
                     g->aberto = true;
                     g->ramal = ramal;
-                    itens << TItemRelatorio{TItemRelatorio::CabecalhoGrupo,
+                    itens << TParteRelatorio{TParteRelatorio::CabecalhoGrupo,
                                             {QStringLiteral("Ramal Listado: ") + Ramal(Nomes, ramal, {})}};
                 }
                 QString tarifa, custo;
@@ -227,7 +235,7 @@ TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelato
                 ++g->linhas;
                 g->centavos += centavos;
                 const TXField d = q.field(QStringLiteral("DURACAO"));
-                itens << TItemRelatorio{TItemRelatorio::Detalhe,
+                itens << TParteRelatorio{TParteRelatorio::Detalhe,
                                         {Linha(texto(q, "TRONCO")), Ramal(Nomes, ramal, {}),
                                          Numero(Nomes, texto(q, "NUMERO"), texto(q, "TIPO").toInt(), {}),
                                          texto(q, "DESTINO"), Senha(Nomes, texto(q, "SENHA")),
@@ -241,29 +249,25 @@ TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelato
 
 TRelatorio RelTarifacaoResumo(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
 {
-    TRelatorio r;
-    r.Layout.Titulo = QStringLiteral("Relatório de Tarifação");
-    r.Layout.Colunas = {col("Ramal", 30), col("Custo", 14, Qt::AlignRight)};
-    r.Layout.ArquivoLogo = ArquivoLogoRelatorios();
+    TRelatorio r = listaChamadas("Relatório de Tarifação", {col("Ramal", 30), col("Custo", 14, Qt::AlignRight)});
     const QString sql = SqlRelTarifacaoResumo(Consulta);
     const QVariantMap valores = Consulta.Valores;
     r.AbreFonte = [sql, valores, Nomes]() -> std::unique_ptr<TFonteRelatorio> {
-        auto linhas = std::make_shared<qint64>(0);
-        auto total = std::make_shared<qint64>(0);
+        auto t = std::make_shared<TContagem>();
         return std::make_unique<TFonteConsulta>(
             sql, valores,
-            [linhas, total, Nomes](const TXQuery& q, QList<TItemRelatorio>& itens) {
+            [t, Nomes](const TXQuery& q, QList<TParteRelatorio>& itens) {
                 const TXField soma = q.field(QStringLiteral("SOMA"));
                 const qint64 centavos = soma.isNull() ? 0 : Centavos(soma.asFloat());
-                ++*linhas;
-                *total += centavos;
-                itens << TItemRelatorio{TItemRelatorio::Detalhe,
+                ++t->linhas;
+                t->centavos += centavos;
+                itens << TParteRelatorio{TParteRelatorio::Detalhe,
                                         {Ramal(Nomes, texto(q, "RAMAL"), {}), mascaraValor(centavos)}};
             },
-            [linhas, total](QList<TItemRelatorio>& itens) {
-                itens << TItemRelatorio{TItemRelatorio::Resumo,
-                                        {QStringLiteral("Total Ramais: %1").arg(*linhas),
-                                         QStringLiteral("Total Custo: ") + mascaraValor(*total)}};
+            [t](QList<TParteRelatorio>& itens) {
+                itens << TParteRelatorio{TParteRelatorio::Resumo,
+                                        {QStringLiteral("Total Ramais: %1").arg(t->linhas),
+                                         QStringLiteral("Total Custo: ") + mascaraValor(t->centavos)}};
             });
     };
     return r;

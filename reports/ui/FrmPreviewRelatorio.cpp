@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -14,19 +15,27 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-// The page on screen, drawn from its recording at the preview's scale.
+// The page on screen: its recording played into a picture at the preview's
+// scale (played straight onto the widget it came out blank).
 class TFolhaRelatorio : public QWidget {
 public:
     explicit TFolhaRelatorio(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
     void Define(const QPicture& pagina, const QSizeF& pontos, double escala)
     {
-        pagina_ = pagina;
-        pontos_ = pontos;
-        escala_ = escala;
-        setFixedSize((pontos * escala).toSize());
+        const QSize tamanho = (pontos * escala).toSize().expandedTo(QSize(1, 1));
+        imagem_ = QImage(tamanho, QImage::Format_RGB32);
+        imagem_.fill(Qt::white);
+        {
+            QPainter p(&imagem_);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            TocaPagina(pagina, pontos, p, QRectF(QPointF(0, 0), QSizeF(tamanho)));
+        }
+        setFixedSize(tamanho);
         update();
     }
 
@@ -35,15 +44,11 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        TocaPagina(pagina_, pontos_, p, QRectF(rect()));
+        p.drawImage(0, 0, imagem_);
     }
 
 private:
-    QPicture pagina_;
-    QSizeF pontos_;
-    double escala_ = 1;
+    QImage imagem_;
 };
 
 namespace {
@@ -177,8 +182,9 @@ void TfrmPreviewRelatorio::atualiza()
 void TfrmPreviewRelatorio::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
+    // The fitted zooms follow the scroll area once the layout has sized it.
     if (zoom_ <= 0 && folha_)
-        atualiza();
+        QTimer::singleShot(0, this, [this] { atualiza(); });
 }
 
 void TfrmPreviewRelatorio::SalvaComo(const QString& Arquivo, TFormatoExportacao Formato)

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QComboBox;
+class QPagedPaintDevice;
 class QLabel;
 class QScrollArea;
 class QSpinBox;

@@ -6,7 +6,12 @@
 #include "reports/ui/FrmPreviewRelatorio.h"
 #include "reports/ui/FrmRelChamParametros.h"
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include "platform/VekError.h"
 
 namespace {
 void lista(TRelatorio (*monta)(const TSqlRelChamadas&, const TNomesRelatorio&), const TSqlRelChamadas& consulta)
@@ -45,15 +50,33 @@ void MostraRelTarifacaoResumo(const TSqlRelChamadas& Consulta)
     lista(RelTarifacaoResumo, Consulta);
 }
 
+void AbreArquivoRelatorio(const QString& Arquivo, bool Imprimir)
+{
+    if (Arquivo.isEmpty() || !QFileInfo::exists(Arquivo))
+        throw VekError(QStringLiteral("Arquivo não encontrado."));
+    TfrmPreviewRelatorio preview(Arquivo);
+    if (Imprimir) {
+        QPrinter impressora(QPrinter::HighResolution);
+        QPrintDialog dialogo(&impressora, QApplication::activeWindow());
+        if (dialogo.exec() == QDialog::Accepted)
+            preview.Imprime(impressora);
+        return;
+    }
+    preview.setWindowState(Qt::WindowMaximized);
+    preview.exec();
+}
+
 void MostraVisualizadorRelatorios()
 {
-    const QString arquivo = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Abrir Relatório"),
-                                                         QString(), QStringLiteral("Relatório VEK (*.qrp)"));
-    if (arquivo.isEmpty())
+    if (!VerificaPermissao(DireitoRelatorios, AcaoAbrir))
+        NegaAcao();
+    QFileDialog janela(QApplication::activeWindow(), QStringLiteral("Visualizador de Relatórios"), QDir::currentPath(),
+                       QStringLiteral("Arquivos de Relatório (*.qrp)"));
+    janela.setLabelText(QFileDialog::Accept, QStringLiteral("&Visualizar"));
+    janela.setFileMode(QFileDialog::ExistingFile);
+    if (janela.exec() != QDialog::Accepted)
         return;
-    guard(QStringLiteral("Erro ao abrir o relatório.\r\nErro: "), [&] {
-        TfrmPreviewRelatorio preview(arquivo);
-        preview.setWindowState(Qt::WindowMaximized);
-        preview.exec();
-    });
+    const QStringList escolhidos = janela.selectedFiles();
+    guard(QStringLiteral("Erro ao abrir arquivo do relatório.\r\nErro:"),
+          [&] { AbreArquivoRelatorio(escolhidos.value(0), false); });
 }

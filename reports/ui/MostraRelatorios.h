@@ -13,5 +13,8 @@ void MostraRelTarifacaoResumo(const TSqlRelChamadas& Consulta);
 // or as when it was never opened.
 TModoNomes ModoNomesRelatorios();
 
-// The saved-report viewer: asks for a saved report and shows it.
+// The saved-report viewer (right 12): asks for a saved report and shows it.
 void MostraVisualizadorRelatorios();
+// Shows or prints one saved report; VekError "Arquivo não encontrado." when
+// it is not there, or the reader's message when it is no saved report.
+void AbreArquivoRelatorio(const QString& Arquivo, bool Imprimir);

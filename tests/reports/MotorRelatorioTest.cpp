@@ -24,16 +24,16 @@ TRelatorio relatorioDeTeste(int linhas = 130)
     r.Layout.Titulo = QStringLiteral("Relatório de Teste");
     r.Layout.Colunas = {{"Código", 8, Qt::AlignRight}, {"Nome", 20, Qt::AlignLeft}, {"Valor", 10, Qt::AlignRight}};
     r.AbreFonte = [linhas] {
-        QList<TItemRelatorio> itens;
+        QList<TParteRelatorio> itens;
         for (int i = 1; i <= linhas; ++i) {
             if (i == 1 || i == linhas / 2 + 1)
-                itens << TItemRelatorio{TItemRelatorio::CabecalhoGrupo, {QStringLiteral("Grupo %1").arg(i == 1 ? 1 : 2)}};
-            itens << TItemRelatorio{TItemRelatorio::Detalhe,
+                itens << TParteRelatorio{TParteRelatorio::CabecalhoGrupo, {QStringLiteral("Grupo %1").arg(i == 1 ? 1 : 2)}};
+            itens << TParteRelatorio{TParteRelatorio::Detalhe,
                                     {QString::number(i), QStringLiteral("Ação, \"%1\" <b>").arg(i), QStringLiteral("%1,00").arg(i)}};
             if (i == linhas / 2 || i == linhas)
-                itens << TItemRelatorio{TItemRelatorio::RodapeGrupo, {QStringLiteral("Total Grupo: %1").arg(i)}};
+                itens << TParteRelatorio{TParteRelatorio::RodapeGrupo, {QStringLiteral("Total Grupo: %1").arg(i)}};
         }
-        itens << TItemRelatorio{TItemRelatorio::Resumo, {QStringLiteral("Total : %1 linhas").arg(linhas)}};
+        itens << TParteRelatorio{TParteRelatorio::Resumo, {QStringLiteral("Total : %1 linhas").arg(linhas)}};
         return std::unique_ptr<TFonteRelatorio>(new TFonteLista(itens));
     };
     return r;

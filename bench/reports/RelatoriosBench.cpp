@@ -1,0 +1,86 @@
+#include "core/db/BancoDados.h"
+#include "core/db/Transaction.h"
+#include "core/db/XQuery.h"
+#include "reports/ExportaRelatorio.h"
+#include "reports/RelatoriosChamadas.h"
+#include "terminal/Chamadas.h"
+
+#include <benchmark/benchmark.h>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <sys/resource.h>
+
+namespace {
+
+// 100,000 calls of a month, every type, 300 extensions.
+class BancoCemMil {
+public:
+    BancoCemMil()
+    {
+        AbreBanco(dir_.path(), ConfigBanco{});
+        AtualizaTabelaChamadas();
+        Transaction t;
+        TXQuery q(QStringLiteral(
+            "INSERT INTO CHAMADAS (CODIGO,TIPO,CATEGORIA,DESCRICAO,TRONCO,RAMAL,RAMALA,USUARIO,OPERADORA,DDD,NUMERO,"
+            "DESTINO,SENHA,DATA,HORA,DURACAO,TARIFA,CUSTO,TEM_VOZ,SUB_SISTEMA) VALUES (:c,:t,:cat,'x',:tr,:r,65535,"
+            "65535,0,0,:n,'SAO PAULO - SP',255,:d,:h,:dur,3,:custo,FALSE,2)"));
+        for (int i = 1; i <= 100000; ++i) {
+            q.bind("c", i).bind("t", i % 5).bind("cat", i % 6).bind("tr", i % 8).bind("r", i % 300);
+            q.bind("n", QStringLiteral("1133%1").arg(i, 6, 10, QLatin1Char('0')));
+            q.bind("d", QDate(2024, 12, 1 + i % 31)).bind("h", QTime(i % 24, i % 60, i % 60));
+            q.bind("dur", i % 600).bind("custo", (i % 1000) / 100.0);
+            q.exec();
+        }
+        t.commit();
+    }
+    ~BancoCemMil() { FechaBanco(); }
+    const QTemporaryDir& dir() const { return dir_; }
+
+private:
+    QTemporaryDir dir_;
+};
+
+TNomesRelatorio nomes()
+{
+    TNomesRelatorio n;
+    n.Modo = TModoNomes::Marcado;
+    n.DescricaoRamal = [](quint16 i) { return i % 7 == 0 ? QStringLiteral("Ramal %1").arg(i) : QString(); };
+    n.RamalFlexivel = [](quint16 i) { return QString::number(200 + i); };
+    n.RamalFisico = [](const QString&) -> quint16 { return 0xFFFF; };
+    n.NomeContato = [](const QString&) { return QString(); };
+    n.NomeSenha = [](int) { return QString(); };
+    return n;
+}
+
+void relatorioParaArquivo(benchmark::State& state, TFormatoExportacao formato, const char* nome)
+{
+    static BancoCemMil banco;
+    TSqlRelChamadas c;
+    c.Condicao = QStringLiteral(" (1 = 1)");
+    c.Ordem = QStringLiteral(" ORDER BY DATA DESC,HORA DESC");
+    const TRelatorio r = RelChamadas(c, nomes());
+    const QString arquivo = banco.dir().filePath(QString::fromLatin1(nome));
+    int paginas = 0;
+    for (auto _ : state)
+        paginas = ExportaRelatorio(r, formato, arquivo, QDateTime::currentDateTime());
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    state.counters["paginas"] = paginas;
+    state.counters["pico_rss_MB"] = double(uso.ru_maxrss) / 1024.0;
+    state.counters["arquivo_MB"] = double(QFileInfo(arquivo).size()) / (1024.0 * 1024.0);
+}
+
+void BM_ListaChamadas100milPdf(benchmark::State& state)
+{
+    relatorioParaArquivo(state, TFormatoExportacao::Pdf, "chamadas.pdf");
+}
+BENCHMARK(BM_ListaChamadas100milPdf)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The preview's pages: the saved-report file it reads a page at a time.
+void BM_ListaChamadas100milPaginasPreview(benchmark::State& state)
+{
+    relatorioParaArquivo(state, TFormatoExportacao::Relatorio, "chamadas.qrp");
+}
+BENCHMARK(BM_ListaChamadas100milPaginasPreview)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace

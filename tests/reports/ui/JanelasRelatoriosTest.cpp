@@ -1,0 +1,159 @@
+#include "platform/Messages.h"
+#include "platform/VekError.h"
+#include "reports/ui/FrmPreviewRelatorio.h"
+#include "reports/ui/FrmRelChamParametros.h"
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+TContextoRelChamadas contextoJanela(bool todos)
+{
+    TContextoRelChamadas c;
+    c.Hoje = QDate(2024, 12, 11);
+    c.RamalUsuario = 9;
+    c.TodosRamais = todos;
+    c.RamalFisico = [](const QString& t) -> quint16 { return t == "205" ? 5 : 0xFFFF; };
+    return c;
+}
+
+struct Pedido {
+    QString tipo;
+    TSqlRelChamadas consulta;
+};
+
+// The dialog lives for the whole program: each case puts it back to its defaults.
+TfrmRelChamParametros& dialogo(bool todos, std::vector<Pedido>& pedidos)
+{
+    TfrmRelChamParametros& d = TfrmRelChamParametros::Instancia();
+    d.Contexto = [todos] { return contextoJanela(todos); };
+    d.Rotina = [&pedidos](const QString& tipo, const TSqlRelChamadas& c) { pedidos.push_back({tipo, c}); };
+    d.Preenche(TOpcoesRelChamadas());
+    return d;
+}
+
+TRelatorio relatorioLongo()
+{
+    TRelatorio r;
+    r.Layout.Titulo = QStringLiteral("Lista Longa");
+    r.Layout.Colunas = {{"Nº", 6, Qt::AlignRight}, {"Texto", 30, Qt::AlignLeft}};
+    r.AbreFonte = [] {
+        QList<TParteRelatorio> itens;
+        for (int i = 0; i < 200; ++i)
+            itens << TParteRelatorio{TParteRelatorio::Detalhe, {QString::number(i), QStringLiteral("linha %1").arg(i)}};
+        return std::unique_ptr<TFonteRelatorio>(new TFonteLista(itens));
+    };
+    return r;
+}
+
+} // namespace
+
+TEST(FrmRelChamParametros, OsTiposDeTarifacaoDesligamAsCaixasQueNaoSaoEfetuadas)
+{
+    std::vector<Pedido> pedidos;
+    TfrmRelChamParametros& d = dialogo(true, pedidos);
+    d.Prepara(QStringLiteral("Tarifação"));
+    for (QCheckBox* c : {d.ckbInternas, d.ckbRecebidas, d.ckbNaoAtendidas, d.ckbConsultas}) {
+        EXPECT_FALSE(c->isChecked());
+        EXPECT_FALSE(c->isEnabled());
+    }
+    EXPECT_TRUE(d.cmbDepartamentos->isEnabled());
+    d.Prepara(QStringLiteral("TarifacaoRamal"));
+    EXPECT_FALSE(d.cmbDepartamentos->isEnabled());
+    d.Prepara(QStringLiteral("Chamadas"));
+    for (QCheckBox* c : {d.ckbInternas, d.ckbRecebidas, d.ckbNaoAtendidas, d.ckbConsultas}) {
+        EXPECT_TRUE(c->isChecked());
+        EXPECT_TRUE(c->isEnabled());
+    }
+    EXPECT_TRUE(d.eRamal->isEnabled());
+    // "Efetuadas" cleared greys its categories, keeping their ticks.
+    d.ckbEfetuadas->click();
+    EXPECT_FALSE(d.ckbDDD->isEnabled());
+    EXPECT_TRUE(d.ckbDDD->isChecked());
+}
+
+TEST(FrmRelChamParametros, VisualizarPassaACondicaoEUmCampoRuimParaComSuaMensagem)
+{
+    ScriptedMessages mensagens;
+    std::vector<Pedido> pedidos;
+    TfrmRelChamParametros& d = dialogo(true, pedidos);
+    d.Prepara(QStringLiteral("Chamadas"));
+    d.eRamal->setText(QStringLiteral("205"));
+    d.btnVisualizar->click();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].tipo, "Chamadas");
+    EXPECT_TRUE(pedidos[0].consulta.Condicao.contains(" AND (RAMAL = :rc_ramal OR RAMALA = :rc_ramala)"));
+    EXPECT_EQ(pedidos[0].consulta.Valores.value(":rc_ramal"), 5);
+
+    d.eSenha->setText(QStringLiteral("x"));
+    d.btnVisualizar->click();
+    EXPECT_EQ(pedidos.size(), 1u);
+    EXPECT_TRUE(mensagens.last().startsWith("Erro na seleção do campo Senha.\r\nErro:"));
+
+    // An error of the report shows behind the dialog's text; the dialog stays usable.
+    d.eSenha->clear();
+    d.Rotina = [](const QString&, const TSqlRelChamadas&) { throw VekError(QStringLiteral("falhou")); };
+    d.btnVisualizar->click();
+    EXPECT_EQ(mensagens.last(), "Erro ao Visualizar o Relatório.\r\nErro:falhou");
+}
+
+TEST(FrmRelChamParametros, UsuarioRestritoNaoMudaORamalNemDesmarcaSomenteDesteUsuario)
+{
+    ScriptedMessages mensagens;
+    std::vector<Pedido> pedidos;
+    TfrmRelChamParametros& d = dialogo(false, pedidos);
+    d.Prepara(QStringLiteral("Chamadas"));
+    EXPECT_FALSE(d.eRamal->isEnabled());
+    d.ckbTerminal->setChecked(true);
+    d.ckbTerminal->click();
+    EXPECT_TRUE(d.ckbTerminal->isChecked());
+    EXPECT_FALSE(mensagens.last().isEmpty());
+    // "&Limpar" clears the box and the field: the report still holds the own calls only.
+    d.btnLimpar->click();
+    EXPECT_FALSE(d.ckbTerminal->isChecked());
+    d.btnVisualizar->click();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].consulta.Valores.value(":rc_usuario"), 9);
+}
+
+TEST(FrmPreviewRelatorio, PaginasZoomESalvar)
+{
+    TfrmPreviewRelatorio p(relatorioLongo());
+    p.resize(800, 600);
+    p.show();
+    ASSERT_GE(p.Paginas(), 3);
+    EXPECT_FALSE(p.btnAnterior->isEnabled());
+    p.btnProxima->click();
+    EXPECT_EQ(p.PaginaAtual(), 1);
+    EXPECT_EQ(p.sePagina->value(), 2);
+    p.btnUltima->click();
+    EXPECT_EQ(p.PaginaAtual(), p.Paginas() - 1);
+    EXPECT_FALSE(p.btnProxima->isEnabled());
+    p.sePagina->setValue(1);
+    EXPECT_EQ(p.PaginaAtual(), 0);
+
+    p.DefineZoom(100);
+    const double cem = p.Escala();
+    p.DefineZoom(200);
+    EXPECT_DOUBLE_EQ(p.Escala(), 2 * cem);
+
+    QTemporaryDir d;
+    p.SalvaComo(d.filePath("l.csv"), TFormatoExportacao::Csv);
+    QFile csv(d.filePath("l.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readAll().contains("199,linha 199"));
+
+    // Saved as a report, it opens again in the viewer with the same pages.
+    p.SalvaComo(d.filePath("l.qrp"), TFormatoExportacao::Relatorio);
+    TfrmPreviewRelatorio visualizador(d.filePath("l.qrp"));
+    EXPECT_EQ(visualizador.Paginas(), p.Paginas());
+    EXPECT_EQ(visualizador.windowTitle(), "Lista Longa");
+}

@@ -33,6 +33,9 @@
 #ifdef VEK_COM_CONTATOS
 #include "records/contacts/ui/RegistroContatos.h"
 #endif
+#ifdef VEK_COM_PONTO
+#include "records/timeclock/ui/RegistroPonto.h"
+#endif
 #if defined(VEK_COM_RECORDS) && __has_include("records/RegistroServicos.h")
 #include "records/RegistroServicos.h"
 #define VEK_REGISTRA_REGISTROS
@@ -76,6 +79,9 @@ void registraServicos()
 #endif
 #ifdef VEK_COM_CONTATOS
     RegistraServicosContatos();
+#endif
+#ifdef VEK_COM_PONTO
+    RegistraServicosPonto();
 #endif
 #ifdef VEK_REGISTRA_TARIFACAO
     RegistraServicosTarifacao();
@@ -153,6 +159,9 @@ int main(int argc, char* argv[])
 #endif
 #ifdef VEK_COM_CONTATOS
         LigaContatosComunicacao(*comunicacao);
+#endif
+#ifdef VEK_COM_PONTO
+        LigaPontoComunicacao(*comunicacao);
 #endif
         if (Servicos().Tarifacao.LigaComunicacao)
             Servicos().Tarifacao.LigaComunicacao(*comunicacao);

@@ -1,0 +1,48 @@
+#pragma once
+#include "records/timeclock/Ponto.h"
+
+#include <QDialog>
+#include <array>
+
+class QLineEdit;
+class QPushButton;
+
+// "Digitar valor do ponto": types or corrects the punches of one day, or a
+// new day of a user; totals, credit, debit and flags follow the times.
+class TfrmDigitarPonto : public QDialog {
+    Q_OBJECT
+public:
+    // Ponto: the stored row, or a new one (CODIGO 0) of its user and shift.
+    explicit TfrmDigitarPonto(const TPonto& Ponto, QWidget* parent = nullptr);
+
+    QLineEdit* eData;
+    std::array<QLineEdit*, NumSlotsPonto> eSlots{};   // eEnt1, eSai1, eEnt2, eSai2, eExtra1, eExtra2
+    QLineEdit *eTotal, *eCredito, *eDebito, *eAtrasado, *eAdiantado;
+    QPushButton *btnSalvar, *btnCancelar, *btnSair, *btnPreencher;
+
+    // Reads the edits and recomputes the day; false, with the reason shown,
+    // when a text is no time or date.
+    bool Recalcula();
+    bool Salva();
+    void Cancela();
+    void Preenche();
+    const TPonto& Ponto() const { return atual_; }
+    bool Editando() const { return editando_; }
+
+private:
+    void mostra();
+    void habilita();
+    TPonto gravado_;
+    TPonto atual_;
+    bool novo_ = false;
+    bool editando_ = false;
+};
+
+// Right 1, action 1: the day editor on the row Codigo.
+void MostraDigitarPonto(qint32 Codigo);
+// Right 1, action 1: the day editor on a new row of today for that user and shift.
+void MostraCriarPonto(qint32 Usuario, int Turno);
+
+// A time as typed in the time-clock windows ("8:05", "08:05:30"): empty text
+// is no time; invalid text answers false.
+bool LeHoraDigitada(const QString& Texto, QTime& Hora);

@@ -61,6 +61,26 @@ void GravaConfTarifacao(const TConfiguracaoTarifacao& c)
     t.commit();
 }
 
+void GravaFeriado(const QDate& Original, const TFeriado& f)
+{
+    if (!f.first.isValid())
+        throw VekError(QStringLiteral("Data inválida."));
+    TXQuery q(Original.isValid()
+                  ? QStringLiteral("UPDATE FERIADOS SET DATA = :data, DESCRICAO = :descricao WHERE DATA = :original")
+                  : QStringLiteral("INSERT INTO FERIADOS (DATA, DESCRICAO) VALUES (:data, :descricao)"));
+    q.bind(QStringLiteral("data"), f.first).bind(QStringLiteral("descricao"), f.second.left(60));
+    if (Original.isValid())
+        q.bind(QStringLiteral("original"), Original);
+    q.exec();
+}
+
+void ApagaFeriado(const QDate& Data)
+{
+    TXQuery q(QStringLiteral("DELETE FROM FERIADOS WHERE DATA = :data"));
+    q.bind(QStringLiteral("data"), Data);
+    q.exec();
+}
+
 void AtualizaLocal(TConfiguracaoTarifacao& c)
 {
     std::shared_ptr<const TLocalidade> l;

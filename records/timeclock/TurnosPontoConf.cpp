@@ -70,38 +70,3 @@ void CopiaSegundaTurno(TPontoConf& c)
         c.TOTAL[d] = total;
     }
 }
-
-std::vector<TFeriado> LeFeriados()
-{
-    std::vector<TFeriado> feriados;
-    TXQuery q(QStringLiteral("SELECT DATA, DESCRICAO FROM FERIADOS ORDER BY DATA"));
-    for (q.open(); !q.eof(); q.next()) {
-        TFeriado f;
-        f.DATA = q.field(0).asDate();
-        f.DESCRICAO = q.field(1).asString();
-        f.Original = f.DATA;
-        feriados.push_back(f);
-    }
-    return feriados;
-}
-
-void GravaFeriado(TFeriado& f)
-{
-    if (!f.DATA.isValid())
-        throw VekError(QStringLiteral("Data inválida."));
-    TXQuery q(f.Original.isValid()
-                  ? QStringLiteral("UPDATE FERIADOS SET DATA = :data, DESCRICAO = :descricao WHERE DATA = :original")
-                  : QStringLiteral("INSERT INTO FERIADOS (DATA, DESCRICAO) VALUES (:data, :descricao)"));
-    q.bind(QStringLiteral("data"), f.DATA).bind(QStringLiteral("descricao"), f.DESCRICAO.left(60));
-    if (f.Original.isValid())
-        q.bind(QStringLiteral("original"), f.Original);
-    q.exec();
-    f.Original = f.DATA;
-}
-
-void ApagaFeriado(const QDate& Data)
-{
-    TXQuery q(QStringLiteral("DELETE FROM FERIADOS WHERE DATA = :data"));
-    q.bind(QStringLiteral("data"), Data);
-    q.exec();
-}

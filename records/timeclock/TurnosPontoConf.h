@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-// The rows of PONTOCONF and FERIADOS as their editors change them.
+// The rows of PONTOCONF as the shift editor changes them.
 
 // Every stored shift in TURNO order. Throws VekError.
 std::vector<TPontoConf> LeTurnosPontoConf();
@@ -23,13 +23,3 @@ inline const QString MsgTurnoEmUso = QStringLiteral(
 // times, and Monday's total computed from them.
 void CopiaSegundaTurno(TPontoConf& Conf);
 
-// A row of FERIADOS.
-struct TFeriado {
-    QDate DATA;
-    QString DESCRICAO;
-    QDate Original;   // the stored date it replaces; invalid for a new row
-};
-std::vector<TFeriado> LeFeriados();
-// Stores the holiday (a new row when Original is invalid). Throws VekError.
-void GravaFeriado(TFeriado& Feriado);
-void ApagaFeriado(const QDate& Data);

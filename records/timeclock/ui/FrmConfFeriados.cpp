@@ -61,13 +61,17 @@ TfrmConfFeriados::TfrmConfFeriados(QWidget* parent) : QDialog(parent)
 
 void TfrmConfFeriados::Lista()
 {
-    if (!guard(QStringLiteral("Erro ao listar feriados.\r\nErro: "), [this] { feriados_ = LeFeriados(); }))
+    if (!guard(QStringLiteral("Erro ao listar feriados.\r\nErro: "), [this] {
+            feriados_.clear();
+            for (const TFeriado& f : LeFeriados())
+                feriados_.push_back({f, f.first});
+        }))
         feriados_.clear();
     preenchendo_ = true;
     dbgFeriados->setRowCount(int(feriados_.size()));
     for (int i = 0; i < int(feriados_.size()); ++i) {
-        dbgFeriados->setItem(i, 0, new QTableWidgetItem(feriados_[size_t(i)].DATA.toString(QStringLiteral("dd/MM/yyyy"))));
-        dbgFeriados->setItem(i, 1, new QTableWidgetItem(feriados_[size_t(i)].DESCRICAO));
+        dbgFeriados->setItem(i, 0, new QTableWidgetItem(feriados_[size_t(i)].Feriado.first.toString(QStringLiteral("dd/MM/yyyy"))));
+        dbgFeriados->setItem(i, 1, new QTableWidgetItem(feriados_[size_t(i)].Feriado.second));
     }
     preenchendo_ = false;
 }
@@ -89,16 +93,19 @@ bool TfrmConfFeriados::SalvaLinha(int linha)
 {
     if (linha < 0 || linha >= int(feriados_.size()))
         return false;
-    TFeriado& f = feriados_[size_t(linha)];
+    Linha& l = feriados_[size_t(linha)];
     const QString data = dbgFeriados->item(linha, 0) ? dbgFeriados->item(linha, 0)->text() : QString();
-    f.DESCRICAO = dbgFeriados->item(linha, 1) ? dbgFeriados->item(linha, 1)->text() : QString();
-    f.DATA = LeDataFiltro(data);
-    if (!f.DATA.isValid()) {
+    l.Feriado.second = dbgFeriados->item(linha, 1) ? dbgFeriados->item(linha, 1)->text() : QString();
+    l.Feriado.first = LeDataFiltro(data);
+    if (!l.Feriado.first.isValid()) {
         if (!data.trimmed().isEmpty())
             Mensagens().error(QStringLiteral("Data inválida: ") + data);
         return false;
     }
-    return guard(QStringLiteral("Erro ao salvar feriado.\r\nErro: "), [&] { GravaFeriado(f); });
+    if (!guard(QStringLiteral("Erro ao salvar feriado.\r\nErro: "), [&] { GravaFeriado(l.Original, l.Feriado); }))
+        return false;
+    l.Original = l.Feriado.first;
+    return true;
 }
 
 void TfrmConfFeriados::Apaga()
@@ -106,7 +113,7 @@ void TfrmConfFeriados::Apaga()
     const int linha = dbgFeriados->currentRow();
     if (linha < 0 || linha >= int(feriados_.size()))
         return;
-    const TFeriado f = feriados_[size_t(linha)];
+    const Linha f = feriados_[size_t(linha)];
     if (f.Original.isValid()) {
         if (!Mensagens().confirm(QStringLiteral("Deseja realmente apagar o feriado de %1?")
                                      .arg(f.Original.toString(QStringLiteral("dd/MM/yyyy")))))

@@ -1,5 +1,5 @@
 #pragma once
-#include "records/timeclock/TurnosPontoConf.h"
+#include "billing/ConfiguracaoTarifacao.h"
 
 #include <QDialog>
 #include <vector>
@@ -25,7 +25,12 @@ public:
     void Cancela();
 
 private:
-    std::vector<TFeriado> feriados_;
+    // Each row with the stored date it replaces (invalid for a new row).
+    struct Linha {
+        TFeriado Feriado;
+        QDate Original;
+    };
+    std::vector<Linha> feriados_;
     bool preenchendo_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "records/events/Evento.h"
 #include "records/timeclock/Pontos.h"
+#include "billing/ConfiguracaoTarifacao.h"
 #include "records/timeclock/TurnosPonto.h"
 #include "records/timeclock/TurnosPontoConf.h"
 #include "records/timeclock/ui/FrmConfFeriados.h"
@@ -323,11 +324,11 @@ TEST_P(JanelasPonto, HolidayEditorSavesRowsAndAsksBeforeDeleting)
     janela.dbgFeriados->item(linha, 1)->setText("Natal");
     janela.dbgFeriados->item(linha, 0)->setText("25/12/2026");
     ASSERT_EQ(LeFeriados().size(), 1u);
-    EXPECT_EQ(LeFeriados()[0].DATA, QDate(2026, 12, 25));
-    EXPECT_EQ(LeFeriados()[0].DESCRICAO, "Natal");
+    EXPECT_EQ(LeFeriados()[0].first, QDate(2026, 12, 25));
+    EXPECT_EQ(LeFeriados()[0].second, "Natal");
     janela.dbgFeriados->item(linha, 0)->setText("26/12/2026");
     ASSERT_EQ(LeFeriados().size(), 1u);
-    EXPECT_EQ(LeFeriados()[0].DATA, QDate(2026, 12, 26));
+    EXPECT_EQ(LeFeriados()[0].first, QDate(2026, 12, 26));
     janela.Lista();
     janela.dbgFeriados->setCurrentCell(0, 0);
     mensagens->answer(MsgButton::No);

@@ -1,4 +1,5 @@
 #include "PontoTeste.h"
+#include "billing/ConfiguracaoTarifacao.h"
 #include "billing/Feriados.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
@@ -64,8 +65,7 @@ TPontoConf PontoBanco::turno(int numero, bool domingo, bool sabado, int acima, i
 
 void PontoBanco::feriado(const QDate& data)
 {
-    TFeriado f{data, QStringLiteral("Feriado"), {}};
-    GravaFeriado(f);
+    GravaFeriado(QDate(), {data, QStringLiteral("Feriado")});
     CarregaFeriados();
 }
 

@@ -192,12 +192,8 @@ TfrmTarifas::TfrmTarifas(QWidget* parent) : QDialog(parent)
     connect(dbgTarifas, &QTableWidget::cellClicked, this, vaiTarifa);
     connect(dbgTarifas, &QTableWidget::cellActivated, this, vaiTarifa);
     connect(pcTarifas, &QTabWidget::currentChanged, this, [this](int p) { MudouPagina(p); });
-    const auto abre = [this] {
-        const QUrl u = EnderecoHomePage(eHomePage->text());
-        if (u.isValid())
-            QDesktopServices::openUrl(u);
-    };
-    connect(btnIr, &QPushButton::clicked, this, abre);
+    connect(btnIr, &QPushButton::clicked, this, [this] { AbreHomePage(); });
+    eHomePage->installEventFilter(this);
     connect(btnAtualizar, &QPushButton::clicked, this, [this] { guard(QString(), [this] { Atualizar(); }); });
     connect(btnNovo, &QPushButton::clicked, this, [this] { NovoClick(); });
     connect(btnApagar, &QPushButton::clicked, this, [this] { ApagarClick(); });
@@ -209,6 +205,22 @@ TfrmTarifas::TfrmTarifas(QWidget* parent) : QDialog(parent)
 bool TfrmTarifas::PaginaTarifas() const
 {
     return pcTarifas->currentIndex() == 1;
+}
+
+void TfrmTarifas::AbreHomePage()
+{
+    const QUrl u = EnderecoHomePage(eHomePage->text());
+    if (u.isValid())
+        QDesktopServices::openUrl(u);
+}
+
+bool TfrmTarifas::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == eHomePage && e->type() == QEvent::MouseButtonDblClick) {
+        AbreHomePage();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void TfrmTarifas::showEvent(QShowEvent* e)

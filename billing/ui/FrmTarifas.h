@@ -72,7 +72,11 @@ public:
     void CancelarClick();
     void ApagarClick();
 
+    // "Ir", and a double click on the home page, open it in the browser.
+    void AbreHomePage();
+
 protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 

@@ -23,6 +23,10 @@
 #include "terminal/Chamadas.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QDoubleSpinBox>
@@ -386,6 +390,25 @@ TEST_P(JanelasTarifacaoTest, TarifasOperadoraETarifaEntramNaTarifacao)
     mensagens.answer(MsgButton::No);
     janela.pcTarifas->setCurrentIndex(0);
     EXPECT_EQ(janela.pcTarifas->currentIndex(), 0);
+
+    // "Ir" and a double click on the home page open it, as a web address only.
+    {
+        QTextBrowser navegador;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &navegador, "setSource");
+        janela.eHomePage->setText("www.quinze.com.br");
+        QTest::mouseDClick(janela.eHomePage, Qt::LeftButton);
+        EXPECT_EQ(navegador.source(), QUrl("http://www.quinze.com.br"));
+        QTextBrowser outro;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &outro, "setSource");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &outro, "setSource");
+        janela.eHomePage->setText("file:///etc/passwd");
+        QTest::mouseDClick(janela.eHomePage, Qt::LeftButton);
+        janela.btnIr->click();
+        EXPECT_TRUE(outro.source().isEmpty());
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        janela.eHomePage->setText(QString());
+    }
 
     // Deleting the carrier: No keeps both, Yes removes its tariffs too.
     mensagens.answer(MsgButton::No);

@@ -1,4 +1,5 @@
 #include "billing/ui/EdicaoRegistro.h"
+#include "core/app/ui/GradeSomenteLeitura.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
 
@@ -38,12 +39,7 @@ void TEdicaoRegistro::VerificaAlteracoes(const QString& pergunta, const std::fun
 
 QTableWidget* GradeRegistros(QWidget* pai, const QStringList& colunas)
 {
-    auto* g = new QTableWidget(0, int(colunas.size()), pai);
-    g->setHorizontalHeaderLabels(colunas);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
+    QTableWidget* g = GradeSomenteLeitura(pai, colunas);
     g->horizontalHeader()->setStretchLastSection(true);
     return g;
 }

@@ -40,7 +40,8 @@ private:
     Estado estado_ = Navegando;
 };
 
-// A read-only grid that selects whole rows, one at a time.
+// A read-only grid that selects whole rows, one at a time; the last column
+// takes the free width.
 QTableWidget* GradeRegistros(QWidget* pai, const QStringList& colunas);
 // The row of `grade` whose first cell holds `codigo` (Qt::UserRole); -1 none.
 int LinhaDoCodigo(const QTableWidget* grade, qint32 codigo);

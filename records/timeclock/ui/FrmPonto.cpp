@@ -1,5 +1,6 @@
 #include "records/timeclock/ui/FrmPonto.h"
 #include "core/app/ui/FrmVEK.h"
+#include "core/app/ui/GradeSomenteLeitura.h"
 #include "core/db/BancoDados.h"
 #include "core/state/Vek.h"
 #include "core/users/Permissoes.h"
@@ -33,12 +34,7 @@ QPointer<TfrmPonto> janelaAberta;
 
 QTableWidget* grade(QWidget* pai, const QStringList& colunas)
 {
-    auto* g = new QTableWidget(0, int(colunas.size()), pai);
-    g->setHorizontalHeaderLabels(colunas);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
+    QTableWidget* g = GradeSomenteLeitura(pai, colunas);
     g->verticalHeader()->setDefaultSectionSize(22);
     return g;
 }

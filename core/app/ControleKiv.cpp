@@ -1,5 +1,6 @@
 #include "ControleKiv.h"
 
+#include "core/app/ConfiguracoesKiv.h"
 #include "core/app/MensagensRede.h"
 #include "core/app/ModeloKiv.h"
 #include "core/app/Servicos.h"
@@ -107,6 +108,18 @@ void MudaStatusKiv(quint8 Status)
         eu->Status = 1;
     if (Servicos().Terminal.AtualizaClientes)
         Servicos().Terminal.AtualizaClientes();
+}
+
+int AtualizaPresencaKiv(bool Inicio)
+{
+    if (Inicio) {
+        const TModeloKiv* m = ModeloKiv();
+        const TCliente* eu = m ? m->Clientes.PegaClienteLocal() : nullptr;
+        if (eu && eu->Status <= 1)
+            MudaStatusKiv(0);
+    }
+    SolicitaAnuncios();
+    return Kiv().TempoAtualizacao;
 }
 
 QString MontaMensagem(const TMensagem& Mensagem)

@@ -32,6 +32,11 @@ TCanal* AbreConversaParticularKiv(const TCliente* Cliente);
 // "entering" is then kept as online.
 void MudaStatusKiv(quint8 Status);
 
+// Presence while the station link is up: at its start this station
+// announces itself as entering (unless away or off line) and asks the others
+// for theirs; later only asks again. Returns the ms until the next time.
+int AtualizaPresencaKiv(bool Inicio);
+
 // The line a message is shown as: "[hh:mm:ss] <nick> text", " <address> "
 // for a station that has not announced itself, no name for a notice.
 QString MontaMensagem(const TMensagem& Mensagem);

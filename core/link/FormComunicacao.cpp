@@ -124,6 +124,7 @@ void TfrmComunicacao::ConfiguraComponentes()
         {&tmEnviaProgsWeb, &TfrmComunicacao::tmEnviaProgsWebTimer},
         {&tmModem, &TfrmComunicacao::tmModemTimer},
         {&tmUSBSerial, &TfrmComunicacao::tmUSBSerialTimer},
+        {&tmAtualizaClientes, &TfrmComunicacao::tmAtualizaClientesTimer},
     };
     for (const auto& [timer, passo] : passos) {
         connect(timer, &QTimer::timeout, this, [this, passo = passo] {
@@ -322,6 +323,9 @@ void TfrmComunicacao::IniciaComunicacao()
     ParaReconexao();
     const QString falha = QStringLiteral("Erro na inicialização da comunicação.Verifique suas configurações.\r\nErro: ");
     guard(falha, [this] { ComunicacaoRede.Ativar(true); });
+    // Other stations learn of this one and tell of themselves.
+    if (ComunicacaoRede.Ativo && Ganchos.AtualizaEstacoes)
+        guard(falha, [this] { tmAtualizaClientes.start(qMax(1000, Ganchos.AtualizaEstacoes(true))); });
     guard(falha, [this] {
         if (Vek->PabxIP) {
             ComunicacaoPabxIP.ConexaoTCP = Vek->UsarTCP;
@@ -349,7 +353,7 @@ void TfrmComunicacao::FinalizaComunicacao()
 {
     ParaReconexao();
     for (QTimer* t : {&tmTimeOutSerial, &tmTimeOutUDP, &tmTimeOutUDP2, &tmPausaEnvioUDP, &tmPausaEnvioUDP2,
-                      &tmConexaoTCP})
+                      &tmConexaoTCP, &tmAtualizaClientes})
         t->stop();
     guard(QStringLiteral("Erro ao finalizar a comunicação/rede.\r\nErro: "), [this] {
         ComunicacaoRede.Ativar(false);
@@ -461,6 +465,15 @@ void TfrmComunicacao::SetaEstadoIcone(quint8 Estado)
     EstadoIcone = Estado;
     tmAtualizaIcone.start(1000);
     tmAtualizaIconeTimer();
+}
+
+void TfrmComunicacao::tmAtualizaClientesTimer()
+{
+    if (!ComunicacaoRede.Ativo || !Ganchos.AtualizaEstacoes) {
+        tmAtualizaClientes.stop();
+        return;
+    }
+    tmAtualizaClientes.setInterval(qMax(1000, Ganchos.AtualizaEstacoes(false)));
 }
 
 void TfrmComunicacao::tmAtualizaIconeTimer()

@@ -38,7 +38,8 @@ public:
     QTimer tmDataHora, tmConectado, tmBilhetes, tmControles, tmRecados, tmAcionamentosAuto, tmPontos,
         tmVoiceMail, tmOcupaTronco, tmFoto, tmFotoAge, tmIoT, tmVideoRestart, tmAcordaAcessos,
         tmEnviaProgsWeb, tmModem, tmUSBSerial, tmRecebendo, tmTX, tmRX, tmAtualizaIcone, tmTimeOutSerial,
-        tmTimeOutUDP, tmTimeOutUDP2, tmPausaEnvioUDP, tmPausaEnvioUDP2, tmConexaoTCP, tmRespostas;
+        tmTimeOutUDP, tmTimeOutUDP2, tmPausaEnvioUDP, tmPausaEnvioUDP2, tmConexaoTCP, tmRespostas,
+        tmAtualizaClientes;
 
     // The links: station network (1), PBX over IP (2), PBX on the serial port.
     TComunicacaoRede ComunicacaoRede;
@@ -133,6 +134,7 @@ public:
     void tmModemTimer();
     void tmUSBSerialTimer();
     void tmAtualizaIconeTimer();
+    void tmAtualizaClientesTimer();
 
 signals:
     void EstadoAlterado(quint8 Estado, const QString& Texto);

@@ -61,4 +61,9 @@ struct TGanchosComunicacao {
     std::function<void(int Codigo, const QString& Arquivo)> SalvaFotoContato;
     std::function<bool()> IoTAtivo;
     std::function<void()> BuscaInformacoesIoT;
+
+    // Messaging presence: called when the station link comes up (Inicio) and
+    // on every tick of tmAtualizaClientes after; returns the next tick's
+    // interval in ms.
+    std::function<int(bool Inicio)> AtualizaEstacoes;
 };

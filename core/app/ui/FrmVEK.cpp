@@ -2,6 +2,7 @@
 
 #include "core/app/Ajuda.h"
 #include "core/app/Atualizacoes.h"
+#include "core/app/ControleKiv.h"
 #include "core/app/ConfiguracoesKiv.h"
 #include "core/app/Fechamento.h"
 #include "core/app/Instalacao.h"
@@ -719,6 +720,7 @@ void TfrmVEK::LigaComunicacao(TfrmComunicacao* Comunicacao)
     Comunicacao->Ganchos.AtualizaBotoesConexao = [this](bool d, bool a) { AtualizaBotoesConexao(d, a); };
     Comunicacao->Manipuladores.RecebeInstalacao = [](TBuffer& b) { RecebeInstalacao(b); };
     Comunicacao->Manipuladores.TrataMensagemRede = [](TBuffer& b) { TrataMensagemRede(b); };
+    Comunicacao->Ganchos.AtualizaEstacoes = [](bool inicio) { return AtualizaPresencaKiv(inicio); };
     LigacaoEstacoes().EncerraPrograma = [this] { EncerraSemPerguntas(); };
     sbtnConecta->setEnabled(true);
     for (const char* nome : {"menuConectarse", "menuConectarAcessos", "menuComunicacao", "menuInstalacao"})

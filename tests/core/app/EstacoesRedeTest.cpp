@@ -6,6 +6,7 @@
 #include "core/app/Canal.h"
 #include "core/app/Cliente.h"
 #include "core/app/ConfiguracoesKiv.h"
+#include "core/app/ControleKiv.h"
 #include "core/app/MensagensRede.h"
 #include "core/app/ModeloKiv.h"
 #include "core/app/ui/FrmKiv.h"
@@ -156,6 +157,45 @@ TEST_F(RedeKiv, PresencaTextosEConversaParticularEntreDuasEstacoes)
     EXPECT_EQ(conversa->Membros.size(), 2);
     EXPECT_EQ(m->CanalAtual, QStringLiteral("Ana"));
     EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.size(), 3u);
+}
+
+// A station coming up says it is entering and asks the others; while the link
+// is up it keeps asking at the settings' rhythm, and stops with the link.
+TEST_F(RedeKiv, AoLigarAnunciaEntradaEPedePresencaPeriodicamente)
+{
+    Kiv().TempoAtualizacao = 7000;
+    comunicacao->Ganchos.AtualizaEstacoes = [](bool inicio) { return AtualizaPresencaKiv(inicio); };
+    comunicacao->FinalizaComunicacao();
+    comunicacao->IniciaComunicacao();
+    ESPERA_IGUAL(recebidosAna().size(), size_t(2), 5000);
+    // The presence goes after a short random pause, so in either order.
+    const bool anuncioPrimeiro = paraAna[0].LeByte(4) == TipoMensagemRede::Anuncio;
+    const TBuffer& anuncio = paraAna[anuncioPrimeiro ? 0 : 1];
+    ASSERT_EQ(anuncio.LeByte(4), TipoMensagemRede::Anuncio);
+    ASSERT_EQ(paraAna[anuncioPrimeiro ? 1 : 0].LeByte(4), TipoMensagemRede::PedidoAnuncio);
+    QByteArray registro(TCliente::TamanhoRegistro, '\0');
+    ASSERT_TRUE(anuncio.LeBloco(7, registro.data(), quint16(registro.size())));
+    TCliente eu;
+    eu.CarregaRegistro(registro);
+    EXPECT_EQ(eu.Status, 0);  // "entering": the others file that it came in
+    EXPECT_EQ(m->Clientes.PegaClienteLocal()->Status, 1);
+    EXPECT_TRUE(comunicacao->tmAtualizaClientes.isActive());
+    EXPECT_EQ(comunicacao->tmAtualizaClientes.interval(), 7000);
+
+    paraAna.clear();
+    comunicacao->tmAtualizaClientesTimer();
+    ESPERA_IGUAL(recebidosAna().size(), size_t(1), 5000);
+    EXPECT_EQ(paraAna[0].LeByte(4), TipoMensagemRede::PedidoAnuncio);
+
+    // Away at the next start: no "entering" is announced over it.
+    m->Clientes.PegaClienteLocal()->Status = 2;
+    comunicacao->FinalizaComunicacao();
+    EXPECT_FALSE(comunicacao->tmAtualizaClientes.isActive());
+    paraAna.clear();
+    comunicacao->IniciaComunicacao();
+    ESPERA_IGUAL(recebidosAna().size(), size_t(1), 5000);
+    EXPECT_EQ(paraAna[0].LeByte(4), TipoMensagemRede::PedidoAnuncio);
+    EXPECT_EQ(m->Clientes.PegaClienteLocal()->Status, 2);
 }
 
 } // namespace

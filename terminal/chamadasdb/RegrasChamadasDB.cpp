@@ -1,6 +1,7 @@
 #include "terminal/chamadasdb/RegrasChamadasDB.h"
 #include "core/db/BancoDados.h"
 #include "core/db/XQuery.h"
+#include "core/users/Logon.h"
 #include "core/users/Usuario.h"
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
@@ -52,7 +53,7 @@ QString NumeroParaDiscar(const QString& numero)
 bool PodeAcessarGravacao(const TUsuario* u, const LinhaChamadaDB& l)
 {
     if (!u)
-        return false;
+        return !LogonNecessario();  // open only until users who log on exist
     if (u->Categoria == CategoriaAdministrador)
         return true;
     return u->Ramal != RamalNenhum && (l.Ramal == u->Ramal || l.RamalA == u->Ramal);

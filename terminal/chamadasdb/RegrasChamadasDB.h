@@ -19,8 +19,9 @@ void DefineRamalFiltro(const QString& Texto, TRConfChamadas& Filtro);
 // number itself when it has 7, 8, 12 or 13 characters; empty: nothing to dial.
 QString NumeroParaDiscar(const QString& Numero);
 
-// Recordings are sensitive: only a logged-on user may reach them, an
-// administrator every call's, anyone else only those of the own extension.
+// Recordings are sensitive: once users who log on exist, only a logged-on
+// user may reach them, an administrator every call's, anyone else only those
+// of the own extension. An installation with no such users yet is open.
 bool PodeAcessarGravacao(const TUsuario* Usuario, const LinhaChamadaDB& Linha);
 
 // The fixed-width text export of the calls under a filter (Windows-1252,

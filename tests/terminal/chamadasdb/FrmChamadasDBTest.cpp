@@ -195,11 +195,19 @@ TEST_P(TelaChamadas, GravacaoSoParaQuemPode)
     ASSERT_TRUE(j.qListaChamadas->Linha(0)->TemVoz);
     j.dbgChamadas->setCurrentIndex(j.qListaChamadas->index(0, 1));
     const QString destino = config.filePath(QStringLiteral("voz"));
+    // No users who log on yet: the installation is open.
+    j.OuveOuSalva(true, destino);
+    EXPECT_EQ(conteudo(destino + QStringLiteral(".wav")), QByteArray("RIFF-falso"));
+    ASSERT_TRUE(QFile::remove(destino + QStringLiteral(".wav")));
+
+    // Once they exist, nobody logged on reaches nothing.
+    TUsuario* operadora = entra(3, 10, true);
+    UsuarioAtual = nullptr;
     j.OuveOuSalva(true, destino);
     EXPECT_EQ(mensagens->last(), QStringLiteral("Usuario sem permissão para realizar esta operação."));
     EXPECT_FALSE(QFile::exists(destino + QStringLiteral(".wav")));
 
-    entra(3, 10, true);
+    UsuarioAtual = operadora;
     j.OuveOuSalva(true, destino);
     EXPECT_FALSE(QFile::exists(destino + QStringLiteral(".wav")));
     UsuarioAtual->Ramal = 11;

@@ -29,6 +29,11 @@ QString TextoPdf(const QString& Arquivo)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+QString TextoPdfSimples(const QString& Arquivo)
+{
+    return TextoPdf(Arquivo).normalized(QString::NormalizationForm_KC).replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
+}
+
 int PaginasPdf(const QString& Arquivo)
 {
     QProcess p;

@@ -30,5 +30,7 @@ void GravaChamadas(const QList<LinhaTeste>& Linhas);
 
 // The text of a PDF file (pdftotext -layout); empty when it cannot be read.
 QString TextoPdf(const QString& Arquivo);
+// The same with ligatures as their letters and every run of blanks as one.
+QString TextoPdfSimples(const QString& Arquivo);
 // The page count of a PDF file (pdfinfo); -1 when it cannot be read.
 int PaginasPdf(const QString& Arquivo);

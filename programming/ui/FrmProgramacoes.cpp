@@ -31,6 +31,7 @@
 #include "programming/ui/PaginaTroncos.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -123,7 +124,9 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
     setObjectName(QStringLiteral("frmProgramacoes"));
     setWindowTitle(QStringLiteral("Programações"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(1320, 760);
+    // Never larger than the screen: its buttons sit at the right edge.
+    const QSize tamanho(1320, 760);
+    resize(screen() ? tamanho.boundedTo(screen()->availableGeometry().size()) : tamanho);
     if (!s_.AbreEnvio)
         s_.AbreEnvio = [] { AbreEnvioProgramacoes(); };
     if (!s_.MostraLista)

@@ -1,0 +1,126 @@
+// One messaging station as the program runs it (station link, model, window),
+// for the test that puts two of them on two hosts. It comes up, waits for the
+// other station's presence, writes to everybody and privately to it, and ends
+// with 0 once it has received both texts of the other station.
+//
+//   estacao_rede ENDERECO BROADCAST APELIDO
+//
+// Prints "PRONTO" on success, else what was missing, and ends with 1 after 60 s.
+#include "core/app/Canal.h"
+#include "core/app/Cliente.h"
+#include "core/app/ConfiguracoesKiv.h"
+#include "core/app/ControleKiv.h"
+#include "core/app/MensagensRede.h"
+#include "core/app/ModeloKiv.h"
+#include "core/app/Servicos.h"
+#include "core/app/ui/FrmKiv.h"
+#include "core/link/ConfigRede.h"
+#include "core/link/FormComunicacao.h"
+#include "core/state/Vek.h"
+#include "platform/Messages.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+const TCliente* outraEstacao(const TModeloKiv& m)
+{
+    for (int i = 0; i < m.Clientes.Count(); ++i)
+        if (m.Clientes.Item(i) != m.Clientes.PegaClienteLocal())
+            return m.Clientes.Item(i);
+    return nullptr;
+}
+
+bool recebeu(const TModeloKiv& m, const QString& canal, const QString& endereco, const QString& texto)
+{
+    const TCanal* c = m.Canais.ProcuraCanal(canal);
+    if (!c)
+        return false;
+    for (const TMensagem& msg : c->Mensagens)
+        if (msg.Endereco == endereco && msg.Texto == texto)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList args = app.arguments();
+    if (args.size() != 4) {
+        std::fprintf(stderr, "uso: estacao_rede ENDERECO BROADCAST APELIDO\n");
+        return 2;
+    }
+    const QString endereco = args[1];
+    const QString apelido = args[3];
+
+    QTemporaryDir dir;
+    ScriptedMessages mensagens;
+    ServicosScope servicos;
+    VekScope vek(dir.filePath(QStringLiteral("Vek.ini")));
+    Kiv() = TRKiv{};
+    Kiv().ApelidoCliente = apelido;
+    Kiv().TempoAtualizacao = 1000;
+    ConfigRede() = TConfigRede{};
+    ConfigRede().IPComputador = endereco;
+    ConfigRede().IPBroadCast = args[2];
+    CriaModeloKiv();
+    TModeloKiv& m = *ModeloKiv();
+
+    // Wired as the main window wires it.
+    TfrmComunicacao comunicacao;
+    comunicacao.Manipuladores.TrataMensagemRede = [](TBuffer& b) { TrataMensagemRede(b); };
+    comunicacao.Ganchos.AtualizaEstacoes = [](bool inicio) { return AtualizaPresencaKiv(inicio); };
+    RegistraServicosKiv();
+    Servicos().Terminal.CriaJanelaKiv();
+    comunicacao.IniciaComunicacao();
+
+    const QString geral = QStringLiteral("bom dia de ") + apelido;
+    const QString particular = QStringLiteral("só para você, de ") + apelido;
+    bool escreveu = false;
+    int resultado = 1;
+    QDeadlineTimer prazo(60000);
+    QTimer passo;
+    QObject::connect(&passo, &QTimer::timeout, [&] {
+        const TCliente* outra = outraEstacao(m);
+        if (outra && !escreveu) {
+            escreveu = true;
+            EnviaMensagemCanal(QString(), CanalPrincipal, geral);
+            AbreConversaParticularKiv(outra);
+            EnviaMensagemCanal(QString(), outra->Apelido, particular);
+        }
+        if (outra && escreveu) {
+            // Its private conversation is named after its nickname here.
+            const bool noGeral = recebeu(m, CanalPrincipal, outra->Endereco,
+                                         QStringLiteral("bom dia de ") + outra->Apelido);
+            const bool noParticular = recebeu(m, outra->Apelido, outra->Endereco,
+                                              QStringLiteral("só para você, de ") + outra->Apelido);
+            if (noGeral && noParticular) {
+                std::printf("PRONTO %s\n", qPrintable(outra->Apelido));
+                resultado = 0;
+                app.quit();
+                return;
+            }
+        }
+        if (prazo.hasExpired()) {
+            std::printf("FALTOU estacao=%s\n", outra ? qPrintable(outra->Apelido) : "nenhuma");
+            app.quit();
+        }
+    });
+    passo.start(100);
+    app.exec();
+    // The other station may still be waiting for this one's texts.
+    QDeadlineTimer fim(1500);
+    while (!fim.hasExpired())
+        app.processEvents(QEventLoop::AllEvents, 50);
+    comunicacao.FinalizaComunicacao();
+    std::fflush(stdout);
+    return resultado;
+}

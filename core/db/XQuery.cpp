@@ -84,6 +84,16 @@ void TXQuery::executa()
     }
     aberta_ = true;
     indices_.clear();
+    temRegistro_ = false;
+}
+
+const QSqlRecord& TXQuery::registro() const
+{
+    if (!temRegistro_) {
+        registro_ = query_.record();
+        temRegistro_ = true;
+    }
+    return registro_;
 }
 
 void TXQuery::exec()
@@ -117,7 +127,7 @@ void TXQuery::close()
 int TXQuery::indiceCampo(const QString& nome) const
 {
     if (indices_.isEmpty()) {
-        const QSqlRecord r = query_.record();
+        const QSqlRecord& r = registro();
         // The names as they came and in capitals: an exact match needs no
         // conversion; the first of two equal names wins.
         for (int i = r.count() - 1; i >= 0; --i) {
@@ -152,12 +162,12 @@ TXField TXQuery::field(int indice) const
 
 int TXQuery::fieldCount() const
 {
-    return aberta_ ? query_.record().count() : 0;
+    return aberta_ ? registro().count() : 0;
 }
 
 QString TXQuery::fieldName(int indice) const
 {
-    return aberta_ ? query_.record().fieldName(indice) : QString();
+    return aberta_ ? registro().fieldName(indice) : QString();
 }
 
 int TXQuery::rowsAffected() const

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <map>
@@ -75,4 +76,9 @@ private:
     std::map<QString, QVariant> nomeados_;
     std::map<int, QVariant> posicionais_;
     mutable QHash<QString, int> indices_;
+    // The result's columns, read once: PostgreSQL's driver builds them anew
+    // at each call, which costs more than the row itself.
+    mutable QSqlRecord registro_;
+    mutable bool temRegistro_ = false;
+    const QSqlRecord& registro() const;
 };

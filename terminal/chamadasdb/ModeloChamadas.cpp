@@ -18,11 +18,24 @@ const QString ColunasLista = QStringLiteral(
 // With an extension filter SQLite would walk the date index over the whole
 // period for the order's sake; "+DATA" sends it to the extension indexes,
 // which hold a small share of the period's calls, and a sort of those.
+QString colunaData(bool porRamal)
+{
+    return porRamal && MotorDaConexao() == MotorBanco::SQLite ? QStringLiteral("+DATA") : QStringLiteral("DATA");
+}
+
 QString ordemLista(bool crescente, bool porRamal)
 {
-    const QString data = porRamal && MotorDaConexao() == MotorBanco::SQLite ? QStringLiteral("+DATA") : QStringLiteral("DATA");
+    const QString data = colunaData(porRamal);
     return crescente ? QStringLiteral(" ORDER BY %1 ASC,HORA ASC,CODIGO ASC").arg(data)
                      : QStringLiteral(" ORDER BY %1 DESC,HORA DESC,CODIGO DESC").arg(data);
+}
+
+// The rows past a known row in the direction read: a page next to one
+// already read starts from its edge row's key instead of skipping rows.
+QString depoisDaChave(bool crescente, bool porRamal)
+{
+    return QStringLiteral(" AND (%1,HORA,CODIGO) %2 (:chv_d,:chv_h,:chv_c)")
+        .arg(colunaData(porRamal), crescente ? QStringLiteral(">") : QStringLiteral("<"));
 }
 
 LinhaChamadaDB leLinha(const TXQuery& q)
@@ -296,14 +309,47 @@ QList<LinhaChamadaDB> TModeloChamadas::lePagina(int numero) const
 {
     QList<LinhaChamadaDB> linhas;
     const int inicio = numero * TamanhoPagina;
-    // Once counted, a page near the end is read from the other end of the order.
     const int quantos = exato_ ? qMin(TamanhoPagina, total_ - inicio) : TamanhoPagina;
-    const int doFim = exato_ ? total_ - inicio - quantos : inicio;
-    const bool invertido = doFim < inicio;
+    // The read starts at the nearest known edge: the start of the list, its
+    // end once counted, or a row of a page kept in memory; only the rows in
+    // between are skipped by OFFSET, none when scrolling page by page.
+    int salto = inicio;
+    bool invertido = false;
+    const LinhaChamadaDB* chave = nullptr;
+    if (exato_ && total_ - inicio - quantos < salto) {
+        salto = total_ - inicio - quantos;
+        invertido = true;
+    }
+    for (auto it = paginas_.cbegin(); it != paginas_.cend(); ++it) {
+        const QList<LinhaChamadaDB>& p = it.value();
+        if (p.isEmpty())
+            continue;
+        if (it.key() < numero) {
+            const int s = inicio - (it.key() * TamanhoPagina + int(p.size()));
+            if (s >= 0 && s < salto) {
+                salto = s;
+                invertido = false;
+                chave = &p.last();
+            }
+        } else if (it.key() > numero) {
+            const int s = it.key() * TamanhoPagina - (inicio + quantos);
+            if (s >= 0 && s < salto) {
+                salto = s;
+                invertido = true;
+                chave = &p.first();
+            }
+        }
+    }
+    const bool porRamal = conf_.ExibirSomenteRamal && conf_.ExibirRamal != 0xFFFF;
+    const bool crescente = invertido ? !crescente_ : crescente_;
     TXQuery q(QStringLiteral("SELECT ") + ColunasLista + QStringLiteral(" FROM CHAMADAS") + filtro_
-              + ordemLista(invertido ? !crescente_ : crescente_, conf_.ExibirSomenteRamal && conf_.ExibirRamal != 0xFFFF) + QStringLiteral(" LIMIT :lim_n OFFSET :lim_o"));
+              + (chave ? depoisDaChave(crescente, porRamal) : QString()) + ordemLista(crescente, porRamal)
+              + QStringLiteral(" LIMIT :lim_n OFFSET :lim_o"));
     LigaValoresFiltro(q, valores_);
-    q.bind(QStringLiteral("lim_n"), quantos).bind(QStringLiteral("lim_o"), invertido ? doFim : inicio);
+    if (chave)
+        q.bind(QStringLiteral("chv_d"), chave->Data).bind(QStringLiteral("chv_h"), chave->Hora)
+            .bind(QStringLiteral("chv_c"), chave->Codigo);
+    q.bind(QStringLiteral("lim_n"), quantos).bind(QStringLiteral("lim_o"), salto);
     for (q.open(); !q.eof(); q.next())
         linhas.append(leLinha(q));
     if (invertido)

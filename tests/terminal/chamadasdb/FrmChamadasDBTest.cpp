@@ -319,6 +319,99 @@ TEST_P(TelaChamadas, ModeloLePaginasSobDemandaNaOrdemCerta)
     EXPECT_EQ(contadoC.size(), 1);
 }
 
+// Pages read in any order, from either neighbour, an end or a jump, join
+// into exactly the list one query gives, ties on the second included, in
+// both orders and with the extension filter; a call stored meanwhile moves
+// no row across a page's edge.
+TEST_P(TelaChamadas, PaginasEmQualquerOrdemFormamAListaInteira)
+{
+    const QDateTime base(QDate(2024, 3, 20), QTime(8, 0));
+    {
+        Transaction t;
+        TXQuery ins(QStringLiteral("INSERT INTO CHAMADAS (CODIGO,TIPO,TRONCO,RAMAL,RAMALA,NUMERO,SENHA,DATA,HORA,"
+                                   "DURACAO,TEM_VOZ) VALUES (:c,2,0,:r,:ra,:n,255,:d,:h,30,FALSE)"));
+        for (int i = 0; i < 1700; ++i) {
+            // Four calls a second, codes against the moment's order; extension
+            // 12 as the caller or as the second party.
+            const QDateTime inicio = base.addSecs(i / 4);
+            ins.bind(QStringLiteral("c"), 5000 - i).bind(QStringLiteral("n"), QString::number(30000000 + i))
+                .bind(QStringLiteral("r"), i % 3 == 0 ? 12 : 13).bind(QStringLiteral("ra"), i % 5 == 0 ? 12 : 65535)
+                .bind(QStringLiteral("d"), inicio.date()).bind(QStringLiteral("h"), inicio.time());
+            ins.exec();
+        }
+        t.commit();
+    }
+    const auto completa = [](const TModeloChamadas& m, bool crescente) {
+        TXQuery q(QStringLiteral("SELECT CODIGO FROM CHAMADAS") + m.Filtro()
+                  + (crescente ? QStringLiteral(" ORDER BY DATA,HORA,CODIGO")
+                               : QStringLiteral(" ORDER BY DATA DESC,HORA DESC,CODIGO DESC")));
+        LigaValoresFiltro(q, m.Valores());
+        QList<qint32> r;
+        for (q.open(); !q.eof(); q.next())
+            r << q.field(0).asInteger();
+        return r;
+    };
+    constexpr int P = TModeloChamadas::TamanhoPagina;
+    struct Caso {
+        const char* nome;
+        bool crescente;
+        bool porRamal;
+        bool contado;               // wait for the count first
+        QList<int> paginas;         // pages touched first, in this order
+    };
+    const Caso casos[] = {
+        {"em sequência", false, false, false, {0, 1, 2, 3, 4, 5, 6}},
+        {"do fim para o começo", false, false, true, {6, 5, 4, 3, 2, 1, 0}},
+        {"salto ao meio e vizinhos", true, false, true, {3, 2, 4, 1, 5}},
+        {"salto sem contagem", true, false, false, {4, 2, 3}},
+        {"ramal, do fim", false, true, true, {2, 1, 0}},
+        {"ramal, crescente", true, true, false, {0, 1, 2}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TRConfChamadas f;
+        f.ExibirPeriodo = 2;
+        f.OrdemCrescente = c.crescente;
+        f.ExibirSomenteRamal = c.porRamal;
+        f.ExibirRamal = 12;
+        TModeloChamadas m;
+        QSignalSpy contado(&m, &TModeloChamadas::Contado);
+        m.Lista(f, agora.date());
+        if (c.contado)
+            ESPERA_QUE(contado.size() == 1, 20000);
+        const QList<qint32> esperado = completa(m, c.crescente);
+        ASSERT_GT(esperado.size(), 2 * P);
+        for (int p : c.paginas) {
+            if (!m.TotalConhecido())
+                m.Posicao(esperado[qMin(int(esperado.size()) - 1, p * P)]);
+            const LinhaChamadaDB* l = m.Linha(qMin(int(esperado.size()) - 1, p * P));
+            ASSERT_NE(l, nullptr) << p;
+        }
+        ESPERA_QUE(contado.size() == 1, 20000);
+        ASSERT_EQ(m.rowCount(), esperado.size());
+        QList<qint32> lidos;
+        for (int i = 0; i < m.rowCount(); ++i)
+            lidos << (m.Linha(i) ? m.Linha(i)->Codigo : -1);
+        EXPECT_EQ(lidos, esperado);
+    }
+
+    // A newer call stored after the first page: the second goes on from the
+    // first's last row (an offset would repeat that row).
+    TRConfChamadas f;
+    f.ExibirPeriodo = 2;
+    TModeloChamadas m;
+    m.Lista(f, agora.date());
+    const QList<qint32> antes = completa(m, false);
+    TXQuery nova(QStringLiteral("INSERT INTO CHAMADAS (CODIGO,TIPO,TRONCO,RAMAL,RAMALA,NUMERO,SENHA,DATA,HORA,DURACAO,"
+                                "TEM_VOZ) VALUES (9000,2,0,10,65535,'1',255,:d,:h,30,FALSE)"));
+    nova.bind(QStringLiteral("d"), agora.date()).bind(QStringLiteral("h"), agora.time()).exec();
+    if (m.canFetchMore({}))
+        m.fetchMore({});
+    ASSERT_NE(m.Linha(P), nullptr);
+    EXPECT_EQ(m.Linha(P - 1)->Codigo, antes[P - 1]);
+    EXPECT_EQ(m.Linha(P)->Codigo, antes[P]);
+}
+
 // Rules of their own: dialling and the extension filter.
 TEST(RegrasChamadasDB, NumeroParaDiscarPeloTamanho)
 {

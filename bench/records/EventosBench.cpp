@@ -1,5 +1,6 @@
-// The event log: 100,000 events stored in batches of 1,000, and the first
-// page of the events window's filtered list over 1,000,000 events, on SQLite
+// The event log: 100,000 events stored in batches of 1,000, a burst of live
+// event frames stored as they come, and the first page of the events
+// window's filtered list over 1,000,000 events, on SQLite
 // and, when VEK_PG_HOST and VEK_PG_DB name a server, on PostgreSQL (a schema
 // of its own, dropped afterwards).
 #include "BancoBench.h"
@@ -8,7 +9,9 @@
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
 #include "records/events/Eventos.h"
+#include "records/events/FilaEventos.h"
 #include "records/events/ListaEventos.h"
+#include "tests/records/events/QuadrosEvento.h"
 
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
@@ -100,6 +103,35 @@ void BM_Salva100MilEventosEmLotes(benchmark::State& state, MotorBanco motor)
     state.counters["eventos/s"] = benchmark::Counter(100000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// 2,000 live door-event frames in a burst, through the frame handler, until
+// all are stored.
+void BM_RajadaDeQuadrosAoVivo(benchmark::State& state, MotorBanco motor)
+{
+    if (SemServidorBench(motor, state))
+        return;
+    constexpr int quadros = 2000;
+    std::vector<TBuffer> rajada;
+    for (int i = 0; i < quadros; ++i)
+        rajada.push_back(eventoAoVivo(quint16(i % 64), 1, 'X', QStringLiteral("0")));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto log = std::make_unique<LogEventos>(motor);
+        state.ResumeTiming();
+        for (const TBuffer& b : rajada)
+            RecebeEventoTerminal(b);
+        DescarregaFilaEventos();
+        state.PauseTiming();
+        TXQuery c(QStringLiteral("SELECT COUNT(*) FROM EVENTOS"));
+        c.open();
+        if (c.field(0).asInteger() != quadros)
+            state.SkipWithError("frames lost");
+        c.close();
+        log.reset();
+        state.ResumeTiming();
+    }
+    state.counters["eventos/s"] = benchmark::Counter(double(quadros) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 std::unique_ptr<LogEventos> milhoes[2];
 
 LogEventos& milhao(MotorBanco motor)
@@ -159,6 +191,8 @@ BENCHMARK_CAPTURE(BM_Salva100MilEventosEmLotes, SQLite, MotorBanco::SQLite)->Uni
 BENCHMARK_CAPTURE(BM_Salva100MilEventosEmLotes, PostgreSQL, MotorBanco::PostgreSQL)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK_CAPTURE(BM_RajadaDeQuadrosAoVivo, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_RajadaDeQuadrosAoVivo, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_PrimeiraPaginaEmUmMilhao, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PrimeiraPaginaAcessosDeUmRamal, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PrimeiraPaginaEmUmMilhao, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
+#include "records/events/FilaEventos.h"
 #include "programming/NumeracaoPabx.h"
 #include "terminal/live/AvisosTerminal.h"
 
@@ -50,6 +51,8 @@ void bindEvento(TXQuery& q, const TEvento& e, qint32 codigo)
 // `segundos` of the event's; the window passes midnight.
 bool existeNaJanela(const TEvento& e, int segundos, const QString& condicao, const QVariantMap& valores)
 {
+    // Live events still waiting count too.
+    DescarregaFilaEventos();
     const QDateTime momento(e.DATA, QTime(e.HORA.hour(), e.HORA.minute(), e.HORA.second()));
     const QDateTime de = momento.addSecs(-segundos);
     const QDateTime ate = momento.addSecs(segundos);
@@ -140,20 +143,35 @@ void InsereEventos(std::vector<TEvento>& eventos)
         eventos[i].CODIGO = primeiro + qint32(i);
 }
 
+namespace {
+// The access pages and the photo of a stored event.
+void publicaEvento(const TEvento& e)
+{
+    const TGanchosEventos& g = GanchosEventos();
+    // Published only once the row is there.
+    if (EhEventoAcesso(e.TIPO) && g.PublicaAcesso)
+        g.PublicaAcesso(e);
+    if (EventoTemFoto(e.TIPO) && g.CapturaFoto)
+        g.CapturaFoto(e.CODIGO);
+}
+} // namespace
+
 bool SalvaEvento(TEvento& e)
 {
     const bool ok = ProtegeTerminal(QStringLiteral("Erro ao Salvar a Evento. Erro:"), [&] {
         InsereEvento(e);
-        const TGanchosEventos& g = GanchosEventos();
-        // Published only once the row is there.
-        if (EhEventoAcesso(e.TIPO) && g.PublicaAcesso)
-            g.PublicaAcesso(e);
-        if (EventoTemFoto(e.TIPO) && g.CapturaFoto)
-            g.CapturaFoto(e.CODIGO);
+        publicaEvento(e);
     });
     if (GanchosEventos().AtualizaJanelas)
         GanchosEventos().AtualizaJanelas();
     return ok;
+}
+
+void PublicaEventoSalvo(const TEvento& e)
+{
+    if (ProtegeTerminal(QStringLiteral("Erro ao Salvar a Evento. Erro:"), [&] { publicaEvento(e); })
+        && GanchosEventos().SalvaPontoEvento)
+        GanchosEventos().SalvaPontoEvento(e);
 }
 
 bool ExisteEvento(const TEvento& e)
@@ -197,7 +215,9 @@ void RecebeEventoTerminal(const TBuffer& b)
     e.HORA = QTime(agora.time().hour(), agora.time().minute(), agora.time().second());
     if (e.TIPO == TipoEvento::Acesso && e.RAMALA != 0xFFFF)
         e.NUMERO.clear();
-    if (SalvaEvento(e) && GanchosEventos().SalvaPontoEvento)
+    if (TFilaEventos* fila = FilaEventos())
+        fila->Acrescenta(e);
+    else if (SalvaEvento(e) && GanchosEventos().SalvaPontoEvento)
         GanchosEventos().SalvaPontoEvento(e);
 }
 

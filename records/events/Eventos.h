@@ -41,6 +41,11 @@ void InsereEventos(std::vector<TEvento>& Eventos);
 // this runs inside frame handlers and timers) and answers false.
 bool SalvaEvento(TEvento& Evento);
 
+// What follows the storing of a live event: the access pages, the photo
+// request and then the time clock's punch. A failure goes to the terminal's
+// notices.
+void PublicaEventoSalvo(const TEvento& Evento);
+
 // Duplicate tests of stored tickets: same extension pair, kind, user and
 // number within 7 seconds of the same moment (door events never); an access
 // of kind 3 or 7 of the same pair within 3 seconds. The windows pass
@@ -48,7 +53,8 @@ bool SalvaEvento(TEvento& Evento);
 bool ExisteEvento(const TEvento& Evento);
 bool ExisteAcesso(const TEvento& Evento);
 
-// 0x9A: a live event. Stored every time.
+// 0x9A: a live event. Stored every time, through the application's queue
+// (FilaEventos) when there is one.
 void RecebeEventoTerminal(const TBuffer& Buffer);
 // A stored ticket that is not a call: stored while the ticket reading goes
 // on, unless it is already there.

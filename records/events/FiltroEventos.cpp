@@ -25,9 +25,12 @@ void MontaFiltroEventos(const TRConfEventos& Filtro, QString& Texto, QVariantMap
     MontaFiltroEventos(Filtro, Clock::today(), Texto, Valores);
 }
 
-void MontaFiltroEventos(const TRConfEventos& f, const QDate& hoje, QString& Texto, QVariantMap& Valores)
+namespace {
+// Which side of the extension condition a WHERE text takes.
+enum class LadoRamalEvento { Ambos, Local, Autorizador };
+
+QString filtroEventos(const TRConfEventos& f, const QDate& hoje, LadoRamalEvento lado, QVariantMap& v)
 {
-    QVariantMap v;
     QList<int> tipos;
     if (f.ExibirPontos)
         tipos << 1 << 0;
@@ -55,8 +58,14 @@ void MontaFiltroEventos(const TRConfEventos& f, const QDate& hoje, QString& Text
     if (f.ExibirSomenteRamal) {
         if (f.ExibirRamal != 0xFFFF) {
             const QString a = valorFiltroEventos(v, int(f.ExibirRamal));
-            const QString b = valorFiltroEventos(v, int(f.ExibirRamal));
-            r = QStringLiteral(" ( RAMAL = %1 OR RAMALA = %2 ) ").arg(a, b);
+            if (lado == LadoRamalEvento::Local) {
+                r = QStringLiteral(" ( RAMAL = %1 ) ").arg(a);
+            } else if (lado == LadoRamalEvento::Autorizador) {
+                r = QStringLiteral(" ( RAMALA = %1 ) ").arg(a);
+            } else {
+                const QString b = valorFiltroEventos(v, int(f.ExibirRamal));
+                r = QStringLiteral(" ( RAMAL = %1 OR RAMALA = %2 ) ").arg(a, b);
+            }
         }
         if (f.ExibirTag != 0)
             r += QStringLiteral(" AND RFID = ") + valorFiltroEventos(v, f.ExibirTag);
@@ -102,6 +111,27 @@ void MontaFiltroEventos(const TRConfEventos& f, const QDate& hoje, QString& Text
         kk = QStringLiteral(" TIPO IN (") + k.join(u',') + QStringLiteral(") ");
         r = QStringLiteral(" AND ") + r;
     }
-    Texto = QStringLiteral(" WHERE ") + kk + r;
+    return QStringLiteral(" WHERE ") + kk + r;
+}
+} // namespace
+
+void MontaFiltroEventos(const TRConfEventos& f, const QDate& hoje, QString& Texto, QVariantMap& Valores)
+{
+    QVariantMap v;
+    Texto = filtroEventos(f, hoje, LadoRamalEvento::Ambos, v);
     Valores = v;
+}
+
+QStringList MontaPartesFiltroEventos(const TRConfEventos& f, const QDate& hoje, QVariantMap& Valores)
+{
+    QVariantMap v;
+    QStringList partes;
+    if (f.ExibirSomenteRamal && f.ExibirRamal != 0xFFFF) {
+        partes << filtroEventos(f, hoje, LadoRamalEvento::Local, v);
+        partes << filtroEventos(f, hoje, LadoRamalEvento::Autorizador, v);
+    } else {
+        partes << filtroEventos(f, hoje, LadoRamalEvento::Ambos, v);
+    }
+    Valores = v;
+    return partes;
 }

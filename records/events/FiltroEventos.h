@@ -2,6 +2,7 @@
 #include "core/state/ConfEventos.h"
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // " WHERE " + the kind terms + the extension, tag, code, authoriser and period
@@ -11,3 +12,8 @@
 // day the current day, week and month are counted from.
 void MontaFiltroEventos(const TRConfEventos& Filtro, QString& Texto, QVariantMap& Valores);
 void MontaFiltroEventos(const TRConfEventos& Filtro, const QDate& hoje, QString& Texto, QVariantMap& Valores);
+// The same filter as WHERE texts whose rows together are the filter's, each
+// with an index that walks it in the lists' order: an extension as the place
+// or as the authoriser gives two (a row of both sides is in both), anything
+// else one. The values of all go to Valores under names of their own.
+QStringList MontaPartesFiltroEventos(const TRConfEventos& Filtro, const QDate& hoje, QVariantMap& Valores);

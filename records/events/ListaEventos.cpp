@@ -2,10 +2,12 @@
 #include "core/db/BancoDados.h"
 #include "core/db/XQuery.h"
 #include "core/util/Util.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
 #include "records/events/Evento.h"
+#include "records/events/FilaEventos.h"
 #include "records/events/FiltroEventos.h"
 #include "records/events/NomesEventos.h"
 
@@ -38,6 +40,33 @@ TLinhaEvento leLinhaEvento(const TXQuery& q)
 
 const QString ColunasListaEventos =
     QStringLiteral("SELECT CODIGO,TIPO,DESCRICAO,RAMAL,RAMALA,NUMERO,DATA,HORA,RAMAL_LOG,RAMALA_LOG,RFID,TEM_FOTO FROM EVENTOS");
+
+QString ordemListaEventos(bool crescente)
+{
+    return crescente ? QStringLiteral(" ORDER BY DATA ASC,HORA ASC,CODIGO ASC")
+                     : QStringLiteral(" ORDER BY DATA DESC,HORA DESC,CODIGO DESC");
+}
+
+// A page of the list: each part of the filter read from its own index in the
+// list's order (an OR of two columns would be a union of index walks and a
+// sort of all its rows), past the last row listed, then merged.
+QString consultaPaginaEventos(const QStringList& partes, bool crescente, bool continua)
+{
+    const QString ordem = ordemListaEventos(crescente);
+    QStringList consultas;
+    for (int i = 0; i < partes.size(); ++i) {
+        const QString depois = continua ? QStringLiteral(" AND (DATA,HORA,CODIGO) %1 (:ult_d%2,:ult_h%2,:ult_c%2)")
+                                              .arg(crescente ? QStringLiteral(">") : QStringLiteral("<"))
+                                              .arg(i)
+                                        : QString();
+        consultas << ColunasListaEventos + partes[i] + depois + ordem + QStringLiteral(" LIMIT :limite%1").arg(i);
+    }
+    if (consultas.size() == 1)
+        return consultas.first();
+    for (int i = 0; i < consultas.size(); ++i)
+        consultas[i] = QStringLiteral("SELECT * FROM (%1) AS PARTE%2").arg(consultas[i]).arg(i);
+    return consultas.join(QStringLiteral(" UNION ")) + ordem + QStringLiteral(" LIMIT :limite");
+}
 } // namespace
 
 QString TextoLocalEvento(const TLinhaEvento& l)
@@ -120,9 +149,7 @@ void MontaConsultaEventos(const TRConfEventos& f, QString& Sql, QVariantMap& Val
 {
     QString where;
     MontaFiltroEventos(f, where, Valores);
-    Sql = ColunasListaEventos + where
-        + (f.OrdemCrescente ? QStringLiteral(" ORDER BY DATA ASC,HORA ASC,CODIGO ASC")
-                            : QStringLiteral(" ORDER BY DATA DESC,HORA DESC,CODIGO DESC"));
+    Sql = ColunasListaEventos + where + ordemListaEventos(f.OrdemCrescente);
 }
 
 TModeloEventos::TModeloEventos(const QList<Coluna>& Colunas, bool Acessos, QObject* parent)
@@ -132,12 +159,13 @@ TModeloEventos::TModeloEventos(const QList<Coluna>& Colunas, bool Acessos, QObje
 
 void TModeloEventos::Abre(const TRConfEventos& Filtro)
 {
-    QString sql;
+    DescarregaFilaEventos();
     QVariantMap valores;
-    MontaConsultaEventos(Filtro, sql, valores);
+    const QStringList partes = MontaPartesFiltroEventos(Filtro, Clock::today(), valores);
     beginResetModel();
     linhas_.clear();
-    sql_ = sql + QStringLiteral(" LIMIT :limite OFFSET :inicio");
+    partes_ = partes;
+    crescente_ = Filtro.OrdemCrescente;
     valores_ = valores;
     aberto_ = true;
     fim_ = false;
@@ -163,10 +191,20 @@ void TModeloEventos::Fecha()
 
 void TModeloEventos::carregaPagina()
 {
-    TXQuery q(sql_);
+    const bool continua = !linhas_.empty();
+    TXQuery q(consultaPaginaEventos(partes_, crescente_, continua));
     for (auto it = valores_.cbegin(); it != valores_.cend(); ++it)
         q.bind(it.key().mid(1), it.value());
-    q.bind(QStringLiteral("limite"), TamanhoPagina).bind(QStringLiteral("inicio"), int(linhas_.size()));
+    for (int i = 0; i < partes_.size(); ++i) {
+        q.bind(QStringLiteral("limite%1").arg(i), TamanhoPagina);
+        if (continua) {
+            const TLinhaEvento& u = linhas_.back();
+            q.bind(QStringLiteral("ult_d%1").arg(i), u.DATA).bind(QStringLiteral("ult_h%1").arg(i), u.HORA)
+                .bind(QStringLiteral("ult_c%1").arg(i), u.CODIGO);
+        }
+    }
+    if (partes_.size() > 1)
+        q.bind(QStringLiteral("limite"), TamanhoPagina);
     int lidas = 0;
     for (q.open(); !q.eof(); q.next()) {
         linhas_.push_back(leLinhaEvento(q));
@@ -251,6 +289,7 @@ void SalvaListaEventos(const TRConfEventos& Filtro, const QString& Arquivo)
 {
     if (!VerificaBancoAberto())
         return;
+    DescarregaFilaEventos();
     QString sql;
     QVariantMap valores;
     MontaConsultaEventos(Filtro, sql, valores);

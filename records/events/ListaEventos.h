@@ -76,7 +76,8 @@ private:
     bool acessos_;
     bool aberto_ = false;
     bool fim_ = true;
-    QString sql_;
+    QStringList partes_;
+    bool crescente_ = false;
     QVariantMap valores_;
     std::vector<TLinhaEvento> linhas_;
 };

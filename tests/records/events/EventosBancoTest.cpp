@@ -3,6 +3,7 @@
 #include "BancoTeste.h"
 #include "CameraSimulada.h"
 #include "Espera.h"
+#include "QuadrosEvento.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include "core/link/Buffer.h"
@@ -10,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "records/events/Eventos.h"
+#include "records/events/FilaEventos.h"
 #include "records/events/FiltroEventos.h"
 #include "records/events/FotosEventos.h"
 #include "records/events/ListaEventos.h"
@@ -42,6 +44,7 @@ protected:
     }
     void TearDown() override
     {
+        DescarregaFilaEventos();
         GanchosEventos() = {};
         Clock::setSource({});
         vek.reset();
@@ -242,6 +245,167 @@ TEST_P(EventosParam, ListaEmPaginasNaOrdemDoFiltro)
     f.PeriodoDe = QStringLiteral("02/05/2024");
     f.PeriodoAte = QString();
     EXPECT_TRUE(lidos(f).isEmpty());
+}
+
+// An extension is asked as the place or as the authoriser: every event of
+// either side once (one of both sides too), in the list's order across
+// pages, with ties on the second, whichever side has more of the page.
+TEST_P(EventosParam, RamalComoLocalOuAutorizadorEmPaginas)
+{
+    std::vector<TEvento> lote;
+    const QDateTime inicio(QDate(2024, 5, 1), QTime(8, 0));
+    for (int i = 0; i < 5 * TModeloEventos::TamanhoPagina; ++i) {
+        // Early on extension 4 is mostly the place, later mostly the authoriser.
+        const bool cedo = i < 2 * TModeloEventos::TamanhoPagina;
+        const quint16 ramal = quint16(i % 3 == 0 || (cedo && i % 2 == 0) ? 4 : 1 + i % 3);
+        const quint16 ramala = quint16(i % 5 == 0 || (!cedo && i % 2 == 0) ? 4 : 0xFFFF);
+        lote.push_back(evento(quint8(i % 2 ? 3 : 0), inicio.addSecs(i / 4), ramal, ramala));
+    }
+    // Stored out of order: codes do not follow the moment.
+    std::reverse(lote.begin(), lote.end());
+    InsereEventos(lote);
+    std::sort(lote.begin(), lote.end(), [](const TEvento& a, const TEvento& b) {
+        return std::tie(a.DATA, a.HORA, a.CODIGO) < std::tie(b.DATA, b.HORA, b.CODIGO);
+    });
+
+    struct Caso {
+        const char* nome;
+        quint16 ramal;
+        bool crescente;
+        bool semPontos;
+        QString autorizado;
+    };
+    const Caso casos[] = {
+        {"ramal 4, mais novos primeiro", 4, false, false, {}},
+        {"ramal 4, mais antigos primeiro", 4, true, false, {}},
+        {"ramal 4, sem pontos", 4, false, true, {}},
+        {"ramal 4 autorizado por 4", 4, true, false, QStringLiteral("4")},
+        {"ramal 2, só como local", 2, false, false, {}},
+        {"sem eventos", 9, true, false, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TRConfEventos f;
+        f.ExibirPeriodo = 3;
+        f.PeriodoDe = QStringLiteral("01/05/2024");
+        f.PeriodoAte = QStringLiteral("01/05/2024");
+        f.ExibirSomenteRamal = true;
+        f.ExibirRamal = c.ramal;
+        f.OrdemCrescente = c.crescente;
+        f.ExibirPontos = !c.semPontos;
+        f.ExibirAutorizado = !c.autorizado.isEmpty();
+        f.TextoAutorizado = c.autorizado;
+        QList<int> esperado;
+        for (const TEvento& e : lote)
+            if ((e.RAMAL == c.ramal || e.RAMALA == c.ramal) && (!c.semPontos || e.TIPO != 0)
+                && (c.autorizado.isEmpty() || e.RAMALA == c.autorizado.toInt()))
+                esperado << e.CODIGO;
+        if (!c.crescente)
+            std::reverse(esperado.begin(), esperado.end());
+        TModeloEventos m({TModeloEventos::Tipo}, true);
+        m.Abre(f);
+        while (m.canFetchMore({}))
+            m.fetchMore({});
+        QList<int> lidos;
+        for (int i = 0; i < m.rowCount(); ++i)
+            lidos << m.Linha(i).CODIGO;
+        EXPECT_EQ(lidos, esperado);
+    }
+}
+
+// A page goes on from the last row listed: an event stored while the list
+// is open neither repeats a row at the page's edge nor hides one.
+TEST_P(EventosParam, EventoNovoNaoRepeteLinhaNaPaginaSeguinte)
+{
+    std::vector<TEvento> lote;
+    for (int i = 0; i < TModeloEventos::TamanhoPagina + 10; ++i)
+        lote.push_back(evento(3, agora.addSecs(-i), 3, 7));
+    InsereEventos(lote);
+    TRConfEventos f;
+    f.ExibirPeriodo = 0;
+    TModeloEventos m({TModeloEventos::Tipo}, true);
+    m.Abre(f);
+    ASSERT_EQ(m.rowCount(), TModeloEventos::TamanhoPagina);
+    TEvento novo = evento(3, agora.addSecs(1), 3, 7);
+    InsereEvento(novo);
+    while (m.canFetchMore({}))
+        m.fetchMore({});
+    QList<int> lidos;
+    for (int i = 0; i < m.rowCount(); ++i)
+        lidos << m.Linha(i).CODIGO;
+    QList<int> esperado;
+    for (const TEvento& e : lote)
+        esperado << e.CODIGO;
+    EXPECT_EQ(lidos, esperado);
+}
+
+// Live event frames of a burst are stored together, in the order they came,
+// each then reaching the time clock; the windows list again once per batch.
+TEST_P(EventosParam, RajadaDeQuadrosGuardadaEmOrdem)
+{
+    QList<int> ponto;
+    int atualizacoes = 0;
+    GanchosEventos().SalvaPontoEvento = [&](const TEvento& e) { ponto << e.RAMAL; };
+    GanchosEventos().AtualizaJanelas = [&] { ++atualizacoes; };
+    constexpr int total = TFilaEventos::MaximoLote + 7;
+    // Door events at doors 1, 2, 3... all in the same second.
+    for (int i = 1; i <= total; ++i)
+        RecebeEventoTerminal(eventoAoVivo(quint16(i), 1, 'X', QStringLiteral("0")));
+    // A full batch does not wait for the timer.
+    EXPECT_GE(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), TFilaEventos::MaximoLote);
+    ESPERA_IGUAL(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), total, 5000);
+    QList<int> guardados;
+    TXQuery q(QStringLiteral("SELECT RAMAL FROM EVENTOS ORDER BY CODIGO"));
+    for (q.open(); !q.eof(); q.next())
+        guardados << q.field(0).asInteger();
+    QList<int> esperado;
+    for (int i = 1; i <= total; ++i)
+        esperado << i;
+    EXPECT_EQ(guardados, esperado);
+    EXPECT_EQ(ponto, esperado);
+    EXPECT_EQ(atualizacoes, 2);
+}
+
+// Whatever reads the log first stores the events still waiting: the list,
+// the duplicate tests, the saved list; and the queue's end stores the rest.
+TEST_P(EventosParam, EventosEsperandoSaoGuardadosAntesDaLeitura)
+{
+    QTemporaryDir pasta;
+    TRConfEventos f;
+    f.ExibirPeriodo = 0;
+    const std::vector<std::pair<const char*, std::function<int()>>> leitores = {
+        {"lista", [&] {
+             TModeloEventos m({TModeloEventos::Tipo}, false);
+             m.Abre(f);
+             return m.rowCount();
+         }},
+        {"duplicado", [&] {
+             // Kind 3 at door phone 5 authorised by 6, as the frame below.
+             return ExisteAcesso(evento(3, agora, 5, 6)) ? 1 : 0;
+         }},
+        {"lista salva", [&] {
+             const QString arquivo = pasta.filePath(QStringLiteral("eventos.txt"));
+             SalvaListaEventos(f, arquivo);
+             QFile a(arquivo);
+             return a.open(QIODevice::ReadOnly) ? int(a.readAll().count('\n')) - 1 : -1;
+         }},
+    };
+    for (const auto& [nome, le] : leitores) {
+        SCOPED_TRACE(nome);
+        TXQuery(QStringLiteral("DELETE FROM EVENTOS")).exec();
+        // An access by code at door phone 5 authorised by extension 6.
+        RecebeEventoTerminal(eventoAoVivo(5, 6, '@', QStringLiteral("00912")));
+        EXPECT_EQ(le(), 1);
+    }
+
+    TXQuery(QStringLiteral("DELETE FROM EVENTOS")).exec();
+    {
+        TFilaEventos fila;
+        for (int i = 0; i < 3; ++i)
+            fila.Acrescenta(evento(11, agora, quint16(i), 0xFFFF, QStringLiteral("Aberta")));
+        EXPECT_EQ(fila.Pendentes(), 3);
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), 3);
 }
 
 TEST_P(EventosParam, FotoNaTabelaENoArquivo)

@@ -1,6 +1,7 @@
 // The events, access-control and actuation windows off screen, with their rights.
 #include "BancoTeste.h"
 #include "Espera.h"
+#include "QuadrosEvento.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
@@ -12,6 +13,7 @@
 #include "records/ListaContatos.h"
 #include "records/events/Acionamentos.h"
 #include "records/events/Eventos.h"
+#include "records/events/FilaEventos.h"
 #include "records/events/ui/FrmAcessos.h"
 #include "records/events/ui/FrmAcionamentosAuto.h"
 #include "records/events/ui/FrmEventos.h"
@@ -56,6 +58,8 @@ protected:
     }
     void TearDown() override
     {
+        DescarregaFilaEventos();
+        GanchosEventos() = {};
         UsuarioAtual = nullptr;
         usuarios.reset();
         LiberaContatos();
@@ -108,6 +112,25 @@ TEST_F(JanelasEventos, SemDireitoDeAcessosPresoAoProprioRamal)
     janela.dbgEventos->selectRow(0);
     janela.btnRemover->click();
     EXPECT_EQ(janela.Modelo->rowCount(), 2);
+    janela.close();
+}
+
+// Live frames of a burst reach the open window, all of them, newest first.
+TEST_F(JanelasEventos, RajadaDeQuadrosChegaAJanela)
+{
+    permite(DireitoEventos, AcaoAbrir);
+    permite(DireitoAcessos, AcaoAbrir);
+    TfrmEventos janela;
+    janela.show();
+    GanchosEventos().AtualizaJanelas = [&janela] { janela.AtualizaEventos(); };
+    ASSERT_EQ(janela.Modelo->rowCount(), 0);
+    for (quint16 porta = 1; porta <= 30; ++porta)
+        RecebeEventoTerminal(eventoAoVivo(porta, 1, 'X', QStringLiteral("0")));
+    ESPERA_IGUAL(janela.Modelo->rowCount(), 30, 5000);
+    // Same second: the last frame stored is the first row.
+    EXPECT_EQ(janela.Modelo->Linha(0).RAMAL, 30);
+    EXPECT_EQ(janela.Modelo->Linha(29).RAMAL, 1);
+    GanchosEventos() = {};
     janela.close();
 }
 

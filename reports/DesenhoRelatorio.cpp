@@ -61,7 +61,7 @@ void TDesenhoRelatorio::iniciaPagina(TPaginasRelatorio& paginas)
     p.drawText(QRectF(Margem, y_, pagina_.width() - 2 * Margem, 36), Qt::AlignCenter, layout_.Titulo);
     y_ += 40;
     if (!layout_.Colunas.isEmpty()) {
-        p.setFont(fonteRelatorio(8, true));
+        p.setFont(fonteRelatorio(layout_.TamanhoFonte, true));
         for (int i = 0; i < layout_.Colunas.size(); ++i)
             p.drawText(QRectF(xs_[i] + 1, y_, xs_[i + 1] - xs_[i] - 2, AlturaLinha),
                        layout_.Colunas[i].Alinhamento | Qt::AlignVCenter, layout_.Colunas[i].Titulo);
@@ -119,13 +119,15 @@ int TDesenhoRelatorio::Desenha(TFonteRelatorio& Fonte, TPaginasRelatorio& Pagina
         layout_.Grafico(*p_, area);
         p_->restore();
     }
-    const QFont normal = fonteRelatorio(8);
+    const QFont normal = fonteRelatorio(layout_.TamanhoFonte);
     TParteRelatorio item;
     while (Fonte.Proximo(item)) {
         switch (item.Tipo) {
         case TParteRelatorio::Detalhe: {
             garante(AlturaLinha, Paginas);
             QPainter& p = *p_;
+            if (item.Fundo.isValid())
+                p.fillRect(QRectF(Margem, y_, pagina_.width() - 2 * Margem, AlturaLinha), item.Fundo);
             p.setFont(normal);
             // Measured once per device: a metrics object per row costs more than the row.
             if (!metricas_ || dispositivoMetricas_ != p.device()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,8 @@ struct TParteRelatorio {
     enum Tipo { Detalhe, CabecalhoGrupo, RodapeGrupo, Resumo };
     Tipo Tipo = Detalhe;
     QStringList Textos;
+    // A detail row's background on paper; invalid: none.
+    QColor Fundo{};
 };
 
 // The data of one run of a report, read once, front to back: the pages are

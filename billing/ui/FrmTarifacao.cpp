@@ -7,6 +7,7 @@
 #include "billing/ui/FrmConfTarifacao.h"
 #include "billing/ui/FrmDigitar.h"
 #include "billing/ui/FrmTarifas.h"
+#include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/BancoDados.h"
 #include "core/db/XQuery.h"
@@ -197,8 +198,8 @@ TfrmTarifacao::TfrmTarifacao(QWidget* parent) : QDialog(parent)
     btnConfigurar = new QPushButton(QStringLiteral("Confi&gurar"), this);
     btnAjuda = new QPushButton(QStringLiteral("Aj&uda"), this);
     btnSair = new QPushButton(QStringLiteral("Sai&r"), this);
-    // The report waits for the report engine.
-    btnImprimir->setEnabled(false);
+    // The billing list is there when the reports are part of the program.
+    btnImprimir->setEnabled(bool(Servicos().Tarifacao.MostraRelTarifacao));
     for (QPushButton* b : {btnRemover, btnDigitar, btnCalcular, btnAtualizar, btnImprimir, btnTarifas, btnConfigurar,
                            btnAjuda, btnSair})
         botoes->addWidget(b);
@@ -228,6 +229,7 @@ TfrmTarifacao::TfrmTarifacao(QWidget* parent) : QDialog(parent)
     connect(btnDigitar, &QPushButton::clicked, this, [this] { DigitarClick(); });
     connect(btnCalcular, &QPushButton::clicked, this, [this] { CalcularClick(); });
     connect(btnAtualizar, &QPushButton::clicked, this, [this] { AtualizaListaTarifacao(false); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
     connect(btnTarifas, &QPushButton::clicked, this, [] { MostraTarifas(); });
     connect(btnConfigurar, &QPushButton::clicked, this, [this] {
         MostraConfTarifacao();
@@ -431,6 +433,19 @@ void TfrmTarifacao::CalcularClick()
             Mensagens().warn(QStringLiteral("%1 chamada(s) não puderam ser tarifadas e ficaram como estavam.")
                                  .arg(r.Falhas));
     });
+}
+
+void TfrmTarifacao::ImprimirClick()
+{
+    // The report's preview is modal: a second click while it is open does nothing.
+    if (imprimindo_ || !Servicos().Tarifacao.MostraRelTarifacao)
+        return;
+    imprimindo_ = true;
+    guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro:"), [&] {
+        const TSqlTarifacao s = MontaSqlTarifacao(Filtro(), [](const QString& t) { return ramalFisicoOuMenos1(t); });
+        Servicos().Tarifacao.MostraRelTarifacao(s.Where, s.OrderBy, s.Select, s.Valores);
+    });
+    imprimindo_ = false;
 }
 
 void MostraTarifacao()

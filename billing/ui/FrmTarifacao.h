@@ -60,10 +60,15 @@ public:
     void RemoverClick();
     void DigitarClick();
     void CalcularClick();
+    // "&Imprimir": the billing list of the window's filter.
+    void ImprimirClick();
 
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool imprimindo_ = false;
 };
 
 extern QPointer<TfrmTarifacao> frmTarifacao;

@@ -1,5 +1,7 @@
 #pragma once
+#include "core/state/ConfPontos.h"
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 #include <vector>
 
@@ -39,6 +41,12 @@ struct TServicosTarifacao {
     std::function<void(const QString& Tipo)> MostraParametrosRelUsuarios;
     std::function<void(const QString& Tipo)> MostraParametrosRelContatos;
     std::function<void(const QString& Tipo)> MostraParametrosRelPontos;
+    // The billing list of the billing window: its condition, order and
+    // complete SELECT, with the values bound under their placeholders.
+    std::function<void(const QString& Condicao, const QString& Ordem, const QString& SQL, const QVariantMap& Valores)>
+        MostraRelTarifacao;
+    // One user's time sheet under the time-clock window's filter.
+    std::function<void(const TRConfPontos& Filtro)> ImprimePontosUsuario;
     std::function<void()> MostraEstatisticaTags;
 
     // Reloads after another station changed a row (each re-sorts its list).

@@ -30,6 +30,21 @@ QTime HoraSegundos(int Segundos)
     return QTime(0, 0).addSecs(((Segundos % umDia) + umDia) % umDia);
 }
 
+QString TextoHoraPonto(const QTime& Hora)
+{
+    return Hora.isValid() ? Hora.toString(QStringLiteral("HH:mm:ss")) : QString();
+}
+
+QString TextoSegundosPonto(int Segundos)
+{
+    return HoraSegundos(Segundos).toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString TextoFlagPonto(bool Valor)
+{
+    return Valor ? QStringLiteral("True") : QStringLiteral("False");
+}
+
 int TPonto::Dia() const
 {
     if (DIA_SEMANA >= 1 && DIA_SEMANA <= 7)

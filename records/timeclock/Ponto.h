@@ -22,6 +22,13 @@ inline int SegundosHora(const QTime& Hora) { return Hora.isValid() ? Hora.msecsS
 // A time of day from seconds, wrapped into one day.
 QTime HoraSegundos(int Segundos);
 
+// The cells of a day as the time-clock window and its reports show them: a
+// punch "HH:mm:ss" (a slot never punched: empty), a worked time, credit or
+// debit "HH:mm:ss", a late or early flag "True" / "False".
+QString TextoHoraPonto(const QTime& Hora);
+QString TextoSegundosPonto(int Segundos);
+QString TextoFlagPonto(bool Valor);
+
 // The working copy of one PONTOS row. Slots are empty when invalid (NULL) or
 // 00:00:00; worked time, credit and debit are whole seconds.
 struct TPonto {

@@ -1,7 +1,10 @@
 #include "reports/ui/MostraRelatorios.h"
 #include "core/users/Permissoes.h"
 #include "platform/ErrorGuard.h"
+#include "programming/ProgramacoesEdicao.h"
+#include "programming/extcommands/NumeracaoLogica.h"
 #include "reports/NomesVek.h"
+#include "reports/RelatorioNumeracao.h"
 #include "reports/RelatoriosChamadas.h"
 #include "reports/ui/FrmPreviewRelatorio.h"
 #include "reports/ui/FrmRelChamParametros.h"
@@ -48,6 +51,15 @@ void MostraRelTarifacaoRamal(const TSqlRelChamadas& Consulta)
 void MostraRelTarifacaoResumo(const TSqlRelChamadas& Consulta)
 {
     lista(RelTarifacaoResumo, Consulta);
+}
+
+void MostraRelNumeracaoLogica()
+{
+    if (!VerificaPermissao(DireitoRelatorios, AcaoAbrir))
+        NegaAcao();
+    const QList<QStringList> linhas = RelatorioNumeracaoLogica(PabxVivo(), ProgramacoesEdicao);
+    if (!linhas.isEmpty())
+        MostraPreviewRelatorio(RelNumeracaoLogica(linhas));
 }
 
 void AbreArquivoRelatorio(const QString& Arquivo, bool Imprimir)

@@ -13,6 +13,11 @@ void MostraRelTarifacaoResumo(const TSqlRelChamadas& Consulta);
 // or as when it was never opened.
 TModoNomes ModoNomesRelatorios();
 
+// The logical-numbering report of the working copy (right 12, raised): its
+// table is rebuilt and printed; a failure to build it is shown and nothing is
+// previewed.
+void MostraRelNumeracaoLogica();
+
 // The saved-report viewer (right 12): asks for a saved report and shows it.
 void MostraVisualizadorRelatorios();
 // Shows or prints one saved report; VekError "Arquivo não encontrado." when

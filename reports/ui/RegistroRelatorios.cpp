@@ -1,6 +1,7 @@
 #include "reports/ui/RegistroRelatorios.h"
 #include "core/app/Servicos.h"
 #include "reports/ui/FrmRelChamParametros.h"
+#include "reports/ui/FrmRelPontosParametros.h"
 #include "reports/ui/MostraRelatorios.h"
 
 void RegistraServicosRelatorios()
@@ -8,4 +9,11 @@ void RegistraServicosRelatorios()
     TServicosTarifacao& f = Servicos().Tarifacao;
     f.MostraParametrosRelChamadas = [](const QString& Tipo) { MostraParametrosRelChamadas(Tipo); };
     f.MostraVisualizadorRelatorios = [] { MostraVisualizadorRelatorios(); };
+    f.MostraRelTarifacao = [](const QString& Condicao, const QString& Ordem, const QString& SQL,
+                              const QVariantMap& Valores) {
+        MostraRelTarifacao(TSqlRelChamadas{Condicao, Ordem, SQL, Valores});
+    };
+    f.MostraParametrosRelPontos = [](const QString& Tipo) { MostraParametrosRelPontos(Tipo); };
+    f.ImprimePontosUsuario = [](const TRConfPontos& Filtro) { ImprimePontosUsuario(Filtro); };
+    Servicos().Programacao.MostraRelNumeracaoLogica = [] { MostraRelNumeracaoLogica(); };
 }

@@ -1,4 +1,5 @@
 #include "records/timeclock/ui/FrmPonto.h"
+#include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/app/ui/GradeSomenteLeitura.h"
 #include "core/db/BancoDados.h"
@@ -37,21 +38,6 @@ QTableWidget* grade(QWidget* pai, const QStringList& colunas)
     QTableWidget* g = GradeSomenteLeitura(pai, colunas);
     g->verticalHeader()->setDefaultSectionSize(22);
     return g;
-}
-
-QString hora(const QTime& h)
-{
-    return h.isValid() ? h.toString(QStringLiteral("HH:mm:ss")) : QString();
-}
-
-QString segundos(int s)
-{
-    return HoraSegundos(s).toString(QStringLiteral("HH:mm:ss"));
-}
-
-QString simNao(bool b)
-{
-    return b ? QStringLiteral("True") : QStringLiteral("False");
 }
 
 } // namespace
@@ -113,8 +99,8 @@ TfrmPonto::TfrmPonto(QWidget* parent) : QDialog(parent)
     bbtnCalcular = new QPushButton(QStringLiteral("Calc&ular"), this);
     bbtnCriar = new QPushButton(QStringLiteral("I&nserir"), this);
     bbtnApagar = new QPushButton(QStringLiteral("A&pagar"), this);
-    // The per-user report comes with the reports.
-    bbtnImprimir->setEnabled(false);
+    // The time sheet is there when the reports are part of the program.
+    bbtnImprimir->setEnabled(bool(Servicos().Tarifacao.ImprimePontosUsuario));
     auto* pnBotoes = new QVBoxLayout;
     for (QPushButton* b : {bbtnLocalizar, bbtnAtualizar, bbtnDigitar, bbtnCriar, bbtnApagar, bbtnCalcular, bbtnImprimir,
                            btnConfigurar, bbtnAjuda, bbtnSair}) {
@@ -159,6 +145,7 @@ TfrmPonto::TfrmPonto(QWidget* parent) : QDialog(parent)
     connect(bbtnCriar, &QPushButton::clicked, this, [this] { Cria(); });
     connect(bbtnApagar, &QPushButton::clicked, this, [this] { Apaga(); });
     connect(bbtnCalcular, &QPushButton::clicked, this, [this] { Calcula(); });
+    connect(bbtnImprimir, &QPushButton::clicked, this, [this] { Imprime(); });
     connect(btnConfigurar, &QPushButton::clicked, this, [] { MostraPontoConf(); });
     connect(bbtnAjuda, &QPushButton::clicked, this, [] { MostraAjuda(20); });
     connect(bbtnSair, &QPushButton::clicked, this, &QDialog::close);
@@ -245,9 +232,9 @@ void TfrmPonto::AtualizaPontos()
         QStringList textos{QString::number(p.CODIGO), p.DATA.toString(QStringLiteral("dd/MM/yyyy")),
                            NomeDiaSemana(DiaSemanaPonto(p.DATA))};
         for (const QTime& s : p.Slots)
-            textos << hora(s);
-        textos << segundos(p.TOTAL_DIA) << segundos(p.CREDITO) << segundos(p.DEBITO) << simNao(p.ADIANTADO)
-               << simNao(p.ATRASADO) << QString::number(p.TURNO);
+            textos << TextoHoraPonto(s);
+        textos << TextoSegundosPonto(p.TOTAL_DIA) << TextoSegundosPonto(p.CREDITO) << TextoSegundosPonto(p.DEBITO)
+               << TextoFlagPonto(p.ADIANTADO) << TextoFlagPonto(p.ATRASADO) << QString::number(p.TURNO);
         for (int c = 0; c < textos.size(); ++c)
             dbgListaPontos->setItem(i, c, new QTableWidgetItem(textos[c]));
         if (p.CODIGO == antes)
@@ -314,6 +301,18 @@ void TfrmPonto::Calcula()
     RecalculaPontos(f.Usuario, f, Clock::today(), frmVEK ? frmVEK->ProgressoUsuarios() : JanelaProgresso{});
     // Show what was just written.
     AtualizaPontos();
+}
+
+void TfrmPonto::Imprime()
+{
+    // The sheet's preview is modal: a second click while it is open does nothing.
+    if (imprimindo_ || !usuarioSelecionado() || !Servicos().Tarifacao.ImprimePontosUsuario)
+        return;
+    imprimindo_ = true;
+    const TRConfPontos f = Filtro();
+    guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro:"),
+          [&] { Servicos().Tarifacao.ImprimePontosUsuario(f); });
+    imprimindo_ = false;
 }
 
 TfrmPonto* JanelaPonto()

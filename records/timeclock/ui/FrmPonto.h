@@ -41,6 +41,8 @@ public:
     void Cria();
     void Apaga();
     void Calcula();
+    // "&Imprimir": the selected user's time sheet under the filter.
+    void Imprime();
     // The code of the selected day, 0 when none.
     qint32 PontoSelecionado() const;
     const std::vector<TPonto>& Pontos() const { return pontos_; }
@@ -52,6 +54,7 @@ private:
     const TUsuario* usuarioSelecionado() const;
     std::vector<TUsuario> usuarios_;
     std::vector<TPonto> pontos_;
+    bool imprimindo_ = false;
 };
 
 // Right 11, action 0: the time-clock window, modal.

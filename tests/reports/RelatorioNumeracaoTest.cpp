@@ -1,0 +1,78 @@
+// The logical-numbering report: the working copy's table written to
+// NUMERACAOLOGICA, read back and rendered to PDF, on both engines.
+#include "BancoTeste.h"
+#include "ChamadasTeste.h"
+#include "programming/extcommands/NumeracaoLogica.h"
+#include "reports/ExportaRelatorio.h"
+#include "reports/RelatorioNumeracao.h"
+#include "tests/progcommands/CenarioComandos.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+
+} // namespace
+
+class RelatorioNumeracao : public BancoParam {
+protected:
+    QString pdf(const TRelatorio& r, int& paginas)
+    {
+        const QString arquivo = dir.filePath(QStringLiteral("numeracao.pdf"));
+        paginas = ExportaRelatorio(r, TFormatoExportacao::Pdf, arquivo, QDateTime(QDate(2026, 12, 9), QTime(8, 0)));
+        EXPECT_EQ(PaginasPdf(arquivo), paginas);
+        return TextoPdfSimples(arquivo);
+    }
+    QTemporaryDir dir;
+};
+VEK_NOS_DOIS_MOTORES(RelatorioNumeracao);
+
+TEST_P(RelatorioNumeracao, TitulosPrimeiroDepoisUmaLinhaPorRamalDaCopiaDeTrabalho)
+{
+    TCenario c(0x21);
+    c.E().fbTipo = 0x21;
+    c.E().fbNumPlacaTcoNormal = c.E().fbNumPlacaTcoIdent = c.E().fbNumPlacaServicos = 0;
+    c.E().fwNumPlacaRal08 = 1;
+    c.E().fwNumPlacaRal16 = 1;
+    c.E().fwNumPlacaInterfone = 0;
+    c.E().fwNumRamais = 24;
+    c.E().fsNumeracao[0] = "3000";
+    c.E().Ramais[0].fsNomeUsuario = "Recepção";
+    c.E().Ramais[9].fsNomeUsuario = "D'Ávila";
+    const QList<QStringList> linhas = RelatorioNumeracaoLogica(*c.Pabx, c.E());
+    ASSERT_EQ(linhas.size(), 25) << "titles and 24 extensions";
+
+    int paginas = 0;
+    const QString t = pdf(RelNumeracaoLogica(linhas), paginas);
+    EXPECT_EQ(paginas, 1);
+    const qsizetype titulo = t.indexOf("Relatório Numeração Logica Central");
+    const qsizetype colunas = t.indexOf("Bastidor/Placa Num. Fixa Num. Lógica Nome/Usuário");
+    const qsizetype primeira = t.indexOf("1/1 - Ramal 08 200 3000 Recepção");
+    ASSERT_GE(titulo, 0) << t.toStdString();
+    EXPECT_GT(colunas, titulo);
+    EXPECT_GT(primeira, colunas) << t.toStdString();
+    EXPECT_TRUE(t.contains("1/2 - Ramal 16 209 " + linhas[10][2] + " D'Ávila")) << "a name with a quote, intact";
+    EXPECT_TRUE(t.contains("1/2 - Ramal 16 223 " + linhas[24][2]));
+    EXPECT_EQ(t.count(QRegularExpression(QStringLiteral("1/\\d - Ramal \\d\\d \\d+"))), 24);
+    EXPECT_EQ(t.count("Bastidor/Placa"), 1) << "the titles head the columns, not a row as well";
+    EXPECT_TRUE(t.contains("VEK - NORLIT"));
+    EXPECT_TRUE(t.contains("Pagina - 1"));
+}
+
+TEST_P(RelatorioNumeracao, CentralGrandeSegueEmPaginasComOsTitulosEmCadaUma)
+{
+    TCenario c(0x13);
+    c.E().fbTipo = 0x13;
+    c.E().fbNumTroncos = 16;
+    c.E().fwNumRamais = 200;
+    const QList<QStringList> linhas = RelatorioNumeracaoLogica(*c.Pabx, c.E());
+    ASSERT_GT(linhas.size(), 100) << "a model with many extensions";
+    int paginas = 0;
+    const QString t = pdf(RelNumeracaoLogica(linhas), paginas);
+    EXPECT_GE(paginas, 2);
+    EXPECT_EQ(t.count("Bastidor/Placa Num. Fixa Num. Lógica Nome/Usuário"), paginas);
+    EXPECT_TRUE(t.contains(QStringLiteral("Pagina - %1").arg(paginas)));
+    const QStringList& ultima = linhas.last();
+    EXPECT_TRUE(t.contains(ultima[0] + " " + ultima[1] + " " + ultima[2])) << ultima.join('|').toStdString();
+}

@@ -8,7 +8,7 @@ TRelatorio RelNumeracaoLogica(const QList<QStringList>& Linhas)
     r.Layout.Exportacoes = TExportacoes::ListasRtf;
     r.Layout.ArquivoLogo = ArquivoLogoRelatorios();
     const QStringList titulos = Linhas.value(0);
-    const int larguras[] = {28, 12, 12, 22};
+    const int larguras[] = {22, 12, 14, 24};
     for (int c = 0; c < 4; ++c)
         r.Layout.Colunas << TColunaRelatorio{titulos.value(c), larguras[c]};
     QList<TParteRelatorio> itens;

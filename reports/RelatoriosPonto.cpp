@@ -23,7 +23,7 @@ QString nomeUsuarioPonto(qint32 codigo)
 // of times fit the portrait page in a smaller type.
 QList<TColunaRelatorio> colunasPonto(bool abreviadas)
 {
-    QList<TColunaRelatorio> c{{QStringLiteral("Data"), 12}, {QStringLiteral("Semana"), 9}};
+    QList<TColunaRelatorio> c{{QStringLiteral("Data"), 11}, {QStringLiteral("Semana"), 10}};
     for (const char* s : {"Entrada1", "Saida1", "Entrada2", "Saida2", "Extra1", "Extra2"})
         c << TColunaRelatorio{QLatin1String(s), 11};
     c << TColunaRelatorio{abreviadas ? QStringLiteral("Adiant.") : QStringLiteral("Adiantado"), 12}

@@ -3,15 +3,11 @@
 #include "core/users/Permissoes.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
+#include "records/timeclock/ui/FiltrosPonto.h"
 #include "reports/RelatoriosPonto.h"
 #include "reports/ui/FrmPreviewRelatorio.h"
 #include <QApplication>
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -36,30 +32,8 @@ TfrmRelPontosParametros::TfrmRelPontosParametros(const QString& Tipo, QWidget* p
 {
     setObjectName(QStringLiteral("frmRelPontosParametros"));
     setWindowTitle(QStringLiteral("Relatório das Marcaçãos de Ponto"));
-    auto* filtros = new QGroupBox(QStringLiteral(" Filtros "), this);
-    rbtnDia = new QRadioButton(QStringLiteral("Dia atual"), filtros);
-    rbtnSemana = new QRadioButton(QStringLiteral("Semana atual"), filtros);
-    rbtnMes = new QRadioButton(QStringLiteral("Mês atual"), filtros);
-    rbtnDe = new QRadioButton(QStringLiteral("De"), filtros);
-    rbtnMes->setChecked(true);
-    eDe = new QLineEdit(filtros);
-    eAte = new QLineEdit(filtros);
-    for (QLineEdit* e : {eDe, eAte}) {
-        e->setMaxLength(10);
-        e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-    }
-    ckbAtrasado = new QCheckBox(QStringLiteral("Atrasado"), filtros);
-    ckbAdiantado = new QCheckBox(QStringLiteral("Adiantado"), filtros);
-    auto* lf = new QGridLayout(filtros);
-    lf->addWidget(rbtnDia, 0, 0);
-    lf->addWidget(rbtnSemana, 0, 1);
-    lf->addWidget(rbtnMes, 0, 2, 1, 2);
-    lf->addWidget(rbtnDe, 1, 0);
-    lf->addWidget(eDe, 1, 1);
-    lf->addWidget(new QLabel(QStringLiteral("até"), filtros), 1, 2);
-    lf->addWidget(eAte, 1, 3);
-    lf->addWidget(ckbAtrasado, 2, 0);
-    lf->addWidget(ckbAdiantado, 2, 1);
+    Filtros = new TFiltrosPonto(this);
+    Filtros->rbtnMes->setChecked(true);
 
     btnVisualizar = new QPushButton(QStringLiteral("&Visualizar"), this);
     btnLimpar = new QPushButton(QStringLiteral("&Limpar"), this);
@@ -71,7 +45,7 @@ TfrmRelPontosParametros::TfrmRelPontosParametros(const QString& Tipo, QWidget* p
     for (QPushButton* b : {btnVisualizar, btnLimpar, btnAjuda, btnSair})
         botoes->addWidget(b);
     auto* principal = new QVBoxLayout(this);
-    principal->addWidget(filtros);
+    principal->addWidget(Filtros);
     principal->addLayout(botoes);
 
     // "&Limpar" and "&Ajuda" have no action of their own.
@@ -81,17 +55,7 @@ TfrmRelPontosParametros::TfrmRelPontosParametros(const QString& Tipo, QWidget* p
 
 TRConfPontos TfrmRelPontosParametros::CarregaParametrosPontos() const
 {
-    TRConfPontos f;
-    f.Usuario = -1;
-    f.DiaAtual = rbtnDia->isChecked();
-    f.SemanaAtual = rbtnSemana->isChecked();
-    f.MesAtual = rbtnMes->isChecked();
-    f.Periodo = rbtnDe->isChecked();
-    f.DataDe = eDe->text().left(20);
-    f.DataAte = eAte->text().left(20);
-    f.Atrasado = ckbAtrasado->isChecked();
-    f.Adiantado = ckbAdiantado->isChecked();
-    return f;
+    return Filtros->Filtro(-1);
 }
 
 void TfrmRelPontosParametros::Visualizar()

@@ -3,10 +3,8 @@
 #include <QDialog>
 #include <functional>
 
-class QCheckBox;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
+class TFiltrosPonto;
 
 // "Relatório das Marcaçãos de Ponto": the period and the late/early boxes of
 // the time-clock report of every user.
@@ -23,9 +21,7 @@ public:
     TRConfPontos CarregaParametrosPontos() const;
     void Visualizar();
 
-    QRadioButton *rbtnDia, *rbtnSemana, *rbtnMes, *rbtnDe;
-    QLineEdit *eDe, *eAte;
-    QCheckBox *ckbAtrasado, *ckbAdiantado;
+    TFiltrosPonto* Filtros;   // the period ("Mês atual" at first) and the late/early boxes
     QPushButton *btnSair, *btnVisualizar, *btnLimpar, *btnAjuda;
 
 private:

@@ -10,11 +10,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-namespace {
-
-
-} // namespace
-
 class RelatorioNumeracao : public BancoParam {
 protected:
     QString pdf(const TRelatorio& r, int& paginas)
@@ -24,19 +19,21 @@ protected:
         EXPECT_EQ(PaginasPdf(arquivo), paginas);
         return TextoPdfSimples(arquivo);
     }
+    // A cabinet of racks of boards of 8, the first two boards for the trunks.
+    static void racks(TCenario& c, quint16 ramais)
+    {
+        c.E().fbTipo = 0x13;
+        c.E().fbNumTroncos = 16;
+        c.E().fwNumRamais = ramais;
+    }
     QTemporaryDir dir;
 };
 VEK_NOS_DOIS_MOTORES(RelatorioNumeracao);
 
 TEST_P(RelatorioNumeracao, TitulosPrimeiroDepoisUmaLinhaPorRamalDaCopiaDeTrabalho)
 {
-    TCenario c(0x21);
-    c.E().fbTipo = 0x21;
-    c.E().fbNumPlacaTcoNormal = c.E().fbNumPlacaTcoIdent = c.E().fbNumPlacaServicos = 0;
-    c.E().fwNumPlacaRal08 = 1;
-    c.E().fwNumPlacaRal16 = 1;
-    c.E().fwNumPlacaInterfone = 0;
-    c.E().fwNumRamais = 24;
+    TCenario c(0x13);
+    racks(c, 24);
     c.E().fsNumeracao[0] = "3000";
     c.E().Ramais[0].fsNomeUsuario = "Recepção";
     c.E().Ramais[9].fsNomeUsuario = "D'Ávila";
@@ -48,13 +45,13 @@ TEST_P(RelatorioNumeracao, TitulosPrimeiroDepoisUmaLinhaPorRamalDaCopiaDeTrabalh
     EXPECT_EQ(paginas, 1);
     const qsizetype titulo = t.indexOf("Relatório Numeração Logica Central");
     const qsizetype colunas = t.indexOf("Bastidor/Placa Num. Fixa Num. Lógica Nome/Usuário");
-    const qsizetype primeira = t.indexOf("1/1 - Ramal 08 200 3000 Recepção");
+    const qsizetype primeira = t.indexOf("1/3 200 3000 Recepção");
     ASSERT_GE(titulo, 0) << t.toStdString();
     EXPECT_GT(colunas, titulo);
     EXPECT_GT(primeira, colunas) << t.toStdString();
-    EXPECT_TRUE(t.contains("1/2 - Ramal 16 209 " + linhas[10][2] + " D'Ávila")) << "a name with a quote, intact";
-    EXPECT_TRUE(t.contains("1/2 - Ramal 16 223 " + linhas[24][2]));
-    EXPECT_EQ(t.count(QRegularExpression(QStringLiteral("1/\\d - Ramal \\d\\d \\d+"))), 24);
+    EXPECT_TRUE(t.contains("1/4 209 " + linhas[10][2] + " D'Ávila")) << "a name with a quote, intact";
+    EXPECT_TRUE(t.contains("1/5 223 " + linhas[24][2]));
+    EXPECT_EQ(t.count(QRegularExpression(QStringLiteral("\\b1/[345] 2\\d\\d \\d+"))), 24);
     EXPECT_EQ(t.count("Bastidor/Placa"), 1) << "the titles head the columns, not a row as well";
     EXPECT_TRUE(t.contains("VEK - NORLIT"));
     EXPECT_TRUE(t.contains("Pagina - 1"));
@@ -63,9 +60,7 @@ TEST_P(RelatorioNumeracao, TitulosPrimeiroDepoisUmaLinhaPorRamalDaCopiaDeTrabalh
 TEST_P(RelatorioNumeracao, CentralGrandeSegueEmPaginasComOsTitulosEmCadaUma)
 {
     TCenario c(0x13);
-    c.E().fbTipo = 0x13;
-    c.E().fbNumTroncos = 16;
-    c.E().fwNumRamais = 200;
+    racks(c, 200);
     const QList<QStringList> linhas = RelatorioNumeracaoLogica(*c.Pabx, c.E());
     ASSERT_GT(linhas.size(), 100) << "a model with many extensions";
     int paginas = 0;

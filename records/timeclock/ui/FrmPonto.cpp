@@ -11,6 +11,7 @@
 #include "records/timeclock/Pontos.h"
 #include "records/timeclock/RecalculaPontos.h"
 #include "records/timeclock/UsuariosPonto.h"
+#include "records/timeclock/ui/FiltrosPonto.h"
 #include "records/timeclock/ui/FrmDigitarPonto.h"
 #include "records/timeclock/ui/FrmPontoConf.h"
 
@@ -58,29 +59,16 @@ TfrmPonto::TfrmPonto(QWidget* parent) : QDialog(parent)
                                   QStringLiteral("Adiantado"), QStringLiteral("Atrasado"), QStringLiteral("Turno")});
     dbgListaPontos->setColumnHidden(0, true);
 
-    auto* filtros = new QGroupBox(QStringLiteral(" Filtros "), this);
-    rbtnDia = new QRadioButton(QStringLiteral("Dia atual"), filtros);
-    rbtnSemana = new QRadioButton(QStringLiteral("Semana atual"), filtros);
-    rbtnMes = new QRadioButton(QStringLiteral("Mês atual"), filtros);
-    rbtnDe = new QRadioButton(QStringLiteral("De"), filtros);
+    auto* filtros = filtros_ = new TFiltrosPonto(this);
+    rbtnDia = filtros->rbtnDia;
+    rbtnSemana = filtros->rbtnSemana;
+    rbtnMes = filtros->rbtnMes;
+    rbtnDe = filtros->rbtnDe;
     rbtnSemana->setChecked(true);
-    eDe = new QLineEdit(filtros);
-    eAte = new QLineEdit(filtros);
-    for (QLineEdit* e : {eDe, eAte}) {
-        e->setMaxLength(10);
-        e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-    }
-    ckbAtrasado = new QCheckBox(QStringLiteral("Atrasado"), filtros);
-    ckbAdiantado = new QCheckBox(QStringLiteral("Adiantado"), filtros);
-    auto* lf = new QHBoxLayout(filtros);
-    for (QWidget* w : std::initializer_list<QWidget*>{rbtnDia, rbtnSemana, rbtnMes, rbtnDe, eDe})
-        lf->addWidget(w);
-    lf->addWidget(new QLabel(QStringLiteral("até"), filtros));
-    lf->addWidget(eAte);
-    lf->addSpacing(12);
-    lf->addWidget(ckbAtrasado);
-    lf->addWidget(ckbAdiantado);
-    lf->addStretch();
+    eDe = filtros->eDe;
+    eAte = filtros->eAte;
+    ckbAtrasado = filtros->ckbAtrasado;
+    ckbAdiantado = filtros->ckbAdiantado;
 
     auto* barra = new QStatusBar(this);
     barra->setSizeGripEnabled(false);
@@ -195,18 +183,8 @@ const TUsuario* TfrmPonto::usuarioSelecionado() const
 
 TRConfPontos TfrmPonto::Filtro() const
 {
-    TRConfPontos f;
     const TUsuario* u = usuarioSelecionado();
-    f.Usuario = u ? u->Codigo : 0;
-    f.DiaAtual = rbtnDia->isChecked();
-    f.SemanaAtual = rbtnSemana->isChecked();
-    f.MesAtual = rbtnMes->isChecked();
-    f.Periodo = rbtnDe->isChecked();
-    f.DataDe = eDe->text().left(20);
-    f.DataAte = eAte->text().left(20);
-    f.Atrasado = ckbAtrasado->isChecked();
-    f.Adiantado = ckbAdiantado->isChecked();
-    return f;
+    return filtros_->Filtro(u ? u->Codigo : 0);
 }
 
 void TfrmPonto::AtualizaPontos()

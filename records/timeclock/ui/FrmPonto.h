@@ -13,6 +13,7 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QTimer;
+class TFiltrosPonto;
 
 // "Controle de Pontos": the users who punch, the days of the selected user
 // under a period filter, with the count of days and hours.
@@ -52,6 +53,7 @@ protected:
 
 private:
     const TUsuario* usuarioSelecionado() const;
+    TFiltrosPonto* filtros_;
     std::vector<TUsuario> usuarios_;
     std::vector<TPonto> pontos_;
     bool imprimindo_ = false;

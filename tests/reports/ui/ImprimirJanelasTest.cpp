@@ -15,6 +15,7 @@
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/model/ModeloPabx.h"
 #include "records/timeclock/Pontos.h"
+#include "records/timeclock/ui/FiltrosPonto.h"
 #include "records/timeclock/ui/FrmPonto.h"
 #include "reports/ui/FrmPreviewRelatorio.h"
 #include "reports/ui/FrmRelPontosParametros.h"
@@ -160,7 +161,7 @@ TEST_P(ImprimirJanelas, PontosDoMenuListaTodosOsUsuariosEVoltaAVisualizarDepoisD
 {
     logado(true);
     TfrmRelPontosParametros d(QStringLiteral("Pontos"));
-    EXPECT_TRUE(d.rbtnMes->isChecked());
+    EXPECT_TRUE(d.Filtros->rbtnMes->isChecked());
     const QString t = imprime([&] { d.btnVisualizar->click(); });
     const qsizetype ana = t.indexOf("Nome: ANA Codigo: 5"), beto = t.indexOf("Nome: BETO Codigo: 6");
     ASSERT_GE(ana, 0) << t.toStdString();
@@ -179,9 +180,9 @@ TEST_P(ImprimirJanelas, PontosDoMenuListaTodosOsUsuariosEVoltaAVisualizarDepoisD
         EXPECT_EQ(tipo, "Pontos");
         pedidos.push_back(f);
     };
-    d.rbtnDe->setChecked(true);
-    d.eDe->setText(QStringLiteral("07/12/2026"));
-    d.ckbAtrasado->setChecked(true);
+    d.Filtros->rbtnDe->setChecked(true);
+    d.Filtros->eDe->setText(QStringLiteral("07/12/2026"));
+    d.Filtros->ckbAtrasado->setChecked(true);
     d.btnVisualizar->click();
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_TRUE(pedidos[0].Periodo);

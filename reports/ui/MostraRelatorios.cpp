@@ -8,9 +8,9 @@
 #include "reports/RelatoriosChamadas.h"
 #include "reports/ui/FrmPreviewRelatorio.h"
 #include "reports/ui/FrmRelChamParametros.h"
+#include "reports/ui/FrmVisualizador.h"
+#include "reports/PluginsRelatorio.h"
 #include <QApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -82,13 +82,38 @@ void MostraVisualizadorRelatorios()
 {
     if (!VerificaPermissao(DireitoRelatorios, AcaoAbrir))
         NegaAcao();
-    QFileDialog janela(QApplication::activeWindow(), QStringLiteral("Visualizador de Relatórios"), QDir::currentPath(),
-                       QStringLiteral("Arquivos de Relatório (*.qrp)"));
-    janela.setLabelText(QFileDialog::Accept, QStringLiteral("&Visualizar"));
-    janela.setFileMode(QFileDialog::ExistingFile);
-    if (janela.exec() != QDialog::Accepted)
+    TfrmVisualizador janela(QApplication::activeWindow());
+    janela.exec();
+}
+
+void CarregaRelatoriosPlugins()
+{
+    const TListaRelatorios& lista = CarregaRelatoriosDLL(PastaRelatoriosDLL());
+    if (!lista.Recusas().isEmpty())
+        Mensagens().warn(QStringLiteral("Relatórios adicionais não carregados:\r\n") + lista.Recusas().join(QStringLiteral("\r\n")));
+}
+
+std::vector<TItemRelatorio> RelatoriosPlugins()
+{
+    std::vector<TItemRelatorio> itens;
+    if (const TListaRelatorios* lista = ListaRelatoriosDLL())
+        for (int i = 0; i < lista->Quantidade(); ++i) {
+            const TRelatorioDLL* r = lista->PegaRelatorio(i);
+            itens.push_back({r->Indice, r->Titulo, r->Categoria});
+        }
+    return itens;
+}
+
+void ExecutaRelatorioPlugin(int Indice, int Usuario)
+{
+    // A plug-in prints what it wants: it needs the right to the reports.
+    if (!VerificaPermissao(DireitoRelatorios, AcaoAbrir))
+        NegaAcao();
+    const TListaRelatorios* lista = ListaRelatoriosDLL();
+    TRelatorioDLL* r = lista ? lista->LocalizaRelatorio(Indice) : nullptr;
+    if (!r)
         return;
-    const QStringList escolhidos = janela.selectedFiles();
-    guard(QStringLiteral("Erro ao abrir arquivo do relatório.\r\nErro:"),
-          [&] { AbreArquivoRelatorio(escolhidos.value(0), false); });
+    ExecutaRelatorioDLL(*r, Usuario, MostraPreviewRelatorio, [](const QString& erro) {
+        Mensagens().error(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro:") + erro);
+    });
 }

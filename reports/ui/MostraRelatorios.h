@@ -1,6 +1,8 @@
 #pragma once
 #include "reports/ParametrosRelChamadas.h"
 #include "reports/RegrasRelChamadas.h"
+#include "core/app/ServicosTarifacao.h"
+#include <vector>
 
 // The call and billing lists with their preview. Each checks right 12 (the
 // refusal is raised) and returns when the preview closes; errors propagate.
@@ -18,8 +20,15 @@ TModoNomes ModoNomesRelatorios();
 // previewed.
 void MostraRelNumeracaoLogica();
 
-// The saved-report viewer (right 12): asks for a saved report and shows it.
+// The saved-report viewer (right 12): the window that picks a saved report.
 void MostraVisualizadorRelatorios();
 // Shows or prints one saved report; VekError "Arquivo não encontrado." when
 // it is not there, or the reader's message when it is no saved report.
 void AbreArquivoRelatorio(const QString& Arquivo, bool Imprimir);
+
+// Report plug-ins of the program's folder "Relatorios": the start-up's scan
+// (the libraries refused are named in one message), the menu's list, and a
+// run (right 12; a plug-in's list shows in the preview).
+void CarregaRelatoriosPlugins();
+std::vector<TItemRelatorio> RelatoriosPlugins();
+void ExecutaRelatorioPlugin(int Indice, int Usuario);

@@ -3,6 +3,7 @@
 #include "reports/ui/FrmRelChamParametros.h"
 #include "reports/ui/FrmRelPontosParametros.h"
 #include "reports/ui/MostraRelatorios.h"
+#include "reports/PluginsRelatorio.h"
 
 void RegistraServicosRelatorios()
 {
@@ -16,4 +17,8 @@ void RegistraServicosRelatorios()
     f.MostraParametrosRelPontos = [](const QString& Tipo) { MostraParametrosRelPontos(Tipo); };
     f.ImprimePontosUsuario = [](const TRConfPontos& Filtro) { ImprimePontosUsuario(Filtro); };
     Servicos().Programacao.MostraRelNumeracaoLogica = [] { MostraRelNumeracaoLogica(); };
+    f.CarregaRelatoriosDLL = [] { CarregaRelatoriosPlugins(); };
+    f.LiberaRelatorios = [] { LiberaRelatoriosDLL(); };
+    f.Relatorios = [] { return RelatoriosPlugins(); };
+    f.ExecutaRelatorio = [](int Indice, int Usuario) { ExecutaRelatorioPlugin(Indice, Usuario); };
 }

@@ -1,0 +1,82 @@
+#pragma once
+#include "reports/PluginRelatorio.h"
+#include "reports/Relatorio.h"
+#include <QLibrary>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Report plug-ins: shared libraries with the C interface of PluginRelatorio.h.
+// A plug-in runs with the program's rights, so a library is loaded only from
+// a folder and a file that no other user can change: owned by this user or
+// root, not writable by group or others (up the whole path; a parent with the
+// sticky bit, as /tmp, may be shared).
+
+// Why a folder or a library file may not be loaded; empty when it may.
+QString MotivoPastaInsegura(const QString& Pasta);
+QString MotivoArquivoInseguro(const QString& Arquivo);
+
+// One plug-in. The library is loaded only while examined and while it runs.
+class TRelatorioDLL {
+public:
+    int Indice = -1;
+    QString Titulo;
+    QString Categoria;
+    QString Arquivo;
+    int Versao = 100;
+
+    ~TRelatorioDLL();
+    bool Carregado() const { return lib_.isLoaded(); }
+    // True when loaded or already loaded; else false with the reason in Erro.
+    bool CarregaDLL(QString* Erro = nullptr);
+    // A plug-in of this program's interface version; a library that is none,
+    // or of another version, answers false with the reason in Erro (empty when
+    // the library itself says it is no report).
+    bool EumRelatorio(QString* Erro = nullptr);
+    // Version, category and title, each when the library gives it.
+    bool LeInformacoes();
+    // True when it was loaded and is now unloaded.
+    bool DescarregaDLL();
+    // Loads, runs it and unloads; the answer is the unloading's.
+    bool ExecutaRelatorio(int Usuario, const VekRelatorioHost* Host);
+
+private:
+    QLibrary lib_;
+};
+
+// The plug-ins found, in scan order, numbered from 0.
+class TListaRelatorios {
+public:
+    // Adds the plug-ins of one folder (its "*.so" files, by name). A missing
+    // folder adds nothing; an unsafe one adds nothing and says why.
+    void CarregaRelatoriosDaPasta(const QString& Pasta);
+    int Quantidade() const { return int(itens_.size()); }
+    TRelatorioDLL* PegaRelatorio(int Posicao) const;
+    TRelatorioDLL* LocalizaRelatorio(int Indice) const;
+    // One line per library or folder left out, with the reason.
+    const QStringList& Recusas() const { return recusas_; }
+
+private:
+    std::vector<std::unique_ptr<TRelatorioDLL>> itens_;
+    QStringList recusas_;
+};
+
+// The program's plug-in folder: "Relatorios" beside the program.
+QString PastaRelatoriosDLL();
+
+// The program's list, rebuilt from a folder (the previous one is freed).
+TListaRelatorios& CarregaRelatoriosDLL(const QString& Pasta);
+TListaRelatorios* ListaRelatoriosDLL();
+void LiberaRelatoriosDLL();
+
+// A plug-in's list (the texts MostraLista receives) as a report of the engine.
+TRelatorio RelatorioDoPlugin(const QString& Titulo, const QString& Colunas, const QString& Linhas,
+                             const QString& Resumo);
+
+// Runs a plug-in handing it a host whose lists go to Mostra (the preview in
+// the program). An error of Mostra is handed to Falha and the plug-in told it
+// failed; nothing is thrown across the library.
+bool ExecutaRelatorioDLL(TRelatorioDLL& Relatorio, int Usuario, const std::function<void(const TRelatorio&)>& Mostra,
+                         const std::function<void(const QString&)>& Falha);

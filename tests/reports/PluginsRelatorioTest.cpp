@@ -1,0 +1,221 @@
+#include "platform/VekError.h"
+#include "reports/ExportaRelatorio.h"
+#include "reports/PluginsRelatorio.h"
+
+#include <gtest/gtest.h>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+namespace {
+
+// A plug-in folder of the test's own, only its owner may write (0700).
+struct PastaPlugins {
+    QTemporaryDir base;
+    QString pasta = base.filePath(QStringLiteral("Relatorios"));
+    PastaPlugins() { QDir().mkpath(pasta); QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    QString copia(const char* origem, const QString& nome)
+    {
+        const QString destino = QDir(pasta).filePath(nome);
+        EXPECT_TRUE(QFile::copy(QString::fromUtf8(origem), destino)) << origem;
+        QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        return destino;
+    }
+};
+
+QByteArray pluginCarregado()
+{
+    return qgetenv("VEK_PLUGIN_TESTE_CARREGADO");
+}
+
+} // namespace
+
+TEST(PluginsRelatorio, ExemploEntraNaListaComSeusDadosERodaNaPrevia)
+{
+    PastaPlugins p;
+    p.copia(VEK_PLUGIN_EXEMPLO, QStringLiteral("calendario_mes.so"));
+    TListaRelatorios lista;
+    lista.CarregaRelatoriosDaPasta(p.pasta);
+    EXPECT_TRUE(lista.Recusas().isEmpty()) << lista.Recusas().join('\n').toStdString();
+    ASSERT_EQ(lista.Quantidade(), 1);
+    TRelatorioDLL& r = *lista.PegaRelatorio(0);
+    EXPECT_EQ(r.Indice, 0);
+    EXPECT_EQ(r.Titulo, QStringLiteral("Calendário do Mês"));
+    EXPECT_EQ(r.Categoria, QStringLiteral("Agenda"));
+    EXPECT_EQ(r.Versao, 101);
+    // Held open only while examined.
+    EXPECT_FALSE(r.Carregado());
+    EXPECT_EQ(lista.LocalizaRelatorio(0), &r);
+    EXPECT_EQ(lista.LocalizaRelatorio(1), nullptr);
+
+    // Its run hands a list to the host; the report prints with the engine.
+    std::optional<TRelatorio> mostrado;
+    QStringList falhas;
+    ExecutaRelatorioDLL(r, 7, [&](const TRelatorio& rel) { mostrado = rel; },
+                        [&](const QString& e) { falhas << e; });
+    EXPECT_FALSE(r.Carregado());
+    ASSERT_TRUE(mostrado);
+    EXPECT_TRUE(falhas.isEmpty());
+    const QDate hoje = QDate::currentDate();
+    EXPECT_EQ(mostrado->Layout.Titulo, QStringLiteral("Calendário %1").arg(hoje.toString("MM/yyyy")));
+    QTemporaryDir saida;
+    const QString csv = saida.filePath(QStringLiteral("c.csv"));
+    ExportaRelatorio(*mostrado, TFormatoExportacao::Csv, csv, QDateTime::currentDateTime());
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    // Captions, one row a day, the summary line.
+    ASSERT_EQ(linhas.size(), hoje.daysInMonth() + 2);
+    EXPECT_EQ(linhas.first(), QStringLiteral("Dia,Dia da semana"));
+    const QDate primeiro(hoje.year(), hoje.month(), 1);
+    const char* const semana[] = {"Segunda-feira", "Terça-feira", "Quarta-feira", "Quinta-feira",
+                                  "Sexta-feira", "Sábado", "Domingo"};
+    EXPECT_EQ(linhas[1], primeiro.toString("dd/MM") + ',' + QString::fromUtf8(semana[primeiro.dayOfWeek() - 1]));
+    EXPECT_EQ(linhas.last(), QStringLiteral("Pedido pelo usuário 7"));
+
+    // The preview failing reaches the user and the plug-in, never throws through it.
+    ExecutaRelatorioDLL(r, -1, [](const TRelatorio&) { throw VekError(QStringLiteral("sem impressora")); },
+                        [&](const QString& e) { falhas << e; });
+    EXPECT_EQ(falhas, QStringList{QStringLiteral("sem impressora")});
+    EXPECT_FALSE(r.Carregado());
+}
+
+TEST(PluginsRelatorio, BibliotecasQueNaoServemSaoRecusadasComMotivo)
+{
+    PastaPlugins p;
+    p.copia(VEK_PLUGIN_CHEIO, QStringLiteral("a_cheio.so"));
+    p.copia(VEK_PLUGIN_SEM_EUM, QStringLiteral("b_sem_eum.so"));
+    p.copia(VEK_PLUGIN_OUTRA_VERSAO, QStringLiteral("c_versao.so"));
+    p.copia(VEK_PLUGIN_NAO_EH, QStringLiteral("d_nao_eh.so"));
+    p.copia(VEK_PLUGIN_EXEMPLO, QStringLiteral("e_exemplo.so"));
+    QFile lixo(QDir(p.pasta).filePath(QStringLiteral("f_lixo.so")));
+    ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+    lixo.write("isto não é uma biblioteca");
+    lixo.close();
+    QFile::setPermissions(lixo.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+
+    TListaRelatorios lista;
+    lista.CarregaRelatoriosDaPasta(p.pasta);
+    // Scan order, numbered from 0; a library that says it is no report is
+    // left out without a word.
+    ASSERT_EQ(lista.Quantidade(), 2);
+    EXPECT_EQ(lista.PegaRelatorio(0)->Indice, 0);
+    EXPECT_EQ(lista.PegaRelatorio(1)->Indice, 1);
+    EXPECT_EQ(lista.PegaRelatorio(1)->Titulo, QStringLiteral("Calendário do Mês"));
+    // A plug-in that fills its buffers whole: the text ends at the buffer's
+    // end; no version given keeps 100.
+    const TRelatorioDLL& cheio = *lista.PegaRelatorio(0);
+    EXPECT_EQ(cheio.Categoria, QString(32, 'C'));
+    EXPECT_EQ(cheio.Titulo, QString(64, 'T'));
+    EXPECT_EQ(cheio.Versao, 100);
+
+    const QStringList& recusas = lista.Recusas();
+    ASSERT_EQ(recusas.size(), 3) << recusas.join('\n').toStdString();
+    EXPECT_TRUE(recusas[0].startsWith("b_sem_eum.so: não é um relatório do VEK (falta a função EumRelatorioDLL)"));
+    EXPECT_EQ(recusas[1], "c_versao.so: foi feito para a versão 99 da interface de relatórios; este VEK usa a versão 1.");
+    EXPECT_TRUE(recusas[2].startsWith("f_lixo.so: ")) << recusas[2].toStdString();
+    for (int i = 0; i < lista.Quantidade(); ++i) {
+        EXPECT_FALSE(lista.PegaRelatorio(i)->Carregado());
+    }
+
+    // No folder, no plug-ins and nothing to say.
+    TListaRelatorios vazia;
+    vazia.CarregaRelatoriosDaPasta(p.base.filePath(QStringLiteral("nao-existe")));
+    EXPECT_EQ(vazia.Quantidade(), 0);
+    EXPECT_TRUE(vazia.Recusas().isEmpty());
+}
+
+TEST(PluginsRelatorio, NadaSeCarregaDeOndeOutrosUsuariosPodemGravar)
+{
+    using P = QFileDevice::Permission;
+    const QFileDevice::Permissions dono = P::ReadOwner | P::WriteOwner | P::ExeOwner;
+    const QFileDevice::Permissions leitura = P::ReadGroup | P::ExeGroup | P::ReadOther | P::ExeOther;
+    struct Caso {
+        const char* nome;
+        QFileDevice::Permissions pasta, pai, arquivo;
+        bool simbolico;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"pasta de todos", dono | leitura | P::WriteOther, dono, dono, false, "outros usuários podem gravar na pasta"},
+        {"pasta do grupo", dono | leitura | P::WriteGroup, dono, dono, false, "outros usuários podem gravar na pasta"},
+        {"pasta acima aberta", dono, dono | leitura | P::WriteOther, dono, false, "outros usuários podem gravar na pasta"},
+        {"arquivo de todos", dono, dono, dono | P::WriteOther, false, "outros usuários podem alterar o arquivo"},
+        {"arquivo do grupo", dono, dono, dono | P::WriteGroup, false, "outros usuários podem alterar o arquivo"},
+        {"ligação simbólica", dono, dono, dono, true, "não é um arquivo comum"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir base;
+        const QString pai = base.filePath(QStringLiteral("pai"));
+        const QString pasta = pai + QStringLiteral("/Relatorios");
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        const QString alvo = c.simbolico ? base.filePath(QStringLiteral("real.so")) : pasta + QStringLiteral("/p.so");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VEK_PLUGIN_CHEIO), alvo));
+        if (c.simbolico) {
+            ASSERT_TRUE(QFile::link(alvo, pasta + QStringLiteral("/p.so")));
+        }
+        QFile::setPermissions(alvo, c.arquivo);
+        QFile::setPermissions(pasta, c.pasta);
+        QFile::setPermissions(pai, c.pai);
+        qunsetenv("VEK_PLUGIN_TESTE_CARREGADO");
+
+        TListaRelatorios lista;
+        lista.CarregaRelatoriosDaPasta(pasta);
+        EXPECT_EQ(lista.Quantidade(), 0);
+        ASSERT_EQ(lista.Recusas().size(), 1);
+        EXPECT_TRUE(lista.Recusas()[0].contains(QString::fromUtf8(c.motivo))) << lista.Recusas()[0].toStdString();
+        // Refused before loading: its start-up code never ran.
+        EXPECT_TRUE(pluginCarregado().isEmpty());
+        QFile::setPermissions(pai, dono);
+        QFile::setPermissions(pasta, dono);
+    }
+
+    // A library another user owns, where the test may hand one over.
+    PastaPlugins p;
+    const QString alheio = p.copia(VEK_PLUGIN_CHEIO, QStringLiteral("alheio.so"));
+    if (::chown(QFile::encodeName(alheio).constData(), 4242, 4242) == 0) {
+        qunsetenv("VEK_PLUGIN_TESTE_CARREGADO");
+        TListaRelatorios lista;
+        lista.CarregaRelatoriosDaPasta(p.pasta);
+        EXPECT_EQ(lista.Quantidade(), 0);
+        ASSERT_EQ(lista.Recusas().size(), 1);
+        EXPECT_TRUE(lista.Recusas()[0].contains("não pertence a este usuário nem ao administrador"));
+        EXPECT_TRUE(pluginCarregado().isEmpty());
+    }
+
+    // A plug-in whose file was opened to others after the scan is not run.
+    PastaPlugins q;
+    const QString depois = q.copia(VEK_PLUGIN_CHEIO, QStringLiteral("depois.so"));
+    TListaRelatorios lista;
+    lista.CarregaRelatoriosDaPasta(q.pasta);
+    ASSERT_EQ(lista.Quantidade(), 1);
+    QFile::setPermissions(depois, dono | P::WriteOther);
+    qunsetenv("VEK_PLUGIN_TESTE_CARREGADO");
+    EXPECT_THROW(lista.PegaRelatorio(0)->ExecutaRelatorio(-1, nullptr), VekError);
+    EXPECT_TRUE(pluginCarregado().isEmpty());
+}
+
+TEST(PluginsRelatorio, ListaDoPluginViraRelatorio)
+{
+    const TRelatorio r = RelatorioDoPlugin(QStringLiteral("T"), QStringLiteral("A\tB\tC"),
+                                           QStringLiteral("1\t2\n\nx\n4\t5\t6\t7\n"), QStringLiteral("fim\nmais"));
+    ASSERT_EQ(r.Layout.Colunas.size(), 3);
+    EXPECT_EQ(r.Layout.Colunas[1].Titulo, "B");
+    auto fonte = r.AbreFonte();
+    TParteRelatorio item;
+    QList<QStringList> detalhes;
+    QStringList resumo;
+    while (fonte->Proximo(item)) {
+        if (item.Tipo == TParteRelatorio::Detalhe)
+            detalhes << item.Textos;
+        else
+            resumo << item.Textos;
+    }
+    // Short rows are filled and long ones cut to the captions; empty lines skipped.
+    EXPECT_EQ(detalhes, (QList<QStringList>{{"1", "2", ""}, {"x", "", ""}, {"4", "5", "6"}}));
+    EXPECT_EQ(resumo, (QStringList{"fim", "mais"}));
+}

@@ -133,13 +133,20 @@ int TDesenhoRelatorio::Desenha(TFonteRelatorio& Fonte, TPaginasRelatorio& Pagina
             if (!metricas_ || dispositivoMetricas_ != p.device()) {
                 metricas_ = std::make_unique<QFontMetricsF>(normal, p.device());
                 dispositivoMetricas_ = p.device();
+                larguras_.clear();
             }
             const QFontMetricsF& m = *metricas_;
             for (int i = 0; i < xs_.size() - 1 && i < item.Textos.size(); ++i) {
                 const double w = xs_[i + 1] - xs_[i] - 2;
                 const QString& t = item.Textos[i];
+                auto largura = larguras_.constFind(t);
+                if (largura == larguras_.cend()) {
+                    if (larguras_.size() > 50000)
+                        larguras_.clear();
+                    largura = larguras_.insert(t, m.horizontalAdvance(t));
+                }
                 p.drawText(QRectF(xs_[i] + 1, y_, w, AlturaLinha), layout_.Colunas[i].Alinhamento | Qt::AlignVCenter,
-                           m.horizontalAdvance(t) > w ? m.elidedText(t, Qt::ElideRight, w) : t);
+                           *largura > w ? m.elidedText(t, Qt::ElideRight, w) : t);
             }
             y_ += AlturaLinha;
             break;

@@ -3,6 +3,7 @@
 #include "reports/LayoutRelatorio.h"
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QHash>
 #include <memory>
 #include <QImage>
 #include <QPageSize>
@@ -46,6 +47,8 @@ private:
     QPainter* p_ = nullptr;
     std::unique_ptr<QFontMetricsF> metricas_;
     const QPaintDevice* dispositivoMetricas_ = nullptr;
+    // Widths of the cells' texts already measured: most repeat row after row.
+    QHash<QString, double> larguras_;
     double y_ = 0;
     int numero_ = 0;
 };

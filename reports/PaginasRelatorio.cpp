@@ -4,6 +4,27 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <malloc.h>
+
+namespace {
+
+// Qt's PDF writer takes two buffers of 10 MB for every page it finishes and
+// frees them again. With the allocator's starting limits each page mapped,
+// faulted in and returned that memory, which cost more than drawing the page.
+// The limits are set once to where the allocator's own adjustment would end
+// (32 MB mapped apart, 64 MB kept free): those buffers then come from the
+// heap and are reused page after page (memory not touched costs nothing).
+void ajustaMemoriaPaginas()
+{
+    static const bool ajustada = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)ajustada;
+}
+
+} // namespace
 
 TPaginasDispositivo::TPaginasDispositivo(QPagedPaintDevice& Dispositivo, const QSizeF& Pagina)
     : dispositivo_(Dispositivo), pagina_(Pagina)
@@ -12,6 +33,7 @@ TPaginasDispositivo::TPaginasDispositivo(QPagedPaintDevice& Dispositivo, const Q
     const QPageSize papel(paisagem ? Pagina.transposed() : Pagina, QPageSize::Point);
     dispositivo_.setPageLayout(QPageLayout(papel, paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
                                            QMarginsF(0, 0, 0, 0)));
+    ajustaMemoriaPaginas();
 }
 
 QPainter& TPaginasDispositivo::NovaPagina()
@@ -30,6 +52,7 @@ QPainter& TPaginasDispositivo::NovaPagina()
 
 void TPaginasDispositivo::Termina()
 {
+    // The writer finishes the file (and its last page) here.
     if (painter_.isActive())
         painter_.end();
 }

@@ -40,6 +40,13 @@ private:
     QTemporaryDir dir_;
 };
 
+// Built once, by the first benchmark that asks.
+BancoCemMil& bancoCemMil()
+{
+    static BancoCemMil banco;
+    return banco;
+}
+
 TNomesRelatorio nomes()
 {
     TNomesRelatorio n;
@@ -54,7 +61,7 @@ TNomesRelatorio nomes()
 
 void relatorioParaArquivo(benchmark::State& state, TFormatoExportacao formato, const char* nome)
 {
-    static BancoCemMil banco;
+    const BancoCemMil& banco = bancoCemMil();
     TSqlRelChamadas c;
     c.Condicao = QStringLiteral(" (1 = 1)");
     c.Ordem = QStringLiteral(" ORDER BY DATA DESC,HORA DESC");
@@ -75,6 +82,26 @@ void BM_ListaChamadas100milPdf(benchmark::State& state)
     relatorioParaArquivo(state, TFormatoExportacao::Pdf, "chamadas.pdf");
 }
 BENCHMARK(BM_ListaChamadas100milPdf)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The rows alone (query and display rules), without laying out pages: what
+// the report costs before any drawing.
+void BM_ListaChamadas100milSoDados(benchmark::State& state)
+{
+    bancoCemMil();
+    TSqlRelChamadas c;
+    c.Condicao = QStringLiteral(" (1 = 1)");
+    c.Ordem = QStringLiteral(" ORDER BY DATA DESC,HORA DESC");
+    const TRelatorio r = RelChamadas(c, nomes());
+    qint64 itens = 0;
+    for (auto _ : state) {
+        const std::unique_ptr<TFonteRelatorio> fonte = r.AbreFonte();
+        TParteRelatorio item;
+        while (fonte->Proximo(item))
+            ++itens;
+    }
+    state.counters["itens"] = double(itens);
+}
+BENCHMARK(BM_ListaChamadas100milSoDados)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The preview's pages: the saved-report file it reads a page at a time.
 void BM_ListaChamadas100milPaginasPreview(benchmark::State& state)

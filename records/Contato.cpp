@@ -40,12 +40,12 @@ void TContato::LeRegistro(const TXQuery& q)
         ENC_PARA = quint16(encPara.asInteger());
 }
 
-QString TextoDiscagem(const TRTelefoneContato& telefone)
+QString TextoDiscagem(const TRTelefoneContato& telefone, int limite)
 {
     const QString texto = telefone.Operadora.size() < 2
         ? telefone.Numero
         : QStringLiteral("0") + telefone.Operadora + telefone.DDD + telefone.Numero;
-    return texto.left(22);
+    return limite < 0 ? texto : texto.left(limite);
 }
 
 CasamentoTelefone CasaTelefone(const TRTelefoneContato& telefone, const QString& procurado)

@@ -45,8 +45,8 @@ public:
 extern const std::array<const char*, QuantidadeTelefones> SufixosTelefones;
 
 // The text to dial for a phone: the number alone for a local call, else "0" +
-// carrier + area code + number; at most 22 characters.
-QString TextoDiscagem(const TRTelefoneContato& telefone);
+// carrier + area code + number; at most `limite` characters (none when negative).
+QString TextoDiscagem(const TRTelefoneContato& telefone, int limite = 22);
 
 // Whether a searched number S matches a phone: when S is longer than the number,
 // area code + number must occur in S; otherwise the number must equal S.

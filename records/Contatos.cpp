@@ -4,6 +4,8 @@
 #include "core/db/XQuery.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
+#include "platform/VekError.h"
+#include "records/FiltroAgenda.h"
 
 namespace {
 
@@ -29,6 +31,76 @@ const QString ColunasFotos = QStringLiteral(
     "CODIGO INTEGER PRIMARY KEY, TEM_FOTO BOOLEAN, TEM_VIDEO BOOLEAN, BMP BOOLEAN, PROTECAO BOOLEAN, FOTO BLOB");
 
 constexpr int VersaoContatos = 1;
+
+// The phone book's search looks for text anywhere in a column. On SQLite a
+// trigram index (FTS5, kept by triggers whoever writes CONTATOS) finds the
+// candidate rows; on PostgreSQL pg_trgm indexes serve the LIKEs themselves.
+// Either is only a shortcut: without it the search gives the same rows, slower.
+void CriaIndiceBuscaSQLite()
+{
+    const QStringList& colunas = ColunasBuscaAgenda();
+    const QString lista = colunas.join(u',');
+    QStringList novos, velhos;
+    for (const QString& c : colunas) {
+        novos << QStringLiteral("new.") + c;
+        velhos << QStringLiteral("old.") + c;
+    }
+    const QString insere = QStringLiteral("INSERT INTO CONTATOS_BUSCA (rowid,%1) VALUES (new.CODIGO,%2);")
+                               .arg(lista, novos.join(u','));
+    const QString apaga =
+        QStringLiteral("INSERT INTO CONTATOS_BUSCA (CONTATOS_BUSCA,rowid,%1) VALUES ('delete',old.CODIGO,%2);")
+            .arg(lista, velhos.join(u','));
+    Transaction t;
+    TXQuery(QStringLiteral("CREATE VIRTUAL TABLE CONTATOS_BUSCA USING fts5(%1, content='CONTATOS',"
+                           " content_rowid='CODIGO', tokenize='trigram')")
+                .arg(lista))
+        .exec();
+    TXQuery(QStringLiteral("CREATE TRIGGER CONTATOS_BUSCA_I AFTER INSERT ON CONTATOS BEGIN %1 END").arg(insere)).exec();
+    TXQuery(QStringLiteral("CREATE TRIGGER CONTATOS_BUSCA_A AFTER DELETE ON CONTATOS BEGIN %1 END").arg(apaga)).exec();
+    TXQuery(QStringLiteral("CREATE TRIGGER CONTATOS_BUSCA_U AFTER UPDATE ON CONTATOS BEGIN %1 %2 END").arg(apaga, insere))
+        .exec();
+    TXQuery(QStringLiteral("INSERT INTO CONTATOS_BUSCA (CONTATOS_BUSCA) VALUES ('rebuild')")).exec();
+    t.commit();
+}
+
+void CriaIndicesBuscaPostgreSQL()
+{
+    Transaction t;
+    TXQuery(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public")).exec();
+    for (const QString& c : ColunasBuscaAgenda()) {
+        const QString nome = QStringLiteral("CONTATOS_%1_TRGM").arg(c);
+        if (TabelaExiste(nome))
+            continue;
+        // The text clause compares the column in capitals and as typed; the
+        // phone columns only as typed.
+        const QString expressoes = c.startsWith(QLatin1String("TEL_"))
+                                       ? c + QStringLiteral(" public.gin_trgm_ops")
+                                       : QStringLiteral("UPPER(%1) public.gin_trgm_ops, %1 public.gin_trgm_ops").arg(c);
+        TXQuery(QStringLiteral("CREATE INDEX %1 ON CONTATOS USING gin (%2)").arg(nome, expressoes)).exec();
+    }
+    t.commit();
+}
+
+void CriaIndicesBusca(TAtualizaEsquema& e)
+{
+    // A table without the searched columns (not one of ours) is left as it is.
+    for (const QString& c : ColunasBuscaAgenda() + QStringList{QStringLiteral("EMPRESA")})
+        if (!ColunaExiste(QStringLiteral("CONTATOS"), c))
+            return;
+    // The list's order, read from the index when a search matches many rows.
+    e.criaIndice(QStringLiteral("CONTATOS_NOME_EMPRESA"), QStringLiteral("CONTATOS"), QStringLiteral("NOME, EMPRESA, CODIGO"));
+    try {
+        if (MotorDaConexao() == MotorBanco::SQLite) {
+            if (!TabelaExiste(QStringLiteral("CONTATOS_BUSCA")))
+                CriaIndiceBuscaSQLite();
+        } else {
+            CriaIndicesBuscaPostgreSQL();
+        }
+    } catch (const VekError& e) {
+        // An engine without FTS5 or pg_trgm searches without the index.
+        qWarning("Contatos: busca sem índice: %s", qUtf8Printable(e.message()));
+    }
+}
 
 } // namespace
 
@@ -66,6 +138,7 @@ void AtualizaTabelaContatos()
     e.criaTabela(QStringLiteral("FOTOSAGE"), ColunasFotos);
     e.criaIndice(QStringLiteral("CONTATOS_NOME"), contatos, QStringLiteral("NOME"));
     e.criaIndice(QStringLiteral("ATENDIMENTOS_CONTATO"), atendimentos, QStringLiteral("COD_CONTATO"));
+    CriaIndicesBusca(e);
     if (e.versao() < VersaoContatos)
         e.defineVersao(VersaoContatos);
     e.conclui();

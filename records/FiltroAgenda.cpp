@@ -1,11 +1,14 @@
 #include "records/FiltroAgenda.h"
+#include "core/db/BancoDados.h"
 #include "core/db/ConverteSQL.h"
+#include "core/db/Esquema.h"
 
 namespace {
 class Montagem {
 public:
     QString texto;
     QVariantMap valores;
+    bool indice = false;   // CONTATOS_BUSCA is there to narrow the rows first
 
     QString valor(const QVariant& v)
     {
@@ -19,17 +22,41 @@ public:
         return EscapaLike(t);
     }
 
+    // Rows whose column may hold the text, as typed or in capitals: a superset
+    // of what the LIKE below keeps, read from the trigram index. Texts of
+    // fewer than three letters have no trigram and are not narrowed.
+    void candidatos(const QStringList& colunas, const QString& t)
+    {
+        if (!indice)
+            return;
+        QStringList frases;
+        for (const QString& v : {t, t.toUpper()}) {
+            if (v.size() < 3)
+                return;
+            QString f = v;
+            f.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            if (!frases.contains(f))
+                frases << QLatin1Char('"') + f + QLatin1Char('"');
+        }
+        const QString consulta = QStringLiteral("{%1} : (%2)").arg(colunas.join(u' '), frases.join(QStringLiteral(" OR ")));
+        texto += QStringLiteral(" AND CODIGO IN (SELECT rowid FROM CONTATOS_BUSCA WHERE CONTATOS_BUSCA MATCH %1)")
+                     .arg(valor(consulta));
+    }
+
     // Containment in a column, in capitals or as typed.
     void clausulaTexto(const QString& coluna, const QString& t)
     {
+        if (ColunasBuscaAgenda().contains(coluna))
+            candidatos({coluna}, t);
         const QString a = valor(QStringLiteral("%") + escapa(t.toUpper()) + QStringLiteral("%"));
         const QString b = valor(QStringLiteral("%") + escapa(t) + QStringLiteral("%"));
         texto += QStringLiteral(" AND (UPPER(%1) LIKE %2 ESCAPE '!' OR %1 LIKE %3 ESCAPE '!')").arg(coluna, a, b);
     }
 
     // Any of the five phone columns LIKE the pattern.
-    void clausulaTelefones(const QStringList& colunas, const QString& padrao)
+    void clausulaTelefones(const QStringList& colunas, const QString& padrao, const QString& t)
     {
+        candidatos(colunas, t);
         QStringList termos;
         for (const QString& coluna : colunas)
             termos << QStringLiteral("%1 LIKE %2 ESCAPE '!'").arg(coluna, valor(padrao));
@@ -41,6 +68,7 @@ public:
 void MontaFiltroAgenda(const TRConfAgenda& f, const TLeitorAgenda& leitor, QString& Texto, QVariantMap& Valores)
 {
     Montagem m;
+    m.indice = BuscaIndexadaAgenda();
     const QString compartilhado = QStringLiteral("COALESCE(TIPO_CONTATO, FALSE) = FALSE");
     if (!leitor.Logado) {
         // Private contacts belong to someone: nobody logged on sees none.
@@ -71,7 +99,7 @@ void MontaFiltroAgenda(const TRConfAgenda& f, const TLeitorAgenda& leitor, QStri
             m.clausulaTelefones({QStringLiteral("TEL_PRINCIPAL"), QStringLiteral("TEL_COMERCIAL"),
                                  QStringLiteral("TEL_FAX"), QStringLiteral("TEL_CELULAR"),
                                  QStringLiteral("TEL_RESIDENCIAL")},
-                                QStringLiteral("%") + Montagem::escapa(f.TextoBusca) + QStringLiteral("%"));
+                                QStringLiteral("%") + Montagem::escapa(f.TextoBusca) + QStringLiteral("%"), f.TextoBusca);
             break;
         case 3:
             m.clausulaTexto(QStringLiteral("CNPJ"), f.TextoBusca);
@@ -98,7 +126,7 @@ void MontaFiltroAgenda(const TRConfAgenda& f, const TLeitorAgenda& leitor, QStri
         m.clausulaTelefones({QStringLiteral("TEL_PRINCIPAL"), QStringLiteral("TEL_COMERCIAL"),
                              QStringLiteral("TEL_RESIDENCIAL"), QStringLiteral("TEL_FAX"),
                              QStringLiteral("TEL_CELULAR")},
-                            Montagem::escapa(f.Telefone) + QStringLiteral("%"));
+                            Montagem::escapa(f.Telefone) + QStringLiteral("%"), f.Telefone);
     if (!f.Cidade.isEmpty())
         m.clausulaTexto(QStringLiteral("CIDADE"), f.Cidade);
     if (!f.Estado.isEmpty())
@@ -108,4 +136,26 @@ void MontaFiltroAgenda(const TRConfAgenda& f, const TLeitorAgenda& leitor, QStri
     m.texto += QStringLiteral(" ORDER BY NOME,EMPRESA");
     Texto = m.texto;
     Valores = m.valores;
+}
+
+const QStringList& ColunasBuscaAgenda()
+{
+    static const QStringList colunas = QStringLiteral(
+        "NOME EMPRESA CIDADE CNPJ EMAIL PAG_WEB DESC_CONTATO"
+        " TEL_PRINCIPAL TEL_COMERCIAL TEL_FAX TEL_CELULAR TEL_RESIDENCIAL").split(QLatin1Char(' '));
+    return colunas;
+}
+
+bool BuscaIndexadaAgenda()
+{
+    return BancoAberto() && MotorDaConexao() == MotorBanco::SQLite && TabelaExiste(QStringLiteral("CONTATOS_BUSCA"));
+}
+
+QString ClausulaTextoAgenda(const QString& coluna, const QString& texto, QVariantMap& valores)
+{
+    Montagem m;
+    m.valores = valores;
+    m.clausulaTexto(NomeSQL(coluna), texto);
+    valores = m.valores;
+    return m.texto;
 }

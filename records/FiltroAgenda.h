@@ -1,6 +1,7 @@
 #pragma once
 #include "core/state/ConfAgenda.h"
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // Who reads the phone book: the logged-on user, if any, and whether that user
@@ -14,6 +15,19 @@ struct TLeitorAgenda {
 // The WHERE text (without the word WHERE, beginning with a blank, ending in
 // " ORDER BY NOME,EMPRESA") of a phone-book query over CONTATOS, with named
 // placeholders whose values go to `Valores` (placeholder -> value). Search
-// texts match as typed: their LIKE wildcards are escaped.
+// texts match as typed: their LIKE wildcards are escaped. On SQLite, when
+// the trigram index CONTATOS_BUSCA is there, text clauses of three letters or
+// more first take the rows the index finds; the LIKE still decides, so the
+// rows are the same with or without it.
 void MontaFiltroAgenda(const TRConfAgenda& Filtro, const TLeitorAgenda& Leitor, QString& Texto,
                        QVariantMap& Valores);
+
+// The CONTATOS columns the trigram index CONTATOS_BUSCA holds.
+const QStringList& ColunasBuscaAgenda();
+// Whether the open database has that index (SQLite only: on PostgreSQL the
+// LIKEs use pg_trgm indexes of their own).
+bool BuscaIndexadaAgenda();
+
+// The text clause of the phone book for another column: " AND (" the column
+// in capitals or as typed holds the text ")", its values added to Valores.
+QString ClausulaTextoAgenda(const QString& Coluna, const QString& Texto, QVariantMap& Valores);

@@ -220,3 +220,12 @@ bool TListaContatos::AtualizaContato(qint32 codigo)
         }
     });
 }
+
+QStringList TelefonesDiscaveis(const TContato* contato)
+{
+    QStringList textos;
+    for (int i = 0; i < QuantidadeTelefones; ++i)
+        if (TListaContatos::VerificaTelefone(contato, i))
+            textos << TextoDiscagem(contato->Telefones[size_t(i)], -1);
+    return textos;
+}

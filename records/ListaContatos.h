@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include "records/Contato.h"
 #include <memory>
 #include <vector>
@@ -58,3 +59,7 @@ void IniciaContatos();
 void CarregaContatos();
 // Empties the global cache (program exit).
 void LiberaContatos();
+
+// The dial texts of a contact's dialable phones, in phone order, not cut
+// (the phone-book list's pop-up menu offers them).
+QStringList TelefonesDiscaveis(const TContato* Contato);

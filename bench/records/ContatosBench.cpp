@@ -1,8 +1,10 @@
-// The phone book: the list's search over 100,000 contacts on SQLite as the
-// user types a name, key by key, and the upload of a full PBX phone book
+// The phone book: the list's search over 100,000 contacts on SQLite and (when
+// VEK_PG_HOST and VEK_PG_DB name a server) PostgreSQL as the user types a
+// name, key by key: the first screen the list shows and the count beside it, and the upload of a full PBX phone book
 // (139 entries) through the serial link to the simulated PBX at the line's
 // rate ("fracao_do_fio" beside bench_link's programming packets).
 #include "../../tests/support/EsperaEventos.h"
+#include "../support/BancoBench.h"
 #include "CanalPty.h"
 #include "SimuladorPabx.h"
 
@@ -17,6 +19,7 @@
 #include "records/FiltroAgenda.h"
 #include "records/ListaContatos.h"
 #include "records/contacts/EnvioAgenda.h"
+#include "records/contacts/ModeloAgenda.h"
 
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
@@ -33,12 +36,13 @@ const char* const SobrenomesBench[] = {"Silva", "Souza", "Oliveira", "Santos", "
 struct AgendaBench {
     QTemporaryDir dir;
     std::unique_ptr<VekScope> vek;
+    std::unique_ptr<TBancoBench> banco;
 
-    explicit AgendaBench(int total)
+    explicit AgendaBench(int total, MotorBanco motor = MotorBanco::SQLite)
     {
         vek = std::make_unique<VekScope>(dir.filePath(QStringLiteral("Vek.ini")));
         (*vek)->BaseDados = dir.path();
-        AbreBanco(dir.path(), ConfigBanco{});
+        banco = std::make_unique<TBancoBench>(motor, dir.path(), QStringLiteral("bench_agenda"));
         AtualizaTabelasBanco();
         AtualizaTabelaContatos();
         Transaction t;
@@ -60,33 +64,101 @@ struct AgendaBench {
         }
         t.commit();
     }
-    ~AgendaBench() { FechaBanco(); }
+    ~AgendaBench() { banco.reset(); }
 };
 
-// One query of the list per keystroke of "Mariana Costa", as the list runs it.
+// The list's answer to each keystroke of "Mariana Costa": its first screen,
+// as the list runs it (the count goes on beside).
 void BM_BuscaAgendaPorTecla(benchmark::State& state)
 {
-    AgendaBench agenda(100000);
+    const auto motor = MotorBanco(state.range(0));
+    if (SemServidorBench(motor, state))
+        return;
+    AgendaBench agenda(100000, motor);
+    TXQuery(motor == MotorBanco::PostgreSQL ? QStringLiteral("ANALYZE CONTATOS") : QStringLiteral("ANALYZE")).exec();
     const QString digitado = QStringLiteral("mariana cos");
     const TLeitorAgenda leitor{true, 3, true};
+    TModeloAgenda modelo;
     int tecla = 0;
     qint64 linhas = 0;
     for (auto _ : state) {
         TRConfAgenda f;
         f.TextoBusca = digitado.left(1 + tecla % digitado.size());
         ++tecla;
+        modelo.Lista(f, leitor);
+        linhas += modelo.rowCount();
+        // The count beside it is not the keystroke's answer: wait for it
+        // untimed, so that counts do not pile up between keystrokes.
+        state.PauseTiming();
+        EsperaQue([&] { return modelo.TotalConhecido(); }, 60000);
+        state.ResumeTiming();
+    }
+    state.counters["linhas_na_tela"] = benchmark::Counter(double(linhas), benchmark::Counter::kAvgIterations);
+    state.counters["indice"] = BuscaIndexadaAgenda() ? 1 : 0;
+}
+BENCHMARK(BM_BuscaAgendaPorTecla)
+    ->Arg(int(MotorBanco::SQLite))
+    ->Arg(int(MotorBanco::PostgreSQL))
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// Each keystroke alone ("m", "ma", ...): the first screen the list shows at
+// once, and the count it runs beside.
+void BM_BuscaAgendaTecla(benchmark::State& state)
+{
+    const auto motor = MotorBanco(state.range(0));
+    if (SemServidorBench(motor, state))
+        return;
+    static std::unique_ptr<AgendaBench> agenda;
+    static MotorBanco aberta = MotorBanco::SQLite;
+    if (!agenda || aberta != motor) {
+        agenda.reset();
+        agenda = std::make_unique<AgendaBench>(100000, motor);
+        aberta = motor;
+        TXQuery(motor == MotorBanco::PostgreSQL ? QStringLiteral("ANALYZE CONTATOS") : QStringLiteral("ANALYZE")).exec();
+    }
+    const TLeitorAgenda leitor{true, 3, true};
+    TRConfAgenda f;
+    f.TextoBusca = QStringLiteral("mariana cos").left(int(state.range(1)));
+    if (state.range(2) == 0) {
+        TModeloAgenda modelo;
+        for (auto _ : state) {
+            modelo.Lista(f, leitor);
+            state.PauseTiming();
+            EsperaQue([&] { return modelo.TotalConhecido(); }, 60000);
+            state.ResumeTiming();
+        }
+        state.counters["linhas_na_tela"] = modelo.rowCount();
+        state.SetLabel(f.TextoBusca.toStdString() + " (tela)");
+    } else {
+        // The count the list runs beside on a connection of its own.
         QString onde;
         QVariantMap valores;
         MontaFiltroAgenda(f, leitor, onde, valores);
-        TXQuery q(QStringLiteral("SELECT CODIGO,NOME,TEL_PRINCIPAL,EMPRESA FROM CONTATOS WHERE") + onde);
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-            q.bind(it.key(), it.value());
-        for (q.open(); !q.eof(); q.next())
-            ++linhas;
+        onde.chop(QStringLiteral(" ORDER BY NOME,EMPRESA").size());
+        int total = 0;
+        for (auto _ : state) {
+            TXQuery q(QStringLiteral("SELECT COUNT(*) FROM CONTATOS WHERE") + onde);
+            for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+                q.bind(it.key(), it.value());
+            q.open();
+            total = q.field(0).asInteger();
+        }
+        state.counters["total"] = total;
+        state.SetLabel(f.TextoBusca.toStdString() + " (contagem)");
     }
-    state.counters["linhas_por_busca"] = benchmark::Counter(double(linhas), benchmark::Counter::kAvgIterations);
+    if (state.range(1) == 11 && state.range(2) == 1)
+        agenda.reset();
 }
-BENCHMARK(BM_BuscaAgendaPorTecla)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void ArgumentosTecla(benchmark::internal::Benchmark* b)
+{
+    // One engine after the other: the phone book is filled once for each.
+    for (MotorBanco motor : {MotorBanco::SQLite, MotorBanco::PostgreSQL})
+        for (int letras : {1, 2, 3, 4, 7, 11})
+            for (int contagem : {0, 1})
+                b->Args({int(motor), letras, contagem});
+}
+BENCHMARK(BM_BuscaAgendaTecla)->Apply(ArgumentosTecla)->Unit(benchmark::kMillisecond);
 
 // The 139 entries of a full PBX phone book, each sent after the previous one's
 // acknowledgement, at 9600 bit/s (the serial line's usual rate) and with no line emulated.

@@ -4,11 +4,34 @@
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
 #include "platform/VekError.h"
+#include "records/FiltroAgenda.h"
 
-QList<TAtendimento> AtendimentosContato(qint32 contato)
+QList<TAtendimento> AtendimentosContato(qint32 contato, const TFiltroAtendimentos& filtro)
 {
-    TXQuery q(QStringLiteral("SELECT * FROM ATENDIMENTOS WHERE COD_CONTATO = :contato ORDER BY DATA DESC, HORA DESC, CODIGO DESC"));
-    q.bind(QStringLiteral("contato"), contato);
+    QString onde = QStringLiteral(" WHERE (COD_CONTATO = :contato)");
+    QVariantMap valores;
+    valores.insert(QStringLiteral(":contato"), contato);
+    if (!filtro.Codigo.trimmed().isEmpty()) {
+        bool ok = false;
+        const int codigo = filtro.Codigo.trimmed().toInt(&ok);
+        // A code that is no number is no attendance's.
+        onde += ok ? QStringLiteral(" AND (CODIGO = :codigo)") : QStringLiteral(" AND (1 = 0)");
+        valores.insert(QStringLiteral(":codigo"), codigo);
+    }
+    if (!filtro.Assunto.isEmpty())
+        onde += ClausulaTextoAgenda(QStringLiteral("TITULO"), filtro.Assunto, valores);
+    if (filtro.Data.isValid()) {
+        onde += QStringLiteral(" AND (DATA = :data)");
+        valores.insert(QStringLiteral(":data"), filtro.Data);
+    }
+    if (filtro.Hora.isValid()) {
+        onde += QStringLiteral(" AND (HORA >= :hora)");
+        valores.insert(QStringLiteral(":hora"), filtro.Hora);
+    }
+    TXQuery q(QStringLiteral("SELECT * FROM ATENDIMENTOS") + onde + QStringLiteral(" ORDER BY DATA DESC, HORA DESC, CODIGO DESC"));
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        if (onde.contains(it.key()))
+            q.bind(it.key(), it.value());
     QList<TAtendimento> lista;
     for (q.open(); !q.eof(); q.next()) {
         TAtendimento a;

@@ -16,8 +16,18 @@ struct TAtendimento {
     QString CAMPO1, CAMPO2, CAMPO3;
 };
 
-// A contact's attendances, newest first. Throws VekError.
-QList<TAtendimento> AtendimentosContato(qint32 Contato);
+// The attendance list's filter; empty fields do not filter.
+struct TFiltroAtendimentos {
+    QString Codigo;   // that attendance (digits)
+    QString Assunto;  // subject holding the text, in capitals or as typed
+    QDate Data;       // of that day
+    QTime Hora;       // at that time or later
+
+    bool operator==(const TFiltroAtendimentos&) const = default;
+};
+
+// A contact's attendances under the filter, newest first. Throws VekError.
+QList<TAtendimento> AtendimentosContato(qint32 Contato, const TFiltroAtendimentos& Filtro = {});
 // Inserts (CODIGO 0, taking a new code) or updates; the code. Throws VekError.
 qint32 SalvaAtendimento(TAtendimento& Atendimento);
 // Throws VekError.

@@ -3,11 +3,14 @@
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
 #include "core/users/ListaUsuarios.h"
+#include "core/state/Vek.h"
 #include "core/users/Permissoes.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
 #include "records/Contatos.h"
 #include "records/ListaContatos.h"
+
+#include <QRegularExpression>
 
 QString TFichaContato::Texto(const char* coluna) const
 {
@@ -270,4 +273,47 @@ const QStringList& EstadosContato()
     static const QStringList estados = QStringLiteral(
         "AC AL AM AP BA CE DF ES GO MA MS MT MG PA PB PE PI PR RJ RN RO RR RS SC SP SE TO").split(QLatin1Char(' '));
     return estados;
+}
+
+QUrl EnderecoPaginaContato(const QString& pagina)
+{
+    const QString t = pagina.trimmed();
+    if (t.isEmpty())
+        return {};
+    QUrl url(t.contains(QStringLiteral("://")) ? t : QStringLiteral("http://") + t, QUrl::StrictMode);
+    const QString esquema = url.scheme().toLower();
+    if (!url.isValid() || (esquema != u"http" && esquema != u"https") || url.host().isEmpty())
+        return {};
+    return url;
+}
+
+QUrl EnderecoEmailContato(const QString& email)
+{
+    const QString t = email.trimmed();
+    static const QRegularExpression endereco(QStringLiteral("^[^@\\s?&#/:]+@[^@\\s?&#/:]+$"));
+    if (!endereco.match(t).hasMatch())
+        return {};
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(t);
+    return url;
+}
+
+quint16 RamalEncaminhamentoUsuario()
+{
+    if (UsuarioAtual)
+        return UsuarioAtual->Ramal;
+    return Vek && Vek->Ramal >= 0 && Vek->Ramal <= 0xFFFF ? quint16(Vek->Ramal) : quint16(RamalNenhum);
+}
+
+quint16 RamalEncaminhamento(int tipo, quint16 digitado)
+{
+    switch (tipo) {
+    case 1:
+        return RamalEncaminhamentoUsuario();
+    case 2:
+        return digitado;
+    default:
+        return RamalNenhum;
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 #include <optional>
 
@@ -63,3 +64,17 @@ QList<qint32> CodigosContatosVisiveis(const TLeitorAgenda& Leitor);
 
 // The state abbreviations the editor and the list offer, in their order.
 const QStringList& EstadosContato();
+
+// The address "Ir" opens for a home page: http or https only (a text
+// without a scheme gets "http://"); an invalid address for anything else,
+// so that a stored text never starts a program or opens a local file.
+QUrl EnderecoPaginaContato(const QString& Pagina);
+// "mailto:" and the address, percent-encoded; invalid for an empty address
+// or one that is no plain e-mail address.
+QUrl EnderecoEmailContato(const QString& Email);
+
+// The extension (physical index) forwarding kind 1 sends a contact's calls
+// to: the logged-on user's, else this station's; 65535 when there is none.
+quint16 RamalEncaminhamentoUsuario();
+// The forwarding extension of a kind: 0 none, 1 the user's, 2 the one typed.
+quint16 RamalEncaminhamento(int Tipo, quint16 Digitado);

@@ -36,7 +36,11 @@ bool CarregaArquivoFoto(qint32 codigo, const QString& arquivo)
         throw VekError(QStringLiteral("A foto não é uma imagem válida."));
     if (!f.open(QIODevice::ReadOnly))
         throw VekError(QStringLiteral("Não foi possível ler \"%1\": %2").arg(arquivo, f.errorString()));
-    const QByteArray bytes = f.readAll();
+    return GravaFotoContato(codigo, f.readAll());
+}
+
+bool GravaFotoContato(qint32 codigo, const QByteArray& bytes)
+{
     QByteArray formato;
     DecodificaFoto(bytes, &formato);
     const bool bitmap = formato == "bmp";

@@ -14,6 +14,8 @@ QImage DecodificaFoto(const QByteArray& Bytes, QByteArray* Formato = nullptr);
 // Stores a picture file as the contact's photo after checking that it decodes;
 // whether it is a bitmap. The file is left where it is. Throws VekError.
 bool CarregaArquivoFoto(qint32 Codigo, const QString& Arquivo);
+// The same for a picture's bytes (a snapshot).
+bool GravaFotoContato(qint32 Codigo, const QByteArray& Bytes);
 // The contact's photo, or nothing when it has none. Throws VekError for one
 // that does not decode.
 std::optional<QImage> LeFotoContato(qint32 Codigo);

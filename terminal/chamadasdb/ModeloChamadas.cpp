@@ -1,4 +1,5 @@
 #include "terminal/chamadasdb/ModeloChamadas.h"
+#include "core/db/ContagemParalela.h"
 #include "core/db/XQuery.h"
 #include "platform/ErrorGuard.h"
 #include "terminal/Chamada.h"
@@ -57,36 +58,6 @@ LinhaChamadaDB leLinha(const TXQuery& q)
     l.RamalLog = q.field(12).asString().trimmed();
     l.RamalALog = q.field(13).asString().trimmed();
     return l;
-}
-
-// Counts the list's rows on a connection of its own, in the calling thread;
-// -1 when the count fails (the list then grows page by page).
-int contaChamadas(const QString& filtro, const QVariantMap& valores, const QString& caminhoBusca)
-{
-    static std::atomic<int> sequencia{0};
-    const QString conexao = QStringLiteral("BASEVEK_CONTAGEM_%1").arg(++sequencia);
-    int total = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::cloneDatabase(BASEVEK, conexao);
-        if (db.open()) {
-            try {
-                if (!caminhoBusca.isEmpty()) {
-                    TXQuery s(QStringLiteral("SELECT set_config('search_path', :caminho, false)"), conexao);
-                    s.bind(QStringLiteral("caminho"), caminhoBusca);
-                    s.open();
-                }
-                TXQuery q(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS") + filtro, conexao);
-                LigaValoresFiltro(q, valores);
-                q.open();
-                total = q.eof() ? 0 : q.field(0).asInteger();
-            } catch (...) {
-                total = -1;
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(conexao);
-    return total;
 }
 
 } // namespace
@@ -165,28 +136,9 @@ void TModeloChamadas::Lista(const TRConfChamadas& f, const QDate& hoje)
 
 void TModeloChamadas::contaEmSegundoPlano()
 {
-    // PostgreSQL: the new connection looks in the same schemas.
-    QString caminho;
-    if (MotorDaConexao() == MotorBanco::PostgreSQL) {
-        TXQuery c(QStringLiteral("SELECT current_setting('search_path')"));
-        c.open();
-        caminho = c.field(0).asString();
-    }
     const int geracao = *geracao_;
-    QThreadPool::globalInstance()->start(
-        [contador = geracao_, geracao, filtro = filtro_, valores = valores_, caminho, modelo = QPointer(this)] {
-            // A list listed again meanwhile needs no count of this one.
-            if (*contador != geracao)
-                return;
-            const int total = contaChamadas(filtro, valores, caminho);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [modelo, geracao, total] {
-                    if (modelo)
-                        modelo->recebeTotal(geracao, total);
-                },
-                Qt::QueuedConnection);
-        });
+    TContagemParalela(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS") + filtro_, valores_)
+        .ContaEmSegundoPlano(this, geracao_, geracao, [this, geracao](int total) { recebeTotal(geracao, total); });
 }
 
 void TModeloChamadas::recebeTotal(int geracao, int total)

@@ -1,7 +1,10 @@
 #include "ContatosTeste.h"
+#include "core/db/XQuery.h"
 #include "records/FiltroAgenda.h"
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 // Named: its helpers share a compilation unit with other tests.
 namespace filtro_agenda {
@@ -99,6 +102,82 @@ TEST_P(FiltroAgenda, SelecionaOsContatosDoFiltro)
             k.ajusta(f);
         EXPECT_EQ(seleciona(f, k.leitor), k.esperado);
     }
+}
+
+// The trigram index only narrows: the rows are those the LIKEs keep without
+// it, for letter case, accents, quotes, wildcards and texts too short for a
+// trigram; and it follows every change of CONTATOS, whoever writes it.
+TEST_P(FiltroAgenda, IndiceDeBuscaNaoMudaOResultado)
+{
+    auto s = [](const char* t) { return QVariant(QString::fromUtf8(t)); };
+    insere({{"CODIGO", 6}, {"NOME", s("JOSÉ ÁVILA")}, {"CIDADE", s("Brasília")}});
+    insere({{"CODIGO", 7}, {"NOME", s("josé ávila")}, {"EMPRESA", s("Straße 10")}});
+    insere({{"CODIGO", 8}, {"NOME", s("Joao \"Aspas\" Neto")}, {"EMAIL", s("joao@x.com")},
+            {"TEL_COMERCIAL", s("1133337777")}});
+    if (MotorDaConexao() == MotorBanco::SQLite) {
+        EXPECT_TRUE(BuscaIndexadaAgenda());
+    }
+    const TLeitorAgenda u3{true, 3, true};
+    auto busca = [](quint8 campo, const char* texto) {
+        return [=](TRConfAgenda& f) { f.CampoBusca = campo; f.TextoBusca = QString::fromUtf8(texto); };
+    };
+    const Caso casos[] = {
+        {"minusculas acham maiusculas", u3, busca(0, "josé"), {6, 7}},
+        {"acento nao eh letra sem acento", u3, busca(0, "jose"), {}},
+        {"duas letras sem trigrama", u3, busca(0, "vi"), {3, 6, 7}},
+        {"aspas duplas", u3, busca(0, "\"aspas\""), {8}},
+        {"percentual no meio", u3, busca(0, "0% n"), {4}},
+        {"sublinhado literal", u3, [](TRConfAgenda& f) { f.Empresa = QStringLiteral("l_sa"); }, {4}},
+        {"eszett", u3, [](TRConfAgenda& f) { f.Empresa = QString::fromUtf8("traße"); }, {7}},
+        {"cidade com acento", u3, [](TRConfAgenda& f) { f.Cidade = QString::fromUtf8("asíl"); }, {6}},
+        {"telefone no meio", u3, busca(2, "3337"), {8}},
+        {"telefone comeca com", u3, [](TRConfAgenda& f) { f.Telefone = QStringLiteral("113333"); }, {8}},
+        {"email", u3, busca(4, "JOAO@"), {8}},
+        {"email e empresa juntos", u3, [](TRConfAgenda& f) {
+             f.CampoBusca = 4;
+             f.TextoBusca = QStringLiteral("JOAO@");
+             f.Empresa = QStringLiteral("xyz");
+         }, {}},
+    };
+    std::vector<QList<int>> comIndice;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        TRConfAgenda f;
+        k.ajusta(f);
+        comIndice.push_back(seleciona(f, k.leitor));
+        EXPECT_EQ(comIndice.back(), k.esperado);
+    }
+
+    // Renamed, deleted and new rows are found by what they hold now.
+    TXQuery(QStringLiteral("UPDATE CONTATOS SET NOME = 'Xavier Quintal' WHERE CODIGO = 6")).exec();
+    TXQuery(QStringLiteral("DELETE FROM CONTATOS WHERE CODIGO = 7")).exec();
+    insere({{"CODIGO", 9}, {"NOME", s("Quintana")}});
+    TRConfAgenda f;
+    f.TextoBusca = QStringLiteral("quint");
+    EXPECT_EQ(seleciona(f, u3), (QList<int>{6, 9}));
+    f.TextoBusca = QStringLiteral("josé");
+    EXPECT_EQ(seleciona(f, u3), QList<int>{});
+
+    // Put back, through the same triggers; then without the index: the same rows.
+    TXQuery(QStringLiteral("UPDATE CONTATOS SET NOME = :n WHERE CODIGO = 6")).bind(QStringLiteral("n"), s("JOSÉ ÁVILA")).exec();
+    TXQuery(QStringLiteral("DELETE FROM CONTATOS WHERE CODIGO = 9")).exec();
+    insere({{"CODIGO", 7}, {"NOME", s("josé ávila")}, {"EMPRESA", s("Straße 10")}});
+    auto confere = [&] {
+        for (size_t i = 0; i < std::size(casos); ++i) {
+            SCOPED_TRACE(casos[i].nome);
+            TRConfAgenda g;
+            casos[i].ajusta(g);
+            EXPECT_EQ(seleciona(g, casos[i].leitor), comIndice[i]);
+        }
+    };
+    confere();
+    if (MotorDaConexao() != MotorBanco::SQLite)
+        return;
+    for (const char* gatilho : {"CONTATOS_BUSCA_I", "CONTATOS_BUSCA_A", "CONTATOS_BUSCA_U"})
+        TXQuery(QStringLiteral("DROP TRIGGER ") + QString::fromLatin1(gatilho)).exec();
+    TXQuery(QStringLiteral("DROP TABLE CONTATOS_BUSCA")).exec();
+    ASSERT_FALSE(BuscaIndexadaAgenda());
+    confere();
 }
 
 VEK_NOS_DOIS_MOTORES(FiltroAgenda);

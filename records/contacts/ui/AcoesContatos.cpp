@@ -22,3 +22,8 @@ void DiscaContato(qint32 codigo)
     if (TListaContatos::VerificaTelefone(c, TelefonePrincipal))
         DiscaNumero(TextoDiscagem(c->Telefones[TelefonePrincipal]));
 }
+
+bool PodeDiscarContato()
+{
+    return Vek && Vek->Pabx.EstadoTerminal.Instalado == 1 && Qor && Qor->Estado == 3;
+}

@@ -11,6 +11,8 @@
 #include "records/contacts/EnvioAgenda.h"
 #include "records/contacts/ExportaAgenda.h"
 #include "records/contacts/FichaContato.h"
+#include "records/contacts/ModeloAgenda.h"
+#include "terminal/live/AcoesTerminal.h"
 #include "records/contacts/ui/AcoesContatos.h"
 #include "records/contacts/ui/FrmContatosDB.h"
 #include "records/contacts/ui/FrmEditCampos.h"
@@ -30,7 +32,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QTableWidget>
+#include <QMenu>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -107,9 +110,9 @@ TfrmAgendaDB::TfrmAgendaDB(bool localizar, QWidget* parent) : QWidget(parent, Qt
     g->addWidget(ckParticulares, 3, 0, 1, 3);
     g->addWidget(ckBuscaDigitar, 3, 3, 1, 3);
 
-    grade = new QTableWidget(0, 4);
-    grade->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Telefone"),
-                                      QStringLiteral("Empresa")});
+    modelo = new TModeloAgenda(this);
+    grade = new QTableView;
+    grade->setModel(modelo);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -117,6 +120,13 @@ TfrmAgendaDB::TfrmAgendaDB(bool localizar, QWidget* parent) : QWidget(parent, Qt
     grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grade->setToolTip(QStringLiteral("Clique no Contato desejado para abrir"));
     grade->installEventFilter(this);
+    grade->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grade, &QWidget::customContextMenuRequested, this, &TfrmAgendaDB::MostraMenuTelefones);
+    menuTelefones = new QMenu(this);
+    connect(modelo, &TModeloAgenda::Contado, this, &TfrmAgendaDB::MostraTotal);
+    connect(modelo, &TModeloAgenda::FalhaLeitura, this, [this](const QString& texto) {
+        lbStatus->setText(QStringLiteral("Erro ao listar contatos: ") + texto);
+    });
 
     auto* botoes = new QHBoxLayout;
     auto* btOk = new QPushButton(QStringLiteral("&Ok"));
@@ -168,14 +178,14 @@ TfrmAgendaDB::TfrmAgendaDB(bool localizar, QWidget* parent) : QWidget(parent, Qt
     });
     connect(ckParticulares, &QCheckBox::clicked, this, [this] { AtualizaLista(); });
     connect(btLocalizar, &QPushButton::clicked, this, [this] { AtualizaLista(); });
-    connect(grade, &QTableWidget::cellDoubleClicked, this, [this] { MostraContatoSelecionado(); });
+    connect(grade, &QTableView::doubleClicked, this, [this] { MostraContatoSelecionado(); });
     connect(btOk, &QPushButton::clicked, this, [this] { MostraContatoSelecionado(); });
     connect(btNovo, &QPushButton::clicked, this, [] {
         guard(QStringLiteral("Erro ao abrir contato.\r\nErro: "), [] { MostraContato(-1, false); });
     });
     connect(btDiscar, &QPushButton::clicked, this, [this] {
         guard(QStringLiteral("Erro ao discar numero da agenda.\r\nErro: "), [this] {
-            if (grade->rowCount() == 0) {
+            if (modelo->rowCount() == 0) {
                 Mensagens().error(QStringLiteral("Erro no Banco de Dados!"));
                 return;
             }
@@ -237,45 +247,31 @@ void TfrmAgendaDB::AtualizaLista()
         const TRConfAgenda f = Filtro();
         if (Vek)
             Vek->ConfAgenda = f;
-        QString onde;
-        QVariantMap valores;
-        MontaFiltroAgenda(f, LeitorAgendaAtual(), onde, valores);
-        TXQuery q(QStringLiteral("SELECT CODIGO,NOME,TEL_PRINCIPAL,EMPRESA FROM CONTATOS WHERE") + onde);
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-            q.bind(it.key(), it.value());
-        q.open();
         const qint32 anterior = CodigoSelecionado();
-        grade->setUpdatesEnabled(false);
-        grade->setRowCount(0);
-        int linha = 0;
-        int selecionar = 0;
-        for (; !q.eof(); q.next(), ++linha) {
-            grade->insertRow(linha);
-            for (int c = 0; c < 4; ++c)
-                grade->setItem(linha, c, new QTableWidgetItem(q.field(c).asString().trimmed()));
-            if (q.field(0).asInteger() == anterior)
-                selecionar = linha;
+        try {
+            modelo->Lista(f, LeitorAgendaAtual());
+        } catch (...) {
+            contagem_ = 0;
+            lbStatus->setText(QStringLiteral("Nenhum contato"));
+            throw;
         }
-        grade->setUpdatesEnabled(true);
-        if (linha > 0)
-            grade->selectRow(selecionar);
-        contagem_ = linha;
-        lbStatus->setText(linha == 0 ? QStringLiteral("Nenhum contato")
-                                     : QStringLiteral("Total: %1 Contatos").arg(linha, 2, 10, QLatin1Char('0')));
+        if (modelo->rowCount() > 0)
+            grade->selectRow(qMax(0, modelo->Linha(anterior)));
+        if (modelo->TotalConhecido())
+            MostraTotal(modelo->Total());
+        else
+            lbStatus->setText(QStringLiteral("Contando os contatos..."));
     });
 }
 
 qint32 TfrmAgendaDB::CodigoSelecionado() const
 {
-    const int l = grade->currentRow();
-    if (l < 0 || !grade->item(l, 0))
-        return -1;
-    return grade->item(l, 0)->text().toInt();
+    return modelo->Codigo(grade->currentIndex().row());
 }
 
 void TfrmAgendaDB::MostraContatoSelecionado()
 {
-    if (grade->rowCount() == 0)
+    if (modelo->rowCount() == 0)
         return;
     const qint32 codigo = CodigoSelecionado();
     if (codigo < 0)
@@ -345,6 +341,37 @@ void TfrmAgendaDB::MostraEnvio()
     }
     lbEnvio->setText(texto);
     lbEnvio->show();
+}
+
+void TfrmAgendaDB::MostraTotal(int total)
+{
+    contagem_ = total;
+    lbStatus->setText(total == 0 ? QStringLiteral("Nenhum contato")
+                                 : QStringLiteral("Total: %1 Contatos").arg(total, 2, 10, QLatin1Char('0')));
+}
+
+bool TfrmAgendaDB::MenuCorreto()
+{
+    menuTelefones->clear();
+    if (!PodeDiscarContato())
+        return false;
+    QAction* padrao = menuTelefones->addAction(QStringLiteral("Selecione p/ Discar"));
+    menuTelefones->setDefaultAction(padrao);
+    menuTelefones->addSeparator();
+    for (const QString& texto : TelefonesDiscaveis(ListaContatos().LocalizaContato(CodigoSelecionado())))
+        menuTelefones->addAction(texto, this, [texto] {
+            guard(QStringLiteral("Erro ao discar numero da agenda.\r\nErro: "), [&] { DiscaNumero(texto); });
+        });
+    return true;
+}
+
+void TfrmAgendaDB::MostraMenuTelefones(const QPoint& posicao)
+{
+    const QModelIndex i = grade->indexAt(posicao);
+    if (i.isValid())
+        grade->selectRow(i.row());
+    if (MenuCorreto())
+        menuTelefones->popup(grade->viewport()->mapToGlobal(posicao));
 }
 
 void TfrmAgendaDB::Digitou()

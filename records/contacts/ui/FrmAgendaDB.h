@@ -9,7 +9,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QMenu;
+class QTableView;
+class TModeloAgenda;
 
 // The phone-book list: searches the contacts the user may see, opens them in
 // the contact editor, dials, writes the list as text and uploads the shared
@@ -28,6 +30,9 @@ public:
     // Asks, then sends the shared contacts to the PBX.
     void EnviaAgendaPabx();
     int Contagem() const { return contagem_; }
+    // Fills the phone pop-up menu for the selected contact; false (no menu)
+    // unless dialling may start now.
+    bool MenuCorreto();
     TRConfAgenda Filtro() const;
 
     QLineEdit* edLocalizar;
@@ -41,7 +46,10 @@ public:
     QComboBox* cbCampo4;
     QCheckBox* ckParticulares;
     QCheckBox* ckBuscaDigitar;
-    QTableWidget* grade;
+    QTableView* grade;
+    TModeloAgenda* modelo;
+    // The phone pop-up menu: "Selecione p/ Discar", then the contact's phones.
+    QMenu* menuTelefones;
     QLabel* lbStatus;
     QLabel* lbEnvio;
     QPushButton* btDiscar;
@@ -61,6 +69,8 @@ private:
     void Digitou();
     void MostraEnvio();
     qint32 CodigoSelecionado() const;
+    void MostraMenuTelefones(const QPoint& Posicao);
+    void MostraTotal(int Total);
 
     bool localizar_;
     int contagem_ = 0;

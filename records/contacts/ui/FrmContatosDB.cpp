@@ -3,6 +3,7 @@
 #include "core/app/Servicos.h"
 #include "core/users/Permissoes.h"
 #include "core/util/ui/DialogosArquivo.h"
+#include "core/db/ValidaCampo.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
@@ -10,7 +11,13 @@
 #include "records/ListaContatos.h"
 #include "records/contacts/Atendimentos.h"
 #include "records/contacts/CamposContato.h"
+#include "records/FotoContato.h"
+#include "records/contacts/FotografaContato.h"
 #include "records/contacts/FotosContato.h"
+#include "core/state/Vek.h"
+#include "core/users/Usuario.h"
+#include "programming/NumeracaoPabx.h"
+#include "terminal/cctv/CapturaVideo.h"
 #include "records/contacts/ui/AcoesContatos.h"
 #include "records/contacts/ui/FrmAgendaDB.h"
 #include "records/contacts/ui/FrmEditCampos.h"
@@ -18,6 +25,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QTimer>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,9 +42,34 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 QPointer<TfrmContatosDB> editorContatos;
+
+// The local video capture as the source of contact photos.
+class TFonteFotoVideo : public TFonteFotoContato {
+public:
+    bool Disponivel(QString& motivo) const override
+    {
+        if (!Vek || !Vek->ConfVideo.Ativo) {
+            motivo = QStringLiteral("A captura de vídeo está desativada nas configurações de vídeo.");
+            return false;
+        }
+        if (!CapturaVideo().Ativa())
+            CapturaVideo().IniciaVideo();
+        if (!CapturaVideo().Ativa()) {
+            motivo = CapturaVideo().UltimoErro().isEmpty() ? TCapturaVideo::MensagemSemDispositivo()
+                                                           : CapturaVideo().UltimoErro();
+            return false;
+        }
+        return true;
+    }
+    void Captura(const QString& arquivo, std::function<void(bool, const QString&)> pronto) override
+    {
+        CapturaVideo().CapturaFoto(arquivo, std::move(pronto));
+    }
+};
 
 const char* const SufixosFones[] = {"PRINCIPAL", "COMERCIAL", "FAX", "CELULAR", "RESIDENCIAL"};
 const char* const RotulosFones[] = {"Principal:", "Comercial:", "FAX:", "Celular:", "Residencial:"};
@@ -115,10 +149,20 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
         fones->addWidget(tel, i + 1, 3);
     }
     g->addLayout(fones, 6, 0, 1, 4);
+    auto comIr = [&](QLineEdit* e, void (TfrmContatosDB::*abre)()) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(e, 1);
+        auto* ir = new QToolButton;
+        ir->setText(QStringLiteral("Ir"));
+        ir->setObjectName(QStringLiteral("btIr") + e->objectName().mid(2));
+        connect(ir, &QToolButton::clicked, this, abre);
+        h->addWidget(ir);
+        return h;
+    };
     g->addWidget(new QLabel(QStringLiteral("E-mail:")), 7, 0);
-    g->addWidget(edit("EMAIL", 80), 7, 1);
+    g->addLayout(comIr(edit("EMAIL", 80), &TfrmContatosDB::AbreEmail), 7, 1);
     g->addWidget(new QLabel(QStringLiteral("Pagina Web:")), 7, 2);
-    g->addWidget(edit("PAG_WEB", 64), 7, 3);
+    g->addLayout(comIr(edit("PAG_WEB", 64), &TfrmContatosDB::AbrePagina), 7, 3);
     g->addWidget(new QLabel(QStringLiteral("Placa Veic:")), 8, 0);
     QLineEdit* placa = edit("PLACA", 7);
     placa->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Z]*")), placa));
@@ -128,10 +172,28 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     g->addWidget(new QLabel(QStringLiteral("Pessoa:")), 9, 0);
     cbPessoa = new QComboBox;
     cbPessoa->addItems({QStringLiteral("Física"), QStringLiteral("Jurídica")});
-    connect(cbPessoa, &QComboBox::activated, this, &TfrmContatosDB::Alterou);
+    connect(cbPessoa, &QComboBox::activated, this, [this](int pessoa) {
+        // One column holds either number: a CPF is no CNPJ.
+        ficha_.Colunas.insert(QStringLiteral("CNPJ"), QString());
+        ficha_.Colunas.insert(QStringLiteral("TIPO_PESSOA"), pessoa);
+        MostraPessoa();
+        Alterou();
+    });
     g->addWidget(cbPessoa, 9, 1);
-    g->addWidget(new QLabel(QStringLiteral("CPF/CNPJ:")), 9, 2);
-    g->addWidget(edit("CNPJ", 18), 9, 3);
+    g->addWidget(new QLabel(QStringLiteral("CPF:")), 9, 2);
+    edCPF = new QLineEdit;
+    edCPF->setObjectName(QStringLiteral("edCPF"));
+    edCPF->setInputMask(QStringLiteral("000.000.000-00;_"));
+    edCNPJ = new QLineEdit;
+    edCNPJ->setObjectName(QStringLiteral("edCNPJ"));
+    edCNPJ->setInputMask(QStringLiteral("00.000.000/0000-00;_"));
+    for (QLineEdit* e : {edCPF, edCNPJ})
+        connect(e, &QLineEdit::textEdited, this, &TfrmContatosDB::Alterou);
+    auto* documentos = new QHBoxLayout;
+    documentos->addWidget(edCPF, 1);
+    documentos->addWidget(new QLabel(QStringLiteral("CNPJ:")));
+    documentos->addWidget(edCNPJ, 1);
+    g->addLayout(documentos, 9, 3);
     lbCampo4 = new QLabel(QStringLiteral("Campo4:"));
     cbCampo4 = new QComboBox;
     cbCampo4->setEditable(true);
@@ -152,8 +214,21 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     cbEncaminhamento = new QComboBox;
     cbEncaminhamento->addItems({QStringLiteral("Atendimento padrão"), QStringLiteral("Encaminha p/ Usuário"),
                                 QStringLiteral("Encaminha p/ Ramal")});
-    connect(cbEncaminhamento, &QComboBox::activated, this, &TfrmContatosDB::Alterou);
-    g->addWidget(cbEncaminhamento, 10, 3);
+    connect(cbEncaminhamento, &QComboBox::activated, this, [this] {
+        AtualizaEncaminhamento();
+        Alterou();
+    });
+    edRamalEnc = new QLineEdit;
+    edRamalEnc->setObjectName(QStringLiteral("edRamalEnc"));
+    edRamalEnc->setMaxLength(5);
+    edRamalEnc->setMaximumWidth(70);
+    edRamalEnc->setValidator(new QRegularExpressionValidator(digitos, edRamalEnc));
+    connect(edRamalEnc, &QLineEdit::textEdited, this, &TfrmContatosDB::Alterou);
+    connect(edRamalEnc, &QLineEdit::editingFinished, this, &TfrmContatosDB::AtualizaEncaminhamento);
+    auto* encaminha = new QHBoxLayout;
+    encaminha->addWidget(cbEncaminhamento, 1);
+    encaminha->addWidget(edRamalEnc);
+    g->addLayout(encaminha, 10, 3);
     g->addWidget(new QLabel(QStringLiteral("Obs:")), 11, 0);
     mmObs = new QPlainTextEdit;
     mmObs->setMaximumHeight(60);
@@ -169,6 +244,7 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     btFoto->setText(QStringLiteral("Foto"));
     btFoto->setPopupMode(QToolButton::InstantPopup);
     auto* menuFoto = new QMenu(btFoto);
+    menuFoto->addAction(QStringLiteral("Fotografar"), this, &TfrmContatosDB::Fotografar);
     menuFoto->addAction(QStringLiteral("Carregar"), this, [this] {
         const QString arquivo = EscolheArquivoAbrir(this, QStringLiteral("Carregar foto"),
                                                     QStringLiteral("Imagens (*.bmp *.jpg *.jpeg *.png)"));
@@ -180,6 +256,7 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
         lbFoto->clear();
         Alterou();
     });
+    menuFoto->addAction(QStringLiteral("Exibir"), this, &TfrmContatosDB::ExibeFoto);
     btFoto->setMenu(menuFoto);
     auto* colFoto = new QVBoxLayout;
     colFoto->addWidget(lbFoto);
@@ -219,9 +296,13 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     ga->addWidget(mmDescricao, linha++, 1);
     auto* ha = new QHBoxLayout;
     auto* btNovoAt = new QPushButton(QStringLiteral("Novo atendimento"));
+    auto* btSalvaAt = new QPushButton(QStringLiteral("Salvar atendimento"));
     auto* btApagaAt = new QPushButton(QStringLiteral("Apagar atendimento"));
+    lbAtendimento = new QLabel;
     ha->addWidget(btNovoAt);
+    ha->addWidget(btSalvaAt);
     ha->addWidget(btApagaAt);
+    ha->addWidget(lbAtendimento);
     ha->addStretch();
     ga->addLayout(ha, linha++, 1);
     gradeAtendimentos = new QTableWidget(0, 4);
@@ -231,8 +312,29 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     gradeAtendimentos->setSelectionBehavior(QAbstractItemView::SelectRows);
     gradeAtendimentos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     gradeAtendimentos->verticalHeader()->hide();
+    auto* filtro = new QHBoxLayout;
+    auto filtroEdit = [&](const char* rotulo, int largura) {
+        auto* e = new QLineEdit;
+        e->setMaximumWidth(largura);
+        filtro->addWidget(new QLabel(QString::fromUtf8(rotulo)));
+        filtro->addWidget(e);
+        connect(e, &QLineEdit::editingFinished, this, &TfrmContatosDB::AtualizaAtendimentos);
+        return e;
+    };
+    edFiltroCodigo = filtroEdit("Codigo:", 70);
+    edFiltroCodigo->setValidator(new QRegularExpressionValidator(digitos, edFiltroCodigo));
+    edFiltroAssunto = filtroEdit("Assunto:", 200);
+    edFiltroData = filtroEdit("Data:", 100);
+    edFiltroHora = filtroEdit("Hora:", 80);
+    filtro->addStretch();
+    ga->addLayout(filtro, linha++, 0, 1, 2);
     ga->addWidget(gradeAtendimentos, linha, 0, 1, 2);
-    connect(btNovoAt, &QPushButton::clicked, this, &TfrmContatosDB::SalvaAtendimento);
+    connect(gradeAtendimentos, &QTableWidget::cellDoubleClicked, this, [this](int l) {
+        if (auto* item = gradeAtendimentos->item(l, 0))
+            AbreAtendimento(item->text().toInt());
+    });
+    connect(btNovoAt, &QPushButton::clicked, this, &TfrmContatosDB::NovoAtendimento);
+    connect(btSalvaAt, &QPushButton::clicked, this, &TfrmContatosDB::SalvaAtendimento);
     connect(btApagaAt, &QPushButton::clicked, this, &TfrmContatosDB::ApagaAtendimentoSelecionado);
 
     paginas = new QTabWidget;
@@ -281,6 +383,14 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     });
     connect(btSair, &QPushButton::clicked, this, &QWidget::close);
 
+    AbreUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    fotografa = new TFotografaContato(std::make_unique<TFonteFotoVideo>(), this);
+    connect(fotografa, &TFotografaContato::Pronta, this, &TfrmContatosDB::RecebeFoto);
+    connect(fotografa, &TFotografaContato::Falhou, this, [](qint32, const QString& mensagem) {
+        // Reported after the capture's own handler has returned.
+        QTimer::singleShot(0, [mensagem] { Mensagens().error(mensagem); });
+    });
+
     auto* v = new QVBoxLayout(this);
     v->addWidget(paginas, 1);
     v->addLayout(botoes);
@@ -308,6 +418,14 @@ void TfrmContatosDB::Mostra()
     ckParticular->setChecked(ficha_.Particular());
     cbPessoa->setCurrentIndex(ficha_.Colunas.value(QStringLiteral("TIPO_PESSOA")).toInt() == 0 ? 0 : 1);
     cbEncaminhamento->setCurrentIndex(qBound(0, ficha_.Colunas.value(QStringLiteral("ENC_TIPO")).toInt(), 2));
+    MostraPessoa();
+    {
+        const QVariant enc = ficha_.Colunas.value(QStringLiteral("ENC_PARA"));
+        const quint16 para = enc.isNull() || !enc.isValid() ? RamalNenhum : quint16(enc.toInt());
+        edRamalEnc->setText(cbEncaminhamento->currentIndex() == 2 && para != RamalNenhum ? RamalFlexivel(para) : QString());
+        edRamalEnc->setVisible(cbEncaminhamento->currentIndex() == 2);
+        edRamalEnc->setEnabled(cbEncaminhamento->currentIndex() == 2);
+    }
     MostraFoto();
     const int i = codigos_.indexOf(ficha_.CodigoOriginal);
     lbPosicao->setText(i < 0 ? QStringLiteral("novo") : QStringLiteral("%1 de %2").arg(i + 1).arg(codigos_.size()));
@@ -316,6 +434,11 @@ void TfrmContatosDB::Mostra()
     btSalvar->setEnabled(alterado_);
     btCancelar->setEnabled(alterado_);
     btApagar->setEnabled(ficha_.CodigoOriginal >= 0);
+    // An attendance opened belongs to the contact shown before.
+    if (atendimento_.CODIGO != 0 && atendimento_.COD_CONTATO != ficha_.CodigoOriginal) {
+        atendimento_ = TAtendimento();
+        lbAtendimento->clear();
+    }
     if (paginas->currentIndex() == 1)
         AtualizaAtendimentos();
 }
@@ -348,6 +471,103 @@ bool TfrmContatosDB::CarregaFotoArquivo(const QString& arquivo)
     });
 }
 
+void TfrmContatosDB::MostraPessoa()
+{
+    const bool pessoa = cbPessoa->currentIndex() == 0;
+    QLineEdit* ativo = pessoa ? edCPF : edCNPJ;
+    QLineEdit* outro = pessoa ? edCNPJ : edCPF;
+    ativo->setText(ficha_.Texto("CNPJ"));
+    ativo->setEnabled(true);
+    outro->clear();
+    outro->setEnabled(false);
+}
+
+void TfrmContatosDB::AtualizaEncaminhamento()
+{
+    const int tipo = cbEncaminhamento->currentIndex();
+    guard(QStringLiteral("Erro carregar ramal do contato.\r\nErro: "), [&] {
+        const QVariant enc = ficha_.Colunas.value(QStringLiteral("ENC_PARA"));
+        const quint16 atual = enc.isNull() || !enc.isValid() ? RamalNenhum : quint16(enc.toInt());
+        quint16 digitado = RamalNenhum;
+        // The extension as shown stays as it is, also with no PBX numbering known.
+        if (tipo == 2 && edRamalEnc->text() == (atual == RamalNenhum ? QString() : RamalFlexivel(atual))) {
+            digitado = atual;
+        } else if (tipo == 2 && !edRamalEnc->text().isEmpty()) {
+            digitado = RamalFisico(edRamalEnc->text());
+            if (digitado != RamalNenhum && !RamalValido(digitado))
+                digitado = RamalNenhum;
+        }
+        const quint16 para = RamalEncaminhamento(tipo, digitado);
+        ficha_.Colunas.insert(QStringLiteral("ENC_PARA"), int(para));
+        ficha_.Colunas.insert(QStringLiteral("ENC_TIPO"), tipo);
+        if (tipo == 2)
+            edRamalEnc->setText(para == RamalNenhum ? QString() : RamalFlexivel(para));
+        else
+            edRamalEnc->clear();
+        edRamalEnc->setVisible(tipo == 2);
+        edRamalEnc->setEnabled(tipo == 2);
+        if (atual != para && !preenchendo_)
+            Alterou();
+    });
+}
+
+void TfrmContatosDB::Fotografar()
+{
+    if (ficha_.Codigo() < 0) {
+        Mensagens().error(MsgErroFotoContato + QStringLiteral("É obrigatório informar um código para o contato."));
+        return;
+    }
+    fotografa->Fotografa(ficha_.Codigo());
+}
+
+void TfrmContatosDB::RecebeFoto(qint32 codigo, const QByteArray& foto)
+{
+    // The user moved to another contact meanwhile: that one's photo stays.
+    if (codigo != ficha_.Codigo())
+        return;
+    guard(MsgErroFotoContato, [&] {
+        const bool bmp = GravaFotoContato(codigo, foto);
+        ficha_.Colunas.insert(QStringLiteral("TEM_FOTO"), true);
+        ficha_.Colunas.insert(QStringLiteral("BMP"), bmp);
+        Alterou();
+        MostraFoto();
+    });
+}
+
+void TfrmContatosDB::ExibeFoto()
+{
+    guard(QStringLiteral("Erro ao exibir a foto do Contato.\r\nErro: "), [this] {
+        QString arquivo;
+        if (ficha_.Codigo() < 0 || !ficha_.Colunas.value(QStringLiteral("TEM_FOTO")).toBool()
+            || !MostraFotoContato(ficha_.Codigo(), arquivo)) {
+            Mensagens().inform(QStringLiteral("Este contato não possui foto."));
+            return;
+        }
+        if (!AbreUrl(QUrl::fromLocalFile(arquivo)))
+            throw VekError(QStringLiteral("Não foi possível abrir \"%1\".").arg(arquivo));
+    });
+}
+
+void TfrmContatosDB::AbreEmail()
+{
+    const QString email = edits.value(QStringLiteral("EMAIL"))->text().trimmed();
+    if (email.isEmpty())
+        return;
+    const QUrl url = EnderecoEmailContato(email);
+    if (!url.isValid() || !AbreUrl(url))
+        Mensagens().error(QStringLiteral("Endereço de e-mail inválido: %1").arg(email));
+}
+
+void TfrmContatosDB::AbrePagina()
+{
+    const QString pagina = edits.value(QStringLiteral("PAG_WEB"))->text().trimmed();
+    if (pagina.isEmpty())
+        return;
+    const QUrl url = EnderecoPaginaContato(pagina);
+    if (!url.isValid() || !AbreUrl(url))
+        Mensagens().error(QStringLiteral("Endereço de página inválido (somente http ou https): %1").arg(pagina));
+}
+
 void TfrmContatosDB::Coleta()
 {
     for (auto it = edits.cbegin(); it != edits.cend(); ++it) {
@@ -366,8 +586,10 @@ void TfrmContatosDB::Coleta()
     ficha_.Colunas.insert(QStringLiteral("TIPO_CONTATO"), ckParticular->isChecked());
     ficha_.Colunas.insert(QStringLiteral("TIPO_PESSOA"), cbPessoa->currentIndex());
     ficha_.Colunas.insert(QStringLiteral("ENC_TIPO"), cbEncaminhamento->currentIndex());
-    if (cbEncaminhamento->currentIndex() == 0)
-        ficha_.Colunas.insert(QStringLiteral("ENC_PARA"), 65535);
+    AtualizaEncaminhamento();
+    QLineEdit* documento = cbPessoa->currentIndex() == 0 ? edCPF : edCNPJ;
+    const bool temDigito = documento->text().contains(QRegularExpression(QStringLiteral("[0-9]")));
+    ficha_.Colunas.insert(QStringLiteral("CNPJ"), temDigito ? documento->text() : QString());
 }
 
 bool TfrmContatosDB::Posiciona(qint32 codigo)
@@ -495,7 +717,7 @@ void TfrmContatosDB::AtualizaAtendimentos()
     if (ficha_.CodigoOriginal < 0)
         return;
     guard(QStringLiteral("Erro ao atualizar lista de atendimentos.\r\nErro: "), [this] {
-        const QList<TAtendimento> lista = AtendimentosContato(ficha_.CodigoOriginal);
+        const QList<TAtendimento> lista = AtendimentosContato(ficha_.CodigoOriginal, FiltroAtendimentos());
         const QLocale br(QLocale::Portuguese, QLocale::Brazil);
         for (const TAtendimento& a : lista) {
             const int l = gradeAtendimentos->rowCount();
@@ -508,6 +730,61 @@ void TfrmContatosDB::AtualizaAtendimentos()
     });
 }
 
+TFiltroAtendimentos TfrmContatosDB::FiltroAtendimentos()
+{
+    TFiltroAtendimentos f;
+    f.Codigo = edFiltroCodigo->text();
+    f.Assunto = edFiltroAssunto->text();
+    // A date or time that is none is cleared (the check says why) and does not filter.
+    for (auto [edit, tipo, nome] : {std::tuple{edFiltroData, 1, "Data"}, std::tuple{edFiltroHora, 2, "Hora"}}) {
+        QString valor = edit->text().trimmed();
+        if (!valor.isEmpty() && !ValidaCampoMsg(QString::fromLatin1(nome), valor, tipo, 0, true))
+            valor.clear();
+        edit->setText(valor);
+    }
+    if (!edFiltroData->text().isEmpty()) {
+        const QString t = edFiltroData->text();
+        f.Data = QDate::fromString(t, t.size() > 8 ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yy"));
+        if (f.Data.isValid() && t.size() <= 8 && f.Data.year() < 1950)
+            f.Data = f.Data.addYears(100);
+    }
+    if (!edFiltroHora->text().isEmpty()) {
+        const QString t = edFiltroHora->text();
+        f.Hora = QTime::fromString(t, t.size() > 5 ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm"));
+    }
+    return f;
+}
+
+bool TfrmContatosDB::AbreAtendimento(qint32 codigo)
+{
+    for (const TAtendimento& a : AtendimentosContato(ficha_.CodigoOriginal)) {
+        if (a.CODIGO != codigo)
+            continue;
+        atendimento_ = a;
+        cbCampos[4]->setCurrentText(a.ATENDEDOR);
+        cbCampos[0]->setCurrentText(a.CAMPO1);
+        cbCampos[1]->setCurrentText(a.CAMPO2);
+        cbCampos[2]->setCurrentText(a.CAMPO3);
+        cbCampos[5]->setCurrentText(a.TITULO);
+        mmDescricao->setPlainText(a.DESCRICAO);
+        lbAtendimento->setText(QStringLiteral("Atendimento %1 de %2 às %3")
+                                   .arg(a.CODIGO)
+                                   .arg(a.DATA.toString(QStringLiteral("dd/MM/yyyy")), a.HORA.toString(QStringLiteral("hh:mm:ss"))));
+        return true;
+    }
+    return false;
+}
+
+void TfrmContatosDB::NovoAtendimento()
+{
+    atendimento_ = TAtendimento();
+    for (int i : {0, 1, 2, 4, 5})
+        cbCampos[i]->setCurrentText(QString());
+    mmDescricao->clear();
+    lbAtendimento->setText(QStringLiteral("Novo atendimento"));
+    cbCampos[4]->setFocus();
+}
+
 void TfrmContatosDB::SalvaAtendimento()
 {
     guard(QStringLiteral("Erro ao salvar o atendimento.\r\nErro: "), [this] {
@@ -515,7 +792,7 @@ void TfrmContatosDB::SalvaAtendimento()
             throw VekError(QStringLiteral("Salve o contato antes de registrar um atendimento."));
         // Attendances ask for the contact's delete right.
         ExigeDireito(ficha_.Particular(), AcaoApagar);
-        TAtendimento a;
+        TAtendimento a = atendimento_;
         a.COD_CONTATO = ficha_.CodigoOriginal;
         a.ATENDEDOR = cbCampos[4]->currentText();
         a.CAMPO1 = cbCampos[0]->currentText();
@@ -523,12 +800,14 @@ void TfrmContatosDB::SalvaAtendimento()
         a.CAMPO3 = cbCampos[2]->currentText();
         a.TITULO = cbCampos[5]->currentText();
         a.DESCRICAO = mmDescricao->toPlainText();
-        const QDateTime agora = Clock::now();
-        a.DATA = agora.date();
-        a.HORA = QTime(agora.time().hour(), agora.time().minute(), agora.time().second());
+        if (a.CODIGO == 0) {
+            const QDateTime agora = Clock::now();
+            a.DATA = agora.date();
+            a.HORA = QTime(agora.time().hour(), agora.time().minute(), agora.time().second());
+        }
         ::SalvaAtendimento(a);
-        mmDescricao->clear();
         AtualizaAtendimentos();
+        AbreAtendimento(a.CODIGO);
     });
 }
 
@@ -544,7 +823,10 @@ void TfrmContatosDB::ApagaAtendimentoSelecionado()
         if (Mensagens().ask(QStringLiteral("Deseja apagar as Informações Atuais?"), MsgKind::Confirmation,
                             MsgButton::Yes | MsgButton::No | MsgButton::Cancel) != MsgButton::Yes)
             return;
-        ApagaAtendimento(gradeAtendimentos->item(l, 0)->text().toInt());
+        const qint32 codigo = gradeAtendimentos->item(l, 0)->text().toInt();
+        ApagaAtendimento(codigo);
+        if (atendimento_.CODIGO == codigo)
+            NovoAtendimento();
         AtualizaAtendimentos();
     });
 }

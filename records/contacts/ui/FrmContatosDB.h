@@ -1,7 +1,10 @@
 #pragma once
+#include "records/contacts/Atendimentos.h"
 #include "records/contacts/FichaContato.h"
 
 #include <QMap>
+#include <QUrl>
+#include <functional>
 #include <QWidget>
 
 class QCheckBox;
@@ -12,6 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class TFotografaContato;
 
 // The contact editor: one contact the user may see at a time, its data, its
 // photo and its attendances. Private contacts of other users are never
@@ -36,6 +40,16 @@ public:
     void AtualizaAtendimentos();
     // A picture file becomes the contact's photo (saved with the contact).
     bool CarregaFotoArquivo(const QString& Arquivo);
+    // "Fotografar": a snapshot of the local video becomes the photo when it
+    // arrives (saved with the contact).
+    void Fotografar();
+    // "Exibir": the photo opened in the desktop's viewer.
+    void ExibeFoto();
+    // "Ir": the e-mail or home page, checked before the desktop opens it.
+    void AbreEmail();
+    void AbrePagina();
+    // The forwarding kind or the extension typed changed.
+    void AtualizaEncaminhamento();
     bool Alterado() const { return alterado_; }
     const TFichaContato& Ficha() const { return ficha_; }
 
@@ -49,6 +63,12 @@ public:
     QCheckBox* ckParticular;
     QComboBox* cbPessoa;
     QComboBox* cbEncaminhamento;
+    QLineEdit* edRamalEnc;
+    QLineEdit* edCPF;
+    QLineEdit* edCNPJ;
+    TFotografaContato* fotografa;
+    // Opens a URL (the desktop's by default; the tests look instead).
+    std::function<bool(const QUrl&)> AbreUrl;
     QLabel* lbFoto;
     QPushButton* btSalvar;
     QPushButton* btCancelar;
@@ -59,6 +79,19 @@ public:
     QComboBox* cbCampos[6];   // custom fields 1 to 6
     QLabel* lbCampos[6];
     QPlainTextEdit* mmDescricao;
+    // The list's filter: code, subject, date, time.
+    QLineEdit* edFiltroCodigo;
+    QLineEdit* edFiltroAssunto;
+    QLineEdit* edFiltroData;
+    QLineEdit* edFiltroHora;
+    QLabel* lbAtendimento;   // the attendance being edited (its code, date and time)
+    // The attendance shown in the fields; 0 for a new one.
+    qint32 AtendimentoAtual() const { return atendimento_.CODIGO; }
+    // Shows a listed attendance in the fields to be changed.
+    bool AbreAtendimento(qint32 Codigo);
+    void NovoAtendimento();
+    // Saves the attendance in the fields (a new one or the one opened).
+    void SalvaAtendimento();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -69,10 +102,13 @@ private:
     void Alterou();
     void Navega(int Passo);
     void MostraFoto();
-    void SalvaAtendimento();
+    void MostraPessoa();
+    void RecebeFoto(qint32 Codigo, const QByteArray& Foto);
     void ApagaAtendimentoSelecionado();
+    TFiltroAtendimentos FiltroAtendimentos();
 
     TFichaContato ficha_;
+    TAtendimento atendimento_;
     QList<qint32> codigos_;
     bool alterado_ = false;
     bool preenchendo_ = false;

@@ -1,11 +1,17 @@
 // Rules of the contacts that need no database: the PBX upload's entries and
-// its answer handling, the export lines, the custom field items.
+// its answer handling, the export lines, the custom field items, the
+// addresses "Ir" opens, the phones offered for dialling and the snapshot.
 #include "core/link/Buffer.h"
 #include "records/ListaContatos.h"
 #include "records/contacts/CamposContato.h"
 #include "records/contacts/EnvioAgenda.h"
 #include "records/contacts/ExportaAgenda.h"
 #include "records/contacts/FichaContato.h"
+#include "records/contacts/FotografaContato.h"
+
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 #include <map>
@@ -208,6 +214,148 @@ TEST(FichaContato, NumeroExternoEVisibilidade)
     EXPECT_TRUE(ContatoVisivel(true, 5, dono));
     EXPECT_FALSE(ContatoVisivel(true, 5, outro));
     EXPECT_FALSE(ContatoVisivel(true, 5, semDireito));
+}
+
+TEST(FichaContato, EnderecosQueIrAbre)
+{
+    struct Caso {
+        const char* texto;
+        const char* pagina;   // nullptr: refused
+    };
+    const Caso paginas[] = {
+        {"www.davila.com.br", "http://www.davila.com.br"},
+        {"https://loja.com/a?b=1", "https://loja.com/a?b=1"},
+        {"HTTP://Loja.com", "http://loja.com"},
+        {"file:///etc/passwd", nullptr},
+        {"/usr/bin/xterm", nullptr},
+        {"javascript://x.com/%0Aalert(1)", nullptr},
+        {"ftp://x.com", nullptr},
+        {"", nullptr},
+    };
+    for (const Caso& k : paginas) {
+        const QUrl u = EnderecoPaginaContato(QString::fromLatin1(k.texto));
+        if (k.pagina)
+            EXPECT_EQ(u.toString(), QString::fromLatin1(k.pagina)) << k.texto;
+        else
+            EXPECT_FALSE(u.isValid()) << k.texto;
+    }
+    EXPECT_EQ(EnderecoEmailContato(QStringLiteral(" ze@loja.com ")).toString(), QStringLiteral("mailto:ze@loja.com"));
+    for (const char* ruim : {"", "ze", "ze@loja.com?attach=/etc/passwd", "a@b@c", "ze@loja.com&cc=x@y", "a b@c.d"})
+        EXPECT_FALSE(EnderecoEmailContato(QString::fromLatin1(ruim)).isValid()) << ruim;
+}
+
+TEST(FichaContato, TelefonesDoMenuNaoSaoCortados)
+{
+    TContato c;
+    c.Telefones[TelefonePrincipal] = {QStringLiteral("21"), QStringLiteral("11"), QStringLiteral("33334444")};
+    c.Telefones[TelefoneComercial] = {QString(), QStringLiteral("1"), QStringLiteral("123456")};      // not dialable
+    c.Telefones[TelefoneCelular] = {QString(), QString(), QStringLiteral("999998888")};
+    c.Telefones[TelefoneResidencial] = {QStringLiteral("015"), QStringLiteral("011"), QStringLiteral("1234567890123456789")};
+    EXPECT_EQ(TelefonesDiscaveis(&c), QStringList({QStringLiteral("0211133334444"), QStringLiteral("999998888"),
+                                                   QStringLiteral("00150111234567890123456789")}));
+    EXPECT_EQ(TextoDiscagem(c.Telefones[TelefoneResidencial]).size(), 22);
+    EXPECT_TRUE(TelefonesDiscaveis(nullptr).isEmpty());
+}
+
+// A capture that answers as told: unavailable, failing, a file that is no
+// picture, or a JPEG; at once or when the test says so.
+class FonteFalsa : public TFonteFotoContato {
+public:
+    enum Modo { Indisponivel, Falha, NaoImagem, Jpeg } modo = Jpeg;
+    bool adiada = false;
+    int capturas = 0;
+    std::function<void()> responde;
+
+    bool Disponivel(QString& motivo) const override
+    {
+        if (modo == Indisponivel)
+            motivo = QStringLiteral("Nenhuma câmera.");
+        return modo != Indisponivel;
+    }
+    void Captura(const QString& arquivo, std::function<void(bool, const QString&)> pronto) override
+    {
+        ++capturas;
+        const Modo m = modo;
+        responde = [m, arquivo, pronto] {
+            QFile f(arquivo);
+            if (m == NaoImagem && f.open(QIODevice::WriteOnly))
+                f.write("<html>erro</html>");
+            if (m == Jpeg) {
+                QImage img(32, 24, QImage::Format_RGB32);
+                img.fill(Qt::green);
+                img.save(arquivo, "JPG");
+            }
+            pronto(m != Falha, m == Falha ? QStringLiteral("Dispositivo ocupado.") : QString());
+        };
+        if (!adiada)
+            responde();
+    }
+};
+
+TEST(FotografaContato, SoImagemValidaChegaAoContato)
+{
+    struct Caso {
+        FonteFalsa::Modo modo;
+        const char* falha;   // nullptr: the photo arrives
+    };
+    const Caso casos[] = {
+        {FonteFalsa::Indisponivel, "Nenhuma câmera."},
+        {FonteFalsa::Falha, "Dispositivo ocupado."},
+        {FonteFalsa::NaoImagem, "não é uma imagem válida"},
+        {FonteFalsa::Jpeg, nullptr},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(int(k.modo));
+        auto fonte = std::make_unique<FonteFalsa>();
+        fonte->modo = k.modo;
+        TFotografaContato f(std::move(fonte));
+        QSignalSpy prontas(&f, &TFotografaContato::Pronta);
+        QSignalSpy falhas(&f, &TFotografaContato::Falhou);
+        f.Fotografa(7);
+        EXPECT_FALSE(f.EmAndamento());
+        if (k.falha) {
+            ASSERT_EQ(falhas.size(), 1);
+            EXPECT_EQ(prontas.size(), 0);
+            const QString m = falhas[0][1].toString();
+            EXPECT_TRUE(m.startsWith(MsgErroFotoContato)) << m.toStdString();
+            EXPECT_TRUE(m.contains(QString::fromUtf8(k.falha))) << m.toStdString();
+        } else {
+            ASSERT_EQ(prontas.size(), 1);
+            EXPECT_EQ(falhas.size(), 0);
+            EXPECT_EQ(prontas[0][0].toInt(), 7);
+            EXPECT_FALSE(QImage::fromData(prontas[0][1].toByteArray()).isNull());
+        }
+    }
+}
+
+TEST(FotografaContato, UmaDeCadaVezERespostaTardiaNaoChega)
+{
+    auto fonte = std::make_unique<FonteFalsa>();
+    fonte->adiada = true;
+    FonteFalsa* f0 = fonte.get();
+    std::function<void()> tardia;
+    {
+        TFotografaContato f(std::move(fonte));
+        QSignalSpy prontas(&f, &TFotografaContato::Pronta);
+        QSignalSpy falhas(&f, &TFotografaContato::Falhou);
+        EXPECT_TRUE(f.Fotografa(3));
+        EXPECT_TRUE(f.EmAndamento());
+        // A second press while the first frame is on its way is refused.
+        EXPECT_FALSE(f.Fotografa(4));
+        EXPECT_EQ(f0->capturas, 1);
+        ASSERT_EQ(falhas.size(), 1);
+        f0->responde();
+        ASSERT_EQ(prontas.size(), 1);
+        EXPECT_EQ(prontas[0][0].toInt(), 3);
+        EXPECT_FALSE(f.EmAndamento());
+        // A negative code (a contact without one) takes no picture.
+        EXPECT_FALSE(f.Fotografa(-1));
+        EXPECT_EQ(f0->capturas, 1);
+        EXPECT_TRUE(f.Fotografa(5));
+        tardia = f0->responde;
+    }
+    // The editor went away before the frame came: nothing is called.
+    tardia();
 }
 
 } // namespace contatos_logica

@@ -9,9 +9,15 @@
 #include "records/contacts/CamposContato.h"
 #include "records/contacts/ExportaAgenda.h"
 #include "records/contacts/FichaContato.h"
+#include "records/contacts/Atendimentos.h"
 #include "records/contacts/FotosContato.h"
+#include "records/contacts/ModeloAgenda.h"
+
+#include "core/db/Transaction.h"
 
 #include <QBuffer>
+#include <QSet>
+#include <QSignalSpy>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -200,5 +206,105 @@ TEST_P(Ficha, FotoSoDeImagemValida)
 }
 
 VEK_NOS_DOIS_MOTORES(Ficha);
+
+// The list reads a page at a time: every visible contact once, in name
+// order, and no private contact of another user on any page.
+TEST_P(Ficha, ListaPaginadaLeTudoUmaVez)
+{
+    {
+        Transaction t;
+        for (int i = 0; i < 2 * TModeloAgenda::TamanhoPagina + 30; ++i)
+            insere({{"CODIGO", 100 + i}, {"NOME", QStringLiteral("Pessoa %1").arg(i % 37, 3, 10, QLatin1Char('0'))},
+                    {"TIPO_CONTATO", i % 10 == 0}, {"USUARIO_DONO", i % 20 == 0 ? 5 : 6}});
+        t.commit();
+    }
+    const TLeitorAgenda leitor{true, 5, true};
+    TRConfAgenda f;
+    f.TextoBusca = QStringLiteral("pessoa");
+    TModeloAgenda m;
+    QSignalSpy contado(&m, &TModeloAgenda::Contado);
+    m.Lista(f, leitor);
+    // 230 rows, of which 23 private: 12 of user 5's and 11 of user 6's.
+    const int visiveis = 2 * TModeloAgenda::TamanhoPagina + 30 - 11;
+    EXPECT_EQ(m.rowCount(), TModeloAgenda::TamanhoPagina);
+    // Counted beside, on a connection of its own.
+    ASSERT_TRUE(contado.wait(10000));
+    EXPECT_EQ(contado[0][0].toInt(), visiveis);
+    EXPECT_EQ(m.Total(), visiveis);
+    EXPECT_TRUE(m.TotalConhecido());
+    while (m.canFetchMore({}))
+        m.fetchMore({});
+    ASSERT_EQ(m.rowCount(), visiveis);
+    QSet<qint32> vistos;
+    QString anterior;
+    for (int l = 0; l < m.rowCount(); ++l) {
+        const qint32 c = m.Codigo(l);
+        EXPECT_FALSE(vistos.contains(c)) << c;
+        vistos.insert(c);
+        const int i = c - 100;
+        EXPECT_FALSE(i % 10 == 0 && i % 20 != 0) << "particular de outro: " << c;
+        const QString nome = m.index(l, 1).data().toString();
+        EXPECT_LE(anterior, nome);
+        anterior = nome;
+    }
+    EXPECT_EQ(m.Linha(m.Codigo(150)), 150);
+    EXPECT_EQ(m.Codigo(m.rowCount()), -1);
+
+    // A page or less is counted at once.
+    f.TextoBusca = QStringLiteral("ninguém");
+    m.Lista(f, leitor);
+    EXPECT_TRUE(m.TotalConhecido());
+    EXPECT_EQ(m.Total(), 0);
+    EXPECT_FALSE(m.canFetchMore({}));
+    f.TextoBusca = QStringLiteral("pessoa 003");
+    m.Lista(f, leitor);
+    EXPECT_TRUE(m.TotalConhecido());
+    EXPECT_EQ(m.Total(), m.rowCount());
+    EXPECT_GT(m.Total(), 0);
+}
+
+TEST_P(Ficha, FiltroDosAtendimentos)
+{
+    auto at = [](const char* titulo, QDate data, QTime hora) {
+        TAtendimento a;
+        a.COD_CONTATO = 1;
+        a.TITULO = QString::fromUtf8(titulo);
+        a.DATA = data;
+        a.HORA = hora;
+        return SalvaAtendimento(a);
+    };
+    const QDate d1(2026, 12, 1), d2(2026, 12, 14);
+    const qint32 a1 = at("Orçamento", d1, QTime(9, 0));
+    const qint32 a2 = at("ORÇAMENTO 2", d2, QTime(14, 30));
+    const qint32 a3 = at("Visita 100%", d2, QTime(8, 15));
+    TAtendimento outro;
+    outro.COD_CONTATO = 2;
+    outro.TITULO = QStringLiteral("Orçamento");
+    outro.DATA = d2;
+    SalvaAtendimento(outro);
+
+    auto codigos = [](const TFiltroAtendimentos& f) {
+        QList<qint32> r;
+        for (const TAtendimento& a : AtendimentosContato(1, f))
+            r << a.CODIGO;
+        return r;
+    };
+    struct Caso {
+        const char* nome;
+        TFiltroAtendimentos filtro;
+        QList<qint32> esperado;   // newest first
+    };
+    const Caso casos[] = {
+        {"codigo", {QString::number(a3), {}, {}, {}}, {a3}},
+        {"codigo que nao eh numero", {QStringLiteral("1 OR 1=1"), {}, {}, {}}, {}},
+        {"assunto em minusculas", {{}, QStringLiteral("amento"), {}, {}}, {a2, a1}},
+        {"assunto com percentual", {{}, QStringLiteral("0%"), {}, {}}, {a3}},
+        {"data", {{}, {}, d2, {}}, {a2, a3}},
+        {"hora desde", {{}, {}, {}, QTime(9, 0)}, {a2, a1}},
+        {"data e hora", {{}, {}, d2, QTime(9, 0)}, {a2}},
+    };
+    for (const Caso& k : casos)
+        EXPECT_EQ(codigos(k.filtro), k.esperado) << k.nome;
+}
 
 } // namespace ficha_contato

@@ -1,22 +1,31 @@
 // The contact windows offscreen on both engines: the editor creates a contact
 // with a photo through its checks, the phone book finds it with one query
-// after the user stops typing, and the messages window keeps to the reader.
+// after the user stops typing, and the messages window keeps to the reader;
+// the editor's snapshot, photo viewer, addresses, forwarding, taxpayer
+// numbers and attendances; the phone book's dial menu.
 #include "ContatosTeste.h"
 #include "Espera.h"
 #include "UsuarioTeste.h"
 
 #include "core/db/XQuery.h"
+#include "core/state/Vek.h"
+#include "records/contacts/FotografaContato.h"
+#include "terminal/live/Qor.h"
 #include "records/ListaContatos.h"
 #include "records/contacts/Recados.h"
+#include "records/contacts/ModeloAgenda.h"
 #include "records/contacts/ui/FrmAgendaDB.h"
 #include "records/contacts/ui/FrmContatosDB.h"
 #include "records/contacts/ui/FrmRecados.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -87,7 +96,7 @@ TEST_P(JanelasContatos, EditorCriaContatoComFotoEAgendaOAcha)
     EXPECT_EQ(agenda.Contagem(), 2);
     EXPECT_TRUE(agenda.tmDigitar.isActive());
     ESPERA_IGUAL(agenda.Contagem(), 1, 3000);
-    EXPECT_EQ(agenda.grade->item(0, 1)->text(), QStringLiteral("Ana Lima"));
+    EXPECT_EQ(agenda.modelo->index(0, 1).data().toString(), QStringLiteral("Ana Lima"));
     agenda.edLocalizar->clear();
     QTest::keyClicks(agenda.edLocalizar, QStringLiteral("bruno"));
     QTest::keyClick(agenda.edLocalizar, Qt::Key_Return);
@@ -120,5 +129,185 @@ TEST_P(JanelasContatos, RecadosDoLeitor)
 }
 
 VEK_NOS_DOIS_MOTORES(JanelasContatos);
+
+TEST_P(JanelasContatos, FotoEnderecosDoEditor)
+{
+    QTemporaryDir pasta;
+    VekScope vek(pasta.filePath(QStringLiteral("Vek.ini")));
+    vek->ConfVideo.Ativo = false;
+    UsuarioLogado u(5, true, true);
+    TfrmContatosDB editor;
+    QList<QUrl> abertas;
+    editor.AbreUrl = [&](const QUrl& url) {
+        abertas << url;
+        return true;
+    };
+    ASSERT_TRUE(editor.Posiciona(1));
+    // No photo yet: nothing to show.
+    editor.ExibeFoto();
+    EXPECT_TRUE(abertas.isEmpty());
+    EXPECT_EQ(mensagens->last(), QStringLiteral("Este contato não possui foto."));
+
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString arquivo = pasta.filePath(QStringLiteral("f.png"));
+    ASSERT_TRUE(img.save(arquivo, "PNG"));
+    ASSERT_TRUE(editor.CarregaFotoArquivo(arquivo));
+    ASSERT_TRUE(editor.Salvar());
+    const QImage antes = editor.lbFoto->pixmap().toImage();
+
+    // With the video off "Fotografar" says why and the photo stays.
+    editor.Fotografar();
+    ESPERA_QUE(mensagens->last().contains(QStringLiteral("captura de vídeo está desativada")), 2000);
+    EXPECT_TRUE(mensagens->last().startsWith(MsgErroFotoContato));
+    EXPECT_FALSE(editor.Alterado());
+    EXPECT_EQ(editor.lbFoto->pixmap().toImage(), antes);
+
+    // A snapshot for another contact (the user moved on) is dropped; one for
+    // this contact becomes its photo, saved with it.
+    QImage verde(40, 30, QImage::Format_RGB32);
+    verde.fill(Qt::green);
+    QByteArray jpeg;
+    {
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(verde.save(&b, "JPG"));
+    }
+    emit editor.fotografa->Pronta(2, jpeg);
+    EXPECT_FALSE(editor.Alterado());
+    emit editor.fotografa->Pronta(1, jpeg);
+    EXPECT_TRUE(editor.Alterado());
+    ASSERT_TRUE(editor.Salvar());
+    EXPECT_NE(editor.lbFoto->pixmap().toImage(), antes);
+    EXPECT_FALSE(editor.Ficha().Colunas.value(QStringLiteral("BMP")).toBool());
+
+    editor.ExibeFoto();
+    ASSERT_EQ(abertas.size(), 1);
+    ASSERT_TRUE(abertas[0].isLocalFile());
+    EXPECT_EQ(QImage(abertas[0].toLocalFile()).pixel(5, 5), QImage::fromData(jpeg).pixel(5, 5));
+
+    // "Ir": only a plain address or a web page.
+    abertas.clear();
+    editor.edits["EMAIL"]->setText(QStringLiteral("ana@lima.com"));
+    editor.AbreEmail();
+    editor.edits["PAG_WEB"]->setText(QStringLiteral("lima.com.br"));
+    editor.AbrePagina();
+    EXPECT_EQ(abertas, (QList<QUrl>{QUrl(QStringLiteral("mailto:ana@lima.com")), QUrl(QStringLiteral("http://lima.com.br"))}));
+    editor.edits["PAG_WEB"]->setText(QStringLiteral("file:///usr/bin/xterm"));
+    editor.AbrePagina();
+    EXPECT_EQ(abertas.size(), 2);
+    EXPECT_TRUE(mensagens->last().contains(QStringLiteral("somente http ou https")));
+}
+
+TEST_P(JanelasContatos, EncaminhamentoDocumentoEAtendimentos)
+{
+    QTemporaryDir pasta;
+    VekScope vek(pasta.filePath(QStringLiteral("Vek.ini")));
+    UsuarioLogado u(5, true, true);
+    UsuarioAtual->Ramal = 7;
+    TXQuery(QStringLiteral("UPDATE CONTATOS SET ENC_TIPO = 2, ENC_PARA = 12 WHERE CODIGO = 1")).exec();
+    TfrmContatosDB editor;
+    ASSERT_TRUE(editor.Posiciona(1));
+    // A kind 2 extension stays when it cannot be shown (no PBX numbering known).
+    EXPECT_FALSE(editor.edRamalEnc->isHidden());
+    QTest::keyClicks(editor.edits["CARGO"], QStringLiteral("Gerente"));
+    ASSERT_TRUE(editor.Salvar()) << mensagens->last().toStdString();
+    EXPECT_EQ(ListaContatos().LocalizaContato(1)->ENC_PARA, 12);
+
+    struct Caso {
+        int tipo;
+        quint16 para;
+    };
+    for (const Caso k : {Caso{1, 7}, Caso{0, 0xFFFF}}) {
+        editor.cbEncaminhamento->setCurrentIndex(k.tipo);
+        emit editor.cbEncaminhamento->activated(k.tipo);
+        EXPECT_TRUE(editor.edRamalEnc->isHidden());
+        ASSERT_TRUE(editor.Salvar()) << mensagens->last().toStdString();
+        EXPECT_EQ(ListaContatos().LocalizaContato(1)->ENC_PARA, k.para) << k.tipo;
+    }
+
+    // A person has a CPF, a company a CNPJ, each with its mask.
+    EXPECT_TRUE(editor.edCPF->isEnabled());
+    EXPECT_FALSE(editor.edCNPJ->isEnabled());
+    editor.edCPF->setFocus();
+    editor.edCPF->home(false);
+    QTest::keyClicks(editor.edCPF, QStringLiteral("12345678901"));
+    ASSERT_TRUE(editor.Salvar()) << mensagens->last().toStdString();
+    EXPECT_EQ(ListaContatos().LocalizaContato(1)->CNPJ, 12345678901LL);
+    EXPECT_EQ(editor.Ficha().Texto("CNPJ"), QStringLiteral("123.456.789-01"));
+    editor.cbPessoa->setCurrentIndex(1);
+    emit editor.cbPessoa->activated(1);
+    EXPECT_FALSE(editor.edCPF->isEnabled());
+    EXPECT_TRUE(editor.edCNPJ->isEnabled());
+    EXPECT_EQ(editor.edCPF->text(), QStringLiteral("..-"));
+    editor.edCNPJ->home(false);
+    QTest::keyClicks(editor.edCNPJ, QStringLiteral("12345678000190"));
+    ASSERT_TRUE(editor.Salvar());
+    EXPECT_EQ(editor.Ficha().Texto("CNPJ"), QStringLiteral("12.345.678/0001-90"));
+
+    // Attendances: a new one, opened again, changed under its own code, filtered.
+    editor.paginas->setCurrentIndex(1);
+    editor.NovoAtendimento();
+    editor.cbCampos[5]->setCurrentText(QStringLiteral("Orçamento"));
+    editor.mmDescricao->setPlainText(QStringLiteral("primeiro contato"));
+    editor.SalvaAtendimento();
+    ASSERT_EQ(editor.gradeAtendimentos->rowCount(), 1);
+    const qint32 codigo = editor.AtendimentoAtual();
+    ASSERT_GT(codigo, 0);
+    editor.NovoAtendimento();
+    editor.cbCampos[5]->setCurrentText(QStringLiteral("Visita"));
+    editor.SalvaAtendimento();
+    ASSERT_EQ(editor.gradeAtendimentos->rowCount(), 2);
+    ASSERT_TRUE(editor.AbreAtendimento(codigo));
+    EXPECT_EQ(editor.mmDescricao->toPlainText(), QStringLiteral("primeiro contato"));
+    editor.cbCampos[5]->setCurrentText(QStringLiteral("Orçamento aprovado"));
+    editor.SalvaAtendimento();
+    EXPECT_EQ(editor.AtendimentoAtual(), codigo);
+    EXPECT_EQ(editor.gradeAtendimentos->rowCount(), 2);
+    editor.edFiltroAssunto->setText(QStringLiteral("aprovado"));
+    editor.AtualizaAtendimentos();
+    ASSERT_EQ(editor.gradeAtendimentos->rowCount(), 1);
+    EXPECT_EQ(editor.gradeAtendimentos->item(0, 0)->text().toInt(), codigo);
+    // A date that is none is cleared and does not filter.
+    editor.edFiltroAssunto->clear();
+    editor.edFiltroData->setText(QStringLiteral("31/02/2026"));
+    editor.AtualizaAtendimentos();
+    EXPECT_EQ(editor.edFiltroData->text(), QString());
+    EXPECT_EQ(editor.gradeAtendimentos->rowCount(), 2);
+}
+
+TEST_P(JanelasContatos, MenuDeTelefonesDaAgenda)
+{
+    QTemporaryDir pasta;
+    VekScope vek(pasta.filePath(QStringLiteral("Vek.ini")));
+    TXQuery(QStringLiteral("UPDATE CONTATOS SET OPE_PRINCIPAL = '21', TEL_CELULAR = '999998888' WHERE CODIGO = 1")).exec();
+    CarregaContatos();
+    UsuarioLogado u(5, true, true);
+    TfrmAgendaDB agenda(false);
+    agenda.show();
+    ESPERA_IGUAL(agenda.Contagem(), 1, 2000);
+    agenda.grade->selectRow(0);
+    TRQor qor;
+    TRQor* antes = Qor;
+    Qor = &qor;
+    struct Caso {
+        quint8 instalado;
+        quint8 estado;
+        bool menu;
+    };
+    for (const Caso k : {Caso{0, 3, false}, Caso{1, 0, false}, Caso{1, 3, true}}) {
+        vek->Pabx.EstadoTerminal.Instalado = k.instalado;
+        qor.Estado = k.estado;
+        EXPECT_EQ(agenda.MenuCorreto(), k.menu);
+    }
+    QStringList itens;
+    for (QAction* a : agenda.menuTelefones->actions())
+        itens << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(itens, QStringList({QStringLiteral("Selecione p/ Discar"), QStringLiteral("-"),
+                                  QStringLiteral("0211133334444"), QStringLiteral("999998888")}));
+    EXPECT_EQ(agenda.menuTelefones->defaultAction()->text(), QStringLiteral("Selecione p/ Discar"));
+    Qor = antes;
+    agenda.close();
+}
 
 } // namespace janelas_contatos

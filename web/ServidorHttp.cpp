@@ -130,6 +130,11 @@ bool TServidorHttp::Inicia(const QHostAddress& endereco, quint16 porta, const QS
     if (tlsConf) {
         auto* s = new QSslServer;
         s->setSslConfiguration(*tlsConf);
+        // A client that opens a connection and never finishes the handshake is
+        // dropped within the request's deadline; until then it holds one of
+        // the server's pending places.
+        s->setHandshakeTimeout(prazo_);
+        s->setMaxPendingConnections(maxConexoes_);
         servidor_.reset(s);
     } else {
         servidor_ = std::make_unique<QTcpServer>();

@@ -6,6 +6,7 @@
 #include "core/users/Senha.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSslSocket>
 #include <QTemporaryDir>
@@ -167,15 +168,23 @@ TEST_F(ServidorHttpTest, LixoRecebe400)
 
 namespace {
 
+// A self-signed certificate and its key in the folder; false when openssl fails.
+bool criaCertificado(const QTemporaryDir& dir, TConfiguracaoWeb& conf)
+{
+    conf.Certificado = dir.filePath("cert.pem");
+    conf.ChaveCertificado = dir.filePath("chave.pem");
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-days", "1",
+                              "-keyout", conf.ChaveCertificado, "-out", conf.Certificado});
+    return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
+}
+
 // Under TLS plain HTTP gets nothing, and the session cookie is Secure.
 TEST(ServidorWebTls, SoTlsECookieSeguro)
 {
     QTemporaryDir dir;
-    const QString cert = dir.filePath("cert.pem"), chave = dir.filePath("chave.pem");
-    QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-days", "1",
-                              "-keyout", chave, "-out", cert});
-    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+    TConfiguracaoWeb conf;
+    if (!criaCertificado(dir, conf))
         GTEST_SKIP() << "openssl could not make a certificate";
     UsuariosScope usuarios;
     auto u = std::make_unique<TUsuario>();
@@ -184,11 +193,8 @@ TEST(ServidorWebTls, SoTlsECookieSeguro)
     u->SenhaCry = CriptografaSenha("pw");
     ListaUsuarios->AdicionaUsuario(std::move(u));
     TServidorWeb servidor;
-    TConfiguracaoWeb conf;
     conf.Porta = 0;
     conf.Pasta = dir.path();
-    conf.Certificado = cert;
-    conf.ChaveCertificado = chave;
     servidor.Inicia(conf);
     ASSERT_TRUE(servidor.Ativo());
 
@@ -212,6 +218,48 @@ TEST(ServidorWebTls, SoTlsECookieSeguro)
         return r.contains("home.htm");
     }, 15000);
     EXPECT_TRUE(r.contains("; HttpOnly; SameSite=Strict; Secure\r\n")) << r.constData();
+}
+
+// Clients that connect and never start the handshake are dropped at the
+// deadline, and more of them than the server keeps waiting do not stop a real
+// client from being served.
+TEST(ServidorWebTls, HandshakeQueNuncaTerminaNaoPrendeOServidor)
+{
+    QTemporaryDir dir;
+    TConfiguracaoWeb conf;
+    if (!criaCertificado(dir, conf))
+        GTEST_SKIP() << "openssl could not make a certificate";
+    QFile index(dir.filePath("index.htm"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("<p>ok</p>");
+    index.close();
+    TServidorWeb servidor;
+    servidor.Http().DefinePrazo(400);
+    servidor.Http().DefineMaximoConexoes(16);
+    conf.Porta = 0;
+    conf.Pasta = dir.path();
+    servidor.Inicia(conf);
+    ASSERT_TRUE(servidor.Ativo());
+
+    std::vector<std::unique_ptr<QTcpSocket>> mudos;
+    for (int i = 0; i < 40; ++i) {
+        mudos.push_back(std::make_unique<QTcpSocket>());
+        mudos.back()->connectToHost(QHostAddress::LocalHost, servidor.Porta());
+        ASSERT_TRUE(mudos.back()->waitForConnected(5000));
+    }
+    QSslSocket s;
+    s.setPeerVerifyMode(QSslSocket::VerifyNone);
+    s.connectToHostEncrypted("127.0.0.1", servidor.Porta());
+    ESPERA_QUE(s.isEncrypted(), 4000);
+    s.write("GET /index.htm HTTP/1.1\r\nHost: x\r\n\r\n");
+    QByteArray r;
+    EsperaQue([&] {
+        r += s.readAll();
+        return r.contains("<p>ok</p>");
+    }, 4000);
+    EXPECT_TRUE(r.startsWith("HTTP/1.1 200 OK")) << r.constData();
+    for (const auto& m : mudos)
+        ESPERA_QUE(m->state() == QAbstractSocket::UnconnectedState, 4000);
 }
 
 } // namespace

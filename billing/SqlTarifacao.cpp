@@ -66,20 +66,27 @@ QString LeDigitos(const QString& texto)
 // Adds one condition of a typed text; a text that does not convert is reported
 // and left out.
 template <class F>
-void Condicao(const QString& texto, const QString& campo, F&& monta)
+void Condicao(const QString& texto, const QString& campo, const std::function<void(const QString&)>& recusa,
+              F&& monta)
 {
     if (texto.trimmed().isEmpty())
         return;
+    QString msg;
     try {
         monta();
+        return;
     } catch (const std::exception& e) {
-        Mensagens().error(QStringLiteral("Erro na seleção do campo ") + campo + QStringLiteral(".\r\nErro:")
-                          + QString::fromUtf8(e.what()));
+        msg = QStringLiteral("Erro na seleção do campo ") + campo + QStringLiteral(".\r\nErro:") + QString::fromUtf8(e.what());
     }
+    if (recusa)
+        recusa(msg);
+    else
+        Mensagens().error(msg);
 }
 }
 
-TSqlTarifacao MontaSqlTarifacao(const TRConfTarifacao& f, const ConversorRamal& ramalFisico)
+TSqlTarifacao MontaSqlTarifacao(const TRConfTarifacao& f, const ConversorRamal& ramalFisico,
+                                const std::function<void(const QString&)>& recusa)
 {
     TSqlTarifacao r;
     try {
@@ -128,7 +135,7 @@ TSqlTarifacao MontaSqlTarifacao(const TRConfTarifacao& f, const ConversorRamal& 
                 r.Valores[QStringLiteral("tf_ate")] = ate;
             }
         }
-        Condicao(f.TarifacaoRamal, QStringLiteral("RAMAL"), [&] {
+        Condicao(f.TarifacaoRamal, QStringLiteral("RAMAL"), recusa, [&] {
             if (!ramalFisico)
                 return;
             const int ramal = ramalFisico(f.TarifacaoRamal.trimmed());
@@ -138,37 +145,37 @@ TSqlTarifacao MontaSqlTarifacao(const TRConfTarifacao& f, const ConversorRamal& 
             r.Valores[QStringLiteral("tf_ramal")] = ramal;
             r.Valores[QStringLiteral("tf_ramala")] = ramal;
         });
-        Condicao(f.TarifacaoNumero, QStringLiteral("NUMERO"), [&] {
+        Condicao(f.TarifacaoNumero, QStringLiteral("NUMERO"), recusa, [&] {
             cond += QStringLiteral(" AND  NUMERO LIKE :tf_numero ESCAPE '!'");
             r.Valores[QStringLiteral("tf_numero")] = PadraoInicio(f.TarifacaoNumero.trimmed());
         });
-        Condicao(f.TarifacaoOperadora, QStringLiteral("OPERADORA"), [&] {
+        Condicao(f.TarifacaoOperadora, QStringLiteral("OPERADORA"), recusa, [&] {
             const QString codigo = LeDigitos(f.TarifacaoOperadora);
             cond += QStringLiteral(" AND NUMERO LIKE :tf_operadora ESCAPE '!'");
             r.Valores[QStringLiteral("tf_operadora")] = PadraoInicio(QLatin1Char('0') + codigo);
         });
-        Condicao(f.TarifacaoeDDD, QStringLiteral("DDD"), [&] {
+        Condicao(f.TarifacaoeDDD, QStringLiteral("DDD"), recusa, [&] {
             const int ddd = LeInteiro(f.TarifacaoeDDD);
             cond += QStringLiteral(" AND ((DDD = :tf_ddd AND TIPO = 1) OR (NUMERO LIKE :tf_ddd_numero ESCAPE '!' AND TIPO = 2))");
             r.Valores[QStringLiteral("tf_ddd")] = ddd;
             r.Valores[QStringLiteral("tf_ddd_numero")] = PadraoInicio(QString::number(ddd));
         });
-        Condicao(f.TarifacaoSenha, QStringLiteral("Senha"), [&] {
+        Condicao(f.TarifacaoSenha, QStringLiteral("Senha"), recusa, [&] {
             const int senha = LeInteiro(f.TarifacaoSenha);
             cond += QStringLiteral(" AND SENHA = :tf_senha");
             r.Valores[QStringLiteral("tf_senha")] = senha;
         });
-        Condicao(f.TarifacaoInicial, QStringLiteral("HORA(inicial)"), [&] {
+        Condicao(f.TarifacaoInicial, QStringLiteral("HORA(inicial)"), recusa, [&] {
             const QTime hora = LeHora(f.TarifacaoInicial);
             cond += QStringLiteral(" AND HORA >= :tf_hora_de");
             r.Valores[QStringLiteral("tf_hora_de")] = hora;
         });
-        Condicao(f.TarifacaoFinal, QStringLiteral("HORA(final)Nome"), [&] {
+        Condicao(f.TarifacaoFinal, QStringLiteral("HORA(final)Nome"), recusa, [&] {
             const QTime hora = LeHora(f.TarifacaoFinal);
             cond += QStringLiteral(" AND HORA <= :tf_hora_ate");
             r.Valores[QStringLiteral("tf_hora_ate")] = hora;
         });
-        Condicao(f.TarifacaoLinha, QStringLiteral("LINHA"), [&] {
+        Condicao(f.TarifacaoLinha, QStringLiteral("LINHA"), recusa, [&] {
             const int linha = LeInteiro(f.TarifacaoLinha);
             cond += QStringLiteral(" AND TRONCO = :tf_linha");
             r.Valores[QStringLiteral("tf_linha")] = linha - 1;

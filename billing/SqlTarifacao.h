@@ -22,9 +22,12 @@ struct TSqlTarifacao {
 using ConversorRamal = std::function<int(const QString&)>;
 
 // Builds the billing list of the filter. Texts that do not convert are reported
-// one by one ("Erro na seleção do campo ...") and left out. An empty converter
-// leaves the extension out. Other failures raise "Erro ao montar SQL tarifação\r\nErro: ".
-TSqlTarifacao MontaSqlTarifacao(const TRConfTarifacao& filtro, const ConversorRamal& ramalFisico);
+// one by one ("Erro na seleção do campo ...") and left out: to Recusa when
+// given (a web request may show no box), else in an error box. An empty
+// converter leaves the extension out. Other failures raise
+// "Erro ao montar SQL tarifação\r\nErro: ".
+TSqlTarifacao MontaSqlTarifacao(const TRConfTarifacao& filtro, const ConversorRamal& ramalFisico,
+                                const std::function<void(const QString&)>& Recusa = {});
 
 // The sum of CUSTO of the calls the WHERE selects; 0 when none or the database
 // is closed. Raises "Erro ao calcular valor total das chamadas p/ relatorio\r\nErro: ".

@@ -36,6 +36,12 @@ QList<QPair<quint8, quint8>> DireitosTelaWeb(const QString& tela, const QString&
         return {{DireitoEventos, acao == QLatin1String("APAGAR") ? AcaoApagar : AcaoAbrir}};
     if (tela == QLatin1String("LIGACOES"))
         return {{DireitoChamadasAndamento, AcaoAbrir}};
+    // As the desktop's windows: the PBX information under the settings right,
+    // the phone book under either contacts right.
+    if (tela == QLatin1String("INFORMACOES"))
+        return {{DireitoConfiguracoes, acao == QLatin1String("SALVAR") ? AcaoAlterar : AcaoAbrir}};
+    if (tela == QLatin1String("AGENDA") || tela == QLatin1String("CONTATOS"))
+        return {{DireitoRegistrosComuns, AcaoAbrir}, {DireitoContatosParticulares, AcaoAbrir}};
     return {};
 }
 
@@ -54,6 +60,7 @@ TSaidaWeb TDespachoWeb::Processa(const TEntradaWeb& e)
     TSaidaWeb s;
     TRequisicaoWeb r;
     r.Modelos = &modelos_;
+    r.Contagens = &contagens_;
     try {
         r.Itens = TItensWeb::Le(e.Corpo);
         const QString tela = r.Itens.Valor(QStringLiteral("TELA"));

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/users/Usuario.h"
+#include "web/ContagensWeb.h"
 #include "web/ItensWeb.h"
 #include "web/ModelosWeb.h"
 #include "web/SessoesWeb.h"
@@ -22,6 +23,8 @@ struct TRequisicaoWeb {
     // Without the right to every call, the user's own extension; else RamalNenhum.
     quint16 RamalForcado = RamalNenhum;
     const TModelosWeb* Modelos = nullptr;
+    // The server's kept row counts; nullptr: count every time.
+    TContagensWeb* Contagens = nullptr;
 };
 
 // What the HTTP side knows of a request and gets back.
@@ -61,6 +64,7 @@ private:
     TSessoesWeb& sessoes_;
     TFreioLogin& freio_;
     TModelosWeb& modelos_;
+    TContagensWeb contagens_;
     QHash<QString, Tela> telas_;
 };
 

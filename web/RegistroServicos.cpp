@@ -1,6 +1,9 @@
 #include "web/RegistroServicos.h"
 #include "core/app/Servicos.h"
+#include "core/db/ValidaCampo.h"
+#include "programming/NumeracaoPabx.h"
 #include "core/state/Vek.h"
+#include "web/ListagemWeb.h"
 #include "web/ServidorWeb.h"
 
 #include <QCoreApplication>
@@ -49,4 +52,7 @@ TConfiguracaoWeb ConfiguracaoWeb(const TRConfWebServer& c, const QString& pasta)
 void RegistraServicosWeb()
 {
     Servicos().Web.IniciaServidorWeb = iniciaServidorWeb;
+    // Extension fields (the billing screen's among them) are checked against
+    // the connected PBX's numbering; without it every number is refused.
+    DefineConversorRamal(RamalFisicoOuNada);
 }

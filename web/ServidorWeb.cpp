@@ -1,7 +1,13 @@
 #include "web/ServidorWeb.h"
 #include "platform/Clock.h"
 #include "platform/VekError.h"
+#include "core/state/Vek.h"
+#include "web/TelaAgendaWeb.h"
 #include "web/TelaChamadasWeb.h"
+#include "web/TelaEventosWeb.h"
+#include "web/TelaInformacoesWeb.h"
+#include "web/TelaLigacoesWeb.h"
+#include "web/TelaTarifacaoWeb.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +68,16 @@ TServidorWeb::TServidorWeb(QObject* parent)
       http_([this](const TRequisicaoHttp& r, const QHostAddress& c) { return Atende(r, c); })
 {
     despacho_.Registra(QStringLiteral("CHAMADAS"), [](TRequisicaoWeb& r) { ProcessaChamadasWeb(r, Clock::today()); });
+    despacho_.Registra(QStringLiteral("INFORMACOES"), [](TRequisicaoWeb& r) {
+        if (!Vek)
+            throw VekError(QStringLiteral("Nenhuma central carregada."));
+        ProcessaInformacoesWeb(r, Vek->Pabx);
+    });
+    despacho_.Registra(QStringLiteral("TARIFACAO"), ProcessaTarifacaoWeb);
+    despacho_.Registra(QStringLiteral("AGENDA"), ProcessaAgendaWeb);
+    despacho_.Registra(QStringLiteral("CONTATOS"), ProcessaContatosWeb);
+    despacho_.Registra(QStringLiteral("EVENTOS"), ProcessaEventosWeb);
+    despacho_.Registra(QStringLiteral("LIGACOES"), [](TRequisicaoWeb& r) { ProcessaLigacoesWeb(r, Clock::now()); });
 }
 
 void TServidorWeb::Inicia(const TConfiguracaoWeb& conf)

@@ -12,8 +12,5 @@
 // "Erro na montagem sql das chamadas.\r\nErro:" + cause.
 TRConfChamadas FiltroChamadasWeb(const TItensWeb& Itens, quint16 RamalForcado);
 
-// Rows a page may ask for: more are refused, not read.
-constexpr int MaxLinhasPaginaWeb = 500;
-
 // The screen's handler; Hoje is the day the periods are counted from.
 void ProcessaChamadasWeb(TRequisicaoWeb& Requisicao, const QDate& Hoje);

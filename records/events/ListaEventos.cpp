@@ -19,8 +19,9 @@ QString textoTag(qint32 rfid)
 {
     return rfid == 0 ? QString() : QString::number(rfid);
 }
+} // namespace
 
-TLinhaEvento leLinhaEvento(const TXQuery& q)
+TLinhaEvento LeLinhaEvento(const TXQuery& q)
 {
     TLinhaEvento l;
     l.CODIGO = q.field(QStringLiteral("CODIGO")).asInteger();
@@ -38,6 +39,7 @@ TLinhaEvento leLinhaEvento(const TXQuery& q)
     return l;
 }
 
+namespace {
 const QString ColunasListaEventos =
     QStringLiteral("SELECT CODIGO,TIPO,DESCRICAO,RAMAL,RAMALA,NUMERO,DATA,HORA,RAMAL_LOG,RAMALA_LOG,RFID,TEM_FOTO FROM EVENTOS");
 
@@ -207,7 +209,7 @@ void TModeloEventos::carregaPagina()
         q.bind(QStringLiteral("limite"), TamanhoPagina);
     int lidas = 0;
     for (q.open(); !q.eof(); q.next()) {
-        linhas_.push_back(leLinhaEvento(q));
+        linhas_.push_back(LeLinhaEvento(q));
         ++lidas;
     }
     fim_ = lidas < TamanhoPagina;
@@ -310,7 +312,7 @@ void SalvaListaEventos(const TRConfEventos& Filtro, const QString& Arquivo)
                          QStringLiteral("Numero/Codigo:"), QStringLiteral("Data:"), QStringLiteral("Inicio:")})
                 + u'\r';
     for (; !q.eof(); q.next()) {
-        const TLinhaEvento l = leLinhaEvento(q);
+        const TLinhaEvento l = LeLinhaEvento(q);
         const quint16 ramala = l.RAMALA_LOG.isEmpty() ? l.RAMALA : quint16(l.RAMALA_LOG.toUInt());
         const QString numero = l.NUMERO == u'0' ? QStringLiteral("Erro")
             : l.NUMERO == u'1'                  ? QStringLiteral("Correto")

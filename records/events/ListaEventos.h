@@ -25,6 +25,10 @@ struct TLinhaEvento {
     bool TEM_FOTO = false;
 };
 
+class TXQuery;
+// The current row of a query over the list's columns (MontaConsultaEventos).
+TLinhaEvento LeLinhaEvento(const TXQuery& Consulta);
+
 // The texts the lists show (names through NomeRamalEvento and friends).
 QString TextoLocalEvento(const TLinhaEvento& l);
 QString TextoAutorizadoEvento(const TLinhaEvento& l);

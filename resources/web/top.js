@@ -11,8 +11,11 @@ window.addEventListener("load", function () {
     document.body.appendChild(sair);
     vekEnvia(sair);
   });
-  document.getElementById("mnuChamadas").addEventListener("click", function (e) {
-    e.preventDefault();
-    top.fraMain.fraDados.location = "chamadas.htm";
-  });
+  // Every screen's link opens in the main frame's data frame.
+  var telas = document.querySelectorAll("a[target=fraDados]");
+  for (var i = 0; i < telas.length; i++)
+    telas[i].addEventListener("click", function (e) {
+      e.preventDefault();
+      top.fraMain.fraDados.location = this.getAttribute("href");
+    });
 });

@@ -7,6 +7,9 @@ function vekEnvia(form, acao) {
   form.method = "post";
   form.action = "/vek";
   form.target = "fraResposta";
+  // The page may look at what the reply filled in once it has run.
+  var resposta = top.document.getElementById("fraResposta");
+  if (resposta) resposta.onload = function () { if (window.apos_resposta) window.apos_resposta(); };
   form.submit();
   return false;
 }

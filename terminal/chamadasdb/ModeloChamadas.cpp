@@ -68,6 +68,41 @@ void LigaValoresFiltro(TXQuery& q, const QVariantMap& valores)
         q.bind(it.key(), it.value());
 }
 
+TFatiaChamadas LeFatiaChamadas(const TRConfChamadas& f, const QDate& hoje, qint64 inicio, int quantos,
+                               const ContaChamadasFiltro& conta)
+{
+    TFatiaChamadas r;
+    QString filtro;
+    QVariantMap valores;
+    MontaFiltroChamadas(f, hoje, filtro, valores);
+    if (conta) {
+        r.Total = conta(filtro, valores);
+    } else {
+        TXQuery c(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS") + filtro);
+        LigaValoresFiltro(c, valores);
+        c.open();
+        r.Total = c.eof() ? 0 : c.field(0).value().toLongLong();
+    }
+    if (inicio < 0 || quantos <= 0 || inicio >= r.Total)
+        return r;
+    const qint64 n = qMin<qint64>(quantos, r.Total - inicio);
+    // Past the middle the slice is read from the other end: a large OFFSET
+    // walks every row it skips.
+    const qint64 doFim = r.Total - inicio - n;
+    const bool invertido = doFim < inicio;
+    TXQuery q(QStringLiteral("SELECT ") + ColunasLista + QStringLiteral(" FROM CHAMADAS") + filtro
+              + ordemLista(invertido ? !f.OrdemCrescente : f.OrdemCrescente,
+                           f.ExibirSomenteRamal && f.ExibirRamal != 0xFFFF)
+              + QStringLiteral(" LIMIT :lim_n OFFSET :lim_o"));
+    LigaValoresFiltro(q, valores);
+    q.bind(QStringLiteral("lim_n"), n).bind(QStringLiteral("lim_o"), invertido ? doFim : inicio);
+    for (q.open(); !q.eof(); q.next())
+        r.Linhas.append(leLinha(q));
+    if (invertido)
+        std::reverse(r.Linhas.begin(), r.Linhas.end());
+    return r;
+}
+
 QString TextoColunaChamada(const LinhaChamadaDB& l, int coluna)
 {
     static const QLocale br(QLocale::Portuguese, QLocale::Brazil);

@@ -109,5 +109,17 @@ class TXQuery;
 // Binds the values of a WHERE text built by MontaFiltroChamadas.
 void LigaValoresFiltro(TXQuery& Consulta, const QVariantMap& Valores);
 
+// A slice of the call log under a filter in the list's order, read at once on
+// the main connection: at most Quantos rows from position Inicio, and the
+// count of the whole list (by Conta when given: the WHERE text, beginning with
+// " WHERE ", and its values). VekError when the database fails.
+struct TFatiaChamadas {
+    QList<LinhaChamadaDB> Linhas;
+    qint64 Total = 0;
+};
+using ContaChamadasFiltro = std::function<qint64(const QString& Filtro, const QVariantMap& Valores)>;
+TFatiaChamadas LeFatiaChamadas(const TRConfChamadas& Filtro, const QDate& Hoje, qint64 Inicio, int Quantos,
+                               const ContaChamadasFiltro& Conta = {});
+
 // The default text of each column (no names).
 QString TextoColunaChamada(const LinhaChamadaDB& Linha, int Coluna);

@@ -4,6 +4,7 @@
 #include "core/users/Senha.h"
 #include "platform/VekError.h"
 #include "NumeracaoWeb.h"
+#include "RespostaWebTeste.h"
 #include "programming/NumeracaoPabx.h"
 #include "terminal/Chamadas.h"
 #include "web/ServidorWeb.h"
@@ -50,19 +51,9 @@ protected:
     {
         TRequisicaoWeb r = requisicao(corpo, forcado);
         ProcessaChamadasWeb(r, agora.date());
-        QStringList l = LinhasTexto(r.Resposta);
-        l.removeAll(QString());
-        l.removeAll(QStringLiteral("//#SCRIPT"));
-        return l;
+        return LinhasGeradas(r.Resposta);
     }
-    static QString valor(const QStringList& l, const QString& campo)
-    {
-        const QString marca = QStringLiteral("lkForm.") + campo + QStringLiteral(".value = \"");
-        for (const QString& x : l)
-            if (x.startsWith(marca))
-                return x.mid(marca.size()).chopped(2);
-        return QStringLiteral("<sem>");
-    }
+    static QString valor(const QStringList& l, const QString& campo) { return ValorGerado(l, campo); }
     static constexpr const char* Todos = "TELA=CHAMADAS&ckbEfetuadas=1&ckbRecebidas=1&ckbInternas=1&ckbConsultas=1"
                                          "&ckbNaoAtendidas=1&ckbVoiceMail=1&NUM_LINHAS=10";
 

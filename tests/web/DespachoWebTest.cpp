@@ -156,6 +156,10 @@ TEST_F(DespachoWebTest, DireitosPorTelaParaCadaCategoria)
         {"TELA=EVENTOS&ACAO=ATUALIZAR", {false, true, true, true, true, false}},
         {"TELA=EVENTOS&ACAO=APAGAR", {false, true, false, false, true, false}},
         {"TELA=LIGACOES&ACAO=ATUALIZAR", {false, true, true, true, false, false}},
+        {"TELA=INFORMACOES&ACAO=ATUALIZAR&GUIA=CLIENTE", {false, true, true, false, false, false}},
+        {"TELA=INFORMACOES&ACAO=SALVAR&GUIA=CLIENTE", {false, true, false, false, false, false}},
+        {"TELA=AGENDA&ACAO=ATUALIZAR", {false, true, true, true, true, false}},
+        {"TELA=CONTATOS&ACAO=ATUALIZAR", {false, true, true, true, true, false}},
     };
     for (int categoria = 0; categoria <= 5; ++categoria) {
         const QByteArray token = entra(QStringLiteral("cat%1").arg(categoria));

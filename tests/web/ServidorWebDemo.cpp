@@ -1,8 +1,9 @@
 // The web server on a database of its own, for the browser test, the load
 // benchmark and trying the pages by hand:
 //   web_servidor_demo PASTA_BANCO PASTA_PAGINAS [CHAMADAS] [PORTA]
-// Writes CHAMADAS calls (default 60, today and back, one every 30 s) when the
-// log is empty, users "admin" (password "admin123") and "consulta"
+// Writes CHAMADAS calls (default 60, today and back, one every 30 s; the
+// outgoing ones priced) when the log is empty, a few events and contacts, two
+// calls in progress, users "admin" (password "admin123") and "consulta"
 // ("consulta1", extension 10, own calls only), prints "PORTA n", a ready
 // session "SESSAO token csrf" of admin, and serves until stdin closes.
 #include "core/db/BancoDados.h"
@@ -13,9 +14,12 @@
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Senha.h"
 #include "platform/Clock.h"
+#include "records/Contatos.h"
+#include "records/events/Eventos.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/model/ModeloPabx.h"
 #include "terminal/Chamadas.h"
+#include "terminal/ListaChamadas.h"
 #include "web/ServidorWeb.h"
 
 #include <QCoreApplication>
@@ -34,17 +38,54 @@ void escreveChamadas(int total)
         return;
     Transaction tr;
     TXQuery ins(QStringLiteral(
-        "INSERT INTO CHAMADAS (CODIGO,TIPO,TRONCO,RAMAL,RAMALA,NUMERO,SENHA,DATA,HORA,DURACAO,TEM_VOZ,RAMAL_LOG,RAMALA_LOG)"
-        " VALUES (?,?,?,?,65535,?,255,?,?,?,?,'','')"));
+        "INSERT INTO CHAMADAS (CODIGO,TIPO,TRONCO,RAMAL,RAMALA,NUMERO,SENHA,DATA,HORA,DURACAO,TEM_VOZ,RAMAL_LOG,RAMALA_LOG,"
+        "CATEGORIA,TARIFA,CUSTO) VALUES (?,?,?,?,65535,?,255,?,?,?,?,'','',?,?,?)"));
     const QDateTime agora = Clock::now();
     for (int i = 1; i <= total; ++i) {
         const QDateTime inicio = agora.addSecs(-qint64(i) * 30);
-        ins.bind(0, i).bind(1, 1 + i % 3).bind(2, i % 16).bind(3, 10 + i % 8).bind(4, QString::number(30000000 + i))
-            .bind(5, inicio.date()).bind(6, inicio.time()).bind(7, 30 + i % 600).bind(8, false);
+        const int tipo = 1 + i % 3;
+        // Outgoing calls are priced: local, long distance or mobile.
+        const QVariant categoria = tipo == 1 ? QVariant(i % 2 ? 0 : (i % 5 ? 1 : 3)) : QVariant();
+        ins.bind(0, i).bind(1, tipo).bind(2, i % 16).bind(3, 10 + i % 8).bind(4, QString::number(30000000 + i))
+            .bind(5, inicio.date()).bind(6, inicio.time()).bind(7, 30 + i % 600).bind(8, false)
+            .bind(9, categoria).bind(10, tipo == 1 ? 1 : -1).bind(11, tipo == 1 ? 0.05 * (i % 40) : 0.0);
         ins.exec();
     }
     tr.commit();
     TXQuery(QStringLiteral("ANALYZE")).exec();
+}
+
+// A day of door and round events and a few contacts, once.
+void escreveEventosEContatos()
+{
+    AtualizaTabelaEventos();
+    AtualizaTabelaContatos();
+    TXQuery conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS"));
+    conta.open();
+    if (conta.field(0).asInteger() > 0)
+        return;
+    std::vector<TEvento> eventos;
+    const QDateTime agora = Clock::now();
+    for (int i = 0; i < 40; ++i) {
+        TEvento e;
+        e.TIPO = i % 3 ? 3 : 2;
+        e.DESCRICAO = i % 3 ? QStringLiteral("Acesso liberado") : QStringLiteral("Ronda");
+        e.RAMAL = quint16(10 + i % 4);
+        e.NUMERO = QString::number(1000 + i);
+        const QDateTime quando = agora.addSecs(-qint64(i) * 900);
+        e.DATA = quando.date();
+        e.HORA = quando.time();
+        eventos.push_back(e);
+    }
+    InsereEventos(eventos);
+    const char* nomes[] = {"Ana Souza", "Bruno Lima", "Carla Dias", "Daniel Rocha", "Elisa Prado", "Fábio Nunes"};
+    for (int i = 0; i < 6; ++i) {
+        TXQuery q(QStringLiteral("INSERT INTO CONTATOS (CODIGO,NOME,TEL_PRINCIPAL,EMPRESA,CIDADE,TIPO_CONTATO,ENC_TIPO)"
+                                 " VALUES (?,?,?,?,?,FALSE,0)"));
+        q.bind(0, i + 1).bind(1, QString::fromUtf8(nomes[i])).bind(2, QString::number(33330000 + i))
+            .bind(3, QStringLiteral("Norlit")).bind(4, QStringLiteral("Recife"));
+        q.exec();
+    }
 }
 
 void adicionaUsuario(int codigo, const QString& login, const QString& senha, quint8 categoria, quint16 ramal)
@@ -82,6 +123,17 @@ int main(int argc, char** argv)
         AtualizaTabelasBanco();
         AtualizaTabelaChamadas();
         escreveChamadas(a.size() > 3 ? a[3].toInt() : 60);
+        escreveEventosEContatos();
+        RecriaListaChamadas();
+        for (const auto& [tronco, numero] : {std::pair{quint8(2), "33334444"}, std::pair{quint8(255), "211"}}) {
+            auto c = std::make_unique<TChamada>();
+            c->DefineTipo(tronco == 255 ? TipoInterna : TipoEfetuada);
+            c->Tronco = tronco;
+            c->Ramal = 10;
+            c->Numero = QString::fromLatin1(numero);
+            c->Hora = Clock::now().time().addSecs(-95);
+            ListaChamadas->AdicionaChamada(std::move(c));
+        }
         CriaListaUsuarios();
         adicionaUsuario(1, QStringLiteral("admin"), QStringLiteral("admin123"), CategoriaAdministrador, 10);
         adicionaUsuario(2, QStringLiteral("consulta"), QStringLiteral("consulta1"), 4, 10);
@@ -101,6 +153,7 @@ int main(int argc, char** argv)
                 app.quit();
         });
         const int r = app.exec();
+        LiberaListaChamadas();
         LiberaListaUsuarios();
         return r;
     } catch (const std::exception& e) {

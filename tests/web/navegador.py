@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The web pages in headless Chromium against web_servidor_demo: log in, open
-the call log, filter it, log out, and a request with the old cookie refused.
+the call log, filter it, open billing and the event log, log out, and a
+request with the old cookie refused.
 Exits 77 (skipped) only when Chromium, its driver or Selenium is missing.
 VEK_CAPTURAS=folder keeps screenshots of each step."""
 import os, shutil, subprocess, sys, tempfile, time, urllib.request
@@ -109,6 +110,16 @@ try:
     if not (0 < filtrado < total) or len(tipos) != 1:
         falha("filtro: %d de %d, tipos %s" % (filtrado, total, tipos))
     captura("3-filtrado")
+
+    # Billing and the event log from the top frame's links.
+    for link, sufixo, nome in (("mnuTarifacao", "Custo:", "5-tarifacao"), ("mnuEventos", " eventos", "6-eventos")):
+        no_quadro("fraTop")
+        browser.find_element(By.ID, link).click()
+        no_quadro("fraMain", "fraDados")
+        espera.until(lambda d: valor("eTotal").startswith("Total: "))
+        if sufixo not in valor("eTotal") or not valor("eCodigo0") or int(valor("TOTAL")) < 1:
+            falha("%s: %s" % (link, valor("eTotal")))
+        captura(nome)
 
     cookie = next(c["value"] for c in browser.get_cookies() if c["name"] == "VEKSESSAO")
     no_quadro("fraTop")

@@ -1,0 +1,26 @@
+#pragma once
+#include "web/ItensWeb.h"
+
+#include <QString>
+#include <QStringList>
+
+// The generated lines of a screen's reply page (fixture template "//#SCRIPT"):
+// the marker and the blank lines left out.
+inline QStringList LinhasGeradas(const QString& Resposta)
+{
+    QStringList l = LinhasTexto(Resposta);
+    l.removeAll(QString());
+    l.removeAll(QStringLiteral("//#SCRIPT"));
+    return l;
+}
+
+// The text a line "lkForm.<Campo>.value = \"...\";" assigns (as escaped);
+// "<sem>" when no line assigns it.
+inline QString ValorGerado(const QStringList& Linhas, const QString& Campo)
+{
+    const QString marca = QStringLiteral("lkForm.") + Campo + QStringLiteral(".value = \"");
+    for (const QString& x : Linhas)
+        if (x.trimmed().startsWith(marca))
+            return x.trimmed().mid(marca.size()).chopped(2);
+    return QStringLiteral("<sem>");
+}

@@ -1,0 +1,121 @@
+#include "web/ListagemWeb.h"
+#include "core/db/XQuery.h"
+#include "platform/ErrorGuard.h"
+#include "platform/VekError.h"
+#include "programming/NumeracaoPabx.h"
+#include "terminal/Chamada.h"
+#include "terminal/chamadasdb/ModeloChamadas.h"
+#include "terminal/live/TextosTerminal.h"
+#include "web/DespachoWeb.h"
+#include "web/EscapaWeb.h"
+
+TPaginaWeb LePaginaWeb(const TItensWeb& itens)
+{
+    TPaginaWeb p;
+    p.Linhas = InteiroWeb(itens.Valor(QStringLiteral("NUM_LINHAS")));
+    const QString pagina = itens.Valor(QStringLiteral("PAGINA"));
+    p.Pagina = pagina.isEmpty() ? 0 : InteiroWeb(pagina);
+    if (p.Linhas < 1 || p.Linhas > MaxLinhasPaginaWeb)
+        throw VekError(QStringLiteral("Linhas por página fora do limite (1 a %1).").arg(MaxLinhasPaginaWeb));
+    if (p.Pagina < 0)
+        throw VekError(QStringLiteral("Página inválida."));
+    return p;
+}
+
+void RespondeTelaWeb(TRequisicaoWeb& r, const QString& erro, bool naFrente, const std::function<void(QStringList&)>& gera)
+{
+    QStringList linhas;
+    try {
+        gera(linhas);
+        const QString pagina = r.Modelos->PaginaScript(linhas);
+        r.Resposta = naFrente ? pagina + r.Resposta : pagina;
+    } catch (...) {
+        throw VekError(erro + exceptionMessage(std::current_exception()));
+    }
+}
+
+qint64 ContaLinhasWeb(const TRequisicaoWeb& r, const QString& tabela, const QString& where, const QVariantMap& valores)
+{
+    return ContaLinhas(r.Contagens, tabela, QStringLiteral(" WHERE ") + where, valores);
+}
+
+QString LinhaValorWeb(const QString& campo, const QString& texto)
+{
+    return QStringLiteral("lkForm.") + campo + QStringLiteral(".value = \"") + EscapaJs(texto) + QStringLiteral("\";");
+}
+
+QStringList RodapeListagemWeb(const TPaginaWeb& p, qint64 total, const QString& texto)
+{
+    if (total <= 0)
+        return {};
+    return {QStringLiteral("lkForm.PAGINA.value = \"%1\";").arg(p.Pagina),
+            QStringLiteral("lkForm.TOTAL.value = \"%1\";").arg(total),
+            QStringLiteral("lkForm.eTotal.value = \"Total: %1%2 - Exibindo de %3 à %4\";")
+                .arg(total)
+                .arg(EscapaJs(texto))
+                .arg(p.Inicio() + 1)
+                .arg(qint64(p.Linhas) * (p.Pagina + 1))};
+}
+
+QList<qint32> CodigosMarcadosWeb(const TItensWeb& itens, const TPaginaWeb& p)
+{
+    QList<qint32> codigos;
+    for (int i = 0; i < p.Linhas; ++i) {
+        const QString n = QString::number(i);
+        const QString codigo = itens.Valor(QStringLiteral("eCodigo") + n);
+        if (!itens.Marcado(QStringLiteral("ckbApagar") + n) || codigo.isEmpty())
+            continue;
+        const int c = InteiroWeb(codigo);
+        if (c <= 0)
+            throw VekError(QStringLiteral("Código inválido: %1").arg(codigo));
+        codigos << c;
+    }
+    return codigos;
+}
+
+QString AlertaApagadosWeb(int apagados, int marcados, const QString& nenhumSelecionado)
+{
+    if (apagados > 0)
+        return QStringLiteral("alert(\"Operação Concluída!\");");
+    if (marcados == 0)
+        return QStringLiteral("alert(\"") + EscapaJs(nenhumSelecionado) + QStringLiteral("\");");
+    return QStringLiteral("alert(\"Nenhum registro foi apagado.\");");
+}
+
+int PeriodoWeb(const TItensWeb& itens)
+{
+    const QString periodo = itens.Valor(QStringLiteral("rbtnPeriodo"));
+    if (periodo.isEmpty() || periodo[0] < u'0' || periodo[0] > u'3')
+        return 0;
+    const int p = InteiroWeb(periodo);
+    return p >= 0 && p <= 3 ? p : 0;
+}
+
+int RamalFisicoOuNada(const QString& texto)
+{
+    const quint16 r = RamalFisico(texto.trimmed());
+    return r == 0xFFFF ? -1 : int(r);
+}
+
+QString TextoRamalWeb(quint16 ramal, const QString& logico, bool nomes)
+{
+    if (ramal == 0xFFFF)
+        return logico;
+    return nomes ? MostraNomeOuRamal(ramal) : RamalFlexivel(ramal);
+}
+
+bool TipoInternoWeb(quint8 tipo)
+{
+    return tipo == TipoInterna || tipo == TipoNaoAtendida || tipo == TipoConsulta || tipo == TipoVoiceMail;
+}
+
+QString TextoNumeroWeb(quint8 tipo, const QString& numero, bool nomes)
+{
+    const QString n = numero.trimmed();
+    if (TipoInternoWeb(tipo) && !n.isEmpty()) {
+        const quint16 ramal = RamalFisico(n);
+        if (ramal != 0xFFFF)
+            return TextoRamalWeb(ramal, n, nomes);
+    }
+    return nomes && !n.isEmpty() ? MostraNomeOuNumero(n) : numero;
+}

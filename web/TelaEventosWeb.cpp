@@ -1,0 +1,108 @@
+#include "web/TelaEventosWeb.h"
+#include "core/db/XQuery.h"
+#include "platform/ErrorGuard.h"
+#include "platform/VekError.h"
+#include "programming/NumeracaoPabx.h"
+#include "records/events/Eventos.h"
+#include "records/events/ListaEventos.h"
+#include "terminal/chamadasdb/ModeloChamadas.h"
+#include "web/ListagemWeb.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+void atualizaEventosWeb(const TRequisicaoWeb& r, QStringList& linhas)
+{
+    const TItensWeb& itens = r.Itens;
+    QString sql;
+    QVariantMap valores;
+    try {
+        MontaConsultaEventos(FiltroEventosWeb(itens), sql, valores);
+    } catch (...) {
+        throw VekError(QStringLiteral("Erro na montagem sql dos eventos.\r\nErro:")
+                       + exceptionMessage(std::current_exception()));
+    }
+    try {
+        const TPaginaWeb p = LePaginaWeb(itens);
+        // The list's WHERE, counted.
+        const qsizetype onde = sql.indexOf(QStringLiteral(" WHERE ")) + 7;
+        const qsizetype ordem = sql.lastIndexOf(QStringLiteral(" ORDER BY "));
+        const qint64 total = ContaLinhasWeb(r, QStringLiteral("EVENTOS"), sql.mid(onde, ordem - onde), valores);
+        linhas << QStringLiteral("top.fraMain.fraDados.limpa_grid();")
+               << QStringLiteral("lkForm = top.fraMain.fraDados.document.frmEventos;");
+        const bool nomes = itens.Valor(QStringLiteral("ckbNomes")) == QLatin1String("1");
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        TXQuery q(sql + QStringLiteral(" LIMIT :web_n OFFSET :web_o"));
+        LigaValoresFiltro(q, valores);
+        q.bind(QStringLiteral("web_n"), p.Linhas).bind(QStringLiteral("web_o"), p.Inicio());
+        int i = 0;
+        for (q.open(); !q.eof() && i < p.Linhas; q.next(), ++i) {
+            const TLinhaEvento l = LeLinhaEvento(q);
+            const QString n = QString::number(i);
+            linhas << LinhaValorWeb(QStringLiteral("eCodigo") + n, QString::number(l.CODIGO))
+                   << LinhaValorWeb(QStringLiteral("eTipo") + n, l.DESCRICAO)
+                   << LinhaValorWeb(QStringLiteral("eRamal") + n, TextoRamalWeb(l.RAMAL, l.RAMAL_LOG, nomes))
+                   << LinhaValorWeb(QStringLiteral("eRamalA") + n, TextoRamalWeb(l.RAMALA, l.RAMALA_LOG, nomes))
+                   << LinhaValorWeb(QStringLiteral("eNumero") + n, l.NUMERO)
+                   << LinhaValorWeb(QStringLiteral("eData") + n, br.toString(l.DATA, QStringLiteral("dd/MM/yyyy")))
+                   << LinhaValorWeb(QStringLiteral("eHora") + n, l.HORA.toString(QStringLiteral("HH:mm:ss")));
+        }
+        linhas << RodapeListagemWeb(p, total, QStringLiteral(" eventos"));
+    } catch (...) {
+        throw VekError(QStringLiteral("Erro na atualização dos eventos.\r\nErro:")
+                       + exceptionMessage(std::current_exception()));
+    }
+}
+
+void apagaEventosWeb(const TRequisicaoWeb& r, QStringList& linhas)
+{
+    const TItensWeb& itens = r.Itens;
+    const QList<qint32> codigos = CodigosMarcadosWeb(itens, LePaginaWeb(itens));
+    int apagados = 0;
+    for (const qint32 c : codigos)
+        apagados += ApagaEvento(c) ? 1 : 0;
+    if (r.Contagens)
+        r.Contagens->Esquece(QStringLiteral("EVENTOS"));
+    atualizaEventosWeb(r, linhas);
+    linhas << AlertaApagadosWeb(apagados, int(codigos.size()), QStringLiteral("Nenhum evento selecionado!"));
+}
+
+} // namespace
+
+TRConfEventos FiltroEventosWeb(const TItensWeb& itens)
+{
+    TRConfEventos f;
+    // Built afresh: every kind and option off but those posted.
+    f.ExibirPortas = f.ExibirAcessosSenha = f.ExibirAcessosInterface = f.ExibirAcessosPorteiro = false;
+    f.SalvarDiscagem = false;
+    f.ExibirPontos = itens.Marcado(QStringLiteral("ckbPonto"));
+    f.ExibirRondas = itens.Marcado(QStringLiteral("ckbRonda"));
+    f.ExibirAcessos = itens.Marcado(QStringLiteral("ckbAcesso"));
+    f.ExibirConsumos = itens.Marcado(QStringLiteral("ckbConsumo"));
+    f.ExibirAlerta = itens.Marcado(QStringLiteral("ckbAlerta"));
+    f.ExibirAlarme = itens.Marcado(QStringLiteral("ckbAlarme"));
+    f.ExibirSomenteRamal = itens.Marcado(QStringLiteral("ckbRamal"));
+    f.ExibirNomesAg = itens.Marcado(QStringLiteral("ckbNomes"));
+    // Only digits reach the numbering: anything else names no extension.
+    const QString ramal = itens.Valor(QStringLiteral("eRamal")).trimmed();
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,8}$"));
+    f.ExibirRamal = digitos.match(ramal).hasMatch() ? RamalFisico(ramal) : quint16(0xFFFF);
+    f.ExibirPeriodo = PeriodoWeb(itens);
+    f.PeriodoDe = itens.Valor(QStringLiteral("eDe"));
+    f.PeriodoAte = itens.Valor(QStringLiteral("eAte"));
+    f.OrdemCrescente = itens.Valor(QStringLiteral("rbtnOrdenacao")) != QLatin1String("0");
+    return f;
+}
+
+void ProcessaEventosWeb(TRequisicaoWeb& r)
+{
+    RespondeTelaWeb(r, QStringLiteral("Erro nos eventos.\r\n\r\nErro:"), false, [&](QStringList& linhas) {
+        const QString acao = r.Itens.Valor(QStringLiteral("ACAO"));
+        if (acao == QLatin1String("ATUALIZAR"))
+            atualizaEventosWeb(r, linhas);
+        else if (acao == QLatin1String("APAGAR"))
+            apagaEventosWeb(r, linhas);
+    });
+}

@@ -73,6 +73,19 @@ QList<qint32> CodigosMarcadosWeb(const TItensWeb& itens, const TPaginaWeb& p)
     return codigos;
 }
 
+void ApagaMarcadosWeb(const TRequisicaoWeb& r, const QString& tabela, const std::function<bool(qint32)>& apaga,
+                      const QString& nenhumSelecionado, const std::function<void()>& relista, QStringList& linhas)
+{
+    const QList<qint32> codigos = CodigosMarcadosWeb(r.Itens, LePaginaWeb(r.Itens));
+    int apagados = 0;
+    for (const qint32 c : codigos)
+        apagados += apaga(c) ? 1 : 0;
+    if (r.Contagens)
+        r.Contagens->Esquece(tabela);
+    relista();
+    linhas << AlertaApagadosWeb(apagados, int(codigos.size()), nenhumSelecionado);
+}
+
 QString AlertaApagadosWeb(int apagados, int marcados, const QString& nenhumSelecionado)
 {
     if (apagados > 0)

@@ -47,6 +47,12 @@ QStringList RodapeListagemWeb(const TPaginaWeb& Pagina, qint64 Total, const QStr
 // one checked as a positive integer before any is used. VekError otherwise.
 QList<qint32> CodigosMarcadosWeb(const TItensWeb& Itens, const TPaginaWeb& Pagina);
 
+// Deletes the ticked rows with Apaga (true: the row went), forgets the
+// table's kept counts, lists the page again with Relista and ends with the
+// alert of AlertaApagadosWeb.
+void ApagaMarcadosWeb(const TRequisicaoWeb& Requisicao, const QString& Tabela, const std::function<bool(qint32)>& Apaga,
+                      const QString& NenhumSelecionado, const std::function<void()>& Relista, QStringList& Linhas);
+
 // The alert after a deletion: done when any row went, else the "none
 // selected" text, or that nothing could be deleted.
 QString AlertaApagadosWeb(int Apagados, int Marcados, const QString& NenhumSelecionado);

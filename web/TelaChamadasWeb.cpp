@@ -45,15 +45,8 @@ void atualizaChamadasWeb(const TRequisicaoWeb& r, quint16 forcado, const QDate& 
 
 void apagaChamadasWeb(const TRequisicaoWeb& r, quint16 forcado, const QDate& hoje, QStringList& linhas)
 {
-    const TItensWeb& itens = r.Itens;
-    const QList<qint32> codigos = CodigosMarcadosWeb(itens, LePaginaWeb(itens));
-    int apagadas = 0;
-    for (const qint32 c : codigos)
-        apagadas += ApagaChamada(c) ? 1 : 0;
-    if (r.Contagens)
-        r.Contagens->Esquece(QStringLiteral("CHAMADAS"));
-    atualizaChamadasWeb(r, forcado, hoje, linhas);
-    linhas << AlertaApagadosWeb(apagadas, int(codigos.size()), QStringLiteral("Nenhuma chamada selecionada!"));
+    ApagaMarcadosWeb(r, QStringLiteral("CHAMADAS"), ApagaChamada, QStringLiteral("Nenhuma chamada selecionada!"),
+                     [&] { atualizaChamadasWeb(r, forcado, hoje, linhas); }, linhas);
 }
 
 } // namespace

@@ -58,15 +58,8 @@ void atualizaEventosWeb(const TRequisicaoWeb& r, QStringList& linhas)
 
 void apagaEventosWeb(const TRequisicaoWeb& r, QStringList& linhas)
 {
-    const TItensWeb& itens = r.Itens;
-    const QList<qint32> codigos = CodigosMarcadosWeb(itens, LePaginaWeb(itens));
-    int apagados = 0;
-    for (const qint32 c : codigos)
-        apagados += ApagaEvento(c) ? 1 : 0;
-    if (r.Contagens)
-        r.Contagens->Esquece(QStringLiteral("EVENTOS"));
-    atualizaEventosWeb(r, linhas);
-    linhas << AlertaApagadosWeb(apagados, int(codigos.size()), QStringLiteral("Nenhum evento selecionado!"));
+    ApagaMarcadosWeb(r, QStringLiteral("EVENTOS"), ApagaEvento, QStringLiteral("Nenhum evento selecionado!"),
+                     [&] { atualizaEventosWeb(r, linhas); }, linhas);
 }
 
 } // namespace

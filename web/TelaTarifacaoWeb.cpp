@@ -98,15 +98,8 @@ void atualizaTarifacaoWeb(const TRequisicaoWeb& r, quint16 forcado, QStringList&
 
 void apagaTarifacaoWeb(const TRequisicaoWeb& r, quint16 forcado, QStringList& linhas)
 {
-    const TItensWeb& itens = r.Itens;
-    const QList<qint32> codigos = CodigosMarcadosWeb(itens, LePaginaWeb(itens));
-    int apagadas = 0;
-    for (const qint32 c : codigos)
-        apagadas += ApagaChamada(c) ? 1 : 0;
-    if (r.Contagens)
-        r.Contagens->Esquece(QStringLiteral("CHAMADAS"));
-    atualizaTarifacaoWeb(r, forcado, linhas);
-    linhas << AlertaApagadosWeb(apagadas, int(codigos.size()), QStringLiteral("Nenhuma chamada selecionada!"));
+    ApagaMarcadosWeb(r, QStringLiteral("CHAMADAS"), ApagaChamada, QStringLiteral("Nenhuma chamada selecionada!"),
+                     [&] { atualizaTarifacaoWeb(r, forcado, linhas); }, linhas);
 }
 
 } // namespace

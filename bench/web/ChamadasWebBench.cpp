@@ -57,6 +57,12 @@ struct Ambiente {
         u->Categoria = CategoriaAdministrador;
         ListaUsuarios->AdicionaUsuario(std::move(u));
         servidor = std::make_unique<TServidorWeb>();
+        // Listening on a free port of loopback loads the page templates (the
+        // built-in ones: the folder holds no pages).
+        TConfiguracaoWeb conf;
+        conf.Porta = 0;
+        conf.Pasta = dir.path();
+        servidor->Inicia(conf);
         cookie = servidor->Sessoes().Cria(1);
         csrf = servidor->Sessoes().Localiza(cookie)->Csrf;
     }
@@ -93,7 +99,9 @@ void BM_TelaChamadasWeb(benchmark::State& state)
     for (auto _ : state) {
         const TRespostaHttp resp = a.servidor->Atende(r, QHostAddress::LocalHost);
         if (!resp.Corpo.contains("Total: ")) {
-            state.SkipWithError("the page was not listed");
+            static std::string erro;
+            erro = "the page was not listed: " + resp.Corpo.right(300).toStdString();
+            state.SkipWithError(erro.c_str());
             break;
         }
         benchmark::DoNotOptimize(resp.Corpo.size());

@@ -12,6 +12,9 @@ struct TGanchosProgramacao {
     // A packet was queued: the editor (or the per-extension window) enables
     // its send and preview buttons.
     std::function<void()> ProgramacaoArmazenada;
+    // The working copy was changed from outside (the web screens): the
+    // editor redraws its pages.
+    std::function<void()> MostraProgramacoes;
     // Block 79 of a dump arrived: the editor redraws its logical numbering.
     std::function<void()> NumeracaoEscravosRecebida;
     // The operator terminal takes the live record again.

@@ -8,6 +8,7 @@
 #include "web/TelaInformacoesWeb.h"
 #include "web/TelaLigacoesWeb.h"
 #include "web/TelaTarifacaoWeb.h"
+#include "web/TelaProgramacoesWeb.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +79,9 @@ TServidorWeb::TServidorWeb(QObject* parent)
     despacho_.Registra(QStringLiteral("CONTATOS"), ProcessaContatosWeb);
     despacho_.Registra(QStringLiteral("EVENTOS"), ProcessaEventosWeb);
     despacho_.Registra(QStringLiteral("LIGACOES"), [](TRequisicaoWeb& r) { ProcessaLigacoesWeb(r, Clock::now()); });
+    despacho_.Registra(QStringLiteral("PROGRAMACOES"),
+                       [](TRequisicaoWeb& r) { ProcessaProgramacoesWeb(r, AmbienteProgramacoesPrograma()); });
+    LigaNumeracaoValidaCampo();
 }
 
 void TServidorWeb::Inicia(const TConfiguracaoWeb& conf)

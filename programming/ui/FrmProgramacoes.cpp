@@ -274,12 +274,14 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
         bbtnEnviar->setEnabled(true);
         bbtnVisualizar->setEnabled(true);
     };
+    GanchosProgramacao.MostraProgramacoes = [this] { MostraProgramacoes(); };
 }
 
 TfrmProgramacoes::~TfrmProgramacoes()
 {
     GanchosProgramacao.Preenchendo = {};
     GanchosProgramacao.ProgramacaoArmazenada = {};
+    GanchosProgramacao.MostraProgramacoes = {};
 }
 
 QWidget* TfrmProgramacoes::Controle(const QString& Nome) const

@@ -1,6 +1,8 @@
 // The web server on a database of its own, for the browser test, the load
 // benchmark and trying the pages by hand:
-//   web_servidor_demo PASTA_BANCO PASTA_PAGINAS [CHAMADAS] [PORTA]
+//   web_servidor_demo PASTA_BANCO PASTA_PAGINAS [CHAMADAS] [PORTA] [SERIAL_PABX]
+// With SERIAL_PABX (a pbxsim pseudo-terminal) the link comes up on it, so
+// that the programming screen's sending reaches the simulated PBX.
 // Writes CHAMADAS calls (default 60, today and back, one every 30 s; the
 // outgoing ones priced) when the log is empty, a few events and contacts, two
 // calls in progress, users "admin" (password "admin123") and "consulta"
@@ -10,12 +12,16 @@
 #include "core/db/Esquema.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
+#include "core/link/ComandosLink.h"
+#include "core/link/ConfigRede.h"
+#include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Senha.h"
 #include "platform/Clock.h"
 #include "records/Contatos.h"
 #include "records/events/Eventos.h"
+#include "programming/ProgramacaoNaComunicacao.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/model/ModeloPabx.h"
 #include "terminal/Chamadas.h"
@@ -25,7 +31,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSocketNotifier>
+#include <QUdpSocket>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -142,6 +150,23 @@ int main(int argc, char** argv)
         conf.Porta = quint16(a.size() > 4 ? a[4].toInt() : 0);
         conf.Pasta = a[2];
         servidor.Inicia(conf);
+        std::unique_ptr<TfrmComunicacao> link;
+        if (a.size() > 5 && !a[5].isEmpty()) {
+            vek->PabxIP = false;
+            vek->ParSerial.Port = a[5];
+            vek->ParSerial.BaudRate = 13;   // 115200
+            vek->ParSerial.SincronizarHora = false;
+            // The station messages on a free port of loopback.
+            QUdpSocket livre;
+            livre.bind(QHostAddress::LocalHost, 0);
+            ConfigRede().IPComputador = QStringLiteral("127.0.0.1");
+            ConfigRede().PortaUDP = livre.localPort();
+            livre.close();
+            link = std::make_unique<TfrmComunicacao>();
+            RegistraProgramacao(*link);
+            link->IniciaComunicacao();
+            SolicitaConexao();
+        }
         const QByteArray token = servidor.Sessoes().Cria(1);
         std::printf("PORTA %d\nSESSAO %s %s\n", servidor.Porta(), token.constData(),
                     servidor.Sessoes().Localiza(token)->Csrf.constData());
@@ -154,6 +179,7 @@ int main(int argc, char** argv)
         });
         const int r = app.exec();
         LiberaListaChamadas();
+        link.reset();
         LiberaListaUsuarios();
         return r;
     } catch (const std::exception& e) {

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The web pages in headless Chromium against web_servidor_demo: log in, open
-the call log, filter it, open billing and the event log, log out, and a
+the call log, filter it, open billing and the event log, change a
+programming setting and send it to the simulated PBX (pbxsim), log out, and a
 request with the old cookie refused.
 Exits 77 (skipped) only when Chromium, its driver or Selenium is missing.
 VEK_CAPTURAS=folder keeps screenshots of each step."""
 import os, shutil, subprocess, sys, tempfile, time, urllib.request
 
-servidor, paginas = sys.argv[1], sys.argv[2]
+servidor, paginas, pbxsim = sys.argv[1], sys.argv[2], sys.argv[3]
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
@@ -24,9 +25,31 @@ if not navegador or not driver:
 
 capturas = os.environ.get("VEK_CAPTURAS")
 tmp = tempfile.mkdtemp(prefix="vek-navegador-")
-proc = subprocess.Popen([servidor, os.path.join(tmp, "banco"), paginas, "60"],
+# The PBX on a pseudo-terminal; the server's link connects to it.
+pabx = subprocess.Popen([pbxsim, "--pty", "--troncos", "4"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                        text=True, bufsize=1)
+pty = None
+for linha in pabx.stdout:
+    if linha.startswith("PTY "):
+        pty = linha.split()[1]
+    if linha.startswith("PRONTO") or linha.startswith("ERRO"):
+        break
+proc = subprocess.Popen([servidor, os.path.join(tmp, "banco"), paginas, "60", "0", pty or ""],
                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 browser = None
+
+
+def pacotes_pabx():
+    """The programming packets the simulated PBX received, as hex texts."""
+    pabx.stdin.write("programacoes\n")
+    pabx.stdin.flush()
+    r = []
+    for linha in pabx.stdout:
+        if linha.startswith("PG "):
+            r.append(linha.split()[1].upper())
+        elif linha.startswith("OK") or linha.startswith("ERRO"):
+            break
+    return r
 
 
 def falha(texto):
@@ -120,6 +143,41 @@ try:
         if sufixo not in valor("eTotal") or not valor("eCodigo0") or int(valor("TOTAL")) < 1:
             falha("%s: %s" % (link, valor("eTotal")))
         captura(nome)
+    # The programming screen: the loop time changed and sent to the PBX.
+    if not pty:
+        falha("o simulador não abriu o pseudo-terminal")
+    no_quadro("fraTop")
+    browser.find_element(By.ID, "mnuProgramacoes").click()
+    no_quadro("fraMain", "fraDados")
+    espera.until(lambda d: d.find_elements(By.NAME, "eTempoLoop") and valor("eTempoLoop"))
+    captura("5-programacoes")
+    campo = browser.find_element(By.NAME, "eTempoLoop")
+    campo.clear()
+    campo.send_keys("750")
+    browser.find_element(By.ID, "btnEnviar").click()
+    espera.until(EC.alert_is_present()).accept()   # "Enviar ... ao PABX?"
+    alerta = espera.until(EC.alert_is_present())
+    if "Operação Concluída!" not in alerta.text:
+        falha("envio: " + alerta.text)
+    alerta.accept()
+    fim = time.time() + 30
+    recebidos = []
+    while time.time() < fim:
+        recebidos = pacotes_pabx()
+        if any(p.startswith("9209") and "750" in p for p in recebidos) and any(p.startswith("92FE") for p in recebidos):
+            break
+        time.sleep(0.2)
+    else:
+        falha("o PABX não recebeu o tempo de loop: %s" % recebidos)
+    # A tab with a grid, for the screenshots.
+    no_quadro("fraMain", "fraDados")
+    browser.find_element(By.XPATH, "//nav[@id='abas']/button[.='Ramais']").click()
+    espera.until(lambda d: valor("eRamalAtual"))
+    captura("6-ramais")
+    no_quadro("fraMain", "fraDados")
+    browser.find_element(By.XPATH, "//nav[@id='abas']/button[.='Tabelas']").click()
+    espera.until(lambda d: valor("ePaginaOp"))
+    captura("7-tabelas")
 
     cookie = next(c["value"] for c in browser.get_cookies() if c["name"] == "VEKSESSAO")
     no_quadro("fraTop")
@@ -144,4 +202,10 @@ finally:
         proc.wait(timeout=10)
     except subprocess.TimeoutExpired:
         proc.kill()
+    try:
+        pabx.stdin.write("sair\n")
+        pabx.stdin.close()
+        pabx.wait(timeout=10)
+    except (OSError, subprocess.TimeoutExpired):
+        pabx.kill()
     shutil.rmtree(tmp, ignore_errors=True)

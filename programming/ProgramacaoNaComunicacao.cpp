@@ -6,6 +6,8 @@
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/RecebimentoProgramacoes.h"
 
+#include <memory>
+
 void RegistraProgramacao(TfrmComunicacao& Form)
 {
     Form.Manipuladores.RecebeProgramacoes = [](TBuffer& b) { RecebeProgramacoes(b); };
@@ -31,7 +33,14 @@ void RegistraProgramacao(TfrmComunicacao& Form)
         ListaProgramacoesWeb.ExcluiProgramacao(ListaProgramacoesWeb.ProcuraNumero(Numero));
     };
     g.LimpaProgramacoesWeb = [] { ListaProgramacoesWeb.LimpaLista(); };
+    // The end marker of a web sending: the web request that starts it has
+    // checked its own user's right, and whoever sits at the desktop (or
+    // nobody) has no say in it.
     g.ArmazenaProgramacaoWeb = [](quint8 Codigo, const QByteArray& Dados, const QString& Descricao) {
-        ArmazenaProgramacao(Codigo, Dados, Descricao, -1, true);
+        auto prog = std::make_unique<TProgramacao>();
+        prog->Descricao = Descricao;
+        prog->Codigo = Codigo;
+        prog->DefinePacote(Dados);
+        ListaProgramacoesWeb.AdicionaProgramacao(std::move(prog));
     };
 }

@@ -100,7 +100,8 @@ void enviaAbaWeb(const TAbaWeb& aba, TAbaProgramacoesWeb& A, const TAmbienteProg
         throw VekError(falha + QStringLiteral("Nada foi enviado.\r\n") + recusas.join(QStringLiteral("\r\n")));
     }
     QString motivo;
-    if (!amb.EnviaLista || !amb.EnviaLista(motivo)) {
+    const bool enviando = amb.EnviaLista && amb.EnviaLista(motivo);
+    if (!enviando || !mensagens.Desde(vistas).isEmpty()) {
         desfaz();
         if (motivo.isEmpty())
             motivo = mensagens.Desde(vistas).join(QStringLiteral("\r\n"));

@@ -242,6 +242,7 @@ function mostraAba(aba) {
           grupo.appendChild(r);
         }
         linhaCampo(corpo, d[2], grupo);
+        corpo.lastChild.className += " largo";
       } else {
         linhaCampo(corpo, d[2], campo(d[0], d[1], d[2], d[3], d[4], d[5]));
       }

@@ -42,6 +42,8 @@ protected:
         auto u = std::make_unique<TUsuario>();
         u->Codigo = 1;
         u->Login = QStringLiteral("admin");
+        // A user who logs on, so that nobody at the desktop has no rights.
+        u->Tipo = 1;
         u->Categoria = 1;
         ListaUsuarios->AdicionaUsuario(std::move(u));
         admin = *ListaUsuarios->LocalizaCodigo(1);

@@ -151,6 +151,7 @@ try:
     no_quadro("fraMain", "fraDados")
     espera.until(lambda d: d.find_elements(By.NAME, "eTempoLoop") and valor("eTempoLoop"))
     captura("5-programacoes")
+    no_quadro("fraMain", "fraDados")
     campo = browser.find_element(By.NAME, "eTempoLoop")
     campo.clear()
     campo.send_keys("750")

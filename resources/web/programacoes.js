@@ -134,23 +134,29 @@ function linhaCampo(destino, rotulo, controle) {
   destino.appendChild(l);
 }
 
+// "<" and ">" around an optional display field; each click moves by one.
+function setas(tag, mostra, vai) {
+  var barra = elemento(tag, { className: "paginas" });
+  var ant = elemento("button", { type: "button", textContent: "<" });
+  var prox = elemento("button", { type: "button", textContent: ">" });
+  ant.setAttribute("aria-label", "anterior");
+  prox.setAttribute("aria-label", "próximo");
+  barra.appendChild(ant);
+  if (mostra) barra.appendChild(mostra);
+  barra.appendChild(prox);
+  ant.addEventListener("click", function () { vai(-1); });
+  prox.addEventListener("click", function () { vai(1); });
+  return barra;
+}
+
 // One list page's navigation: the page field, its count, the line that shows
 // "01 de 25", and the buttons that post ATUALIZAR for that list.
 function navegacaoPagina(destino, d) {
   var pagina = d[1], paginas = d[2], quantas = d[3], mostra = d[4], tipo = d[5];
   destino.appendChild(elemento("input", { type: "hidden", name: pagina, value: "0" }));
   if (paginas) destino.appendChild(elemento("input", { type: "hidden", name: paginas, value: quantas }));
-  var barra = elemento("div", { className: "paginas" });
-  var ant = elemento("button", { type: "button", textContent: "<" });
-  var prox = elemento("button", { type: "button", textContent: ">" });
-  ant.setAttribute("aria-label", "página anterior");
-  prox.setAttribute("aria-label", "próxima página");
-  barra.appendChild(ant);
-  if (mostra) barra.appendChild(campo("r", mostra, "página"));
-  barra.appendChild(prox);
-  destino.appendChild(barra);
   var f = document.frmProgramacoes;
-  function vai(passo) {
+  destino.appendChild(setas("div", mostra ? campo("r", mostra, "página") : null, function (passo) {
     var p = (parseInt(f[pagina].value, 10) || 0) + passo;
     var max = quantas ? parseInt(quantas, 10) : 0;
     if (abaAtual.guia == "PLANO") max = Math.ceil((parseInt(f.NUM_RAMAIS.value, 10) || 1) / parseInt(f.NUM_LINHAS.value, 10));
@@ -159,32 +165,23 @@ function navegacaoPagina(destino, d) {
     if (f.TIPO) f.TIPO.value = tipo;
     if (abaAtual.guia == "ENC_CALL") f.PAGINA.value = tipo;
     envia("ATUALIZAR");
-  }
-  ant.addEventListener("click", function () { vai(-1); });
-  prox.addEventListener("click", function () { vai(1); });
+  }));
 }
 
 // A record navigator: a hidden index and the field that shows where it is.
 function navegacaoRegistro(destino, d) {
   var indice = d[1], mostra = d[2], rotulo = d[3], maximo = d[4];
-  var barra = elemento("label", { className: "campo" });
-  barra.appendChild(elemento("span", { textContent: rotulo }));
-  var ant = elemento("button", { type: "button", textContent: "<" });
-  var prox = elemento("button", { type: "button", textContent: ">" });
-  barra.appendChild(ant);
-  barra.appendChild(campo("r", mostra, rotulo));
-  barra.appendChild(prox);
-  destino.appendChild(barra);
+  var linha = elemento("label", { className: "campo" });
+  linha.appendChild(elemento("span", { textContent: rotulo }));
   var f = document.frmProgramacoes;
-  function vai(passo) {
+  linha.appendChild(setas("span", campo("r", mostra, rotulo), function (passo) {
     var max = typeof maximo == "number" ? maximo : (parseInt(f[maximo].value, 10) || 1) - 1;
     var p = (parseInt(f[indice].value, 10) || 0) + passo;
     if (p < 0 || p > max) return;
     f[indice].value = p;
     envia("ATUALIZAR");
-  }
-  ant.addEventListener("click", function () { vai(-1); });
-  prox.addEventListener("click", function () { vai(1); });
+  }));
+  destino.appendChild(linha);
 }
 
 function grade(destino, linhas, colunas) {
@@ -254,24 +251,14 @@ function mostraAba(aba) {
     var n = aba.nav;
     var alvo = f[n[0]];
     if (alvo.value === "") alvo.value = n[1];
-    var barra = elemento("span", { className: "paginas" });
-    var ant = elemento("button", { type: "button", textContent: "<" });
-    var prox = elemento("button", { type: "button", textContent: ">" });
-    ant.setAttribute("aria-label", "anterior");
-    prox.setAttribute("aria-label", "próximo");
-    barra.appendChild(ant);
-    barra.appendChild(prox);
     var rotulo = alvo.type == "hidden" ? f.querySelector("[name='eRamalAtual']").parentNode : alvo.parentNode;
-    rotulo.appendChild(barra);
-    var vai = function (passo) {
+    rotulo.appendChild(setas("span", null, function (passo) {
       var p = (parseInt(alvo.value, 10) || n[1]) + passo;
       var max = (parseInt(f[n[2]].value, 10) || 1) + n[3];
       if (p < n[1] || p > max) return;
       alvo.value = p;
       envia("ATUALIZAR");
-    };
-    ant.addEventListener("click", function () { vai(-1); });
-    prox.addEventListener("click", function () { vai(1); });
+    }));
     if (alvo.type != "hidden") alvo.addEventListener("change", function () { envia("ATUALIZAR"); });
   }
   if (f.TIPO) f.TIPO.value = "0";

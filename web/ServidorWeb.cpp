@@ -8,6 +8,8 @@
 #include "web/TelaInformacoesWeb.h"
 #include "web/TelaLigacoesWeb.h"
 #include "web/TelaTarifacaoWeb.h"
+#include "core/db/ValidaCampo.h"
+#include "web/ListagemWeb.h"
 #include "web/TelaProgramacoesWeb.h"
 
 #include <QDir>
@@ -81,7 +83,8 @@ TServidorWeb::TServidorWeb(QObject* parent)
     despacho_.Registra(QStringLiteral("LIGACOES"), [](TRequisicaoWeb& r) { ProcessaLigacoesWeb(r, Clock::now()); });
     despacho_.Registra(QStringLiteral("PROGRAMACOES"),
                        [](TRequisicaoWeb& r) { ProcessaProgramacoesWeb(r, AmbienteProgramacoesPrograma()); });
-    LigaNumeracaoValidaCampo();
+    // Typed extension numbers are checked against the PBX's numbering.
+    DefineConversorRamal(RamalFisicoOuNada);
 }
 
 void TServidorWeb::Inicia(const TConfiguracaoWeb& conf)

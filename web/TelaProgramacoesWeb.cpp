@@ -227,14 +227,6 @@ TAmbienteProgramacoesWeb AmbienteProgramacoesPrograma()
             }};
 }
 
-void LigaNumeracaoValidaCampo()
-{
-    DefineConversorRamal([](const QString& texto) {
-        const quint16 r = RamalFisico(texto);
-        return r == Pabx::Nenhum ? -1 : int(r);
-    });
-}
-
 void ProcessaProgramacoesWeb(TRequisicaoWeb& r, const TAmbienteProgramacoesWeb& amb)
 {
     QStringList linhas;

@@ -31,7 +31,3 @@ TAmbienteProgramacoesWeb AmbienteProgramacoesPrograma();
 // builder's failure takes the request's packets off the web list again, puts
 // the live record back as it was, and names what failed.
 void ProcessaProgramacoesWeb(TRequisicaoWeb& Requisicao, const TAmbienteProgramacoesWeb& Ambiente);
-
-// The field check of typed extension and group numbers (ValidaCampo kind 4)
-// reads the program's numbering.
-void LigaNumeracaoValidaCampo();

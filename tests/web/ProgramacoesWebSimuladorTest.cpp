@@ -11,6 +11,8 @@
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/model/ModeloPabx.h"
 #include "programming/sim/LigaSimulador.h"
+#include "core/db/ValidaCampo.h"
+#include "web/ListagemWeb.h"
 #include "web/TelaProgramacoesWeb.h"
 
 #include <QUrl>
@@ -37,7 +39,7 @@ protected:
         ListaProgramacoes.LimpaLista();
         ListaProgramacoesWeb.LimpaLista();
         RegistraProgramacao(Form());
-        LigaNumeracaoValidaCampo();
+        DefineConversorRamal(RamalFisicoOuNada);
         usuarios.emplace();
         auto u = std::make_unique<TUsuario>();
         u->Codigo = 1;

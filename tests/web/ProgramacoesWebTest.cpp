@@ -11,6 +11,8 @@
 #include "programming/ProgramacoesEdicao.h"
 #include "web/DespachoWeb.h"
 #include "web/TelaProgramacoesAbaWeb.h"
+#include "core/db/ValidaCampo.h"
+#include "web/ListagemWeb.h"
 #include "web/TelaProgramacoesWeb.h"
 
 #include <QTemporaryDir>
@@ -43,7 +45,7 @@ protected:
             u->Tipo = 1;
             ListaUsuarios->AdicionaUsuario(std::move(u));
         }
-        LigaNumeracaoValidaCampo();
+        DefineConversorRamal(RamalFisicoOuNada);
         despacho.Registra(QStringLiteral("PROGRAMACOES"), [this](TRequisicaoWeb& r) {
             ProcessaProgramacoesWeb(r, {Vek->Pabx, ProgramacoesEdicao,
                                         [this](QString& motivo) {

@@ -25,8 +25,7 @@ QString Linha(const QString& Valor)
     return CelulaTarifacao::Linha(n);
 }
 
-namespace {
-QString nomeOuNumero(const TNomesRelatorio& N, quint16 i)
+QString NomeRamal(const TNomesRelatorio& N, quint16 i)
 {
     if (N.NomesRamais() && i < 744 && N.DescricaoRamal) {
         const QString d = N.DescricaoRamal(i);
@@ -34,7 +33,6 @@ QString nomeOuNumero(const TNomesRelatorio& N, quint16 i)
             return d;
     }
     return N.RamalFlexivel ? N.RamalFlexivel(i) : QString::number(i);
-}
 }
 
 QString Ramal(const TNomesRelatorio& N, const QString& Valor, const QString& RamalLog)
@@ -51,7 +49,7 @@ QString Ramal(const TNomesRelatorio& N, const QString& Valor, const QString& Ram
             return Valor;
         i = quint16(qMin(v, 0xFFFFu));
     }
-    const QString r = nomeOuNumero(N, i);
+    const QString r = NomeRamal(N, i);
     return r.isEmpty() ? RamalLog : r;
 }
 
@@ -65,7 +63,7 @@ QString Numero(const TNomesRelatorio& N, const QString& Valor, int Tipo, const Q
             v = RamalALog;
         const quint16 i = N.RamalFisico ? N.RamalFisico(v) : quint16(0xFFFF);
         if (i < 744)
-            return nomeOuNumero(N, i);
+            return NomeRamal(N, i);
         if (i != 0xFFFF)   // a group
             return v;
         if (v.isEmpty())

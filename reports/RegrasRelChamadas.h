@@ -32,6 +32,9 @@ QString Linha(const QString& Valor);
 // The extension column; RamalLog is the row's logical number, empty in the
 // billing lists.
 QString Ramal(const TNomesRelatorio& N, const QString& Valor, const QString& RamalLog);
+// An extension index: its description while names are shown, else its
+// flexible number.
+QString NomeRamal(const TNomesRelatorio& N, quint16 Indice);
 // The number column; RamalALog as above.
 QString Numero(const TNomesRelatorio& N, const QString& Valor, int Tipo, const QString& RamalALog);
 // The personal code column.

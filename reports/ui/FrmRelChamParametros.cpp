@@ -9,6 +9,7 @@
 #include "platform/ErrorGuard.h"
 #include "programming/NumeracaoPabx.h"
 #include "reports/NomesVek.h"
+#include "reports/ui/MostraGraficos.h"
 #include "reports/ui/MostraRelatorios.h"
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,9 +30,9 @@ TfrmRelChamParametros*& instancia()
     static TfrmRelChamParametros* d = nullptr;
     return d;
 }
+}
 
-// The routine of each kind; any other kind produces nothing.
-void rotinaDoTipo(const QString& tipo, const TSqlRelChamadas& c)
+void TfrmRelChamParametros::RotinaDoTipo(const QString& tipo, const TSqlRelChamadas& c)
 {
     if (tipo == QStringLiteral("Chamadas"))
         MostraRelChamadas(c);
@@ -41,7 +42,18 @@ void rotinaDoTipo(const QString& tipo, const TSqlRelChamadas& c)
         MostraRelTarifacaoRamal(TSqlRelChamadas{c.Condicao, c.Ordem, {}, c.Valores});
     else if (tipo == QStringLiteral("TarifacaoRamalResumo"))
         MostraRelTarifacaoResumo(TSqlRelChamadas{c.Condicao, c.Ordem, {}, c.Valores});
-}
+    else if (tipo == QStringLiteral("TipoChamadas"))
+        MostraGraficoTiposChamadas(c);
+    else if (tipo == QStringLiteral("Trafego"))
+        MostraGraficoTrafego(c);
+    else if (tipo == QStringLiteral("CustoDepto"))
+        MostraGraficoCustoDepto(c);
+    else if (tipo == QStringLiteral("CustoRamal"))
+        MostraGraficoCustoRamal(c);
+    else if (tipo == QStringLiteral("ChamadaRamal"))
+        MostraGraficoChamadasRamal(c);
+    else if (tipo == QStringLiteral("DuracaoPorRamal"))
+        MostraGraficoDuracaoRamal(c);
 }
 
 TfrmRelChamParametros& TfrmRelChamParametros::Instancia()
@@ -60,7 +72,7 @@ TfrmRelChamParametros::TfrmRelChamParametros(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRelChamParametros"));
     setWindowTitle(QStringLiteral("Parâmetros - Relatórios de Chamadas"));
-    Rotina = rotinaDoTipo;
+    Rotina = RotinaDoTipo;
     Contexto = [] { return ContextoDoVek(); };
     auto caixa = [this](const char* nome, const char* texto, bool marcada = true) {
         auto* c = new QCheckBox(QString::fromUtf8(texto), this);

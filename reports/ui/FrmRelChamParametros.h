@@ -25,6 +25,8 @@ public:
     // What "&Visualizar" runs for a kind; tests put their own.
     using RotinaRelatorio = std::function<void(const QString& Tipo, const TSqlRelChamadas& Consulta)>;
     RotinaRelatorio Rotina;
+    // The program's routine: each kind's report or chart; other kinds nothing.
+    static void RotinaDoTipo(const QString& Tipo, const TSqlRelChamadas& Consulta);
     // Who asks (today, the user, the rights); the program's by default.
     std::function<TContextoRelChamadas()> Contexto;
 

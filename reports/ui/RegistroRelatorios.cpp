@@ -2,6 +2,8 @@
 #include "core/app/Servicos.h"
 #include "reports/ui/FrmRelChamParametros.h"
 #include "reports/ui/FrmRelPontosParametros.h"
+#include "reports/ui/FrmRelChamEventos.h"
+#include "reports/ui/FrmRelChamUsuario.h"
 #include "reports/ui/MostraRelatorios.h"
 #include "reports/PluginsRelatorio.h"
 
@@ -21,4 +23,7 @@ void RegistraServicosRelatorios()
     f.LiberaRelatorios = [] { LiberaRelatoriosDLL(); };
     f.Relatorios = [] { return RelatoriosPlugins(); };
     f.ExecutaRelatorio = [](int Indice, int Usuario) { ExecutaRelatorioPlugin(Indice, Usuario); };
+    f.MostraParametrosRelUsuarios = [](const QString& Tipo) { MostraParametrosRelUsuarios(Tipo); };
+    f.MostraParametrosRelEventos = [](const QString& Tipo) { MostraParametrosRelEventos(Tipo); };
+    f.MostraEstatisticaTags = [] { MostraEstatisticaTags(); };
 }

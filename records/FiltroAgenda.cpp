@@ -65,23 +65,24 @@ public:
 };
 }
 
+QString CondicaoLeitorAgenda(const TLeitorAgenda& leitor, bool somenteParticulares,
+                             const std::function<QString(const QVariant&)>& valor)
+{
+    const QString compartilhado = QStringLiteral("COALESCE(TIPO_CONTATO, FALSE) = FALSE");
+    // Private contacts belong to someone: nobody logged on, or a user without
+    // the right over private contacts, sees none.
+    if (!leitor.Logado || !leitor.Particulares)
+        return somenteParticulares ? QStringLiteral(" (1 = 0)") : QStringLiteral(" (%1 )").arg(compartilhado);
+    const QString u = valor(leitor.Codigo);
+    return somenteParticulares ? QStringLiteral(" (USUARIO_DONO = %1 AND TIPO_CONTATO = TRUE )").arg(u)
+                               : QStringLiteral(" (USUARIO_DONO = %1 OR %2 )").arg(u, compartilhado);
+}
+
 void MontaFiltroAgenda(const TRConfAgenda& f, const TLeitorAgenda& leitor, QString& Texto, QVariantMap& Valores)
 {
     Montagem m;
     m.indice = BuscaIndexadaAgenda();
-    const QString compartilhado = QStringLiteral("COALESCE(TIPO_CONTATO, FALSE) = FALSE");
-    if (!leitor.Logado) {
-        // Private contacts belong to someone: nobody logged on sees none.
-        m.texto = f.SomenteParticulares ? QStringLiteral(" (1 = 0)") : QStringLiteral(" (%1 )").arg(compartilhado);
-    } else if (leitor.Particulares) {
-        const QString u = m.valor(leitor.Codigo);
-        m.texto = f.SomenteParticulares
-            ? QStringLiteral(" (USUARIO_DONO = %1 AND TIPO_CONTATO = TRUE )").arg(u)
-            : QStringLiteral(" (USUARIO_DONO = %1 OR %2 )").arg(u, compartilhado);
-    } else {
-        // Without the right over private contacts, nobody's private contacts.
-        m.texto = f.SomenteParticulares ? QStringLiteral(" (1 = 0)") : QStringLiteral(" (%1 )").arg(compartilhado);
-    }
+    m.texto = CondicaoLeitorAgenda(leitor, f.SomenteParticulares, [&m](const QVariant& v) { return m.valor(v); });
 
     if (!f.TextoBusca.isEmpty()) {
         switch (f.CampoBusca) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 // Who reads the phone book: the logged-on user, if any, and whether that user
 // holds the right over private contacts (right 8, action 0).
@@ -11,6 +12,14 @@ struct TLeitorAgenda {
     qint32 Codigo = -1;
     bool Particulares = false;
 };
+
+// Which contacts a reader sees, as a condition over CONTATOS (beginning with
+// a blank): shared ones, and the reader's own private ones with the right
+// over private contacts; only those own private ones with SomenteParticulares.
+// Nobody logged on sees no private contact. Valor binds a value and answers
+// its placeholder.
+QString CondicaoLeitorAgenda(const TLeitorAgenda& Leitor, bool SomenteParticulares,
+                             const std::function<QString(const QVariant&)>& Valor);
 
 // The WHERE text (without the word WHERE, beginning with a blank, ending in
 // " ORDER BY NOME,EMPRESA") of a phone-book query over CONTATOS, with named

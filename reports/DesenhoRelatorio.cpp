@@ -106,6 +106,39 @@ void TDesenhoRelatorio::linhaCheia(const QString& texto, bool negrito)
     y_ += AlturaLinha;
 }
 
+void TDesenhoRelatorio::ficha(const QStringList& linhas, TPaginasRelatorio& paginas)
+{
+    const double largura = pagina_.width() - 2 * Margem;
+    const double corpo = pagina_.height() - 2 * Margem - AlturaRodape - AlturaCabecalho - 4;
+    const int quebra = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    // The height of each line is that of its tallest cell.
+    QList<double> alturas;
+    double total = 4;
+    for (int i = 0; i < linhas.size(); ++i) {
+        const QFontMetricsF m(fonteRelatorio(8, i == 0), p_->device());
+        const QStringList celulas = linhas[i].split(QLatin1Char('\t'));
+        const double w = largura / celulas.size() - 2;
+        double h = AlturaLinha;
+        for (const QString& t : celulas)
+            h = qMax(h, m.boundingRect(QRectF(0, 0, w, corpo), quebra, t).height());
+        alturas << qMin(h, corpo);
+        total += alturas.last();
+    }
+    // The record stays on one page when it fits in one; a longer one goes on line by line.
+    if (total <= corpo)
+        garante(total, paginas);
+    for (int i = 0; i < linhas.size(); ++i) {
+        garante(alturas[i], paginas);
+        p_->setFont(fonteRelatorio(8, i == 0));
+        const QStringList celulas = linhas[i].split(QLatin1Char('\t'));
+        const double w = largura / celulas.size();
+        for (int c = 0; c < celulas.size(); ++c)
+            p_->drawText(QRectF(Margem + c * w + 1, y_, w - 2, alturas[i]), quebra, celulas[c]);
+        y_ += alturas[i];
+    }
+    y_ += 4;
+}
+
 int TDesenhoRelatorio::Desenha(TFonteRelatorio& Fonte, TPaginasRelatorio& Paginas)
 {
     numero_ = 0;
@@ -167,6 +200,9 @@ int TDesenhoRelatorio::Desenha(TFonteRelatorio& Fonte, TPaginasRelatorio& Pagina
             for (const QString& t : item.Textos)
                 linhaCheia(t, item.Tipo == TParteRelatorio::Resumo);
             y_ += 2;
+            break;
+        case TParteRelatorio::Ficha:
+            ficha(item.Textos, Paginas);
             break;
         }
     }

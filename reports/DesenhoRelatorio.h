@@ -37,6 +37,7 @@ private:
     void iniciaPagina(TPaginasRelatorio& paginas);
     void terminaPagina();
     void linhaCheia(const QString& texto, bool negrito);
+    void ficha(const QStringList& linhas, TPaginasRelatorio& paginas);
     void garante(double altura, TPaginasRelatorio& paginas);
 
     const TLayoutRelatorio& layout_;

@@ -118,7 +118,7 @@ public:
             linha(i.Textos);
         else
             for (const QString& t : i.Textos)
-                linha({t});
+                linha(i.Tipo == TParteRelatorio::Ficha ? t.split(QLatin1Char('\t')) : QStringList{t});
     }
     void Fim() override { f_.Confirma(); }
 
@@ -158,6 +158,19 @@ public:
             for (int c = 0; c < colunas_; ++c)
                 s << "<td>" << i.Textos.value(c).toHtmlEscaped() << "</td>";
             s << "</tr>\n";
+            return;
+        }
+        if (i.Tipo == TParteRelatorio::Ficha) {
+            for (const QString& t : i.Textos) {
+                const QStringList celulas = t.split(QLatin1Char('\t'));
+                s << "<tr>";
+                for (int c = 0; c < celulas.size(); ++c) {
+                    const int resto = c + 1 == celulas.size() ? qMax(1, colunas_ - c) : 1;
+                    s << "<td" << (resto > 1 ? QStringLiteral(" colspan=\"%1\"").arg(resto) : QString()) << ">"
+                      << celulas[c].toHtmlEscaped() << "</td>";
+                }
+                s << "</tr>\n";
+            }
             return;
         }
         const char* marca = "th";
@@ -216,6 +229,11 @@ public:
     {
         if (i.Tipo == TParteRelatorio::Detalhe) {
             linha(i.Textos, false);
+            return;
+        }
+        if (i.Tipo == TParteRelatorio::Ficha) {
+            for (const QString& t : i.Textos)
+                f_.s() << "{\\pard " << rtf(t).replace(QLatin1Char('\t'), QStringLiteral("\\tab ")) << "\\par}\n";
             return;
         }
         for (const QString& t : i.Textos)
@@ -279,6 +297,15 @@ public:
             for (int c = 0; c < i.Textos.size(); ++c)
                 escreve(c, i.Textos[c], nullptr);
             ++linha_;
+            return;
+        }
+        if (i.Tipo == TParteRelatorio::Ficha) {
+            for (const QString& t : i.Textos) {
+                const QStringList celulas = t.split(QLatin1Char('\t'));
+                for (int c = 0; c < celulas.size(); ++c)
+                    escreve(c, celulas[c], nullptr);
+                ++linha_;
+            }
             return;
         }
         for (const QString& t : i.Textos) {

@@ -5,9 +5,11 @@
 
 // One piece of a report as its data yields it, in print order. A detail row
 // holds one text per column; the other kinds hold lines that run the width
-// of the page.
+// of the page. A record (Ficha) is a detail band of several lines kept on one
+// page, its first line in bold; a line's cells are separated by '\t' and
+// share the width equally, each wrapping inside its own share.
 struct TParteRelatorio {
-    enum Tipo { Detalhe, CabecalhoGrupo, RodapeGrupo, Resumo };
+    enum Tipo { Detalhe, CabecalhoGrupo, RodapeGrupo, Resumo, Ficha };
     Tipo Tipo = Detalhe;
     QStringList Textos;
     // A detail row's background on paper; invalid: none.

@@ -40,6 +40,8 @@ struct TServicosTarifacao {
     std::function<void(const QString& Tipo)> MostraParametrosRelEventos;
     std::function<void(const QString& Tipo)> MostraParametrosRelUsuarios;
     std::function<void(const QString& Tipo)> MostraParametrosRelContatos;
+    // The contact-report dialog for the attendance chart.
+    std::function<void(const QString& Tipo)> MostraParametrosGrafAtendimentos;
     std::function<void(const QString& Tipo)> MostraParametrosRelPontos;
     // The billing list of the billing window: its condition, order and
     // complete SELECT, with the values bound under their placeholders.
@@ -48,6 +50,10 @@ struct TServicosTarifacao {
     // One user's time sheet under the time-clock window's filter.
     std::function<void(const TRConfPontos& Filtro)> ImprimePontosUsuario;
     std::function<void()> MostraEstatisticaTags;
+    // The contact editor's "&Imprimir": the contacts it browses, or one
+    // contact's attendances.
+    std::function<void()> MostraRelContDados;
+    std::function<void(qint32 Contato)> MostraRelContAtendimento;
 
     // Reloads after another station changed a row (each re-sorts its list).
     std::function<void(int Codigo)> AtualizaTarifa;

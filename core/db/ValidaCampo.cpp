@@ -1,4 +1,5 @@
 #include "core/db/ValidaCampo.h"
+#include "core/db/DataHoraCampo.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
@@ -78,6 +79,24 @@ bool hora(const QString& s, QTime& t)
 }
 
 } // namespace
+
+QDate LeDataCampo(const QString& Texto)
+{
+    QString mensagem, valor = Texto.trimmed();
+    QDate d;
+    if (valor.isEmpty() || !ValidaCampo(QString(), mensagem, valor, 1, 0, false) || !data(valor, d))
+        return {};
+    return d;
+}
+
+QTime LeHoraCampo(const QString& Texto)
+{
+    QString mensagem, valor = Texto.trimmed();
+    QTime t;
+    if (valor.isEmpty() || !ValidaCampo(QString(), mensagem, valor, 2, 0, false) || !hora(valor, t))
+        return {};
+    return t;
+}
 
 void DefineConversorRamal(std::function<int(const QString&)> RamalFisico)
 {

@@ -4,6 +4,8 @@
 #include "reports/ui/FrmRelPontosParametros.h"
 #include "reports/ui/FrmRelChamEventos.h"
 #include "reports/ui/FrmRelChamUsuario.h"
+#include "reports/ui/FrmRelParamContato.h"
+#include "reports/ui/MostraRelContatos.h"
 #include "reports/ui/MostraRelatorios.h"
 #include "reports/PluginsRelatorio.h"
 
@@ -26,4 +28,8 @@ void RegistraServicosRelatorios()
     f.MostraParametrosRelUsuarios = [](const QString& Tipo) { MostraParametrosRelUsuarios(Tipo); };
     f.MostraParametrosRelEventos = [](const QString& Tipo) { MostraParametrosRelEventos(Tipo); };
     f.MostraEstatisticaTags = [] { MostraEstatisticaTags(); };
+    f.MostraParametrosRelContatos = [](const QString& Tipo) { MostraParametrosRelContatos(Tipo); };
+    f.MostraParametrosGrafAtendimentos = [](const QString& Tipo) { MostraParametrosRelContatos(Tipo); };
+    f.MostraRelContDados = [] { MostraRelContDados(); };
+    f.MostraRelContAtendimento = [](qint32 Contato) { MostraRelContAtendimento(Contato); };
 }

@@ -506,7 +506,7 @@ void TfrmVEK::montaMenus()
     relatorio(graficos, QStringLiteral("menuGrafEventos"), QStringLiteral("&Eventos"), f.MostraParametrosRelEventos,
               QStringLiteral("GrafEventos"));
     relatorio(graficos, QStringLiteral("menuGrafAtendimentos"), QStringLiteral("Atend&imentos"),
-              f.MostraParametrosRelContatos, QStringLiteral("GrafAtendimentos"));
+              f.MostraParametrosGrafAtendimentos, QStringLiteral("GrafAtendimentos"));
     QMenu* tarifacao = menuRelatorios->addMenu(QStringLiteral("Tarifação"));
     relatorio(tarifacao, QStringLiteral("menuRelTarifacao"), QStringLiteral("Tarifação &Geral"),
               f.MostraParametrosRelChamadas, QStringLiteral("Tarifação"));

@@ -355,10 +355,12 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     btSalvar = new QPushButton(QStringLiteral("&Salvar"));
     btCancelar = new QPushButton(QStringLiteral("&Cancelar"));
     auto* btDiscar = new QPushButton(QStringLiteral("&Discar"));
+    auto* btImprimir = new QPushButton(QStringLiteral("&Imprimir"));
+    btImprimir->setObjectName(QStringLiteral("btImprimir"));
     auto* btLocalizar = new QPushButton(QStringLiteral("Localizar..."));
     auto* btSair = new QPushButton(QStringLiteral("Sai&r"));
     for (QWidget* w : std::initializer_list<QWidget*>{btAnterior, lbPosicao, btProximo, btNovo, btApagar, btSalvar,
-                                                      btCancelar, btDiscar, btLocalizar, btSair})
+                                                      btCancelar, btDiscar, btImprimir, btLocalizar, btSair})
         botoes->addWidget(w);
     btSalvar->setEnabled(false);
     btCancelar->setEnabled(false);
@@ -374,6 +376,17 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(btDiscar, &QPushButton::clicked, this, [this] {
         guard(QStringLiteral("Erro ao discar numero do contato agenda.\r\nErro: "),
               [this] { DiscaContato(ficha_.Codigo()); });
+    });
+    // The reports are there only when the program has them.
+    btImprimir->setEnabled(bool(Servicos().Tarifacao.MostraRelContDados));
+    connect(btImprimir, &QPushButton::clicked, this, [this] {
+        guard(QStringLiteral("Erro ao Visualizar o Relatório de Dados.\r\nErro:"), [this] {
+            const TServicosTarifacao& f = Servicos().Tarifacao;
+            if (paginas->currentIndex() == 0 && f.MostraRelContDados)
+                f.MostraRelContDados();
+            else if (paginas->currentIndex() != 0 && f.MostraRelContAtendimento)
+                f.MostraRelContAtendimento(ficha_.Codigo());
+        });
     });
     connect(btLocalizar, &QPushButton::clicked, this, [this] {
         MostraAgendaLocalizar([this](qint32 codigo) {

@@ -1,4 +1,5 @@
 #include "reports/ui/FrmRelChamEventos.h"
+#include "reports/ui/BotoesParametros.h"
 #include "core/app/Ajuda.h"
 #include "core/db/ValidaCampo.h"
 #include "core/state/Vek.h"
@@ -103,15 +104,13 @@ TfrmRelChamEventos::TfrmRelChamEventos(const QString& Tipo, TRConfEventos& Filtr
     le->addLayout(autorizado, 3, 0);
     le->addWidget(leAutorizado, 3, 1);
 
-    btnVisualizar = new QPushButton(QStringLiteral("&Visualizar"), this);
-    btnLimpar = new QPushButton(QStringLiteral("&Limpar"), this);
-    btnAjuda = new QPushButton(QStringLiteral("&Ajuda"), this);
-    btnSair = new QPushButton(QStringLiteral("Sai&r"), this);
-    btnVisualizar->setDefault(true);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
-    for (QPushButton* b : {btnVisualizar, btnLimpar, btnAjuda, btnSair})
-        botoes->addWidget(b);
+    const TBotoesParametros b = CriaBotoesParametros(this, botoes);
+    btnVisualizar = b.Visualizar;
+    btnLimpar = b.Limpar;
+    btnAjuda = b.Ajuda;
+    btnSair = b.Sair;
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(periodo);
     principal->addWidget(ordem);

@@ -1,4 +1,5 @@
 #include "reports/ui/FrmRelChamParametros.h"
+#include "reports/ui/BotoesParametros.h"
 #include "core/app/Ajuda.h"
 #include "core/db/BancoDados.h"
 #include "core/db/ValidaCampo.h"
@@ -164,12 +165,6 @@ TfrmRelChamParametros::TfrmRelChamParametros(QWidget* parent) : QDialog(parent)
 
     ckbNomes = caixa("ckbNomes", "Mostrar Nomes");
 
-    btnVisualizar = new QPushButton(QStringLiteral("&Visualizar"), this);
-    btnLimpar = new QPushButton(QStringLiteral("&Limpar"), this);
-    btnAjuda = new QPushButton(QStringLiteral("&Ajuda"), this);
-    btnSair = new QPushButton(QStringLiteral("Sai&r"), this);
-    btnVisualizar->setDefault(true);
-
     auto* grade = new QGridLayout;
     grade->addWidget(exibir, 0, 0);
     grade->addWidget(tipos, 0, 1);
@@ -180,8 +175,11 @@ TfrmRelChamParametros::TfrmRelChamParametros(QWidget* parent) : QDialog(parent)
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(ckbNomes);
     botoes->addStretch();
-    for (QPushButton* b : {btnVisualizar, btnLimpar, btnAjuda, btnSair})
-        botoes->addWidget(b);
+    const TBotoesParametros b = CriaBotoesParametros(this, botoes);
+    btnVisualizar = b.Visualizar;
+    btnLimpar = b.Limpar;
+    btnAjuda = b.Ajuda;
+    btnSair = b.Sair;
     auto* principal = new QVBoxLayout(this);
     principal->addLayout(grade);
     principal->addLayout(botoes);

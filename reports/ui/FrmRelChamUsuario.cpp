@@ -1,4 +1,5 @@
 #include "reports/ui/FrmRelChamUsuario.h"
+#include "reports/ui/BotoesParametros.h"
 #include "core/app/Ajuda.h"
 #include "core/db/BancoDados.h"
 #include "core/state/Vek.h"
@@ -31,14 +32,12 @@ TfrmRelChamUsuario::TfrmRelChamUsuario(const QString& Tipo, QWidget* parent) : Q
     ckbOperador = caixa("ckbOperador", "Operador");
     ckbConsulta = caixa("ckbConsulta", "Consulta");
     ckbNenhum = caixa("ckbNenhum", "Nenhum");
-    btnVisualizar = new QPushButton(QStringLiteral("&Visualizar"), this);
-    btnLimpar = new QPushButton(QStringLiteral("&Limpar"), this);
-    btnAjuda = new QPushButton(QStringLiteral("&Ajuda"), this);
-    btnSair = new QPushButton(QStringLiteral("Sai&r"), this);
-    btnVisualizar->setDefault(true);
     auto* botoes = new QVBoxLayout;
-    for (QPushButton* b : {btnVisualizar, btnLimpar, btnAjuda, btnSair})
-        botoes->addWidget(b);
+    const TBotoesParametros b = CriaBotoesParametros(this, botoes);
+    btnVisualizar = b.Visualizar;
+    btnLimpar = b.Limpar;
+    btnAjuda = b.Ajuda;
+    btnSair = b.Sair;
     botoes->addStretch();
     auto* principal = new QHBoxLayout(this);
     principal->addWidget(grupo);

@@ -1,4 +1,5 @@
 #include "reports/ui/FrmRelParamContato.h"
+#include "reports/ui/BotoesParametros.h"
 #include "core/app/Ajuda.h"
 #include "core/db/BancoDados.h"
 #include "core/db/ValidaCampo.h"
@@ -170,15 +171,13 @@ TfrmRelParamContato::TfrmRelParamContato(QWidget* parent) : QDialog(parent)
     lg->addWidget(rotulo("Campo:"));
     lg->addWidget(cmbCampo, 1);
 
-    btnVisualizar = new QPushButton(QStringLiteral("&Visualizar"), this);
-    btnLimpar = new QPushButton(QStringLiteral("&Limpar"), this);
-    btnAjuda = new QPushButton(QStringLiteral("&Ajuda"), this);
-    btnSair = new QPushButton(QStringLiteral("Sai&r"), this);
-    btnVisualizar->setDefault(true);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
-    for (QPushButton* b : {btnVisualizar, btnLimpar, btnAjuda, btnSair})
-        botoes->addWidget(b);
+    const TBotoesParametros b = CriaBotoesParametros(this, botoes);
+    btnVisualizar = b.Visualizar;
+    btnLimpar = b.Limpar;
+    btnAjuda = b.Ajuda;
+    btnSair = b.Sair;
 
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(contatos);

@@ -1,4 +1,5 @@
 #include "reports/ui/FrmRelPontosParametros.h"
+#include "reports/ui/BotoesParametros.h"
 #include "core/state/Vek.h"
 #include "core/users/Permissoes.h"
 #include "platform/Clock.h"
@@ -35,15 +36,13 @@ TfrmRelPontosParametros::TfrmRelPontosParametros(const QString& Tipo, QWidget* p
     Filtros = new TFiltrosPonto(this);
     Filtros->rbtnMes->setChecked(true);
 
-    btnVisualizar = new QPushButton(QStringLiteral("&Visualizar"), this);
-    btnLimpar = new QPushButton(QStringLiteral("&Limpar"), this);
-    btnAjuda = new QPushButton(QStringLiteral("&Ajuda"), this);
-    btnSair = new QPushButton(QStringLiteral("Sai&r"), this);
-    btnVisualizar->setDefault(true);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
-    for (QPushButton* b : {btnVisualizar, btnLimpar, btnAjuda, btnSair})
-        botoes->addWidget(b);
+    const TBotoesParametros b = CriaBotoesParametros(this, botoes);
+    btnVisualizar = b.Visualizar;
+    btnLimpar = b.Limpar;
+    btnAjuda = b.Ajuda;
+    btnSair = b.Sair;
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(Filtros);
     principal->addLayout(botoes);

@@ -1,5 +1,6 @@
 #include "records/contacts/ModeloAgenda.h"
 
+#include "core/db/BancoDados.h"
 #include "core/db/ContagemParalela.h"
 #include "core/db/XQuery.h"
 #include "platform/VekError.h"
@@ -29,6 +30,12 @@ void TModeloAgenda::Lista(const TRConfAgenda& filtro, const TLeitorAgenda& leito
         QString onde;
         MontaFiltroAgenda(filtro, leitor, onde, valores_);
         onde_ = onde.endsWith(OrdemAgenda) ? onde.chopped(OrdemAgenda.size()) : onde;
+        // On PostgreSQL a search of three letters or more reads its rows
+        // through the trigram indexes and sorts them: walking the name index
+        // in order would read most of the table first when the matches sort late.
+        ordem_ = MotorDaConexao() == MotorBanco::PostgreSQL && filtro.TextoBusca.trimmed().size() >= 3
+                     ? QStringLiteral(" ORDER BY NOME||'',EMPRESA")
+                     : OrdemAgenda;
         // One row past the page tells whether there are more.
         linhas_ = lePagina(0, TamanhoPagina + 1);
         fim_ = linhas_.size() <= TamanhoPagina;
@@ -67,7 +74,7 @@ void TModeloAgenda::recebeTotal(int geracao, int total)
 QList<TLinhaAgenda> TModeloAgenda::lePagina(int inicio, int quantas) const
 {
     TXQuery q(QStringLiteral("SELECT CODIGO,NOME,TEL_PRINCIPAL,EMPRESA FROM CONTATOS WHERE") + onde_
-              + OrdemAgenda + QStringLiteral(",CODIGO LIMIT :limite_agenda OFFSET :inicio_agenda"));
+              + ordem_ + QStringLiteral(",CODIGO LIMIT :limite_agenda OFFSET :inicio_agenda"));
     LigaValoresAgenda(q, valores_);
     q.bind(QStringLiteral("limite_agenda"), quantas).bind(QStringLiteral("inicio_agenda"), inicio);
     QList<TLinhaAgenda> linhas;

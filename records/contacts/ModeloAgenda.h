@@ -58,6 +58,7 @@ private:
     QList<TLinhaAgenda> lePagina(int Inicio, int Quantas) const;
 
     QString onde_;
+    QString ordem_;
     QVariantMap valores_;
     QList<TLinhaAgenda> linhas_;
     int total_ = 0;

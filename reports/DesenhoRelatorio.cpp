@@ -1,4 +1,5 @@
 #include "reports/DesenhoRelatorio.h"
+#include "reports/LinhaGlifos.h"
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
@@ -153,6 +154,7 @@ int TDesenhoRelatorio::Desenha(TFonteRelatorio& Fonte, TPaginasRelatorio& Pagina
         p_->restore();
     }
     const QFont normal = fonteRelatorio(layout_.TamanhoFonte);
+    TLinhaGlifos linha(normal);
     TParteRelatorio item;
     while (Fonte.Proximo(item)) {
         switch (item.Tipo) {
@@ -162,25 +164,11 @@ int TDesenhoRelatorio::Desenha(TFonteRelatorio& Fonte, TPaginasRelatorio& Pagina
             if (item.Fundo.isValid())
                 p.fillRect(QRectF(Margem, y_, pagina_.width() - 2 * Margem, AlturaLinha), item.Fundo);
             p.setFont(normal);
-            // Measured once per device: a metrics object per row costs more than the row.
-            if (!metricas_ || dispositivoMetricas_ != p.device()) {
-                metricas_ = std::make_unique<QFontMetricsF>(normal, p.device());
-                dispositivoMetricas_ = p.device();
-                larguras_.clear();
-            }
-            const QFontMetricsF& m = *metricas_;
-            for (int i = 0; i < xs_.size() - 1 && i < item.Textos.size(); ++i) {
-                const double w = xs_[i + 1] - xs_[i] - 2;
-                const QString& t = item.Textos[i];
-                auto largura = larguras_.constFind(t);
-                if (largura == larguras_.cend()) {
-                    if (larguras_.size() > 50000)
-                        larguras_.clear();
-                    largura = larguras_.insert(t, m.horizontalAdvance(t));
-                }
-                p.drawText(QRectF(xs_[i] + 1, y_, w, AlturaLinha), layout_.Colunas[i].Alinhamento | Qt::AlignVCenter,
-                           *largura > w ? m.elidedText(t, Qt::ElideRight, w) : t);
-            }
+            linha.Inicia(p);
+            for (int i = 0; i < xs_.size() - 1 && i < item.Textos.size(); ++i)
+                linha.Celula(QRectF(xs_[i] + 1, y_, xs_[i + 1] - xs_[i] - 2, AlturaLinha), layout_.Colunas[i].Alinhamento,
+                             item.Textos[i]);
+            linha.Termina();
             y_ += AlturaLinha;
             break;
         }

@@ -2,9 +2,6 @@
 #include "reports/ItemRelatorio.h"
 #include "reports/LayoutRelatorio.h"
 #include <QDateTime>
-#include <QFontMetricsF>
-#include <QHash>
-#include <memory>
 #include <QImage>
 #include <QPageSize>
 #include <QSizeF>
@@ -46,10 +43,6 @@ private:
     QSizeF pagina_;
     QList<double> xs_;            // left edge of each column, then the right edge
     QPainter* p_ = nullptr;
-    std::unique_ptr<QFontMetricsF> metricas_;
-    const QPaintDevice* dispositivoMetricas_ = nullptr;
-    // Widths of the cells' texts already measured: most repeat row after row.
-    QHash<QString, double> larguras_;
     double y_ = 0;
     int numero_ = 0;
 };

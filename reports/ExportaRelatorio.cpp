@@ -3,6 +3,7 @@
 #include "reports/DesenhoRelatorio.h"
 #include "reports/PaginasRelatorio.h"
 #include "platform/VekError.h"
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -345,6 +346,22 @@ private:
     qint64 linha_ = 0;
 };
 
+// A recorded page as an SVG picture, its texts kept as text.
+bool gravaSvg(const QPicture& p, const QSizeF& pagina, const QString& titulo, QIODevice& saida)
+{
+    QSvgGenerator svg;
+    svg.setOutputDevice(&saida);
+    svg.setSize(pagina.toSize());
+    svg.setViewBox(QRectF(QPointF(0, 0), pagina));
+    svg.setResolution(72);
+    svg.setTitle(titulo);
+    QPainter painter;
+    if (!painter.begin(&svg))
+        return false;
+    TocaPagina(p, pagina, painter, QRectF(QPointF(0, 0), pagina));
+    return painter.end();
+}
+
 QString nomePagina(const QString& arquivo, int numero)
 {
     if (numero == 1)
@@ -413,23 +430,42 @@ int exportaPaginas(const TRelatorio& r, TFormatoExportacao formato, const QStrin
             if (!imagem.save(nome, "PNG"))
                 throw VekError(falhaGravacao(nome, QStringLiteral("A figura não pôde ser gravada.")));
         } else {
-            QSvgGenerator svg;
-            svg.setFileName(nome);
-            svg.setSize(pagina.toSize());
-            svg.setViewBox(QRectF(QPointF(0, 0), pagina));
-            svg.setResolution(72);
-            svg.setTitle(r.Layout.Titulo);
-            QPainter painter;
-            if (!painter.begin(&svg))
+            QFile arquivoSvg(nome);
+            if (!arquivoSvg.open(QIODevice::WriteOnly) || !gravaSvg(p, pagina, r.Layout.Titulo, arquivoSvg))
                 throw VekError(falhaGravacao(nome, QStringLiteral("A figura não pôde ser gravada.")));
-            TocaPagina(p, pagina, painter, QRectF(QPointF(0, 0), pagina));
-            painter.end();
         }
     });
     return desenho.Desenha(*fonte, destino);
 }
 
 } // namespace
+
+QList<TInfoFormato> FormatosDoRelatorioSalvo()
+{
+    return {{TFormatoExportacao::Relatorio, QStringLiteral("Relatório VEK (*.qrp)"), QStringLiteral("qrp")},
+            {TFormatoExportacao::Html, QStringLiteral("Página HTML (*.html)"), QStringLiteral("html")}};
+}
+
+void ExportaPaginasHtml(TLePaginas& Paginas, const QString& Arquivo)
+{
+    TArquivoTexto html(Arquivo);
+    QTextStream& s = html.s();
+    s << "<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\"/><title>"
+      << Paginas.Titulo().toHtmlEscaped()
+      << "</title>\n<style>body{background:#888;margin:0}svg{display:block;margin:12px auto;background:#fff}</style>"
+         "</head>\n<body>\n";
+    for (int i = 0; i < Paginas.Paginas(); ++i) {
+        QBuffer svg;
+        svg.open(QIODevice::WriteOnly);
+        if (!gravaSvg(Paginas.Le(i), Paginas.Pagina(), Paginas.Titulo(), svg))
+            throw VekError(falhaGravacao(Arquivo, QStringLiteral("A página %1 não pôde ser convertida.").arg(i + 1)));
+        // The picture goes inside the page without its XML declaration.
+        const QByteArray& b = svg.data();
+        s << QString::fromUtf8(b.mid(qMax(qsizetype(0), b.indexOf("<svg")))) << "\n";
+    }
+    s << "</body></html>\n";
+    html.Confirma();
+}
 
 QList<TInfoFormato> FormatosDoLayout(TExportacoes Conjunto)
 {

@@ -19,6 +19,13 @@ struct TInfoFormato {
 // report first.
 QList<TInfoFormato> FormatosDoLayout(TExportacoes Conjunto);
 
+// What a saved report (its pages, not its rows) can be saved as: the file
+// itself and a web page of its pages.
+QList<TInfoFormato> FormatosDoRelatorioSalvo();
+class TLePaginas;
+// The pages as one HTML page, each an SVG picture whose texts stay text.
+void ExportaPaginasHtml(TLePaginas& Paginas, const QString& Arquivo);
+
 // Answers the page count for paged formats, 0 for data formats. Pictures
 // (PNG, SVG) go one file a page: the first as named, the next ones with
 // "-2", "-3" ... before the extension.

@@ -6,9 +6,9 @@
 #include "terminal/Chamadas.h"
 
 #include <benchmark/benchmark.h>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
 namespace {
 
@@ -34,6 +34,13 @@ public:
         t.commit();
     }
     ~BancoCemMil() { FechaBanco(); }
+    // A fresh connection, as a report started from the program meets it: the
+    // rows stored above are not in its cache.
+    void reabre()
+    {
+        FechaBanco();
+        AbreBanco(dir_.path(), ConfigBanco{});
+    }
     const QTemporaryDir& dir() const { return dir_; }
 
 private:
@@ -45,6 +52,27 @@ BancoCemMil& bancoCemMil()
 {
     static BancoCemMil banco;
     return banco;
+}
+
+// A line of /proc/self/status, in MB (0 where the system has none).
+double memoriaMB(const char* campo)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& linha : status.readAll().split('\n'))
+        if (linha.startsWith(campo))
+            return linha.mid(qstrlen(campo)).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Starts the peak of resident memory again from what is resident now, so the
+// building of the database does not count.
+void zeraPicoMemoria()
+{
+    QFile limpa(QStringLiteral("/proc/self/clear_refs"));
+    if (limpa.open(QIODevice::WriteOnly))
+        limpa.write("5");
 }
 
 TNomesRelatorio nomes()
@@ -61,19 +89,22 @@ TNomesRelatorio nomes()
 
 void relatorioParaArquivo(benchmark::State& state, TFormatoExportacao formato, const char* nome)
 {
-    const BancoCemMil& banco = bancoCemMil();
+    BancoCemMil& banco = bancoCemMil();
+    banco.reabre();
     TSqlRelChamadas c;
     c.Condicao = QStringLiteral(" (1 = 1)");
     c.Ordem = QStringLiteral(" ORDER BY DATA DESC,HORA DESC");
     const TRelatorio r = RelChamadas(c, nomes());
     const QString arquivo = banco.dir().filePath(QString::fromLatin1(nome));
     int paginas = 0;
+    const double antes = memoriaMB("VmRSS:");
+    zeraPicoMemoria();
     for (auto _ : state)
         paginas = ExportaRelatorio(r, formato, arquivo, QDateTime::currentDateTime());
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
     state.counters["paginas"] = paginas;
-    state.counters["pico_rss_MB"] = double(uso.ru_maxrss) / 1024.0;
+    // The peak while the report ran, and how much of it the report added.
+    state.counters["pico_rss_MB"] = memoriaMB("VmHWM:");
+    state.counters["acrescimo_MB"] = memoriaMB("VmHWM:") - antes;
     state.counters["arquivo_MB"] = double(QFileInfo(arquivo).size()) / (1024.0 * 1024.0);
 }
 
@@ -87,7 +118,7 @@ BENCHMARK(BM_ListaChamadas100milPdf)->Unit(benchmark::kSecond)->Iterations(1);
 // the report costs before any drawing.
 void BM_ListaChamadas100milSoDados(benchmark::State& state)
 {
-    bancoCemMil();
+    bancoCemMil().reabre();
     TSqlRelChamadas c;
     c.Condicao = QStringLiteral(" (1 = 1)");
     c.Ordem = QStringLiteral(" ORDER BY DATA DESC,HORA DESC");

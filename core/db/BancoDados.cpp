@@ -68,6 +68,10 @@ void configuraSessao(const ConfigBanco& config, const QString& conexao)
         if (modo.compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
             throw VekError(QStringLiteral("O banco de dados não aceitou o modo WAL (modo atual: %1).").arg(modo));
         TXQuery(QStringLiteral("PRAGMA synchronous=FULL"), conexao).exec();
+        // A report walks the call log in date order, reading the rows in no
+        // order of their own: with the default 2 MB cache most rows cost a
+        // read of the file. The cache grows only as pages are read.
+        TXQuery(QStringLiteral("PRAGMA cache_size=-65536"), conexao).exec();
         return;
     }
     if (!config.Esquema.isEmpty()) {

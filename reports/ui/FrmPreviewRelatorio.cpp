@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -198,9 +199,12 @@ void TfrmPreviewRelatorio::SalvaComo(const QString& Arquivo, TFormatoExportacao 
             throw VekError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(Arquivo));
         return;
     }
-    if (!relatorio_)
-        throw VekError(QStringLiteral("Um relatório salvo só pode ser salvo como relatório."));
-    ExportaRelatorio(*relatorio_, Formato, Arquivo, QDateTime::currentDateTime());
+    if (relatorio_)
+        ExportaRelatorio(*relatorio_, Formato, Arquivo, QDateTime::currentDateTime());
+    else if (Formato == TFormatoExportacao::Html)
+        ExportaPaginasHtml(*paginas_, Arquivo);
+    else
+        throw VekError(QStringLiteral("Um relatório salvo só pode ser salvo como relatório ou página HTML."));
 }
 
 void TfrmPreviewRelatorio::Imprime(QPagedPaintDevice& Dispositivo)
@@ -211,7 +215,7 @@ void TfrmPreviewRelatorio::Imprime(QPagedPaintDevice& Dispositivo)
 void TfrmPreviewRelatorio::salvar()
 {
     const QList<TInfoFormato> formatos =
-        FormatosDoLayout(relatorio_ ? relatorio_->Layout.Exportacoes : TExportacoes::Nenhuma);
+        relatorio_ ? FormatosDoLayout(relatorio_->Layout.Exportacoes) : FormatosDoRelatorioSalvo();
     QStringList filtros;
     for (const TInfoFormato& f : formatos)
         filtros << f.Filtro;
@@ -245,9 +249,18 @@ void TfrmPreviewRelatorio::imprimir()
     });
 }
 
+int TfrmPreviewRelatorio::ExecMaximizado()
+{
+    // The screen's free area first: without a window manager to maximise
+    // it, the preview would open at its small default size.
+    if (const QScreen* tela = screen())
+        setGeometry(tela->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
+    return exec();
+}
+
 void MostraPreviewRelatorio(const TRelatorio& Relatorio)
 {
     TfrmPreviewRelatorio preview(Relatorio);
-    preview.setWindowState(Qt::WindowMaximized);
-    preview.exec();
+    preview.ExecMaximizado();
 }

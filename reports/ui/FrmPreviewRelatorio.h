@@ -37,6 +37,8 @@ public:
     // Saving and printing without their dialogs (the buttons ask first).
     void SalvaComo(const QString& Arquivo, TFormatoExportacao Formato);
     void Imprime(QPagedPaintDevice& Dispositivo);
+    // Shows the preview modally over the whole screen.
+    int ExecMaximizado();
 
     QToolButton* btnPrimeira;
     QToolButton* btnAnterior;

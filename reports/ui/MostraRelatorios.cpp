@@ -74,8 +74,7 @@ void AbreArquivoRelatorio(const QString& Arquivo, bool Imprimir)
             preview.Imprime(impressora);
         return;
     }
-    preview.setWindowState(Qt::WindowMaximized);
-    preview.exec();
+    preview.ExecMaximizado();
 }
 
 void MostraVisualizadorRelatorios()

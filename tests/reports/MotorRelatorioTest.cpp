@@ -64,6 +64,26 @@ qint64 escuros(const QImage& a)
     return n;
 }
 
+// The words of a PDF's first page with their boxes in points (the last box
+// where a word repeats).
+QMap<QString, QRectF> PalavrasPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    QMap<QString, QRectF> palavras;
+    QXmlStreamReader xml(p.readAllStandardOutput());
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("word")) {
+            const QXmlStreamAttributes a = xml.attributes();
+            const QPointF de(a.value("xMin").toDouble(), a.value("yMin").toDouble());
+            const QPointF ate(a.value("xMax").toDouble(), a.value("yMax").toDouble());
+            palavras[xml.readElementText()] = QRectF(de, ate);
+        }
+    return palavras;
+}
+
 QString arquivo(const QTemporaryDir& d, const char* nome)
 {
     return d.filePath(QString::fromLatin1(nome));
@@ -262,6 +282,103 @@ TEST(MotorRelatorio, RelatorioSalvoReabreIgualPaginaAPagina)
     // The two rasterisers smooth text apart: compare the pages blurred. A
     // blank or shifted page differs by about as much as its ink.
     EXPECT_LT(desvio(impressa, direto[1]), 0.35);
+}
+
+// A saved report has its pages, not its rows: its web page holds each page
+// as a picture whose texts can still be read and found.
+TEST(MotorRelatorio, RelatorioSalvoViraPaginaHtml)
+{
+    QTemporaryDir d;
+    const QString salvo = arquivo(d, "r.qrp");
+    const int paginas = ExportaRelatorio(relatorioDeTeste(), TFormatoExportacao::Relatorio, salvo, ImpressaoMotor);
+    TLePaginas le(salvo);
+    const QString html = arquivo(d, "r.html");
+    ExportaPaginasHtml(le, html);
+
+    QFile f(html);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    int svgs = 0;
+    QString titulo, textos;
+    while (!xml.atEnd()) {
+        const auto t = xml.readNext();
+        if (t == QXmlStreamReader::StartElement && xml.name() == QLatin1String("svg"))
+            ++svgs;
+        else if (t == QXmlStreamReader::StartElement && xml.name() == QLatin1String("title") && titulo.isEmpty())
+            titulo = xml.readElementText();
+        else if (t == QXmlStreamReader::Characters)
+            textos += xml.text().toString() + QLatin1Char(' ');
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(svgs, paginas);
+    EXPECT_EQ(titulo, "Relatório de Teste");
+    EXPECT_TRUE(textos.contains(QStringLiteral("Pagina - %1").arg(paginas)));
+    EXPECT_TRUE(textos.contains("Total : 130 linhas"));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Ação, \"130\" <b>")));
+
+    // A page that cannot be written leaves no file behind.
+    EXPECT_THROW(ExportaPaginasHtml(le, arquivo(d, "nao-existe/r.html")), VekError);
+    EXPECT_FALSE(QFile::exists(arquivo(d, "nao-existe/r.html")));
+}
+
+// A PDF page, whose rows go out as runs of glyphs, looks as the same page
+// drawn cell by cell as text: alignment, the cut "…", accents, a
+// right-to-left text and a coloured row.
+TEST(MotorRelatorio, PdfDesenhaAsLinhasComoAFigura)
+{
+    QTemporaryDir d;
+    TRelatorio r;
+    r.Layout.Titulo = QStringLiteral("Linhas");
+    r.Layout.Colunas = {{"Esq", 10, Qt::AlignLeft}, {"Centro", 10, Qt::AlignHCenter}, {"Dir", 10, Qt::AlignRight}};
+    r.AbreFonte = [] {
+        QList<TParteRelatorio> itens;
+        for (int i = 0; i < 40; ++i) {
+            TParteRelatorio linha{TParteRelatorio::Detalhe,
+                                 {i % 3 ? QStringLiteral("Conceição %1").arg(i) : QStringLiteral("שלום עולם %1").arg(i),
+                                  QString::number(i * 37),
+                                  i % 4 ? QStringLiteral("%1,00").arg(i)
+                                        : QStringLiteral("um texto longo demais para a coluna da direita %1").arg(i)}};
+            if (i % 5 == 0)
+                linha.Fundo = QColor(220, 220, 220);
+            itens << linha;
+        }
+        return std::unique_ptr<TFonteRelatorio>(new TFonteLista(itens));
+    };
+    QImage figura;
+    TDesenhoRelatorio desenho(r.Layout, ImpressaoMotor);
+    const auto fonte = r.AbreFonte();
+    TPaginasFiguras figuras([&](const QPicture& p) {
+        figura = QImage(595, 842, QImage::Format_RGB32);
+        figura.fill(Qt::white);
+        QPainter painter(&figura);
+        TocaPagina(p, QSizeF(595, 842), painter, QRectF(0, 0, 595, 842));
+    });
+    ASSERT_EQ(desenho.Desenha(*fonte, figuras), 1);
+
+    const QString pdf = arquivo(d, "linhas.pdf");
+    ASSERT_EQ(ExportaRelatorio(r, TFormatoExportacao::Pdf, pdf, ImpressaoMotor), 1);
+    executa("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, arquivo(d, "linhas")});
+    const QImage impressa = QImage(arquivo(d, "linhas.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(impressa.size(), figura.size());
+    EXPECT_LT(desvio(impressa, figura), 0.35);
+    // The columns split the 539 points between the margins in three; each
+    // cell keeps a point clear on either side.
+    const QMap<QString, QRectF> palavras = PalavrasPdf(pdf);
+    const double borda[] = {28, 28 + 539.0 / 3, 28 + 2 * 539.0 / 3, 567};
+    ASSERT_TRUE(palavras.contains("Conceição") && palavras.contains("1443") && palavras.contains("39,00"));
+    EXPECT_NEAR(palavras["Conceição"].left(), borda[0] + 1, 0.5);
+    EXPECT_NEAR(palavras["1443"].center().x(), (borda[1] + borda[2]) / 2, 0.5);
+    EXPECT_NEAR(palavras["39,00"].right(), borda[3] - 1, 0.5);
+    // Rows are 11 points apart from 90 down, text centred in each.
+    EXPECT_NEAR(palavras["39,00"].center().y(), 90 + 11 * 39 + 5.5, 0.3);
+    EXPECT_NEAR(palavras["39,00"].top() - palavras["38,00"].top(), 11, 0.1);
+    // Each column's own texts, in their order, with the cut ones marked.
+    const QString texto = TextoPdf(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Conceição 1")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("1443")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("39,00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("…")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("coluna da direita")));
 }
 
 TEST(MotorRelatorio, ArquivoQueNaoEhRelatorioSalvoERecusado)

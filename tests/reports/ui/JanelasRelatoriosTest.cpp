@@ -156,4 +156,11 @@ TEST(FrmPreviewRelatorio, PaginasZoomESalvar)
     TfrmPreviewRelatorio visualizador(d.filePath("l.qrp"));
     EXPECT_EQ(visualizador.Paginas(), p.Paginas());
     EXPECT_EQ(visualizador.windowTitle(), "Lista Longa");
+    // It has no rows to export any more: a web page of its pages, or the file again.
+    visualizador.SalvaComo(d.filePath("l.html"), TFormatoExportacao::Html);
+    QFile html(d.filePath("l.html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_EQ(html.readAll().count("<svg"), p.Paginas());
+    EXPECT_THROW(visualizador.SalvaComo(d.filePath("l2.csv"), TFormatoExportacao::Csv), VekError);
+    EXPECT_FALSE(QFile::exists(d.filePath("l2.csv")));
 }

@@ -1,0 +1,104 @@
+#include "reports/LinhaGlifos.h"
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace {
+// Enough for every distinct text of a long report's repeating columns; the
+// unique ones (numbers, times) are dropped with the rest when it fills.
+constexpr qsizetype MaximoFormas = 10000;
+}
+
+TLinhaGlifos::TLinhaGlifos(const QFont& Fonte) : fonte_(Fonte) {}
+
+void TLinhaGlifos::Inicia(QPainter& P)
+{
+    p_ = &P;
+    corridas_.clear();
+    if (!metricas_ || dispositivo_ != P.device()) {
+        metricas_ = std::make_unique<QFontMetricsF>(fonte_, P.device());
+        dispositivo_ = P.device();
+        formas_.clear();
+    }
+    const bool glifos = P.paintEngine() && P.paintEngine()->type() == QPaintEngine::Pdf;
+    if (glifos != glifos_ || formas_.size() > MaximoFormas)
+        formas_.clear();
+    glifos_ = glifos;
+}
+
+TLinhaGlifos::Forma& TLinhaGlifos::forma(const QString& texto)
+{
+    auto f = formas_.find(texto);
+    if (f == formas_.end()) {
+        Forma nova;
+        // Shaped once: the shape gives the width too.
+        if (glifos_)
+            molda(nova, texto);
+        else
+            nova.Largura = metricas_->horizontalAdvance(texto);
+        f = formas_.insert(texto, nova);
+    }
+    return *f;
+}
+
+void TLinhaGlifos::molda(Forma& f, const QString& texto) const
+{
+    QTextLayout layout(texto, fonte_, const_cast<QPaintDevice*>(dispositivo_));
+    // Absolute left: a right-to-left text must not be pushed to the far end of the line.
+    QTextOption opcao(Qt::AlignLeft | Qt::AlignAbsolute);
+    opcao.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(opcao);
+    layout.beginLayout();
+    QTextLine linha = layout.createLine();
+    layout.endLayout();
+    if (linha.isValid()) {
+        f.Largura = linha.naturalTextWidth();
+        // Unrounded, as drawText centres a line: height() is rounded up.
+        f.Altura = linha.ascent() + linha.descent();
+    }
+    f.Glifos = layout.glyphRuns();
+}
+
+void TLinhaGlifos::Celula(const QRectF& Area, Qt::Alignment Alinhamento, const QString& Texto)
+{
+    if (Texto.isEmpty())
+        return;
+    QString texto = Texto;
+    const Forma* f = &forma(texto);
+    if (f->Largura > Area.width()) {
+        texto = metricas_->elidedText(Texto, Qt::ElideRight, Area.width());
+        f = &forma(texto);
+    }
+    if (!glifos_) {
+        p_->drawText(Area, Alinhamento | Qt::AlignVCenter, texto);
+        return;
+    }
+    double x = Area.left();
+    if (Alinhamento & Qt::AlignRight)
+        x = Area.right() - f->Largura;
+    else if (Alinhamento & Qt::AlignHCenter)
+        x += (Area.width() - f->Largura) / 2;
+    const QPointF origem(x, Area.top() + (Area.height() - f->Altura) / 2);
+    for (const QGlyphRun& run : f->Glifos) {
+        const QRawFont fonte = run.rawFont();
+        auto corrida = std::find_if(corridas_.begin(), corridas_.end(),
+                                    [&](const Corrida& c) { return c.Fonte == fonte; });
+        if (corrida == corridas_.end())
+            corrida = corridas_.insert(corridas_.end(), Corrida{fonte, {}, {}});
+        corrida->Indices += run.glyphIndexes();
+        for (const QPointF& pos : run.positions())
+            corrida->Posicoes << pos + origem;
+    }
+}
+
+void TLinhaGlifos::Termina()
+{
+    for (const Corrida& c : corridas_) {
+        QGlyphRun run;
+        run.setRawFont(c.Fonte);
+        run.setGlyphIndexes(c.Indices);
+        run.setPositions(c.Posicoes);
+        p_->drawGlyphRun(QPointF(0, 0), run);
+    }
+    corridas_.clear();
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
+#include <QRawFont>
+#include <QRectF>
+#include <memory>
+
+class QPainter;
+class QPaintDevice;
+
+// The cells of one detail row. On a PDF device (a PDF file, a printer) the
+// row goes out as one text item per font: Qt's PDF writer writes the state
+// and the font set-up again for every text item, and with a text item per
+// cell that was most of a long report's time. On other devices (page
+// recordings, pictures) each cell is drawn as text, so recordings keep
+// their strings. Widths and shapes are kept per distinct text: most columns
+// repeat row after row.
+class TLinhaGlifos {
+public:
+    explicit TLinhaGlifos(const QFont& Fonte);
+    // Starts a row on this painter, whose font is already the row's.
+    void Inicia(QPainter& P);
+    // A text in a cell, vertically centred, cut with "…" when wider.
+    void Celula(const QRectF& Area, Qt::Alignment Alinhamento, const QString& Texto);
+    // Draws what the row gathered.
+    void Termina();
+
+private:
+    // A text measured and, on a PDF device, shaped.
+    struct Forma {
+        double Largura = 0;
+        double Altura = 0;
+        QList<QGlyphRun> Glifos;     // from the line's top-left corner
+    };
+    struct Corrida {
+        QRawFont Fonte;
+        QList<quint32> Indices;
+        QList<QPointF> Posicoes;
+    };
+    Forma& forma(const QString& texto);
+    void molda(Forma& f, const QString& texto) const;
+
+    QFont fonte_;
+    QPainter* p_ = nullptr;
+    const QPaintDevice* dispositivo_ = nullptr;
+    std::unique_ptr<QFontMetricsF> metricas_;
+    bool glifos_ = false;
+    QHash<QString, Forma> formas_;
+    QList<Corrida> corridas_;
+};

@@ -1,5 +1,5 @@
 #include "reports/ui/FrmRelChamEventos.h"
-#include "reports/ui/BotoesParametros.h"
+#include "reports/ui/ControlesParametros.h"
 #include "core/app/Ajuda.h"
 #include "core/db/ValidaCampo.h"
 #include "core/state/Vek.h"
@@ -43,32 +43,17 @@ TfrmRelChamEventos::TfrmRelChamEventos(const QString& Tipo, TRConfEventos& Filtr
     RamalValido = [](quint16 i) { return ::RamalValido(i); };
     RamalFlexivel = [](quint16 i) { return ::RamalFlexivel(i); };
 
-    auto* periodo = new QGroupBox(QStringLiteral(" Período "), this);
-    auto* lp = new QGridLayout(periodo);
-    rbtnDia = new QRadioButton(QStringLiteral("Dia Atual"), this);
-    rbtnSemana = new QRadioButton(QStringLiteral("Semana Atual"), this);
-    rbtnMes = new QRadioButton(QStringLiteral("Mes Atual"), this);
-    rbtnDe = new QRadioButton(QStringLiteral("De:"), this);
-    rbtnMes->setChecked(true);
     eDe = new QLineEdit(this);
     eAte = new QLineEdit(this);
     for (QLineEdit* e : {eDe, eAte})
         e->setMaxLength(10);
-    lp->addWidget(rbtnDia, 0, 0);
-    lp->addWidget(rbtnSemana, 0, 1);
-    lp->addWidget(rbtnMes, 0, 2);
-    lp->addWidget(rbtnDe, 1, 0);
-    lp->addWidget(eDe, 1, 1);
-    lp->addWidget(new QLabel(QStringLiteral("até:"), this), 1, 2);
-    lp->addWidget(eAte, 1, 3);
+    const TGrupoPeriodo gp =
+        CriaGrupoPeriodo(this, {" Período ", "Dia Atual", "Semana Atual", "Mes Atual", "De:", "até:"}, eDe, eAte);
+    auto* periodo = gp.Grupo;
+    rbtnDia = gp.Dia, rbtnSemana = gp.Semana, rbtnMes = gp.Mes, rbtnDe = gp.De;
+    rbtnMes->setChecked(true);
 
-    auto* ordem = new QGroupBox(QStringLiteral(" Ordenação "), this);
-    auto* lo = new QHBoxLayout(ordem);
-    rbCrescente = new QRadioButton(QStringLiteral("Crescente"), this);
-    rbDecrescente = new QRadioButton(QStringLiteral("Decrescente"), this);
-    rbDecrescente->setChecked(true);
-    lo->addWidget(rbCrescente);
-    lo->addWidget(rbDecrescente);
+    auto* ordem = CriaGrupoOrdenacao(this, QStringLiteral(" Ordenação "), rbCrescente, rbDecrescente);
 
     auto* exibir = new QGroupBox(QStringLiteral(" Exibir Eventos "), this);
     auto* le = new QGridLayout(exibir);
@@ -106,11 +91,7 @@ TfrmRelChamEventos::TfrmRelChamEventos(const QString& Tipo, TRConfEventos& Filtr
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
-    const TBotoesParametros b = CriaBotoesParametros(this, botoes);
-    btnVisualizar = b.Visualizar;
-    btnLimpar = b.Limpar;
-    btnAjuda = b.Ajuda;
-    btnSair = b.Sair;
+    CriaBotoesParametros(this, botoes, btnVisualizar, btnLimpar, btnAjuda, btnSair);
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(periodo);
     principal->addWidget(ordem);

@@ -1,5 +1,5 @@
 #include "reports/ui/FrmRelChamParametros.h"
-#include "reports/ui/BotoesParametros.h"
+#include "reports/ui/ControlesParametros.h"
 #include "core/app/Ajuda.h"
 #include "core/db/BancoDados.h"
 #include "core/db/ValidaCampo.h"
@@ -103,37 +103,23 @@ TfrmRelChamParametros::TfrmRelChamParametros(QWidget* parent) : QDialog(parent)
                          ckbACobrar = caixa("ckbACobrar", "À Cobrar"), ckbOutras = caixa("ckbOutras", "Outras")})
         lt->addWidget(c);
 
-    auto* periodo = new QGroupBox(QStringLiteral(" Período  "), this);
-    auto* lp = new QGridLayout(periodo);
-    rbtnDia = new QRadioButton(QStringLiteral("Dia atual"), this);
-    rbtnSemana = new QRadioButton(QStringLiteral("Semana atual"), this);
-    rbtnMes = new QRadioButton(QStringLiteral("Mês atual"), this);
-    rbtnDe = new QRadioButton(QStringLiteral("De"), this);
-    rbtnMes->setChecked(true);
     eDe = edicao("eDe", 10);
     eAte = edicao("eAte", 10);
     eInicial = edicao("eInicial", 10);
     eFinal = edicao("eFinal", 10);
-    lp->addWidget(rbtnDia, 0, 0);
-    lp->addWidget(rbtnSemana, 0, 1);
-    lp->addWidget(rbtnMes, 0, 2);
-    lp->addWidget(rbtnDe, 1, 0);
-    lp->addWidget(eDe, 1, 1);
-    lp->addWidget(new QLabel(QStringLiteral("Até"), this), 1, 2);
-    lp->addWidget(eAte, 1, 3);
+    const TGrupoPeriodo gp = CriaGrupoPeriodo(
+        this, {" Período  ", "Dia atual", "Semana atual", "Mês atual", "De", "Até"}, eDe, eAte);
+    auto* periodo = gp.Grupo;
+    auto* lp = gp.Grade;
+    rbtnDia = gp.Dia, rbtnSemana = gp.Semana, rbtnMes = gp.Mes, rbtnDe = gp.De;
+    rbtnMes->setChecked(true);
     lp->addWidget(new QLabel(QStringLiteral("Hora"), this), 2, 0);
     lp->addWidget(new QLabel(QStringLiteral("Inicial:"), this), 2, 1);
     lp->addWidget(eInicial, 2, 2);
     lp->addWidget(new QLabel(QStringLiteral("Final:"), this), 3, 1);
     lp->addWidget(eFinal, 3, 2);
 
-    auto* ordem = new QGroupBox(QStringLiteral(" Ordenação  "), this);
-    auto* lo = new QHBoxLayout(ordem);
-    rbCrescente = new QRadioButton(QStringLiteral("Crescente"), this);
-    rbDecrescente = new QRadioButton(QStringLiteral("Decrescente"), this);
-    rbDecrescente->setChecked(true);
-    lo->addWidget(rbCrescente);
-    lo->addWidget(rbDecrescente);
+    auto* ordem = CriaGrupoOrdenacao(this, QStringLiteral(" Ordenação  "), rbCrescente, rbDecrescente);
 
     auto* filtro = new QGroupBox(QStringLiteral(" Filtrar por  "), this);
     auto* lf = new QGridLayout(filtro);
@@ -175,11 +161,7 @@ TfrmRelChamParametros::TfrmRelChamParametros(QWidget* parent) : QDialog(parent)
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(ckbNomes);
     botoes->addStretch();
-    const TBotoesParametros b = CriaBotoesParametros(this, botoes);
-    btnVisualizar = b.Visualizar;
-    btnLimpar = b.Limpar;
-    btnAjuda = b.Ajuda;
-    btnSair = b.Sair;
+    CriaBotoesParametros(this, botoes, btnVisualizar, btnLimpar, btnAjuda, btnSair);
     auto* principal = new QVBoxLayout(this);
     principal->addLayout(grade);
     principal->addLayout(botoes);

@@ -1,5 +1,5 @@
 #include "reports/ui/FrmRelChamUsuario.h"
-#include "reports/ui/BotoesParametros.h"
+#include "reports/ui/ControlesParametros.h"
 #include "core/app/Ajuda.h"
 #include "core/db/BancoDados.h"
 #include "core/state/Vek.h"
@@ -33,11 +33,7 @@ TfrmRelChamUsuario::TfrmRelChamUsuario(const QString& Tipo, QWidget* parent) : Q
     ckbConsulta = caixa("ckbConsulta", "Consulta");
     ckbNenhum = caixa("ckbNenhum", "Nenhum");
     auto* botoes = new QVBoxLayout;
-    const TBotoesParametros b = CriaBotoesParametros(this, botoes);
-    btnVisualizar = b.Visualizar;
-    btnLimpar = b.Limpar;
-    btnAjuda = b.Ajuda;
-    btnSair = b.Sair;
+    CriaBotoesParametros(this, botoes, btnVisualizar, btnLimpar, btnAjuda, btnSair);
     botoes->addStretch();
     auto* principal = new QHBoxLayout(this);
     principal->addWidget(grupo);

@@ -1,5 +1,5 @@
 #include "reports/ui/FrmRelParamContato.h"
-#include "reports/ui/BotoesParametros.h"
+#include "reports/ui/ControlesParametros.h"
 #include "core/app/Ajuda.h"
 #include "core/db/BancoDados.h"
 #include "core/db/ValidaCampo.h"
@@ -138,13 +138,6 @@ TfrmRelParamContato::TfrmRelParamContato(QWidget* parent) : QDialog(parent)
     la->setColumnStretch(1, 1);
     la->setColumnStretch(3, 1);
 
-    auto* periodo = new QGroupBox(QStringLiteral(" Periodo "), this);
-    auto* lp = new QGridLayout(periodo);
-    rbtnDia = new QRadioButton(QStringLiteral("Dia Atual"), this);
-    rbtnSemana = new QRadioButton(QStringLiteral("Semana Atual"), this);
-    rbtnMes = new QRadioButton(QStringLiteral("Mês Atual"), this);
-    rbtnData = new QRadioButton(QStringLiteral("De:"), this);
-    rbtnData->setChecked(true);
     eData1 = edicao("eData1", 32);
     eData2 = edicao("eData2", 32);
     eHora1 = edicao("eHora1", 32);
@@ -153,13 +146,12 @@ TfrmRelParamContato::TfrmRelParamContato(QWidget* parent) : QDialog(parent)
         e->setValidator(soCaracteres("[/-9]*", e));
     for (QLineEdit* e : {eHora1, eHora2})
         e->setValidator(soCaracteres("[0-:]*", e));
-    lp->addWidget(rbtnDia, 0, 0);
-    lp->addWidget(rbtnSemana, 0, 1);
-    lp->addWidget(rbtnMes, 0, 2, 1, 2);
-    lp->addWidget(rbtnData, 1, 0);
-    lp->addWidget(eData1, 1, 1);
-    lp->addWidget(rotulo("até"), 1, 2);
-    lp->addWidget(eData2, 1, 3);
+    const TGrupoPeriodo gp =
+        CriaGrupoPeriodo(this, {" Periodo ", "Dia Atual", "Semana Atual", "Mês Atual", "De:", "até"}, eData1, eData2);
+    auto* periodo = gp.Grupo;
+    auto* lp = gp.Grade;
+    rbtnDia = gp.Dia, rbtnSemana = gp.Semana, rbtnMes = gp.Mes, rbtnData = gp.De;
+    rbtnData->setChecked(true);
     lp->addWidget(rotulo("Hora:"), 2, 0);
     lp->addWidget(eHora1, 2, 1);
     lp->addWidget(rotulo("às"), 2, 2);
@@ -173,11 +165,7 @@ TfrmRelParamContato::TfrmRelParamContato(QWidget* parent) : QDialog(parent)
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
-    const TBotoesParametros b = CriaBotoesParametros(this, botoes);
-    btnVisualizar = b.Visualizar;
-    btnLimpar = b.Limpar;
-    btnAjuda = b.Ajuda;
-    btnSair = b.Sair;
+    CriaBotoesParametros(this, botoes, btnVisualizar, btnLimpar, btnAjuda, btnSair);
 
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(contatos);

@@ -1,5 +1,5 @@
 #include "reports/ui/FrmRelPontosParametros.h"
-#include "reports/ui/BotoesParametros.h"
+#include "reports/ui/ControlesParametros.h"
 #include "core/state/Vek.h"
 #include "core/users/Permissoes.h"
 #include "platform/Clock.h"
@@ -38,11 +38,7 @@ TfrmRelPontosParametros::TfrmRelPontosParametros(const QString& Tipo, QWidget* p
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
-    const TBotoesParametros b = CriaBotoesParametros(this, botoes);
-    btnVisualizar = b.Visualizar;
-    btnLimpar = b.Limpar;
-    btnAjuda = b.Ajuda;
-    btnSair = b.Sair;
+    CriaBotoesParametros(this, botoes, btnVisualizar, btnLimpar, btnAjuda, btnSair);
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(Filtros);
     principal->addLayout(botoes);

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+
+class QBoxLayout;
+class QGridLayout;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+// The parts the report-parameter dialogs share. Their captions differ from
+// dialog to dialog, so each passes its own.
+
+// "&Visualizar" (the default button), "&Limpar", "&Ajuda" and "Sai&r",
+// children of Pai, added in that order to Layout.
+void CriaBotoesParametros(QWidget* Pai, QBoxLayout* Layout, QPushButton*& Visualizar, QPushButton*& Limpar,
+                          QPushButton*& Ajuda, QPushButton*& Sair);
+
+struct TLegendasPeriodo {
+    QString Titulo, Dia, Semana, Mes, De, Ate;
+};
+
+// The day, week and month choices on the first row, the "from … to" dates on
+// the second; rows from 2 on are the dialog's own. None is chosen.
+struct TGrupoPeriodo {
+    QGroupBox* Grupo;
+    QGridLayout* Grade;
+    QRadioButton *Dia, *Semana, *Mes, *De;
+};
+TGrupoPeriodo CriaGrupoPeriodo(QWidget* Pai, const TLegendasPeriodo& Legendas, QLineEdit* DataDe, QLineEdit* DataAte);
+
+// "Crescente" and "Decrescente", the latter chosen.
+QGroupBox* CriaGrupoOrdenacao(QWidget* Pai, const QString& Titulo, QRadioButton*& Crescente,
+                              QRadioButton*& Decrescente);

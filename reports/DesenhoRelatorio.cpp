@@ -58,8 +58,11 @@ void TDesenhoRelatorio::iniciaPagina(TPaginasRelatorio& paginas)
     p.setPen(Qt::black);
     if (!logo_.isNull())
         p.drawImage(QRectF(Margem, y_, 80, 36), logo_.scaled(160, 72, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QRectF titulo(Margem, y_, pagina_.width() - 2 * Margem, 36);
+    if (layout_.MolduraTitulo)
+        p.drawRect(titulo);
     p.setFont(fonteRelatorio(14, true));
-    p.drawText(QRectF(Margem, y_, pagina_.width() - 2 * Margem, 36), Qt::AlignCenter, layout_.Titulo);
+    p.drawText(titulo, Qt::AlignCenter, layout_.Titulo);
     y_ += 40;
     if (!layout_.Colunas.isEmpty()) {
         p.setFont(fonteRelatorio(layout_.TamanhoFonte, true));

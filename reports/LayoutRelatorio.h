@@ -29,6 +29,7 @@ struct TLayoutRelatorio {
     bool Carta = false;
     TExportacoes Exportacoes = TExportacoes::Listas;
     QString ArquivoLogo;       // a picture file; empty or missing: no logo
+    bool MolduraTitulo = false;  // a frame around the logo and title
     int TamanhoFonte = 8;      // pixels (points on paper) of the column captions and the rows
     // A chart report draws its one picture into the detail band of its only page.
     std::function<void(QPainter&, const QRectF&)> Grafico;

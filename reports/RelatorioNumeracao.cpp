@@ -7,6 +7,7 @@ TRelatorio RelNumeracaoLogica(const QList<QStringList>& Linhas)
     r.Layout.Titulo = QStringLiteral("Relatório Numeração Logica Central");
     r.Layout.Exportacoes = TExportacoes::ListasRtf;
     r.Layout.ArquivoLogo = ArquivoLogoRelatorios();
+    r.Layout.MolduraTitulo = true;
     const QStringList titulos = Linhas.value(0);
     const int larguras[] = {22, 12, 14, 24};
     for (int c = 0; c < 4; ++c)

@@ -7,6 +7,7 @@
 #include "reports/RelatorioNumeracao.h"
 #include "tests/progcommands/CenarioComandos.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -55,6 +56,16 @@ TEST_P(RelatorioNumeracao, TitulosPrimeiroDepoisUmaLinhaPorRamalDaCopiaDeTrabalh
     EXPECT_EQ(t.count("Bastidor/Placa"), 1) << "the titles head the columns, not a row as well";
     EXPECT_TRUE(t.contains("VEK - NORLIT"));
     EXPECT_TRUE(t.contains("Pagina - 1"));
+
+    // The title sits in a frame: its top edge runs from margin to margin.
+    const QString png = dir.filePath(QStringLiteral("numeracao.png"));
+    ExportaRelatorio(RelNumeracaoLogica(linhas), TFormatoExportacao::Png, png, QDateTime(QDate(2026, 12, 9), QTime(8, 0)));
+    const QImage pagina(png);
+    ASSERT_FALSE(pagina.isNull());
+    int tinta = 0;
+    for (int x = 60; x < 1130; ++x)   // 144 dots per inch: the 28-point margin is at 56
+        tinta += qGray(pagina.pixel(x, 56)) < 160 || qGray(pagina.pixel(x, 57)) < 160;
+    EXPECT_GT(tinta, 1000);
 }
 
 TEST_P(RelatorioNumeracao, CentralGrandeSegueEmPaginasComOsTitulosEmCadaUma)

@@ -49,6 +49,15 @@ TDesenhoRelatorio::TDesenhoRelatorio(const TLayoutRelatorio& Layout, const QDate
     xs_ << pagina_.width() - Margem;
 }
 
+QRectF TDesenhoRelatorio::celula(int coluna) const
+{
+    // A point clear on either side; a right-aligned figure keeps a wider gap
+    // from the text of the next column, or the two read as one.
+    const bool antesDeOutra = layout_.Colunas[coluna].Alinhamento & Qt::AlignRight && coluna + 2 < xs_.size();
+    const double direita = antesDeOutra ? 6 : 1;
+    return QRectF(xs_[coluna] + 1, y_, xs_[coluna + 1] - xs_[coluna] - 1 - direita, AlturaLinha);
+}
+
 void TDesenhoRelatorio::iniciaPagina(TPaginasRelatorio& paginas)
 {
     p_ = &paginas.NovaPagina();
@@ -67,7 +76,7 @@ void TDesenhoRelatorio::iniciaPagina(TPaginasRelatorio& paginas)
     if (!layout_.Colunas.isEmpty()) {
         p.setFont(fonteRelatorio(layout_.TamanhoFonte, true));
         for (int i = 0; i < layout_.Colunas.size(); ++i)
-            p.drawText(QRectF(xs_[i] + 1, y_, xs_[i + 1] - xs_[i] - 2, AlturaLinha),
+            p.drawText(celula(i),
                        layout_.Colunas[i].Alinhamento | Qt::AlignVCenter, layout_.Colunas[i].Titulo);
         y_ += AlturaLinha + 2;
         p.drawLine(QPointF(Margem, y_), QPointF(pagina_.width() - Margem, y_));
@@ -169,7 +178,7 @@ int TDesenhoRelatorio::Desenha(TFonteRelatorio& Fonte, TPaginasRelatorio& Pagina
             p.setFont(normal);
             linha.Inicia(p);
             for (int i = 0; i < xs_.size() - 1 && i < item.Textos.size(); ++i)
-                linha.Celula(QRectF(xs_[i] + 1, y_, xs_[i + 1] - xs_[i] - 2, AlturaLinha), layout_.Colunas[i].Alinhamento,
+                linha.Celula(celula(i), layout_.Colunas[i].Alinhamento,
                              item.Textos[i]);
             linha.Termina();
             y_ += AlturaLinha;

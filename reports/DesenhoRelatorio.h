@@ -31,6 +31,7 @@ public:
     int Desenha(TFonteRelatorio& Fonte, TPaginasRelatorio& Paginas);
 
 private:
+    QRectF celula(int coluna) const;   // on the current line
     void iniciaPagina(TPaginasRelatorio& paginas);
     void terminaPagina();
     void linhaCheia(const QString& texto, bool negrito);

@@ -329,7 +329,10 @@ TEST(MotorRelatorio, PdfDesenhaAsLinhasComoAFigura)
     QTemporaryDir d;
     TRelatorio r;
     r.Layout.Titulo = QStringLiteral("Linhas");
-    r.Layout.Colunas = {{"Esq", 10, Qt::AlignLeft}, {"Centro", 10, Qt::AlignHCenter}, {"Dir", 10, Qt::AlignRight}};
+    r.Layout.Colunas = {{"Esq", 10, Qt::AlignLeft},
+                        {"Centro", 10, Qt::AlignHCenter},
+                        {"Dir", 10, Qt::AlignRight},
+                        {"Fim", 10, Qt::AlignLeft}};
     r.AbreFonte = [] {
         QList<TParteRelatorio> itens;
         for (int i = 0; i < 40; ++i) {
@@ -337,7 +340,8 @@ TEST(MotorRelatorio, PdfDesenhaAsLinhasComoAFigura)
                                  {i % 3 ? QStringLiteral("Conceição %1").arg(i) : QStringLiteral("שלום עולם %1").arg(i),
                                   QString::number(i * 37),
                                   i % 4 ? QStringLiteral("%1,00").arg(i)
-                                        : QStringLiteral("um texto longo demais para a coluna da direita %1").arg(i)}};
+                                        : QStringLiteral("um texto longo demais para a coluna da direita %1").arg(i),
+                                  QStringLiteral("ok%1").arg(i)}};
             if (i % 5 == 0)
                 linha.Fundo = QColor(220, 220, 220);
             itens << linha;
@@ -361,14 +365,17 @@ TEST(MotorRelatorio, PdfDesenhaAsLinhasComoAFigura)
     const QImage impressa = QImage(arquivo(d, "linhas.png")).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(impressa.size(), figura.size());
     EXPECT_LT(desvio(impressa, figura), 0.35);
-    // The columns split the 539 points between the margins in three; each
-    // cell keeps a point clear on either side.
+    // The columns split the 539 points between the margins in four; each
+    // cell keeps a point clear on either side, a right-aligned one six on
+    // its right before the next column.
     const QMap<QString, QRectF> palavras = PalavrasPdf(pdf);
-    const double borda[] = {28, 28 + 539.0 / 3, 28 + 2 * 539.0 / 3, 567};
-    ASSERT_TRUE(palavras.contains("Conceição") && palavras.contains("1443") && palavras.contains("39,00"));
+    const double borda[] = {28, 28 + 539.0 / 4, 28 + 2 * 539.0 / 4, 28 + 3 * 539.0 / 4, 567};
+    ASSERT_TRUE(palavras.contains("Conceição") && palavras.contains("1443") && palavras.contains("39,00") &&
+                palavras.contains("ok39"));
     EXPECT_NEAR(palavras["Conceição"].left(), borda[0] + 1, 0.5);
     EXPECT_NEAR(palavras["1443"].center().x(), (borda[1] + borda[2]) / 2, 0.5);
-    EXPECT_NEAR(palavras["39,00"].right(), borda[3] - 1, 0.5);
+    EXPECT_NEAR(palavras["39,00"].right(), borda[3] - 6, 0.5);
+    EXPECT_NEAR(palavras["ok39"].left(), borda[3] + 1, 0.5);
     // Rows are 11 points apart from 90 down, text centred in each.
     EXPECT_NEAR(palavras["39,00"].center().y(), 90 + 11 * 39 + 5.5, 0.3);
     EXPECT_NEAR(palavras["39,00"].top() - palavras["38,00"].top(), 11, 0.1);

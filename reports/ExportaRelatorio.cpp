@@ -349,16 +349,21 @@ private:
 // A recorded page as an SVG picture, its texts kept as text.
 bool gravaSvg(const QPicture& p, const QSizeF& pagina, const QString& titulo, QIODevice& saida)
 {
+    // A recording plays scaled from its own resolution to the device's: the
+    // picture takes the recording's, and its size in pixels at that
+    // resolution keeps the page's size on paper.
+    const int dpi = p.logicalDpiX();
+    const QSizeF tamanho = pagina * (dpi / 72.0);
     QSvgGenerator svg;
     svg.setOutputDevice(&saida);
-    svg.setSize(pagina.toSize());
-    svg.setViewBox(QRectF(QPointF(0, 0), pagina));
-    svg.setResolution(72);
+    svg.setResolution(dpi);
+    svg.setSize(tamanho.toSize());
+    svg.setViewBox(QRectF(QPointF(0, 0), tamanho));
     svg.setTitle(titulo);
     QPainter painter;
     if (!painter.begin(&svg))
         return false;
-    TocaPagina(p, pagina, painter, QRectF(QPointF(0, 0), pagina));
+    TocaPagina(p, pagina, painter, QRectF(QPointF(0, 0), tamanho));
     return painter.end();
 }
 
@@ -439,6 +444,18 @@ int exportaPaginas(const TRelatorio& r, TFormatoExportacao formato, const QStrin
 }
 
 } // namespace
+
+TInfoFormato FormatoDoNome(const QList<TInfoFormato>& Formatos, qsizetype Escolhido, QString& Nome)
+{
+    const QString sufixo = QFileInfo(Nome).suffix();
+    for (const TInfoFormato& f : Formatos)
+        if (!sufixo.isEmpty() && sufixo.compare(f.Extensao, Qt::CaseInsensitive) == 0)
+            return f;
+    const TInfoFormato f = Formatos.value(qBound(qsizetype(0), Escolhido, Formatos.size() - 1));
+    if (sufixo.isEmpty())
+        Nome += QLatin1Char('.') + f.Extensao;
+    return f;
+}
 
 QList<TInfoFormato> FormatosDoRelatorioSalvo()
 {

@@ -19,6 +19,11 @@ struct TInfoFormato {
 // report first.
 QList<TInfoFormato> FormatosDoLayout(TExportacoes Conjunto);
 
+// The format a name typed in the save dialog is written in: its extension's
+// when that is one of Formatos ("lista.pdf" whatever type the list shows),
+// else the chosen one's, whose extension a bare name gets.
+TInfoFormato FormatoDoNome(const QList<TInfoFormato>& Formatos, qsizetype Escolhido, QString& Nome);
+
 // What a saved report (its pages, not its rows) can be saved as: the file
 // itself and a web page of its pages.
 QList<TInfoFormato> FormatosDoRelatorioSalvo();

@@ -224,9 +224,7 @@ void TfrmPreviewRelatorio::salvar()
                                                 filtros.join(QStringLiteral(";;")), &filtro);
     if (nome.isEmpty())
         return;
-    const TInfoFormato& f = formatos[qMax(0, filtros.indexOf(filtro))];
-    if (QFileInfo(nome).suffix().isEmpty())
-        nome += QLatin1Char('.') + f.Extensao;
+    const TInfoFormato f = FormatoDoNome(formatos, filtros.indexOf(filtro), nome);
     guard(QStringLiteral("Erro ao salvar o relatório.\r\nErro: "), [&] { SalvaComo(nome, f.Formato); });
 }
 

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QImage>
 #include <QPdfWriter>
+#include <QPainter>
 #include <QProcess>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -229,6 +231,16 @@ TEST(MotorRelatorio, FigurasUmArquivoPorPagina)
 
     const QString svg = arquivo(d, "r.svg");
     ExportaRelatorio(relatorioDeTeste(), TFormatoExportacao::Svg, svg, ImpressaoMotor);
+    // Drawn, the picture covers the page as the PNG of the same page does.
+    QSvgRenderer leitor(svg);
+    ASSERT_TRUE(leitor.isValid());
+    QImage desenhada(primeira.size(), QImage::Format_RGB32);
+    desenhada.fill(Qt::white);
+    {
+        QPainter p(&desenhada);
+        leitor.render(&p);
+    }
+    EXPECT_LT(desvio(desenhada, primeira.convertToFormat(QImage::Format_RGB32)), 0.35);
     QFile s(svg);
     ASSERT_TRUE(s.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&s);
@@ -282,6 +294,31 @@ TEST(MotorRelatorio, RelatorioSalvoReabreIgualPaginaAPagina)
     // The two rasterisers smooth text apart: compare the pages blurred. A
     // blank or shifted page differs by about as much as its ink.
     EXPECT_LT(desvio(impressa, direto[1]), 0.35);
+}
+
+TEST(MotorRelatorio, FormatoDoNomeDigitado)
+{
+    const QList<TInfoFormato> formatos = FormatosDoLayout(TExportacoes::Listas);
+    const qsizetype qrp = 0, pdf = formatos.size() - 1;
+    ASSERT_EQ(formatos[pdf].Formato, TFormatoExportacao::Pdf);
+    const struct {
+        const char* digitado;
+        qsizetype escolhido;
+        TFormatoExportacao formato;
+        const char* nome;
+    } casos[] = {
+        {"lista.pdf", qrp, TFormatoExportacao::Pdf, "lista.pdf"},      // the extension wins over the list
+        {"lista.PDF", qrp, TFormatoExportacao::Pdf, "lista.PDF"},
+        {"lista", pdf, TFormatoExportacao::Pdf, "lista.pdf"},          // a bare name gets the chosen type
+        {"lista", -1, TFormatoExportacao::Relatorio, "lista.qrp"},     // nothing chosen: the first
+        {"lista.v2", pdf, TFormatoExportacao::Pdf, "lista.v2"},        // an unknown extension stays, as typed
+        {"/tmp/a.b/lista", qrp, TFormatoExportacao::Relatorio, "/tmp/a.b/lista.qrp"},
+    };
+    for (const auto& c : casos) {
+        QString nome = QString::fromUtf8(c.digitado);
+        EXPECT_EQ(FormatoDoNome(formatos, c.escolhido, nome).Formato, c.formato) << c.digitado;
+        EXPECT_EQ(nome, QString::fromUtf8(c.nome)) << c.digitado;
+    }
 }
 
 // A saved report has its pages, not its rows: its web page holds each page

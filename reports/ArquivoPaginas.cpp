@@ -1,12 +1,20 @@
 #include "reports/ArquivoPaginas.h"
 #include "platform/VekError.h"
+#include "reports/ChaveRelatorios.h"
 #include <QDataStream>
+#include <QMessageAuthenticationCode>
 
 namespace {
 const QByteArray MarcaArquivo = QByteArrayLiteral("VEKRELATORIO");
-constexpr qint32 VersaoArquivo = 1;
+constexpr qint32 VersaoArquivo = 2;
+constexpr qint64 TamanhoAssinatura = 32;   // HMAC-SHA256
 // A page is a few hundred kilobytes at most; more is a damaged file.
 constexpr qint64 MaiorPagina = 64 * 1024 * 1024;
+
+QByteArray assinatura(const QByteArray& chave, const QByteArray& pagina)
+{
+    return QMessageAuthenticationCode::hash(pagina, chave, QCryptographicHash::Sha256);
+}
 
 QString invalido(const QString& arquivo)
 {
@@ -15,7 +23,7 @@ QString invalido(const QString& arquivo)
 }
 
 TGravaPaginas::TGravaPaginas(const QString& Arquivo, const QString& Titulo, const QSizeF& Pagina)
-    : arquivo_(Arquivo)
+    : arquivo_(Arquivo), chave_(ChaveRelatorios())
 {
     if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw VekError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(Arquivo, arquivo_.errorString()));
@@ -32,6 +40,8 @@ void TGravaPaginas::Adiciona(const QPicture& Pagina)
     const QByteArray dados(Pagina.data(), Pagina.size());
     s << qint64(dados.size());
     s.writeRawData(dados.constData(), int(dados.size()));
+    const QByteArray assinada = assinatura(chave_, dados);
+    s.writeRawData(assinada.constData(), int(assinada.size()));
 }
 
 void TGravaPaginas::Fecha()
@@ -43,7 +53,7 @@ void TGravaPaginas::Fecha()
         throw VekError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo_.fileName(), erro));
 }
 
-TLePaginas::TLePaginas(const QString& Arquivo) : arquivo_(Arquivo)
+TLePaginas::TLePaginas(const QString& Arquivo) : arquivo_(Arquivo), chave_(ChaveRelatorios())
 {
     if (!arquivo_.open(QIODevice::ReadOnly))
         throw VekError(QStringLiteral("Não foi possível abrir \"%1\": %2").arg(Arquivo, arquivo_.errorString()));
@@ -61,11 +71,14 @@ TLePaginas::TLePaginas(const QString& Arquivo) : arquivo_(Arquivo)
         s >> tamanho;
         const qint64 inicio = arquivo_.pos();
         if (s.status() != QDataStream::Ok || tamanho <= 0 || tamanho > MaiorPagina
-            || inicio + tamanho > arquivo_.size())
+            || inicio + tamanho + TamanhoAssinatura > arquivo_.size())
             throw VekError(invalido(Arquivo));
         posicoes_ << inicio - qint64(sizeof(qint64));
-        arquivo_.seek(inicio + tamanho);
+        arquivo_.seek(inicio + tamanho + TamanhoAssinatura);
     }
+    // A file of someone else's or a forged one is refused now, not at its first page.
+    if (!posicoes_.isEmpty())
+        Le(0);
 }
 
 QPicture TLePaginas::Le(int Indice)
@@ -77,10 +90,19 @@ QPicture TLePaginas::Le(int Indice)
     s.setVersion(QDataStream::Qt_6_4);
     qint64 tamanho = 0;
     s >> tamanho;
-    QByteArray dados(tamanho, '\0');
-    QPicture figura;
-    if (s.readRawData(dados.data(), int(tamanho)) != tamanho)
+    // The file may have changed since it was opened.
+    if (s.status() != QDataStream::Ok || tamanho <= 0 || tamanho > MaiorPagina)
         throw VekError(invalido(arquivo_.fileName()));
+    QByteArray dados(tamanho, '\0');
+    QByteArray assinada(TamanhoAssinatura, '\0');
+    QPicture figura;
+    if (s.readRawData(dados.data(), int(tamanho)) != tamanho
+        || s.readRawData(assinada.data(), int(TamanhoAssinatura)) != TamanhoAssinatura)
+        throw VekError(invalido(arquivo_.fileName()));
+    if (assinada != assinatura(chave_, dados))
+        throw VekError(QStringLiteral("O relatório \"%1\" foi salvo por outro usuário ou estação, ou está danificado: "
+                                      "só se abrem os relatórios salvos com a chave deste usuário.")
+                           .arg(arquivo_.fileName()));
     figura.setData(dados.constData(), uint(tamanho));
     return figura;
 }

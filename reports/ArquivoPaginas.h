@@ -8,7 +8,9 @@
 // The saved report: the pages as the report drew them, each a recorded
 // picture, so that it prints again exactly. Written a page at a time and read
 // a page at a time (only the pages' places are kept in memory).
-//   "VEKRELATORIO" version(1) title paper(points) then, per page, its bytes.
+//   "VEKRELATORIO" version(2) title paper(points) then, per page, its length,
+//   its bytes and their signature (HMAC-SHA256 with ChaveRelatorios()).
+// A page whose signature does not hold is refused before it is read.
 
 class TGravaPaginas {
 public:
@@ -20,19 +22,23 @@ public:
 
 private:
     QFile arquivo_;
+    QByteArray chave_;
 };
 
 class TLePaginas {
 public:
-    // Throws VekError when the file is no saved report of ours or is cut short.
+    // Throws VekError when the file is no saved report of ours, is cut short
+    // or its first page's signature does not hold.
     explicit TLePaginas(const QString& Arquivo);
     int Paginas() const { return int(posicoes_.size()); }
     const QString& Titulo() const { return titulo_; }
     const QSizeF& Pagina() const { return pagina_; }
+    // Throws VekError when the page is damaged or not signed with our key.
     QPicture Le(int Indice);
 
 private:
     QFile arquivo_;
+    QByteArray chave_;
     QString titulo_;
     QSizeF pagina_;
     QList<qint64> posicoes_;

@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <malloc.h>
+#include <new>
 
 namespace {
 
@@ -85,8 +86,16 @@ void TocaPagina(const QPicture& Pagina, const QSizeF& TamanhoPontos, QPainter& P
     Painter.scale(Alvo.width() / TamanhoPontos.width(), Alvo.height() / TamanhoPontos.height());
     Painter.setClipRect(QRectF(QPointF(0, 0), TamanhoPontos));
     QPicture copia = Pagina;
-    copia.play(&Painter);
+    bool tocou = true;
+    try {
+        copia.play(&Painter);
+    } catch (const std::bad_alloc&) {
+        // A damaged or forged saved report can ask for any amount of memory.
+        tocou = false;
+    }
     Painter.restore();
+    if (!tocou)
+        throw VekError(QStringLiteral("Uma página do relatório está danificada."));
 }
 
 void ImprimePaginas(TLePaginas& Paginas, QPagedPaintDevice& Dispositivo, int Primeira, int Ultima)

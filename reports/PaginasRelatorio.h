@@ -38,6 +38,7 @@ private:
 };
 
 // Plays a recorded page, drawn in points, into a rectangle of a painter.
+// Throws VekError when the recording is damaged.
 void TocaPagina(const QPicture& Pagina, const QSizeF& TamanhoPontos, QPainter& Painter, const QRectF& Alvo);
 
 class TLePaginas;

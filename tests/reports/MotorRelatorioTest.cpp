@@ -1,10 +1,13 @@
 #include "ChamadasTeste.h"
+#include "platform/Registry.h"
 #include "platform/VekError.h"
+#include "reports/ChaveRelatorios.h"
 #include "reports/ArquivoPaginas.h"
 #include "reports/ExportaRelatorio.h"
 #include "reports/PaginasRelatorio.h"
 
 #include <gtest/gtest.h>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -455,6 +458,63 @@ TEST(MotorRelatorio, ArquivoQueNaoEhRelatorioSalvoERecusado)
             EXPECT_TRUE(e.message().contains("não é um relatório salvo pelo VEK")) << e.message().toStdString();
         }
     }
+
+    // Changed after it was opened: the first page's length, right after the
+    // mark, the version, the title and the paper, now claims the whole disk.
+    TLePaginas le(salvo);
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 primeira = 12 + 4 + 4 + 2 * qint64(QStringLiteral("Relatório de Teste").size()) + 16;
+    ASSERT_TRUE(f.seek(primeira));
+    f.write(QByteArray::fromHex("7fffffffffffffff"));
+    f.close();
+    EXPECT_THROW(le.Le(0), VekError);
+}
+
+// Each page is played only when its signature holds: a page changed after it
+// was saved, or a file signed with another key, is refused with a message
+// before Qt reads a byte of the recording.
+TEST(MotorRelatorio, PaginaSemAssinaturaValidaNaoEhLida)
+{
+    QTemporaryDir d;
+    const QString salvo = arquivo(d, "r.qrp");
+    const int paginas = ExportaRelatorio(relatorioDeTeste(), TFormatoExportacao::Relatorio, salvo, ImpressaoMotor);
+    ASSERT_GE(paginas, 2);
+    QFile f(salvo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray inteiro = f.readAll();
+    f.close();
+    const qint64 primeira = 12 + 4 + 4 + 2 * qint64(QStringLiteral("Relatório de Teste").size()) + 16;
+    qint64 tamanho = 0;
+    QDataStream(inteiro.mid(primeira, 8)) >> tamanho;
+    const qint64 segunda = primeira + 8 + tamanho + 32;
+    const auto grava = [&](qint64 onde) {
+        QByteArray mudado = inteiro;
+        mudado[onde] = char(mudado[onde] ^ 0x01);
+        const QString nome = arquivo(d, "mudado.qrp");
+        QFile m(nome);
+        EXPECT_TRUE(m.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        m.write(mudado);
+        return nome;
+    };
+
+    // The first page's signature, as another user's key would have made it.
+    try {
+        TLePaginas le(grava(primeira + 8 + tamanho + 5));
+        ADD_FAILURE() << "accepted";
+    } catch (const VekError& e) {
+        EXPECT_TRUE(e.message().contains("foi salvo por outro usuário ou estação")) << e.message().toStdString();
+    }
+    // A byte of the second page's recording: the file opens, that page is refused.
+    TLePaginas le(grava(segunda + 8 + 40));
+    EXPECT_EQ(le.Paginas(), paginas);
+    EXPECT_NO_THROW(le.Le(0));
+    EXPECT_THROW(le.Le(1), VekError);
+
+    // The key stays in the user's settings: the reports saved now open after a restart.
+    const Registry r(Registry::defaultFile());
+    EXPECT_EQ(r.readBinary(QStringLiteral("\\SOFTWARE\\Norlit\\Vek\\Relatorios"), QStringLiteral("Chave")),
+              ChaveRelatorios());
 }
 
 TEST(MotorRelatorio, FalhaAoGravarNaoDeixaArquivoPelaMetade)

@@ -1,0 +1,41 @@
+// A saved report is a file from anywhere: read whole, and every page whose
+// signature holds played. Without the key the signatures never hold, so the
+// recordings themselves are never handed to Qt's reader, which is the point.
+#include "reports/ArquivoPaginas.h"
+#include "reports/PaginasRelatorio.h"
+#include "platform/VekError.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static int argc = 1;
+    static char nome[] = "fuzz_relatorio_salvo";
+    static char* argv[] = {nome, nullptr};
+    static QTemporaryDir pasta;
+    // The key is made in a settings file of the run's own, not the user's.
+    static const bool ambiente = qputenv("QT_QPA_PLATFORM", "offscreen")
+                                 && qputenv("XDG_CONFIG_HOME", QFile::encodeName(pasta.path()));
+    static QGuiApplication app(argc, argv);
+    (void)ambiente;
+    const QString arquivo = pasta.filePath(QStringLiteral("r.qrp"));
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly) || f.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+        return 0;
+    f.close();
+    try {
+        TLePaginas le(arquivo);
+        for (int i = 0; i < le.Paginas() && i < 4; ++i) {
+            QImage imagem(60, 85, QImage::Format_RGB32);
+            QPainter p(&imagem);
+            TocaPagina(le.Le(i), le.Pagina(), p, QRectF(0, 0, 60, 85));
+        }
+    } catch (const VekError&) {
+    }
+    return 0;
+}

@@ -7,6 +7,22 @@ namespace {
 // Enough for every distinct text of a long report's repeating columns; the
 // unique ones (numbers, times) are dropped with the rest when it fills.
 constexpr qsizetype MaximoFormas = 10000;
+
+// Digits and the marks of dates, times, durations and amounts: the font
+// neither joins nor kerns them, so their glyphs and advances come straight
+// from it. These are the texts that are new on almost every row.
+bool semModelagem(const QString& texto)
+{
+    if (texto.startsWith(QLatin1Char(' ')) || texto.endsWith(QLatin1Char(' ')))
+        return false;
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u' ' || u == u'/' || u == u':' || u == u'.' || u == u','
+              || u == u'-' || u == u'+' || u == u'(' || u == u')'))
+            return false;
+    }
+    return true;
+}
 }
 
 TLinhaGlifos::TLinhaGlifos(const QFont& Fonte) : fonte_(Fonte) {}
@@ -19,6 +35,7 @@ void TLinhaGlifos::Inicia(QPainter& P)
         metricas_ = std::make_unique<QFontMetricsF>(fonte_, P.device());
         dispositivo_ = P.device();
         formas_.clear();
+        digitos_.reset();
     }
     const bool glifos = P.paintEngine() && P.paintEngine()->type() == QPaintEngine::Pdf;
     if (glifos != glifos_ || formas_.size() > MaximoFormas)
@@ -41,7 +58,43 @@ TLinhaGlifos::Forma& TLinhaGlifos::forma(const QString& texto)
     return *f;
 }
 
-void TLinhaGlifos::molda(Forma& f, const QString& texto) const
+void TLinhaGlifos::molda(Forma& f, const QString& texto)
+{
+    if (semModelagem(texto)) {
+        // The font and baseline of a digit as the shaper lays it out.
+        if (!digitos_) {
+            Forma zero;
+            moldaComLayout(zero, QStringLiteral("0"));
+            digitos_ = std::make_unique<Forma>(zero);
+        }
+        if (digitos_->Glifos.size() == 1) {
+            const QGlyphRun& zero = digitos_->Glifos.first();
+            const QRawFont fonte = zero.rawFont();
+            const QList<quint32> indices = fonte.glyphIndexesForString(texto);
+            if (!indices.contains(0u)) {
+                const QList<QPointF> avancos = fonte.advancesForGlyphIndexes(indices);
+                QList<QPointF> posicoes;
+                posicoes.reserve(indices.size());
+                QPointF pos = zero.positions().value(0);
+                for (const QPointF& a : avancos) {
+                    posicoes << pos;
+                    pos.rx() += a.x();
+                }
+                QGlyphRun run;
+                run.setRawFont(fonte);
+                run.setGlyphIndexes(indices);
+                run.setPositions(posicoes);
+                f.Glifos = {run};
+                f.Largura = pos.x() - zero.positions().value(0).x();
+                f.Altura = digitos_->Altura;
+                return;
+            }
+        }
+    }
+    moldaComLayout(f, texto);
+}
+
+void TLinhaGlifos::moldaComLayout(Forma& f, const QString& texto) const
 {
     QTextLayout layout(texto, fonte_, const_cast<QPaintDevice*>(dispositivo_));
     // Absolute left: a right-to-left text must not be pushed to the far end of the line.

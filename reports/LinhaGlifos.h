@@ -41,7 +41,8 @@ private:
         QList<QPointF> Posicoes;
     };
     Forma& forma(const QString& texto);
-    void molda(Forma& f, const QString& texto) const;
+    void molda(Forma& f, const QString& texto);
+    void moldaComLayout(Forma& f, const QString& texto) const;
 
     QFont fonte_;
     QPainter* p_ = nullptr;
@@ -49,5 +50,6 @@ private:
     std::unique_ptr<QFontMetricsF> metricas_;
     bool glifos_ = false;
     QHash<QString, Forma> formas_;
+    std::unique_ptr<Forma> digitos_;   // "0" shaped: the font and baseline of the digits
     QList<Corrida> corridas_;
 };

@@ -426,13 +426,7 @@ int exportaPaginas(const TRelatorio& r, TFormatoExportacao formato, const QStrin
         const QString nome = nomePagina(arquivo, ++numero);
         if (formato == TFormatoExportacao::Png) {
             // 144 dots per inch.
-            QImage imagem((pagina * 2).toSize(), QImage::Format_RGB32);
-            imagem.fill(Qt::white);
-            QPainter painter(&imagem);
-            painter.setRenderHint(QPainter::Antialiasing);
-            TocaPagina(p, pagina, painter, QRectF(QPointF(0, 0), pagina * 2));
-            painter.end();
-            if (!imagem.save(nome, "PNG"))
+            if (!ImagemDaPagina(p, pagina, (pagina * 2).toSize()).save(nome, "PNG"))
                 throw VekError(falhaGravacao(nome, QStringLiteral("A figura não pôde ser gravada.")));
         } else {
             QFile arquivoSvg(nome);

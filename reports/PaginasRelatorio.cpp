@@ -98,6 +98,17 @@ void TocaPagina(const QPicture& Pagina, const QSizeF& TamanhoPontos, QPainter& P
         throw VekError(QStringLiteral("Uma página do relatório está danificada."));
 }
 
+QImage ImagemDaPagina(const QPicture& Pagina, const QSizeF& TamanhoPontos, const QSize& Tamanho)
+{
+    QImage imagem(Tamanho.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    TocaPagina(Pagina, TamanhoPontos, p, QRectF(QPointF(0, 0), QSizeF(imagem.size())));
+    return imagem;
+}
+
 void ImprimePaginas(TLePaginas& Paginas, QPagedPaintDevice& Dispositivo, int Primeira, int Ultima)
 {
     // A recorded page loses its text when played straight onto a PDF or a
@@ -107,16 +118,7 @@ void ImprimePaginas(TLePaginas& Paginas, QPagedPaintDevice& Dispositivo, int Pri
     const double dpi = qBound(72, Dispositivo.logicalDpiX(), 300);
     const QSize tamanho = (pontos * (dpi / 72.0)).toSize();
     TPaginasDispositivo destino(Dispositivo, pontos);
-    for (int i = qMax(0, Primeira); i <= Ultima && i < Paginas.Paginas(); ++i) {
-        QImage imagem(tamanho, QImage::Format_RGB32);
-        imagem.fill(Qt::white);
-        {
-            QPainter p(&imagem);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setRenderHint(QPainter::TextAntialiasing);
-            TocaPagina(Paginas.Le(i), pontos, p, QRectF(QPointF(0, 0), QSizeF(tamanho)));
-        }
-        destino.NovaPagina().drawImage(QRectF(QPointF(0, 0), pontos), imagem);
-    }
+    for (int i = qMax(0, Primeira); i <= Ultima && i < Paginas.Paginas(); ++i)
+        destino.NovaPagina().drawImage(QRectF(QPointF(0, 0), pontos), ImagemDaPagina(Paginas.Le(i), pontos, tamanho));
     destino.Termina();
 }

@@ -41,6 +41,10 @@ private:
 // Throws VekError when the recording is damaged.
 void TocaPagina(const QPicture& Pagina, const QSizeF& TamanhoPontos, QPainter& Painter, const QRectF& Alvo);
 
+// A recorded page played onto white at a size in pixels, smoothed: what the
+// preview shows, a PNG page holds and a printer receives.
+QImage ImagemDaPagina(const QPicture& Pagina, const QSizeF& TamanhoPontos, const QSize& Tamanho);
+
 class TLePaginas;
 // Prints pages Primeira to Ultima (from 0) of a saved report onto a device.
 void ImprimePaginas(TLePaginas& Paginas, QPagedPaintDevice& Dispositivo, int Primeira, int Ultima);

@@ -103,8 +103,9 @@ void relatorioParaArquivo(benchmark::State& state, TFormatoExportacao formato, c
         paginas = ExportaRelatorio(r, formato, arquivo, QDateTime::currentDateTime());
     state.counters["paginas"] = paginas;
     // The peak while the report ran, and how much of it the report added.
-    state.counters["pico_rss_MB"] = memoriaMB("VmHWM:");
-    state.counters["acrescimo_MB"] = memoriaMB("VmHWM:") - antes;
+    const double pico = memoriaMB("VmHWM:");
+    state.counters["pico_rss_MB"] = pico;
+    state.counters["acrescimo_MB"] = pico - antes;
     state.counters["arquivo_MB"] = double(QFileInfo(arquivo).size()) / (1024.0 * 1024.0);
 }
 

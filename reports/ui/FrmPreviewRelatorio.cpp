@@ -27,16 +27,8 @@ public:
     explicit TFolhaRelatorio(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
     void Define(const QPicture& pagina, const QSizeF& pontos, double escala)
     {
-        const QSize tamanho = (pontos * escala).toSize().expandedTo(QSize(1, 1));
-        imagem_ = QImage(tamanho, QImage::Format_RGB32);
-        imagem_.fill(Qt::white);
-        {
-            QPainter p(&imagem_);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setRenderHint(QPainter::TextAntialiasing);
-            TocaPagina(pagina, pontos, p, QRectF(QPointF(0, 0), QSizeF(tamanho)));
-        }
-        setFixedSize(tamanho);
+        imagem_ = ImagemDaPagina(pagina, pontos, (pontos * escala).toSize());
+        setFixedSize(imagem_.size());
         update();
     }
 

@@ -7,7 +7,6 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -30,11 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     f.close();
     try {
         TLePaginas le(arquivo);
-        for (int i = 0; i < le.Paginas() && i < 4; ++i) {
-            QImage imagem(60, 85, QImage::Format_RGB32);
-            QPainter p(&imagem);
-            TocaPagina(le.Le(i), le.Pagina(), p, QRectF(0, 0, 60, 85));
-        }
+        for (int i = 0; i < le.Paginas() && i < 4; ++i)
+            ImagemDaPagina(le.Le(i), le.Pagina(), QSize(60, 85));
     } catch (const VekError&) {
     }
     return 0;

@@ -5,8 +5,11 @@
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
 #include "web/EscapaWeb.h"
+#include "web/VerificadorSenhasWeb.h"
+#include "core/users/Senha.h"
 
 const QString TDespachoWeb::MsgSessaoEncerrada = QStringLiteral("Sessão encerrada. Realize o login novamente.");
+const QString TDespachoWeb::MsgOcupado = QStringLiteral("Servidor ocupado. Tente de novo em instantes.");
 const QString TDespachoWeb::MsgCsrf = QStringLiteral("Requisição recusada: recarregue a página.");
 
 int InteiroWeb(const QString& texto)
@@ -57,6 +60,32 @@ void TDespachoWeb::Registra(const QString& tela, Tela handler)
 
 TSaidaWeb TDespachoWeb::Processa(const TEntradaWeb& e)
 {
+    TSaidaWeb saida;
+    processa(
+        e, [](const QString& senha, const QString& hash, const std::function<void(bool)>& fim) {
+            fim(ConfereSenhaWeb(senha, hash));
+        },
+        [&saida](TSaidaWeb s) { saida = std::move(s); });
+    return saida;
+}
+
+void TDespachoWeb::Processa(const TEntradaWeb& e, TVerificadorSenhasWeb& verificador, QObject* contexto, Fim saida)
+{
+    processa(
+        e,
+        [this, &verificador, contexto, saida](const QString& senha, const QString& hash, std::function<void(bool)> fim) {
+            if (!verificador.Verifica(senha, hash, contexto, std::move(fim))) {
+                TSaidaWeb s;
+                s.Status = 503;
+                s.Pagina = modelos_.PaginaErro(QStringLiteral("Erro ao efetuar login.\r\n\r\nErro:") + MsgOcupado);
+                saida(s);
+            }
+        },
+        saida);
+}
+
+void TDespachoWeb::processa(const TEntradaWeb& e, const Conferencia& confere, Fim saida)
+{
     TSaidaWeb s;
     TRequisicaoWeb r;
     r.Modelos = &modelos_;
@@ -67,11 +96,14 @@ TSaidaWeb TDespachoWeb::Processa(const TEntradaWeb& e)
         const TSessaoWeb* sessao = e.Token.isEmpty() ? nullptr : sessoes_.Localiza(e.Token);
         TUsuario usuario;
         if (tela == QLatin1String("LOGIN")) {
-            processaLogin(r, e, s);
+            if (!processaLogin(r, e, confere, saida))
+                return;
         } else if (tela == QLatin1String("TOP")) {
             processaTopo(r, sessao);
         } else if (tela == QLatin1String("SAIR")) {
-            if (sessao && TSessoesWeb::CsrfConfere(*sessao, r.Itens.Valor(QStringLiteral("CSRF")).toLatin1()))
+            // The session's own cookie asks to end it (SameSite keeps other
+            // sites' pages from sending it): no form token is needed.
+            if (sessao)
                 sessoes_.Encerra(e.Token);
             s.ApagaCookie = true;
             r.Resposta = modelos_.PaginaScript({QStringLiteral("window.open(\"index.htm\",\"_top\");")});
@@ -86,32 +118,67 @@ TSaidaWeb TDespachoWeb::Processa(const TEntradaWeb& e)
     } catch (...) {
         s.Pagina = modelos_.PaginaErro(exceptionMessage(std::current_exception()));
     }
-    return s;
+    saida(std::move(s));
 }
 
-void TDespachoWeb::processaLogin(TRequisicaoWeb& r, const TEntradaWeb& e, TSaidaWeb& s)
+bool TDespachoWeb::processaLogin(TRequisicaoWeb& r, const TEntradaWeb& e, const Conferencia& confere, const Fim& saida)
 {
-    QStringList linhas;
     try {
-        if (r.Itens.Valor(QStringLiteral("ACAO")) == QLatin1String("LOGIN")) {
-            if (const qint64 espera = freio_.Espera(e.Endereco); espera > 0)
-                throw VekError(QStringLiteral("Muitas tentativas sem sucesso. Tente de novo em %1 segundos.")
-                                   .arg((espera + 999) / 1000));
-            const QString login = r.Itens.Valor(QStringLiteral("eLogin"));
-            if (!ListaUsuarios || !ListaUsuarios->EfetuaLogin(login, r.Itens.Valor(QStringLiteral("eSenha")))) {
-                freio_.Falhou(e.Endereco);
-                throw VekError(QStringLiteral("Usuário/Senha incorreta."));
-            }
-            freio_.Acertou(e.Endereco);
-            // A new login never keeps the token the browser came with.
-            if (!e.Token.isEmpty())
-                sessoes_.Encerra(e.Token);
-            s.NovoToken = sessoes_.Cria(ListaUsuarios->LocalizaLogin(login)->Codigo);
-            linhas << QStringLiteral("window.open(\"home.htm\",\"_top\");");
+        if (r.Itens.Valor(QStringLiteral("ACAO")) != QLatin1String("LOGIN")) {
+            r.Resposta = modelos_.PaginaScript({});
+            return true;
         }
-        r.Resposta = modelos_.PaginaScript(linhas);
+        if (const qint64 espera = freio_.Espera(e.Endereco); espera > 0)
+            throw VekError(QStringLiteral("Muitas tentativas sem sucesso. Tente de novo em %1 segundos.")
+                               .arg((espera + 999) / 1000));
+        const QString login = r.Itens.Valor(QStringLiteral("eLogin"));
+        const QString senha = r.Itens.Valor(QStringLiteral("eSenha"));
+        const TUsuario* u = ListaUsuarios && !login.isEmpty() ? ListaUsuarios->LocalizaLogin(login) : nullptr;
+        const QString hash = u ? u->SenhaCry : QString();
+        if (senha.isEmpty()) {
+            TSaidaWeb s;
+            concluiLogin(e, login, senha, hash, false, s);
+            saida(std::move(s));
+            return false;
+        }
+        // An unknown login costs the same check as a known one.
+        confere(senha, hash, [this, e, login, senha, hash, saida](bool ok) {
+            TSaidaWeb s;
+            concluiLogin(e, login, senha, hash, ok, s);
+            saida(std::move(s));
+        });
+        return false;
     } catch (...) {
         throw VekError(QStringLiteral("Erro ao efetuar login.\r\n\r\nErro:") + exceptionMessage(std::current_exception()));
+    }
+}
+
+void TDespachoWeb::concluiLogin(const TEntradaWeb& e, const QString& login, const QString& senha, const QString& hash,
+                                bool ok, TSaidaWeb& s)
+{
+    try {
+        // The user may have gone or changed password while the check ran.
+        TUsuario* u = ok && ListaUsuarios ? ListaUsuarios->LocalizaLogin(login) : nullptr;
+        if (!u || u->SenhaCry != hash) {
+            freio_.Falhou(e.Endereco);
+            throw VekError(QStringLiteral("Usuário/Senha incorreta."));
+        }
+        // An old form or weaker settings are written again as a hash (the
+        // desktop's own path; it checks once more, rarely and only for the
+        // right password).
+        if (SenhaPrecisaRecriptografar(hash))
+            ListaUsuarios->EfetuaLogin(login, senha);
+        else
+            DefinePermissoes(u);
+        freio_.Acertou(e.Endereco);
+        // A new login never keeps the token the browser came with.
+        if (!e.Token.isEmpty())
+            sessoes_.Encerra(e.Token);
+        s.NovoToken = sessoes_.Cria(u->Codigo);
+        s.Pagina = modelos_.PaginaScript({QStringLiteral("window.open(\"home.htm\",\"_top\");")});
+    } catch (...) {
+        s.Pagina = modelos_.PaginaErro(QStringLiteral("Erro ao efetuar login.\r\n\r\nErro:")
+                                       + exceptionMessage(std::current_exception()));
     }
 }
 

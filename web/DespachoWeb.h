@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <functional>
 
+class TVerificadorSenhasWeb;
+
 // One screen request on its way through the dispatch.
 struct TRequisicaoWeb {
     TItensWeb Itens;
@@ -34,6 +36,7 @@ struct TEntradaWeb {
     QString Endereco;       // the client's address
 };
 struct TSaidaWeb {
+    int Status = 200;       // 503: the password checks are all taken
     QString Pagina;
     QByteArray NovoToken;   // a session begun: set the cookie
     bool ApagaCookie = false;
@@ -50,13 +53,25 @@ public:
     // A screen's handler, by its TELA value.
     void Registra(const QString& TelaNome, Tela Handler);
 
+    // The answer; a login's password is checked right here.
     TSaidaWeb Processa(const TEntradaWeb& Entrada);
+    // The answer through Fim: at once, or for a login later, on this thread,
+    // once Verificador has checked the password on a worker (Fim is dropped
+    // when Contexto is gone by then).
+    using Fim = std::function<void(TSaidaWeb)>;
+    void Processa(const TEntradaWeb& Entrada, TVerificadorSenhasWeb& Verificador, QObject* Contexto, Fim Saida);
 
     static const QString MsgSessaoEncerrada;
     static const QString MsgCsrf;
+    static const QString MsgOcupado;
 
 private:
-    void processaLogin(TRequisicaoWeb& r, const TEntradaWeb& e, TSaidaWeb& s);
+    using Conferencia = std::function<void(const QString& senha, const QString& hash, std::function<void(bool)> fim)>;
+    void processa(const TEntradaWeb& e, const Conferencia& confere, Fim saida);
+    // False when the login goes on through confere's answer.
+    bool processaLogin(TRequisicaoWeb& r, const TEntradaWeb& e, const Conferencia& confere, const Fim& saida);
+    void concluiLogin(const TEntradaWeb& e, const QString& login, const QString& senha, const QString& hash, bool ok,
+                      TSaidaWeb& s);
     void processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao);
     // The user check: session, form token, rights; fills r.Usuario.
     void verificaSessao(TRequisicaoWeb& r, const QString& tela, const TSessaoWeb* sessao, TUsuario& copia);

@@ -66,7 +66,7 @@ QList<QByteArray> SeparaItensWeb(const QByteArray& s)
     return itens;
 }
 
-QByteArray DecodificaUrl(const QByteArray& s)
+QByteArray DecodificaUrl(const QByteArray& s, qsizetype inicio)
 {
     QByteArray r;
     r.reserve(s.size());
@@ -81,14 +81,14 @@ QByteArray DecodificaUrl(const QByteArray& s)
             r += '%';
             ++i;
         } else if (i + 2 >= n) {
-            throw VekError(QStringLiteral("Error decoding URL style (%XX) encoded string at position %1").arg(i + 1));
+            throw VekError(QStringLiteral("Error decoding URL style (%XX) encoded string at position %1").arg(inicio + i + 1));
         } else {
             const int a = valorHex(s[i + 1]);
             const int b = valorHex(s[i + 2]);
             if (a < 0 || b < 0)
                 throw VekError(QStringLiteral("Invalid URL encoded character (%1) at position %2")
                                    .arg(QString::fromLatin1(s.mid(i, 3)))
-                                   .arg(i + 1));
+                                   .arg(inicio + i + 1));
             r += char(a * 16 + b);
             i += 2;
         }
@@ -117,10 +117,14 @@ QStringList LinhasTexto(const QString& texto)
 
 TItensWeb TItensWeb::Le(const QByteArray& texto)
 {
-    QByteArray junto;
-    for (const QByteArray& item : SeparaItensWeb(texto))
-        junto += item + "\r\n";
-    QStringList itens = LinhasTexto(QString::fromUtf8(DecodificaUrl(junto)));
+    // Each item decoded on its own: an encoded line end stays in its value
+    // and never starts another item.
+    QStringList itens;
+    qsizetype inicio = 0;
+    for (const QByteArray& item : SeparaItensWeb(texto)) {
+        itens.append(QString::fromUtf8(DecodificaUrl(item, inicio)));
+        inicio += item.size() + 2;
+    }
     return TItensWeb(std::move(itens));
 }
 

@@ -11,7 +11,8 @@ public:
     TItensWeb() = default;
     explicit TItensWeb(QStringList Itens) : itens_(std::move(Itens)) {}
 
-    // The posted text split, URL-decoded and split again at line ends.
+    // The posted text split into items, each URL-decoded on its own (a value
+    // keeps its line ends).
     // VekError "Error decoding URL style (%XX) encoded string at position n"
     // or "Invalid URL encoded character (%..) at position n" on a bad escape.
     static TItensWeb Le(const QByteArray& Texto);
@@ -35,8 +36,9 @@ private:
 QList<QByteArray> SeparaItensWeb(const QByteArray& Texto);
 
 // "+" is a blank, "%%" a "%", "%XX" the byte of that code; the errors of
-// TItensWeb::Le, the position being that of the character after the "%".
-QByteArray DecodificaUrl(const QByteArray& Texto);
+// TItensWeb::Le, the position being that of the character after the "%"
+// counted from Inicio (the item's place in the items joined by CR LF).
+QByteArray DecodificaUrl(const QByteArray& Texto, qsizetype Inicio = 0);
 
 // A text's lines: CR LF, CR or LF end a line; a last line without an end counts.
 QStringList LinhasTexto(const QString& Texto);

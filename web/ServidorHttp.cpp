@@ -4,6 +4,8 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
+#include <sys/resource.h>
 
 QByteArray TextoStatusHttp(int status)
 {
@@ -42,54 +44,132 @@ QByteArray MontaRespostaHttp(const TRespostaHttp& r, bool mantem)
 
 namespace {
 
-// One client connection: its reader and the time its request may take.
+// Unsent answers a connection may pile up before it reads no more requests.
+constexpr qint64 LimiteEscrita = 256 * 1024;
+// Bytes of a connection read ahead of the request being answered.
+constexpr qint64 LimiteLeitura = 64 * 1024;
+
+} // namespace
+
+// One client connection: its reader, the time its request may take and the
+// answer it waits for.
 class TConexaoHttp : public QObject {
 public:
-    TConexaoHttp(QTcpSocket* socket, const TServidorHttp::Tratador& tratador, qsizetype limiteCorpo, int prazo,
-                 int& contador)
-        : QObject(socket), socket_(socket), tratador_(tratador), leitor_(limiteCorpo), contador_(contador)
+    enum class Fase { Ociosa, Lendo, Atendendo };
+
+    TConexaoHttp(QTcpSocket* socket, TServidorHttp& servidor)
+        : QObject(socket), socket_(socket), servidor_(servidor), leitor_(servidor.limiteCorpo_),
+          cliente_(socket->peerAddress())
     {
-        ++contador_;
+        socket_->setReadBufferSize(LimiteLeitura);
         prazo_.setSingleShot(true);
-        prazo_.setInterval(prazo);
+        prazo_.setInterval(servidor.prazo_);
         connect(&prazo_, &QTimer::timeout, this, [this] { venceu(); });
-        connect(socket_, &QTcpSocket::readyRead, this, [this] { le(); });
+        connect(socket_, &QTcpSocket::readyRead, this, [this] { processa(); });
+        connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
+            if (pausada_ && socket_->bytesToWrite() < LimiteEscrita)
+                processa();
+        });
         connect(socket_, &QTcpSocket::disconnected, socket_, &QObject::deleteLater);
-        connect(socket_, &QAbstractSocket::errorOccurred, this, [this] { socket_->abort(); socket_->deleteLater(); });
-        prazo_.start();
+        connect(socket_, &QAbstractSocket::errorOccurred, this, [this] { fecha(); });
+        iniciaPrazo();
     }
-    ~TConexaoHttp() override { --contador_; }
+    ~TConexaoHttp() override { servidor_.conexoes_.removeOne(this); }
+
+    const QHostAddress& Cliente() const { return cliente_; }
+    Fase FaseAtual() const
+    {
+        if (aguardando_)
+            return Fase::Atendendo;
+        return leitor_.TemDadosPendentes() || socket_->bytesAvailable() > 0 ? Fase::Lendo : Fase::Ociosa;
+    }
+    // Ms since the request now due began (the connection or the last answer).
+    qint64 Idade() const { return desde_.elapsed(); }
+    // Closes at once, its place free for another.
+    void fecha()
+    {
+        servidor_.conexoes_.removeOne(this);
+        fechando_ = true;
+        prazo_.stop();
+        socket_->abort();
+        socket_->deleteLater();
+    }
 
 private:
-    void le()
+    void iniciaPrazo()
     {
+        desde_.start();
+        prazo_.start();
+    }
+    // Serves the whole requests read, a few per turn of the event loop.
+    void processa()
+    {
+        if (dentro_)
+            return;
+        dentro_ = true;
+        pausada_ = false;
+        int servidas = 0;
+        while (!fechando_ && !aguardando_) {
+            if (socket_->bytesToWrite() >= LimiteEscrita) {
+                pausada_ = true;
+                break;
+            }
+            TLeitorHttp::Estado e = leitor_.Alimenta({});
+            if (e == TLeitorHttp::Estado::Incompleto) {
+                if (socket_->bytesAvailable() <= 0)
+                    break;
+                leitor_.Alimenta(socket_->read(32 * 1024));
+                continue;
+            }
+            if (e == TLeitorHttp::Estado::Erro) {
+                const int status = leitor_.StatusErro();
+                envia(TRespostaHttp{status, "text/plain; charset=utf-8", {}, TextoStatusHttp(status)}, false);
+                break;
+            }
+            if (servidas == TServidorHttp::RequisicoesPorVez) {
+                QTimer::singleShot(0, this, [this] { processa(); });
+                break;
+            }
+            ++servidas;
+            atende(leitor_.Toma());
+        }
+        dentro_ = false;
+    }
+    void atende(const TRequisicaoHttp& req)
+    {
+        aguardando_ = true;
+        prazo_.stop();
+        const bool mantem = req.MantemConexao();
+        const quint64 vez = ++vez_;
+        QPointer<TConexaoHttp> eu(this);
+        auto responde = [eu, vez, mantem](TRespostaHttp r) {
+            if (eu && eu->aguardando_ && eu->vez_ == vez)
+                eu->respondida(r, mantem);
+        };
+        try {
+            servidor_.tratador_(req, cliente_, responde);
+        } catch (...) {
+            responde(TRespostaHttp{500, "text/plain; charset=utf-8", {}, "Erro interno."});
+        }
+    }
+    void respondida(const TRespostaHttp& r, bool mantem)
+    {
+        aguardando_ = false;
+        envia(r, mantem);
         if (fechando_)
             return;
-        TLeitorHttp::Estado e = leitor_.Alimenta(socket_->readAll());
-        while (e == TLeitorHttp::Estado::Pronto) {
-            const TRequisicaoHttp req = leitor_.Toma();
-            const bool mantem = req.MantemConexao();
-            TRespostaHttp resp;
-            try {
-                resp = tratador_(req, socket_->peerAddress());
-            } catch (...) {
-                resp = TRespostaHttp{500, "text/plain; charset=utf-8", {}, "Erro interno."};
-            }
-            envia(resp, mantem);
-            if (!mantem)
-                return;
-            prazo_.start();
-            e = leitor_.Alimenta({});
-        }
-        if (e == TLeitorHttp::Estado::Erro)
-            envia(TRespostaHttp{leitor_.StatusErro(), "text/plain; charset=utf-8", {},
-                                TextoStatusHttp(leitor_.StatusErro())},
-                  false);
+        iniciaPrazo();
+        // An answer that came later: the requests read meanwhile go on now.
+        if (!dentro_)
+            processa();
     }
-    void envia(const TRespostaHttp& r, bool mantem)
+    void envia(TRespostaHttp r, bool mantem)
     {
+        if (servidor_.tls_)
+            r.Cabecalhos.emplaceBack("Strict-Transport-Security", "max-age=31536000");
         socket_->write(MontaRespostaHttp(r, mantem));
         if (!mantem) {
+            servidor_.conexoes_.removeOne(this);
             fechando_ = true;
             prazo_.stop();
             socket_->disconnectFromHost();
@@ -98,25 +178,52 @@ private:
     void venceu()
     {
         // An idle kept-alive connection just closes; a request cut short gets its answer.
-        if (leitor_.TemDadosPendentes())
+        if (FaseAtual() == Fase::Lendo)
             envia(TRespostaHttp{408, "text/plain; charset=utf-8", {}, TextoStatusHttp(408)}, false);
-        else {
-            fechando_ = true;
-            socket_->disconnectFromHost();
-        }
+        else
+            fecha();
     }
 
     QTcpSocket* socket_;
-    const TServidorHttp::Tratador& tratador_;
+    TServidorHttp& servidor_;
     TLeitorHttp leitor_;
+    const QHostAddress cliente_;
     QTimer prazo_;
-    int& contador_;
+    QElapsedTimer desde_;
+    quint64 vez_ = 0;
+    bool aguardando_ = false;
+    bool dentro_ = false;
+    bool pausada_ = false;
     bool fechando_ = false;
 };
 
-} // namespace
+int LimiteConexoesHttp()
+{
+    rlimit l{};
+    if (getrlimit(RLIMIT_NOFILE, &l) != 0)
+        return 256;
+    if (l.rlim_cur != RLIM_INFINITY && (l.rlim_max == RLIM_INFINITY || l.rlim_cur < l.rlim_max)) {
+        rlimit mais = l;
+        mais.rlim_cur = l.rlim_max == RLIM_INFINITY ? 65536 : qMin<rlim_t>(l.rlim_max, 65536);
+        if (mais.rlim_cur > l.rlim_cur && setrlimit(RLIMIT_NOFILE, &mais) == 0)
+            l = mais;
+    }
+    const qint64 arquivos = l.rlim_cur == RLIM_INFINITY ? 65536 : qint64(l.rlim_cur);
+    // Half the descriptors for the program's database, ports, files and threads.
+    return int(std::clamp<qint64>(arquivos / 2, 32, 4096));
+}
 
-TServidorHttp::TServidorHttp(Tratador tratador, QObject* parent) : QObject(parent), tratador_(std::move(tratador)) {}
+TServidorHttp::TServidorHttp(Tratador tratador, QObject* parent)
+    : TServidorHttp(TratadorAdiado([t = std::move(tratador)](const TRequisicaoHttp& r, const QHostAddress& c,
+                                                             const Responde& responde) { responde(t(r, c)); }),
+                    parent)
+{
+}
+
+TServidorHttp::TServidorHttp(TratadorAdiado tratador, QObject* parent)
+    : QObject(parent), tratador_(std::move(tratador)), maxConexoes_(LimiteConexoesHttp())
+{
+}
 
 TServidorHttp::~TServidorHttp()
 {
@@ -140,6 +247,8 @@ bool TServidorHttp::Inicia(const QHostAddress& endereco, quint16 porta, const QS
         servidor_ = std::make_unique<QTcpServer>();
     }
     tls_ = tlsConf != nullptr;
+    // A burst of connections waits in the kernel rather than being refused.
+    servidor_->setListenBacklogSize(1024);
     connect(servidor_.get(), &QTcpServer::pendingConnectionAvailable, this, [this] { novaConexao(); });
     if (!servidor_->listen(endereco, porta)) {
         erro_ = servidor_->errorString();
@@ -156,6 +265,31 @@ void TServidorHttp::Para()
     servidor_->close();
     // Connections are children of the server: they close with it.
     servidor_.reset();
+    conexoes_.clear();
+}
+
+bool TServidorHttp::abreEspaco(const QHostAddress& cliente)
+{
+    int doCliente = 0;
+    for (const TConexaoHttp* c : std::as_const(conexoes_))
+        doCliente += c->Cliente() == cliente;
+    const bool porCliente = doCliente >= maxPorCliente_;
+    if (!porCliente && conexoes_.size() < maxConexoes_)
+        return true;
+    // The idle one waiting longest goes first, then the request arriving longest.
+    TConexaoHttp* escolhida = nullptr;
+    auto ordem = [](const TConexaoHttp* c) { return c->FaseAtual() == TConexaoHttp::Fase::Ociosa ? 0 : 1; };
+    for (TConexaoHttp* c : std::as_const(conexoes_)) {
+        if (c->FaseAtual() == TConexaoHttp::Fase::Atendendo || (porCliente && c->Cliente() != cliente))
+            continue;
+        if (!escolhida || ordem(c) < ordem(escolhida)
+            || (ordem(c) == ordem(escolhida) && c->Idade() > escolhida->Idade()))
+            escolhida = c;
+    }
+    if (!escolhida)
+        return false;
+    escolhida->fecha();
+    return true;
 }
 
 void TServidorHttp::novaConexao()
@@ -165,12 +299,12 @@ void TServidorHttp::novaConexao()
         if (!s)
             break;
         s->setParent(servidor_.get());
-        if (conexoes_ >= maxConexoes_) {
+        if (!abreEspaco(s->peerAddress())) {
             s->write(MontaRespostaHttp(TRespostaHttp{503, "text/plain; charset=utf-8", {}, TextoStatusHttp(503)}, false));
             s->disconnectFromHost();
             connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
             continue;
         }
-        new TConexaoHttp(s, tratador_, limiteCorpo_, prazo_, conexoes_);
+        conexoes_.append(new TConexaoHttp(s, *this));
     }
 }

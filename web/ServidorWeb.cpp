@@ -68,7 +68,10 @@ QByteArray TokenCookieValido(const QByteArray& valor)
 TServidorWeb::TServidorWeb(QObject* parent)
     : QObject(parent),
       despacho_(sessoes_, freio_, modelos_),
-      http_([this](const TRequisicaoHttp& r, const QHostAddress& c) { return Atende(r, c); })
+      http_(TServidorHttp::TratadorAdiado(
+          [this](const TRequisicaoHttp& r, const QHostAddress& c, TServidorHttp::Responde responde) {
+              Atende(r, c, std::move(responde));
+          }))
 {
     despacho_.Registra(QStringLiteral("CHAMADAS"), [](TRequisicaoWeb& r) { ProcessaChamadasWeb(r, Clock::today()); });
     despacho_.Registra(QStringLiteral("INFORMACOES"), [](TRequisicaoWeb& r) {
@@ -133,7 +136,13 @@ TRespostaHttp TServidorWeb::arquivo(const QByteArray& caminho) const
     const QByteArray tipo = tipoArquivo(nome);
     if (!simples.match(nome).hasMatch() || tipo.isEmpty())
         return textoSimples(404, "Not Found");
-    QFile f(QDir(conf_.Pasta).filePath(nome));
+    // A link may lead anywhere: only a regular file whose real path lies in
+    // the real page folder is served.
+    const QString pasta = QFileInfo(conf_.Pasta).canonicalFilePath();
+    const QFileInfo info(QFileInfo(QDir(conf_.Pasta).filePath(nome)).canonicalFilePath());
+    if (pasta.isEmpty() || !info.filePath().startsWith(pasta + u'/') || !info.isFile())
+        return textoSimples(404, "Not Found");
+    QFile f(info.filePath());
     if (!f.open(QIODevice::ReadOnly))
         return textoSimples(404, "Not Found");
     TRespostaHttp r{200, tipo, cabecalhosSeguranca(), f.readAll()};
@@ -143,24 +152,50 @@ TRespostaHttp TServidorWeb::arquivo(const QByteArray& caminho) const
 
 TRespostaHttp TServidorWeb::Atende(const TRequisicaoHttp& req, const QHostAddress& cliente)
 {
+    TRespostaHttp resposta;
+    atende(req, cliente, [&](const TEntradaWeb& e) { resposta = pagina(despacho_.Processa(e)); },
+           [&](TRespostaHttp r) { resposta = std::move(r); });
+    return resposta;
+}
+
+void TServidorWeb::Atende(const TRequisicaoHttp& req, const QHostAddress& cliente, TServidorHttp::Responde responde)
+{
+    // A login's password is checked on a worker; the answer comes later.
+    atende(
+        req, cliente,
+        [&](const TEntradaWeb& e) {
+            despacho_.Processa(e, verificador_, this, [this, responde](TSaidaWeb s) { responde(pagina(s)); });
+        },
+        responde);
+}
+
+void TServidorWeb::atende(const TRequisicaoHttp& req, const QHostAddress& cliente,
+                          const std::function<void(const TEntradaWeb&)>& despacha, const TServidorHttp::Responde& responde)
+{
     if (req.Metodo == "GET") {
         if (req.Caminho == "/vek")
-            return textoSimples(405, "Method Not Allowed");
-        return arquivo(req.Caminho);
+            return responde(textoSimples(405, "Method Not Allowed"));
+        return responde(arquivo(req.Caminho));
     }
     if (req.Metodo != "POST") {
         TRespostaHttp r = textoSimples(405, "Method Not Allowed");
         r.Cabecalhos.emplaceBack("Allow", "GET, POST");
-        return r;
+        return responde(r);
     }
     if (req.Caminho != "/vek")
-        return textoSimples(404, "Not Found");
+        return responde(textoSimples(404, "Not Found"));
     const QByteArray tipo = req.Cabecalho("content-type").toLower();
     if (!tipo.startsWith("application/x-www-form-urlencoded"))
-        return textoSimples(415, "Unsupported Media Type");
-    const TSaidaWeb s = despacho_.Processa({req.Corpo, TokenCookieValido(req.Cookie(NomeCookie)), cliente.toString()});
-    TRespostaHttp r{200, "text/html; charset=utf-8", cabecalhosSeguranca(), s.Pagina.toUtf8()};
+        return responde(textoSimples(415, "Unsupported Media Type"));
+    despacha({req.Corpo, TokenCookieValido(req.Cookie(NomeCookie)), cliente.toString()});
+}
+
+TRespostaHttp TServidorWeb::pagina(const TSaidaWeb& s) const
+{
+    TRespostaHttp r{s.Status, "text/html; charset=utf-8", cabecalhosSeguranca(), s.Pagina.toUtf8()};
     r.Cabecalhos.emplaceBack("Cache-Control", "no-store");
+    if (s.Status == 503)
+        r.Cabecalhos.emplaceBack("Retry-After", "1");
     const QByteArray seguro = http_.ComTls() ? "; Secure" : "";
     if (!s.NovoToken.isEmpty())
         r.Cabecalhos.emplaceBack("Set-Cookie", QByteArray(NomeCookie) + '=' + s.NovoToken

@@ -1,6 +1,7 @@
 #pragma once
 #include "web/DespachoWeb.h"
 #include "web/ServidorHttp.h"
+#include "web/VerificadorSenhasWeb.h"
 
 #include <QObject>
 #include <QString>
@@ -35,19 +36,27 @@ public:
     TFreioLogin& Freio() { return freio_; }
     TServidorHttp& Http() { return http_; }
 
-    // One request as the server answers it (the tests and benchmarks call it).
+    // One request as the server answers it, a login's password checked right
+    // here (the tests and benchmarks call it).
     TRespostaHttp Atende(const TRequisicaoHttp& Requisicao, const QHostAddress& Cliente);
+    // The same as the server does it: a login's password checked on a worker.
+    void Atende(const TRequisicaoHttp& Requisicao, const QHostAddress& Cliente, TServidorHttp::Responde Responde);
+    TVerificadorSenhasWeb& Verificador() { return verificador_; }
 
     static constexpr const char* NomeCookie = "VEKSESSAO";
 
 private:
     TRespostaHttp arquivo(const QByteArray& caminho) const;
+    void atende(const TRequisicaoHttp& req, const QHostAddress& cliente,
+                const std::function<void(const TEntradaWeb&)>& despacha, const TServidorHttp::Responde& responde);
+    TRespostaHttp pagina(const TSaidaWeb& s) const;
 
     TConfiguracaoWeb conf_;
     TSessoesWeb sessoes_;
     TFreioLogin freio_;
     TModelosWeb modelos_;
     TDespachoWeb despacho_;
+    TVerificadorSenhasWeb verificador_;
     TServidorHttp http_;
 };
 

@@ -24,12 +24,15 @@ TLeitorAgenda leitorAgendaWeb(const TUsuario* u)
     return l;
 }
 
-// The posted text when it passes the digits check, else empty.
-QString digitosAgendaWeb(const QString& rotulo, const QString& texto)
+// The posted digits (blanks around them left out); nullopt when the text
+// holds anything else, which no contact can match.
+std::optional<QString> digitosAgendaWeb(const QString& rotulo, const QString& texto)
 {
-    QString valor = texto;
+    QString valor = texto.trimmed();
     QString msg;
-    return ValidaCampo(rotulo, msg, valor, 5, 1, true) ? valor : QString();
+    if (!ValidaCampo(rotulo, msg, valor, 5, 1, true))
+        return std::nullopt;
+    return valor;
 }
 
 void atualizaAgendaWeb(const TRequisicaoWeb& r, QStringList& linhas)
@@ -38,8 +41,14 @@ void atualizaAgendaWeb(const TRequisicaoWeb& r, QStringList& linhas)
     const TUsuario* u = r.Usuario;
     QString filtro;
     QVariantMap valores;
+    const std::optional<TRConfAgenda> busca = FiltroAgendaWeb(itens);
+    if (!busca) {
+        linhas << QStringLiteral("top.fraMain.fraDados.limpa_grid();")
+               << QStringLiteral("lkForm = top.fraMain.fraDados.document.frmAgenda;");
+        return;
+    }
     try {
-        MontaFiltroAgenda(FiltroAgendaWeb(itens), leitorAgendaWeb(u), filtro, valores);
+        MontaFiltroAgenda(*busca, leitorAgendaWeb(u), filtro, valores);
     } catch (...) {
         throw VekError(QStringLiteral("Erro na montagen sql da agenda.\r\nErro:")
                        + exceptionMessage(std::current_exception()));
@@ -131,21 +140,37 @@ void atualizaContatoWeb(const TItensWeb& itens, const TUsuario* u, QStringList& 
 
 } // namespace
 
-TRConfAgenda FiltroAgendaWeb(const TItensWeb& itens)
+std::optional<TRConfAgenda> FiltroAgendaWeb(const TItensWeb& itens)
 {
     static const QStringList campos = {QStringLiteral("Nome"), QStringLiteral("Codigo"), QStringLiteral("Telefone"),
                                        QStringLiteral("CPF/CNPJ"), QStringLiteral("Email"), QStringLiteral("Home Pag")};
     TRConfAgenda f;
     f.CampoBusca = quint8(qMax(0, int(campos.indexOf(itens.Valor(QStringLiteral("cmbCampo"))))));
     const QString busca = itens.Valor(QStringLiteral("leLocalizar"));
-    const bool digitos = f.CampoBusca >= 1 && f.CampoBusca <= 3;
-    f.TextoBusca = (digitos ? digitosAgendaWeb(QStringLiteral("Localizar"), busca) : busca).left(20);
+    if (f.CampoBusca >= 1 && f.CampoBusca <= 3) {
+        const std::optional<QString> digitos = digitosAgendaWeb(QStringLiteral("Localizar"), busca);
+        if (!digitos)
+            return std::nullopt;
+        // A code too large for a number names no contact either.
+        bool codigo = true;
+        if (f.CampoBusca == 1 && !digitos->isEmpty())
+            digitos->toInt(&codigo);
+        if (!codigo)
+            return std::nullopt;
+        f.TextoBusca = digitos->left(20);
+    } else {
+        f.TextoBusca = busca.left(20);
+    }
     f.Cidade = itens.Valor(QStringLiteral("leCidade")).left(20);
     f.Estado = itens.Valor(QStringLiteral("cmbEstado")).left(20);
     f.Empresa = itens.Valor(QStringLiteral("leEmpresa")).left(20);
     f.Campo4 = itens.Valor(QStringLiteral("cmbCampo4")).left(20);
-    f.Telefone = digitosAgendaWeb(QStringLiteral("Telefone"), itens.Valor(QStringLiteral("leTelefone"))).left(20);
-    f.DDD = digitosAgendaWeb(QStringLiteral("DDD"), itens.Valor(QStringLiteral("leDDD"))).left(20);
+    const std::optional<QString> telefone = digitosAgendaWeb(QStringLiteral("Telefone"), itens.Valor(QStringLiteral("leTelefone")));
+    const std::optional<QString> ddd = digitosAgendaWeb(QStringLiteral("DDD"), itens.Valor(QStringLiteral("leDDD")));
+    if (!telefone || !ddd)
+        return std::nullopt;
+    f.Telefone = telefone->left(20);
+    f.DDD = ddd->left(20);
     f.SomenteParticulares = itens.Marcado(QStringLiteral("ckbParticulares"));
     return f;
 }

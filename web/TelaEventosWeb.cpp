@@ -18,8 +18,14 @@ void atualizaEventosWeb(const TRequisicaoWeb& r, QStringList& linhas)
     const TItensWeb& itens = r.Itens;
     QString sql;
     QVariantMap valores;
+    const std::optional<TRConfEventos> filtro = FiltroEventosWeb(itens);
+    if (!filtro) {
+        linhas << QStringLiteral("top.fraMain.fraDados.limpa_grid();")
+               << QStringLiteral("lkForm = top.fraMain.fraDados.document.frmEventos;");
+        return;
+    }
     try {
-        MontaConsultaEventos(FiltroEventosWeb(itens), sql, valores);
+        MontaConsultaEventos(*filtro, sql, valores);
     } catch (...) {
         throw VekError(QStringLiteral("Erro na montagem sql dos eventos.\r\nErro:")
                        + exceptionMessage(std::current_exception()));
@@ -64,7 +70,7 @@ void apagaEventosWeb(const TRequisicaoWeb& r, QStringList& linhas)
 
 } // namespace
 
-TRConfEventos FiltroEventosWeb(const TItensWeb& itens)
+std::optional<TRConfEventos> FiltroEventosWeb(const TItensWeb& itens)
 {
     TRConfEventos f;
     // Built afresh: every kind and option off but those posted.
@@ -78,10 +84,13 @@ TRConfEventos FiltroEventosWeb(const TItensWeb& itens)
     f.ExibirAlarme = itens.Marcado(QStringLiteral("ckbAlarme"));
     f.ExibirSomenteRamal = itens.Marcado(QStringLiteral("ckbRamal"));
     f.ExibirNomesAg = itens.Marcado(QStringLiteral("ckbNomes"));
-    // Only digits reach the numbering: anything else names no extension.
+    // Only digits reach the numbering: anything else names no extension, and
+    // "Somente o ramal" with an extension that does not exist lists nothing.
     const QString ramal = itens.Valor(QStringLiteral("eRamal")).trimmed();
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,8}$"));
     f.ExibirRamal = digitos.match(ramal).hasMatch() ? RamalFisico(ramal) : quint16(0xFFFF);
+    if (f.ExibirSomenteRamal && !ramal.isEmpty() && (f.ExibirRamal == 0xFFFF || !RamalValido(f.ExibirRamal)))
+        return std::nullopt;
     f.ExibirPeriodo = PeriodoWeb(itens);
     f.PeriodoDe = itens.Valor(QStringLiteral("eDe"));
     f.PeriodoAte = itens.Valor(QStringLiteral("eAte"));

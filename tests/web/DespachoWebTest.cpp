@@ -131,14 +131,17 @@ TEST_F(DespachoWebTest, SessaoVenceOciosaETerminaNoLogout)
     agora += sessoes.OcioMaximo() + 1;
     EXPECT_TRUE(posta("TELA=NADA&CSRF=" + csrf, token).Pagina.contains("Sessão encerrada"));
 
-    const QByteArray outro = entra("cat1");
-    // Logging out needs the form token too: a foreign page cannot end it.
-    posta("TELA=SAIR", outro);
-    EXPECT_EQ(posta("TELA=NADA&CSRF=" + csrf, outro).Pagina, Ok);
-    const TSaidaWeb s = posta("TELA=SAIR&CSRF=" + csrf, outro);
-    EXPECT_TRUE(s.ApagaCookie);
-    EXPECT_EQ(s.Pagina, "window.open(\"index.htm\",\"_top\");\r\n" + Ok);
-    EXPECT_TRUE(posta("TELA=NADA&CSRF=" + csrf, outro).Pagina.contains("Sessão encerrada"));
+    // Logging out ends the session on the server, with the form token or
+    // without it (the cookie clears in the browser either way).
+    for (const QByteArray& corpo : {QByteArray("TELA=SAIR&CSRF="), QByteArray("TELA=SAIR")}) {
+        const QByteArray outro = entra("cat1");
+        EXPECT_EQ(posta("TELA=NADA&CSRF=" + csrf, outro).Pagina, Ok);
+        const TSaidaWeb s = posta(corpo == "TELA=SAIR&CSRF=" ? corpo + csrf : corpo, outro);
+        EXPECT_TRUE(s.ApagaCookie);
+        EXPECT_EQ(s.Pagina, "window.open(\"index.htm\",\"_top\");\r\n" + Ok);
+        EXPECT_TRUE(posta("TELA=NADA&CSRF=" + csrf, outro).Pagina.contains("Sessão encerrada")) << corpo.constData();
+    }
+    EXPECT_EQ(sessoes.Quantas(), 0);
 }
 
 TEST_F(DespachoWebTest, DireitosPorTelaParaCadaCategoria)

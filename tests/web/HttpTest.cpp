@@ -161,7 +161,10 @@ TEST_F(ServidorHttpTest, LixoRecebe400)
 {
     auto s = conecta();
     s->write("isto nao e http\r\n\r\n");
-    EXPECT_TRUE(leAte(*s, "\r\n\r\n").startsWith("HTTP/1.1 400 "));
+    const QByteArray r = leAte(*s, "\r\n\r\n");
+    EXPECT_TRUE(r.startsWith("HTTP/1.1 400 "));
+    // Plain HTTP never asks for HTTPS.
+    EXPECT_FALSE(r.contains("Strict-Transport-Security"));
 }
 
 } // namespace
@@ -218,6 +221,8 @@ TEST(ServidorWebTls, SoTlsECookieSeguro)
         return r.contains("home.htm");
     }, 15000);
     EXPECT_TRUE(r.contains("; HttpOnly; SameSite=Strict; Secure\r\n")) << r.constData();
+    // The browser keeps to HTTPS from then on.
+    EXPECT_TRUE(r.contains("\r\nStrict-Transport-Security: max-age=31536000\r\n")) << r.constData();
 }
 
 // Clients that connect and never start the handshake are dropped at the

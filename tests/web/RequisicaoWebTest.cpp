@@ -17,15 +17,17 @@ QString mensagemDe(const QByteArray& texto)
     return {};
 }
 
-TEST(ItensWeb, SeparaDecodificaESeparaDeNovo)
+TEST(ItensWeb, SeparaEDecodificaCadaItem)
 {
     struct Caso {
         QByteArray texto;
         QStringList itens;
     } casos[] = {
         {"TELA=CHAMADAS&leLocalizar=a+b%26c", {"TELA=CHAMADAS", "leLocalizar=a b&c"}},
-        {"x=1%0D%0Ay=2&z=3", {"x=1", "y=2", "z=3"}},
-        {"x=1%0Ay=2", {"x=1", "y=2"}},
+        // An encoded line end stays in its value.
+        {"nota=a%0D%0Ab&z=3", {"nota=a\r\nb", "z=3"}},
+        {"x=1%0D%0Adireito=1", {"x=1\r\ndireito=1"}},
+        {"x=1%0Ay=2", {"x=1\ny=2"}},
         {"a=%%b", {"a=%b"}},
         {"a=1&&b=2", {"a=1", "", "b=2"}},
         {"a=1&", {"a=1", ""}},
@@ -44,8 +46,8 @@ TEST(ItensWeb, EscapesRuinsFalhamComAPosicao)
     // The position is that of the character after "%" in the items joined by CR LF.
     EXPECT_EQ(mensagemDe("a=%ZZ"), "Invalid URL encoded character (%ZZ) at position 3");
     EXPECT_EQ(mensagemDe("b=1&a=%G1"), "Invalid URL encoded character (%G1) at position 8");
-    // The line end after the last item counts as the two characters after "%".
-    EXPECT_EQ(mensagemDe("a=%4"), "Invalid URL encoded character (%4\r) at position 3");
+    EXPECT_EQ(mensagemDe("a=%4"), "Error decoding URL style (%XX) encoded string at position 3");
+    EXPECT_EQ(mensagemDe("a=1 b=%4"), "Error decoding URL style (%XX) encoded string at position 8");
     try {
         DecodificaUrl("ab%4");
         ADD_FAILURE() << "sem erro";
@@ -58,6 +60,10 @@ TEST(ItensWeb, NomeSemCaixaValorComoPostado)
 {
     TItensWeb itens = TItensWeb::Le("Tela=login&TELA=outra&ckbA=&ckbB=1&semigual");
     EXPECT_EQ(itens.Valor("TELA"), "login");
+    // An encoded line end adds no item.
+    const TItensWeb injetado = TItensWeb::Le("x=1%0D%0Adireito=1&nota=a%0D%0Ab");
+    EXPECT_EQ(injetado.Valor("direito"), "");
+    EXPECT_EQ(injetado.Valor("nota"), "a\r\nb");
     EXPECT_EQ(itens.Valor("tela"), "login");
     EXPECT_EQ(itens.Valor("semigual"), "");
     EXPECT_FALSE(itens.Marcado("ckbA"));

@@ -242,6 +242,20 @@ TEST_P(EventosWeb, PaginaOrdemETiposMarcados)
     EXPECT_EQ(valor(l, "TOTAL"), "2");
 }
 
+// "Somente o ramal": an extension that does not exist lists nothing, never all.
+TEST_P(EventosWeb, SomenteORamalQueNaoExisteNaoListaNada)
+{
+    struct Caso {
+        QByteArray ramal;
+        QString total;
+    } casos[] = {{"211", "3"}, {"210", "<sem>"}, {"999", "<sem>"}, {"abc", "<sem>"}, {"", "3"}};
+    for (const Caso& c : casos) {
+        const QStringList l = linhas(ProcessaEventosWeb, QByteArray(Todos) + "ATUALIZAR&ckbRamal=1&eRamal=" + c.ramal);
+        EXPECT_EQ(valor(l, "TOTAL"), c.total) << c.ramal.constData();
+        EXPECT_EQ(l.value(1), "lkForm = top.fraMain.fraDados.document.frmEventos;") << c.ramal.constData();
+    }
+}
+
 TEST_P(EventosWeb, ApagaSoOsMarcados)
 {
     QStringList l = linhas(ProcessaEventosWeb, QByteArray(Todos) + "APAGAR&eCodigo0=" + QByteArray::number(codigos[0]));
@@ -300,8 +314,14 @@ TEST_P(AgendaWeb, ListaOsContatosQueOUsuarioPodeVer)
         QString total;
     } casos[] = {
         {"&cmbCampo=Nome&leLocalizar=an", "1"},
-        // Letters in a code search are dropped: everything is listed.
-        {"&cmbCampo=Codigo&leLocalizar=abc", "3"},
+        // A digits field holding anything else matches no contact.
+        {"&cmbCampo=Codigo&leLocalizar=abc", "<sem>"},
+        {"&cmbCampo=Codigo&leLocalizar=99999999999", "<sem>"},
+        {"&cmbCampo=Telefone&leLocalizar=Zzqxj", "<sem>"},
+        {"&leDDD=Zzqxj", "<sem>"},
+        {"&leTelefone=Zzqxj", "<sem>"},
+        {"&leTelefone=33330001", "1"},
+        {"&leTelefone=%2033330001%20", "1"},
         {"&cmbCampo=Nome&leLocalizar=%25'%20OR%201%3D1--", "<sem>"},
         {"&ckbParticulares=1", "1"},
     };

@@ -1,0 +1,214 @@
+// The web server under attack, over loopback, everything in this process's
+// event loop: the time a normal client waits for its answer while
+//  - 500 connections sit idle, or 200 send their request a byte at a time;
+//  - one connection pipelines 10,000 requests;
+//  - 16 clients from as many addresses post wrong passwords without pause
+//    (with the longest the event loop was late, "atraso_max_ms", measured
+//    by a 10 ms timer: what the desktop's windows would wait).
+// Each iteration is one request of the normal client; its time is the
+// iteration's (manual time).
+#include "BenchMain.h"
+#include "core/state/Vek.h"
+#include "core/users/ListaUsuarios.h"
+#include "core/users/Senha.h"
+#include "web/ServidorWeb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Servidor {
+    QTemporaryDir dir;
+    std::unique_ptr<VekScope> vek;
+    std::unique_ptr<UsuariosScope> usuarios;
+    std::unique_ptr<TServidorWeb> web;
+    QByteArray cookie;
+    QByteArray csrf;
+
+    Servidor()
+    {
+        vek = std::make_unique<VekScope>(dir.filePath(QStringLiteral("Vek.ini")));
+        QFile index(dir.filePath(QStringLiteral("index.htm")));
+        index.open(QIODevice::WriteOnly);
+        index.write("<p>ok</p>");
+        index.close();
+        usuarios = std::make_unique<UsuariosScope>();
+        auto u = std::make_unique<TUsuario>();
+        u->Codigo = 1;
+        u->Login = QStringLiteral("admin");
+        u->SenhaCry = CriptografaSenha(QStringLiteral("admin123"));
+        u->Categoria = CategoriaAdministrador;
+        u->Tipo = 1;
+        ListaUsuarios->AdicionaUsuario(std::move(u));
+        web = std::make_unique<TServidorWeb>();
+        TConfiguracaoWeb conf;
+        conf.Porta = 0;
+        conf.Pasta = dir.path();
+        web->Inicia(conf);
+        cookie = web->Sessoes().Cria(1);
+        csrf = web->Sessoes().Localiza(cookie)->Csrf;
+    }
+    std::unique_ptr<QTcpSocket> conecta(const QHostAddress& de = QHostAddress::LocalHost) const
+    {
+        auto s = std::make_unique<QTcpSocket>();
+        if (de != QHostAddress::LocalHost)
+            s->bind(de);
+        s->connectToHost(QHostAddress::LocalHost, web->Porta());
+        s->waitForConnected(5000);
+        return s;
+    }
+    // One request on a new connection: ms to the whole answer, -1 on anything but 200.
+    double pede(const QByteArray& requisicao) const
+    {
+        QElapsedTimer t;
+        t.start();
+        auto s = conecta();
+        s->write(requisicao);
+        QByteArray r;
+        while (s->state() == QAbstractSocket::ConnectedState && t.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            r += s->readAll();
+        }
+        r += s->readAll();
+        return r.startsWith("HTTP/1.1 200 ") ? t.nsecsElapsed() / 1e6 : -1;
+    }
+    static QByteArray post(const QByteArray& corpo, const QByteArray& cookie = {})
+    {
+        return "POST /vek HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+               + (cookie.isEmpty() ? QByteArray() : "Cookie: VEKSESSAO=" + cookie + "\r\n")
+               + "Content-Length: " + QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo;
+    }
+};
+
+void roda(benchmark::State& state, Servidor& s, const QByteArray& requisicao)
+{
+    int falhas = 0;
+    double pior = 0;
+    for (auto _ : state) {
+        const double ms = s.pede(requisicao);
+        if (ms < 0)
+            ++falhas;
+        pior = qMax(pior, ms);
+        state.SetIterationTime(qMax(ms, 0.0) / 1000);
+    }
+    state.counters["falhas"] = falhas;
+    state.counters["pior_ms"] = pior;
+}
+
+const QByteArray Index = "GET /index.htm HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+
+void BM_ClienteComConexoesOciosas(benchmark::State& state)
+{
+    Servidor s;
+    const bool lentas = state.range(0) == 1;
+    std::vector<std::unique_ptr<QTcpSocket>> atacantes;
+    for (int i = 0; i < (lentas ? 200 : 500); ++i) {
+        atacantes.push_back(s.conecta());
+        if (lentas)
+            atacantes.back()->write("GET /index.htm HTTP/1.1\r\n");
+    }
+    QTimer gota;
+    // The slow ones send a byte now and then.
+    QObject::connect(&gota, &QTimer::timeout, [&] {
+        for (auto& a : atacantes)
+            if (a->state() == QAbstractSocket::ConnectedState)
+                a->write("X");
+    });
+    if (lentas)
+        gota.start(200);
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    roda(state, s, Index);
+}
+BENCHMARK(BM_ClienteComConexoesOciosas)->Arg(0)->Arg(1)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_ClienteComPipelineLongo(benchmark::State& state)
+{
+    Servidor s;
+    QByteArray muitas;
+    for (int i = 0; i < 10000; ++i)
+        muitas += "GET /index.htm HTTP/1.1\r\nHost: x\r\n\r\n";
+    auto a = s.conecta();
+    // Read and thrown away, as a client that keeps pipelining does.
+    QObject::connect(a.get(), &QTcpSocket::readyRead, [&] {
+        a->readAll();
+        if (a->bytesToWrite() == 0)
+            a->write(muitas);
+    });
+    a->write(muitas);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    roda(state, s, Index);
+}
+BENCHMARK(BM_ClienteComPipelineLongo)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_ClienteLogadoComSenhasErradas(benchmark::State& state)
+{
+    Servidor s;
+    // 16 clients, each from its own address, posting again as each answer comes.
+    std::vector<std::unique_ptr<QTcpSocket>> inundacao;
+    std::function<void(int)> ataca;
+    QObject vida;   // the pending new attacks end with it
+    ataca = [&](int i) {
+        auto& c = inundacao[size_t(i)];
+        if (c)
+            c.release()->deleteLater();
+        c = s.conecta(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i)));
+        QObject::connect(c.get(), &QTcpSocket::disconnected, c.get(), [&, i] {
+            QTimer::singleShot(0, &vida, [&ataca, i] { ataca(i); });
+        });
+        c->write(Servidor::post("TELA=LOGIN&ACAO=LOGIN&eLogin=admin&eSenha=errada" + QByteArray::number(i)));
+    };
+    inundacao.resize(16);
+    for (int i = 0; i < 16; ++i)
+        ataca(i);
+    QElapsedTimer relogio;
+    relogio.start();
+    qint64 esperado = 10;
+    double atraso = 0;
+    QTimer sonda;
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+        atraso = qMax(atraso, double(relogio.elapsed() - esperado));
+        esperado = relogio.elapsed() + 10;
+    });
+    sonda.start(10);
+    const QByteArray pagina = Servidor::post("TELA=TOP&ACAO=SALVAR&CSRF=" + s.csrf, s.cookie);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    atraso = 0;
+    roda(state, s, pagina);
+    state.counters["atraso_max_ms"] = atraso;
+    sonda.stop();
+    for (auto& c : inundacao) {
+        c->disconnect();
+        c->abort();
+    }
+    inundacao.clear();
+}
+BENCHMARK(BM_ClienteLogadoComSenhasErradas)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// An unknown login's answer takes as long as a known one's.
+void BM_LoginRecusado(benchmark::State& state)
+{
+    Servidor s;
+    const QByteArray login = state.range(0) ? "admin" : "ninguem";
+    int n = 0;
+    for (auto _ : state) {
+        const double ms = s.pede(Servidor::post("TELA=LOGIN&ACAO=LOGIN&eSenha=errada&eLogin=" + login));
+        state.SetIterationTime(qMax(ms, 0.0) / 1000);
+        // The failed-login brake is cleared: every attempt checks a password.
+        if (++n % 2 == 0)
+            s.web->Freio().Acertou(QStringLiteral("127.0.0.1"));
+    }
+}
+BENCHMARK(BM_LoginRecusado)->Arg(0)->Arg(1)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace

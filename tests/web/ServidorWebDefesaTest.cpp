@@ -1,0 +1,265 @@
+// The server as an outsider attacks it, over loopback: links out of the page
+// folder, floods of connections, pipelined requests, logins.
+#include "Espera.h"
+#include "web/ServidorWeb.h"
+#include "web/VerificadorSenhasWeb.h"
+#include "core/users/ListaUsuarios.h"
+#include "core/users/Senha.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A page folder with index.htm, and a server on a free loopback port.
+class ServidorWebDefesa : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(paginas.isValid() && fora.isValid());
+        escreve(paginas.filePath("index.htm"), "<p>ok</p>");
+        conf.Porta = 0;
+        conf.Pasta = paginas.path();
+    }
+    void inicia()
+    {
+        servidor.Inicia(conf);
+        ASSERT_TRUE(servidor.Ativo());
+    }
+    static void escreve(const QString& caminho, const QByteArray& texto)
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    }
+    std::unique_ptr<QTcpSocket> conecta()
+    {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QHostAddress::LocalHost, servidor.Porta());
+        EXPECT_TRUE(s->waitForConnected(5000));
+        return s;
+    }
+    // One request on a connection of its own, up to the close.
+    QByteArray pede(const QByteArray& requisicao)
+    {
+        auto s = conecta();
+        s->write(requisicao);
+        QByteArray r;
+        EsperaQue([&] {
+            r += s->readAll();
+            return s->state() != QAbstractSocket::ConnectedState;
+        }, 10000);
+        return r + s->readAll();
+    }
+    QByteArray get(const QByteArray& caminho)
+    {
+        return pede("GET " + caminho + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    }
+
+    QTemporaryDir paginas;
+    QTemporaryDir fora;
+    TConfiguracaoWeb conf;
+    TServidorWeb servidor;
+};
+
+// A link in the page folder is served only when it leads to a regular file
+// inside the folder.
+TEST_F(ServidorWebDefesa, LinkParaForaDaPastaNaoEServido)
+{
+    escreve(fora.filePath("segredo.htm"), "senha do banco");
+    QDir().mkpath(fora.filePath("pasta.htm"));
+    struct Caso {
+        const char* nome;
+        QString alvo;
+        bool servido;
+    } casos[] = {
+        {"passwd.htm", fora.filePath("segredo.htm"), false},
+        {"pasta.htm", fora.filePath("pasta.htm"), false},
+        {"dentro.htm", paginas.filePath("index.htm"), true},
+        {"relativo.htm", QStringLiteral("index.htm"), true},
+        {"subindo.htm", QStringLiteral("../") + QDir(fora.path()).dirName() + QStringLiteral("/segredo.htm"), false},
+    };
+    for (const Caso& c : casos)
+        ASSERT_TRUE(QFile::link(c.alvo, paginas.filePath(c.nome))) << c.nome;
+    QDir().mkpath(paginas.filePath("sub.htm"));
+    inicia();
+    for (const Caso& c : casos) {
+        const QByteArray r = get(QByteArray("/") + c.nome);
+        if (c.servido) {
+            EXPECT_TRUE(r.startsWith("HTTP/1.1 200 ") && r.endsWith("<p>ok</p>")) << c.nome << r.constData();
+        } else {
+            EXPECT_TRUE(r.startsWith("HTTP/1.1 404 ")) << c.nome << r.constData();
+            EXPECT_FALSE(r.contains("senha")) << c.nome;
+        }
+    }
+    EXPECT_TRUE(get("/sub.htm").startsWith("HTTP/1.1 404 "));
+}
+
+} // namespace
+
+namespace {
+
+// Many idle connections, or many that send their request a byte now and then
+// (all from the same address as the real client), leave room for a client
+// that asks at once.
+TEST_F(ServidorWebDefesa, ConexoesOciosasOuLentasNaoBarramUmClienteNormal)
+{
+    inicia();
+    for (const bool lentas : {false, true}) {
+        std::vector<std::unique_ptr<QTcpSocket>> atacantes;
+        for (int i = 0; i < (lentas ? 200 : 500); ++i) {
+            atacantes.push_back(conecta());
+            if (lentas)
+                atacantes.back()->write("GET /index.htm HTTP/1.1\r\nHost: x\r\nX-A: ");
+        }
+        // The server has taken them all in before the real client comes.
+        ESPERA_QUE(servidor.Http().Conexoes() >= 64, 10000);
+        const QByteArray r = get("/index.htm");
+        EXPECT_TRUE(r.startsWith("HTTP/1.1 200 ")) << lentas << r.left(40).constData();
+        EXPECT_LE(servidor.Http().Conexoes(), servidor.Http().MaximoConexoes());
+    }
+}
+
+// A connection that pipelines a thousand requests is served a few at a time,
+// the event loop turning in between: another client is answered long before
+// the thousandth.
+TEST(ServidorHttpVez, PipelineLongoNaoAtrasaOsOutros)
+{
+    int atendidasA = 0;
+    int aoAtenderB = -1;
+    int seguidasSemVolta = 0;
+    int maiorSequencia = 0;
+    bool voltou = true;
+    QObject contexto;
+    TServidorHttp servidor([&](const TRequisicaoHttp& r, const QHostAddress&) {
+        if (r.Caminho == "/b") {
+            aoAtenderB = atendidasA;
+        } else {
+            ++atendidasA;
+            // Requests served since the event loop last turned.
+            if (voltou) {
+                voltou = false;
+                seguidasSemVolta = 0;
+                QTimer::singleShot(0, &contexto, [&] { voltou = true; });
+            }
+            maiorSequencia = qMax(maiorSequencia, ++seguidasSemVolta);
+        }
+        return TRespostaHttp{200, "text/plain", {}, "ok"};
+    });
+    ASSERT_TRUE(servidor.Inicia(QHostAddress::LocalHost, 0));
+    QTcpSocket a;
+    QTcpSocket b;
+    for (QTcpSocket* s : {&a, &b}) {
+        s->connectToHost(QHostAddress::LocalHost, servidor.Porta());
+        ASSERT_TRUE(s->waitForConnected(5000));
+    }
+    ESPERA_QUE(servidor.Conexoes() == 2, 5000);
+    constexpr int Total = 1000;
+    QByteArray muitas;
+    for (int i = 0; i < Total; ++i)
+        muitas += "GET /a HTTP/1.1\r\nHost: x\r\n\r\n";
+    a.write(muitas);
+    ASSERT_TRUE(a.waitForBytesWritten(5000));
+    b.write("GET /b HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_TRUE(b.waitForBytesWritten(5000));
+    ESPERA_QUE(aoAtenderB >= 0, 10000);
+    ESPERA_QUE(atendidasA == Total, 20000);
+    EXPECT_LE(maiorSequencia, TServidorHttp::RequisicoesPorVez);
+    EXPECT_LT(aoAtenderB, Total / 2);
+}
+
+} // namespace
+
+namespace {
+
+// A user "ana" (password "pw") on the server of the fixture.
+class LoginWebDefesa : public ServidorWebDefesa {
+protected:
+    void SetUp() override
+    {
+        ServidorWebDefesa::SetUp();
+        auto u = std::make_unique<TUsuario>();
+        u->Codigo = 5;
+        u->Login = QStringLiteral("ana");
+        u->SenhaCry = CriptografaSenha(QStringLiteral("pw"));
+        u->Tipo = 1;
+        ListaUsuarios->AdicionaUsuario(std::move(u));
+        inicia();
+    }
+    std::unique_ptr<QTcpSocket> posta(const QByteArray& corpo)
+    {
+        auto s = conecta();
+        s->write("POST /vek HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                 "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                 + QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo);
+        EXPECT_TRUE(s->waitForBytesWritten(5000));
+        return s;
+    }
+    static bool fechou(QTcpSocket& s, QByteArray& r)
+    {
+        r += s.readAll();
+        return s.state() != QAbstractSocket::ConnectedState;
+    }
+    UsuariosScope usuarios;
+};
+
+// The password check runs on a worker: while it runs, the server goes on
+// answering other clients.
+TEST_F(LoginWebDefesa, SenhaConferidaForaDaThreadDoServidor)
+{
+    auto login = posta("TELA=LOGIN&ACAO=LOGIN&eLogin=ana&eSenha=errada");
+    QByteArray r;
+    int servidasNoMeio = 0;
+    while (!fechou(*login, r) && servidasNoMeio < 1000) {
+        if (get("/index.htm").startsWith("HTTP/1.1 200 "))
+            ++servidasNoMeio;
+    }
+    EXPECT_TRUE(EsperaQue([&] { return fechou(*login, r); }, 15000));
+    EXPECT_TRUE(r.startsWith("HTTP/1.1 200 ") && r.contains("Usuário/Senha incorreta.")) << r.constData();
+    EXPECT_GE(servidasNoMeio, 3);
+    // The right password still logs in.
+    auto certo = posta("TELA=LOGIN&ACAO=LOGIN&eLogin=ana&eSenha=pw");
+    r.clear();
+    ESPERA_QUE(fechou(*certo, r), 15000);
+    EXPECT_TRUE(r.contains("Set-Cookie: VEKSESSAO=") && r.contains("home.htm")) << r.constData();
+}
+
+// Beyond the checks that may wait, a login is refused as busy, not queued.
+TEST_F(LoginWebDefesa, FilaDeSenhasCheiaResponde503)
+{
+    servidor.Verificador().DefineMaximo(1);
+    std::vector<std::unique_ptr<QTcpSocket>> logins;
+    for (const char* login : {"ana", "ninguem", "ana"})
+        logins.push_back(posta(QByteArray("TELA=LOGIN&ACAO=LOGIN&eSenha=x&eLogin=") + login));
+    std::vector<QByteArray> r(logins.size());
+    ESPERA_QUE(fechou(*logins[0], r[0]) && fechou(*logins[1], r[1]) && fechou(*logins[2], r[2]), 20000);
+    int ocupado = 0;
+    int recusado = 0;
+    for (const QByteArray& x : r) {
+        ocupado += x.startsWith("HTTP/1.1 503 ") && x.contains("Servidor ocupado") && x.contains("Retry-After: 1");
+        recusado += x.startsWith("HTTP/1.1 200 ") && x.contains("Usuário/Senha incorreta.");
+    }
+    EXPECT_EQ(ocupado + recusado, 3);
+    EXPECT_GE(ocupado, 1);
+    EXPECT_GE(recusado, 1);
+}
+
+// An unknown login is checked against a hash of the same cost as a real one.
+TEST(SenhaWeb, LoginDesconhecidoCustaOMesmoQueUmConhecido)
+{
+    const QString real = CriptografaSenha(QStringLiteral("pw"));
+    const QString ficticio = HashFicticioWeb();
+    // "$argon2id$v=19$m=...,t=...,p=...$" : the algorithm and its costs.
+    EXPECT_EQ(ficticio.section(u'$', 0, 3), real.section(u'$', 0, 3));
+    EXPECT_FALSE(SenhaPrecisaRecriptografar(ficticio));
+    EXPECT_FALSE(ConfereSenhaWeb(QStringLiteral("pw"), QString()));
+    EXPECT_FALSE(ConfereSenhaWeb(QString::fromLatin1(TokenAleatorio()), QString()));
+    EXPECT_TRUE(ConfereSenhaWeb(QStringLiteral("pw"), real));
+    EXPECT_FALSE(ConfereSenhaWeb(QStringLiteral("pW"), real));
+}
+
+} // namespace

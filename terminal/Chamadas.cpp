@@ -305,7 +305,7 @@ bool InsereChamada(qint32& codigo, TChamada& c, bool forcar)
     return true;
 }
 
-TResultadoArmazenamento ArmazenaChamada(TChamada& c, QStringList& falhas)
+TResultadoArmazenamento ArmazenaChamada(TChamada& c, QStringList& falhas, bool emLote)
 {
     const TServicosChamada& s = ServicosChamada();
     const auto tenta = [&falhas](const QString& texto, const auto& acao) {
@@ -330,16 +330,35 @@ TResultadoArmazenamento ArmazenaChamada(TChamada& c, QStringList& falhas)
     if (!tenta(QStringLiteral("Erro ao salvar a chamada.\r\nErro: "), [&] { salva = InsereChamada(codigo, c, false); }))
         return resultado;
     resultado = salva ? TResultadoArmazenamento::Armazenada : TResultadoArmazenamento::Descartada;
-    tenta(QStringLiteral("Erro ao apagar chamadas.\r\nErro: "), [&] {
-        if (Vek)
-            apagaExcedentes(Vek->ConfChamadas);
-    });
+    if (!emLote)
+        tenta(QStringLiteral("Erro ao apagar chamadas.\r\nErro: "), [&] {
+            if (Vek)
+                apagaExcedentes(Vek->ConfChamadas);
+        });
 
     if (s.SalvaVozChamada)
         tenta(QStringLiteral("Erro ao salvar a chamada.\r\nErro: "), [&] { s.SalvaVozChamada(codigo, c); });
-    if (s.AtualizaVisoesChamadas)
+    if (!emLote && s.AtualizaVisoesChamadas)
         tenta(QStringLiteral("Erro ao atualizar as chamadas.\r\nErro: "), [&] { s.AtualizaVisoesChamadas(); });
     return resultado;
+}
+
+void ConcluiLoteChamadas(QStringList& falhas)
+{
+    try {
+        if (Vek)
+            apagaExcedentes(Vek->ConfChamadas);
+    } catch (...) {
+        falhas.append(QStringLiteral("Erro ao apagar chamadas.\r\nErro: ") + exceptionMessage(std::current_exception()));
+    }
+    if (ServicosChamada().AtualizaVisoesChamadas) {
+        try {
+            ServicosChamada().AtualizaVisoesChamadas();
+        } catch (...) {
+            falhas.append(QStringLiteral("Erro ao atualizar as chamadas.\r\nErro: ")
+                          + exceptionMessage(std::current_exception()));
+        }
+    }
 }
 
 bool SalvaChamada(TChamada& c)
@@ -377,26 +396,15 @@ bool ExisteChamada(const TChamada& c)
 {
     bool existe = false;
     guard(QStringLiteral("Erro ao localizar Chamada.\r\nErro: "), [&] {
-        // Compared the way it is stored: the number as dialled.
-        const QString numero = EscapaLike(c.NumeroArmazenado());
-        const QDateTime de = QDateTime(c.Data, semMilissegundos(c.Hora)).addSecs(-12);
-        const QDateTime ate = QDateTime(c.Data, semMilissegundos(c.Hora)).addSecs(12);
-        QString janela;
-        if (de.date() == ate.date())
-            janela = QStringLiteral("DATA = :data1 AND HORA >= :hora1 AND HORA <= :hora2");
-        else
-            janela = QStringLiteral("((DATA = :data1 AND HORA >= :hora1) OR (DATA = :data2 AND HORA <= :hora2))");
-        TXQuery q(QStringLiteral("SELECT CODIGO FROM CHAMADAS WHERE RAMAL = :ramal AND TIPO = :tipo"
-                                 " AND NUMERO LIKE :numero ESCAPE '!' AND ")
-                  + janela);
-        q.bind(QStringLiteral("ramal"), int(c.Ramal))
+        // The same call only: compared the way it is stored, the number as dialled.
+        TXQuery q(QStringLiteral("SELECT CODIGO FROM CHAMADAS WHERE DATA = :data AND HORA = :hora AND RAMAL = :ramal"
+                                 " AND TRONCO = :tronco AND TIPO = :tipo AND NUMERO = :numero"));
+        q.bind(QStringLiteral("data"), c.Data)
+            .bind(QStringLiteral("hora"), semMilissegundos(c.Hora))
+            .bind(QStringLiteral("ramal"), int(c.Ramal))
+            .bind(QStringLiteral("tronco"), int(c.Tronco))
             .bind(QStringLiteral("tipo"), int(c.Tipo))
-            .bind(QStringLiteral("numero"), QStringLiteral("%") + numero + QStringLiteral("%"))
-            .bind(QStringLiteral("data1"), de.date())
-            .bind(QStringLiteral("hora1"), de.time());
-        if (de.date() != ate.date())
-            q.bind(QStringLiteral("data2"), ate.date());
-        q.bind(QStringLiteral("hora2"), ate.time());
+            .bind(QStringLiteral("numero"), c.NumeroArmazenado());
         q.open();
         existe = !q.eof();
     });

@@ -25,8 +25,11 @@ enum class TResultadoArmazenamento {
     Falhou,       // database closed or the row could not be written: nothing stored
 };
 // SalvaChamada without a message box: every failure goes to falhas. A call
-// that Falhou left no row behind and may be handed over again.
-TResultadoArmazenamento ArmazenaChamada(TChamada& chamada, QStringList& falhas);
+// that Falhou left no row behind and may be handed over again. In a batch
+// (emLote) the purge and the refresh of the views wait for
+// ConcluiLoteChamadas, once after the batch.
+TResultadoArmazenamento ArmazenaChamada(TChamada& chamada, QStringList& falhas, bool emLote = false);
+void ConcluiLoteChamadas(QStringList& falhas);
 
 // Classifies and rates the call, then inserts it when `forcar` is set or the
 // call-saving rules of Vek->ConfChamadas log it. The new code comes from the
@@ -44,8 +47,8 @@ bool InsereChamada(qint32& codigo, TChamada& chamada, bool forcar);
 int ApagaChamadasExcedentes();
 int ApagaChamadasExcedentes(const TRConfChamadas& conf);
 
-// Whether a call decoded from a stored ticket is already logged: same
-// extension, type and number (contained), starting within 12 seconds.
+// Whether a call decoded from a stored ticket is already logged: the same
+// call, i.e. the same start, extension, trunk and number (as dialled).
 // A failure is shown and answers false.
 bool ExisteChamada(const TChamada& chamada);
 

@@ -1,7 +1,7 @@
 // The live terminal under load: extension state frames of a full 744-extension
 // PBX through the mirror and the refresh chain; 1,000 calls in progress at
 // once, tracked and ended into an SQLite log; the reading of 10,000 stored
-// tickets after a connection.
+// tickets after a connection, by the handler and over a serial line.
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
@@ -19,10 +19,15 @@
 #include "terminal/live/Qor.h"
 #include "terminal/live/RecebeTerminal.h"
 #include "terminal/live/TerminalAoVivo.h"
+#include "tools/pbxsim/CanalPty.h"
 #include "tools/pbxsim/SimuladorPabx.h"
+#include "core/link/FormComunicacao.h"
+#include "platform/Messages.h"
+#include "../../tests/support/EsperaEventos.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -157,6 +162,11 @@ void BM_MilLigacoesSimultaneas(benchmark::State& state)
             }
             for (const TBuffer& b : onda.fim)
                 RecebeEstadoRamais(b);
+            // Calls that ended together are stored when the turn is over.
+            if (!EsperaQue([] { return ChamadasPendentes().Quantidade() == 0; }, 60000)) {
+                state.SkipWithError("calls not stored");
+                return;
+            }
             if (ListaChamadas->Count() != 0) {
                 state.SkipWithError("calls left in progress");
                 return;
@@ -199,7 +209,7 @@ void BM_Leitura10MilBilhetes(benchmark::State& state)
         state.ResumeTiming();
         for (const TBuffer& b : quadros)
             LeituraBilhetes().RecebeBilhete(b);
-        if (LeituraBilhetes().Pendentes() != 0 || !Vek->LeituraBilhetesConcluida)
+        if (ChamadasPendentes().Quantidade() != 0 || !Vek->LeituraBilhetesConcluida || ContaLinhas() != Total)
             state.SkipWithError("reading not finished");
         state.PauseTiming();
         t.reset();
@@ -208,5 +218,57 @@ void BM_Leitura10MilBilhetes(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Total);
 }
 BENCHMARK(BM_Leitura10MilBilhetes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same reading from the simulated PBX over a pseudo-terminal at 115,200
+// baud, the simulator answering when the poll and the ticket would have
+// crossed such a line: "fracao_do_fio" is the tickets per second reached over
+// what the line allows (poll and ticket back to back, ten bits a byte).
+void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
+{
+    constexpr int Total = 10000;
+    constexpr int Baud = 115200;
+    const QDateTime base(QDate(2024, 5, 1), QTime(0, 0));
+    for (auto _ : state) {
+        auto t = std::make_unique<Terminal>();
+        ScriptedMessages mensagens;
+        Vek->ParSerial.TimeOut = 2000;
+        Vek->ParSerial.BaudRate = 13;
+        TSimuladorPabx sim;
+        sim.Baud = Baud;
+        for (int i = 0; i < Total; ++i)
+            sim.BilhetesGuardados.push_back(TSimuladorPabx::Bilhete(
+                i % 3 == 0 ? 252 : 0, quint16(i % 200), quint8(i % 16),
+                QStringLiteral("4133%1").arg(i % 1000, 4, 10, QLatin1Char('0')), false, base.addSecs(qint64(i) * 60), 90));
+        TCanalPty pty(sim);
+        Vek->ParSerial.Port = pty.Caminho();
+        TfrmComunicacao form;
+        LigaTerminalComunicacao(form);
+        form.IniciaComunicacao();
+        // From the first ticket handed out (the poll that follows the connection).
+        if (!EsperaQue([&] { return sim.BilhetesGuardados.size() < size_t(Total); }, 20000)) {
+            state.SkipWithError("no ticket poll after the connection");
+            break;
+        }
+        QElapsedTimer relogio;
+        relogio.start();
+        const bool ok = EsperaQue(
+            [&] { return sim.BilhetesGuardados.empty() && ChamadasPendentes().Quantidade() == 0; }, 600000);
+        const double segundos = double(relogio.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(segundos);
+        form.FinalizaComunicacao();
+        if (!ok || ContaLinhas() != Total) {
+            fprintf(stderr, "stored %d of %d\n", ContaLinhas(), Total);
+            state.SkipWithError("not every ticket was stored");
+            break;
+        }
+        const int bytes = int(TSimuladorPabx::MontaQuadro(0xAD, QByteArray(1, '\0')).size()
+                              + TSimuladorPabx::MontaQuadro(0xA5, QByteArray(34, '\0')).size());
+        const double fio = double(Baud) / (10.0 * bytes);
+        state.counters["bilhetes_por_s"] = double(Total - 1) / segundos;
+        state.counters["fio_bilhetes_por_s"] = fio;
+        state.counters["fracao_do_fio"] = (double(Total - 1) / segundos) / fio;
+    }
+}
+BENCHMARK(BM_Leitura10MilBilhetesNoFio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

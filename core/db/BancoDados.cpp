@@ -1,6 +1,8 @@
 #include "core/db/BancoDados.h"
 #include "core/db/ConverteSQL.h"
+#include "core/db/ReconexaoBanco.h"
 #include "core/db/Esquema.h"
+#include "core/db/IntegridadeBanco.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
@@ -142,6 +144,21 @@ QString perguntaSondagem(const QString& pasta, const QString& erro)
         + QStringLiteral("\r\n\r\nDeseja informar uma nova localização para a Base de Dados.");
 }
 
+bool arquivoVazio(const QString& pasta)
+{
+    const QFileInfo f(QDir(pasta).filePath(ArquivoBanco));
+    return f.isFile() && f.size() == 0;
+}
+
+// After a start on a sound database: the connection is watched, and an SQLite
+// file is checked in the background (the check reads the whole file).
+void iniciado(const QString& pasta, const ConfigBanco& config)
+{
+    ReconexaoBanco().Vigia(pasta, config);
+    if (config.Motor == MotorBanco::SQLite)
+        VerificaIntegridadeBancoAoFundo(QDir(pasta).filePath(ArquivoBanco));
+}
+
 } // namespace
 
 ConfigBanco ConfigBanco::Le(const Registry& registro, const QString& chave)
@@ -244,6 +261,7 @@ bool IniciaBancoDados(QString& pasta, const ConfigBanco& config, const JanelasBa
     if (!resultado)
         return false;
 
+    bool vazio = false;
     auto escolhePasta = [&](QString& escolhida) {
         return janelas.SelecionaPasta && janelas.SelecionaPasta(escolhida);
     };
@@ -276,7 +294,10 @@ bool IniciaBancoDados(QString& pasta, const ConfigBanco& config, const JanelasBa
                     MsgKind::Error, MsgButton::Ok);
             return false;
         }
-        conecta(pasta, config, BASEVEK);
+        // The engine would take an empty file for a new database: asked first.
+        vazio = config.Motor == MotorBanco::SQLite && arquivoVazio(pasta);
+        if (!vazio)
+            conecta(pasta, config, BASEVEK);
     } catch (const VekError& e) {
         erroInicio(e.message());
         return true;
@@ -286,12 +307,17 @@ bool IniciaBancoDados(QString& pasta, const ConfigBanco& config, const JanelasBa
     }
 
     QString erro;
-    try {
-        configuraSessao(config, BASEVEK);
-        sonda(BASEVEK);
-        return true;
-    } catch (const VekError& e) {
-        erro = e.message();
+    if (vazio) {
+        erro = QStringLiteral("O arquivo \"%1\" está vazio (0 bytes).").arg(QDir(pasta).filePath(ArquivoBanco));
+    } else {
+        try {
+            configuraSessao(config, BASEVEK);
+            sonda(BASEVEK);
+            iniciado(pasta, config);
+            return true;
+        } catch (const VekError& e) {
+            erro = e.message();
+        }
     }
 
     for (bool respondido = false; !respondido;) {
@@ -316,6 +342,7 @@ bool IniciaBancoDados(QString& pasta, const ConfigBanco& config, const JanelasBa
         FechaBanco();
         AbreBanco(pasta, config);
         sonda(BASEVEK);
+        iniciado(pasta, config);
         return true;
     } catch (const VekError& e) {
         FechaBanco();

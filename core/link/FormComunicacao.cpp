@@ -605,19 +605,17 @@ void TfrmComunicacao::tmConectadoTimer()
 
 void TfrmComunicacao::tmBilhetesTimer()
 {
-    tmBilhetes.setInterval(30000);
-    if (Vek->ConfChamadas.Tarifar) {
-        if (Vek->BilhetesPendentes > 0)
-            tmBilhetes.setInterval(2000);
-        if (Vek->BilhetesPendentes == 0)
-            Vek->LeituraBilhetesConcluida = 1;
-        if (estadoLink_ == 2)
-            SolicitaBilhetes();
-    } else {
-        Vek->BilhetesPendentes = 0;
+    // Each ticket asks for the next at once; this poll covers an answer that
+    // was lost and, with billing on, tickets stored since.
+    tmBilhetes.setInterval(Vek->BilhetesPendentes > 0 ? 2000 : 30000);
+    if (Vek->BilhetesPendentes == 0)
         Vek->LeituraBilhetesConcluida = 1;
+    if (Vek->BilhetesPendentes == 0 && !Vek->ConfChamadas.Tarifar) {
         tmBilhetes.stop();
+        return;
     }
+    if (estadoLink_ == 2)
+        SolicitaBilhetes();
 }
 
 void TfrmComunicacao::tmControlesTimer()

@@ -226,7 +226,7 @@ void RecebeBilheteEvento(const TBuffer& b)
     if (!Vek)
         return;
     std::optional<TEvento> d = DecodificaBilheteEvento(b, Vek->ConfEventos.SalvarDiscagem);
-    if (!d || Vek->LeituraBilhetesConcluida)
+    if (!d)
         return;
     TEvento& e = *d;
     e.IdentificaUsuario();

@@ -8,12 +8,15 @@
 // burst of frames costs one commit instead of one each. The queue is stored
 // when it holds MaximoLote events, EsperaMs after its first event, before
 // anything reads the event log (the lists, the duplicate tests) and when the
-// application quits.
+// application quits. A batch the database does not take stays, in a journal
+// file that the next start takes back, and is tried again every
+// RetentativaMs until it is stored.
 class TFilaEventos : public QObject {
     Q_OBJECT
 public:
     static constexpr int MaximoLote = 200;
     static constexpr int EsperaMs = 100;
+    static constexpr int RetentativaMs = 10000;
 
     explicit TFilaEventos(QObject* parent = nullptr);
     // Stores what still waits.
@@ -26,10 +29,19 @@ public:
     // list again once. A failure goes to the terminal's notices.
     void Descarrega();
     int Pendentes() const { return int(pendentes_.size()); }
+    // The journal from now on (empty: none); the events it holds join the
+    // queue, ahead of the new ones.
+    void DefineDiario(const QString& Arquivo);
+    // Forgets the waiting events without storing them (a program killed, in tests).
+    void Descarta();
 
 private:
+    void gravaDiario();
+
     std::vector<TEvento> pendentes_;
     QTimer espera_;
+    QString diario_;
+    bool falhando_ = false;
 };
 
 // The application's queue (owned by the application object); nullptr
@@ -37,3 +49,5 @@ private:
 TFilaEventos* FilaEventos();
 // Stores the application's queue now, if there is one.
 void DescarregaFilaEventos();
+// The journal of the waiting events, in the database folder.
+QString ArquivoEventosPendentes();

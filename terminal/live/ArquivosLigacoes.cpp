@@ -7,11 +7,14 @@
 #include "terminal/live/Ligacoes.h"
 #include "terminal/live/TextosTerminal.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <utility>
 #include <QStringEncoder>
 
 namespace {
@@ -72,7 +75,9 @@ QString ArquivoLigacoesCompleta()
     return QDir(Vek ? Vek->BaseDados : QString()).filePath(QStringLiteral("LigacoesCompleta.txt"));
 }
 
-void SalvaLigacoes(const TListaChamadas& Lista)
+namespace {
+
+void gravaLigacoes(const TListaChamadas& Lista)
 {
     ProtegeTerminal(QStringLiteral("Erro ao salvar as ligações em andamento.\r\nErro: "), [&] {
         QStringList linhas;
@@ -85,7 +90,7 @@ void SalvaLigacoes(const TListaChamadas& Lista)
     });
 }
 
-void SalvaLigacaoCompleta(const TChamada& c)
+void gravaLigacoesCompletas(const QStringList& novas)
 {
     ProtegeTerminal(QStringLiteral("Erro ao salvar o registro das ligações.\r\nErro: "), [&] {
         QStringList linhas;
@@ -101,10 +106,85 @@ void SalvaLigacaoCompleta(const TChamada& c)
         }
         if (linhas.isEmpty())
             linhas.append(cabecalho(true));
-        linhas.append(linhaChamada(c) + u' ' + FormataTexto(10, TextoTempo(c.Duracao)) + u' '
-                      + FormataTexto(10, LocalArquivos.toCurrencyString(c.Custo, QString(), 2).trimmed()));
-        if (linhas.size() > MaximoLinhasLog)
-            linhas.remove(1, linhas.size() - LinhasAposCorte);
+        for (const QString& l : novas) {
+            linhas.append(l);
+            if (linhas.size() > MaximoLinhasLog)
+                linhas.remove(1, linhas.size() - LinhasAposCorte);
+        }
         gravaTexto(ArquivoLigacoesCompleta(), linhas);
     });
+}
+
+// Each write of a file costs a sync to the disk: a burst of changes in one
+// turn of the event loop writes the first at once and the rest, together,
+// when the turn is over.
+struct TurnoArquivos {
+    bool ocupadoLigacoes = false, ocupadoCompletas = false;   // written once in this turn
+    bool ligacoes = false;          // Ligacoes.txt to write again
+    QStringList completas;          // lines for LigacoesCompleta.txt
+    QTimer* fim = nullptr;
+
+    // True when the caller writes now; false when the end of the turn does.
+    bool primeiro(bool& ocupado)
+    {
+        if (!QCoreApplication::instance())
+            return true;
+        if (!fim) {
+            fim = new QTimer(QCoreApplication::instance());
+            fim->setSingleShot(true);
+            fim->setInterval(0);
+            QObject::connect(fim, &QTimer::timeout, [this] { descarrega(); });
+        }
+        if (ocupado)
+            return false;
+        ocupado = true;
+        fim->start();
+        return true;
+    }
+    void descarrega()
+    {
+        ocupadoLigacoes = ocupadoCompletas = false;
+        if (ligacoes && ListaChamadas)
+            gravaLigacoes(*ListaChamadas);
+        ligacoes = false;
+        if (!completas.isEmpty()) {
+            const QStringList novas = std::exchange(completas, {});
+            gravaLigacoesCompletas(novas);
+        }
+    }
+};
+
+TurnoArquivos& turno()
+{
+    static TurnoArquivos t;
+    return t;
+}
+
+} // namespace
+
+void SalvaLigacoes(const TListaChamadas& Lista)
+{
+    // A list other than the program's is written at once.
+    if (&Lista != ListaChamadas || turno().primeiro(turno().ocupadoLigacoes)) {
+        gravaLigacoes(Lista);
+        return;
+    }
+    turno().ligacoes = true;
+}
+
+void SalvaLigacaoCompleta(const TChamada& c)
+{
+    const QString linha = linhaChamada(c) + u' ' + FormataTexto(10, TextoTempo(c.Duracao)) + u' '
+        + FormataTexto(10, LocalArquivos.toCurrencyString(c.Custo, QString(), 2).trimmed());
+    // Lines still waiting go first, in order.
+    if (turno().primeiro(turno().ocupadoCompletas)) {
+        gravaLigacoesCompletas({linha});
+        return;
+    }
+    turno().completas.append(linha);
+}
+
+void DescarregaArquivosLigacoes()
+{
+    turno().descarrega();
 }

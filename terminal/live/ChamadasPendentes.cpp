@@ -2,10 +2,13 @@
 #include "core/db/BancoDados.h"
 #include "core/state/Vek.h"
 #include "platform/Clock.h"
+#include "core/db/Transaction.h"
+#include "platform/ErrorGuard.h"
 #include "terminal/Chamadas.h"
 #include "terminal/live/AvisosTerminal.h"
 
 #include <QDataStream>
+#include <algorithm>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -14,7 +17,8 @@
 namespace {
 
 constexpr quint32 AssinaturaDiario = 0x56434850;   // "VCHP"
-constexpr quint16 VersaoDiario = 1;
+// 1: a count, then the calls; 2: the calls one record each, appended.
+constexpr quint16 VersaoDiario = 2;
 
 // Every field the call log takes; the locality is found again when stored.
 void escreveChamada(QDataStream& s, const TChamada& c)
@@ -33,12 +37,47 @@ void leChamada(QDataStream& s, TChamada& c)
         >> c.NumeroDiscado >> c.Finalizada >> c.RamalLog >> c.RamalALog;
 }
 
+QByteArray registro(const TChamada& c)
+{
+    QByteArray r;
+    QDataStream s(&r, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    escreveChamada(s, c);
+    return r;
+}
+
+void escreveCabecalho(QDataStream& s)
+{
+    s.setVersion(QDataStream::Qt_6_0);
+    s << AssinaturaDiario << VersaoDiario;
+}
+
+QString nomeDanificado(const QString& arquivo)
+{
+    return arquivo + QStringLiteral(".danificado-") + Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
 } // namespace
 
 TChamadasPendentes::TChamadasPendentes()
 {
     timer_.setInterval(RetentativaMs);
     connect(&timer_, &QTimer::timeout, this, [this] { TentaNovamente(); });
+    fimTurno_.setSingleShot(true);
+    fimTurno_.setInterval(0);
+    connect(&fimTurno_, &QTimer::timeout, this, [this] {
+        turnoOcupado_ = false;
+        // Calls that ended after the first of the turn; a failing database
+        // waits for its retry.
+        if (!fila_.empty() && !timer_.isActive())
+            TentaNovamente();
+    });
+    bilhetes_.setSingleShot(true);
+    bilhetes_.setInterval(EsperaBilhetesMs);
+    connect(&bilhetes_, &QTimer::timeout, this, [this] {
+        if (!timer_.isActive())
+            TentaNovamente();
+    });
 }
 
 TChamadasPendentes::~TChamadasPendentes() = default;
@@ -54,46 +93,100 @@ QString ArquivoChamadasPendentes()
     return QDir(Vek ? Vek->BaseDados : QString()).filePath(QStringLiteral("ChamadasPendentes.dat"));
 }
 
+void TChamadasPendentes::acrescenta(std::unique_ptr<TChamada> Chamada, bool Verifica)
+{
+    fila_.push_back({std::move(Chamada), Verifica, false});
+}
+
 void TChamadasPendentes::Armazena(std::unique_ptr<TChamada> Chamada)
 {
-    if (Chamada) {
-        fila_.push_back({std::move(Chamada), false});
-        diarioEmDia_ = false;
+    if (Chamada)
+        acrescenta(std::move(Chamada), false);
+    if (!turnoOcupado_) {
+        turnoOcupado_ = true;
+        fimTurno_.start();
+        TentaNovamente();
+    } else {
+        acrescentaDiario();
     }
-    TentaNovamente();
+}
+
+void TChamadasPendentes::ArmazenaBilhete(std::unique_ptr<TChamada> Chamada)
+{
+    if (!Chamada)
+        return;
+    acrescenta(std::move(Chamada), true);
+    acrescentaDiario();
+    if (timer_.isActive())
+        return;   // the database is failing: the retry takes it
+    if (int(fila_.size()) >= LoteBilhetes)
+        TentaNovamente();
+    else if (!bilhetes_.isActive())
+        bilhetes_.start();
 }
 
 void TChamadasPendentes::TentaNovamente()
 {
-    while (!fila_.empty()) {
-        Pendente& p = fila_.front();
-        QStringList falhas;
-        TResultadoArmazenamento r = TResultadoArmazenamento::Falhou;
-        if (p.DoDiario && BancoAberto() && ExisteChamada(*p.Chamada))
-            r = TResultadoArmazenamento::Descartada;   // stored before the last exit
-        else
-            r = ArmazenaChamada(*p.Chamada, falhas);
-        if (r == TResultadoArmazenamento::Falhou) {
-            // Reported once per outage; the call waits for the database.
-            if (!avisado_)
-                AvisaTerminal(falhas.join(QStringLiteral("\r\n"))
-                              + QStringLiteral("\r\nA chamada fica guardada e será salva quando o banco voltar."));
-            avisado_ = true;
-            if (!diarioEmDia_)
-                gravaDiario();
-            if (!timer_.isActive())
-                timer_.start();
-            return;
+    bilhetes_.stop();
+    QStringList falhas;
+    size_t feitos = 0;
+    bool falhou = false;
+    if (!fila_.empty()) {
+        if (!BancoAberto()) {
+            falhas.append(QStringLiteral("Erro ao acessar o banco de dados.\r\nO banco de dados não está aberto!"));
+            falhou = true;
+        } else {
+            try {
+                Transaction t;
+                for (; feitos < fila_.size(); ++feitos) {
+                    Pendente& p = fila_[feitos];
+                    if (p.Verifica && ExisteChamada(*p.Chamada))
+                        continue;   // stored before the last exit, or a ticket handed out twice
+                    if (ArmazenaChamada(*p.Chamada, falhas, true) == TResultadoArmazenamento::Falhou) {
+                        falhou = true;
+                        break;
+                    }
+                }
+                if (feitos > 0)
+                    t.commit();
+            } catch (...) {
+                falhas.append(QStringLiteral("Erro ao salvar a chamada.\r\nErro: ")
+                              + exceptionMessage(std::current_exception()));
+                feitos = 0;
+                falhou = true;
+            }
         }
+    }
+    if (feitos > 0) {
+        fila_.erase(fila_.begin(), fila_.begin() + std::ptrdiff_t(feitos));
+        ConcluiLoteChamadas(falhas);
+    }
+    if (falhou) {
+        // Reported once per outage; the calls wait for the database.
+        if (!avisado_)
+            AvisaTerminal(falhas.join(QStringLiteral("\r\n"))
+                          + QStringLiteral("\r\nA chamada fica guardada e será salva quando o banco voltar."));
+        avisado_ = true;
+        if (!timer_.isActive())
+            timer_.start();
+    } else {
         for (const QString& f : falhas)
             AvisaTerminal(f);
-        fila_.erase(fila_.begin());
-        diarioEmDia_ = false;
+        avisado_ = false;
+        timer_.stop();
     }
-    avisado_ = false;
-    timer_.stop();
-    if (!diarioEmDia_)
-        gravaDiario();
+    if (fila_.empty()) {
+        if (arquivoExiste_ && !diario_.isEmpty()) {
+            if (QFile::remove(diario_) || !QFile::exists(diario_))
+                arquivoExiste_ = false;
+            else
+                avisaDiario(QStringLiteral("não foi possível apagar ") + diario_);
+        }
+    } else if (feitos > 0) {
+        regravaDiario();
+    } else {
+        acrescentaDiario();
+    }
 }
 
 void TChamadasPendentes::DefineDiario(const QString& Arquivo)
@@ -101,12 +194,14 @@ void TChamadasPendentes::DefineDiario(const QString& Arquivo)
     diario_ = Arquivo;
     arquivoExiste_ = !diario_.isEmpty() && QFile::exists(diario_);
     avisadoDiario_ = false;
+    for (Pendente& p : fila_)
+        p.NoDiario = false;
     if (arquivoExiste_ && !carregaDiario() && diario_.isEmpty())
         return;
     if (fila_.empty())
         return;
     // Calls of this run that wait already join the file.
-    gravaDiario();
+    acrescentaDiario();
     if (!timer_.isActive())
         timer_.start();
 }
@@ -115,8 +210,10 @@ void TChamadasPendentes::Descarta()
 {
     fila_.clear();
     timer_.stop();
+    fimTurno_.stop();
+    bilhetes_.stop();
+    turnoOcupado_ = false;
     avisado_ = false;
-    diarioEmDia_ = true;
 }
 
 bool TChamadasPendentes::carregaDiario()
@@ -131,67 +228,129 @@ bool TChamadasPendentes::carregaDiario()
     s.setVersion(QDataStream::Qt_6_0);
     quint32 assinatura = 0;
     quint16 versao = 0;
-    quint32 total = 0;
-    s >> assinatura >> versao >> total;
+    s >> assinatura >> versao;
     std::vector<Pendente> lidas;
-    for (quint32 i = 0; i < total && s.status() == QDataStream::Ok; ++i) {
-        auto c = std::make_unique<TChamada>();
-        leChamada(s, *c);
-        lidas.push_back({std::move(c), true});
+    bool cauda = false;   // calls read, then a record cut short (the program ended while writing it)
+    bool inteiro = false;
+    if (assinatura == AssinaturaDiario && versao == 1) {
+        quint32 total = 0;
+        s >> total;
+        for (quint32 i = 0; i < total && s.status() == QDataStream::Ok; ++i) {
+            auto c = std::make_unique<TChamada>();
+            leChamada(s, *c);
+            lidas.push_back({std::move(c), true, false});
+        }
+        inteiro = s.status() == QDataStream::Ok && s.atEnd();
+    } else if (assinatura == AssinaturaDiario && versao == VersaoDiario && s.status() == QDataStream::Ok) {
+        inteiro = true;
+        while (!s.atEnd()) {
+            QByteArray r;
+            s >> r;
+            auto c = std::make_unique<TChamada>();
+            QDataStream rs(r);
+            rs.setVersion(QDataStream::Qt_6_0);
+            leChamada(rs, *c);
+            if (s.status() != QDataStream::Ok || rs.status() != QDataStream::Ok) {
+                inteiro = false;
+                cauda = !lidas.empty();
+                break;
+            }
+            lidas.push_back({std::move(c), true, true});
+        }
     }
-    if (assinatura != AssinaturaDiario || versao != VersaoDiario || s.status() != QDataStream::Ok || !s.atEnd()) {
-        // Kept aside for a person to look at; the journal starts anew.
-        const QString aParte = diario_ + QStringLiteral(".danificado-")
-            + Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
-        f.close();
-        const bool movido = QFile::rename(diario_, aParte);
+    f.close();
+    if (!inteiro) {
+        // Kept aside for a person to look at; what could be read is stored.
+        const QString aParte = nomeDanificado(diario_);
+        const bool guardado = cauda ? QFile::copy(diario_, aParte) : QFile::rename(diario_, aParte);
         AvisaTerminal(QStringLiteral("Erro ao ler as chamadas guardadas.\r\nO arquivo ") + diario_
-                      + QStringLiteral(" está danificado") + (movido ? QStringLiteral(" e foi guardado como ") + aParte
+                      + QStringLiteral(" está danificado") + (guardado ? QStringLiteral(" e foi guardado como ") + aParte
                                                                        : QStringLiteral(" e foi deixado como está"))
                       + u'.');
-        if (!movido)
-            diario_.clear();
-        arquivoExiste_ = false;
-        return false;
+        if (!cauda) {
+            if (!guardado)
+                diario_.clear();
+            arquivoExiste_ = false;
+            return false;
+        }
+        for (Pendente& p : lidas)
+            p.NoDiario = false;
     }
+    if (versao != VersaoDiario)
+        for (Pendente& p : lidas)
+            p.NoDiario = false;
     // Older than any call of this run.
     fila_.insert(fila_.begin(), std::make_move_iterator(lidas.begin()), std::make_move_iterator(lidas.end()));
+    if (std::any_of(fila_.begin(), fila_.end(), [](const Pendente& p) { return !p.NoDiario; }))
+        regravaDiario();
     return true;
 }
 
-void TChamadasPendentes::gravaDiario()
+void TChamadasPendentes::acrescentaDiario()
 {
-    if (diario_.isEmpty()) {
-        diarioEmDia_ = true;
+    if (diario_.isEmpty())
+        return;
+    QByteArray bloco;
+    {
+        QDataStream s(&bloco, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_6_0);
+        for (const Pendente& p : fila_)
+            if (!p.NoDiario)
+                s << registro(*p.Chamada);
+    }
+    if (bloco.isEmpty())
+        return;
+    QFile f(diario_);
+    // Written to the system at once: a program killed right after loses nothing.
+    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Append);
+    if (ok && f.size() == 0) {
+        QByteArray cabecalho;
+        QDataStream s(&cabecalho, QIODevice::WriteOnly);
+        escreveCabecalho(s);
+        ok = f.write(cabecalho) == cabecalho.size();
+    }
+    ok = ok && f.write(bloco) == bloco.size() && f.flush();
+    if (!ok) {
+        // A cut record would hide the ones after it: the file is written anew.
+        f.close();
+        regravaDiario();
         return;
     }
-    QString erro;
-    if (fila_.empty()) {
-        if (arquivoExiste_ && QFile::exists(diario_) && !QFile::remove(diario_))
-            erro = QStringLiteral("não foi possível apagar ") + diario_;
-        else
-            arquivoExiste_ = false;
-    } else {
-        QSaveFile f(diario_);
-        bool ok = f.open(QIODevice::WriteOnly);
-        if (ok) {
-            QDataStream s(&f);
-            s.setVersion(QDataStream::Qt_6_0);
-            s << AssinaturaDiario << VersaoDiario << quint32(fila_.size());
-            for (const Pendente& p : fila_)
-                escreveChamada(s, *p.Chamada);
-            // A buffered write that fails only when flushed must not replace the file.
-            ok = s.status() == QDataStream::Ok && f.flush() && f.commit();
-            if (!ok)
-                f.cancelWriting();
-        }
-        if (ok)
-            arquivoExiste_ = true;
-        else
-            erro = f.errorString().isEmpty() ? QStringLiteral("falha ao gravar ") + diario_ : f.errorString();
+    arquivoExiste_ = true;
+    for (Pendente& p : fila_)
+        p.NoDiario = true;
+    avisadoDiario_ = false;
+}
+
+void TChamadasPendentes::regravaDiario()
+{
+    if (diario_.isEmpty())
+        return;
+    QSaveFile f(diario_);
+    bool ok = f.open(QIODevice::WriteOnly);
+    if (ok) {
+        QDataStream s(&f);
+        escreveCabecalho(s);
+        for (const Pendente& p : fila_)
+            s << registro(*p.Chamada);
+        // A buffered write that fails only when flushed must not replace the file.
+        ok = s.status() == QDataStream::Ok && f.flush() && f.commit();
+        if (!ok)
+            f.cancelWriting();
     }
-    diarioEmDia_ = erro.isEmpty();
-    if (!erro.isEmpty() && !avisadoDiario_)
+    if (!ok) {
+        avisaDiario(f.errorString().isEmpty() ? QStringLiteral("falha ao gravar ") + diario_ : f.errorString());
+        return;
+    }
+    arquivoExiste_ = true;
+    for (Pendente& p : fila_)
+        p.NoDiario = true;
+    avisadoDiario_ = false;
+}
+
+void TChamadasPendentes::avisaDiario(const QString& erro)
+{
+    if (!avisadoDiario_)
         AvisaTerminal(QStringLiteral("Erro ao guardar as chamadas pendentes.\r\nErro: ") + erro);
-    avisadoDiario_ = !erro.isEmpty();
+    avisadoDiario_ = true;
 }

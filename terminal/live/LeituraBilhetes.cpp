@@ -1,14 +1,13 @@
 #include "terminal/live/LeituraBilhetes.h"
-#include "core/db/BancoDados.h"
-#include "core/db/Transaction.h"
 #include "core/link/Buffer.h"
+#include "core/link/ComandosLink.h"
 #include "core/state/Vek.h"
 #include "core/util/Util.h"
 #include "platform/ErrorGuard.h"
 #include "terminal/Chamada.h"
-#include "terminal/Chamadas.h"
 #include "terminal/classify/ClassificaChamada.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/Ligacoes.h"
 
 namespace {
@@ -60,15 +59,6 @@ std::optional<TBilheteDecodificado> DecodificaBilhete(const TBuffer& b)
     return r;
 }
 
-TLeituraBilhetes::TLeituraBilhetes()
-{
-    timer_.setSingleShot(true);
-    timer_.setInterval(EsperaLoteMs);
-    connect(&timer_, &QTimer::timeout, this, [this] { GravaLote(); });
-}
-
-TLeituraBilhetes::~TLeituraBilhetes() = default;
-
 TLeituraBilhetes& LeituraBilhetes()
 {
     static TLeituraBilhetes l;
@@ -88,45 +78,17 @@ void TLeituraBilhetes::RecebeBilhete(const TBuffer& b)
                 GanchosLigacoes().RecebeBilheteEvento(b);
             return;
         }
-        if (d->Valida && Vek && !Vek->LeituraBilhetesConcluida)
-            lote_.push_back(std::move(d->Chamada));
+        if (d->Valida)
+            ChamadasPendentes().ArmazenaBilhete(std::move(d->Chamada));
     });
     if (!Vek)
         return;
     Vek->BilhetesPendentes = restantes;
     if (restantes == 0) {
-        Vek->BilhetesPendentes = 0;
         Vek->LeituraBilhetesConcluida = 1;
-    }
-    if (restantes == 0 || int(lote_.size()) >= TamanhoLote)
-        GravaLote();
-    else if (!lote_.empty())
-        timer_.start();
-}
-
-bool TLeituraBilhetes::GravaLote()
-{
-    timer_.stop();
-    if (lote_.empty())
-        return true;
-    if (!BancoAberto()) {
-        timer_.start(EsperaLoteMs * 20);
-        return false;
-    }
-    try {
-        Transaction t;
-        for (auto& c : lote_) {
-            if (ExisteChamada(*c))
-                continue;
-            qint32 codigo = -1;
-            InsereChamada(codigo, *c, false);
-        }
-        t.commit();
-        lote_.clear();
-        return true;
-    } catch (...) {
-        AvisaTerminal(QStringLiteral("Erro ao salvar bilhetes.\r\nErro: ") + exceptionMessage(std::current_exception()));
-        timer_.start(EsperaLoteMs * 20);
-        return false;
+        ChamadasPendentes().TentaNovamente();
+    } else {
+        // Kept safe above: the next one is asked for now.
+        SolicitaBilhetes();
     }
 }

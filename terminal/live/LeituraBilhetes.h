@@ -1,9 +1,6 @@
 #pragma once
-#include <QObject>
-#include <QTimer>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class TBuffer;
 #include "terminal/Chamada.h"
@@ -17,32 +14,15 @@ struct TBilheteDecodificado {
 // Throws QuadroInvalido when the frame is shorter than the ticket.
 std::optional<TBilheteDecodificado> DecodificaBilhete(const TBuffer& Buffer);
 
-// The reading of the stored tickets after each connection. Tickets are kept
-// in a batch and written in one transaction when the batch is full, when the
-// PBX reports none left, or shortly after the last one came; a ticket equal
-// to a logged call is skipped, so a reading that is repeated (the program
-// stopped halfway) stores nothing twice. A batch that fails stays for the
-// next try.
-class TLeituraBilhetes : public QObject {
-    Q_OBJECT
+// The stored tickets. The PBX deletes a ticket once it has handed it out, so
+// each call ticket goes to the journal of the waiting calls before the next
+// one is asked for (at once while the PBX reports more left); the calls are
+// then stored in batches, a ticket equal to a logged call skipped, so a
+// reading repeated after a restart stores nothing twice.
+class TLeituraBilhetes {
 public:
-    static constexpr int TamanhoLote = 200;
-    static constexpr int EsperaLoteMs = 500;
-
-    TLeituraBilhetes();
-    ~TLeituraBilhetes() override;
-
     // 0xA5.
     void RecebeBilhete(const TBuffer& Buffer);
-    // Writes the batch now; false when it failed (it is kept).
-    bool GravaLote();
-    int Pendentes() const { return int(lote_.size()); }
-    // Drops the batch without writing it (a program killed before the write).
-    void DescartaLote() { lote_.clear(); }
-
-private:
-    std::vector<std::unique_ptr<TChamada>> lote_;
-    QTimer timer_;
 };
 
 TLeituraBilhetes& LeituraBilhetes();

@@ -28,16 +28,17 @@ TEST_P(ExisteChamada_, BilheteIgualAUmaChamadaRegistrada)
     const QString n = QStringLiteral("04133334444");
     const Caso casos[] = {
         {"mesmo instante", meioDia, meioDia, TipoEfetuada, 10, n, true},
-        {"10 s depois", meioDia, meioDia.addSecs(10), TipoEfetuada, 10, n, true},
-        {"12 s antes", meioDia, meioDia.addSecs(-12), TipoEfetuada, 10, n, true},
-        {"13 s depois", meioDia, meioDia.addSecs(13), TipoEfetuada, 10, n, false},
-        {"13 s antes", meioDia, meioDia.addSecs(-13), TipoEfetuada, 10, n, false},
-        {"passou a meia-noite", quaseMeiaNoite, meiaNoite.addSecs(3), TipoEfetuada, 10, n, true},
-        {"antes da meia-noite", meiaNoite.addSecs(2), quaseMeiaNoite, TipoEfetuada, 10, n, true},
+        {"passou a meia-noite", meiaNoite, meiaNoite, TipoEfetuada, 10, n, true},
+        // Another call of the same caller a few seconds apart.
+        {"1 s depois", meioDia, meioDia.addSecs(1), TipoEfetuada, 10, n, false},
+        {"8 s depois", meioDia, meioDia.addSecs(8), TipoEfetuada, 10, n, false},
+        {"12 s antes", meioDia, meioDia.addSecs(-12), TipoEfetuada, 10, n, false},
+        {"virou o dia", quaseMeiaNoite, meiaNoite.addSecs(3), TipoEfetuada, 10, n, false},
         {"outro dia", meioDia, meioDia.addDays(1), TipoEfetuada, 10, n, false},
         {"outro ramal", meioDia, meioDia, TipoEfetuada, 11, n, false},
         {"outro tipo", meioDia, meioDia, TipoRecebida, 10, n, false},
-        {"numero contido", meioDia, meioDia, TipoEfetuada, 10, QStringLiteral("33334444"), true},
+        {"numero contido", meioDia, meioDia, TipoEfetuada, 10, QStringLiteral("33334444"), false},
+        {"sem numero", meioDia, meioDia, TipoEfetuada, 10, QString(), false},
         {"outro numero", meioDia, meioDia, TipoEfetuada, 10, QStringLiteral("33335555"), false},
         {"curinga nao casa", meioDia, meioDia, TipoEfetuada, 10, QStringLiteral("0_1%4444"), false},
         {"aspas nao quebram", meioDia, meioDia, TipoEfetuada, 10, QStringLiteral("3333'4444"), false},
@@ -59,9 +60,12 @@ TEST_P(ExisteChamada_, ComparaONumeroComoFoiDiscado)
     TChamada logada = chamada(TipoEfetuada, QStringLiteral("0154133334444"), agora);
     logada.NumeroDiscado = QStringLiteral("04133334444");
     grava(logada);
-    TChamada bilhete = chamada(TipoEfetuada, QStringLiteral("0154133334444"), agora.addSecs(5));
+    TChamada bilhete = chamada(TipoEfetuada, QStringLiteral("0154133334444"), agora);
     bilhete.NumeroDiscado = QStringLiteral("04133334444");
     EXPECT_TRUE(ExisteChamada(bilhete));
+    // The same start and number on another trunk is another call.
+    bilhete.Tronco = quint8(logada.Tronco + 1);
+    EXPECT_FALSE(ExisteChamada(bilhete));
 }
 
 TEST_P(ExisteChamada_, FalhaEhAvisadaEDaFalso)

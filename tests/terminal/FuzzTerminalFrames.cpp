@@ -13,6 +13,7 @@
 #include "terminal/Chamadas.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/classify/ClassificaChamada.h"
+#include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/LeituraBilhetes.h"
 #include "terminal/live/Ligacoes.h"
 #include "terminal/live/Qor.h"
@@ -109,6 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
         }
         i += 2 + n;
     }
-    LeituraBilhetes().GravaLote();
+    ChamadasPendentes().TentaNovamente();
     return 0;
 }

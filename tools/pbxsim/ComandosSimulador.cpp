@@ -169,7 +169,7 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
                 sim_.EmpurraTronco(tronco(p[2]), 0);
             }
         } else if (c == QLatin1String("registro")) {
-            exige(7);
+            exige(6);
             static const QStringList tipos{QStringLiteral("sainte"), QStringLiteral("interna"),
                                            QStringLiteral("entrante"), QStringLiteral("naoatendida")};
             const int k = int(tipos.indexOf(p[1].toLower()));

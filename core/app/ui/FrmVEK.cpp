@@ -15,6 +15,7 @@
 #include "core/app/ui/FrmInstalaVek.h"
 #include "core/app/ui/FrmOpcoes.h"
 #include "core/app/ui/Lampada.h"
+#include "core/db/ReconexaoBanco.h"
 #include "core/db/BancoDados.h"
 #include "core/db/ui/FrmPasta.h"
 #include "core/link/ComandosLink.h"
@@ -311,6 +312,8 @@ void TfrmVEK::montaComponentes()
     stbVek->addWidget(lbPainelHint, 1);
     stbVek->addPermanentWidget(lbPainelEstado);
     stbVek->addPermanentWidget(plLed);
+    // A lost database connection and its return.
+    connect(&ReconexaoBanco(), &TReconexaoBanco::Estado, lbPainelHint, &QLabel::setText);
 
     Icone = new QSystemTrayIcon(this);
     Icone->setObjectName(QStringLiteral("Icone"));

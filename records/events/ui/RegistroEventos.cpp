@@ -1,5 +1,6 @@
 #include "records/events/ui/RegistroEventos.h"
 #include "core/app/Servicos.h"
+#include "records/events/FilaEventos.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
@@ -18,7 +19,12 @@
 void RegistraServicosEventos()
 {
     TServicosRegistros& r = Servicos().Registros;
-    r.IniciaEventos = [] { IniciaEventos(); };
+    r.IniciaEventos = [] {
+        IniciaEventos();
+        // Events that waited for the database when the program last ended.
+        if (TFilaEventos* f = FilaEventos())
+            f->DefineDiario(ArquivoEventosPendentes());
+    };
     r.IniciaAcionamentos = [] { IniciaAcionamentos(); };
     r.BuscaInformacoesIoT = [] { MonitorIoT().BuscaInformacoes(); };
     r.ImportaPontos = [](const QString& Arquivo) { MonitorIoT().ImportaPontos(Arquivo); };

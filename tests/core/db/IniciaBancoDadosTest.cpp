@@ -1,5 +1,6 @@
 #include "BancoTeste.h"
 #include "core/db/Esquema.h"
+#include "core/db/IntegridadeBanco.h"
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
@@ -7,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/VekError.h"
 
+#include "Espera.h"
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -236,6 +238,7 @@ TEST_F(IniciaBancoDadosTest, BancoDanificadoMostraOErroDoMotorPrimeiro)
         {"zerado", QByteArray(bom.size(), '\0'), "file is not a database"},
         {"cabecalho", cabecalhoEstragado, "file is not a database"},
         {"truncado", bom.left(1024 + 512), ""},
+        {"vazio", QByteArray(), "está vazio (0 bytes)"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -253,7 +256,7 @@ TEST_F(IniciaBancoDadosTest, BancoDanificadoMostraOErroDoMotorPrimeiro)
         ASSERT_EQ(msgs.texts().size(), 1);
         const QString texto = msgs.texts()[0];
         EXPECT_TRUE(texto.startsWith(perguntaErro(pasta0))) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QLatin1String(c.causa))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.causa))) << texto.toStdString();
         const QString causa = texto.mid(perguntaErro(pasta0).size()).section(QStringLiteral("\r\n"), 0, 0);
         EXPECT_FALSE(causa.trimmed().isEmpty()) << texto.toStdString();
         EXPECT_TRUE(texto.endsWith(QStringLiteral("Deseja informar uma nova localização para a Base de Dados.")));
@@ -261,7 +264,49 @@ TEST_F(IniciaBancoDadosTest, BancoDanificadoMostraOErroDoMotorPrimeiro)
         EXPECT_FALSE(texto.contains(QStringLiteral("PDOXUSRS")));
         EXPECT_EQ(msgs.shown()[0].kind, MsgKind::Error);
         EXPECT_FALSE(BancoAberto());
+        // Left as it was: never replaced behind the user's back.
+        EXPECT_EQ(QFileInfo(pasta0 + u'/' + ArquivoBanco).size(), c.conteudo.size());
     }
+}
+
+// Damage inside the file, past its header and schema: the start goes on and
+// the check that reads the whole file, in the background, says so.
+TEST_F(IniciaBancoDadosTest, BancoDanificadoPorDentroEhAvisadoSemAtrasarOInicio)
+{
+    const QString pasta0 = dir.path() + QStringLiteral("/danificado");
+    QDir().mkpath(pasta0);
+    {
+        QString p = pasta0;
+        ASSERT_TRUE(IniciaBancoDados(p, sqlite, seletor.janelas()));
+        for (int i = 0; i < 3000; ++i)
+            TXQuery(QStringLiteral("INSERT INTO SEQUENCIAS (NOME, VALOR) VALUES ('SEQUENCIA_DE_TESTE_%1', %1)").arg(i)).exec();
+        FechaBanco();
+    }
+    const QString arquivo = pasta0 + u'/' + ArquivoBanco;
+    EXPECT_EQ(VerificaIntegridadeBanco(arquivo), QString()) << "a sound file";
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 tamanho = f.size();
+    ASSERT_GE(tamanho, 8 * 4096);
+    // 200 bytes flipped inside a page of the table, away from the header.
+    f.seek(tamanho / 2 + 100);
+    QByteArray meio = f.read(200);
+    for (char& c : meio)
+        c = char(~c);
+    f.seek(tamanho / 2 + 100);
+    f.write(meio);
+    f.close();
+
+    msgs.clear();
+    QString p = pasta0;
+    EXPECT_TRUE(IniciaBancoDados(p, sqlite, seletor.janelas()));
+    EXPECT_TRUE(BancoAberto());
+    ESPERA_QUE(!msgs.texts().isEmpty(), 20000);
+    EXPECT_TRUE(msgs.texts().last().startsWith(QStringLiteral("O banco de dados \"") + arquivo
+                                               + QStringLiteral("\" está danificado.\r\nErro: ")))
+        << msgs.texts().last().toStdString();
+    EXPECT_EQ(msgs.shown().back().kind, MsgKind::Error);
+    FechaBanco();
 }
 
 TEST_F(IniciaBancoDadosTest, BancoJaConectadoEncerra)

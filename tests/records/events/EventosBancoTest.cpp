@@ -408,6 +408,38 @@ TEST_P(EventosParam, EventosEsperandoSaoGuardadosAntesDaLeitura)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), 3);
 }
 
+// A batch the database refuses is kept, in a journal that outlives the
+// program, and stored once when the database is back.
+TEST_P(EventosParam, LoteQueFalhaFicaGuardadoAteOBancoVoltar)
+{
+    const QString diario = config.filePath(QStringLiteral("EventosPendentes.dat"));
+    {
+        TFilaEventos fila;
+        fila.DefineDiario(diario);
+        FechaBanco();
+        for (int i = 0; i < 3; ++i)
+            fila.Acrescenta(evento(11, agora, quint16(i), 0xFFFF, QStringLiteral("Aberta")));
+        fila.Descarrega();
+        EXPECT_EQ(fila.Pendentes(), 3);
+        fila.Acrescenta(evento(11, agora, 3, 0xFFFF, QStringLiteral("Aberta")));
+        EXPECT_TRUE(QFile::exists(diario));
+        fila.Descarta();   // the program is killed
+    }
+    ASSERT_FALSE(mensagens->shown().size() > 0) << "a notice, not a box";
+    AbreBanco(banco->pasta(), banco->config());
+    TFilaEventos fila;
+    fila.DefineDiario(diario);
+    EXPECT_EQ(fila.Pendentes(), 4);
+    fila.Descarrega();
+    EXPECT_EQ(fila.Pendentes(), 0);
+    EXPECT_FALSE(QFile::exists(diario));
+    QList<int> ramais;
+    TXQuery q(QStringLiteral("SELECT RAMAL FROM EVENTOS ORDER BY CODIGO"));
+    for (q.open(); !q.eof(); q.next())
+        ramais << q.field(0).asInteger();
+    EXPECT_EQ(ramais, (QList<int>{0, 1, 2, 3}));
+}
+
 TEST_P(EventosParam, FotoNaTabelaENoArquivo)
 {
     const QByteArray jpeg("\xFF\xD8\xFF\xE0jpeg\xFF\xD9", 10);
@@ -517,10 +549,11 @@ TEST_P(EventosParam, BilheteGuardadoUmaVezDuranteALeitura)
     RecebeBilheteEvento(b);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), 1);
     EXPECT_EQ(publicados, 1);
+    // Handed out by a later poll: the PBX has deleted it, so it is stored too.
     (*vek)->LeituraBilhetesConcluida = 1;
     TXQuery(QStringLiteral("DELETE FROM EVENTOS")).exec();
     RecebeBilheteEvento(b);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), 1);
 }
 
 VEK_NOS_DOIS_MOTORES(EventosParam);

@@ -111,6 +111,29 @@ TEST_P(LigacoesPbxsim, FechaduraAbertaPorQuemPodeFicaRegistradaARecusadaNao)
     EXPECT_EQ(PorteiroPadrao(), 0);
 }
 
+// Tickets stored in the PBX while nobody listened: all read after one
+// connection (the PBX deletes each once handed out), with billing off.
+TEST_P(LigacoesPbxsim, BilhetesGuardadosSaoTodosLidosNumaConexao)
+{
+    Vek->ConfChamadas.Tarifar = false;
+    const QStringList registros = {
+        QStringLiteral("registro sainte 1 1 33334444 11/12/2024 09:00:00 65"),
+        QStringLiteral("registro sainte 1 1 33334444 11/12/2024 09:00:08 20"),   // the same number 8 s later
+        QStringLiteral("registro entrante 2 2 4133335555 11/12/2024 09:01:00 30"),
+        QStringLiteral("registro interna 3 - 4 11/12/2024 09:02:00 15"),
+        QStringLiteral("registro naoatendida 5 1 4133336666 11/12/2024 09:03:00"),   // no duration
+    };
+    for (int vez = 0; vez < 2; ++vez)
+        for (const QString& r : registros)
+            comando(vez == 0 ? r : QString(r).replace(QStringLiteral("/12/2024 09"), QStringLiteral("/12/2024 08")));
+    const int total = int(registros.size()) * 2;
+    ASSERT_EQ(sim->BilhetesGuardados.size(), size_t(total));
+    ASSERT_TRUE(SolicitaBilhetes());
+    ESPERA_IGUAL(int(chamadasGravadas().size()), total, 10000);
+    EXPECT_TRUE(sim->BilhetesGuardados.empty());
+    EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
+}
+
 VEK_NOS_DOIS_MOTORES(LigacoesPbxsim);
 
 } // namespace

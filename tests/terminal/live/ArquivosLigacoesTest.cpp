@@ -4,14 +4,17 @@
 #include "terminal/live/Ligacoes.h"
 #include "terminal/live/TextosTerminal.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
 
 using ArquivosLigacoes = TerminalAoVivoParam;
 
+// Changes after the first of a turn are written when the turn is over.
 QByteArray le(const QString& arquivo)
 {
+    QCoreApplication::processEvents();
     QFile f(arquivo);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -1,10 +1,12 @@
 #include "TerminalAoVivoTeste.h"
 #include "core/db/XQuery.h"
 #include "terminal/Chamada.h"
+#include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/LeituraBilhetes.h"
 
 #include "tools/pbxsim/SimuladorPabx.h"
 
+#include <QFile>
 #include <QSet>
 
 namespace {
@@ -41,7 +43,8 @@ TEST_P(Bilhetes, DecodificaEGuardaComoAsRegrasMandam)
         ++i;
     }
     EXPECT_EQ(Vek->BilhetesPendentes, 9);
-    ASSERT_TRUE(LeituraBilhetes().GravaLote());
+    ChamadasPendentes().TentaNovamente();
+    ASSERT_EQ(ChamadasPendentes().Quantidade(), 0);
     const auto r = chamadas();
     ASSERT_EQ(r.size(), 4);
     for (int k = 0; k < 4; ++k) {
@@ -62,7 +65,7 @@ TEST_P(Bilhetes, DecodificaEGuardaComoAsRegrasMandam)
                                        c.naoAtendida, inicio.addSecs(600 * i), 95)));
         ++i;
     }
-    LeituraBilhetes().GravaLote();
+    ChamadasPendentes().TentaNovamente();
     EXPECT_EQ(chamadas().size(), 4);
 }
 
@@ -74,24 +77,64 @@ TEST_P(Bilhetes, DataInvalidaNaoGuardaMasContaEOFimEncerraALeitura)
     d[17] = char(2);
     LeituraBilhetes().RecebeBilhete(bilhete(5, d));
     EXPECT_EQ(Vek->BilhetesPendentes, 5);
-    EXPECT_EQ(LeituraBilhetes().Pendentes(), 0);
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
 
     // The last ticket cannot be decoded: the reading still ends.
     LeituraBilhetes().RecebeBilhete(bilhete(0, d.left(10)));
     EXPECT_EQ(Vek->BilhetesPendentes, 0);
     EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
     EXPECT_FALSE(mensagens->shown().size() > 0) << "no box inside a frame handler";
-
-    // Afterwards call tickets are decoded and dropped.
-    LeituraBilhetes().RecebeBilhete(bilhete(
-        0, TSimuladorPabx::Bilhete(0, 10, 1, QStringLiteral("33445566"), false,
-                                   QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 30)));
-    LeituraBilhetes().GravaLote();
-    EXPECT_TRUE(chamadas().isEmpty());
 }
 
-TEST_P(Bilhetes, LeituraInterrompidaERepetidaNaoPerdeNemDuplica)
+// The PBX deletes a ticket once handed out: one handed out after the reading
+// that followed the connection (a later poll) is stored all the same.
+TEST_P(Bilhetes, BilheteDepoisDaPrimeiraLeituraTambemEhGuardado)
 {
+    Vek->LeituraBilhetesConcluida = 1;
+    for (int i = 0; i < 3; ++i)
+        LeituraBilhetes().RecebeBilhete(bilhete(
+            quint8(2 - i), TSimuladorPabx::Bilhete(0, 10, 1, QStringLiteral("3344556%1").arg(i), false,
+                                                   QDateTime(QDate(2024, 3, 1), QTime(9, i)), 30)));
+    EXPECT_EQ(chamadas().size(), 3);
+}
+
+// Distinct calls that look alike are all stored; only the same call (same
+// start, extension, trunk and number) is one.
+TEST_P(Bilhetes, SoAMesmaChamadaEhRepetida)
+{
+    const QDateTime t0(QDate(2024, 3, 1), QTime(9, 0, 0));
+    struct Par {
+        const char* nome;
+        QString numero1, numero2;
+        int segundos;   // between the two starts
+        quint8 tronco2;
+        int guardadas;
+    };
+    const Par pares[] = {
+        {"mesmo chamador 8 s depois", QStringLiteral("4133334444"), QStringLiteral("4133334444"), 8, 1, 2},
+        {"numero contido no outro", QStringLiteral("5508001234"), QStringLiteral("0800123"), 5, 1, 2},
+        {"sem numero depois de outra", QStringLiteral("4133334444"), QString(), 5, 1, 2},
+        {"mesma chamada em outro tronco", QStringLiteral("4133334444"), QStringLiteral("4133334444"), 0, 2, 2},
+        {"a mesma chamada", QStringLiteral("4133334444"), QStringLiteral("4133334444"), 0, 1, 1},
+    };
+    Vek->ConfChamadas.SalvarSemNumero = true;
+    for (const Par& p : pares) {
+        SCOPED_TRACE(p.nome);
+        TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+        LeituraBilhetes().RecebeBilhete(bilhete(1, TSimuladorPabx::Bilhete(252, 10, 1, p.numero1, false, t0, 30)));
+        LeituraBilhetes().RecebeBilhete(
+            bilhete(0, TSimuladorPabx::Bilhete(252, 10, p.tronco2, p.numero2, false, t0.addSecs(p.segundos), 30)));
+        EXPECT_EQ(chamadas().size(), p.guardadas);
+    }
+}
+
+// Tickets are in the journal before the next is asked for: a program killed
+// in the middle of a reading stores them at its next start, and a reading
+// repeated after it stores nothing twice.
+TEST_P(Bilhetes, ProgramaMortoNoMeioDaLeituraNaoPerdeNemDuplica)
+{
+    const QString diario = config.filePath(QStringLiteral("ChamadasPendentes.dat"));
+    ChamadasPendentes().DefineDiario(diario);
     const int total = 650;
     const QDateTime inicio(QDate(2024, 3, 1), QTime(8, 0));
     const auto frame = [&](int i) {
@@ -101,17 +144,21 @@ TEST_P(Bilhetes, LeituraInterrompidaERepetidaNaoPerdeNemDuplica)
     };
     for (int i = 0; i < 450; ++i)
         LeituraBilhetes().RecebeBilhete(frame(i));
-    // The program is killed: the batch not yet written is gone.
-    LeituraBilhetes().DescartaLote();
-    const int gravadas = int(chamadas().size());
-    EXPECT_EQ(gravadas, 2 * TLeituraBilhetes::TamanhoLote);
+    // The program is killed: what it held in memory is gone.
+    ChamadasPendentes().Descarta();
+    EXPECT_LT(chamadas().size(), 450);
 
-    // The next connection reads every ticket again.
-    Vek->LeituraBilhetesConcluida = 0;
-    for (int i = 0; i < total; ++i)
+    // The next start takes the journal back; the PBX had deleted those 450.
+    ChamadasPendentes().DefineDiario(diario);
+    ChamadasPendentes().TentaNovamente();
+    EXPECT_EQ(chamadas().size(), 450);
+
+    // Then a reading that hands some out again (the last poll was never answered).
+    for (int i = 440; i < total; ++i)
         LeituraBilhetes().RecebeBilhete(frame(i));
     EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
-    EXPECT_EQ(LeituraBilhetes().Pendentes(), 0);
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
+    EXPECT_FALSE(QFile::exists(diario));
     const auto r = chamadas();
     ASSERT_EQ(r.size(), total);
     QSet<QString> numeros;

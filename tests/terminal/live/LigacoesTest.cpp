@@ -232,6 +232,35 @@ TEST_P(LigacoesDiario, ChamadaQueTerminaComOBancoFechadoESalvaUmaVezQuandoEleVol
     EXPECT_EQ(c[0].duracao, 12);   // fixed when it ended, not when stored
 }
 
+// Calls that end together: the first is stored at once, the others in one
+// transaction when the turn is over; until then they are in the journal, so
+// a program killed meanwhile stores them at its next start.
+TEST_P(LigacoesDiario, ChamadasQueTerminamJuntasVaoNumLoteENaoSePerdem)
+{
+    ChamadasPendentes().DefineDiario(arquivo());
+    for (quint16 r = 10; r < 16; r += 2) {
+        estado(r, 5, 0, 255, quint16(r + 1));
+        estado(quint16(r + 1), 6, 0, 255, r);
+        estado(r, 6, 0, 255, quint16(r + 1));
+    }
+    avanca(20);
+    for (quint16 r = 10; r < 16; r += 2) {
+        estado(quint16(r + 1), 0, 255);
+        estado(r, 0, 255);
+    }
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 2);
+    ASSERT_TRUE(QFile::exists(arquivo()));
+    reinicia();   // killed before the turn ended
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 2);
+    ChamadasPendentes().TentaNovamente();
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
+    EXPECT_FALSE(QFile::exists(arquivo()));
+    const auto c = chamadas();
+    ASSERT_EQ(c.size(), 3);
+    for (const auto& l : c)
+        EXPECT_EQ(l.duracao, 20);
+}
+
 TEST_P(LigacoesDiario, ChamadaPendenteSobreviveASaidaEESalvaUmaVez)
 {
     ChamadasPendentes().DefineDiario(arquivo());

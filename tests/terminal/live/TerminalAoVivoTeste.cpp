@@ -16,6 +16,7 @@
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/model/Pacote.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 void TerminalAoVivoParam::SetUp()
@@ -48,7 +49,6 @@ void TerminalAoVivoParam::SetUp()
 
 void TerminalAoVivoParam::TearDown()
 {
-    LeituraBilhetes().DescartaLote();
     ChamadasPendentes().Descarta();
     ChamadasPendentes().DefineDiario({});
     LiberaListaChamadas();
@@ -87,6 +87,8 @@ void TerminalAoVivoParam::progresso(quint8 tronco, quint8 fase)
 
 QList<TerminalAoVivoParam::Linha> TerminalAoVivoParam::chamadas()
 {
+    // Calls that ended together are stored once the turn of the event loop is over.
+    QCoreApplication::processEvents();
     QList<Linha> r;
     TXQuery q(QStringLiteral("SELECT TIPO, RAMAL, TRONCO, NUMERO, DATA, HORA, DURACAO FROM CHAMADAS ORDER BY CODIGO"));
     for (q.open(); !q.eof(); q.next())

@@ -1,0 +1,43 @@
+#pragma once
+#include "core/db/BancoDados.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+// Watches the BASEVEK connection once it is open. A connection that was lost
+// (a server restarted, a network cut) is opened again by itself, first after
+// PrimeiraEsperaMs and then at doubling intervals up to MaximaEsperaMs; each
+// change is told through Estado, for the status bar. A connection closed on
+// purpose (FechaBanco) is left alone.
+class TReconexaoBanco : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int VerificacaoMs = 2000;
+    static constexpr int PrimeiraEsperaMs = 1000;
+    static constexpr int MaximaEsperaMs = 60000;
+
+    // Starts watching the connection opened on pasta and config.
+    void Vigia(const QString& Pasta, const ConfigBanco& Config);
+    void Para();
+    bool Reconectando() const { return perdida_; }
+    // Checks the connection now (the timer does it every VerificacaoMs).
+    void Verifica();
+
+signals:
+    // The text for the status bar; empty when the database is back and nothing needs saying.
+    void Estado(const QString& Texto);
+
+private:
+    void tenta();
+
+    QString pasta_;
+    ConfigBanco config_;
+    QTimer verificacao_;
+    QTimer tentativa_;
+    bool vigiando_ = false;
+    bool perdida_ = false;
+    int esperaMs_ = PrimeiraEsperaMs;
+};
+
+TReconexaoBanco& ReconexaoBanco();

@@ -48,6 +48,9 @@ bool leCabecalho(jpeg_decompress_struct* c, JpegErro* e, const unsigned char* da
         return false;
     jpeg_mem_src(c, dados, n);
     jpeg_read_header(c, TRUE);
+    // The library's own work memory stays bounded too (progressive pictures
+    // keep every coefficient).
+    c->mem->max_memory_to_use = 512L * 1024 * 1024;
     c->out_color_space = JCS_RGB;
     c->scale_num = 8;
     c->scale_denom = 8;
@@ -142,10 +145,16 @@ void JpegPicture::loadFromData(const QByteArray& dados, int minLargura)
     QImage imagem;
     bool ok = leCabecalho(&c, &e, reinterpret_cast<const unsigned char*>(dados.constData()), dados.size(), minLargura);
     if (ok) {
-        // A corrupt header may claim a picture far beyond any camera's.
-        if (c.output_width == 0 || c.output_height == 0 || c.output_width > 16384 || c.output_height > 16384) {
+        // A corrupt or hostile header may claim a picture far beyond any
+        // camera's: refused before a byte is decoded.
+        const qint64 largura = c.image_width, altura = c.image_height;
+        if (largura == 0 || altura == 0 || largura > MaximoLado || altura > MaximoLado
+            || largura * altura > MaximoPixels || c.output_width == 0 || c.output_height == 0) {
             jpeg_destroy_decompress(&c);
-            throw VekError(QStringLiteral("JPEG inválido: tamanho %1 x %2").arg(c.output_width).arg(c.output_height));
+            throw VekError(QStringLiteral("Imagem JPEG grande demais: %1 x %2 pixels (máximo %3 milhões de pixels).")
+                               .arg(largura)
+                               .arg(altura)
+                               .arg(MaximoPixels / 1'000'000));
         }
         imagem = QImage(int(c.output_width), int(c.output_height), QImage::Format_RGB888);
         ok = !imagem.isNull() && decodificaLinhas(&c, &e, imagem.bits(), long(imagem.bytesPerLine()));

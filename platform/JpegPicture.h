@@ -9,6 +9,11 @@
 class JpegPicture {
 public:
     static constexpr int QualidadePadrao = 90;
+    // The largest picture decoded, read from the header before anything is
+    // decoded: a few bytes may claim a picture of gigabytes. Well above any
+    // camera's or photo's.
+    static constexpr int MaximoLado = 16384;
+    static constexpr qint64 MaximoPixels = 40'000'000;
 
     JpegPicture() = default;
     explicit JpegPicture(QImage imagem) : imagem_(std::move(imagem)) {}
@@ -18,6 +23,7 @@ public:
 
     // Decodes into 24-bit RGB. With minLargura > 0 the library decodes at the
     // smallest of its scales (1/8 to 8/8) that is still at least that wide.
+    // A header claiming more than MaximoLado or MaximoPixels is refused.
     void loadFromData(const QByteArray& dados, int minLargura = 0);
     void load(const QString& arquivo, int minLargura = 0);
     QByteArray toData(int qualidade = QualidadePadrao) const;

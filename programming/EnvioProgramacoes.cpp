@@ -11,6 +11,7 @@
 #include "programming/RecebimentoProgramacoes.h"
 #include "programming/model/Pacote.h"
 
+#include <QMap>
 #include <QTime>
 #include <algorithm>
 
@@ -82,6 +83,26 @@ void TEnlaceComunicacao::AlternaConexao()
         frmComunicacao->AlternaConexao();
 }
 
+quint64 TEnlaceComunicacao::QuadrosDanificados() const
+{
+    return frmComunicacao ? frmComunicacao->ComunicacaoSerial.QuadrosDanificados()
+                                + frmComunicacao->ComunicacaoPabxIP.QuadrosDanificados()
+                          : 0;
+}
+
+QList<QByteArray> TEnlaceComunicacao::UltimosDanificados() const
+{
+    QList<QByteArray> quadros;
+    if (!frmComunicacao)
+        return quadros;
+    // Only one of the two PBX links runs at a time.
+    for (const TComunicacao* link : {static_cast<const TComunicacao*>(&frmComunicacao->ComunicacaoSerial),
+                                     static_cast<const TComunicacao*>(&frmComunicacao->ComunicacaoPabxIP)})
+        for (const QByteArray& q : link->UltimosDanificados())
+            quadros.append(q);
+    return quadros;
+}
+
 // ------------------------------------------------------------- sending
 
 namespace {
@@ -140,6 +161,8 @@ void TEnvioProgramacoes::Inicia(int NovoModo)
     const QDateTime agora = Clock::now();
     InicioTotal = InicioEnvio = InicioRecebimento = agora;
     tmTempo.start(500);
+    repeticoes_ = 0;
+    tentativas_ = 0;
     if (Modo == ModoRecebimento) {
         PreparaReceberProgs();
         emit Atualizado();
@@ -167,6 +190,7 @@ void TEnvioProgramacoes::Confirmacao()
     if (Modo != ModoEnvio)
         return;
     ConfirmacaoRecebida = true;
+    tentativas_ = 0;
     tmEnviaTimer();
 }
 
@@ -195,6 +219,7 @@ void TEnvioProgramacoes::tmEnviaTimer()
             if (prog->ReiniciaPabx())
                 ReiniciarPabx = true;
             emEnvio_ = prog;
+            tentativas_ = 1;
             enlace_.EnviaProgramacao(prog->Dados(), prog->ComandoRamal ? 0x9C : 0x92);
             tmOutEnvia.start();
         } else {
@@ -212,10 +237,41 @@ void TEnvioProgramacoes::tmEnviaTimer()
 
 void TEnvioProgramacoes::tmOutEnviaTimer()
 {
-    if (Modo == ModoEnvio && IndiceEnvio > 3 && ListaProgramacoes.Count() > 3)
-        tmEnviaTimer();
-    else
+    if (Modo != ModoEnvio || !tmEnvia.isActive() || ConfirmacaoRecebida || !emEnvio_) {
         tmOutEnvia.stop();
+        return;
+    }
+    // No answer to the packet in flight: again, and after the last try the
+    // sending fails rather than waiting for ever.
+    if (tentativas_ >= TentativasPacote) {
+        falhaEnvio();
+        return;
+    }
+    ++tentativas_;
+    guard(QStringLiteral("Erro ao enviar programações.\r\nErro: "), [this] {
+        enlace_.EnviaProgramacao(emEnvio_->Dados(), emEnvio_->ComandoRamal ? 0x9C : 0x92);
+    });
+    tmOutEnvia.start();
+}
+
+void TEnvioProgramacoes::falhaEnvio()
+{
+    tmOutEnvia.stop();
+    tmEnvia.stop();
+    tmTempo.stop();
+    Modo = ModoCancelado;
+    Estado.RotuloEnvio = QStringLiteral("Falha no Envio !");
+    Estado.CorEnvio = TEstadoEnvio::Cinza;
+    Estado.OkHabilitado = true;
+    Estado.FocoOk = true;
+    Estado.CancelarHabilitado = false;
+    emit Atualizado();
+    // What was not acknowledged stays in the list to be sent again.
+    Mensagens().error(QStringLiteral("O PABX não respondeu ao envio das programações (pacote %1 de %2, %3 tentativas).\r\n"
+                                     "As programações não enviadas continuam na lista para um novo envio.")
+                          .arg(IndiceEnvio + 1)
+                          .arg(TotalEnvio)
+                          .arg(TentativasPacote));
 }
 
 void TEnvioProgramacoes::tmResetTimer()
@@ -258,6 +314,7 @@ void TEnvioProgramacoes::PreparaReceberProgs()
     InicioRecebimento = Clock::now();
     Vek->ProgramacaoRecebida = false;
     Vek->PassoAtualRecebimento = 0;
+    danificadosInicio_ = enlace_.QuadrosDanificados();
     ContadorEspera = 1;
     Modo = ModoRecebimento;
     Estado.PosicaoRecebimento = 0;
@@ -309,15 +366,61 @@ void TEnvioProgramacoes::tmTempoTimer()
         Estado.TotalRecebido
             = contagem("Total Recebido: ", Vek->PassoAtualRecebimento, Vek->PassosRecebimento);
         if (Vek->PassoAtualRecebimento == Vek->PassosRecebimento) {
-            Estado.RotuloRecebimento = QStringLiteral("Programações Recebidas !");
-            Estado.CorRecebimento = TEstadoEnvio::Verde;
+            int perdidos = 0;
+            const QStringList blocos = blocosPerdidos(perdidos);
+            if (perdidos > 0 && repeticoes_ < RepeticoesRecebimento) {
+                // Frames were lost on the way: the whole dump once more.
+                ++repeticoes_;
+                PreparaReceberProgs();
+                Estado.RotuloRecebimento = QStringLiteral("Recebendo Programações novamente ...");
+                return;
+            }
             tmTempo.stop();
             Estado.OkHabilitado = true;
             Estado.FocoOk = true;
             Estado.CancelarHabilitado = false;
+            if (perdidos == 0) {
+                Estado.RotuloRecebimento = QStringLiteral("Programações Recebidas !");
+                Estado.CorRecebimento = TEstadoEnvio::Verde;
+                return;
+            }
+            Estado.RotuloRecebimento = QStringLiteral("Programações Incompletas !");
+            Estado.CorRecebimento = TEstadoEnvio::Cinza;
+            Estado.TotalRecebido += QStringLiteral(", %1 perdido(s)").arg(perdidos);
+            emit Atualizado();
+            Mensagens().error(QStringLiteral("O recebimento das programações ficou incompleto: %1 quadro(s) "
+                                             "chegaram com erro e foram descartados (bloco %2).\r\n"
+                                             "Esses valores continuam os anteriores. Receba as programações novamente.")
+                                  .arg(perdidos)
+                                  .arg(blocos.join(QStringLiteral(", "))));
         }
     });
     emit Atualizado();
+}
+
+QStringList TEnvioProgramacoes::blocosPerdidos(int& Quantidade) const
+{
+    Quantidade = 0;
+    const quint64 novos = enlace_.QuadrosDanificados() - danificadosInicio_;
+    if (novos == 0)
+        return {};
+    const QList<QByteArray> quadros = enlace_.UltimosDanificados();
+    const qsizetype conhecidos = qMin<qsizetype>(qsizetype(novos), quadros.size());
+    QMap<int, int> porBloco;   // -1: frames lost whose bytes are no longer kept
+    for (qsizetype i = quadros.size() - conhecidos; i < quadros.size(); ++i) {
+        const QByteArray& q = quadros[i];
+        if (q.size() >= 4 && quint8(q[0]) == 0xFA && quint8(q[2]) == 0x91)
+            ++porBloco[quint8(q[3])];
+    }
+    if (qsizetype(novos) > conhecidos)
+        porBloco[-1] += int(qsizetype(novos) - conhecidos);
+    QStringList blocos;
+    for (auto it = porBloco.cbegin(); it != porBloco.cend(); ++it) {
+        Quantidade += it.value();
+        blocos << (it.key() < 0 ? QStringLiteral("desconhecido (%1)").arg(it.value())
+                                : QStringLiteral("0x%1 (%2)").arg(QString::asprintf("%02X", it.key())).arg(it.value()));
+    }
+    return blocos;
 }
 
 void TEnvioProgramacoes::Cancela()

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -30,6 +31,10 @@ public:
     virtual bool AguardandoSerial() const = 0;
     // The main window's connect/disconnect toggle.
     virtual void AlternaConexao() = 0;
+    // Frames from the PBX lost to a wrong checksum so far, and the first
+    // bytes of the latest of them.
+    virtual quint64 QuadrosDanificados() const { return 0; }
+    virtual QList<QByteArray> UltimosDanificados() const { return {}; }
 };
 
 // The link of the program: the communication object and its commands.
@@ -47,6 +52,8 @@ public:
     void ReabreSerial() override;
     bool AguardandoSerial() const override;
     void AlternaConexao() override;
+    quint64 QuadrosDanificados() const override;
+    QList<QByteArray> UltimosDanificados() const override;
 };
 
 // What the send/receive window shows.
@@ -81,11 +88,19 @@ struct TEstadoEnvio {
 // progress. The send/receive window shows it.
 //
 // A packet stays at the head of the list until the PBX acknowledged it: a
-// sending that the link gives up leaves it there to be sent again.
+// sending that the link gives up leaves it there to be sent again. A packet
+// left unanswered is sent again a few times, then the sending fails and says
+// so. A receive that lost frames is asked for once more, and when frames are
+// lost again it is reported incomplete, naming the blocks lost.
 class TEnvioProgramacoes : public QObject {
     Q_OBJECT
 public:
     enum { ModoEnvio = 1, ModoRecebimento = 2, ModoCancelado = 3 };
+    // Tries of one packet left unanswered before the sending fails (each
+    // waits tmOutEnvia).
+    static constexpr int TentativasPacote = 4;
+    // Receives asked again when one lost frames.
+    static constexpr int RepeticoesRecebimento = 1;
 
     explicit TEnvioProgramacoes(TEnlaceProgramacao& Enlace, QObject* parent = nullptr);
     // A cancel still waiting for its timer is sent now.
@@ -135,7 +150,13 @@ signals:
 
 private:
     static QString tempoDesde(const QDateTime& inicio);
+    // The dump frames lost since this receive began, by block: "0x72 (20)".
+    QStringList blocosPerdidos(int& Quantidade) const;
+    void falhaEnvio();
 
     TEnlaceProgramacao& enlace_;
     const TProgramacao* emEnvio_ = nullptr;
+    int tentativas_ = 0;
+    quint64 danificadosInicio_ = 0;
+    int repeticoes_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "reports/PluginsRelatorio.h"
 #include "core/util/Util.h"
+#include "platform/Paths.h"
 #include "platform/VekError.h"
+#include "reports/QuarentenaPlugins.h"
 #include "reports/RelatoriosChamadas.h"
 #include <QDir>
 #include <QFile>
@@ -193,19 +195,31 @@ void TListaRelatorios::CarregaRelatoriosDaPasta(const QString& Pasta)
         recusas_ << QStringLiteral("%1: %2; nenhum relatório dela foi carregado.").arg(QDir::toNativeSeparators(Pasta), motivo);
         return;
     }
+    TQuarentenaPlugins quarentena(PastaExame);
+    quarentena.RecolheQueda();
     int n = Quantidade();
     for (const QString& nome : pasta.entryList({QStringLiteral("*.so")}, QDir::Files | QDir::System, QDir::Name)) {
         auto r = std::make_unique<TRelatorioDLL>();
         r->Arquivo = pasta.absoluteFilePath(nome);
+        if (quarentena.Recusado(r->Arquivo)) {
+            recusas_ << QStringLiteral("%1: o programa foi encerrado por uma falha deste relatório ao examiná-lo; "
+                                       "ele não será carregado até que o arquivo seja substituído.")
+                            .arg(nome);
+            continue;
+        }
         QString erro;
-        if (!r->EumRelatorio(&erro)) {
+        quarentena.MarcaExame(r->Arquivo);
+        const bool eum = r->EumRelatorio(&erro);
+        if (eum)
+            r->LeInformacoes();
+        r->DescarregaDLL();
+        quarentena.FimExame();
+        if (!eum) {
             if (!erro.isEmpty())
                 recusas_ << QStringLiteral("%1: %2.").arg(nome, erro);
             continue;
         }
-        r->LeInformacoes();
         r->Indice = n++;
-        r->DescarregaDLL();
         itens_.push_back(std::move(r));
     }
 }
@@ -218,6 +232,7 @@ QString PastaRelatoriosDLL()
 TListaRelatorios& CarregaRelatoriosDLL(const QString& Pasta)
 {
     listaGlobalPlugins = std::make_unique<TListaRelatorios>();
+    listaGlobalPlugins->PastaExame = Paths::dataFolder();
     listaGlobalPlugins->CarregaRelatoriosDaPasta(Pasta);
     return *listaGlobalPlugins;
 }

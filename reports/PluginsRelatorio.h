@@ -49,6 +49,11 @@ private:
 // The plug-ins found, in scan order, numbered from 0.
 class TListaRelatorios {
 public:
+    // Where the library being examined is marked, so that one that brings
+    // the program down is named and kept out at the next start
+    // (TQuarentenaPlugins); empty: not marked.
+    QString PastaExame;
+
     // Adds the plug-ins of one folder (its "*.so" files, by name). A missing
     // folder adds nothing; an unsafe one adds nothing and says why.
     void CarregaRelatoriosDaPasta(const QString& Pasta);

@@ -20,7 +20,8 @@ QByteArray TCliente::MontaRegistro() const
     QByteArray r(TamanhoRegistro, '\0');
     auto* d = reinterpret_cast<quint8*>(r.data());
     GravaCampoCurto(d, 32, Apelido);
-    GravaCampoCurto(d + 33, 15, Endereco);
+    // The computer's address: an instance number travels in the frame.
+    GravaCampoCurto(d + 33, 15, Endereco.section(QLatin1Char('#'), 0, 0));
     GravaCampoCurto(d + 49, 32, Complemento);
     d[82] = Status;
     Fonte.Grava(d + 84);

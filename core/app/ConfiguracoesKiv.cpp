@@ -1,5 +1,6 @@
 #include "ConfiguracoesKiv.h"
 
+#include "core/app/Instancia.h"
 #include "core/app/ModeloKiv.h"
 #include "core/link/ConfigRede.h"
 #include "core/link/EnderecosLocais.h"
@@ -10,6 +11,27 @@ TRKiv& Kiv()
 {
     static TRKiv kiv;
     return kiv;
+}
+
+QString EnderecoEstacao(const QString& IP, int Instancia)
+{
+    return Instancia > 1 ? IP + QLatin1Char('#') + QString::number(Instancia) : IP;
+}
+
+QString IPDaEstacao(const QString& Estacao)
+{
+    return Estacao.section(QLatin1Char('#'), 0, 0);
+}
+
+int InstanciaDaEstacao(const QString& Estacao)
+{
+    const int n = Estacao.section(QLatin1Char('#'), 1, 1).toInt();
+    return n > 1 ? n : 1;
+}
+
+QString EstacaoLocal()
+{
+    return EnderecoEstacao(ConfigRede().IPComputador, Kiv().Instancia);
 }
 
 QString ChaveKiv()
@@ -38,6 +60,7 @@ void CarregaConfiguracoesKiv()
     k.ApelidoCliente = k.NomeComputador;
     k.IPServidor = rede.IPComputador;
     k.FontePadrao = k.Fonte;
+    k.Instancia = TInstancia(Vek->Parametros()).Numero();
     k.Carregado = true;
 
     const Registry r(Vek->ArquivoConfiguracoes());
@@ -92,6 +115,8 @@ void CarregaConfiguracoesKiv()
             k.EstacoesConfiaveis = texto("EstacoesConfiaveis").split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (QString& e : k.EstacoesConfiaveis)
             e = e.trimmed();
+        if (tem("ChaveEncerramento"))
+            k.ChaveEncerramento = texto("ChaveEncerramento");
     }
     CriaModeloKiv();
 }
@@ -123,6 +148,7 @@ void GravaConfiguracoesKiv()
     r.writeInteger(chave, QStringLiteral("TamanhoFonte"), k.Fonte.TamanhoFonte);
     r.writeInteger(chave, QStringLiteral("EstiloFonte"), k.Fonte.Estilo & 0x0F);
     r.writeString(chave, QStringLiteral("EstacoesConfiaveis"), k.EstacoesConfiaveis.join(QLatin1Char(',')));
+    r.writeString(chave, QStringLiteral("ChaveEncerramento"), k.ChaveEncerramento);
     r.sync();
 }
 

@@ -24,9 +24,24 @@ struct TRKiv {
     // Stations whose request to stop this program is obeyed (addresses);
     // none by default.
     QStringList EstacoesConfiaveis;
+    // The key those stations share to sign a stop request; empty: none is
+    // obeyed nor sent. Never traced nor shown.
+    QString ChaveEncerramento;
+    // This start of the program on its computer: 1 the ordinary one, 2-4 the
+    // numbered ones (MULTI2-MULTI4), which share the computer's address.
+    int Instancia = 1;
 };
 
 TRKiv& Kiv();
+
+// A station of the messaging: its computer's address, and for a numbered
+// instance of the program "#" and its number ("10.0.0.5#2"), so that two
+// instances on one computer are two stations.
+QString EnderecoEstacao(const QString& IP, int Instancia);
+QString IPDaEstacao(const QString& Estacao);
+int InstanciaDaEstacao(const QString& Estacao);
+// This station.
+QString EstacaoLocal();
 
 // The registry key of these settings for the running instance.
 QString ChaveKiv();

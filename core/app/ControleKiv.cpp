@@ -30,7 +30,7 @@ void EntraCanalKiv(TCanal* Canal)
         return;
     if (!m->CanaisAbertos.contains(Canal->Nome))
         m->CanaisAbertos << Canal->Nome;
-    if (Canal->AdicionaMembro(ConfigRede().IPComputador)) {
+    if (Canal->AdicionaMembro(EstacaoLocal())) {
         EnviaAcaoCanal(TipoMensagemRede::EntrouCanal, Canal);
         EnviaInfoCanal(Canal);
     }
@@ -47,7 +47,7 @@ FechamentoCanal FechaCanalKiv(TCanal*& Canal)
         return FechamentoCanal::Principal;
     if (m->CanaisAbertos.contains(Canal->Nome)) {
         m->CanaisAbertos.removeAll(Canal->Nome);
-        if (Canal->RemoveMembro(ConfigRede().IPComputador))
+        if (Canal->RemoveMembro(EstacaoLocal()))
             EnviaAcaoCanal(TipoMensagemRede::SaiuCanal, Canal);
         EntraCanalKiv(m->Canais.PegaCanalPrincipal());
     }
@@ -63,7 +63,7 @@ TCanal* CriaCanalKiv(const QString& Nome)
     TModeloKiv* m = ModeloKiv();
     if (!m || Nome.isEmpty() || m->Canais.ProcuraCanal(Nome))
         return nullptr;
-    const QString eu = ConfigRede().IPComputador;
+    const QString eu = EstacaoLocal();
     auto novo = std::make_unique<TCanal>(Nome.left(32), TCanal::Publico);
     novo->Criador = eu;
     novo->Destino = ConfigRede().IPBroadCast;
@@ -77,7 +77,7 @@ TCanal* CriaCanalKiv(const QString& Nome)
 TCanal* AbreConversaParticularKiv(const TCliente* Cliente)
 {
     TModeloKiv* m = ModeloKiv();
-    const QString eu = ConfigRede().IPComputador;
+    const QString eu = EstacaoLocal();
     if (!m || !Cliente || Cliente->Endereco == eu)
         return nullptr;
     if (TCanal* existente = m->Canais.ProcuraCanal(Cliente->Apelido.left(32))) {
@@ -92,6 +92,19 @@ TCanal* AbreConversaParticularKiv(const TCliente* Cliente)
     EntraCanalKiv(canal);
     EnviaInfoCanal(canal);
     return canal;
+}
+
+void AtualizaEstacaoLocalKiv()
+{
+    TModeloKiv* m = ModeloKiv();
+    TCliente* eu = m ? m->Clientes.PegaClienteLocal() : nullptr;
+    if (!eu || (eu->Apelido == Kiv().ApelidoCliente && eu->Fonte == Kiv().Fonte))
+        return;
+    eu->Apelido = Kiv().ApelidoCliente;
+    eu->Fonte = Kiv().Fonte;
+    AnunciaEstacao();
+    if (Servicos().Terminal.AtualizaClientes)
+        Servicos().Terminal.AtualizaClientes();
 }
 
 void MudaStatusKiv(quint8 Status)

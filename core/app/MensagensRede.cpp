@@ -3,6 +3,7 @@
 #include "core/app/ConfiguracoesKiv.h"
 #include "core/app/ControleKiv.h"
 #include "core/app/ModeloKiv.h"
+#include "core/app/PedidoEncerramento.h"
 #include "core/app/Servicos.h"
 #include "core/link/Buffer.h"
 #include "core/link/ConfigRede.h"
@@ -36,25 +37,65 @@ TLigacaoEstacoes padrao()
             frmComunicacao->LogComunicacao.append(linha);
     };
     l.PausaAnuncio = [] { return int(QRandomGenerator::global()->bounded(300)); };
+    l.NaFila = [] { return frmComunicacao ? int(frmComunicacao->ComunicacaoRede.Fila.size()) : 0; };
     return l;
 }
 
 QString enderecoLocal()
 {
-    return ConfigRede().IPComputador;
+    return EstacaoLocal();
 }
 
+// The 16-bit value of a message names the instance that sends it (0 for the
+// ordinary one, as stations without instances send).
 std::unique_ptr<TBuffer> novaMensagem(quint8 tipo)
 {
     auto b = std::make_unique<TBuffer>(true, OpcodeEstacao);
     b->AdicionaByte(tipo);
-    b->AdicionaWord(0);
+    b->AdicionaWord(quint16(Kiv().Instancia > 1 ? Kiv().Instancia : 0));
     return b;
+}
+
+// Where a frame for a station goes on the link: its computer's address; an
+// instance on this same computer is reached by a broadcast its number
+// ("#2") picks out, since only one of the instances sharing the port gets a
+// datagram sent to the address itself.
+QString destinoLink(const QString& estacao)
+{
+    if (estacao.isEmpty())
+        return {};
+    const QString ip = IPDaEstacao(estacao);
+    if (ip != ConfigRede().IPComputador)
+        return ip;
+    return QLatin1Char('#') + QString::number(InstanciaDaEstacao(estacao));
+}
+
+qint64 agoraMs()
+{
+    return Clock::now().toMSecsSinceEpoch();
+}
+
+void registra(const QString& texto);
+
+// A refusal, traced at most once a second per motive with how many there were.
+enum MotivoRecusa { ForaDaRede, Limite, FilaCheia, EncerramentoRecusado };
+void recusa(MotivoRecusa motivo, const QString& texto)
+{
+    TModeloKiv* m = ModeloKiv();
+    const int n = m ? m->Filtro.ContaRecusa(motivo, agoraMs()) : 1;
+    if (n == 1)
+        registra(texto);
+    else if (n > 1)
+        registra(texto + QStringLiteral(" (%1 recusadas no último segundo)").arg(n));
 }
 
 void envia(std::unique_ptr<TBuffer> b)
 {
     b->Finaliza();
+    if (LigacaoEstacoes().NaFila && LigacaoEstacoes().NaFila() >= TFiltroEstacoes::MaximoFila) {
+        recusa(FilaCheia, QStringLiteral("Mensagem de estação não enviada: fila da rede cheia"));
+        return;
+    }
     if (LigacaoEstacoes().Envia)
         LigacaoEstacoes().Envia(std::move(b));
 }
@@ -157,8 +198,33 @@ TLigacaoEstacoes& LigacaoEstacoes()
 void TrataMensagemRede(TBuffer& Buffer)
 {
     Buffer.Exige(4, 1);
-    const QString origem = LigacaoEstacoes().OrigemRecebimento ? LigacaoEstacoes().OrigemRecebimento() : QString();
-    switch (Buffer.LeByte(4)) {
+    const QString ip = LigacaoEstacoes().OrigemRecebimento ? LigacaoEstacoes().OrigemRecebimento() : QString();
+    const quint8 tipo = Buffer.LeByte(4);
+    if (!TFiltroEstacoes::DaRede(ip, ConfigRede().IPComputador, ConfigRede().IPBroadCast)) {
+        recusa(ForaDaRede, QStringLiteral("Mensagem de estação ignorada: %1 não é da rede desta estação").arg(ip));
+        return;
+    }
+    // The station: the sender's address and the instance its message names
+    // (kinds 8-11 carry a code there instead).
+    QString origem = ip;
+    if (tipo <= TipoMensagemRede::SaiuCanal) {
+        Buffer.Exige(5, 2);
+        origem = EnderecoEstacao(ip, Buffer.LeWord(5));
+        if (origem == EstacaoLocal())
+            return;     // this station's own broadcast
+        // For one instance of this computer: the others leave it.
+        if (Buffer.Destino.startsWith(QLatin1Char('#'))
+            && (ip != ConfigRede().IPComputador || Buffer.Destino.mid(1).toInt() != Kiv().Instancia))
+            return;
+    }
+    // Requests are answered at a bounded rate per sender, and a presence
+    // already waiting to go answers the requests that come meanwhile.
+    const auto podeResponder = [&] {
+        TModeloKiv* m = ModeloKiv();
+        return m && m->Filtro.PodeResponder(origem, tipo, agoraMs())
+               && !(tipo == TipoMensagemRede::PedidoAnuncio && m->AnuncioPendente);
+    };
+    switch (tipo) {
     case TipoMensagemRede::Anuncio:
         RecebeAnuncioEstacao(Buffer, origem);
         break;
@@ -166,22 +232,35 @@ void TrataMensagemRede(TBuffer& Buffer)
         RecebeMensagemCanal(origem, Buffer);
         break;
     case TipoMensagemRede::PedidoAnuncio:
-        AnunciaEstacao();
+        if (podeResponder())
+            AnunciaEstacao();
         break;
     case TipoMensagemRede::InfoCanal:
-        RecebeInfoCanal(Buffer);
+        RecebeInfoCanal(Buffer, origem);
         break;
-    case TipoMensagemRede::Encerrar:
-        if (!Kiv().EstacoesConfiaveis.contains(origem)) {
-            registra(QStringLiteral("Pedido de encerramento recusado da estação ") + origem);
+    case TipoMensagemRede::Encerrar: {
+        using namespace PedidoEncerramento;
+        Resultado r = Resultado::SemChave;
+        TModeloKiv* m = ModeloKiv();
+        const bool confiavel = Kiv().EstacoesConfiaveis.contains(ip);
+        if (m && confiavel) {
+            const QByteArray dados(reinterpret_cast<const char*>(Buffer.Bytes.data()) + 7, qMax(0, fimDados(Buffer) - 7));
+            r = Verifica(Kiv().ChaveEncerramento, dados, ip, agoraMs(), m->UltimoEncerramento);
+        }
+        if (r != Resultado::Aceito) {
+            const QString motivo = confiavel ? Motivo(r) : QStringLiteral("estação não confiável");
+            recusa(EncerramentoRecusado,
+                   QStringLiteral("Pedido de encerramento recusado da estação %1: %2").arg(origem, motivo));
             break;
         }
         registra(QStringLiteral("Pedido de encerramento aceito da estação ") + origem);
         if (LigacaoEstacoes().EncerraPrograma)
             LigacaoEstacoes().EncerraPrograma();
         break;
+    }
     case TipoMensagemRede::PedidoCanais:
-        EnviaCanaisPublicos();
+        if (podeResponder())
+            EnviaCanaisPublicos();
         break;
     case TipoMensagemRede::EntrouCanal:
     case TipoMensagemRede::SaiuCanal:
@@ -210,7 +289,7 @@ void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem)
     if (!m)
         return;
     const QByteArray registro = bloco(Buffer, 7, TCliente::TamanhoRegistro);
-    if (TCliente::EnderecoRegistro(registro) != Origem) {
+    if (TCliente::EnderecoRegistro(registro) != IPDaEstacao(Origem)) {
         registra(QStringLiteral("Anúncio de estação ignorado: endereço do registro difere de ") + Origem);
         return;
     }
@@ -220,10 +299,16 @@ void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem)
         const QString apelido = cliente->Apelido;
         const quint8 status = cliente->Status;
         cliente->CarregaRegistro(registro);
+        cliente->Endereco = Origem;
         alterado = cliente->Apelido != apelido || cliente->Status != status;
     } else {
+        if (m->Clientes.Count() >= TFiltroEstacoes::MaximoEstacoes) {
+            recusa(Limite, QStringLiteral("Anúncio de estação ignorado: lista de estações cheia (%1)").arg(Origem));
+            return;
+        }
         auto novo = std::make_unique<TCliente>();
         novo->CarregaRegistro(registro);
+        novo->Endereco = Origem;
         cliente = m->Clientes.Adiciona(std::move(novo));
         if (TCanal* principal = m->Canais.PegaCanalPrincipal())
             principal->AdicionaMembro(Origem);
@@ -258,7 +343,7 @@ void RecebeMensagemCanal(const QString& Origem, const TBuffer& Buffer)
     RecebeMensagemKiv(std::move(msg));
 }
 
-void RecebeInfoCanal(const TBuffer& Buffer)
+void RecebeInfoCanal(const TBuffer& Buffer, const QString& Origem)
 {
     TModeloKiv* m = ModeloKiv();
     if (!m)
@@ -274,6 +359,10 @@ void RecebeInfoCanal(const TBuffer& Buffer)
             if (canal->Tipo == TCanal::Principal)
                 canal->Fixo = fixo;
         } else {
+            if (m->Canais.Count() >= TFiltroEstacoes::MaximoCanais) {
+                recusa(Limite, QStringLiteral("Informação de canal ignorada: lista de canais cheia (%1)").arg(nome));
+                return;
+            }
             // There is one main channel only: a record claiming another is a public one.
             const quint8 tipo = TCanal::TipoRegistro(registro);
             auto novo = std::make_unique<TCanal>(nome, tipo == TCanal::Principal || tipo > TCanal::Particular ? TCanal::Publico : tipo);
@@ -286,6 +375,10 @@ void RecebeInfoCanal(const TBuffer& Buffer)
             for (const QString& membro : textoCampo(Buffer, 139, -1).split(QLatin1Char(','), Qt::SkipEmptyParts))
                 canal->AdicionaMembro(membro.trimmed());
         }
+        // A private conversation's other party is the station that sent it
+        // (the record's 15 characters may not hold its whole name).
+        if (canal->Tipo == TCanal::Particular && !Origem.isEmpty())
+            canal->Destino = Origem;
         if (canal->Tipo == TCanal::Particular && !canal->Membros.isEmpty()) {
             EntraCanalKiv(canal);
             CriaMensagemLocal(true, QStringLiteral("Inicio da conversa particular com ") + canal->Nome, canal->Nome);
@@ -309,11 +402,11 @@ void RecebeAcaoCanal(const TBuffer& Buffer, const QString& Origem)
         bloco(Buffer, 7, 33 + 16);
         const quint8 acao = Buffer.LeByte(4);
         TCanal* canal = m->Canais.ProcuraCanal(textoCampo(Buffer, 7, 33));
-        const QString endereco = textoCampo(Buffer, 40, 16);
-        if (endereco != Origem) {
+        if (textoCampo(Buffer, 40, 16) != IPDaEstacao(Origem)) {
             registra(QStringLiteral("Ação de canal ignorada: endereço difere de ") + Origem);
             return;
         }
+        const QString& endereco = Origem;
         const TCliente* cliente = m->Clientes.ProcuraEndereco(endereco);
         if (!canal || !cliente)
             return;
@@ -362,7 +455,7 @@ void EnviaMensagemCanal(const QString& Destino, const QString& Canal, const QStr
     b->AdicionaTexto(Destino, 16);
     b->AdicionaTexto(nomeCanal, 33);
     b->AdicionaTexto(Texto.left(200), -1);
-    b->Destino = alvo;
+    b->Destino = destinoLink(alvo);
     // Also filed here, as sent by this station.
     TBuffer copia = *b;
     copia.Finaliza();
@@ -381,14 +474,19 @@ void AnunciaEstacao()
         if (const TCliente* eu = m->Clientes.ProcuraEndereco(enderecoLocal()))
             registro = eu->MontaRegistro();
     auto anuncia = [registro] {
+        if (TModeloKiv* m = ModeloKiv())
+            m->AnuncioPendente = false;
         auto b = novaMensagem(TipoMensagemRede::Anuncio);
         b->AdicionaBloco(registro.constData(), quint16(registro.size()));
         envia(std::move(b));
     };
-    if (pausa <= 0 || !QCoreApplication::instance())
+    if (pausa <= 0 || !QCoreApplication::instance()) {
         anuncia();
-    else
+    } else {
+        if (TModeloKiv* m = ModeloKiv())
+            m->AnuncioPendente = true;
         QTimer::singleShot(pausa, QCoreApplication::instance(), anuncia);
+    }
 }
 
 void SolicitaAnuncios()
@@ -404,7 +502,7 @@ void EnviaInfoCanal(const TCanal* Canal)
     registro.Mensagens.clear();
     auto b = novaMensagem(TipoMensagemRede::InfoCanal);
     if (Canal->Tipo == TCanal::Particular) {
-        b->Destino = outraParte(*Canal);
+        b->Destino = destinoLink(outraParte(*Canal));
         registro.Nome = Kiv().ApelidoCliente;
         if (b->Destino.isEmpty())
             return;
@@ -447,12 +545,20 @@ void EnviaAcaoCanal(quint8 Acao, const TCanal* Canal)
     }
     auto b = novaMensagem(Acao);
     b->AdicionaTexto(nome, 33);
-    b->AdicionaTexto(enderecoLocal(), 16);
-    b->Destino = alvo;
+    b->AdicionaTexto(ConfigRede().IPComputador, 16);
+    b->Destino = destinoLink(alvo);
     envia(std::move(b));
 }
 
-void EncerraEstacoes()
+bool EncerraEstacoes()
 {
-    envia(novaMensagem(TipoMensagemRede::Encerrar));
+    const QByteArray prova = PedidoEncerramento::Monta(Kiv().ChaveEncerramento, ConfigRede().IPComputador, agoraMs());
+    if (prova.isEmpty()) {
+        registra(QStringLiteral("Pedido de encerramento não enviado: nenhuma chave de encerramento configurada"));
+        return false;
+    }
+    auto b = novaMensagem(TipoMensagemRede::Encerrar);
+    b->AdicionaBloco(prova.constData(), quint16(prova.size()));
+    envia(std::move(b));
+    return true;
 }

@@ -9,8 +9,10 @@ class TCanal;
 
 // Messages between stations on the local network: extended frames of opcode
 // 0xA0 with the kind at byte 4, a 16-bit value at 5 and the kind's data from
-// 7. A station is known by the address its datagrams come from: a record
-// naming another address than its sender's is ignored.
+// 7. A station is known by the address its datagrams come from and the
+// instance number its messages carry in the 16-bit value (EnderecoEstacao): a
+// record naming another address than its sender's is ignored, and so is
+// every datagram from outside this station's network (TFiltroEstacoes).
 
 // Where the messages go and come from; by default the station link of the
 // communication object. Tests put their own.
@@ -24,6 +26,9 @@ struct TLigacaoEstacoes {
     std::function<void()> EncerraPrograma;
     // Pause before a presence answer (0-299 ms by default).
     std::function<int()> PausaAnuncio;
+    // Station frames waiting on the link: none is queued beyond
+    // TFiltroEstacoes::MaximoFila.
+    std::function<int()> NaFila;
 };
 TLigacaoEstacoes& LigacaoEstacoes();
 
@@ -54,10 +59,12 @@ void SolicitaAnuncios();
 void EnviaInfoCanal(const TCanal* Canal);
 void EnviaCanaisPublicos();
 void EnviaAcaoCanal(quint8 Acao, const TCanal* Canal);
-void EncerraEstacoes();
+// The stop request, signed with the shared key; false (nothing sent) without one.
+bool EncerraEstacoes();
 
 // Receivers (called by TrataMensagemRede).
 void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem);
 void RecebeMensagemCanal(const QString& Origem, const TBuffer& Buffer);
-void RecebeInfoCanal(const TBuffer& Buffer);
+// Origem: the station that sent it, the other party of a private conversation.
+void RecebeInfoCanal(const TBuffer& Buffer, const QString& Origem = {});
 void RecebeAcaoCanal(const TBuffer& Buffer, const QString& Origem);

@@ -23,7 +23,7 @@ TModeloKiv* ModeloKiv()
 void CriaModeloKiv()
 {
     auto m = std::make_unique<TModeloKiv>();
-    const QString endereco = ConfigRede().IPComputador;
+    const QString endereco = EstacaoLocal();
     auto eu = std::make_unique<TCliente>();
     eu->Apelido = Kiv().ApelidoCliente;
     eu->Endereco = endereco;
@@ -37,6 +37,7 @@ void CriaModeloKiv()
     m->Canais.Adiciona(std::move(principal));
     m->CanaisAbertos << CanalPrincipal;
     m->CanalAtual = CanalPrincipal;
+    m->UltimoEncerramento = Clock::now().toMSecsSinceEpoch();
     modelo() = std::move(m);
 }
 
@@ -56,6 +57,11 @@ void RecebeMensagemKiv(TMensagem Mensagem)
     const TCliente* autor = m->Clientes.ProcuraEndereco(Mensagem.Endereco);
     Mensagem.Fonte = (autor && !Mensagem.Sistema) ? autor->Fonte : Kiv().FontePadrao;
     const bool sistema = Mensagem.Sistema;
+    if (canal->Mensagens.size() >= size_t(TFiltroEstacoes::MaximoMensagensCanal)) {
+        // A tenth at a time, so that a busy channel does not shift on every text.
+        const auto n = std::ptrdiff_t(TFiltroEstacoes::MaximoMensagensCanal / 10);
+        canal->Mensagens.erase(canal->Mensagens.begin(), canal->Mensagens.begin() + n);
+    }
     canal->Mensagens.push_back(std::move(Mensagem));
     const TServicosTerminal& t = Servicos().Terminal;
     if (canal->Nome == m->CanalAtual && t.MostraMensagem)
@@ -67,8 +73,8 @@ void RecebeMensagemKiv(TMensagem Mensagem)
 void CriaMensagemLocal(bool Sistema, const QString& Texto, const QString& Canal)
 {
     TMensagem m;
-    m.Endereco = ConfigRede().IPComputador;
-    m.IP = m.Endereco.left(15);
+    m.Endereco = EstacaoLocal();
+    m.IP = ConfigRede().IPComputador.left(15);
     m.Sistema = Sistema;
     m.Canal = Canal.left(32);
     m.Texto = Texto.left(200);

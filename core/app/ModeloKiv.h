@@ -1,4 +1,5 @@
 #pragma once
+#include "core/app/FiltroEstacoes.h"
 #include "core/app/ListaCanais.h"
 #include "core/app/ListaClientes.h"
 #include "core/app/Mensagem.h"
@@ -13,6 +14,13 @@ struct TModeloKiv {
     TListaCanais Canais;
     QStringList CanaisAbertos;
     QString CanalAtual;
+    // What the other stations may make this one keep or answer.
+    TFiltroEstacoes Filtro;
+    // A presence answer is waiting for its pause: requests meanwhile get that one.
+    bool AnuncioPendente = false;
+    // The time stamp of the last stop request obeyed (at first, when the
+    // model was made): an older one is a replay.
+    qint64 UltimoEncerramento = 0;
 };
 
 inline const QString CanalPrincipal = QStringLiteral("Principal");
@@ -25,7 +33,7 @@ void CriaModeloKiv();
 void LiberaModeloKiv();
 
 // Files a message: dropped when its channel is not joined; kept with the
-// channel's messages; shown at the end of the pane when it is the current channel,
+// channel's messages (the oldest go beyond TFiltroEstacoes::MaximoMensagensCanal); shown at the end of the pane when it is the current channel,
 // and a chat text brings the window up when the settings ask for it.
 void RecebeMensagemKiv(TMensagem Mensagem);
 // A message of this station (its address, now), filed like a received one.

@@ -140,12 +140,19 @@ void TComunicacao::AnalisaRecebimento(bool ChecksumValido)
     std::copy(bytes, bytes + tamanho, buffer->Bytes.begin());
     buffer->Decodifica();
     if (!ChecksumValido) {
+        ++danificados_;
+        ultimosDanificados_.emplace_back(reinterpret_cast<const char*>(bytes), qMin<int>(tamanho, 8));
+        if (ultimosDanificados_.size() > size_t(MaximoDanificados))
+            ultimosDanificados_.pop_front();
         RegistraLog(buffer.get(), TipoErroChecksum);
         return;
     }
     if (!buffer->Estendido)
         buffer->Origem = OrigemRecebimento;
-    if (buffer->Estendido && !buffer->Destino.isEmpty() && buffer->Destino != ConfigRede().IPComputador) {
+    // "#n": for instance n of the sender's own computer (the station messages
+    // pick it out); only this computer's instances take it.
+    const bool paraInstancia = buffer->Destino.startsWith(QLatin1Char('#')) && OrigemRecebimento == ConfigRede().IPComputador;
+    if (buffer->Estendido && !buffer->Destino.isEmpty() && buffer->Destino != ConfigRede().IPComputador && !paraInstancia) {
         ++recusados_;
         return;
     }

@@ -2,6 +2,7 @@
 #include "Buffer.h"
 #include "Recebimento.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QDeadlineTimer>
 #include <QString>
@@ -69,6 +70,12 @@ public:
     // Frames dropped after assembly: addressed to another station, or refused
     // by the link (AceitaQuadro).
     quint64 QuadrosRecusados() const { return recusados_; }
+    // Frames lost to a wrong checksum since the link was made, and the first
+    // bytes of the latest of them (at most MaximoDanificados), so that a
+    // transfer can tell what it lost.
+    static constexpr int MaximoDanificados = 64;
+    quint64 QuadrosDanificados() const { return danificados_; }
+    const std::deque<QByteArray>& UltimosDanificados() const { return ultimosDanificados_; }
 
     // Virtual operations.
     virtual void EnviaDadosPelaPorta(TBuffer& Buffer);
@@ -108,4 +115,6 @@ private:
     QDeadlineTimer prazo_;
     quint64 trocasCabeca_ = 0;   // counts heads removed, to notice a queue that moved
     quint64 recusados_ = 0;
+    quint64 danificados_ = 0;
+    std::deque<QByteArray> ultimosDanificados_;
 };

@@ -40,7 +40,10 @@ void TComunicacaoRede::EnviaDadosPelaPorta(TBuffer& Buffer)
     if (Buffer.Estendido) {
         if (Buffer.Destino.isEmpty())
             Buffer.Destino = rede.IPBroadCast;
-        const QString alvo = rede.ForcarBroadCast ? rede.IPBroadCast : Buffer.Destino;
+        // "#n", another instance on this computer: by broadcast, which every
+        // instance sharing the port hears.
+        const bool paraInstancia = Buffer.Destino.startsWith(QLatin1Char('#'));
+        const QString alvo = rede.ForcarBroadCast || paraInstancia ? rede.IPBroadCast : Buffer.Destino;
         if (portas_.Udp)
             portas_.Udp->writeDatagram(bytes, QHostAddress(alvo), quint16(rede.PortaUDP));
     } else {

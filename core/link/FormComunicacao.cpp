@@ -879,9 +879,9 @@ void TfrmComunicacao::UDPSocketDataAvailable()
     guard(QStringLiteral("Erro na comunicação de rede.\r\nErro: "), [this] {
         while (UDPSocket.hasPendingDatagrams()) {
             const QNetworkDatagram d = UDPSocket.receiveDatagram(TBuffer::TamanhoMaximo);
+            // This computer's own address too: another instance of the program
+            // may run here. The station messages know their own by its number.
             const QString origem = TComunicacaoRede::Texto(d.senderAddress());
-            if (origem == ConfigRede().IPComputador)
-                continue;   // our own broadcast
             ComunicacaoRede.RecebeDados(d.data(), origem, true);
         }
     });

@@ -68,13 +68,14 @@ TfrmEnviaProgs::TfrmEnviaProgs(TEnlaceProgramacao& Enlace, QWidget* parent) : QD
     };
     QGroupBox* envio = grupo(QStringLiteral(" Envio "), lbEnvio, pbEnvio, lbTotalEnviado, lbTempoEnvio,
                              {QStringLiteral("Enviar Programações"), QStringLiteral("Enviando Programações ..."),
-                              QStringLiteral("Programações Enviadas !")},
+                              QStringLiteral("Programações Enviadas !"), QStringLiteral("Falha no Envio !")},
                              QStringLiteral("Total Enviado: 000 de 000"));
     QGroupBox* recebimento = grupo(QStringLiteral(" Recebimento "), lbRecebimento, pbRecebimento, lbTotalRecebido,
                                    lbTempoRecebimento,
                                    {QStringLiteral("Receber Programações"), QStringLiteral("Recebendo Programações ..."),
-                                    QStringLiteral("Programações Recebidas !")},
-                                   QStringLiteral("Total Recebido: 000 de 000"));
+                                    QStringLiteral("Recebendo Programações novamente ..."),
+                                    QStringLiteral("Programações Recebidas !"), QStringLiteral("Programações Incompletas !")},
+                                   QStringLiteral("Total Recebido: 000 de 000, 000 perdido(s)"));
     lbTempoTotal = new QLabel(this);
     largura(lbTempoTotal, {QStringLiteral("000:00s")});
     btnOk = new QPushButton(QStringLiteral("&OK"), this);

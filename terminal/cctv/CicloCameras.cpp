@@ -72,13 +72,19 @@ void TCicloCameras::Segue(int Camera)
 
 void TCicloCameras::recebeu(const QByteArray& Jpeg)
 {
-    try {
-        const QImage imagem = ReduzImagem(Jpeg, Largura);
-        falhaMostrada_ = false;
-        emit Imagem(imagem, cameraBaixando_);
-    } catch (const VekError&) {
+    // Decoded off the window thread; a picture that comes while the last one
+    // is still being decoded is skipped (the next tick brings a newer one).
+    if (decodificando_)
+        return;
+    decodificando_ = true;
+    ReduzImagemAoFundo(Jpeg, Largura, this, [this, camera = cameraBaixando_](const QImage& imagem, const QString&) {
+        decodificando_ = false;
         // A picture that cannot be read is skipped.
-    }
+        if (imagem.isNull())
+            return;
+        falhaMostrada_ = false;
+        emit Imagem(imagem, camera);
+    });
 }
 
 void TCicloCameras::falhou(const QString& Mensagem)

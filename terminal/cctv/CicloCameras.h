@@ -59,4 +59,5 @@ private:
     int cameraAtual_ = 0;
     int cameraBaixando_ = 0;
     bool falhaMostrada_ = false;
+    bool decodificando_ = false;
 };

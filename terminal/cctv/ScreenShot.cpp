@@ -4,9 +4,12 @@
 #include "platform/JpegPicture.h"
 #include "platform/VekError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryFile>
+#include <QThreadPool>
 
 namespace {
 
@@ -80,6 +83,28 @@ QImage ReduzImagem(const QByteArray& Jpeg, int Largura)
     QImage destino(Largura, AlturaProporcional(original, Largura), QImage::Format_RGB888);
     RedimensionaBitmap(foto.image(), destino);
     return destino;
+}
+
+void ReduzImagemAoFundo(QByteArray Jpeg, int Largura, QObject* Contexto,
+                        std::function<void(const QImage&, const QString&)> Pronto)
+{
+    QPointer<QObject> contexto(Contexto);
+    QThreadPool::globalInstance()->start([Jpeg = std::move(Jpeg), Largura, contexto, Pronto = std::move(Pronto)] {
+        QImage imagem;
+        QString erro;
+        try {
+            imagem = ReduzImagem(Jpeg, Largura);
+        } catch (const VekError& e) {
+            erro = e.message();
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [contexto, Pronto, imagem = std::move(imagem), erro] {
+                if (contexto)
+                    Pronto(imagem, erro);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool ReduzJpeg(const QString& Arquivo, int Largura)

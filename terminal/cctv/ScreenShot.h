@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QImage>
+#include <QObject>
 #include <QString>
+#include <functional>
 
 // Camera pictures: shrinking a JPEG to a width, loading and saving them, and
 // unique file names in the private temporary folder.
@@ -18,6 +20,11 @@ int AlturaProporcional(QSize Tamanho, int Largura);
 // library decodes at its nearest larger scale and the rest is resampled. A
 // picture not wider comes whole. Throws VekError when the bytes are no JPEG.
 QImage ReduzImagem(const QByteArray& Jpeg, int Largura);
+// ReduzImagem on a worker thread, so that a slow picture never holds up a
+// window. Pronto then runs on the main thread with the picture, or a null
+// picture and the error; not at all when Contexto is gone by then.
+void ReduzImagemAoFundo(QByteArray Jpeg, int Largura, QObject* Contexto,
+                        std::function<void(const QImage&, const QString&)> Pronto);
 // Shrinks the JPEG file in place to Largura wide when it is wider. A file that
 // is no readable JPEG, or not wider, is left as it is (false). The smaller
 // picture replaces the file only once it is written whole; a failure to write

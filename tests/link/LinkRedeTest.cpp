@@ -4,6 +4,7 @@
 #include "core/link/RespostaConexao.h"
 
 #include <QNetworkDatagram>
+#include <algorithm>
 #include <QSignalSpy>
 
 namespace {
@@ -208,8 +209,10 @@ TEST_F(RedeEstacoes, StationMessagesBothWays)
 
 TEST_F(RedeEstacoes, OnlyStationMessagesForThisStationAreTaken)
 {
-    // PBX messages carried on the station network, a message for another
-    // station, and this station's own broadcast coming back.
+    // PBX messages carried on the station network and a message for another
+    // station are dropped; one from this computer's own address is taken (it
+    // may come from another instance of the program: the station messages
+    // tell their own by its instance number).
     Sim().EmpurraEstendido(0x94, Hex("0700ff"), QStringLiteral("127.0.0.2"), QString());
     Sim().EmpurraEstendido(0xA0, Hex("02"), QStringLiteral("127.0.0.2"), QStringLiteral("10.1.1.1"));
     QUdpSocket propria;
@@ -217,9 +220,10 @@ TEST_F(RedeEstacoes, OnlyStationMessagesForThisStationAreTaken)
     propria.writeDatagram(TSimuladorPabx::MontaQuadroEstendido(0xA0, Hex("03"), QStringLiteral("127.0.0.1"), {}),
                           QHostAddress::LocalHost, quint16(ConfigRede().PortaUDP));
     Sim().EmpurraEstendido(0xA0, Hex("04"), QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.1"));
-    ESPERA_IGUAL(mensagens.size(), size_t(1), 5000);
+    ESPERA_IGUAL(mensagens.size(), size_t(2), 5000);
     QTest::qWait(300);
-    EXPECT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens.size(), 2u);
+    EXPECT_TRUE(std::find(mensagens.begin(), mensagens.end(), QStringLiteral("127.0.0.1")) != mensagens.end());
     EXPECT_EQ(instalacoes, 0);
     EXPECT_EQ(Form().ComunicacaoRede.QuadrosRecusados(), 2u);
 }

@@ -32,4 +32,8 @@ public:
     void ReabreSerial() override { ++reaberturas; }
     bool AguardandoSerial() const override { return aguardandoSerial; }
     void AlternaConexao() override { ++alternancias; }
+    // Frames lost to a wrong checksum: their first bytes, in order.
+    QList<QByteArray> danificados;
+    quint64 QuadrosDanificados() const override { return quint64(danificados.size()); }
+    QList<QByteArray> UltimosDanificados() const override { return danificados.mid(qMax<qsizetype>(0, danificados.size() - 64)); }
 };

@@ -62,10 +62,13 @@ TEST_F(EnvioTeste, UmPacotePorConfirmacaoEOFimPorUltimo)
     ASSERT_EQ(enlace.enviados.size(), 1);
     EXPECT_EQ(enlace.enviados[0], std::make_pair(quint8(0x92), QByteArray::fromHex("09600CFF")));
     EXPECT_EQ(envio.Estado.TotalEnviado, QStringLiteral("Total Enviado: 000 de 003"));
-    // No second packet before the acknowledgement, whatever the timers do.
+    // No second packet before the acknowledgement, whatever the timers do:
+    // the answer's time-out sends the same one again.
     envio.tmEnviaTimer();
     envio.tmOutEnviaTimer();
-    EXPECT_EQ(enlace.enviados.size(), 1);
+    ASSERT_EQ(enlace.enviados.size(), 2);
+    EXPECT_EQ(enlace.enviados[1], enlace.enviados[0]);
+    enlace.enviados.removeLast();
     // The packet in flight stays in the list until the PBX took it.
     EXPECT_EQ(ListaProgramacoes.Count(), 4);
 
@@ -225,6 +228,98 @@ TEST_F(EnvioTeste, RecebimentoRepetePedidoEMostraProgresso)
     EXPECT_TRUE(envio.Estado.OkHabilitado);
     EXPECT_TRUE(envio.Estado.FocoOk);
     EXPECT_FALSE(envio.Estado.CancelarHabilitado);
+}
+
+// A dump that lost frames to checksum errors is not reported complete: it is
+// asked for once more, and when frames are lost again the window says the
+// receive is incomplete and which blocks were lost.
+TEST_F(EnvioTeste, RecebimentoComQuadrosPerdidosPedeDeNovoEDizOQueFaltou)
+{
+    const QByteArray bloco72 = QByteArray::fromHex("FA1291720102");
+    const QByteArray relogio = QByteArray::fromHex("FA0A8201");
+    struct Caso {
+        const char* nome;
+        int perdidosSegunda;
+        const char* rotulo;
+        bool mensagem;
+    };
+    const Caso casos[] = {
+        {"a segunda chega inteira", 0, "Programações Recebidas !", false},
+        {"a segunda também perde", 3, "Programações Incompletas !", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        enlace.solicitacoes = 0;
+        enlace.danificados.clear();
+        mensagens.clear();
+        TEnvioProgramacoes envio(enlace);
+        envio.Inicia(TEnvioProgramacoes::ModoRecebimento);
+        for (int i = 0; i < 20; ++i)
+            enlace.danificados << bloco72;
+        enlace.danificados << relogio;   // not a block of the dump
+        Vek->PassoAtualRecebimento = 114;
+        envio.tmTempoTimer();
+        EXPECT_EQ(enlace.solicitacoes, 2);
+        EXPECT_EQ(envio.Estado.RotuloRecebimento, QStringLiteral("Recebendo Programações novamente ..."));
+        EXPECT_EQ(Vek->PassoAtualRecebimento, 0);
+        EXPECT_TRUE(envio.tmTempo.isActive());
+        EXPECT_FALSE(envio.Estado.OkHabilitado);
+
+        for (int i = 0; i < c.perdidosSegunda; ++i)
+            enlace.danificados << bloco72;
+        Vek->PassoAtualRecebimento = 114;
+        envio.tmTempoTimer();
+        EXPECT_EQ(envio.Estado.RotuloRecebimento, QString::fromUtf8(c.rotulo));
+        EXPECT_FALSE(envio.tmTempo.isActive());
+        EXPECT_TRUE(envio.Estado.OkHabilitado);
+        EXPECT_EQ(enlace.solicitacoes, 2);
+        ASSERT_EQ(mensagens.texts().size(), c.mensagem ? 1 : 0);
+        if (c.mensagem) {
+            EXPECT_TRUE(mensagens.texts().first().contains(QStringLiteral("0x72 (3)"))) << mensagens.texts().first().toStdString();
+            EXPECT_TRUE(envio.Estado.TotalRecebido.contains(QStringLiteral("3 perdido")));
+            EXPECT_NE(envio.Estado.CorRecebimento, TEstadoEnvio::Verde);
+        }
+    }
+}
+
+// A packet the PBX never answers is sent again a few times and then the
+// sending fails with a message, leaving what was not sent in the list.
+TEST_F(EnvioTeste, PacoteSemRespostaRepeteEFalhaComMensagem)
+{
+    enfileira("600", 9);
+    enfileira("5", 8);
+    TEnvioProgramacoes envio(enlace);
+    envio.Inicia(TEnvioProgramacoes::ModoEnvio);
+    envio.tmEnviaTimer();
+    ASSERT_EQ(enlace.enviados.size(), 1);
+    // An answer after two silent waits resets the tries.
+    envio.tmOutEnviaTimer();
+    envio.tmOutEnviaTimer();
+    EXPECT_EQ(enlace.enviados.size(), 3);
+    envio.Confirmacao();
+    ASSERT_EQ(enlace.enviados.size(), 4);
+    const auto segundo = enlace.enviados.last();
+    for (int i = 1; i < TEnvioProgramacoes::TentativasPacote; ++i)
+        envio.tmOutEnviaTimer();
+    EXPECT_EQ(enlace.enviados.size(), 3 + TEnvioProgramacoes::TentativasPacote);
+    EXPECT_EQ(enlace.enviados.last(), segundo);
+    EXPECT_TRUE(mensagens.texts().isEmpty());
+    EXPECT_EQ(envio.Estado.RotuloEnvio, QStringLiteral("Enviando Programações ..."));
+
+    envio.tmOutEnviaTimer();
+    EXPECT_EQ(enlace.enviados.size(), 3 + TEnvioProgramacoes::TentativasPacote);
+    EXPECT_EQ(envio.Estado.RotuloEnvio, QStringLiteral("Falha no Envio !"));
+    EXPECT_FALSE(envio.tmEnvia.isActive());
+    EXPECT_FALSE(envio.tmOutEnvia.isActive());
+    EXPECT_TRUE(envio.Estado.OkHabilitado);
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_TRUE(mensagens.texts().first().contains(QStringLiteral("pacote 2 de 2")));
+    // The unanswered packet and the end marker wait for the next sending.
+    ASSERT_EQ(ListaProgramacoes.Count(), 2);
+    EXPECT_EQ(ListaProgramacoes.PegaProgramacao(0)->Codigo, 8);
+    // A late answer changes nothing.
+    envio.Confirmacao();
+    EXPECT_EQ(enlace.enviados.size(), 3 + TEnvioProgramacoes::TentativasPacote);
 }
 
 // The link lost during a transfer: the window stops waiting and says so;

@@ -1,6 +1,7 @@
 #include "FrmConfiguracoes.h"
 
 #include "core/app/ConfiguracoesKiv.h"
+#include "core/app/ControleKiv.h"
 #include "core/app/ui/FonteMensagem.h"
 #include "core/app/ui/LinhaFormulario.h"
 #include "core/link/ConfigRede.h"
@@ -162,6 +163,7 @@ void TfrmConfiguracoes::Grava()
         rede.TimeOutUDP = speTimeOut->value() * 100;
     k.Fonte = Fonte;
     k.Fonte.Nome = k.Fonte.Nome.left(32);
+    AtualizaEstacaoLocalKiv();
     const int porta = spePortaUDP->value();
     if (porta == rede.PortaUDP)
         return;

@@ -147,6 +147,8 @@ TfrmKiv::TfrmKiv(QWidget* parent) : QMainWindow(parent)
     reMensagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // A log, not an editor: no undo history of every line received.
     reMensagem->setUndoRedoEnabled(false);
+    // As many lines as the channel keeps texts.
+    reMensagem->document()->setMaximumBlockCount(TFiltroEstacoes::MaximoMensagensCanal);
     descarga_.setSingleShot(true);
     descarga_.setInterval(EsperaPainelMs);
     connect(&descarga_, &QTimer::timeout, this, &TfrmKiv::DescarregaPainel);
@@ -516,7 +518,11 @@ bool TfrmKiv::PedeEncerramentoEstacoes()
                         MsgKind::Confirmation, MsgButton::Yes | MsgButton::No)
         != MsgButton::Yes)
         return false;
-    EncerraEstacoes();
+    if (!EncerraEstacoes()) {
+        Mensagens().error(QStringLiteral("Nenhuma chave de encerramento está configurada (ChaveEncerramento): "
+                                         "as outras estações recusariam o pedido."));
+        return false;
+    }
     return true;
 }
 

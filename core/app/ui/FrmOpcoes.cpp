@@ -5,6 +5,7 @@
 
 #include "core/app/Atualizacoes.h"
 #include "core/app/ConfiguracoesKiv.h"
+#include "core/app/ControleKiv.h"
 #include "core/app/Opcoes.h"
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
@@ -658,6 +659,7 @@ bool TfrmOpcoes::SalvaInformacoes()
         k.TempoAtualizacao = speAtualizacao->value() * 1000;
         if (fonteEscolhida_)
             k.Fonte = FonteMensagem(*fonteEscolhida_, k.Fonte);
+        AtualizaEstacaoLocalKiv();
 
         if (v.BaseDados != eBaseDados->text().trimmed()) {
             Reiniciar = true;

@@ -158,9 +158,13 @@ TfrmEquipamentosCFTV::TfrmEquipamentosCFTV(TCFTV& Cftv, TConfigCFTV& Config, QWi
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnTeste, &QPushButton::clicked, this, &TfrmEquipamentosCFTV::testa);
     connect(baixa_, &TBaixaUrl::Concluido, this, [this](const QByteArray& jpeg) {
-        btnTeste->setEnabled(true);
-        guard(QStringLiteral("Erro ao mostrar imagem.\r\nErro: "),
-              [&] { imgTeste->setPixmap(QPixmap::fromImage(ReduzImagem(jpeg, imgTeste->width()))); });
+        ReduzImagemAoFundo(jpeg, imgTeste->width(), this, [this](const QImage& imagem, const QString& erro) {
+            btnTeste->setEnabled(true);
+            if (imagem.isNull())
+                Mensagens().error(QStringLiteral("Erro ao mostrar imagem.\r\nErro: ") + erro);
+            else
+                imgTeste->setPixmap(QPixmap::fromImage(imagem));
+        });
     });
     connect(baixa_, &TBaixaUrl::Falhou, this, [this](const QString& erro) {
         btnTeste->setEnabled(true);

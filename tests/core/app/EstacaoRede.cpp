@@ -3,8 +3,9 @@
 // other station's presence, writes to everybody and privately to it, and ends
 // with 0 once it has received both texts of the other station.
 //
-//   estacao_rede ENDERECO BROADCAST APELIDO
+//   estacao_rede ENDERECO BROADCAST APELIDO [INSTANCIA]
 //
+// INSTANCIA (2-4) runs it as a numbered instance of the program, as MULTI2-4.
 // Prints "PRONTO" on success, else what was missing, and ends with 1 after 60 s.
 #include "core/app/Canal.h"
 #include "core/app/Cliente.h"
@@ -54,8 +55,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = app.arguments();
-    if (args.size() != 4) {
-        std::fprintf(stderr, "uso: estacao_rede ENDERECO BROADCAST APELIDO\n");
+    if (args.size() != 4 && args.size() != 5) {
+        std::fprintf(stderr, "uso: estacao_rede ENDERECO BROADCAST APELIDO [INSTANCIA]\n");
         return 2;
     }
     const QString endereco = args[1];
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     Kiv() = TRKiv{};
     Kiv().ApelidoCliente = apelido;
     Kiv().TempoAtualizacao = 1000;
+    Kiv().Instancia = args.size() == 5 ? args[4].toInt() : 1;
     ConfigRede() = TConfigRede{};
     ConfigRede().IPComputador = endereco;
     ConfigRede().IPBroadCast = args[2];

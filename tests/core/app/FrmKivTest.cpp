@@ -160,25 +160,29 @@ TEST_F(JanelaKiv, EncerramentoDasEstacoesSoDoAdministradorConfirmado)
     struct Caso {
         const char* nome;
         TUsuario* usuario;
+        QString chave;
         MsgButton resposta;
-        bool pergunta;
+        size_t caixas;  // the question, and the box that says no key is set
         bool envia;
     };
+    const QString chave = QStringLiteral("segredo das estações");
     const Caso casos[] = {
-        {"ninguém conectado", nullptr, MsgButton::Yes, false, false},
-        {"operador", &operador, MsgButton::Yes, false, false},
-        {"administrador desiste", &administrador, MsgButton::No, true, false},
-        {"administrador confirma", &administrador, MsgButton::Yes, true, true},
+        {"ninguém conectado", nullptr, chave, MsgButton::Yes, 0, false},
+        {"operador", &operador, chave, MsgButton::Yes, 0, false},
+        {"administrador desiste", &administrador, chave, MsgButton::No, 1, false},
+        {"administrador confirma", &administrador, chave, MsgButton::Yes, 1, true},
+        {"administrador sem chave", &administrador, QString(), MsgButton::Yes, 2, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         msgs->clear();
         enviados.clear();
         UsuarioAtual = c.usuario;
-        if (c.pergunta)
+        Kiv().ChaveEncerramento = c.chave;
+        if (c.caixas > 0)
             msgs->answer(c.resposta);
         EXPECT_EQ(frmKiv->PedeEncerramentoEstacoes(), c.envia);
-        EXPECT_EQ(msgs->shown().size(), c.pergunta ? 1u : 0u);
+        EXPECT_EQ(msgs->shown().size(), c.caixas);
         ASSERT_EQ(enviados.size(), c.envia ? 1u : 0u);
         if (c.envia) {
             EXPECT_EQ(enviados.front()->LeByte(4), TipoMensagemRede::Encerrar);

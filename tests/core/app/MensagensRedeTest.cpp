@@ -1,13 +1,17 @@
 #include "AmbienteApp.h"
+#include "Espera.h"
 
 #include "core/app/Canal.h"
 #include "core/app/Cliente.h"
 #include "core/app/ConfiguracoesKiv.h"
 #include "core/app/ControleKiv.h"
+#include "core/app/FiltroEstacoes.h"
 #include "core/app/MensagensRede.h"
 #include "core/app/ModeloKiv.h"
+#include "core/app/PedidoEncerramento.h"
 #include "core/link/Buffer.h"
 #include "core/link/ConfigRede.h"
+#include "platform/Clock.h"
 #include "platform/VekError.h"
 
 namespace {
@@ -156,14 +160,77 @@ TEST_F(Estacoes, RegistroComEnderecoDeOutraEstacaoEhIgnorado)
     EXPECT_FALSE(log.isEmpty());
 }
 
-TEST_F(Estacoes, PedidoDeEncerramentoSoDeEstacaoConfiavel)
+// A stop request is obeyed only from a trusted station and only when it is
+// signed with the shared key, recent and not seen before: the source
+// address of a datagram is easy to forge.
+TEST_F(Estacoes, PedidoDeEncerramentoSoAssinadoPorEstacaoConfiavel)
 {
-    recebe(mensagem(4, {}));
-    EXPECT_EQ(encerramentos, 0);
-    ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log.first().contains(origem));
+    QDateTime agora(QDate(2026, 3, 2), QTime(10, 0));
+    Clock::setSource([&] { return agora; });
+    CriaModeloKiv();
+    m = ModeloKiv();
+    const QString chave = QStringLiteral("segredo das estações");
+    Kiv().ChaveEncerramento = chave;
     Kiv().EstacoesConfiaveis = {QStringLiteral("10.0.0.2")};
-    recebe(mensagem(4, {}));
+    const qint64 t = agora.toMSecsSinceEpoch();
+    const QByteArray valido = PedidoEncerramento::Monta(chave, QStringLiteral("10.0.0.2"), t + 1000);
+    struct Caso {
+        const char* nome;
+        QString origem;
+        QByteArray dados;
+        QString chaveAqui;
+        const char* motivo;  // in the trace; nullptr: obeyed
+    };
+    const Caso casos[] = {
+        {"sem assinatura", "10.0.0.2", {}, chave, "sem assinatura"},
+        {"outra chave", "10.0.0.2", PedidoEncerramento::Monta(QStringLiteral("outra"), "10.0.0.2", t + 1000), chave,
+         "assinatura inválida"},
+        {"assinado para outro endereço", "10.0.0.2", PedidoEncerramento::Monta(chave, "10.0.0.9", t + 1000), chave,
+         "assinatura inválida"},
+        {"estação não confiável", "10.0.0.3", PedidoEncerramento::Monta(chave, "10.0.0.3", t + 1000), chave,
+         "não confiável"},
+        {"antigo", "10.0.0.2", PedidoEncerramento::Monta(chave, "10.0.0.2", t - 120000), chave, "prazo"},
+        {"sem chave aqui", "10.0.0.2", valido, QString(), "nenhuma chave"},
+        {"válido", "10.0.0.2", valido, chave, nullptr},
+        {"repetido", "10.0.0.2", valido, chave, "repetido"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        log.clear();
+        encerramentos = 0;
+        agora = agora.addSecs(2);  // one trace line per second at most
+        origem = c.origem;
+        Kiv().ChaveEncerramento = c.chaveAqui;
+        recebe(mensagem(4, c.dados));
+        EXPECT_EQ(encerramentos, c.motivo ? 0 : 1);
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(log.first().contains(c.origem));
+        if (c.motivo)
+            EXPECT_TRUE(log.first().contains(QString::fromUtf8(c.motivo))) << log.first().toStdString();
+        EXPECT_FALSE(log.first().contains(chave));
+    }
+    Clock::setSource({});
+}
+
+// The request this station sends is the one the others obey; without a key
+// nothing goes.
+TEST_F(Estacoes, PedidoDeEncerramentoEnviadoEAceito)
+{
+    Kiv().ChaveEncerramento.clear();
+    EXPECT_FALSE(EncerraEstacoes());
+    EXPECT_TRUE(enviados.empty());
+    Kiv().ChaveEncerramento = QStringLiteral("segredo");
+    ASSERT_TRUE(EncerraEstacoes());
+    ASSERT_EQ(enviados.size(), 1u);
+    TBuffer b = *enviados.front();
+    b.Decodifica();
+    EXPECT_EQ(b.LeByte(4), TipoMensagemRede::Encerrar);
+    // Heard on another station that trusts this one.
+    origem = QStringLiteral("10.0.0.1");
+    Kiv().EstacoesConfiaveis = {origem};
+    ConfigRede().IPComputador = QStringLiteral("10.0.0.5");
+    m->UltimoEncerramento = 0;
+    recebe(b);
     EXPECT_EQ(encerramentos, 1);
 }
 
@@ -383,7 +450,6 @@ TEST_F(Estacoes, CadaTipoEnviadoComOsBytesDoQuadro)
          QByteArray(16, '\0') + campoZero("Vendas", 33) + QByteArray("ol\xE1\0", 4), {}},
         {"pedido de anúncio", [] { SolicitaAnuncios(); }, 2, {}, {}},
         {"canal", [vendas] { EnviaInfoCanal(vendas); }, 3, registroVendas + QByteArray("10.0.0.1,10.0.0.2\0", 18), {}},
-        {"encerrar", [] { EncerraEstacoes(); }, 4, {}, {}},
         {"entrou", [vendas] { EnviaAcaoCanal(6, vendas); }, 6, campoZero("Vendas", 33) + campoZero("10.0.0.1", 16), {}},
         {"saiu", [vendas] { EnviaAcaoCanal(7, vendas); }, 7, campoZero("Vendas", 33) + campoZero("10.0.0.1", 16), {}},
     };
@@ -455,11 +521,14 @@ TEST_F(Estacoes, TextosSoNosCanaisAbertos)
     const TMensagem& msg = m->Canais.PegaCanalPrincipal()->Mensagens.front();
     EXPECT_FALSE(msg.Sistema);
     EXPECT_TRUE(msg.IP.isEmpty());
-    // This station's own text comes back in the channel being shown.
+    // This station's own text is filed in the channel being shown (its own
+    // broadcast coming back is left alone).
     m->CanaisAbertos << QStringLiteral("Vendas");
     m->CanalAtual = QStringLiteral("Vendas");
     origem = QStringLiteral("10.0.0.1");
-    recebe(mensagem(1, texto("Principal", "meu")));
+    recebe(mensagem(1, texto("Principal", "eco")));
+    EXPECT_TRUE(textos(QStringLiteral("Vendas")).isEmpty());
+    RecebeMensagemCanal(origem, mensagem(1, texto("Principal", "meu")));
     EXPECT_EQ(textos(QStringLiteral("Vendas")), QStringList({"meu"}));
 }
 
@@ -645,6 +714,217 @@ TEST_F(Estacoes, LinhaDaMensagem)
     EXPECT_EQ(MontaMensagem(msg), QStringLiteral("[09:05:07]  <10.0.0.5> olá"));
     msg.Sistema = true;
     EXPECT_EQ(MontaMensagem(msg), QStringLiteral("[09:05:07] olá"));
+}
+
+// Two instances of the program on one computer share its address: the
+// number each message carries makes them two stations, which find each
+// other and talk privately by a broadcast the number picks out.
+TEST_F(Estacoes, DuasInstanciasNoMesmoComputadorSaoDuasEstacoes)
+{
+    const QString aqui = QStringLiteral("10.0.0.1");
+    origem = aqui;
+    recebe(mensagem(0, anuncio(QStringLiteral("Bia"), aqui, 0), 2));
+    const TCliente* bia = m->Clientes.ProcuraEndereco(QStringLiteral("10.0.0.1#2"));
+    ASSERT_NE(bia, nullptr);
+    EXPECT_EQ(bia->Apelido, QStringLiteral("Bia"));
+    EXPECT_EQ(m->Clientes.PegaClienteLocal()->Apelido, QStringLiteral("Eu"));
+    // This instance's own broadcast comes back and is left alone.
+    recebe(mensagem(0, anuncio(QStringLiteral("Eu"), aqui, 3), 0));
+    EXPECT_EQ(m->Clientes.Count(), 2);
+    EXPECT_EQ(m->Clientes.PegaClienteLocal()->Status, 1);
+
+    TBuffer texto(true, 0xA0);
+    texto.AdicionaByte(1);
+    texto.AdicionaWord(2);
+    texto.AdicionaTexto(QString(), 16);
+    texto.AdicionaTexto(CanalPrincipal, 33);
+    texto.AdicionaTexto(QStringLiteral("oi, vizinha"), -1);
+    texto.Finaliza();
+    recebe(texto);
+    ASSERT_FALSE(m->Canais.PegaCanalPrincipal()->Mensagens.empty());
+    EXPECT_EQ(MontaMensagem(m->Canais.PegaCanalPrincipal()->Mensagens.back()).mid(11), QStringLiteral("<Bia> oi, vizinha"));
+
+    enviados.clear();
+    TCanal* conversa = AbreConversaParticularKiv(bia);
+    ASSERT_NE(conversa, nullptr);
+    EnviaMensagemCanal(QString(), conversa->Nome, QStringLiteral("só para você"));
+    ASSERT_FALSE(enviados.empty());
+    for (const auto& b : enviados) {
+        EXPECT_EQ(b->Destino, QStringLiteral("#2"));
+        EXPECT_EQ(b->LeWord(5), 0);
+    }
+    // Meant for another instance of this computer: not taken here.
+    const size_t antes = m->Canais.PegaCanalPrincipal()->Mensagens.size();
+    TBuffer outra = texto;
+    outra.Tamanho = quint16(outra.Tamanho - 34);
+    outra.Destino = QStringLiteral("#3");
+    outra.Finaliza();
+    outra.Decodifica();
+    recebe(outra);
+    EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.size(), antes);
+
+    // Seen from instance 2: its number goes in every message, its address in its record.
+    Kiv().Instancia = 2;
+    CriaModeloKiv();
+    m = ModeloKiv();
+    EXPECT_EQ(m->Clientes.PegaClienteLocal()->Endereco, QStringLiteral("10.0.0.1#2"));
+    enviados.clear();
+    AnunciaEstacao();
+    ASSERT_EQ(enviados.size(), 1u);
+    EXPECT_EQ(enviados[0]->LeWord(5), 2);
+    QByteArray registro(136, '\0');
+    ASSERT_TRUE(enviados[0]->LeBloco(7, registro.data(), 136));
+    EXPECT_EQ(TCliente::EnderecoRegistro(registro), aqui);
+    // The ordinary instance is a station to it.
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), aqui, 0), 0));
+    EXPECT_NE(m->Clientes.ProcuraEndereco(aqui), nullptr);
+    Kiv().Instancia = 1;
+}
+
+// A nickname changed in the settings is this station's at once, and the
+// others are told.
+TEST_F(Estacoes, ApelidoNovoValeSemReiniciar)
+{
+    Kiv().ApelidoCliente = QStringLiteral("Recepção");
+    AtualizaEstacaoLocalKiv();
+    EXPECT_EQ(m->Clientes.PegaClienteLocal()->Apelido, QStringLiteral("Recepção"));
+    ASSERT_EQ(enviados.size(), 1u);
+    QByteArray registro(136, '\0');
+    ASSERT_TRUE(enviados[0]->LeBloco(7, registro.data(), 136));
+    TCliente lido;
+    lido.CarregaRegistro(registro);
+    EXPECT_EQ(lido.Apelido, QStringLiteral("Recepção"));
+    TMensagem msg;
+    msg.Endereco = m->Clientes.PegaClienteLocal()->Endereco;
+    msg.Texto = QStringLiteral("olá");
+    EXPECT_TRUE(MontaMensagem(msg).endsWith(QStringLiteral("<Recepção> olá")));
+    // Nothing changed: nothing announced.
+    AtualizaEstacaoLocalKiv();
+    EXPECT_EQ(enviados.size(), 1u);
+}
+
+// A flood of station datagrams: whatever arrives, what this station keeps
+// and what it queues stays bounded, and requests get at most one answer a
+// second per sender.
+class InundacaoEstacoes : public Estacoes {
+protected:
+    void SetUp() override
+    {
+        Estacoes::SetUp();
+        // A /16 network, so that more stations than the list holds can speak.
+        ConfigRede().IPBroadCast = QStringLiteral("10.0.255.255");
+        Clock::setSource([this] { return agora; });
+    }
+    void TearDown() override
+    {
+        Clock::setSource({});
+        Estacoes::TearDown();
+    }
+    static QString endereco(int i) { return QStringLiteral("10.0.%1.%2").arg(1 + i / 250).arg(1 + i % 250); }
+    static TBuffer texto(const QString& canal, const QString& t)
+    {
+        TBuffer b(true, 0xA0);
+        b.AdicionaByte(1);
+        b.AdicionaWord(0);
+        b.AdicionaTexto(QString(), 16);
+        b.AdicionaTexto(canal, 33);
+        b.AdicionaTexto(t, -1);
+        b.Finaliza();
+        return b;
+    }
+    static QByteArray infoCanal(const QString& nome, const QString& membros)
+    {
+        TCanal c(nome, TCanal::Publico);
+        QByteArray d = c.MontaRegistro();
+        d.append(membros.toLatin1()).append('\0');
+        return d;
+    }
+    QDateTime agora = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+};
+
+TEST_F(InundacaoEstacoes, TextosEstacoesECanaisTemTeto)
+{
+    for (int i = 0; i < 3000; ++i)
+        recebe(texto(CanalPrincipal, QStringLiteral("texto %1").arg(i)));
+    const TCanal* principal = m->Canais.PegaCanalPrincipal();
+    EXPECT_LE(principal->Mensagens.size(), size_t(TFiltroEstacoes::MaximoMensagensCanal));
+    EXPECT_EQ(principal->Mensagens.back().Texto, QStringLiteral("texto 2999"));
+
+    for (int i = 0; i < 1000; ++i) {
+        origem = endereco(i);
+        recebe(mensagem(0, anuncio(QStringLiteral("E%1").arg(i), origem, 1)));
+    }
+    EXPECT_EQ(m->Clientes.Count(), TFiltroEstacoes::MaximoEstacoes);
+    EXPECT_LE(principal->Membros.size(), TFiltroEstacoes::MaximoEstacoes);
+
+    for (int i = 0; i < 1000; ++i)
+        recebe(mensagem(3, infoCanal(QStringLiteral("canal %1").arg(i), origem)));
+    EXPECT_EQ(m->Canais.Count(), TFiltroEstacoes::MaximoCanais);
+    // A known channel is still updated when the list is full.
+    recebe(mensagem(3, infoCanal(QStringLiteral("canal 3"), QStringLiteral("10.0.0.7"))));
+    EXPECT_EQ(m->Canais.ProcuraCanal(QStringLiteral("canal 3"))->Membros, QStringList({"10.0.0.7"}));
+    // Refusals are traced, but not one line each.
+    EXPECT_FALSE(log.isEmpty());
+    EXPECT_LT(log.size(), 10);
+}
+
+TEST_F(InundacaoEstacoes, PedidosRespondidosUmaVezPorSegundoPorEstacao)
+{
+    m->Canais.Adiciona(std::make_unique<TCanal>(QStringLiteral("Vendas"), TCanal::Publico));
+    for (int i = 0; i < 500; ++i) {
+        recebe(mensagem(2, {}));
+        recebe(mensagem(5, {}));
+    }
+    ASSERT_EQ(enviados.size(), 2u);
+    origem = QStringLiteral("10.0.0.3");
+    recebe(mensagem(2, {}));
+    EXPECT_EQ(enviados.size(), 3u);
+    agora = agora.addMSecs(1000);
+    origem = QStringLiteral("10.0.0.2");
+    recebe(mensagem(2, {}));
+    EXPECT_EQ(enviados.size(), 4u);
+    // A presence still waiting for its pause answers the requests meanwhile.
+    LigacaoEstacoes().PausaAnuncio = [] { return 250; };
+    agora = agora.addMSecs(5000);
+    recebe(mensagem(2, {}));
+    origem = QStringLiteral("10.0.0.4");
+    recebe(mensagem(2, {}));
+    EXPECT_TRUE(m->AnuncioPendente);
+    ESPERA_IGUAL(enviados.size(), 5u, 5000);
+    EXPECT_FALSE(m->AnuncioPendente);
+}
+
+TEST_F(InundacaoEstacoes, ForaDaRedeNadaEAtendidoNemGuardado)
+{
+    Kiv().EstacoesConfiaveis = {QStringLiteral("192.168.7.7")};
+    origem = QStringLiteral("192.168.7.7");
+    for (int i = 0; i < 100; ++i) {
+        recebe(mensagem(0, anuncio(QStringLiteral("Intruso"), origem, 0)));
+        recebe(texto(CanalPrincipal, QStringLiteral("spam")));
+        recebe(mensagem(2, {}));
+        recebe(mensagem(3, infoCanal(QStringLiteral("spam"), origem)));
+        recebe(mensagem(4, {}));
+    }
+    EXPECT_EQ(m->Clientes.Count(), 1);
+    EXPECT_EQ(m->Canais.Count(), 1);
+    EXPECT_TRUE(textos(CanalPrincipal).isEmpty());
+    EXPECT_TRUE(enviados.empty());
+    EXPECT_EQ(encerramentos, 0);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().contains(QStringLiteral("192.168.7.7")));
+}
+
+TEST_F(InundacaoEstacoes, FilaCheiaNaoRecebeMais)
+{
+    int naFila = TFiltroEstacoes::MaximoFila - 1;
+    LigacaoEstacoes().NaFila = [&] { return naFila; };
+    recebe(mensagem(2, {}));
+    EXPECT_EQ(enviados.size(), 1u);
+    naFila = TFiltroEstacoes::MaximoFila;
+    SolicitaAnuncios();
+    EXPECT_EQ(enviados.size(), 1u);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().contains(QStringLiteral("fila")));
 }
 
 } // namespace

@@ -11,7 +11,10 @@ __attribute__((constructor)) static void marcaCarregado(void)
     setenv("VEK_PLUGIN_TESTE_CARREGADO", PLUGIN_NOME, 1);
 }
 
-#ifndef SEM_EUMRELATORIO
+#if defined(QUEBRA)
+/* Brings the program down while it is examined. */
+int EumRelatorioDLL(void) { abort(); }
+#elif !defined(SEM_EUMRELATORIO)
 int EumRelatorioDLL(void) { return EUMRELATORIO; }
 #endif
 

@@ -8,7 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,6 +161,63 @@ TEST(Reducao, ArquivoEstreitoOuNaoJpegFicaIntacto)
     // A picture no wider comes whole from memory too.
     EXPECT_EQ(ReduzImagem(jpeg(300, 200), 320).size(), QSize(300, 200));
     EXPECT_THROW(ReduzImagem(QByteArray("<html>"), 320), VekError);
+}
+
+// A small file whose header claims a picture of gigabytes.
+QByteArray cabecalhoGigante(int largura, int altura)
+{
+    QByteArray d = jpeg(16, 16);
+    const qsizetype sof = d.indexOf(QByteArray("\xFF\xC0", 2));
+    if (sof < 0)
+        return {};
+    d[sof + 5] = char(altura >> 8);
+    d[sof + 6] = char(altura & 0xFF);
+    d[sof + 7] = char(largura >> 8);
+    d[sof + 8] = char(largura & 0xFF);
+    return d;
+}
+
+TEST(Reducao, CabecalhoGiganteRecusadoAntesDeDecodificar)
+{
+    const QSize casos[] = {{65500, 65500}, {16384, 2442}, {20000, 10}};
+    for (const QSize& c : casos) {
+        SCOPED_TRACE(c.width());
+        const QByteArray d = cabecalhoGigante(c.width(), c.height());
+        ASSERT_FALSE(d.isEmpty());
+        EXPECT_EQ(JpegPicture::sizeOf(d), c);
+        JpegPicture foto;
+        EXPECT_THROW(foto.loadFromData(d), VekError);
+        EXPECT_THROW(foto.loadFromData(d, 320), VekError);
+        EXPECT_THROW(ReduzImagem(d, 320), VekError);
+    }
+}
+
+TEST(Reducao, ReduzidaAoFundoEntregaNaThreadPrincipal)
+{
+    QObject contexto;
+    QImage imagem;
+    QString erro;
+    int chamadas = 0;
+    const auto pronto = [&](const QImage& i, const QString& e) {
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+        imagem = i;
+        erro = e;
+        ++chamadas;
+    };
+    ReduzImagemAoFundo(jpeg(640, 480), 320, &contexto, pronto);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chamadas == 1; }, 10000));
+    EXPECT_EQ(imagem.size(), QSize(320, 240));
+    ReduzImagemAoFundo(cabecalhoGigante(65500, 65500), 320, &contexto, pronto);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chamadas == 2; }, 10000));
+    EXPECT_TRUE(imagem.isNull());
+    EXPECT_TRUE(erro.contains(QStringLiteral("grande demais"))) << erro.toStdString();
+    // A window closed meanwhile gets nothing.
+    auto* efemero = new QObject;
+    ReduzImagemAoFundo(jpeg(640, 480), 320, efemero, pronto);
+    delete efemero;
+    QThreadPool::globalInstance()->waitForDone(10000);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(chamadas, 2);
 }
 
 TEST(Reducao, CarregaESalvaJpeg)

@@ -1,0 +1,39 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QtGlobal>
+
+// What a datagram of the station network may make this station keep or do:
+// only stations of this station's own network are heard, requests are
+// answered at a bounded rate per sender, and every list a sender can grow
+// has a ceiling, so that a flood costs bounded memory and time.
+class TFiltroEstacoes {
+public:
+    static constexpr int MaximoEstacoes = 256;          // stations listed, this one included
+    static constexpr int MaximoCanais = 64;             // channels known
+    static constexpr int MaximoMensagensCanal = 500;    // texts kept per channel
+    static constexpr int MaximoFila = 128;              // station frames waiting to go out
+    static constexpr qint64 IntervaloResposta = 1000;   // ms between two answers to one sender
+
+    // Endereco is a station of the network of Local: the subnet of Local's
+    // interface; without one, the range a directed broadcast address gives;
+    // else Local's /24. This computer's own address always is.
+    static bool DaRede(const QString& Endereco, const QString& Local, const QString& Broadcast);
+
+    // True when a request of this kind from Endereco may be answered at
+    // AgoraMs: at most once per IntervaloResposta per sender and kind.
+    bool PodeResponder(const QString& Endereco, quint8 Tipo, qint64 AgoraMs);
+
+    // Refusals of one kind (0 to 3) are traced at most once a second:
+    // answers how many were refused since the last trace, or 0 when this one
+    // is not traced.
+    int ContaRecusa(int Motivo, qint64 AgoraMs);
+
+private:
+    struct Recusas {
+        qint64 UltimoRegistro = -1;
+        int Quantidade = 0;
+    };
+    QHash<QString, qint64> respostas_;
+    Recusas recusas_[4];
+};

@@ -2,6 +2,7 @@
 
 #include "core/link/FormComunicacao.h"
 #include "programming/EnvioProgramacoes.h"
+#include "programming/GanchosProgramacao.h"
 #include "programming/ListaProgs.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/RecebimentoProgramacoes.h"
@@ -23,6 +24,11 @@ void RegistraProgramacao(TfrmComunicacao& Form)
             envio->Confirmacao();
     };
     g.ModeloEdicao = [] { return ProgramacoesEdicao.fbTipo; };
+    // A web sending: the editor, when there, shows what the web changed.
+    g.AtualizaListaEditor = [] {
+        if (GanchosProgramacao.MostraProgramacoes)
+            GanchosProgramacao.MostraProgramacoes();
+    };
     g.PrimeiraProgramacaoWeb = []() -> std::optional<TGanchosComunicacao::PacoteWeb> {
         const TProgramacao* prog = ListaProgramacoesWeb.PegaProgramacao(0);
         if (!prog)

@@ -8,11 +8,6 @@
 
 using namespace Comandos;
 
-bool ModeloPlugAndPlay(quint8 Modelo)
-{
-    return Modelo == 0x20 || (Modelo >= 0x24 && Modelo <= 0x26);
-}
-
 namespace {
 bool ModeloAntigo(quint8 Modelo)
 {
@@ -65,7 +60,8 @@ QString MensagemCapacidade(int Motivo)
 {
     switch (Motivo) {
     case 1:
-        return QStringLiteral("A placa não pode ser instalada, ordem incorreta.\r\nSiga a ordem em sequência das placas.");
+        return QStringLiteral("A placa não pode ser instalada, ordem incorreta.\r\nSiga a ordem em sequência das placas: "
+                              "troncos (1 e 2), serviços (3), ramais 08 (4), ramais 16 (5) e interfones (6).");
     case 2:
         return QStringLiteral("A placa não pode ser instalada, capacidade excedida\r\nTente outro modelo de placa.");
     case 3:
@@ -157,26 +153,6 @@ void EfeProgGeralCapacidade(TContextoComandos& C, const QString& TextoRack)
         const QString t = TextoRack.isEmpty() ? TextoCapacidade(C.Edicao) : TextoRack;
         C.Armazena(2, t, QStringLiteral("Configuração foi alterado para: ") + t, 0);
     });
-}
-
-void ContagensPorPlacas(quint8 ModeloVivo, TRProgramacoes& e)
-{
-    const bool semPlacas = (ModeloVivo >= 0x10 && ModeloVivo <= 0x17) || ModeloPlugAndPlay(ModeloVivo);
-    if (semPlacas)
-        return;
-    int ramais = 8 * e.fwNumPlacaRal08 + 16 * e.fwNumPlacaRal16 + 16 * e.fwNumPlacaInterfone;
-    int troncos = 8 * e.fbNumPlacaTcoNormal + 4 * e.fbNumPlacaTcoIdent;
-    if (e.fbNumPlacaServicos) {
-        ramais += 4;
-        troncos += 2;
-    }
-    if (ramais == 0) {
-        ramais = 8;
-        e.fwNumPlacaRal08 = 1;
-    }
-    // Counts never pass the record's tables.
-    e.fwNumRamais = static_cast<quint16>(std::min(ramais, Pabx::Ramais));
-    e.fbNumTroncos = static_cast<quint8>(std::min(troncos, Pabx::Troncos));
 }
 
 void ProgramaCapacidade(TContextoComandos& C, const QString& TextoRack)

@@ -1,5 +1,6 @@
 #pragma once
 #include "programming/commands/ContextoComandos.h"
+#include "programming/model/ModeloPabx.h"
 
 // Model, profile and the boards of the rack models.
 
@@ -8,9 +9,6 @@ namespace TipoPlaca {
 constexpr quint8 TroncoNormal = 1, TroncoIdent = 2, Servicos = 3, Ramal08 = 4, Ramal16 = 5, Interfone = 6,
                  Inversao = 7, Voz = 8, Video = 9, ExtEnlaces = 14;
 }
-
-// Plug & Play models: no rack to lay out.
-bool ModeloPlugAndPlay(quint8 Modelo);
 
 // Whether one more board of the type fits the working copy's rack (for the
 // video board the new count is already stored). Shows the refusal's message
@@ -29,11 +27,6 @@ void EfeProgGeralPerfilCentral(TContextoComandos& C, quint8 Web);
 void EfeProgGeralCapacidade(TContextoComandos& C, const QString& TextoRack);
 // The rack text built from the board counts.
 QString TextoCapacidade(const TRProgramacoes& Edicao);
-
-// The extension and trunk counts that follow from the boards (rack models,
-// judged by the live record's model); a rack without extensions gets one
-// 8-extension board.
-void ContagensPorPlacas(quint8 ModeloVivo, TRProgramacoes& Edicao);
 
 // "Programar" of the capacity page: fixes a rack without extension or
 // services board (with its messages), warns above 11 trunks, drops the

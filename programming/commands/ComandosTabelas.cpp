@@ -107,7 +107,7 @@ void EfeProgNumerosEspeciais(TContextoComandos& C, quint8 Web)
         C.Armazena(114, Apaga, QStringLiteral("Numeros Especiais foi Cancelado"), Web);
         for (int k = 0; k < Pabx::Tabela && !e.fsNumerosEspeciais[k].isEmpty(); ++k) {
             const QString numero = e.fsNumerosEspeciais[k].texto().left(20);
-            C.Armazena(114, QStringLiteral("1") + numero, QStringLiteral("Numero Especiai foi alterado para: ") + numero,
+            C.Armazena(114, QStringLiteral("1") + numero, QStringLiteral("Número Especial foi alterado para: ") + numero,
                        Web);
         }
         if (Web)

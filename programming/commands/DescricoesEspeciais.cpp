@@ -8,7 +8,7 @@ const char* const Textos99[Pabx::ProgsEspeciais] = {
     "Coloca música logo após o atendimento automático",
     "Transborda o atendimento automático se o canal de voz estiver ocupado",
     "Libera a proteção para bloqueio nos troncos",
-    "Efetua trasbordo automático dentro de um grupo nas chamadas externas",
+    "Efetua transbordo automático dentro de um grupo nas chamadas externas",
     "Desabilita detecção de MF durante a reprodução das mensagens de voz",
     "Permite enviar o número do ramal que transferiu a ligação ao invés do número externo durante uma consulta externa",
     "Força os primeiros 16 ramais a usarem vias fixas (para teste)",

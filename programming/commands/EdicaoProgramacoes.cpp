@@ -42,15 +42,18 @@ bool TEdicaoProgramacoes::Cancelar()
 
 bool TEdicaoProgramacoes::PodeFechar(bool RfidPendente, bool& Alterado, const QString& Pergunta)
 {
-    if (fila_.QuantidadeDesktop() == 0 && !RfidPendente)
-        return true;
-    const MsgButton r =
-        Mensagens().ask(Pergunta, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
+    MsgButton r = MsgButton::No;
+    if (fila_.QuantidadeDesktop() != 0 || RfidPendente)
+        r = Mensagens().ask(Pergunta, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
     if (r == MsgButton::Cancel)
         return false;
     if (r == MsgButton::Yes) {
         Ok();
         Alterado = true;
+    } else {
+        // What was not kept goes: the numbers everybody reads from the
+        // working copy (the terminal's among them) are the live ones again.
+        Carrega();
     }
     return true;
 }

@@ -33,7 +33,9 @@ public:
     bool Cancelar();
     // Close query: answers whether the window may close. Pending changes
     // (or pending RFID updates) ask; Yes copies the working copy into the
-    // live record and marks the programming changed.
+    // live record and marks the programming changed; otherwise (No, or
+    // nothing to ask) the working copy is reloaded from the live record, so
+    // that discarded changes reach nobody.
     // Pergunta is the window's own question.
     bool PodeFechar(bool RfidPendente, bool& Alterado,
                     const QString& Pergunta = QStringLiteral("Existem programações não enviadas/salvas!\r\nDeseja salvá-las?"));

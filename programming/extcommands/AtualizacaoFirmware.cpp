@@ -89,6 +89,20 @@ QString TextoPasso(int Passo)
     }
 }
 
+QString TextoFalha(const QString& Motivo, bool Automatico, const QString& Porta)
+{
+    QString t = QStringLiteral("A atualização não foi concluída: ") + Motivo + QStringLiteral("\r\n\r\nVerifique:\r\n") +
+                QStringLiteral("1 - Se o cabo está ligado à porta ") + Porta +
+                QStringLiteral(" e se nenhum outro programa está usando essa porta;\r\n");
+    if (Automatico)
+        t += QStringLiteral("2 - Se o equipamento está ligado;\r\n");
+    else
+        t += QStringLiteral("2 - Se o jumper está na posição de gravação e o equipamento foi ligado depois de mudá-lo;\r\n");
+    t += QStringLiteral("3 - Se o modelo escolhido na lista é o do equipamento.\r\n"
+                        "Depois pressione \"Atualizar\" para tentar de novo.");
+    return t;
+}
+
 QString ValidaHex(const QByteArray& Conteudo)
 {
     const QList<QByteArray> linhas = Conteudo.split('\n');

@@ -22,6 +22,10 @@ int DispositivoDoModelo(quint8 Modelo);
 
 // The step instructions, step 0-5.
 QString TextoPasso(int Passo);
+// The text shown instead of the completion steps when the flashing failed:
+// what went wrong and what to check before trying again (the jumper only in
+// the manual mode).
+QString TextoFalha(const QString& Motivo, bool Automatico, const QString& Porta);
 
 // An Intel HEX file: every line a record ":" + count + address + type + data
 // + checksum with its checksum right, types 00-05 only, and the end record

@@ -28,6 +28,11 @@ QStringList TGravacaoISD::LocalizaArquivos(const QString& Pasta, QString& Erro)
 {
     Erro.clear();
     const QDir pasta(Pasta);
+    if (!pasta.exists()) {
+        Erro = QStringLiteral("A pasta das mensagens não existe: ") + QDir::toNativeSeparators(Pasta) +
+               QStringLiteral("\r\nCrie a pasta e copie para ela os arquivos de som (WAVE) listados.");
+        return {};
+    }
     const QStringList existentes = pasta.entryList(QDir::Files);
     QStringList encontrados;
     for (const QString& esperado : Arquivos(Pasta)) {

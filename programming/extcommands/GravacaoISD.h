@@ -17,8 +17,9 @@ public:
     // The prompt files, slot 0 to 53, in the folder given.
     static QStringList Arquivos(const QString& Pasta);
     // The same files as they are on disk, their names matched without regard
-    // to case; each must be a WAVE file, else Erro names the first that is
-    // missing or is no WAVE (nothing is recorded then) and the list is empty.
+    // to case; each must be a WAVE file, else Erro says that the folder is
+    // missing or names the first file that is missing or is no WAVE (nothing
+    // is recorded then) and the list is empty.
     static QStringList LocalizaArquivos(const QString& Pasta, QString& Erro);
     // Records these files instead (54 of them).
     void DefineArquivos(const QStringList& Arquivos);

@@ -179,7 +179,7 @@ void TEnvioMelodia::Proximo()
         b->Finaliza();
         envia_(std::move(b));
         if (pendentes_.isEmpty())
-            Mensagens().inform(QStringLiteral("A musica foi envia para a central,\r\nverifique atraves do codigo *152."));
+            Mensagens().inform(QStringLiteral("A música foi enviada para a central,\r\nverifique através do código *152."));
         else
             QTimer::singleShot(500, this, &TEnvioMelodia::Proximo);
     });

@@ -182,8 +182,10 @@ void EfeProgNumeracaoLogica(TContextoComandos& C, quint8 Web)
             if (!n.RamalValido(quint16(i)))
                 continue;
             const QString logico = C.Edicao.fsNumeracao[i];
+            // The working copy already holds the new number: the old one is
+            // the live record's.
             C.Armazena(55, n.RamalFixo(quint16(i)) + logico,
-                       QStringLiteral("Numeração Flexivel Ramal(") + n.RamalFlexivel(quint16(i)) +
+                       QStringLiteral("Numeração Flexivel Ramal(") + C.Vivo().fsNumeracao[i].texto() +
                            QStringLiteral(") foi alterado para: ") + logico,
                        Web);
         }

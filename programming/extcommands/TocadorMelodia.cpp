@@ -37,7 +37,7 @@ bool TTocadorMelodia::Parado() const
 {
     if (!Tocando())
         return true;
-    Mensagens().warn(QStringLiteral("A musica está tocando preciosone \"Stop\"\r\npara realizar essa operação."));
+    Mensagens().warn(QStringLiteral("A música está tocando, pressione \"Stop\"\r\npara realizar essa operação."));
     return false;
 }
 

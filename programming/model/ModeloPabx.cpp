@@ -7,6 +7,8 @@
 #include "programming/model/DataHora.h"
 #include "programming/model/Pacote.h"
 
+#include <algorithm>
+
 namespace {
 
 struct LinhaModelo {
@@ -279,4 +281,29 @@ int DigitoVerificador(const QString& Texto)
         soma = static_cast<quint8>(soma + (n >= 0 ? n : b));
     }
     return soma % 10;
+}
+
+bool ModeloPlugAndPlay(quint8 Modelo)
+{
+    return Modelo == 0x20 || (Modelo >= 0x24 && Modelo <= 0x26);
+}
+
+void ContagensPorPlacas(quint8 ModeloVivo, TRProgramacoes& e)
+{
+    const bool semPlacas = (ModeloVivo >= 0x10 && ModeloVivo <= 0x17) || ModeloPlugAndPlay(ModeloVivo);
+    if (semPlacas)
+        return;
+    int ramais = 8 * e.fwNumPlacaRal08 + 16 * e.fwNumPlacaRal16 + 16 * e.fwNumPlacaInterfone;
+    int troncos = 8 * e.fbNumPlacaTcoNormal + 4 * e.fbNumPlacaTcoIdent;
+    if (e.fbNumPlacaServicos) {
+        ramais += 4;
+        troncos += 2;
+    }
+    if (ramais == 0) {
+        ramais = 8;
+        e.fwNumPlacaRal08 = 1;
+    }
+    // Counts never pass the record's tables.
+    e.fwNumRamais = static_cast<quint16>(std::min(ramais, Pabx::Ramais));
+    e.fbNumTroncos = static_cast<quint8>(std::min(troncos, Pabx::Troncos));
 }

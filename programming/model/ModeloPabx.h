@@ -38,3 +38,9 @@ int VersaoParaInteiro(const QString& Versao);
 QString FormataNenhum(int Valor, bool MostrarZero);
 // Check digit 0-9 of a dial text.
 int DigitoVerificador(const QString& Texto);
+// Plug & Play models: no rack to lay out.
+bool ModeloPlugAndPlay(quint8 Modelo);
+// The extension and trunk counts that follow from the boards (rack models,
+// judged by the live record's model); a rack without extensions gets one
+// 8-extension board.
+void ContagensPorPlacas(quint8 ModeloVivo, TRProgramacoes& Edicao);

@@ -89,6 +89,30 @@ TProgramacaoSimulada::TProgramacaoSimulada(quint8 Modelo, const QString& Versao)
         r.fwRamal &= 0x0FFF;
 }
 
+bool TProgramacaoSimulada::DefineTroncos(int Quantos)
+{
+    TRProgramacoes& p = Pabx.Programacoes;
+    if (Quantos < 0 || Quantos > Pabx::Troncos)
+        return false;
+    const quint8 modelo = p.fbTipo;
+    if ((modelo >= 0x10 && modelo <= 0x17) || ModeloPlugAndPlay(modelo)) {
+        p.fbNumTroncos = static_cast<quint8>(Quantos);
+        return true;
+    }
+    // A rack: 8-trunk boards first, then 4-trunk boards, then the services
+    // board's two trunks; the board map and the counts say the same.
+    const int normais = Quantos / 8;
+    const int identificadas = Quantos % 8 / 4;
+    const int servicos = Quantos % 4 / 2;
+    if (Quantos % 2 != 0)
+        return false;
+    p.fbNumPlacaTcoNormal = static_cast<quint8>(normais);
+    p.fbNumPlacaTcoIdent = static_cast<quint8>(identificadas);
+    p.fbNumPlacaServicos = static_cast<quint8>(servicos);
+    ContagensPorPlacas(modelo, p);
+    return true;
+}
+
 QByteArray TProgramacaoSimulada::RespostaRelogio(const QDateTime& Agora)
 {
     // Payload from frame byte 3: day, month, year - 2000, unused, h, m, s.
@@ -646,6 +670,8 @@ bool TProgramacaoSimulada::aplica(quint8 codigo, int ramal, const QString& t, co
         p.fwNumPlacaRal08 = static_cast<quint16>(placas[4]);
         p.fwNumPlacaRal16 = static_cast<quint16>(placas[5]);
         p.fwNumPlacaInterfone = static_cast<quint16>(placas[6]);
+        // The PBX counts its trunks and extensions from the boards it has.
+        ContagensPorPlacas(p.fbTipo, p);
         return true;
     }
     case 4: {

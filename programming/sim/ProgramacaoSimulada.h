@@ -37,6 +37,12 @@ public:
         quint8 Opcode;
         QByteArray Dados;
     };
+    // The PBX's trunk count. On a rack model the trunk boards (8-trunk,
+    // 4-trunk, services) are laid out to give it, so that the board map and
+    // the counts agree; false (nothing changed) for a count no boards give
+    // (odd, or above 16).
+    bool DefineTroncos(int Quantos);
+
     // The PBX's answers to a request (payload from frame byte 3 on): the dump
     // blocks (0x91) for a dump request 0x90, the acknowledgement 0x83 for a
     // programming packet 0x92 or 0x9C (a packet not understood is

@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "programming/EnvioProgramacoes.h"
+#include "programming/GanchosProgramacao.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/commands/BootLoader.h"
 #include "programming/extcommands/AtualizacaoFirmware.h"
@@ -49,12 +50,14 @@ TfrmAtualizaFirmWare::TfrmAtualizaFirmWare(TEnlaceProgramacao& Enlace, Servicos 
     lbResultado->setWordWrap(true);
     btnVoltar = BotaoDialogoTabela(this, "btnVoltar", QStringLiteral("<< Voltar"));
     btnAvancar = BotaoDialogoTabela(this, "btnAvancar", QStringLiteral("Avançar >>"));
+    btnAjuda = BotaoDialogoTabela(this, "btnAjuda", QStringLiteral("A&juda"));
 
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(ckbBaixaVelocidade);
     botoes->addStretch();
     botoes->addWidget(btnVoltar);
     botoes->addWidget(btnAvancar);
+    botoes->addWidget(btnAjuda);
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("Equipamento:"), this));
     v->addWidget(cmbTipoFirmware);
@@ -67,6 +70,10 @@ TfrmAtualizaFirmWare::TfrmAtualizaFirmWare(TEnlaceProgramacao& Enlace, Servicos 
 
     connect(btnAvancar, &QPushButton::clicked, this, [this] { AvancaOperacao(true); });
     connect(btnVoltar, &QPushButton::clicked, this, [this] { AvancaOperacao(false); });
+    connect(btnAjuda, &QPushButton::clicked, this, [] {
+        if (GanchosProgramacao.MostraAjuda)
+            GanchosProgramacao.MostraAjuda(26);
+    });
     connect(cmbTipoFirmware, &QComboBox::activated, this, [this] { VerificaBootLoader(); });
 }
 
@@ -188,13 +195,13 @@ void TfrmAtualizaFirmWare::AvancaOperacao(bool Avancar)
         copia();
         break;
     case 3:
-        if (QFileInfo(arquivo_).isFile())
-            inicia();
-        btnAvancar->setText(QStringLiteral("&Concluir"));
-        if (automatico_) {
+        // The completion steps only once the flashing has succeeded.
+        if (automatico_)
             passo_ = 4;
-            mmOperacao->setPlainText(AtualizacaoFirmware::TextoPasso(4));
-        }
+        mmOperacao->setPlainText(QStringLiteral("Gravando o firmware: aguarde o fim da gravação."));
+        btnAvancar->setEnabled(false);
+        btnVoltar->setEnabled(false);
+        inicia();
         break;
     default: accept(); break;
     }
@@ -218,22 +225,42 @@ void TfrmAtualizaFirmWare::inicia()
     });
     connect(p, &QProcess::errorOccurred, this, [this, p, programa](QProcess::ProcessError Erro) {
         if (Erro == QProcess::FailedToStart) {
-            lbResultado->setText(QStringLiteral("Não foi possível iniciar o programa de gravação ") + programa +
-                                 QStringLiteral(": ") + p->errorString());
+            fimGravacao(QStringLiteral("não foi possível iniciar o programa de gravação ") + programa +
+                        QStringLiteral(" (") + p->errorString() + QStringLiteral(")."));
             p->deleteLater();
         }
     });
     connect(p, &QProcess::finished, this, [this, p](int Codigo, QProcess::ExitStatus Estado) {
         mmSaida->appendPlainText(QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed());
         if (Estado == QProcess::NormalExit && Codigo == 0)
-            lbResultado->setText(QStringLiteral("Gravação concluída com sucesso."));
+            fimGravacao({});
         else if (Estado == QProcess::NormalExit)
-            lbResultado->setText(QStringLiteral("O programa de gravação terminou com erro (código %1).").arg(Codigo));
+            fimGravacao(QStringLiteral("o programa de gravação terminou com erro (código %1).").arg(Codigo));
         else
-            lbResultado->setText(QStringLiteral("O programa de gravação foi interrompido."));
+            fimGravacao(QStringLiteral("o programa de gravação foi interrompido."));
         p->deleteLater();
     });
     p->start(programa, g.Argumentos);
+}
+
+void TfrmAtualizaFirmWare::fimGravacao(const QString& Falha)
+{
+    btnAvancar->setEnabled(true);
+    btnVoltar->setEnabled(true);
+    if (Falha.isEmpty()) {
+        lbResultado->setText(QStringLiteral("Gravação concluída com sucesso."));
+        mmOperacao->setPlainText(AtualizacaoFirmware::TextoPasso(passo_));
+        btnAvancar->setText(QStringLiteral("&Concluir"));
+        return;
+    }
+    // Back to the update step: the user checks and tries again, or leaves.
+    QString motivo = Falha;
+    motivo[0] = motivo[0].toUpper();
+    lbResultado->setText(motivo);
+    passo_ = 2;
+    mmOperacao->setPlainText(AtualizacaoFirmware::TextoFalha(Falha, automatico_, s_.Porta));
+    btnVoltar->show();
+    btnAvancar->setText(QStringLiteral("&Atualizar"));
 }
 
 bool TfrmAtualizaFirmWare::podeFechar()

@@ -44,6 +44,7 @@ public:
     QLabel* lbResultado;
     QPushButton* btnVoltar;
     QPushButton* btnAvancar;
+    QPushButton* btnAjuda;
 
     int Passo() const { return passo_; }
     bool Automatico() const { return automatico_; }
@@ -61,6 +62,8 @@ protected:
 private:
     bool copia();
     void inicia();
+    // The flashing ended: empty Falha for success.
+    void fimGravacao(const QString& Falha);
     bool podeFechar();
     TEnlaceProgramacao& enlace_;
     Servicos s_;

@@ -1,5 +1,7 @@
 #include "programming/ui/FrmConversorRTTTL.h"
 
+#include "programming/GanchosProgramacao.h"
+
 #include "core/users/Permissoes.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
@@ -62,7 +64,8 @@ void TTecladoMelodia::Pressiona(int Tecla)
 void TTecladoMelodia::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const double largura = double(width()) / Brancas();
+    // One pixel kept for the last key's right edge.
+    const double largura = double(width() - 1) / Brancas();
     const int altura = height() - 1;
     const QColor marcada(80, 140, 230);
     for (int t = Primeira; t <= Ultima; ++t)
@@ -131,6 +134,7 @@ TfrmConversorRTTTL::TfrmConversorRTTTL(Servicos S, QWidget* parent) : QDialog(pa
     btnEnviar = botao("btnEnviar", QStringLiteral("&Enviar"));
     btnLimpar = botao("btnLimpar", QStringLiteral("&Limpar"));
     btnFechar = botao("btnFechar", QStringLiteral("&Fechar"));
+    btnAjuda = botao("btnAjuda", QStringLiteral("A&juda"));
 
     auto* valores = new QHBoxLayout;
     for (QLabel* l : {lbNome, lbDuracao, lbOitava, lbVelocidade, lbNotas})
@@ -149,6 +153,7 @@ TfrmConversorRTTTL::TfrmConversorRTTTL(Servicos S, QWidget* parent) : QDialog(pa
     for (QPushButton* b : {btnAbrir, btnConverter, btnPlay, btnStop, btnEnviar, btnLimpar})
         botoes->addWidget(b);
     botoes->addStretch();
+    botoes->addWidget(btnAjuda);
     botoes->addWidget(btnFechar);
     auto* v = new QVBoxLayout(this);
     v->addLayout(textos, 1);
@@ -163,6 +168,10 @@ TfrmConversorRTTTL::TfrmConversorRTTTL(Servicos S, QWidget* parent) : QDialog(pa
     connect(btnStop, &QPushButton::clicked, this, [this] { tocador_->Para(); });
     connect(btnEnviar, &QPushButton::clicked, this, &TfrmConversorRTTTL::Enviar);
     connect(btnLimpar, &QPushButton::clicked, this, &TfrmConversorRTTTL::Limpar);
+    connect(btnAjuda, &QPushButton::clicked, this, [] {
+        if (GanchosProgramacao.MostraAjuda)
+            GanchosProgramacao.MostraAjuda(27);
+    });
     connect(btnFechar, &QPushButton::clicked, this, [this] {
         Limpar();
         accept();

@@ -62,6 +62,7 @@ public:
     QPushButton* btnEnviar;
     QPushButton* btnLimpar;
     QPushButton* btnFechar;
+    QPushButton* btnAjuda;
 
     const TMelodiaRTTTL& Melodia() const { return melodia_; }
     TTocadorMelodia& Tocador() { return *tocador_; }

@@ -65,6 +65,15 @@ TfrmDepurar::TfrmDepurar(Servicos S, QWidget* parent) : QDialog(parent), s_(std:
             tabela_->setTable(QStringLiteral("DEPURAR"));
             tabela_->setEditStrategy(QSqlTableModel::OnFieldChange);
             tabela_->select();
+            const struct {
+                const char* Campo;
+                const char* Titulo;
+            } titulos[] = {{"CODIGO", "Código"},        {"NOME", "Nome"},          {"ENDERECO", "Endereço"},
+                           {"TAMANHO", "Tamanho"},      {"OFFSET", "Deslocamento"}, {"LER_BYTES", "Ler Bytes"},
+                           {"INDICE", "Índices"},       {"ESTRUTURA", "Estrutura"}, {"OPCOES", "Opções"}};
+            for (const auto& t : titulos)
+                if (const int c = tabela_->fieldIndex(QString::fromLatin1(t.Campo)); c >= 0)
+                    tabela_->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(t.Titulo));
             grdVariaveis->setModel(tabela_);
             grdVariaveis->setToolTip(QStringLiteral("Insert: nova variável; Delete: apaga a variável selecionada"));
             grdVariaveis->installEventFilter(this);

@@ -179,9 +179,9 @@ TfrmEditRotasInteligentes::TfrmEditRotasInteligentes(TContextoComandos& Contexto
     } linhas[] = {
         {QStringLiteral("Operadora Padrão:"), eOpPadraoRotas, QStringLiteral("Local, DDD, DDI e Celular")},
         {QStringLiteral("Operadora DDD:"), eOpDDDRotas, QStringLiteral("Ligações DDD")},
-        {QStringLiteral("Operadora DDD:"), eOpDDDReduzidoRotas, QStringLiteral("Ligações horário reduzido")},
+        {QStringLiteral("Operadora DDD Reduzido:"), eOpDDDReduzidoRotas, QStringLiteral("Ligações horário reduzido")},
         {QStringLiteral("Operadora VC23:"), eOpVC23Rotas, QStringLiteral("Ligações Celular VC2 e VC3")},
-        {QStringLiteral("Operadora DDI"), eOpDDIRotas, QStringLiteral("Ligações DDI")},
+        {QStringLiteral("Operadora DDI:"), eOpDDIRotas, QStringLiteral("Ligações DDI")},
         {QStringLiteral("Código DDD:"), eCdDDDRotas, QStringLiteral("DDD local 00 desativa.")},
     };
     g->addWidget(ckbAtivarRotas, 0, 0, 1, 3);

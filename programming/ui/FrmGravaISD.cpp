@@ -76,6 +76,14 @@ TfrmGravaISD::TfrmGravaISD(TGravacaoISD::Servicos S, QString Pasta, QWidget* par
     S.Status = [this](const QString& Texto) { lbStatus->setText(Texto); };
     gravacao_ = std::make_unique<TGravacaoISD>(std::move(S), pasta_);
     botoes(false);
+    // What is missing is said at once, not only on "Gravar".
+    QString falta;
+    TGravacaoISD::LocalizaArquivos(pasta_, falta);
+    if (!falta.isEmpty()) {
+        lbStatus->setText(falta);
+        lbStatus->setStyleSheet(QStringLiteral("color:#b00000;"));
+    }
+    lbStatus->setWordWrap(true);
 
     connect(btnGravar, &QPushButton::clicked, this, &TfrmGravaISD::Gravar);
     connect(btnParar, &QPushButton::clicked, this, &TfrmGravaISD::Parar);

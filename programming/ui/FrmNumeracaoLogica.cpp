@@ -32,6 +32,7 @@ TfrmNumeracaoLogica::TfrmNumeracaoLogica(TContextoComandos& Contexto, QWidget* p
         stgNumeracao->setColumnWidth(c, larguras[c]);
     stgNumeracao->horizontalHeader()->setStretchLastSection(true);
     stgNumeracao->installEventFilter(this);
+    connect(stgNumeracao, &QTableWidget::currentCellChanged, this, [this] { substitui_ = true; });
 
     btnOK = BotaoDialogoTabela(this, "btnOK", QStringLiteral("OK"), QStringLiteral("Salva os nomes e efetua as programações"));
     btnSalvarNomes = BotaoDialogoTabela(this, "btnSalvarNomes", QStringLiteral("Salvar Nomes"),
@@ -132,17 +133,21 @@ bool TfrmNumeracaoLogica::tecla(QKeyEvent* e)
                 stgNumeracao->setCurrentCell(linha - 1, coluna);
         } else {
             item->setText(texto.chopped(1));
+            substitui_ = false;
         }
         return true;
     }
     const QString t = e->text();
     if (t.isEmpty() || t.at(0).unicode() < 32)
         return true;
+    const QString base = substitui_ ? QString() : texto;
     const bool aceita = coluna == ColunaLogico
-                            ? AceitaTeclaNumero(C.Pabx, texto, t.at(0), std::max<int>(1, C.Pabx.fbNumMaxDigitos))
-                            : texto.size() < MaximoNome;
-    if (aceita)
-        item->setText(texto + t.at(0));
+                            ? AceitaTeclaNumero(C.Pabx, base, t.at(0), std::max<int>(1, C.Pabx.fbNumMaxDigitos))
+                            : base.size() < MaximoNome;
+    if (aceita) {
+        item->setText(base + t.at(0));
+        substitui_ = false;
+    }
     return true;
 }
 

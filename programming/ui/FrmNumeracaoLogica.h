@@ -11,7 +11,8 @@ struct TContextoComandos;
 
 // "Numeração Lógica": rack/board, fixed number, logical number and name of
 // every extension. The logical numbers and names are typed straight into
-// their cells; the other two columns are read-only.
+// their cells (the first key typed in a cell replaces what it held); the
+// other two columns are read-only.
 class TfrmNumeracaoLogica : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +36,8 @@ private:
     bool tecla(class QKeyEvent* e);
     TContextoComandos& C;
     std::unique_ptr<TNumeracaoLogica> tabela_;
+    // Nothing typed yet in the current cell.
+    bool substitui_ = true;
 };
 
 // The editor's "Editar" of the numbering: under the programming right,

@@ -174,7 +174,7 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
         connect(paginas_[size_t(i)], &TPaginaProgramacao::Recusado, this, &TfrmProgramacoes::Recusado);
     }
 
-    lChangeEnter = new QLabel(QStringLiteral("Presione \"ENTER\" para efetuar a programação"), this);
+    lChangeEnter = new QLabel(QStringLiteral("Pressione \"ENTER\" para efetuar a programação"), this);
     lChangeEnter->setObjectName(QStringLiteral("lChangeEnter"));
     lChangeEnter->hide();
     lbRecusa = new QLabel(this);
@@ -218,6 +218,11 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
     TimerProg = new QTimer(this);
     TimerProg->setInterval(1000);
     connect(TimerProg, &QTimer::timeout, this, &TfrmProgramacoes::TimerProgTimer);
+    tmPlanoInter = new QTimer(this);
+    tmPlanoInter->setObjectName(QStringLiteral("tmPlanoInter"));
+    tmPlanoInter->setInterval(1000);
+    tmPlanoInter->setSingleShot(true);
+    connect(tmPlanoInter, &QTimer::timeout, this, [this] { pgTabelas->MostraNumeracaoLogica(); });
 
     connect(bbtnEnviar, &QPushButton::clicked, this, &TfrmProgramacoes::bbtnEnviarClick);
     connect(bbtnCancelar, &QPushButton::clicked, this, &TfrmProgramacoes::bbtnCancelarClick);
@@ -275,6 +280,7 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
         bbtnVisualizar->setEnabled(true);
     };
     GanchosProgramacao.MostraProgramacoes = [this] { MostraProgramacoes(); };
+    GanchosProgramacao.NumeracaoEscravosRecebida = [this] { tmPlanoInter->start(); };
 }
 
 TfrmProgramacoes::~TfrmProgramacoes()
@@ -282,6 +288,7 @@ TfrmProgramacoes::~TfrmProgramacoes()
     GanchosProgramacao.Preenchendo = {};
     GanchosProgramacao.ProgramacaoArmazenada = {};
     GanchosProgramacao.MostraProgramacoes = {};
+    GanchosProgramacao.NumeracaoEscravosRecebida = {};
 }
 
 QWidget* TfrmProgramacoes::Controle(const QString& Nome) const

@@ -68,6 +68,9 @@ public:
     QPushButton* bbtnVisualizar;
     QPushButton* bbtnAjuda;
     QTimer* TimerProg;
+    // Started when the slave PBXes' numbers arrive; redraws the logical
+    // numbering once.
+    QTimer* tmPlanoInter;
 
     TPaginaGerais* pgGerais;
     TPaginaTroncos* pgTroncos;

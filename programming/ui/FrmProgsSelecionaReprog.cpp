@@ -25,7 +25,8 @@ TfrmProgsSelecionaReprog::TfrmProgsSelecionaReprog(TContextoComandos& C, QWidget
     lwProgs->setFlow(QListView::TopToBottom);
     lwProgs->setWrapping(true);
     lwProgs->setResizeMode(QListView::Adjust);
-    lwProgs->setUniformItemSizes(true);
+    // Each column as wide as its longest caption: one size for all clipped them.
+    lwProgs->setUniformItemSizes(false);
     bbtnOK = new QPushButton(QStringLiteral("&OK"), this);
     bbtnOK->setObjectName(QStringLiteral("bbtnOK"));
     bbtnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);

@@ -261,11 +261,19 @@ bool TPaginaCapacidade::eventFilter(QObject* Objeto, QEvent* Evento)
     const auto it = std::find(ePosicoes.begin(), ePosicoes.end(), Objeto);
     if (it == ePosicoes.end())
         return false;
+    const int posicao = int(it - ePosicoes.begin());
+    // "Tab para avançar": from a position holding a board to the next one;
+    // from the empty end of the row on to the buttons.
+    if (k->key() == Qt::Key_Tab && !(*it)->text().isEmpty() && posicao + 1 < std::min(Posicoes, visiveis())) {
+        ePosicoes[size_t(posicao + 1)]->setEnabled(true);
+        ePosicoes[size_t(posicao + 1)]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
         return false;
     QChar tecla = k->text().isEmpty() ? QChar() : k->text().front();
     if (k->key() == Qt::Key_Backspace)
         tecla = QLatin1Char('\b');
-    Tecla(int(it - ePosicoes.begin()), tecla);
+    Tecla(posicao, tecla);
     return true;
 }

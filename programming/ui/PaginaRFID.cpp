@@ -30,7 +30,7 @@ TPaginaRFID::TPaginaRFID(TContextoComandos& C, bool& Preenchimento, QWidget* par
         stgTags->setColumnWidth(c, larguras[c]);
     stgTags->horizontalHeader()->setStretchLastSection(true);
 
-    auto* notas = new QLabel(QStringLiteral("Insira as Tags, Aptos e Nome dos Usuários para  para registro no relatórios de "
+    auto* notas = new QLabel(QStringLiteral("Insira as Tags, Aptos e Nome dos Usuários para registro nos relatórios de "
                                             "acesso:"),
                              this);
     notas->setWordWrap(true);

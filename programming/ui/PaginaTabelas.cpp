@@ -133,6 +133,11 @@ void TPaginaTabelas::Mostra()
     PreencheGrade(stgNumerosEspeciais, especiais);
     PreencheGrade(stgPrefixos, prefixos);
     PreencheGrade(stgUsuarios, GradeCodigoParticular(C.Edicao));
+    MostraNumeracaoLogica();
+}
+
+void TPaginaTabelas::MostraNumeracaoLogica()
+{
     guard(QStringLiteral("Erro ao inciar programação de numeração lógica.\r\nErro: "), [&] {
         QList<QStringList> numeracao = GradeNumeracaoLogica(C.Pabx, C.Edicao);
         if (!numeracao.isEmpty())

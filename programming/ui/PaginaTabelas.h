@@ -9,6 +9,9 @@ class TPaginaTabelas : public TPaginaProgramacao {
 public:
     TPaginaTabelas(TContextoComandos& C, bool& Preenchimento, QWidget* parent = nullptr);
     void Mostra() override;
+    // The logical-numbering grid alone (the slave PBXes' numbers arrive
+    // after the rest of a dump).
+    void MostraNumeracaoLogica();
 
     QTableWidget* stgOperadorasBloqueadas;
     QTableWidget* stgNumerosEspeciais;

@@ -45,7 +45,7 @@ TPaginaTroncos::TPaginaTroncos(TContextoComandos& C, bool& Preenchimento, QWidge
     for (int t = 0; t <= 10; ++t)
         toques << NomeToqueTronco(t);
     cmbToquesTronco = Lista("cmbToquesTronco", toques, pg);
-    ckbMultifrequencial = Caixa("ckbMultifrequencial", QStringLiteral("Multifreqüêncial"), pg);
+    ckbMultifrequencial = Caixa("ckbMultifrequencial", QStringLiteral("Multifrequencial"), pg);
     ckbBloqueioCobrar = Caixa("ckbBloqueioCobrar", QStringLiteral("Bloqueio de chamadas a cobrar"), pg);
     ckbAtendimentoAutomatico = Caixa("ckbAtendimentoAutomatico", QStringLiteral("Atendimento Automático"), pg);
     ckbTcoSecretaria = Caixa("ckbTcoSecretaria", QStringLiteral("Secretária Eletrônica"), pg);

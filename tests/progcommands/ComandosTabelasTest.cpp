@@ -56,7 +56,7 @@ TEST(ComandosTabelas, PacotesEDescricoes)
           "Operadora Bloqueada foi alterado para: 0", "Operadora Bloqueada foi alterado para: 15"}},
         {"número especial de 22 dígitos vai com 20", [](E& e) { e.fsNumerosEspeciais[0] = "1234567890123456789012"; },
          [](Ctx& C) { EfeProgNumerosEspeciais(C, 0); }, {"722CFF", "72112345678901234567890CFF"},
-         {"Numeros Especiais foi Cancelado", "Numero Especiai foi alterado para: 12345678901234567890"}},
+         {"Numeros Especiais foi Cancelado", "Número Especial foi alterado para: 12345678901234567890"}},
         {"ramal de índice 255 é um ramal, não uma marca",
          [](E& e) {
              e.fwNumRamais = 312;

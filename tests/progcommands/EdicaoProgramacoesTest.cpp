@@ -78,10 +78,23 @@ TEST(EdicaoProgramacoes, Fechar)
         c.Ed.Programacoes.fwSenha = 2222;
         c.Pendente();
         bool alterado = false;
+        c.Ed.Programacoes.fsNumeracao[0] = QStringLiteral("101");
         c.Mensagens.answer(MsgButton::No);
         EXPECT_TRUE(c.Ed.PodeFechar(false, alterado));
         EXPECT_FALSE(alterado);
         EXPECT_EQ(c.V().fwSenha, 9587);
+        // Discarded: the working copy, which the numbers shown everywhere
+        // are read from, is the live record again.
+        EXPECT_TRUE(c.Ed.Programacoes == c.V());
+    }
+    {
+        // Closing with nothing to ask drops a change that queued nothing.
+        CenarioEdicao c;
+        c.Ed.Mostra();
+        c.Ed.Programacoes.Ramais[0].fsNomeUsuario = QStringLiteral("Portaria");
+        bool alterado = false;
+        EXPECT_TRUE(c.Ed.PodeFechar(false, alterado));
+        EXPECT_TRUE(c.Ed.Programacoes == c.V());
     }
 }
 

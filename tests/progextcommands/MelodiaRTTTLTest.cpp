@@ -145,7 +145,7 @@ TEST(MelodiaRTTTL, PacotesEEnvio)
     EXPECT_EQ(quint8(quadros[0][2]), 0x92);
     EXPECT_EQ(quadros[0].mid(3, 112), p[0]);
     EXPECT_EQ(quadros[2].mid(3, 2), p[2]);
-    EXPECT_EQ(c.msgs.last(), "A musica foi envia para a central,\r\nverifique atraves do codigo *152.");
+    EXPECT_EQ(c.msgs.last(), "A música foi enviada para a central,\r\nverifique através do código *152.");
 }
 
 
@@ -201,7 +201,7 @@ TEST(TocadorMelodia, TocaUmParPorPassoERecusas)
     ASSERT_TRUE(tocador.Toca(c.m));
     EXPECT_EQ(tocador.Intervalo(), 100);
     EXPECT_FALSE(tocador.Parado());
-    EXPECT_EQ(c.msgs.last(), "A musica está tocando preciosone \"Stop\"\r\npara realizar essa operação.");
+    EXPECT_EQ(c.msgs.last(), "A música está tocando, pressione \"Stop\"\r\npara realizar essa operação.");
     EXPECT_FALSE(tocador.Toca(c.m));
     QDeadlineTimer prazo(20000);
     while (tocador.Tocando() && !prazo.hasExpired()) {

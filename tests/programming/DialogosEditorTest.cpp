@@ -163,6 +163,38 @@ TEST_F(DialogosEditor, LogicalNumberingTypesIntoCellsAndChecksOnOk)
     EXPECT_EQ(codigos().size(), linhas + 1);
 }
 
+// A key typed into a cell that holds a number replaces it, and the list
+// says which number became which.
+TEST_F(DialogosEditor, LogicalNumberTypedReplacesTheCell)
+{
+    const QString antigo = ProgramacoesEdicao.fsNumeracao[0].texto();
+    ASSERT_FALSE(antigo.isEmpty());
+    ASSERT_TRUE(C->Pabx.Programacoes.fsNumeracao[0] == ProgramacoesEdicao.fsNumeracao[0]);
+    TfrmNumeracaoLogica d(*C);
+    const int L = TfrmNumeracaoLogica::ColunaLogico;
+    d.stgNumeracao->setCurrentCell(1, L);
+    d.stgNumeracao->setCurrentCell(0, L);
+    digita(d, QStringLiteral("299"));
+    EXPECT_EQ(celula(d.stgNumeracao, 0, L), QStringLiteral("299"));
+    // Once typing began, keys add to it; Backspace takes the last one off.
+    QTest::keyClick(d.stgNumeracao, Qt::Key_Backspace);
+    digita(d, QStringLiteral("8"));
+    EXPECT_EQ(celula(d.stgNumeracao, 0, L), QStringLiteral("298"));
+    // Enter fills the next row; typing there replaces the proposal.
+    QTest::keyClick(d.stgNumeracao, Qt::Key_Return);
+    EXPECT_EQ(celula(d.stgNumeracao, 1, L), QStringLiteral("299"));
+    digita(d, QStringLiteral("350"));
+    EXPECT_EQ(celula(d.stgNumeracao, 1, L), QStringLiteral("350"));
+
+    d.btnOK->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    QString descricao;
+    for (int i = 0; i < ListaProgramacoes.Count(); ++i)
+        if (ListaProgramacoes.PegaProgramacao(i)->Descricao.endsWith(QStringLiteral("para: 298")))
+            descricao = ListaProgramacoes.PegaProgramacao(i)->Descricao;
+    EXPECT_EQ(descricao, QStringLiteral("Numeração Flexivel Ramal(") + antigo + QStringLiteral(") foi alterado para: 298"));
+}
+
 TEST_F(DialogosEditor, AutomaticPlanReplacesBadValuesGeneratesAndPrograms)
 {
     ProgramacoesEdicao.fwNumRamais = 40;

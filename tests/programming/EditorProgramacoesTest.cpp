@@ -1,11 +1,13 @@
 // The programming editor and the reprogramming selection, offscreen: what
 // only the windows decide (gating, what each control writes, the refusals).
+#include "Espera.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Permissoes.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
 #include "programming/EnvioProgramacoes.h"
+#include "programming/GanchosProgramacao.h"
 #include "programming/ListaProgs.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/commands/ContextoPrograma.h"
@@ -554,9 +556,18 @@ TEST_F(Editor, CapacityKeysFollowTheRowAndProgramQueuesTheLayout)
     EXPECT_FALSE(c->Tecla(0, QLatin1Char('4')));   // the position holds a board
     EXPECT_FALSE(c->Tecla(1, QLatin1Char('1')));   // order: refused
     EXPECT_EQ(mensagens.last(), QStringLiteral("A placa não pode ser instalada, ordem incorreta.\r\nSiga a ordem em "
-                                               "sequência das placas."));
+                                               "sequência das placas: troncos (1 e 2), serviços (3), ramais 08 (4), "
+                                               "ramais 16 (5) e interfones (6)."));
     EXPECT_TRUE(c->Tecla(1, QLatin1Char('5')));
     EXPECT_EQ(c->TextoRack(), QStringLiteral("45"));
+    // "Tab para avançar": from a position with a board to the next one.
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Capacidade);
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    c->ePosicoes[1]->setFocus();
+    QTest::keyClick(c->ePosicoes[1], Qt::Key_Tab);
+    EXPECT_TRUE(c->ePosicoes[2]->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), c->ePosicoes[2]);
     EXPECT_TRUE(c->Tecla(1, QLatin1Char('\b')));
     EXPECT_EQ(ProgramacoesEdicao.fwNumPlacaRal08, 1);
     EXPECT_EQ(ProgramacoesEdicao.fwNumPlacaRal16, 0);
@@ -564,6 +575,22 @@ TEST_F(Editor, CapacityKeysFollowTheRowAndProgramQueuesTheLayout)
     EXPECT_EQ(j.pgcProgramacoes->currentIndex(), TfrmProgramacoes::Gerais);
     ASSERT_EQ(codigos(), QList<quint8>{2});
     EXPECT_EQ(ProgramacoesEdicao.fwNumRamais, 8);
+}
+
+// The slave PBXes' numbers arrive after the rest of a dump: the open
+// editor's logical-numbering grid shows them a moment later.
+TEST_F(Editor, SlaveNumbersRedrawTheNumberingGrid)
+{
+    TfrmProgramacoes& j = abre();
+    const int linhas = j.pgTabelas->stgNumeracao->rowCount();
+    ProgramacoesEdicao.fwNumRamaisEscravos = 1;
+    ProgramacoesEdicao.fsNumeracaoEscravos[0] = QStringLiteral("1-5000");
+    ASSERT_TRUE(GanchosProgramacao.NumeracaoEscravosRecebida);
+    GanchosProgramacao.NumeracaoEscravosRecebida();
+    EXPECT_TRUE(j.tmPlanoInter->isActive());
+    ESPERA_IGUAL(j.pgTabelas->stgNumeracao->rowCount(), linhas + 1, 5000);
+    EXPECT_EQ(j.pgTabelas->stgNumeracao->item(linhas, 2)->text(), QStringLiteral("Escrava-1"));
+    EXPECT_FALSE(j.tmPlanoInter->isActive());
 }
 
 TEST_F(Editor, TagsGridMarksChangesAndClosingAsks)

@@ -6,16 +6,19 @@
 
 #include "core/link/RespostaConexao.h"
 #include "programming/EnvioProgramacoes.h"
+#include "programming/GanchosProgramacao.h"
 #include "programming/ListaProgs.h"
 #include "programming/ProgramacaoNaComunicacao.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/commands/ContextoPrograma.h"
+#include "programming/commands/Reprogramacao.h"
 #include "programming/extcommands/CatalogoRamais.h"
 #include "programming/extcommands/TabelasEdicao.h"
 #include "programming/model/ModeloPabx.h"
 #include "programming/sim/LigaSimulador.h"
 #include "programming/ui/FrmProgramacoes.h"
 #include "programming/ui/FrmProgsSelecionaReprog.h"
+#include "programming/ui/PaginaGerais.h"
 #include "programming/ui/PaginaGrupos.h"
 #include "programming/ui/PaginaInterfones.h"
 #include "programming/ui/PaginaRamais.h"
@@ -174,6 +177,73 @@ TEST_F(EditorSimulador, EachPageChangedSentAndReadBack)
     EXPECT_EQ(PabxVivo().Programacoes.fsPrefixos, enviada.fsPrefixos);
     EXPECT_EQ(PabxVivo().Programacoes.Porteiros[0].fbBloco, 12);
     EXPECT_EQ(PabxVivo().Programacoes.Rede.fwPortaHTTP, 8081);
+}
+
+// A PBX with 4 trunks: the editor shows them, and "OK" with no change leaves
+// the live record (the terminal's trunks) as it was received.
+TEST_F(EditorSimulador, TrunksReceivedStayThroughOkWithoutChange)
+{
+    ASSERT_TRUE(pbx->DefineTroncos(4));
+    recebe();
+    ASSERT_EQ(PabxVivo().Programacoes.fbNumTroncos, 4);
+    const TRProgramacoes recebida = PabxVivo().Programacoes;
+
+    janela.emplace(*contexto, enlace);
+    janela->show();
+    EXPECT_EQ(janela->pgGerais->eTcoCapacidade->text(), QStringLiteral("4"));
+    sai(janela->pgTroncos->eTroncoAtual, QStringLiteral("04"));
+    EXPECT_EQ(janela->pgTroncos->TroncoAtual, 3);
+    for (const char* grupo : {"gpbProgramacoesTronco", "gpbEA", "gpbCallBack", "gpbTabelas"})
+        EXPECT_FALSE(janela->Controle(QString::fromLatin1(grupo))->isHidden()) << grupo;
+
+    janela->bbtnOK->click();
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_TRUE(PabxVivo().Programacoes == recebida);
+    EXPECT_TRUE(ProgramacoesEdicao == recebida);
+    EXPECT_TRUE(mensagens_.texts().isEmpty()) << mensagens_.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A trunk setting and an extension's name changed in the editor, "OK": the
+// operator terminal is refreshed with the name, and the changes-only
+// reprogramming queues the trunk setting, which the PBX then holds.
+TEST_F(EditorSimulador, EditorChangesReachThePbxAndTheTerminal)
+{
+    ASSERT_TRUE(pbx->DefineTroncos(4));
+    recebe();
+    QStringList nomesNoTerminal;
+    GanchosProgramacao.AtualizaTerminal = [&] {
+        nomesNoTerminal << PabxVivo().Programacoes.Ramais[0].fsNomeUsuario.texto();
+    };
+
+    janela.emplace(*contexto, enlace);
+    janela->show();
+    sai(janela->pgTroncos->eTroncoAtual, QStringLiteral("02"));
+    escolhe(janela->pgTroncos->cmbCategoriaTronco, 3);   // outgoing only
+    janela->pgRamais->MostraRamal(0);
+    sai(janela->pgRamais->leNomeUsuario, QStringLiteral("Recepcao"));
+    ASSERT_EQ(ListaProgramacoes.Count(), 1);
+    // "OK" keeps the changes; the close question about the unsent one is
+    // answered "Não": nothing is thrown away that "OK" kept.
+    mensagens_.answer(MsgButton::No);
+    janela->bbtnOK->click();
+    GanchosProgramacao.AtualizaTerminal = {};
+    EXPECT_EQ(nomesNoTerminal, QStringList{QStringLiteral("Recepcao")});
+    EXPECT_EQ(PabxVivo().Programacoes.Troncos[1].fbEntrante, 0);
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fsNomeUsuario.texto(), QStringLiteral("Recepcao"));
+
+    ReprogramaAlteracoes(*contexto, CatalogoRamais());
+    QStringList descricoes;
+    for (int i = 0; i < ListaProgramacoes.Count(); ++i)
+        descricoes << ListaProgramacoes.PegaProgramacao(i)->Descricao;
+    EXPECT_TRUE(descricoes.join(QLatin1Char('|')).contains(QStringLiteral("Categoria Tronco(02)")))
+        << descricoes.join(QLatin1Char('|')).toStdString();
+    envia();
+    EXPECT_EQ(pbx->Pabx.Programacoes.Troncos[1].fbSainte, 1);
+    EXPECT_EQ(pbx->Pabx.Programacoes.Troncos[1].fbEntrante, 0);
+    EXPECT_EQ(pbx->Pabx.Programacoes.fbNumTroncos, 4);
+    // Read back after the sending: the name stays, the trunks stay.
+    EXPECT_EQ(PabxVivo().Programacoes.fbNumTroncos, 4);
+    EXPECT_EQ(PabxVivo().Programacoes.Ramais[0].fsNomeUsuario.texto(), QStringLiteral("Recepcao"));
 }
 
 TEST_F(EditorSimulador, ChosenGroupsAloneAreSent)

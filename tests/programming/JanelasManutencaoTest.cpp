@@ -4,6 +4,7 @@
 #include "AuxiliaresDialogos.h"
 #include "EnlaceParado.h"
 #include "Espera.h"
+#include "programming/GanchosProgramacao.h"
 #include "programming/extcommands/TocadorMelodia.h"
 #include "programming/ui/FrmAtualizaFirmware.h"
 #include "programming/ui/FrmConversorRTTTL.h"
@@ -115,8 +116,11 @@ TEST_F(Firmware, ManualStepsStopTheLinkFlashShowTheOutputAndRestartTheLink)
     EXPECT_EQ(d.btnAvancar->text(), QStringLiteral("&Atualizar"));
     d.btnAvancar->click();
     EXPECT_EQ(d.Passo(), 3);
-    EXPECT_EQ(d.btnAvancar->text(), QStringLiteral("&Concluir"));
+    // The completion steps come once the flashing has succeeded.
+    EXPECT_FALSE(d.mmOperacao->toPlainText().contains(QStringLiteral("Para concluir")));
     ESPERA_QUE(d.lbResultado->text().contains(QStringLiteral("sucesso")), 10000);
+    EXPECT_EQ(d.btnAvancar->text(), QStringLiteral("&Concluir"));
+    EXPECT_TRUE(d.mmOperacao->toPlainText().startsWith(QStringLiteral("Para concluir a atualização")));
     EXPECT_EQ(argumentos(), (QStringList{"-hex", copia, "/dev/ttyUSB3", "14400", "3579"}));
     EXPECT_TRUE(d.mmSaida->toPlainText().contains(QStringLiteral("gravando 100%")));
     EXPECT_EQ(enlace.inicios, 0);
@@ -146,7 +150,17 @@ TEST_F(Firmware, AutomaticModeSkipsTheJumperStepsAndReportsAFailedFlash)
     ESPERA_QUE(d.lbResultado->text().contains(QStringLiteral("código 3")), 10000);
     EXPECT_EQ(argumentos(), (QStringList{"-b", "9600", "-w", tmp.filePath(QStringLiteral("vek/FIRMWARE.HEX")), "-v",
                                          "-g", "0x0", "/dev/ttyUSB3"}));
-    d.btnAvancar->click();
+    // The failure and what to check; no completion steps, a new try offered.
+    const QString texto = d.mmOperacao->toPlainText();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("A atualização não foi concluída: o programa de gravação terminou com "
+                                                "erro (código 3).")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("/dev/ttyUSB3")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Para concluir")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Para verificar")));
+    EXPECT_EQ(d.Passo(), 2);
+    EXPECT_EQ(d.btnAvancar->text(), QStringLiteral("&Atualizar"));
+    d.close();
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(enlace.inicios, 1);
 }
@@ -177,6 +191,22 @@ protected:
     std::unique_ptr<TEnvioMelodia> envio;
 };
 
+// Both windows' help buttons open their help pages through the program's
+// help, as the other windows do.
+TEST_F(Melodias, HelpButtonsOpenTheirTopics)
+{
+    QList<int> topicos;
+    GanchosProgramacao.MostraAjuda = [&](int Topico) { topicos << Topico; };
+    TfrmConversorRTTTL melodias(servicos());
+    melodias.btnAjuda->click();
+    EnlaceParado enlace;
+    TfrmAtualizaFirmWare firmware(enlace, {});
+    firmware.btnAjuda->click();
+    GanchosProgramacao.MostraAjuda = {};
+    EXPECT_EQ(topicos, (QList<int>{27, 26}));
+    EXPECT_EQ(melodias.btnAjuda->text(), QStringLiteral("A&juda"));
+}
+
 TEST_F(Melodias, ConvertsPlaysOnTheKeyboardAndSendsOnlyWithALink)
 {
     TfrmConversorRTTTL d(servicos());
@@ -192,7 +222,7 @@ TEST_F(Melodias, ConvertsPlaysOnTheKeyboardAndSendsOnlyWithALink)
     ASSERT_TRUE(d.Tocador().Tocando());
     ESPERA_QUE(d.Teclado->Tecla() == 48, 5000);
     d.btnConverter->click();   // refused while playing
-    EXPECT_EQ(mensagens.last(), QStringLiteral("A musica está tocando preciosone \"Stop\"\r\npara realizar essa operação."));
+    EXPECT_EQ(mensagens.last(), QStringLiteral("A música está tocando, pressione \"Stop\"\r\npara realizar essa operação."));
     d.btnStop->click();
     EXPECT_FALSE(d.Tocador().Tocando());
 
@@ -201,7 +231,7 @@ TEST_F(Melodias, ConvertsPlaysOnTheKeyboardAndSendsOnlyWithALink)
     estado = 2;
     d.btnEnviar->click();
     ESPERA_QUE(quadros.size() == 2, 5000);
-    EXPECT_EQ(mensagens.last(), QStringLiteral("A musica foi envia para a central,\r\nverifique atraves do codigo *152."));
+    EXPECT_EQ(mensagens.last(), QStringLiteral("A música foi enviada para a central,\r\nverifique através do código *152."));
 
     // A broken tone is refused with its reason and leaves no melody.
     d.btnLimpar->click();
@@ -326,6 +356,18 @@ protected:
     bool tocando = false;
     quint8 estado = 0;
 };
+
+// A missing prompt folder is said when the window opens.
+TEST_F(GravacaoISD, SaysAtOnceThatThePromptFolderIsMissing)
+{
+    const QString ausente = tmp.filePath(QStringLiteral("Mensagens"));
+    TfrmGravaISD d(servicos(), ausente);
+    EXPECT_EQ(d.lstArquivos->count(), 54);
+    EXPECT_TRUE(d.lbStatus->text().startsWith(QStringLiteral("A pasta das mensagens não existe: ") + ausente))
+        << d.lbStatus->text().toStdString();
+    TfrmGravaISD completa(servicos(), tmp.path());
+    EXPECT_EQ(completa.lbStatus->text(), QStringLiteral("Aguardando inicio.."));
+}
 
 TEST_F(GravacaoISD, RefusesWithoutALinkOrAPromptAndStopsOnParar)
 {

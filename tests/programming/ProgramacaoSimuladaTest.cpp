@@ -1,3 +1,6 @@
+#include "AuxiliaresProgramacao.h"
+
+#include "programming/model/DecodificadorDump.h"
 #include "programming/model/ModeloPabx.h"
 #include "programming/model/Numeracao.h"
 #include "programming/model/Pacote.h"
@@ -49,6 +52,62 @@ TEST(ProgramacaoSimulada, PedidosDeFimCancelamentoEReinicio)
     EXPECT_FALSE(pbx.AplicaPacote(0x92, pacote(QStringLiteral("1"), 99)));
     EXPECT_FALSE(pbx.AplicaPacote(0x90, QByteArray::fromHex("00")));
     EXPECT_EQ(pbx.PacotesIgnorados.size(), 2);
+}
+
+// The simulated rack's trunk count and its trunk boards say the same, as the
+// desktop counts them from the dump's board map: a simulator whose count
+// contradicts its boards makes the editor show (and "OK" keep) another count.
+TEST(ProgramacaoSimulada, TroncosEPlacasDizemOMesmo)
+{
+    struct Caso {
+        int Troncos;
+        int Normais, Identificadas, Servicos;
+    };
+    for (const Caso& c : {Caso{0, 0, 0, 0}, Caso{2, 0, 0, 1}, Caso{4, 0, 1, 0}, Caso{6, 0, 1, 1}, Caso{8, 1, 0, 0},
+                          Caso{12, 1, 1, 0}, Caso{14, 1, 1, 1}, Caso{16, 2, 0, 0}}) {
+        SCOPED_TRACE(c.Troncos);
+        TProgramacaoSimulada pbx(0x23);
+        ASSERT_TRUE(pbx.DefineTroncos(c.Troncos));
+        const TRProgramacoes& p = pbx.Pabx.Programacoes;
+        EXPECT_EQ(p.fbNumTroncos, c.Troncos);
+        EXPECT_EQ(p.fbNumPlacaTcoNormal, c.Normais);
+        EXPECT_EQ(p.fbNumPlacaTcoIdent, c.Identificadas);
+        EXPECT_EQ(p.fbNumPlacaServicos, c.Servicos);
+        EXPECT_EQ(p.fwNumRamais, 8 + 4 * c.Servicos);
+
+        // What the desktop receives and counts from the boards.
+        TRPabx vivo;
+        IniciaProgramacao(vivo, 0x21);
+        TRProgramacoes edicao = vivo.Programacoes;
+        TProgressoRecebimento progresso;
+        ASSERT_TRUE(Teste::RecebeDump(pbx.BlocosDump(), vivo, edicao, progresso).isEmpty());
+        TRProgramacoes contada = vivo.Programacoes;
+        ContagensPorPlacas(vivo.Programacoes.fbTipo, contada);
+        EXPECT_EQ(contada.fbNumTroncos, c.Troncos);
+        EXPECT_EQ(contada.fwNumRamais, vivo.Programacoes.fwNumRamais);
+    }
+    TProgramacaoSimulada pbx(0x23);
+    for (int impossivel : {3, 18, -2}) {
+        EXPECT_FALSE(pbx.DefineTroncos(impossivel)) << impossivel;
+        EXPECT_EQ(pbx.Pabx.Programacoes.fbNumTroncos, 0);
+    }
+    // A Plug & Play model has no boards: any count up to 16.
+    TProgramacaoSimulada compacto(0x25);
+    EXPECT_TRUE(compacto.DefineTroncos(3));
+    EXPECT_EQ(compacto.Pabx.Programacoes.fbNumTroncos, 3);
+}
+
+// A capacity packet changes the boards, and the PBX counts from them.
+TEST(ProgramacaoSimulada, CapacidadeRecontaTroncosERamais)
+{
+    TProgramacaoSimulada pbx(0x23);
+    ASSERT_TRUE(pbx.DefineTroncos(4));
+    ASSERT_TRUE(pbx.AplicaPacote(0x92, pacote(QStringLiteral("14"), 2)));
+    EXPECT_EQ(pbx.Pabx.Programacoes.fbNumTroncos, 8);
+    EXPECT_EQ(pbx.Pabx.Programacoes.fwNumRamais, 8);
+    ASSERT_TRUE(pbx.AplicaPacote(0x92, pacote(QStringLiteral("234*02"), 2)));
+    EXPECT_EQ(pbx.Pabx.Programacoes.fbNumTroncos, 6);
+    EXPECT_EQ(pbx.Pabx.Programacoes.fwNumRamais, 20);
 }
 
 TEST(ProgramacaoSimulada, ComandoDeRamalSoComOIndice)

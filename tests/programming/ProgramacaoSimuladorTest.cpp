@@ -6,6 +6,7 @@
 #include "core/link/Buffer.h"
 #include "core/link/RespostaConexao.h"
 #include "programming/EnvioProgramacoes.h"
+#include "programming/GanchosProgramacao.h"
 #include "programming/ListaProgs.h"
 #include "programming/NumeracaoPabx.h"
 #include "programming/ProgramacaoNaComunicacao.h"
@@ -268,7 +269,12 @@ TEST_F(ProgramacaoSimulador, WebListKeepsEachPacketUntilThePbxAcknowledgesIt)
 {
     Vek->ParSerial.TimeOut = 60000;   // no second try while the test holds an answer
     guardaPedidos(-1);
+    // An open editor shows what the web sends.
+    int redesenhos = 0;
+    GanchosProgramacao.MostraProgramacoes = [&] { ++redesenhos; };
     const QList<QByteArray> lista = enviaTresAlteracoesWeb();
+    GanchosProgramacao.MostraProgramacoes = {};
+    EXPECT_EQ(redesenhos, 1);
     ASSERT_EQ(lista.size(), 4);
     EXPECT_EQ(lista.back(), QByteArray::fromHex("feff"));
     EXPECT_EQ(ListaProgramacoesWeb.PegaProgramacao(3)->Descricao, QStringLiteral("Final das Programações "));

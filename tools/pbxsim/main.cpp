@@ -64,7 +64,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption naoInstalado(QStringLiteral("nao-instalado"),
                                           QStringLiteral("A estação não está instalada no PABX."));
     const QCommandLineOption troncos(QStringLiteral("troncos"),
-                                     QStringLiteral("Quantos troncos a programação do PABX tem (0 a 16)."),
+                                     QStringLiteral("Quantos troncos a programação do PABX tem (par, 0 a 16; as placas seguem)."),
                                      QStringLiteral("n"));
     parser.addOptions({pty, udp, tcp, estacao, baud, modelo, modem, naoInstalado, troncos});
     parser.process(app);
@@ -81,8 +81,14 @@ int main(int argc, char* argv[])
     // packets it is sent.
     TProgramacaoSimulada programacao(sim.Identidade.Modelo,
                                      TextoVersaoFirmware(sim.Identidade.VersaoMaior, sim.Identidade.VersaoMenor));
-    if (parser.isSet(troncos))
-        programacao.Pabx.Programacoes.fbNumTroncos = quint8(qBound(0, parser.value(troncos).toInt(), 16));
+    if (parser.isSet(troncos)) {
+        bool numero = false;
+        const int n = parser.value(troncos).toInt(&numero);
+        if (!numero || !programacao.DefineTroncos(n)) {
+            escreve(QStringLiteral("ERRO --troncos: um número par de 0 a 16 (as placas de tronco têm 8, 4 ou 2)"));
+            return 1;
+        }
+    }
     LigaProgramacaoSimulada(sim, programacao);
 
     std::vector<std::unique_ptr<TCanalSimulador>> canais;

@@ -3,6 +3,8 @@
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
 #include "platform/VekError.h"
+#include <QDir>
+#include <QFileInfo>
 
 TConfiguracaoTarifacao LeConfTarifacao()
 {
@@ -99,15 +101,41 @@ void VerificaCusto(TConfiguracaoTarifacao& c)
     c.TARIFA_EXATA = c.LUCRO_CHAMADA == 0 && c.CUSTO_CHAMADA == 0;
 }
 
-QString RecusaAtivacao(TConfiguracaoTarifacao& c)
+QString RegistroAusente(const QString& pasta)
+{
+    QStringList faltam;
+    for (const char* nome : {"cnlpref.dat", "cnlloc.dat"})
+        if (pasta.isEmpty() || !QFileInfo::exists(pasta + QLatin1Char('/') + QLatin1String(nome)))
+            faltam << QLatin1String(nome);
+    if (faltam.isEmpty())
+        return {};
+    return QStringLiteral("O cadastro de localidades não está instalado: falta %1 na pasta de dados \"%2\".\r\n"
+                          "Copie para essa pasta os arquivos cnlpref.dat e cnlloc.dat, ou os arquivos cnlpref.txt e "
+                          "cnlloc.txt da Anatel e use \"Importar Base Anatel\" na aba Tarifação.")
+        .arg(faltam.join(QStringLiteral(" e ")), QDir::toNativeSeparators(pasta));
+}
+
+QString RecusaCalculo(const QString& pasta)
+{
+    const QString ausente = RegistroAusente(pasta);
+    if (!ausente.isEmpty())
+        return ausente;
+    if (!Tarifador || !Tarifador->Ativo)
+        return QStringLiteral("A tarifação está desativada: ative-a em \"Configurar\" antes de calcular as chamadas.");
+    return {};
+}
+
+QString RecusaAtivacao(TConfiguracaoTarifacao& c, const QString& pasta)
 {
     if (!c.ATIVADA)
         return {};
     QString recusa;
     if (c.DDD.isEmpty() || c.NUMERO.isEmpty() || c.OPERADORA < 0)
         recusa = QStringLiteral("Para ativar a tarifação é necessário antes configurar o número e operadora local");
-    else if (c.CIDADE.isEmpty())
-        recusa = QStringLiteral("0 DDD/número informado não foi localizado.");
+    else
+        recusa = RegistroAusente(pasta);
+    if (recusa.isEmpty() && c.CIDADE.isEmpty())
+        recusa = QStringLiteral("O DDD/número informado não foi localizado.");
     if (!recusa.isEmpty())
         c.ATIVADA = false;
     return recusa;

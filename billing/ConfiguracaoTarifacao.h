@@ -35,9 +35,15 @@ void GravaConfTarifacao(const TConfiguracaoTarifacao& c);
 void AtualizaLocal(TConfiguracaoTarifacao& c);
 // The price is exact when neither a profit nor a fixed cost is added.
 void VerificaCusto(TConfiguracaoTarifacao& c);
-// Why billing may not be switched on as it stands (ATIVADA is then cleared);
-// empty when it may, or when it is off.
-QString RecusaAtivacao(TConfiguracaoTarifacao& c);
+// Empty when the locality register's compact files are in the folder;
+// otherwise the message saying that it is missing and where it goes.
+QString RegistroAusente(const QString& pasta);
+// Why the stored calls cannot be priced now (billing off, no register);
+// empty when they can.
+QString RecusaCalculo(const QString& pasta);
+// Why billing may not be switched on as it stands with the register of
+// `pasta` (ATIVADA is then cleared); empty when it may, or when it is off.
+QString RecusaAtivacao(TConfiguracaoTarifacao& c, const QString& pasta);
 
 using TFeriado = std::pair<QDate, QString>;
 std::vector<TFeriado> LeFeriados();

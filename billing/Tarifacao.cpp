@@ -1,4 +1,5 @@
 #include "billing/Tarifacao.h"
+#include "billing/ConfiguracaoTarifacao.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
@@ -139,8 +140,10 @@ void IniciaTarifacao(const QString& pasta)
         CarregaFeriados();
         CarregaPrefixosEspeciais(pasta);
     } catch (const std::exception& e) {
-        Mensagens().error(QStringLiteral("Erro ao iniciar sistema de tarifação.\r\nErro:")
-                          + QString::fromUtf8(e.what()));
+        // A new installation has no register: say where it goes.
+        const QString ausente = RegistroAusente(pasta);
+        Mensagens().error(QStringLiteral("Erro ao iniciar sistema de tarifação.\r\nErro:") + QString::fromUtf8(e.what())
+                          + (ausente.isEmpty() ? QString() : QStringLiteral("\r\n") + ausente));
     }
 }
 

@@ -22,25 +22,46 @@ bool MessageService::confirm(const QString& text, const QString& caption)
     return ask(text, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, caption) == MsgButton::Yes;
 }
 
+bool MessageService::confirmDestructive(const QString& text, const QString& caption)
+{
+    return askDefault(text, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, MsgButton::No, caption)
+           == MsgButton::Yes;
+}
+
 QString readableText(const QString& text)
 {
     constexpr qsizetype maxLine = 300;
     constexpr qsizetype maxLines = 60;
     const QChar ellipsis(0x2026);
-    if (text.size() <= maxLine && !text.contains(u'\n'))
+    if (text.size() <= maxLine && !text.contains(u'\n') && !text.contains(u'\r'))
         return text;
-    QStringList lines = text.split(u'\n');
-    const bool tooMany = lines.size() > maxLines;
-    if (tooMany)
-        lines.resize(maxLines);
-    for (QString& line : lines) {
-        const bool cr = line.endsWith(u'\r');
-        if (line.size() - (cr ? 1 : 0) > maxLine)
-            line = line.left(maxLine) + ellipsis + (cr ? QStringLiteral("\r") : QString());
+    // A line ends at "\n", "\r\n" or a lone "\r" (older texts break lines with "\r" alone).
+    QString out;
+    qsizetype lines = 0;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (lines == maxLines) {
+            out += ellipsis;
+            break;
+        }
+        qsizetype fim = i;
+        while (fim < n && text[fim] != u'\n' && text[fim] != u'\r')
+            ++fim;
+        const qsizetype tamanho = fim - i;
+        out += QStringView(text).mid(i, qMin(tamanho, maxLine));
+        if (tamanho > maxLine)
+            out += ellipsis;
+        qsizetype quebra = fim;
+        if (quebra < n && text[quebra] == u'\r')
+            ++quebra;
+        if (quebra < n && text[quebra] == u'\n')
+            ++quebra;
+        out += QStringView(text).mid(fim, quebra - fim);
+        ++lines;
+        i = quebra;
     }
-    if (tooMany)
-        lines.append(ellipsis);
-    return lines.join(u'\n');
+    return out;
 }
 
 namespace {

@@ -35,6 +35,9 @@ public:
     void error(const QString& text, const QString& caption = {});
     // Yes/No question; true on Yes.
     bool confirm(const QString& text, const QString& caption = {});
+    // Yes/No question about deleting or overwriting: "No" is the default, so
+    // that Enter (or a held Enter) never destroys anything. True on Yes.
+    bool confirmDestructive(const QString& text, const QString& caption = {});
 };
 
 // The text as a box shows it: a line longer than a few hundred characters

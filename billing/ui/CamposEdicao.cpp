@@ -30,6 +30,11 @@ QString TextoHora(const QTime& t)
     return t.isValid() && t.msecsSinceStartOfDay() != 0 ? t.toString(QStringLiteral("HH:mm:ss")) : QString();
 }
 
+QString TextoHoraDoDia(const QTime& t)
+{
+    return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : QString();
+}
+
 QString TextoValor(double v)
 {
     return v != 0 ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2).remove(QLatin1Char('.'))

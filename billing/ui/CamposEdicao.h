@@ -14,7 +14,8 @@ QLineEdit* CampoTexto(QWidget* pai, int tamanho);
 void LinhaRotulada(QGridLayout* grade, int linha, const QString& rotulo, QWidget* controle);
 
 QString TextoData(const QDate& d);     // dd/MM/yyyy, empty when null
-QString TextoHora(const QTime& t);     // HH:mm:ss, empty when null or midnight
+QString TextoHora(const QTime& t);     // HH:mm:ss, empty when null or midnight (a duration of 0)
+QString TextoHoraDoDia(const QTime& t); // HH:mm:ss, midnight included; empty when null
 QString TextoValor(double v);          // "12,50", empty for 0
 
 // The typed values; empty gives null or 0. A text that is no such value

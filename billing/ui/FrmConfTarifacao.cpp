@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
@@ -75,9 +76,15 @@ TfrmConfTarifacao::TfrmConfTarifacao(QWidget* parent) : QDialog(parent)
     eNumero = campoFiltrado(gLocal, 9, "[0-9]*");
     eCidade = CampoTexto(gLocal, 40);
     eEstado = CampoTexto(gLocal, 2);
-    // The register fills them.
-    eCidade->setReadOnly(true);
-    eEstado->setReadOnly(true);
+    // The register fills them: read-only, and drawn so.
+    for (QLineEdit* e : {eCidade, eEstado}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setToolTip(QStringLiteral("Preenchido pelo cadastro de localidades a partir do DDD e do número."));
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, p.color(QPalette::Window));
+        e->setPalette(p);
+    }
     fLocal->addRow(QStringLiteral("DDD:"), eDDD);
     fLocal->addRow(QStringLiteral("Número:"), eNumero);
     fLocal->addRow(QStringLiteral("Cidade:"), eCidade);
@@ -182,7 +189,10 @@ TfrmConfTarifacao::TfrmConfTarifacao(QWidget* parent) : QDialog(parent)
     connect(btnImportar, &QPushButton::clicked, this, [this] { ImportarClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Carrega(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] {
+        Carrega();
+        close();
+    });
 }
 
 void TfrmConfTarifacao::showEvent(QShowEvent* e)
@@ -217,11 +227,9 @@ void TfrmConfTarifacao::Encerra()
         c.DDD = eDDD->text().trimmed();
         c.NUMERO = eNumero->text().trimmed();
         c.CIDADE = eCidade->text().trimmed();
-        const QString recusa = RecusaAtivacao(c);
-        if (!recusa.isEmpty()) {
-            ckbAtivar->setChecked(false);
-            Mensagens().inform(recusa);
-        }
+        // Refused (nothing was saved): the engine stays as the saved settings left it.
+        if (!RecusaAtivacao(c, PastaRegistro()).isEmpty())
+            return;
         if (Tarifador && Tarifador->Ativo != c.ATIVADA)
             Tarifador->AtivaTarifador(c.ATIVADA);
     });
@@ -236,11 +244,7 @@ void TfrmConfTarifacao::Carrega()
             Mostra({});
             return;
         }
-        cbOperadora->addItem(QString(), -1);
-        TXQuery q(QStringLiteral("SELECT CODIGO, NOME FROM OPERADORAS ORDER BY NOME"));
-        for (q.open(); !q.eof(); q.next())
-            cbOperadora->addItem(q.field(QStringLiteral("NOME")).asString().trimmed(),
-                                 q.field(QStringLiteral("CODIGO")).asInteger());
+        AtualizaOperadoras();
         Mostra(LeConfTarifacao());
         for (const auto& [data, descricao] : LeFeriados()) {
             const int linha = dbgFeriados->rowCount();
@@ -249,6 +253,29 @@ void TfrmConfTarifacao::Carrega()
             dbgFeriados->setItem(linha, 1, new QTableWidgetItem(descricao));
         }
     });
+}
+
+void TfrmConfTarifacao::AtualizaOperadoras()
+{
+    if (!BancoAberto())
+        return;
+    const QVariant escolhida = cbOperadora->currentData();
+    const QSignalBlocker bloqueio(cbOperadora);
+    cbOperadora->clear();
+    cbOperadora->addItem(QString(), -1);
+    TXQuery q(QStringLiteral("SELECT CODIGO, NOME FROM OPERADORAS ORDER BY NOME"));
+    for (q.open(); !q.eof(); q.next())
+        cbOperadora->addItem(q.field(QStringLiteral("NOME")).asString().trimmed(),
+                             q.field(QStringLiteral("CODIGO")).asInteger());
+    cbOperadora->setCurrentIndex(qMax(0, cbOperadora->findData(escolhida)));
+}
+
+void TfrmConfTarifacao::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    // Back from the tariff editor: carriers added there are offered at once.
+    if (e->type() == QEvent::ActivationChange && isVisible())
+        guard(QStringLiteral("Erro ao abrir configuração da tarifação.\r\nErro:"), [this] { AtualizaOperadoras(); });
 }
 
 void TfrmConfTarifacao::Mostra(const TConfiguracaoTarifacao& c)
@@ -323,14 +350,11 @@ void TfrmConfTarifacao::OKClick()
     guard(QStringLiteral("Erro ao salvar configuração.\r\nErro:"), [this] {
         TConfiguracaoTarifacao c = DosControles();
         const std::vector<TFeriado> feriados = FeriadosDaGrade();
-        const QString recusa = RecusaAtivacao(c);
+        // Refused: said once; the window stays open with what was typed, nothing is saved.
+        const QString recusa = RecusaAtivacao(c, PastaRegistro());
         if (!recusa.isEmpty()) {
-            ckbAtivar->setChecked(false);
-            Mensagens().inform(recusa);
-            if (Tarifador)
-                Tarifador->AtivaTarifador(false);
-            close();
-            throw VekError(QStringLiteral("Operação Cancelada"));
+            Mensagens().warn(recusa);
+            return;
         }
         GravaConfTarifacao(c);
         GravaFeriados(feriados);
@@ -338,6 +362,11 @@ void TfrmConfTarifacao::OKClick()
         IniciaTarifacao();
         close();
     });
+}
+
+QString TfrmConfTarifacao::PastaRegistro()
+{
+    return Vek ? Vek->BaseDados : QString();
 }
 
 void TfrmConfTarifacao::ImportarClick()

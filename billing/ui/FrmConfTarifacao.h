@@ -51,13 +51,18 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void Mostra(const TConfiguracaoTarifacao& c);
     void AtualizaLocalDigitado();
+    // The carrier choice from OPERADORAS, keeping the one chosen.
+    void AtualizaOperadoras();
     // On leaving: the engine back to the saved settings after an import, and
     // switched as the tick says (a tick that may not be on is cleared).
     void Encerra();
+    // The data folder whose register billing runs on.
+    static QString PastaRegistro();
     std::vector<TFeriado> FeriadosDaGrade() const;
     bool preenchendo_ = false;
     bool importou_ = false;   // the engine was replaced and not restarted yet

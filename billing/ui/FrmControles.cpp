@@ -342,8 +342,8 @@ void TfrmControles::Mostra(const TControle& c)
     eDescricao->setText(c.DESCRICAO);
     eDataIni->setText(TextoData(c.DATA_INI));
     eDataFim->setText(TextoData(c.DATA_FIM));
-    eHoraIni->setText(TextoHora(c.HORA_INI));
-    eHoraFim->setText(TextoHora(c.HORA_FIM));
+    eHoraIni->setText(TextoHoraDoDia(c.HORA_INI));
+    eHoraFim->setText(TextoHoraDoDia(c.HORA_FIM));
     ckbSegSexta->setChecked(c.SEG_SEXTA);
     ckbSabado->setChecked(c.SABADO);
     ckbDomingo->setChecked(c.DOMINGO);

@@ -150,11 +150,10 @@ void TfrmDepartamentos::ExcluiDepartamentoClick()
             return invalida();
         // Rules of this department would silently stop applying.
         if (const int regras = RegrasDoDepartamento(codigo); regras > 0
-            && Mensagens().ask(QStringLiteral("Este departamento é usado por %1 controle(s) de chamadas, que deixarão "
-                                              "de valer.\r\nDeseja excluir o departamento mesmo assim?")
-                                   .arg(regras),
-                               MsgKind::Confirmation, MsgButton::Yes | MsgButton::No)
-                   != MsgButton::Yes)
+            && !Mensagens().confirmDestructive(
+                QStringLiteral("Este departamento é usado por %1 controle(s) de chamadas, que deixarão "
+                               "de valer.\r\nDeseja excluir o departamento mesmo assim?")
+                    .arg(regras)))
             return;
         ApagaDepartamento(codigo);
         AtualizaDepartamentos();

@@ -2,11 +2,13 @@
 #include "billing/FiltroTarifacao.h"
 #include "billing/ListaTarifas.h"
 #include "billing/RecalculaTarifacao.h"
+#include "billing/ConfiguracaoTarifacao.h"
 #include "billing/SqlTarifacao.h"
 #include "billing/Tarifacao.h"
 #include "billing/ui/FrmConfTarifacao.h"
 #include "billing/ui/FrmDigitar.h"
 #include "billing/ui/FrmTarifas.h"
+#include "billing/ui/ModeloTarifacao.h"
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/BancoDados.h"
@@ -37,14 +39,14 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 QPointer<TfrmTarifacao> frmTarifacao;
 
 namespace {
 
-enum Coluna { ColLinha, ColRamal, ColNumero, ColDestino, ColSenha, ColData, ColHora, ColDuracao, ColTarifa, ColCusto };
+constexpr int ColDestino = TModeloTarifacao::ColDestino;
 
 int ramalFisicoOuMenos1(const QString& texto)
 {
@@ -171,9 +173,9 @@ TfrmTarifacao::TfrmTarifacao(QWidget* parent) : QDialog(parent)
     filtros->addLayout(lado);
     raiz->addLayout(filtros);
 
-    dbgTarifacao = new QTableWidget(0, 10, this);
-    dbgTarifacao->setHorizontalHeaderLabels({"Lin.", "Ramal", "Número/Contato", "Destino", "Senha", "Data", "Hora",
-                                             "Duração", "Tarifa", "Custo"});
+    dbgTarifacao = new QTableView(this);
+    modelo_ = new TModeloTarifacao(this);
+    dbgTarifacao->setModel(modelo_);
     dbgTarifacao->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgTarifacao->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dbgTarifacao->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -200,9 +202,12 @@ TfrmTarifacao::TfrmTarifacao(QWidget* parent) : QDialog(parent)
     btnSair = new QPushButton(QStringLiteral("Sai&r"), this);
     // The billing list is there when the reports are part of the program.
     btnImprimir->setEnabled(bool(Servicos().Tarifacao.MostraRelTarifacao));
+    // No button is pressed by Enter, and the list, not "Re&mover", has the focus at first.
     for (QPushButton* b : {btnRemover, btnDigitar, btnCalcular, btnAtualizar, btnImprimir, btnTarifas, btnConfigurar,
-                           btnAjuda, btnSair})
+                           btnAjuda, btnSair}) {
+        b->setAutoDefault(false);
         botoes->addWidget(b);
+    }
     raiz->addLayout(botoes);
     resize(1000, 640);
 
@@ -224,7 +229,7 @@ TfrmTarifacao::TfrmTarifacao(QWidget* parent) : QDialog(parent)
                 AtualizaTarifacaoClick();
             }
         });
-    connect(dbgTarifacao, &QTableWidget::cellDoubleClicked, this, [this] { DigitarClick(); });
+    connect(dbgTarifacao, &QTableView::doubleClicked, this, [this] { DigitarClick(); });
     connect(btnRemover, &QPushButton::clicked, this, [this] { RemoverClick(); });
     connect(btnDigitar, &QPushButton::clicked, this, [this] { DigitarClick(); });
     connect(btnCalcular, &QPushButton::clicked, this, [this] { CalcularClick(); });
@@ -295,6 +300,7 @@ void TfrmTarifacao::showEvent(QShowEvent* e)
     for (QPushButton* b : {btnRemover, btnDigitar, btnCalcular})
         b->setEnabled(pode);
     AtualizaListaTarifacao(false);
+    dbgTarifacao->setFocus();
 }
 
 void TfrmTarifacao::closeEvent(QCloseEvent* e)
@@ -315,16 +321,14 @@ void TfrmTarifacao::AtualizaTarifacaoClick()
 
 qint32 TfrmTarifacao::CodigoAtual() const
 {
-    const int linha = dbgTarifacao->currentRow();
-    const QTableWidgetItem* i = linha >= 0 ? dbgTarifacao->item(linha, 0) : nullptr;
-    return i ? i->data(Qt::UserRole).toInt() : -1;
+    return modelo_->Codigo(dbgTarifacao->currentIndex().row());
 }
 
 QList<qint32> TfrmTarifacao::CodigosSelecionados() const
 {
     QList<qint32> l;
     for (const QModelIndex& i : dbgTarifacao->selectionModel()->selectedRows())
-        l << dbgTarifacao->item(i.row(), 0)->data(Qt::UserRole).toInt();
+        l << modelo_->Codigo(i.row());
     return l;
 }
 
@@ -339,47 +343,21 @@ void TfrmTarifacao::AtualizaListaTarifacao(bool Manter)
         TXQuery q(s.Select);
         s.Vincula(q);
         q.open();
-        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-        dbgTarifacao->setUpdatesEnabled(false);
-        dbgTarifacao->setRowCount(0);
-        int linha = 0, escolhida = -1;
-        for (; !q.eof(); q.next(), ++linha) {
-            dbgTarifacao->insertRow(linha);
-            const qint32 codigo = q.field("CODIGO").asInteger();
-            const qint32 tarifa = q.field("TARIFA").isNull() ? -1 : q.field("TARIFA").asInteger();
-            const QString textos[] = {
-                CelulaTarifacao::Linha(q.field("TRONCO").asInteger()),
-                textoRamal(quint16(q.field("RAMAL").asInteger()), f.TarifacaoNomes),
-                textoNumero(q.field("NUMERO").asString().trimmed(), f.TarifacaoNomes),
-                q.field("DESTINO").asString().trimmed(),
-                CelulaTarifacao::Senha(q.field("SENHA").asLargeInt()),
-                br.toString(q.field("DATA").asDate(), QStringLiteral("dd/MM/yyyy")),
-                q.field("HORA").asTime().toString(QStringLiteral("HH:mm:ss")),
-                TextoTempo(q.field("DURACAO").asLargeInt()),
-                CelulaTarifacao::Tarifa(tarifa),
-                CelulaTarifacao::Custo(tarifa, q.field("CUSTO").asFloat()),
-            };
-            for (int c = 0; c < 10; ++c) {
-                auto* item = new QTableWidgetItem(textos[c]);
-                if (c == 0)
-                    item->setData(Qt::UserRole, codigo);
-                if (c == ColCusto || c == ColTarifa)
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                dbgTarifacao->setItem(linha, c, item);
-            }
-            if (codigo == atual)
-                escolhida = linha;
-        }
-        dbgTarifacao->setUpdatesEnabled(true);
+        const bool nomes = f.TarifacaoNomes;
+        modelo_->Carrega(
+            q, [nomes](quint16 ramal) { return textoRamal(ramal, nomes); },
+            [nomes](const QString& numero) { return textoNumero(numero, nomes); });
+        const int linha = modelo_->rowCount();
+        int escolhida = atual >= 0 ? modelo_->LinhaDoCodigo(atual) : -1;
         // Sized to its contents, "Destino" would keep that width and stop
         // filling the rest of the list.
-        for (int c = 0; c < dbgTarifacao->columnCount(); ++c)
+        for (int c = 0; c < modelo_->columnCount(); ++c)
             if (c != ColDestino)
                 dbgTarifacao->resizeColumnToContents(c);
         dbgTarifacao->horizontalHeader()->setSectionResizeMode(ColDestino, QHeaderView::Stretch);
         if (escolhida < 0 || (!Manter && escolhida < 4))
             escolhida = linha > 0 ? 0 : -1;
-        dbgTarifacao->setCurrentCell(escolhida, 0);
+        dbgTarifacao->setCurrentIndex(modelo_->index(escolhida, 0));
         lbQuantidade->setText(linha == 0 ? QStringLiteral("Nenhuma chamada")
                                          : QStringLiteral("Total: %1 Chamadas").arg(linha, 2, 10, QLatin1Char('0')));
         lbTotal->setText(QStringLiteral("Custo Total: ")
@@ -398,8 +376,10 @@ void TfrmTarifacao::RemoverClick()
         if (codigos.isEmpty())
             return;
         const QString pergunta = codigos.size() < 2 ? QStringLiteral("Deseja realmente excluir a chamada selecionada?")
-                                                    : QStringLiteral("Deseja realmente excluir as Tarifacao selecionadas?");
-        if (Mensagens().ask(pergunta, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No) != MsgButton::Yes)
+                                                    : QStringLiteral("Deseja realmente excluir as chamadas selecionadas?");
+        // Enter (or a held Enter) must never delete: "Não" is the default.
+        if (Mensagens().askDefault(pergunta, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, MsgButton::No)
+            != MsgButton::Yes)
             return;
         for (qint32 c : codigos)
             ApagaChamada(c);
@@ -421,17 +401,27 @@ void TfrmTarifacao::CalcularClick()
     guard(QStringLiteral("Erro no cálculo da tarifação.\r\nErro:"), [&] {
         if (!VerificaPermissao(3, 1))
             NegaAcao();
-        if (Mensagens().ask(QStringLiteral("Deseja realmente calcular todas as chamadas listadas?\r\n\r\nAviso: Esta "
-                                           "operação pode demorar alguns instantes!"),
-                            MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel)
+        // Rating with billing off or without the register would wipe every listed price.
+        const QString recusa = RecusaCalculo(Vek ? Vek->BaseDados : QString());
+        if (!recusa.isEmpty()) {
+            Mensagens().warn(recusa);
+            return;
+        }
+        if (Mensagens().askDefault(QStringLiteral("Deseja realmente calcular todas as chamadas listadas?\r\n\r\nAviso: "
+                                                  "Esta operação pode demorar alguns instantes!"),
+                                   MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel,
+                                   MsgButton::No)
             != MsgButton::Yes)
             return;
         const TSqlTarifacao s = MontaSqlTarifacao(Filtro(), [](const QString& t) { return ramalFisicoOuMenos1(t); });
         const TResultadoRecalculo r = RecalculaTarifacao(s.Where, s.Valores, classificaGravada, JanelaProgressoUsuarios());
         AtualizaListaTarifacao(true);
+        QString feito = QStringLiteral("Cálculo concluído: %1 chamada(s) calculada(s), %2 com valor alterado.")
+                            .arg(r.Lidas)
+                            .arg(r.Alteradas);
         if (r.Falhas > 0)
-            Mensagens().warn(QStringLiteral("%1 chamada(s) não puderam ser tarifadas e ficaram como estavam.")
-                                 .arg(r.Falhas));
+            feito += QStringLiteral("\r\n%1 chamada(s) não puderam ser tarifadas e ficaram como estavam.").arg(r.Falhas);
+        Mensagens().inform(feito);
     });
 }
 

@@ -8,7 +8,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
+class TModeloTarifacao;
 
 // "Tarifação": the stored calls the filter selects with their tariff and
 // cost, a count and a total; recalculation, removal and the manual cost.
@@ -35,7 +36,7 @@ public:
     QRadioButton* rbCrescente;
     QRadioButton* rbDecrescente;
     QCheckBox* ckbMostrarNomes;
-    QTableWidget* dbgTarifacao;
+    QTableView* dbgTarifacao;
     QLabel* lbQuantidade;
     QLabel* lbTotal;
     QPushButton* btnRemover;
@@ -69,6 +70,7 @@ protected:
 
 private:
     bool imprimindo_ = false;
+    TModeloTarifacao* modelo_;
 };
 
 extern QPointer<TfrmTarifacao> frmTarifacao;

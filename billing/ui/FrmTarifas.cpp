@@ -357,8 +357,8 @@ void TfrmTarifas::MostraTarifa(const TTarifa& t)
     ckbDesativada->setChecked(t.DESATIVADA);
     eDataIni->setText(TextoData(t.DATA_INI));
     eDataFim->setText(TextoData(t.DATA_FIM));
-    eHoraIni->setText(TextoHora(t.HORA_INI));
-    eHoraFim->setText(TextoHora(t.HORA_FIM));
+    eHoraIni->setText(TextoHoraDoDia(t.HORA_INI));
+    eHoraFim->setText(TextoHoraDoDia(t.HORA_FIM));
     ckbSegSexta->setChecked(t.SEG_SEXTA);
     ckbSabado->setChecked(t.SABADO);
     ckbDomingo->setChecked(t.DOMINGO);
@@ -517,9 +517,10 @@ void TfrmTarifas::ApagarClick()
             MostraOperadoraDaGrade();
             return;
         }
-        if (Mensagens().ask(QStringLiteral("Deseja realmente excluir esta operadora?\r\nTodas as tarifas da mesma "
-                                           "também serã excluídas!"),
-                            MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel)
+        if (Mensagens().askDefault(QStringLiteral("Deseja realmente excluir esta operadora?\r\nTodas as tarifas da "
+                                                  "mesma também serão excluídas!"),
+                                   MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel,
+                                   MsgButton::No)
             != MsgButton::Yes)
             return;
         ApagaOperadora(Operadora.CODIGO);

@@ -647,7 +647,8 @@ bool TCadastroUsuarios::Apaga()
             + QStringLiteral("Todas as informaçãoes numeradas acima serão excluidas.") + QStringLiteral("\r\n")
             + QStringLiteral("\r\n") + QStringLiteral("Deseja continuar?")
         : QStringLiteral("Deseja continuar?");
-    if (Mensagens().ask(pergunta, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel)
+    if (Mensagens().askDefault(pergunta, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel,
+                               MsgButton::No)
         != MsgButton::Yes) {
         return false;
     }

@@ -46,6 +46,7 @@ MsgButton WidgetMessages::mostra(const QString& text, MsgKind kind, MsgButtons b
         qtButtons = QMessageBox::Ok;
     QString shown = readableText(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u'\r', u'\n');
     QMessageBox box(icon, title, shown, qtButtons, QApplication::activeWindow());
     for (const auto& b : kButtons)
         if (b.ours == defaultButton && qtButtons.testFlag(b.qt))

@@ -117,11 +117,11 @@ QStringList EfeProgsRFID(int Modo, const std::array<TRProgsTagRFID, Pabx::Tags>&
 {
     QStringList lista{QStringLiteral("#") + Senha + QStringLiteral("#")};
     if (Modo == 0) {
-        const MsgButton r = Mensagens().ask(
+        const MsgButton r = Mensagens().askDefault(
             QStringLiteral("Esta operação ira apagar todas as Tags existentes no porteiro e reprogramá-las!\r\nA "
                            "operação pode demorar vários minutos! Velocidade = 10 Tags por minuto.\r\nTem certeza "
                            "que deseja continuar?"),
-            MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, {});
+            MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, MsgButton::No);
         if (r != MsgButton::Yes)
             return lista;
         lista << QStringLiteral("59*#");

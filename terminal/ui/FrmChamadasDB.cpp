@@ -461,7 +461,7 @@ void TfrmChamadasDB::Remove(bool tudo)
         QList<qint32> codigos;
         if (tudo) {
             dbgChamadas->selectAll();
-            if (!Mensagens().confirm(QStringLiteral("Deseja realmente excluir as chamadas selecionadas?")))
+            if (!Mensagens().confirmDestructive(QStringLiteral("Deseja realmente excluir as chamadas selecionadas?")))
                 return;
             TXQuery q(QStringLiteral("SELECT CODIGO FROM CHAMADAS") + qListaChamadas->Filtro());
             LigaValoresFiltro(q, qListaChamadas->Valores());

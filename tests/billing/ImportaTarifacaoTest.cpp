@@ -178,3 +178,13 @@ TEST_P(ImportaTarifacaoTest, ArquivoIncompletoOuSemAtualizacao)
     ASSERT_EQ(m.shown().size(), 1u);
     EXPECT_TRUE(m.last().startsWith("Erro ao importar tarifação."));
 }
+
+// The simulator's sample tariffs import whole: the carrier's seven tariffs and the holiday.
+TEST_P(ImportaTarifacaoTest, TarifasDeExemploDoSimulador)
+{
+    const QString arquivo = QStringLiteral(VEK_TEST_DATA "/../../tools/pbxsim/cadastro-exemplo/tarifas-exemplo.txt");
+    ASSERT_EQ(ImportaTarifacao(arquivo), TResultadoImportacao::Importada);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM TARIFASOPE WHERE OPERADORA = 1"), 7);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM TARIFASOPE WHERE DEGRAU = 6 AND CATEGORIA = 1 AND SISTEMA = 3"), 1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM FERIADOS"), 1);
+}

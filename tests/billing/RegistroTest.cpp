@@ -353,3 +353,44 @@ TEST_F(RegistroTest, DesligadoNaoCarregaMatrizNemLocalidadePropria)
     // Destinations are still named while billing is off.
     EXPECT_TRUE(Tarifador->LocalidadeDoNumero("2122212345"));
 }
+
+// The sample register the simulator runs on names its numbers and rates their steps.
+TEST_F(RegistroTest, CadastroDeExemploDoSimulador)
+{
+    const QDir exemplo(QStringLiteral(VEK_TEST_DATA "/../../tools/pbxsim/cadastro-exemplo"));
+    // Only the sample's files: the fixture's register and matrix caches go.
+    QDir(pasta).removeRecursively();
+    QDir().mkpath(pasta);
+    for (const QString& nome : {"cnlpref.dat", "cnlloc.dat", "cnlddi.dat", "mtx.dat"}) {
+        ASSERT_TRUE(QFile::copy(exemplo.filePath(nome), pasta + QLatin1Char('/') + nome)) << nome.toStdString();
+    }
+    CarregaTarifador(pasta);
+    Tarifador->DDD = QStringLiteral("11");
+    Tarifador->Numero = QStringLiteral("33334444");
+    Tarifador->AtivaTarifador(true);
+    ASSERT_TRUE(Tarifador->Localidade);
+    EXPECT_EQ(Tarifador->Localidade->Nome, "Vila Norlit");
+    const struct {
+        const char* numero;
+        const char* nome;
+        quint8 degrau;
+    } casos[] = {
+        {"2122212345", "Porto Simulado", 6},   // the README's "toca 3 1 2122212345"
+        {"1940001234", nullptr, 0},
+        {"1932001234", "Campo Exemplo", 4},
+        {"1199991234", "Vila Norlit", 1},
+        {"6130001234", "Planalto Fictício", 7},
+    };
+    for (const auto& c : casos) {
+        const auto l = Tarifador->LocalidadeDoNumero(QString::fromLatin1(c.numero));
+        if (!c.nome) {
+            EXPECT_FALSE(l) << c.numero;
+            continue;
+        }
+        ASSERT_TRUE(l) << c.numero;
+        EXPECT_EQ(l->Nome, QString::fromUtf8(c.nome));
+        if (l->DDD != 11)
+            EXPECT_EQ(Tarifador->ListaDegrais.DegrauDaLocalidade(*l), c.degrau) << c.numero;
+    }
+    EXPECT_EQ(Tarifador->ListaPaises.PaisDoNumero(QStringLiteral("0351")), "Portugal");
+}

@@ -70,6 +70,9 @@ TEST(Messages, ReadableTextCutsLongLinesAndVeryManyLines)
         {QStringLiteral("A pasta\r\n") + longa + QStringLiteral("\r\nfim"),
          QStringLiteral("A pasta\r\n") + QString(300, u'x') + reticencias + QStringLiteral("\r\nfim")},
         {muitas.join(u'\n'), muitas.mid(0, 60).join(u'\n') + u'\n' + reticencias},
+        // Lines broken by a lone "\r" are lines: such a notice stays whole.
+        {QString(200, u'a') + u'\r' + QString(200, u'b') + u'\r' + QString(200, u'c'),
+         QString(200, u'a') + u'\r' + QString(200, u'b') + u'\r' + QString(200, u'c')},
     };
     for (const Caso& c : casos) {
         const QString lido = readableText(c.texto);

@@ -669,8 +669,9 @@ void TfrmContatosDB::Apagar()
             return;
         }
         ExigeDireito(ficha_.Particular(), AcaoApagar);
-        if (Mensagens().ask(QStringLiteral("Deseja apagar as Informações Atuais?"), MsgKind::Confirmation,
-                            MsgButton::Yes | MsgButton::No | MsgButton::Cancel) != MsgButton::Yes)
+        if (Mensagens().askDefault(QStringLiteral("Deseja apagar as Informações Atuais?"), MsgKind::Confirmation,
+                                   MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::No)
+            != MsgButton::Yes)
             return;
         const qint32 codigo = ficha_.CodigoOriginal;
         const int i = codigos_.indexOf(codigo);
@@ -833,8 +834,9 @@ void TfrmContatosDB::ApagaAtendimentoSelecionado()
             return;
         }
         ExigeDireito(ficha_.Particular(), AcaoApagar);
-        if (Mensagens().ask(QStringLiteral("Deseja apagar as Informações Atuais?"), MsgKind::Confirmation,
-                            MsgButton::Yes | MsgButton::No | MsgButton::Cancel) != MsgButton::Yes)
+        if (Mensagens().askDefault(QStringLiteral("Deseja apagar as Informações Atuais?"), MsgKind::Confirmation,
+                                   MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::No)
+            != MsgButton::Yes)
             return;
         const qint32 codigo = gradeAtendimentos->item(l, 0)->text().toInt();
         ApagaAtendimento(codigo);

@@ -321,8 +321,7 @@ void TfrmRecados::Apagar()
         Mensagens().inform(QStringLiteral("Você não pode alterar este recado!"));
         return;
     }
-    if (Mensagens().ask(QStringLiteral("Deseja apagar o recado?"), MsgKind::Confirmation,
-                        MsgButton::Yes | MsgButton::No) != MsgButton::Yes)
+    if (!Mensagens().confirmDestructive(QStringLiteral("Deseja apagar o recado?")))
         return;
     guard(QStringLiteral("Erro ao apagar o recado.\r\nErro: "), [this] { ApagaRecado(atual_.Recado.CODIGO); });
     atual_ = {};

@@ -115,7 +115,7 @@ void TfrmConfFeriados::Apaga()
         return;
     const Linha f = feriados_[size_t(linha)];
     if (f.Original.isValid()) {
-        if (!Mensagens().confirm(QStringLiteral("Deseja realmente apagar o feriado de %1?")
+        if (!Mensagens().confirmDestructive(QStringLiteral("Deseja realmente apagar o feriado de %1?")
                                      .arg(f.Original.toString(QStringLiteral("dd/MM/yyyy")))))
             return;
         if (!guard(QStringLiteral("Erro ao apagar feriado.\r\nErro: "), [&] { ApagaFeriado(f.Original); }))

@@ -340,7 +340,7 @@ void TfrmPontoConf::Apaga()
         return;
     }
     const int turno = turnos_[size_t(atual_)].TURNO;
-    if (!Mensagens().confirm(QStringLiteral("Deseja realmente apagar o turno %1?").arg(turno)))
+    if (!Mensagens().confirmDestructive(QStringLiteral("Deseja realmente apagar o turno %1?").arg(turno)))
         return;
     if (guard(QString(), [&] { ApagaTurnoPontoConf(turno); }))
         Lista();

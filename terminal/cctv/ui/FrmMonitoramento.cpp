@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QSpinBox>
@@ -53,8 +54,8 @@ TfrmMonitoramento::TfrmMonitoramento(TCFTV& Cftv, QWidget* parent)
     pnVideo->setObjectName(QStringLiteral("pnVideo"));
     pnVideo->setMinimumSize(480, 360);
     pnVideo->hide();
-    lbNota = new QLabel(QStringLiteral("Para ver no formato tela inteira de um duplo clique sobre o video, para sair "
-                                       "precione \"ESC\"."),
+    lbNota = new QLabel(QStringLiteral("Para ver no formato tela inteira dê um duplo clique sobre o vídeo; para sair "
+                                       "pressione \"ESC\"."),
                         this);
     lbNota->setWordWrap(true);
     lbStatus = new QLabel(this);
@@ -63,10 +64,15 @@ TfrmMonitoramento::TfrmMonitoramento(TCFTV& Cftv, QWidget* parent)
     lbStatus->setStyleSheet(QStringLiteral("color: #a00000;"));
 
     auto* topo = new QHBoxLayout;
+    auto* fps = new QLabel(QStringLiteral("fps"), this);
     topo->addWidget(ckbAtivar);
     topo->addSpacing(16);
     topo->addWidget(speFrames);
-    topo->addWidget(new QLabel(QStringLiteral("fps"), this));
+    topo->addWidget(fps);
+    controles_ = {ckbAtivar, speFrames, fps, lbStatus, lbNota};
+    // A double click on the picture or the video goes full screen; Esc comes back.
+    Image1->installEventFilter(this);
+    pnVideo->installEventFilter(this);
     topo->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(topo);
@@ -93,12 +99,45 @@ void TfrmMonitoramento::showEvent(QShowEvent* event)
         Image1->hide();
         pnVideo->show();
         MostraVideoEm(pnVideo);
+        if (auto* video = pnVideo->findChild<QVideoWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            video->installEventFilter(this);
         if (!CapturaVideo().UltimoErro().isEmpty())
             lbStatus->setText(CapturaVideo().UltimoErro());
     } else {
         pnVideo->hide();
         Image1->show();
     }
+}
+
+bool TfrmMonitoramento::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonDblClick) {
+        AlternaTelaCheia();
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TfrmMonitoramento::keyPressEvent(QKeyEvent* evento)
+{
+    // Esc leaves full screen first; only then does it close the window.
+    if (evento->key() == Qt::Key_Escape && telaCheia_) {
+        AlternaTelaCheia();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+void TfrmMonitoramento::AlternaTelaCheia()
+{
+    telaCheia_ = !telaCheia_;
+    for (QWidget* w : controles_)
+        w->setVisible(!telaCheia_);
+    layout()->setContentsMargins(telaCheia_ ? QMargins() : QMargins(9, 9, 9, 9));
+    if (telaCheia_)
+        showFullScreen();
+    else
+        showNormal();
 }
 
 void TfrmMonitoramento::ativarClicado()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QList>
 
 class QCheckBox;
 class QLabel;
@@ -24,13 +25,19 @@ public:
     QLabel* lbStatus;
 
     TCicloCameras& Ciclo() { return *ciclo_; }
+    bool TelaCheia() const { return telaCheia_; }
+    void AlternaTelaCheia();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void ativarClicado();
 
+    QList<QWidget*> controles_;   // hidden in full screen
+    bool telaCheia_ = false;
     TCFTV& cftv_;
     TCicloCameras* ciclo_;
 };

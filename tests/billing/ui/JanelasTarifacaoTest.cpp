@@ -8,6 +8,7 @@
 #include "billing/FiltroTarifacao.h"
 #include "billing/ListaControles.h"
 #include "billing/Tarifacao.h"
+#include "billing/ui/CamposEdicao.h"
 #include "billing/ui/FrmConfTarifacao.h"
 #include "billing/ui/FrmControles.h"
 #include "billing/ui/FrmDepartamentos.h"
@@ -22,6 +23,7 @@
 #include "platform/Messages.h"
 #include "terminal/Chamadas.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QTest>
@@ -33,6 +35,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,12 +155,12 @@ TEST_P(JanelasTarifacaoTest, TarifacaoListaRecalculaEDireitos)
         janela.show();
         EXPECT_FALSE(janela.btnCalcular->isEnabled());
         EXPECT_FALSE(janela.btnDigitar->isEnabled()) << "one right for the button and the window";
-        ASSERT_EQ(janela.dbgTarifacao->rowCount(), 3);
+        ASSERT_EQ(janela.dbgTarifacao->model()->rowCount(), 3);
         EXPECT_EQ(janela.lbQuantidade->text(), "Total: 03 Chamadas");
         // "Destino" takes the width the other columns leave, after every refresh.
         const auto larguras = [&janela] {
             int soma = 0;
-            for (int c = 0; c < janela.dbgTarifacao->columnCount(); ++c)
+            for (int c = 0; c < janela.dbgTarifacao->model()->columnCount(); ++c)
                 soma += janela.dbgTarifacao->horizontalHeader()->sectionSize(c);
             return soma;
         };
@@ -169,7 +172,7 @@ TEST_P(JanelasTarifacaoTest, TarifacaoListaRecalculaEDireitos)
 
         // A category unticked by the user: the list follows.
         janela.ckbCategorias[3]->click();
-        EXPECT_EQ(janela.dbgTarifacao->rowCount(), 2);
+        EXPECT_EQ(janela.dbgTarifacao->model()->rowCount(), 2);
         janela.rbPeriodo->click();
         janela.close();
     }
@@ -177,19 +180,66 @@ TEST_P(JanelasTarifacaoTest, TarifacaoListaRecalculaEDireitos)
     ASSERT_TRUE(Vek->LeParametroInteiro("TarifacaoPeriodo", periodo));
     EXPECT_EQ(periodo, 3);
 
-    // With the right: "&Calcular" prices the listed calls again (no engine:
-    // no tariff applies, so the priced rows lose theirs).
+    // With the right but no register: "&Calcular" says why and keeps every price.
     Permite(3, 1, true);
+    Permite(3, 3, true);
+    QTemporaryDir dados;
+    Vek->BaseDados = dados.path();
     TfrmTarifacao janela;
     janela.rbSemanaAtual->setChecked(true);
     janela.show();
     EXPECT_TRUE(janela.btnCalcular->isEnabled());
+    // Nothing destructive under the focus or behind Enter.
+    EXPECT_FALSE(janela.btnRemover->hasFocus());
+    EXPECT_FALSE(janela.btnRemover->autoDefault() || janela.btnRemover->isDefault());
+    mensagens.clear();
+    janela.btnCalcular->click();
+    ASSERT_EQ(mensagens.shown().size(), 1u);
+    EXPECT_TRUE(mensagens.last().startsWith("O cadastro de localidades não está instalado")) << mensagens.last().toStdString();
+    const auto precificadas = [] {
+        TXQuery q(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS WHERE TARIFA <> -1"));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    EXPECT_EQ(precificadas(), 2);
+
+    // With the register and billing on: the listed calls are priced again (no
+    // carrier: no tariff applies, so the priced rows lose theirs) and it says so.
+    for (const auto& [nome, linha] : {std::pair{"cnlpref.dat", "11333=1\r\n"}, std::pair{"cnlloc.dat", "1=11; ;Sao Paulo;SP\r\n"}}) {
+        QFile f(dados.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(linha);
+    }
+    CarregaTarifador(dados.path());
+    mensagens.clear();
     mensagens.answer(MsgButton::Yes);
     janela.btnCalcular->click();
+    ASSERT_EQ(mensagens.shown().size(), 2u);
+    EXPECT_EQ(mensagens.shown()[0].defaultButton, MsgButton::No);
+    EXPECT_EQ(mensagens.last(), "Cálculo concluído: 2 chamada(s) calculada(s), 2 com valor alterado.");
     TXQuery q(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS WHERE TARIFA = -1 AND CUSTO = 0"));
     q.open();
     EXPECT_EQ(q.field(0).asInteger(), 2) << "the unticked category is not listed, so not priced";
     EXPECT_EQ(janela.lbTotal->text(), "Custo Total: " + CelulaTarifacao::Moeda(0));
+    Tarifador.reset();
+
+    // Removing asks with "Não" as the default; "Não" keeps the call.
+    mensagens.clear();
+    mensagens.answer(MsgButton::No);
+    janela.btnRemover->click();
+    ASSERT_EQ(mensagens.shown().size(), 1u);
+    EXPECT_EQ(mensagens.shown()[0].defaultButton, MsgButton::No);
+    EXPECT_EQ(janela.dbgTarifacao->model()->rowCount(), 2);
+}
+
+// A saved start of 00:00 is a time of day and shows; a zero duration shows as nothing.
+TEST(CamposEdicaoTest, HoraDoDiaMostraMeiaNoite)
+{
+    EXPECT_EQ(TextoHoraDoDia(QTime(0, 0)), "00:00:00");
+    EXPECT_EQ(TextoHoraDoDia(QTime(22, 30)), "22:30:00");
+    EXPECT_EQ(TextoHoraDoDia(QTime()), "");
+    EXPECT_EQ(TextoHora(QTime(0, 0)), "");
+    EXPECT_EQ(LeHora("Hora Inicio", TextoHoraDoDia(QTime(0, 0))), QTime(0, 0));
 }
 
 TEST(CelulaTarifacaoTest, Textos)
@@ -286,22 +336,79 @@ TEST_P(JanelasTarifacaoTest, ConfTarifacaoRecusaAtivarSemOperadoraEGravaOResto)
     janela.eDDD->setText("11");
     janela.eNumero->setText("33334444");
     janela.btnOK->click();
+    // Refused once, plainly; the window stays open with what was typed, nothing saved.
     EXPECT_EQ(mensagens.texts(),
-              QStringList({"Para ativar a tarifação é necessário antes configurar o número e operadora local",
-                           "Erro ao salvar configuração.\r\nErro:Operação Cancelada"}));
-    EXPECT_FALSE(janela.ckbAtivar->isChecked());
-    EXPECT_FALSE(janela.isVisible());
+              QStringList({"Para ativar a tarifação é necessário antes configurar o número e operadora local"}));
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_TRUE(janela.ckbAtivar->isChecked());
+    EXPECT_EQ(janela.eNumero->text(), "33334444");
     EXPECT_FALSE(LeConfTarifacao().ATIVADA);
 
-    // With the carrier but a number the register lacks: the second refusal.
-    janela.show();
+    // With the carrier but no register in the data folder: says so and where it goes.
+    QTemporaryDir dados;
+    Vek->BaseDados = dados.path();
     mensagens.clear();
-    janela.ckbAtivar->setChecked(true);
     janela.cbOperadora->setCurrentIndex(1);
-    janela.eDDD->setText("11");
-    janela.eNumero->setText("33334444");
     janela.btnOK->click();
-    EXPECT_EQ(mensagens.texts().value(0), "0 DDD/número informado não foi localizado.");
+    ASSERT_EQ(mensagens.shown().size(), 1u);
+    EXPECT_TRUE(mensagens.last().startsWith("O cadastro de localidades não está instalado")) << mensagens.last().toStdString();
+    EXPECT_TRUE(mensagens.last().contains(dados.path())) << mensagens.last().toStdString();
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(janela.eDDD->text(), "11");
+    EXPECT_FALSE(LeConfTarifacao().ATIVADA);
+
+    // A register that lacks the number: the second refusal, with an "O".
+    auto grava = [&dados](const char* nome, const QByteArray& linhas) {
+        QFile f(dados.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(linhas);
+    };
+    grava("cnlpref.dat", "11333=1\r\n");
+    grava("cnlloc.dat", "1=11; ;Sao Paulo;SP\r\n");
+    CarregaTarifador(dados.path());
+    mensagens.clear();
+    janela.eNumero->clear();
+    QTest::keyClicks(janela.eNumero, "22224444");
+    EXPECT_EQ(janela.eCidade->text(), "");
+    janela.btnOK->click();
+    EXPECT_EQ(mensagens.texts(), QStringList({"O DDD/número informado não foi localizado."}));
+    EXPECT_TRUE(janela.isVisible());
+
+    // A registered number fills Cidade/Estado (read-only) and billing goes on.
+    mensagens.clear();
+    janela.eNumero->clear();
+    QTest::keyClicks(janela.eNumero, "33334444");
+    EXPECT_EQ(janela.eCidade->text(), "Sao Paulo");
+    EXPECT_EQ(janela.eEstado->text(), "SP");
+    EXPECT_TRUE(janela.eCidade->isReadOnly());
+    janela.btnOK->click();
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join('|').toStdString();
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_TRUE(LeConfTarifacao().ATIVADA);
+    EXPECT_EQ(LeConfTarifacao().CIDADE, "Sao Paulo");
+    ASSERT_TRUE(Tarifador);
+    EXPECT_TRUE(Tarifador->Ativo);
+
+    // A carrier added meanwhile (in the tariff editor) is offered when the window is active again.
+    janela.show();
+    const int operadoras = janela.cbOperadora->count();
+    TXQuery(QStringLiteral("INSERT INTO OPERADORAS (CODIGO, NOME, COD_OPE, ESTADO) VALUES (4, 'Vinte', 20, 'SP')")).exec();
+    QEvent ativacao(QEvent::ActivationChange);
+    QApplication::sendEvent(&janela, &ativacao);
+    EXPECT_EQ(janela.cbOperadora->count(), operadoras + 1);
+    EXPECT_EQ(janela.cbOperadora->currentData().toInt(), 3) << "the chosen carrier stays chosen";
+
+    // "Cancelar" drops what was typed and closes.
+    janela.show();
+    janela.eNumero->setText("99");
+    janela.btnCancelar->click();
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(LeConfTarifacao().NUMERO, "33334444");
+    janela.show();
+    EXPECT_EQ(janela.eNumero->text(), "33334444");
+    janela.ckbAtivar->setChecked(false);
+    janela.btnOK->click();
+    Tarifador.reset();
 
     // Off, a profit and a holiday: saved, and the price is no longer exact.
     janela.show();

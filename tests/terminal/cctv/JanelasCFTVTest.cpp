@@ -282,6 +282,17 @@ TEST_F(JanelasCFTV, MonitoramentoPedeVisualizacaoEMostraAsImagens)
     EXPECT_TRUE(mensagens.shown().empty());
     QTest::mouseClick(janela.ckbAtivar, Qt::LeftButton);
     EXPECT_FALSE(janela.Ciclo().Ativo());
+
+    // A double click on the picture goes full screen with the picture alone; Esc comes back.
+    QTest::mouseDClick(janela.Image1, Qt::LeftButton);
+    EXPECT_TRUE(janela.TelaCheia());
+    EXPECT_TRUE(janela.windowState() & Qt::WindowFullScreen);
+    EXPECT_TRUE(janela.ckbAtivar->isHidden());
+    EXPECT_TRUE(janela.lbNota->isHidden());
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_FALSE(janela.TelaCheia());
+    EXPECT_TRUE(janela.isVisible()) << "Esc left full screen without closing";
+    EXPECT_FALSE(janela.ckbAtivar->isHidden());
 }
 
 TEST_F(JanelasCFTV, MonitoramentoComVideoSemDispositivo)

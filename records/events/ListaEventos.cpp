@@ -96,6 +96,9 @@ QString TextoAutorizadoEvento(const TLinhaEvento& l)
 
 QString TextoNumeroEvento(const TLinhaEvento& l, bool Acessos)
 {
+    // A tag access keeps its tag in RFID and no digits.
+    if (l.NUMERO.isEmpty() && l.RFID != 0 && l.TIPO != 7 && l.TIPO != 8 && (Acessos || l.TIPO > 2))
+        return textoTag(l.RFID);
     if (Acessos) {
         if (l.TIPO == 7 || l.TIPO == 8) {
             bool ok = false;
@@ -316,6 +319,7 @@ void SalvaListaEventos(const TRConfEventos& Filtro, const QString& Arquivo)
         const quint16 ramala = l.RAMALA_LOG.isEmpty() ? l.RAMALA : quint16(l.RAMALA_LOG.toUInt());
         const QString numero = l.NUMERO == u'0' ? QStringLiteral("Erro")
             : l.NUMERO == u'1'                  ? QStringLiteral("Correto")
+            : l.NUMERO.isEmpty()                ? textoTag(l.RFID)
                                                 : l.NUMERO;
         linhas << linha({NomeTipoEvento(l.TIPO), TextoLocalEvento(l),
                          NomeRamalEvento(ramala, QStringLiteral("Interface"), textoTag(l.RFID)), numero,

@@ -57,7 +57,11 @@ QString NomeRamalEvento(quint16 Indice, const QString& Texto, const QString& Tag
         if (Indice != 0xFFFF || temTag) {
             if (Texto == QStringLiteral("Interface"))
                 return Indice == 255 ? QString() : QStringLiteral("%1").arg(Indice, 2, 10, QLatin1Char('0'));
-            const QString numero = Indice != 0xFFFF ? RamalFlexivel(Indice) : QString();
+            // A tag read without an extension: the tag's name, if any; its
+            // number belongs in the number column, not here as "/tag".
+            if (Indice == 0xFFFF)
+                return nomesLigados() ? NomeTagEvento(QString(), Tag) : QString();
+            const QString numero = RamalFlexivel(Indice);
             QString t;
             if (nomesLigados()) {
                 t = NomeTagEvento(numero, Tag);

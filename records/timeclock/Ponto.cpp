@@ -42,7 +42,7 @@ QString TextoSegundosPonto(int Segundos)
 
 QString TextoFlagPonto(bool Valor)
 {
-    return Valor ? QStringLiteral("True") : QStringLiteral("False");
+    return Valor ? QStringLiteral("Sim") : QStringLiteral("Não");
 }
 
 int TPonto::Dia() const

@@ -78,9 +78,18 @@ int DefineMarcacaoPonto(quint8 Tipo, const QTime& Hora, TPonto& p)
             return -1;
     static constexpr int saidas[] = {SAIDA1, SAIDA2, EXTRA2};
     static constexpr int entradas[] = {ENTRADA1, ENTRADA2, EXTRA1};
+    // A slot is taken only when no later slot already holds an earlier
+    // punch: a second entry without an exit must not push the exit back into
+    // SAIDA1 before it (the row must read in time order).
+    const auto emOrdem = [&](int candidato) {
+        for (int s = candidato + 1; s < NumSlotsPonto; ++s)
+            if (!p.SlotVazio(s) && SegundosHora(p.Slots[size_t(s)]) < v)
+                return false;
+        return true;
+    };
     int slot = -1;
     for (const int s : Tipo == 1 ? saidas : entradas)
-        if (p.SlotVazio(s)) {
+        if (p.SlotVazio(s) && emOrdem(s)) {
             slot = s;
             break;
         }

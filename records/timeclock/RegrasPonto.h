@@ -25,8 +25,8 @@ void CalculaCreditoDebito(TPonto& Ponto);
 
 // Puts a punch of kind Tipo (0 entry, 1 exit) at Hora into its slot and runs
 // the day computations. Answers the slot, or -1 when none was chosen (the
-// time equals a slot's value, empty ones included, or the three slots of its
-// kind are taken).
+// time equals a slot's value, empty ones included, or no slot of its kind is
+// free without a later slot holding an earlier punch).
 int DefineMarcacaoPonto(quint8 Tipo, const QTime& Hora, TPonto& Ponto);
 
 // The day editor's recompute: flags from scratch, all three periods,

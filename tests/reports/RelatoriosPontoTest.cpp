@@ -116,10 +116,10 @@ TEST_P(RelatoriosPonto, TodosOsUsuariosAgrupadosCadaUmComSeusTotais)
     ASSERT_FALSE(beto.isEmpty()) << t.toStdString();
     ASSERT_FALSE(apagado.isEmpty()) << "a user who is gone prints the code";
 
-    EXPECT_TRUE(ana.contains("07/12/2026 Segunda 08:00:00 12:00:00 14:00:00 20:00:00 False False 02:00:00 00:00:00 "
+    EXPECT_TRUE(ana.contains("07/12/2026 Segunda 08:00:00 12:00:00 14:00:00 20:00:00 Não Não 02:00:00 00:00:00 "
                              "10:00:00"))
         << ana.toStdString();
-    EXPECT_TRUE(ana.contains("08/12/2026 Terça 08:30:00 12:00:00 14:00:00 18:00:00 False True 00:00:00 00:30:00 "
+    EXPECT_TRUE(ana.contains("08/12/2026 Terça 08:30:00 12:00:00 14:00:00 18:00:00 Não Sim 00:00:00 00:30:00 "
                              "07:30:00"));
     EXPECT_FALSE(t.contains("27/11/2026")) << "the day outside the week";
     EXPECT_TRUE(ana.contains("Total dias: 2 dias"));

@@ -188,7 +188,7 @@ void TfrmAcessos::MostraLinha()
     guard(QString(), [&] {
         const TDetalheAcesso d = DetalheAcesso(l);
         btnDetalhes->setEnabled(d.Detalhes);
-        edbNumero->setText(d.Detalhes ? d.Codigo : l.NUMERO);
+        edbNumero->setText(d.Detalhes ? d.Codigo : l.NUMERO.isEmpty() && l.RFID != 0 ? QString::number(l.RFID) : l.NUMERO);
         eNome->setText(d.Nome);
         edbRamal->setText(d.Ramal);
         edbAutorizador->setText(d.Autorizador);

@@ -50,7 +50,7 @@ TfrmEventos::TfrmEventos(QWidget* parent)
     topo->addWidget(filtros);
     topo->addWidget(grupoPeriodo());
     topo->addWidget(grupoOrdem());
-    topo->addWidget(grupoNomes(QStringLiteral("Agenda\\Cen")));
+    topo->addWidget(grupoNomes(QStringLiteral("Agenda\\Central")));
     topo->addStretch();
     auto* esquerda = new QVBoxLayout;
     esquerda->addLayout(topo);

@@ -61,13 +61,14 @@ TJanelaEventos::TJanelaEventos(const QList<TModeloEventos::Coluna>& Colunas, boo
     const TRConfEventos& f = filtro();
     rbtnDia = new QRadioButton(QStringLiteral("Dia Atual"), this);
     rbtnSemana = new QRadioButton(QStringLiteral("Semana Atual"), this);
-    rbtnMes = new QRadioButton(QStringLiteral("Mes Atual"), this);
+    rbtnMes = new QRadioButton(QStringLiteral("Mês Atual"), this);
     rbtnDe = new QRadioButton(QStringLiteral("De:"), this);
     eDe = new QLineEdit(f.PeriodoDe, this);
     eAte = new QLineEdit(f.PeriodoAte, this);
     for (QLineEdit* e : {eDe, eAte}) {
         e->setMaxLength(10);
-        e->setMaximumWidth(100);
+        // A whole date shows, whatever the font.
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16);
     }
     QRadioButton* periodos[] = {rbtnDia, rbtnSemana, rbtnMes, rbtnDe};
     rbtnCrescente = new QRadioButton(QStringLiteral("Crescente"), this);

@@ -197,6 +197,37 @@ TEST_F(JanelasEventos, AcessosComNomeEFotoSemMudarOsTiposDosEventos)
     EXPECT_TRUE((*vek)->ConfEventos.ExibirAcessos);
 }
 
+TEST_F(JanelasEventos, UmaTagVaiParaNumeroCodigoENaoParaAutorizadoPor)
+{
+    permite(DireitoAcessos, AcaoAbrir);
+    TEvento tag;
+    tag.TIPO = 3;
+    tag.DESCRICAO = NomeTipoEvento(3);
+    tag.RAMAL = 6;
+    tag.RAMALA = 0xFFFF;
+    tag.RFID = 12345;
+    tag.DATA = agora.date();
+    tag.HORA = agora.time();
+    InsereEvento(tag);
+
+    TfrmEventos eventos;
+    eventos.show();
+    ASSERT_EQ(eventos.Modelo->rowCount(), 1);
+    EXPECT_EQ(eventos.Modelo->index(0, 2).data().toString(), QString()) << "Autorizado por";
+    EXPECT_EQ(eventos.Modelo->index(0, 3).data().toString(), "12345") << "Número/Código";
+    eventos.close();
+
+    TfrmAcessos acessos;
+    acessos.show();
+    ASSERT_EQ(acessos.Modelo->rowCount(), 1);
+    EXPECT_EQ(acessos.Modelo->index(0, 1).data().toString(), QString()) << "Autorizado por";
+    EXPECT_EQ(acessos.Modelo->index(0, 2).data().toString(), "12345") << "Número/Código";
+    acessos.dbgEventos->setCurrentIndex(acessos.Modelo->index(0, 0));
+    EXPECT_FALSE(acessos.edbAutorizador->text().contains(u'/')) << acessos.edbAutorizador->text().toStdString();
+    EXPECT_EQ(acessos.edbNumero->text(), "12345");
+    acessos.close();
+}
+
 TEST_F(JanelasEventos, SalvarComBancoFechadoNaoEscreve)
 {
     const QString arquivo = config.filePath(QStringLiteral("lista.txt"));

@@ -108,6 +108,10 @@ TEST_P(JanelasPonto, ListsPunchingUsersAndTheirDaysWithCounts)
     EXPECT_EQ(janela.dbgListaPontos->item(0, 2)->text(), "Segunda");
     EXPECT_EQ(janela.dbgListaPontos->item(0, 9)->text(), "08:00:00");
     EXPECT_EQ(janela.dbgListaPontos->item(1, 10)->text(), "01:00:00");
+    for (int linha = 0; linha < 2; ++linha)
+        for (const int coluna : {12, 13})   // Adiantado, Atrasado
+            EXPECT_TRUE(QStringList({"Sim", QString::fromUtf8("Não")}).contains(janela.dbgListaPontos->item(linha, coluna)->text()))
+                << janela.dbgListaPontos->item(linha, coluna)->text().toStdString();
 
     janela.rbtnDe->setChecked(true);
     janela.eDe->clear();

@@ -62,7 +62,12 @@ struct Servidor {
         if (de != QHostAddress::LocalHost)
             s->bind(de);
         s->connectToHost(QHostAddress::LocalHost, web->Porta());
-        s->waitForConnected(5000);
+        // The server takes it in meanwhile (the same event loop).
+        QElapsedTimer t;
+        t.start();
+        while (s->state() != QAbstractSocket::ConnectedState && s->state() != QAbstractSocket::UnconnectedState
+               && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return s;
     }
     // One request on a new connection: ms to the whole answer, -1 on anything but 200.

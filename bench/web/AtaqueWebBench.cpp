@@ -2,7 +2,7 @@
 // event loop: the time a normal client waits for its answer while
 //  - 500 connections sit idle, or 200 send their request a byte at a time;
 //  - one connection pipelines 10,000 requests;
-//  - 16 clients from as many addresses post wrong passwords without pause
+//  - 16 clients post wrong passwords without pause, each time from another address
 //    (with the longest the event loop was late, "atraso_max_ms", measured
 //    by a 10 ms timer: what the desktop's windows would wait).
 // Each iteration is one request of the normal client; its time is the
@@ -62,7 +62,12 @@ struct Servidor {
         if (de != QHostAddress::LocalHost)
             s->bind(de);
         s->connectToHost(QHostAddress::LocalHost, web->Porta());
-        s->waitForConnected(5000);
+        // The server takes it in meanwhile (the same event loop).
+        QElapsedTimer t;
+        t.start();
+        while (s->state() != QAbstractSocket::ConnectedState && s->state() != QAbstractSocket::UnconnectedState
+               && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return s;
     }
     // One request on a new connection: ms to the whole answer, -1 on anything but 200.
@@ -156,12 +161,16 @@ void BM_ClienteLogadoComSenhasErradas(benchmark::State& state)
     // 16 clients, each from its own address, posting again as each answer comes.
     std::vector<std::unique_ptr<QTcpSocket>> inundacao;
     std::function<void(int)> ataca;
+    int tentativas = 0;
     QObject vida;   // the pending new attacks end with it
     ataca = [&](int i) {
         auto& c = inundacao[size_t(i)];
         if (c)
             c.release()->deleteLater();
-        c = s.conecta(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i)));
+        // Every attempt from a new address: the failed-login brake never
+        // holds any of them back.
+        ++tentativas;
+        c = s.conecta(QHostAddress(QStringLiteral("127.%1.%2.%3").arg(1 + i).arg(tentativas / 250 % 250).arg(1 + tentativas % 250)));
         QObject::connect(c.get(), &QTcpSocket::disconnected, c.get(), [&, i] {
             QTimer::singleShot(0, &vida, [&ataca, i] { ataca(i); });
         });

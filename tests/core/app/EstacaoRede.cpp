@@ -118,6 +118,7 @@ int main(int argc, char** argv)
     });
     passo.start(100);
     app.exec();
+    passo.stop();
     // The other station may still be waiting for this one's texts.
     QDeadlineTimer fim(1500);
     while (!fim.hasExpired())

@@ -2,6 +2,8 @@
 
 #include "core/app/ConfiguracoesKiv.h"
 #include "core/app/MensagensRede.h"
+#include "core/app/PedidoEncerramento.h"
+#include "core/link/ConfigRede.h"
 #include "core/app/ModeloKiv.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/BancoDados.h"
@@ -179,11 +181,17 @@ TEST_F(JanelaPrincipal, PedidoDeEncerramentoConfiavelSalvaSemPerguntar)
     const TLigacaoEstacoes anterior = LigacaoEstacoes();
     LigacaoEstacoes().EncerraPrograma = [this] { janela->EncerraSemPerguntas(); };
     LigacaoEstacoes().OrigemRecebimento = [] { return QStringLiteral("10.0.0.8"); };
+    // A station of this one's own network.
+    ConfigRede().IPComputador = QStringLiteral("10.0.0.1");
     Kiv().EstacoesConfiaveis = {QStringLiteral("10.0.0.8")};
+    Kiv().ChaveEncerramento = QStringLiteral("chave das estações");
     Vek->AutoSalvar = 1;
     TBuffer b(true, 0xA0);
     b.AdicionaByte(4);
     b.AdicionaWord(0);
+    const QByteArray prova = PedidoEncerramento::Monta(Kiv().ChaveEncerramento, QStringLiteral("10.0.0.8"),
+                                                       QDateTime::currentMSecsSinceEpoch() + 1000);
+    b.AdicionaBloco(prova.constData(), quint16(prova.size()));
     b.Finaliza();
     TrataMensagemRede(b);
     LigacaoEstacoes() = anterior;

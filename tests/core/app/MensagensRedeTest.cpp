@@ -284,12 +284,11 @@ TEST_F(Estacoes, PrincipalNaoSaiNemMudaDeTipo)
     ASSERT_NE(m->Canais.ProcuraCanal(QStringLiteral("Outro")), nullptr);
     EXPECT_EQ(m->Canais.ProcuraCanal(QStringLiteral("Outro"))->Tipo, TCanal::Publico);
     EXPECT_EQ(m->Canais.ProcuraCanal(QStringLiteral("Outro"))->Fixo, 0);
-    // The last member leaving (this station's own datagram coming back).
-    origem = eu;
+    // The last member leaving.
     QByteArray acao(49, '\0');
     acao.replace(0, CanalPrincipal.size(), CanalPrincipal.toLatin1());
     acao.replace(33, eu.size(), eu.toLatin1());
-    recebe(mensagem(7, acao));
+    RecebeAcaoCanal(mensagem(7, acao), eu);
     principalIntacto();
     EXPECT_TRUE(m->Canais.PegaCanalPrincipal()->Membros.isEmpty());
 }

@@ -23,6 +23,7 @@ public:
     void Adiciona(TLocalidade l)
     {
         const int codigo = l.Codigo;
+        l.Destino = l.Nome + QStringLiteral(" - ") + l.Estado;
         itens_.push_back({codigo, std::make_shared<const TLocalidade>(std::move(l))});
     }
     size_t Quantidade() const { return itens_.size(); }

@@ -10,6 +10,9 @@ struct TLocalidade {
     QChar Letra = QLatin1Char(' ');   // step letter, blank when none
     QString Nome;
     QString Estado;
+    // "Nome - Estado", the destination a call to it shows; made once as the
+    // list takes the locality, not again for every call.
+    QString Destino;
 
     bool operator==(const TLocalidade&) const = default;
 };

@@ -2,6 +2,7 @@
 #include "billing/RastroTarifacao.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
+#include "platform/Clock.h"
 #include "platform/VekError.h"
 #include "terminal/Chamada.h"
 
@@ -65,6 +66,8 @@ TResultadoRecalculo RecalculaTarifacao(const QString& condicao, const QVariantMa
     TResultadoRecalculo r;
     qint32 ultimo = std::numeric_limits<qint32>::min();
     std::vector<Avaliacao> alteradas;
+    // Each row sets the call's times: the clock is read once, not per row.
+    const QDateTime agora = Clock::now();
     for (;;) {
         leitura.bind(QStringLiteral("rc_ultimo"), ultimo);
         leitura.open();
@@ -72,7 +75,7 @@ TResultadoRecalculo RecalculaTarifacao(const QString& condicao, const QVariantMa
             break;
         alteradas.clear();
         for (; !leitura.eof(); leitura.next()) {
-            TChamada c;
+            TChamada c(agora);
             c.CarregaDaConsulta(leitura);
             ultimo = c.Codigo;
             ++r.Lidas;

@@ -6,10 +6,16 @@
 
 namespace {
 const QByteArray MarcaArquivo = QByteArrayLiteral("VEKRELATORIO");
-constexpr qint32 VersaoArquivo = 2;
+// Version 2 kept each page's recording as it came; version 3 keeps it
+// compressed: a recording repeats the font with every text, and a long
+// report's file was twenty times its PDF.
+constexpr qint32 VersaoSemCompressao = 2;
+constexpr qint32 VersaoArquivo = 3;
 constexpr qint64 TamanhoAssinatura = 32;   // HMAC-SHA256
 // A page is a few hundred kilobytes at most; more is a damaged file.
 constexpr qint64 MaiorPagina = 64 * 1024 * 1024;
+// Fast compression: the file is written while the user waits for the preview.
+constexpr int NivelCompressao = 1;
 
 QByteArray assinatura(const QByteArray& chave, const QByteArray& pagina)
 {
@@ -19,6 +25,21 @@ QByteArray assinatura(const QByteArray& chave, const QByteArray& pagina)
 QString invalido(const QString& arquivo)
 {
     return QStringLiteral("O arquivo \"%1\" não é um relatório salvo pelo VEK ou está danificado.").arg(arquivo);
+}
+
+// The recording inside a stored page of a version-3 file; empty when damaged.
+QByteArray descomprime(const QByteArray& guardada)
+{
+    // qCompress puts the original length first: a claim beyond any page is refused
+    // before anything is allocated for it.
+    if (guardada.size() < 4)
+        return {};
+    const quint32 tamanho = quint32(quint8(guardada[0])) << 24 | quint32(quint8(guardada[1])) << 16
+                            | quint32(quint8(guardada[2])) << 8 | quint32(quint8(guardada[3]));
+    if (tamanho == 0 || tamanho > MaiorPagina)
+        return {};
+    const QByteArray dados = qUncompress(guardada);
+    return qint64(dados.size()) == qint64(tamanho) ? dados : QByteArray();
 }
 }
 
@@ -37,7 +58,7 @@ void TGravaPaginas::Adiciona(const QPicture& Pagina)
 {
     QDataStream s(&arquivo_);
     s.setVersion(QDataStream::Qt_6_4);
-    const QByteArray dados(Pagina.data(), Pagina.size());
+    const QByteArray dados = qCompress(reinterpret_cast<const uchar*>(Pagina.data()), int(Pagina.size()), NivelCompressao);
     s << qint64(dados.size());
     s.writeRawData(dados.constData(), int(dados.size()));
     const QByteArray assinada = assinatura(chave_, dados);
@@ -63,9 +84,16 @@ TLePaginas::TLePaginas(const QString& Arquivo) : arquivo_(Arquivo), chave_(Chave
     qint32 versao = 0;
     if (s.readRawData(marca.data(), int(marca.size())) != marca.size() || marca != MarcaArquivo)
         throw VekError(invalido(Arquivo));
-    s >> versao >> titulo_ >> pagina_;
-    if (s.status() != QDataStream::Ok || versao != VersaoArquivo || !pagina_.isValid() || pagina_.isEmpty())
+    s >> versao;
+    if (s.status() == QDataStream::Ok && versao > VersaoArquivo && versao < 1000)
+        throw VekError(QStringLiteral("O relatório \"%1\" foi salvo por uma versão mais nova do VEK e não pode ser "
+                                      "aberto por esta versão.")
+                           .arg(Arquivo));
+    s >> titulo_ >> pagina_;
+    if (s.status() != QDataStream::Ok || (versao != VersaoArquivo && versao != VersaoSemCompressao)
+        || !pagina_.isValid() || pagina_.isEmpty())
         throw VekError(invalido(Arquivo));
+    comprimido_ = versao == VersaoArquivo;
     while (!s.atEnd()) {
         qint64 tamanho = 0;
         s >> tamanho;
@@ -103,6 +131,11 @@ QPicture TLePaginas::Le(int Indice)
         throw VekError(QStringLiteral("O relatório \"%1\" foi salvo por outro usuário ou estação, ou está danificado: "
                                       "só se abrem os relatórios salvos com a chave deste usuário.")
                            .arg(arquivo_.fileName()));
-    figura.setData(dados.constData(), uint(tamanho));
+    if (comprimido_) {
+        dados = descomprime(dados);
+        if (dados.isEmpty())
+            throw VekError(invalido(arquivo_.fileName()));
+    }
+    figura.setData(dados.constData(), uint(dados.size()));
     return figura;
 }

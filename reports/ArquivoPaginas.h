@@ -8,8 +8,10 @@
 // The saved report: the pages as the report drew them, each a recorded
 // picture, so that it prints again exactly. Written a page at a time and read
 // a page at a time (only the pages' places are kept in memory).
-//   "VEKRELATORIO" version(2) title paper(points) then, per page, its length,
-//   its bytes and their signature (HMAC-SHA256 with ChaveRelatorios()).
+//   "VEKRELATORIO" version(3) title paper(points) then, per page, its length,
+//   its bytes (the recording, compressed with qCompress) and their signature
+//   (HMAC-SHA256 with ChaveRelatorios()). Version 2 files (recordings kept
+//   uncompressed) still open.
 // A page whose signature does not hold is refused before it is read.
 
 class TGravaPaginas {
@@ -41,5 +43,6 @@ private:
     QByteArray chave_;
     QString titulo_;
     QSizeF pagina_;
+    bool comprimido_ = true;
     QList<qint64> posicoes_;
 };

@@ -18,10 +18,11 @@ const QStringList NomesCategorias = {
     QStringLiteral("À Cobrar"), QStringLiteral("Outra"), QStringLiteral("Nenhuma"),
 };
 
-TChamada::TChamada()
+TChamada::TChamada() : TChamada(Clock::now()) {}
+
+TChamada::TChamada(const QDateTime& agora)
     : Descricao(NomesTiposChamada[TipoInterna])
 {
-    const QDateTime agora = Clock::now();
     Data = agora.date();
     Hora = agora.time();
     Fim = agora;

@@ -47,6 +47,8 @@ class TChamada {
 public:
     // Today and now from the clock source; every other field as the defaults below.
     TChamada();
+    // Starting at `agora`: a batch reads the clock once for all its calls.
+    explicit TChamada(const QDateTime& agora);
 
     qint32 Codigo = -1;            // CODIGO of the stored row; -1 until stored
     quint8 Tipo = TipoInterna;     // index into NomesTiposChamada

@@ -33,6 +33,11 @@ const QString ColunasCategorias = QStringLiteral("CODIGO INTEGER PRIMARY KEY, DE
 // Version 1: the tables as created here (DURACAO in seconds).
 constexpr int VersaoChamadas = 1;
 
+// Outgoing calls without a category. Written the same in the queries and in
+// the index over them: the engines use a partial index only for a condition
+// that matches its own.
+const QString CondicaoSemCategoria = QStringLiteral("(CATEGORIA IS NULL) AND (TIPO = 1)");
+
 int contaLinhas(const QString& sql)
 {
     TXQuery q(sql);
@@ -46,20 +51,26 @@ void recategorizaChamadas()
     const auto& categoriaNumero = ServicosChamada().CategoriaNumero;
     if (!categoriaNumero)
         return;
-    TXQuery q(QStringLiteral("SELECT CODIGO,NUMERO FROM CHAMADAS WHERE (CATEGORIA IS NULL) AND (TIPO = 1)"));
-    q.open();
+    // Read whole before the first update: on PostgreSQL a statement run on the
+    // connection drops the rest of a result still being read, and the calls
+    // after the first one were left without a category.
+    QList<std::pair<qint32, QString>> pendentes;
+    {
+        TXQuery q(QStringLiteral("SELECT CODIGO,NUMERO FROM CHAMADAS WHERE ") + CondicaoSemCategoria);
+        for (q.open(); !q.eof(); q.next())
+            pendentes.append({q.field(0).asInteger(), q.field(1).asString().trimmed()});
+    }
     TXQuery u(QStringLiteral("UPDATE CHAMADAS SET CATEGORIA = :categoria,"
                              " OPERADORA = COALESCE(:operadora, OPERADORA), DDD = COALESCE(:ddd, DDD)"
                              " WHERE CODIGO = :codigo"));
-    for (; !q.eof(); q.next()) {
+    for (const auto& [codigo, numero] : pendentes) {
         quint8 operadora = 0;
         quint8 ddd = 0;
-        const QString numero = q.field(1).asString().trimmed();
         const quint8 categoria = categoriaNumero(numero, operadora, ddd);
         u.bind(QStringLiteral("categoria"), int(categoria))
             .bind(QStringLiteral("operadora"), operadora ? QVariant(int(operadora)) : QVariant(QMetaType(QMetaType::Int)))
             .bind(QStringLiteral("ddd"), ddd ? QVariant(int(ddd)) : QVariant(QMetaType(QMetaType::Int)))
-            .bind(QStringLiteral("codigo"), q.field(0).asInteger());
+            .bind(QStringLiteral("codigo"), codigo);
         u.exec();
     }
 }
@@ -204,9 +215,12 @@ void AtualizaTabelaChamadas()
     e.criaIndice(QStringLiteral("CHAMADAS_RAMALA"), chamadas, QStringLiteral("RAMALA, DATA"));
 
     // Outgoing calls left without a category (columns just added, or a start
-    // without the classification) get one as soon as it is there.
+    // without the classification) get one as soon as it is there. They are
+    // few or none, so an index of them alone answers the start's question
+    // without reading the whole log.
+    e.criaIndice(QStringLiteral("CHAMADAS_SEM_CATEGORIA"), chamadas, QStringLiteral("CODIGO"), CondicaoSemCategoria);
     const bool pendentes = ServicosChamada().CategoriaNumero
-        && contaLinhas(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS WHERE (CATEGORIA IS NULL) AND (TIPO = 1)")) > 0;
+        && contaLinhas(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS WHERE ") + CondicaoSemCategoria) > 0;
     if (pendentes)
         recategorizaChamadas();
     if (e.versao() < VersaoChamadas)

@@ -265,9 +265,11 @@ void BM_TarifaChamadasEmMemoria(benchmark::State& state)
     double total = 0;
     qint64 tarifadas = 0;
     for (auto _ : state) {
+        // The clock read once for the batch, as the batches of stored calls do.
+        const QDateTime agora = Clock::now();
         for (qint64 i = 0; i < state.range(0); ++i) {
             const Especificacao& e = specs[size_t(i)];
-            TChamada c;
+            TChamada c(agora);
             c.Tipo = TipoEfetuada;
             c.Numero = e.numero;
             c.Data = e.data;

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -98,6 +99,55 @@ void LePax(benchmark::State& state)
 }
 BENCHMARK(LePax)->Unit(benchmark::kMillisecond);
 
+
+// Save and read back together, beside the same work done by a plain Qt
+// program (PaxBaseQt): the lines joined, encoded, saved through QSaveFile and
+// committed, then read whole, decoded, split into lines and each line into
+// key and value.
+void EscreveELePax(benchmark::State& state)
+{
+    const auto pbx = pabxMaior();
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("maior.pax"));
+    TArquivoPabx arquivo;
+    auto lido = std::make_unique<TRPabx>();
+    for (auto _ : state) {
+        arquivo.SalvaArquivo(caminho, pbx->Pabx);
+        benchmark::DoNotOptimize(arquivo.LeArquivo(caminho, *lido));
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(caminho).size());
+}
+BENCHMARK(EscreveELePax)->Unit(benchmark::kMillisecond);
+
+void PaxBaseQt(benchmark::State& state)
+{
+    const auto pbx = pabxMaior();
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("base.pax"));
+    TArquivoPabx modelo;
+    const QStringList linhas = QString::fromLatin1(modelo.Texto(pbx->Pabx)).split(QStringLiteral("\r\n"));
+    qint64 valores = 0;
+    for (auto _ : state) {
+        {
+            QSaveFile f(caminho);
+            f.open(QIODevice::WriteOnly);
+            f.write(linhas.join(QStringLiteral("\r\n")).toLatin1());
+            f.flush();
+            f.commit();
+        }
+        QFile f(caminho);
+        f.open(QIODevice::ReadOnly);
+        const QStringList lidas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+        for (const QString& l : lidas) {
+            const qsizetype igual = l.indexOf(QLatin1Char('='));
+            if (igual >= 0)
+                valores += l.mid(igual + 1).size();
+        }
+    }
+    benchmark::DoNotOptimize(valores);
+    state.SetBytesProcessed(state.iterations() * QFileInfo(caminho).size());
+}
+BENCHMARK(PaxBaseQt)->Unit(benchmark::kMillisecond);
 
 // Peak resident memory (VmHWM) and resident memory now (VmRSS), in bytes.
 qint64 memoria(const char* campo)

@@ -133,13 +133,15 @@ bool TAtualizaEsquema::adicionaColuna(const QString& tabela, const QString& colu
     return true;
 }
 
-bool TAtualizaEsquema::criaIndice(const QString& indice, const QString& tabela, const QString& colunas)
+bool TAtualizaEsquema::criaIndice(const QString& indice, const QString& tabela, const QString& colunas,
+                                  const QString& condicao)
 {
     if (indiceExiste(indice, conexao_))
         return false;
-    TXQuery(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(NomeSQL(indice), NomeSQL(tabela), listaColunas(colunas)),
-            conexao_)
-        .exec();
+    QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(NomeSQL(indice), NomeSQL(tabela), listaColunas(colunas));
+    if (!condicao.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condicao;
+    TXQuery(sql, conexao_).exec();
     return true;
 }
 

@@ -33,8 +33,11 @@ public:
     bool criaTabela(const QString& tabela, const QString& colunas);
     // True when the column was added now (existing rows hold NULL).
     bool adicionaColuna(const QString& tabela, const QString& coluna, const QString& tipo);
-    // True when the index was created now.
-    bool criaIndice(const QString& indice, const QString& tabela, const QString& colunas);
+    // True when the index was created now. With a condition (a fixed SQL
+    // expression of the caller's, never outside input) the index holds only
+    // the rows it selects: a count of those rows then reads the index alone.
+    bool criaIndice(const QString& indice, const QString& tabela, const QString& colunas,
+                    const QString& condicao = {});
 
     // Keeps the upgrade; without it the destructor undoes all of it.
     void conclui();

@@ -18,6 +18,10 @@ void TComunicacaoSerial::EnviaDadosPelaPorta(TBuffer& Buffer)
     TComunicacao::EnviaDadosPelaPorta(Buffer);
     if (Serial.isOpen()) {
         Serial.write(reinterpret_cast<const char*>(Buffer.Bytes.data()), Buffer.Tamanho);
+        // The port would write at its next turn of the event loop; the frame
+        // that follows an acknowledgement goes out now, while the line is idle.
+        if (!NoFimDeEscrita)
+            Serial.flush();
     } else {
         // No write will ever report its end: let the time-out take the frame
         // through its tries instead of leaving it at the head.

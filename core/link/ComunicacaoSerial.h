@@ -25,6 +25,11 @@ public:
     void AposAdicionarBuffer(TBuffer& Buffer) override;
     void RegistraLog(const TBuffer* Buffer, quint8 Tipo) override;
 
+    // Set by the owner while it handles the port's report of a finished
+    // write: the port writes what was queued meanwhile as soon as the report
+    // returns, and must not be pushed from inside it.
+    bool NoFimDeEscrita = false;
+
 protected:
     int IntervaloTimeOut() const override;
 

@@ -837,7 +837,9 @@ void TfrmComunicacao::SerialTxEmpty(qint64)
 {
     if (Serial.bytesToWrite() > 0)
         return;
+    ComunicacaoSerial.NoFimDeEscrita = true;
     guard(QStringLiteral("Erro na comunicação serial.\r\nErro: "), [this] { ComunicacaoSerial.AposEnviarBuffer(); });
+    ComunicacaoSerial.NoFimDeEscrita = false;
 }
 
 void TfrmComunicacao::AbreSerialM()

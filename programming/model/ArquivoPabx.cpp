@@ -47,6 +47,8 @@ QStringList separaLinhas(const QString& texto)
     // As a string list loads a file: CR LF, CR or LF end a line; a last line
     // without an end still counts.
     QStringList linhas;
+    // A ".pax" is some ninety thousand lines: the list grows once.
+    linhas.reserve(texto.count(QLatin1Char('\n')) + 1);
     qsizetype inicio = 0;
     const qsizetype n = texto.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -688,18 +690,18 @@ void TArquivoPabx::GravaDataHora(const QString& Chave, double Valor)
     Linhas.append(Chave + QLatin1Char('=') + texto);
 }
 
-QString TArquivoPabx::valor(int linha) const
+QStringView TArquivoPabx::valor(int linha) const
 {
     if (linha < 0 || linha >= Linhas.size())
         return {};
     const QString& texto = Linhas[linha];
     const qsizetype igual = texto.indexOf(QLatin1Char('='));
-    return igual < 0 ? QString() : texto.mid(igual + 1);
+    return igual < 0 ? QStringView() : QStringView(texto).mid(igual + 1);
 }
 
 QString TArquivoPabx::LeTexto(const QString&)
 {
-    return valor(++LinhaAtual);
+    return valor(++LinhaAtual).toString();
 }
 
 int TArquivoPabx::LeInteiro(const QString&)
@@ -716,11 +718,16 @@ bool TArquivoPabx::LeBooleano(const QString&)
 
 double TArquivoPabx::LeDataHora(const QString&)
 {
-    return leData(valor(++LinhaAtual));
+    return leData(valor(++LinhaAtual).toString());
 }
 
 int TArquivoPabx::procuraLinha(const QString& Linha) const
 {
+    // The headers were indexed when the lines were read: a file of ninety
+    // thousand lines is not walked once per section.
+    const auto achada = secoes_.constFind(Linha.toCaseFolded());
+    if (achada != secoes_.cend() && Linhas.value(*achada).compare(Linha, Qt::CaseInsensitive) == 0)
+        return *achada;
     for (int i = 0; i < Linhas.size(); ++i)
         if (Linhas[i].compare(Linha, Qt::CaseInsensitive) == 0)
             return i;
@@ -776,10 +783,18 @@ bool TArquivoPabx::LeConteudo(QString Texto, TRPabx& Pabx)
 {
     Linhas = separaLinhas(Texto);
     Texto = QString();   // only the lines are kept while the record is read
+    secoes_.clear();
+    for (int i = 0; i < Linhas.size(); ++i) {
+        if (!Linhas[i].startsWith(QLatin1Char('[')))
+            continue;
+        QString chave = Linhas[i].toCaseFolded();
+        if (!secoes_.contains(chave))
+            secoes_.insert(std::move(chave), i);
+    }
     LinhaAtual = procuraLinha(QStringLiteral("[PABX]"));
     if (LinhaAtual < 0)
         return false;
-    const int versao = VersaoArquivo(valor(LinhaAtual + 1));
+    const int versao = VersaoArquivo(valor(LinhaAtual + 1).toString());
 
     auto novo = std::make_unique<TRPabx>();
     Percurso percurso(*this, true, versao);

@@ -2,6 +2,7 @@
 #include "programming/model/Pabx.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -51,5 +52,7 @@ private:
     bool LeConteudo(QString Texto, TRPabx& Pabx);
     class Percurso;
     int procuraLinha(const QString& Linha) const;
-    QString valor(int linha) const;
+    QStringView valor(int linha) const;
+    // First line of each section header of the lines read, by its case-folded text.
+    QHash<QString, int> secoes_;
 };

@@ -7,3 +7,8 @@
 QByteArray ParaWindows1252(const QString& texto);
 QString DeWindows1252(const QByteArray& bytes);
 QString DeWindows1252(const char* dados, qsizetype tamanho);
+
+// A programmed number as the PBX packs it, two digits a byte (at most 41
+// bytes, up to an F nibble): what LimpaNumero keeps of the BCD text, a
+// leading 0 included. One pass, one string: a dump holds thousands.
+QString NumeroBcd(const quint8* dados, qsizetype tamanho);

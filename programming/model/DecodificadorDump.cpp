@@ -37,9 +37,10 @@ public:
     // Bit n of the run that starts at k, most significant bit first.
     quint8 bit(int k, int n) const
     {
-        if (k >= fim_)
+        const quint8 bit = static_cast<quint8>(n);
+        if (k >= fim_ || bit / 8 >= fim_ - k)
             return 0;
-        return BitLigado(static_cast<quint8>(n), d_ + k, fim_ - k) ? 1 : 0;
+        return (d_[k + bit / 8] & (0x80 >> (bit % 8))) ? 1 : 0;
     }
     // A programmed number packed from k, no further than before `ate`. The
     // PBX gives back the number it was sent, so a leading 0 stays.
@@ -48,8 +49,7 @@ public:
         const int limite = std::min(ate, fim_);
         if (k >= limite)
             return {};
-        const QString texto = BcdParaTexto(d_ + k, limite - k);
-        return LimpaNumero(QStringLiteral("1") + texto).mid(1);
+        return NumeroBcd(d_ + k, limite - k);
     }
     // Text from k ending at a zero byte, at most `maximo` characters.
     QString texto(int k, int maximo) const
@@ -436,8 +436,9 @@ bool TDecodificadorDump::bloco48(const Leitor& q, int& indice)
     if (pabx_.foCom8Digitos)
         numero = static_cast<quint32>(q.b(8)) << 24 | static_cast<quint32>(q.b(9)) << 16
             | static_cast<quint32>(q.b(6)) << 8 | q.b(7);
-    edicao_.fsNumeracao[x] = QString::number(numero);
-    pabx_.Programacoes.fsNumeracao[x] = QString::number(numero);
+    const QString texto = QString::number(numero);
+    edicao_.fsNumeracao[x] = texto;
+    pabx_.Programacoes.fsNumeracao[x] = texto;
 
     // 2. Forwarding.
     r.fbTipoDesvio = q.b(10) & 0xF0;

@@ -1,6 +1,7 @@
 #include "terminal/chamadasdb/RegrasChamadasDB.h"
 #include "core/db/BancoDados.h"
 #include "core/db/XQuery.h"
+#include "platform/Clock.h"
 #include "core/users/Logon.h"
 #include "core/users/Usuario.h"
 #include "platform/VekError.h"
@@ -132,9 +133,10 @@ int RecalculaDestinos(const TRConfChamadas& filtro, const QDate& hoje, const std
     consultaFiltrada(q, QStringLiteral("*"), filtro, hoje);
     int feitas = 0;
     int mudadas = 0;
+    const QDateTime agora = Clock::now();   // each row sets the call's times
     for (q.open(); !q.eof(); q.next()) {
         try {
-            TChamada c;
+            TChamada c(agora);
             c.CarregaDaConsulta(q);
             if (c.Tronco != 255) {
                 const QString antes = c.Destino;

@@ -67,7 +67,7 @@ void DefineDestino(TChamada& c)
         return;
     c.Localidade = LocalidadeDoNumero(n);
     if (c.Localidade) {
-        c.Destino = (c.Localidade->Nome + QStringLiteral(" - ") + c.Localidade->Estado).left(TamanhoDestino);
+        c.Destino = c.Localidade->Destino.left(TamanhoDestino);
         return;
     }
     // The area code's region: locality "xx000".

@@ -6,6 +6,7 @@
 #include "programming/model/Pacote.h"
 
 #include <QFile>
+#include <QSerialPort>
 
 namespace {
 
@@ -206,6 +207,30 @@ TEST_F(LinkSerial, AutoReconnectDropsAnUnansweredCommandWithoutAsking)
     EXPECT_EQ(Contagem(0xA2), 10);
     EXPECT_TRUE(mensagens_.texts().filter(QStringLiteral("nova tentativa")).isEmpty());
     EXPECT_EQ(Form().EstadoLink(), 2);
+}
+
+// A run of programming packets goes one per acknowledgement: the next packet
+// must be on the line when the acknowledgement has been read, not wait for
+// another turn of the event loop (a fixed delay on every packet of a send).
+TEST_F(LinkSerial, NextPacketLeavesAsTheAcknowledgementIsRead)
+{
+    ConectaEAguarda();
+    const QByteArray pacote = MontaProgramacao(QStringLiteral("1234567890"), 40, 0xFFFF, false);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(EnviaProgramacao(pacote, 0x92));
+    // Connected after the link's own handler: runs once the frames just read were handled.
+    int lidas = 0;
+    int retidos = 0;
+    const auto conexao = QObject::connect(&Form().Serial, &QSerialPort::readyRead, [&] {
+        ++lidas;
+        if (!Form().ComunicacaoPabx().Fila.empty() && Form().Serial.bytesToWrite() > 0)
+            ++retidos;
+    });
+    ESPERA_QUE(Form().ComunicacaoPabx().Fila.empty(), 10000);
+    QObject::disconnect(conexao);
+    EXPECT_EQ(Contagem(0x92), 5);
+    EXPECT_GE(lidas, 4);
+    EXPECT_EQ(retidos, 0);
 }
 
 TEST_F(LinkSerial, PushedStatesDoNotHoldBackTheTimeOut)

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -567,6 +569,34 @@ TEST(PaxVersao, NumeroDaVersaoDoArquivo)
     EXPECT_EQ(TArquivoPabx::VersaoArquivo(QStringLiteral("3.3.10")), 339);
     EXPECT_EQ(TArquivoPabx::VersaoArquivo(QStringLiteral("3.5.2")), 352);
     EXPECT_EQ(TArquivoPabx::VersaoArquivo(QString()), 0);
+}
+
+
+// Texts of the PBX and of the files convert by a table taken from the named
+// converter: every byte and every character must come out as that converter
+// gives it, also the bytes Windows-1252 leaves undefined and the characters
+// it has no byte for.
+TEST(PaxCodificacao, TabelaConverteComoOConversorDoSistema)
+{
+    QByteArray todos;
+    for (int b = 0; b < 256; ++b)
+        todos.append(char(b));
+    QStringDecoder decodificador("windows-1252");
+    const QString esperado = decodificador.decode(todos);
+    EXPECT_EQ(DeWindows1252(todos), esperado);
+    EXPECT_EQ(DeWindows1252(todos.constData() + 100, 50), esperado.mid(100, 50));
+    EXPECT_TRUE(DeWindows1252(QByteArray()).isEmpty());
+
+    QStringEncoder codificador("windows-1252");
+    for (char32_t u = 1; u < 0x10000; ++u) {
+        if (QChar::isSurrogate(u))
+            continue;
+        const QString c = QString(QChar(char16_t(u))) + QStringLiteral("a\u00e7");
+        const QByteArray bytes = codificador.encode(c);
+        ASSERT_EQ(ParaWindows1252(c), bytes) << "U+" << std::hex << unsigned(u);
+    }
+    const QString emoji = QStringLiteral("Sal\u00e3o \U0001F600 \u20ac");
+    EXPECT_EQ(ParaWindows1252(emoji), QByteArray(codificador.encode(emoji)));
 }
 
 }

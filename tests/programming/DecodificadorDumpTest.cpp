@@ -7,7 +7,11 @@
 #include "programming/model/ModeloPabx.h"
 #include "programming/sim/ProgramacaoSimulada.h"
 
+#include "core/util/Util.h"
+#include "programming/model/Codificacao.h"
+
 #include <gtest/gtest.h>
+#include <random>
 #include <memory>
 
 namespace {
@@ -470,5 +474,35 @@ TEST_P(DumpIdaEVolta, DumpDoSimuladorDaORegistroDoSimulador)
 INSTANTIATE_TEST_SUITE_P(Modelos, DumpIdaEVolta,
                          ::testing::Values(0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x20, 0x21, 0x22, 0x23, 0x24,
                                            0x25, 0x26));
+
+
+// The dump's numbers are read in one pass; they must read as the BCD text
+// cleaned of its marks always read: every pair of bytes, and longer runs
+// with every nibble, '=' (which drops the digit after it) included.
+TEST(NumeroDoDump, ComoOTextoBcdLimpo)
+{
+    const auto esperado = [](const quint8* d, qsizetype n) {
+        return LimpaNumero(QStringLiteral("1") + BcdParaTexto(d, n)).mid(1);
+    };
+    const auto confere = [&](const quint8* d, qsizetype n) {
+        const QString lido = NumeroBcd(d, n);
+        const QString antes = esperado(d, n);
+        ASSERT_EQ(lido, antes) << QByteArray(reinterpret_cast<const char*>(d), n).toHex().constData();
+        ASSERT_EQ(lido.isNull(), antes.isNull());
+    };
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const quint8 d[] = {quint8(a), quint8(b)};
+            confere(d, 1);
+            confere(d, 2);
+        }
+    std::mt19937 sorteio(48);
+    for (int i = 0; i < 20000; ++i) {
+        quint8 d[50];
+        for (quint8& b : d)
+            b = quint8(sorteio() % 5 == 0 ? sorteio() : (sorteio() % 10) << 4 | sorteio() % 14);
+        confere(d, qsizetype(sorteio() % 50));
+    }
+}
 
 }

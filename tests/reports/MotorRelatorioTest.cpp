@@ -10,7 +10,9 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QMessageAuthenticationCode>
 #include <QPdfWriter>
 #include <QPainter>
 #include <QProcess>
@@ -515,6 +517,71 @@ TEST(MotorRelatorio, PaginaSemAssinaturaValidaNaoEhLida)
     const Registry r(Registry::defaultFile());
     EXPECT_EQ(r.readBinary(QStringLiteral("\\SOFTWARE\\Norlit\\Vek\\Relatorios"), QStringLiteral("Chave")),
               ChaveRelatorios());
+}
+
+// Pages are kept compressed; a report saved before that (each page's
+// recording as it came, version 2) still opens and plays the same, and a
+// report of a newer version says so instead of calling itself damaged.
+TEST(MotorRelatorio, RelatorioSalvoComprimidoEOsDaVersaoAnterior)
+{
+    QTemporaryDir d;
+    const TRelatorio r = relatorioDeTeste(400);
+    QList<QPicture> figuras;
+    TDesenhoRelatorio desenho(r.Layout, ImpressaoMotor);
+    const auto fonte = r.AbreFonte();
+    TPaginasFiguras coleta([&](const QPicture& p) { figuras << p; });
+    desenho.Desenha(*fonte, coleta);
+    ASSERT_GE(figuras.size(), 5);
+
+    const QSizeF a4(595, 842);
+    const auto cabecalho = [&](QDataStream& s, qint32 versao) {
+        s.setVersion(QDataStream::Qt_6_4);
+        s.writeRawData("VEKRELATORIO", 12);
+        s << versao << QStringLiteral("Relatório de Teste") << a4;
+    };
+    qint64 gravadas = 0;
+    const QString antigo = arquivo(d, "antigo.qrp");
+    {
+        QFile f(antigo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QDataStream s(&f);
+        cabecalho(s, 2);
+        for (const QPicture& p : figuras) {
+            const QByteArray dados(p.data(), p.size());
+            gravadas += dados.size();
+            s << qint64(dados.size());
+            s.writeRawData(dados.constData(), int(dados.size()));
+            const QByteArray assinada = QMessageAuthenticationCode::hash(dados, ChaveRelatorios(), QCryptographicHash::Sha256);
+            s.writeRawData(assinada.constData(), int(assinada.size()));
+        }
+    }
+    const QString novo = arquivo(d, "novo.qrp");
+    ASSERT_EQ(ExportaRelatorio(r, TFormatoExportacao::Relatorio, novo, ImpressaoMotor), figuras.size());
+    EXPECT_LT(QFileInfo(novo).size() * 4, gravadas);
+
+    const auto pinta = [&](const QPicture& p) { return ImagemDaPagina(p, a4, QSize(595, 842)); };
+    for (const QString& salvo : {antigo, novo}) {
+        SCOPED_TRACE(salvo.toStdString());
+        TLePaginas le(salvo);
+        ASSERT_EQ(le.Paginas(), figuras.size());
+        EXPECT_EQ(le.Titulo(), QStringLiteral("Relatório de Teste"));
+        for (int i = 0; i < figuras.size(); ++i)
+            EXPECT_TRUE(pinta(le.Le(i)) == pinta(figuras[i])) << "page " << i + 1;
+    }
+
+    const QString futuro = arquivo(d, "futuro.qrp");
+    {
+        QFile f(futuro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QDataStream s(&f);
+        cabecalho(s, 4);
+    }
+    try {
+        TLePaginas le(futuro);
+        ADD_FAILURE() << "accepted";
+    } catch (const VekError& e) {
+        EXPECT_TRUE(e.message().contains("versão mais nova do VEK")) << e.message().toStdString();
+    }
 }
 
 TEST(MotorRelatorio, FalhaAoGravarNaoDeixaArquivoPelaMetade)

@@ -121,6 +121,40 @@ TEST_P(AtualizaTabelaChamadas_, SemClassificacaoAsLinhasEsperamAProximaPartida)
     EXPECT_EQ(valor(QStringLiteral("CATEGORIA"), 1).toInt(), CategoriaDDD);
 }
 
+// The start asks whether any outgoing call lacks a category; on a log of a
+// million calls reading the table for that took most of the start. An index
+// of those calls alone answers it, also on a log upgraded from the older layout.
+TEST_P(AtualizaTabelaChamadas_, ChamadasSemCategoriaSaoContadasPeloIndice)
+{
+    for (bool antiga : {false, true}) {
+        SCOPED_TRACE(antiga ? "tabela antiga" : "banco novo");
+        if (antiga) {
+            tabelaAntiga();
+            AtualizaTabelaChamadas();
+        }
+        const bool sqlite = motor() == MotorBanco::SQLite;
+        if (!sqlite)
+            TXQuery(QStringLiteral("SET enable_seqscan = off")).exec();
+        TXQuery q(QString::fromLatin1(sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ")
+                  + QStringLiteral("SELECT COUNT(*) FROM CHAMADAS WHERE (CATEGORIA IS NULL) AND (TIPO = 1)"));
+        QString plano;
+        for (q.open(); !q.eof(); q.next())
+            plano += q.field(sqlite ? 3 : 0).asString() + u'\n';
+        if (!sqlite)
+            TXQuery(QStringLiteral("RESET enable_seqscan")).exec();
+        EXPECT_TRUE(plano.contains(QStringLiteral("chamadas_sem_categoria"), Qt::CaseInsensitive)) << qPrintable(plano);
+    }
+    // The calls still waiting for a category are the ones the index holds,
+    // and every one of them gets its category (PostgreSQL once stopped after
+    // the first).
+    ServicosChamadaScope escopo(classificacao());
+    AtualizaTabelaChamadas();
+    EXPECT_EQ(valor(QStringLiteral("CATEGORIA"), 1).toInt(), CategoriaDDD);
+    EXPECT_TRUE(valor(QStringLiteral("CATEGORIA"), 3).isValid());
+    EXPECT_EQ(valor(QStringLiteral("CATEGORIA"), 3).toInt(), CategoriaLocal);
+    EXPECT_EQ(codigos(QStringLiteral("WHERE (CATEGORIA IS NULL) AND (TIPO = 1)")), QList<int>());
+}
+
 VEK_NOS_DOIS_MOTORES(AtualizaTabelaChamadas_);
 
 } // namespace

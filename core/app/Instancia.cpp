@@ -60,8 +60,8 @@ QString TInstancia::MensagemJaExecutando() const
 {
     // The count leaves out the program's own path.
     if (parametros_.size() - 1 >= 2)
-        return QStringLiteral("O VEK já esta sendo executado.\r\n\r\nPara abrir um arquivo do VEK clique no menu Arquivo/Abrir");
-    return QStringLiteral("O VEK já esta sendo executado.\r\n\r\nSe o mesmo estiver oculto clique na barra de ferramentas para restaurá-lo.");
+        return QStringLiteral("O VEK já está sendo executado.\r\n\r\nPara abrir um arquivo do VEK clique no menu Arquivo/Abrir");
+    return QStringLiteral("O VEK já está sendo executado.\r\n\r\nSe o mesmo estiver oculto clique na barra de ferramentas para restaurá-lo.");
 }
 
 bool TInstancia::AdquireTrava(InstanceLock& Trava, const QString& PidReinicio, int EsperaReinicioMs) const

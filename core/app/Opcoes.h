@@ -19,7 +19,7 @@ quint8 CodigoChamada(int Indice);
 // selection); a refused choice is corrected (Externa/Gancho emptied, Interna
 // set to "Agenda") and the answer is true.
 bool VerificaOpcoes(int& Externa, int& Interna, int& Gancho);
-inline const QString MsgOpcaoRecusada = QStringLiteral("Esse usário não pode executar essa ação!");
+inline const QString MsgOpcaoRecusada = QStringLiteral("Esse usuário não pode executar essa ação!");
 
 // "0,4Mb/min" ... of a recording quality 0-3.
 QString TamanhoGravacao(int Qualidade);

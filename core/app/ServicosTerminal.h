@@ -79,7 +79,7 @@ struct TServicosTerminal {
 
     // Video capture of the options window.
     std::function<QStringList()> DispositivosVideo;
-    std::function<QStringList()> FontesVideo;
+    std::function<QStringList(int Dispositivo)> FontesVideo;
     std::function<QStringList()> CodecsVideo;
     std::function<void(int Dispositivo, int Fonte, int Frames, int Resolucao, int Codec)> ConfiguraCapturaVideo;
     std::function<void()> IniciaVideo;

@@ -524,7 +524,7 @@ void TCadastroUsuarios::verificaAdministradorRestante() const
         }
     });
     if (logon > 0 && administradores == 0) {
-        throw VekError(eraAdministrador ? MsgUnicoAdministrador() : MsgSemAdministrador);
+        throw VekError(eraAdministrador ? MsgUnicoAdministrador() : MsgSalvarSemAdministrador);
     }
 }
 

@@ -13,6 +13,10 @@ inline const QString MsgLoginExiste = QStringLiteral("Esse Login já existe! Ins
 inline const QString MsgCadastroIncompleto = QStringLiteral(
     "Você não preencheu todos os Campos Obrigatórios!\r\nEste Cadastro está Incompleto e não pode ser Salvo!");
 inline const QString MsgNadaParaApagar = QStringLiteral("Não existe nenhum registro para ser apagado");
+// Saving refused because no user who logs on would be an administrator.
+inline const QString MsgSalvarSemAdministrador = QStringLiteral(
+    "O usuário não foi salvo.\r\nPelo menos um usuário que entra no VEK precisa ser da categoria \"Administrador\".\r\n"
+    "Escolha a categoria \"Administrador\" para este usuário ou cadastre antes um administrador.");
 QString MsgUnicoAdministrador();
 QString MsgCodigoEmUso(int Codigo);
 

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-inline const QString MsgAcaoNegada = QStringLiteral("Esse usário não pode executar essa ação!");
+inline const QString MsgAcaoNegada = QStringLiteral("Esse usuário não pode executar essa ação!");
 inline const QString MsgSemAdministrador = QStringLiteral(
     "Não existem nenhum administrador do sistema!\r\nCrie um administrador para melhor funcionamento do sistema.");
 

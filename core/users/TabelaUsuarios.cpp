@@ -45,6 +45,11 @@ void criaTabelasConsulta(TAtualizaEsquema& e)
             q.exec();
         }
     }
+    // Tables made by older versions hold the category's name misspelt.
+    TXQuery(QStringLiteral("UPDATE CATEGORIASUSUARIO SET DESCRICAO = :descricao WHERE CODIGO = 1 AND DESCRICAO = :antigo"))
+        .bind("descricao", NomeCategoria(1))
+        .bind("antigo", QStringLiteral("Admininstrador"))
+        .exec();
     if (e.criaTabela(QStringLiteral("TIPOSUSUARIO"), QStringLiteral("CODIGO SMALLINT NOT NULL PRIMARY KEY, DECRICAO VARCHAR(20)"))) {
         TXQuery q(QStringLiteral("INSERT INTO TIPOSUSUARIO (CODIGO, DECRICAO) VALUES (:codigo, :descricao)"));
         for (int t = 0; t <= 4; ++t) {

@@ -1,8 +1,8 @@
 #include "core/users/Usuario.h"
 
 namespace {
-const char* const kCategorias[] = {"Nenhum", "Admininstrador", "Supervisor", "Operador", "Consulta", "Master"};
-const char* const kCategoriasPlural[] = {"Nenhum", "Admininstradores", "Supervisores", "Operadores", "Consultas", "Masters"};
+const char* const kCategorias[] = {"Nenhum", "Administrador", "Supervisor", "Operador", "Consulta", "Master"};
+const char* const kCategoriasPlural[] = {"Nenhum", "Administradores", "Supervisores", "Operadores", "Consultas", "Masters"};
 const char* const kTipos[] = {"Nenhum", "Vek/Ponto/Central", "Ponto/Central", "Vek", "Ponto"};
 }
 

@@ -90,7 +90,7 @@ TMisturadorAlsa::TMisturadorAlsa(QObject* parent) : TMisturadorSom(parent)
         snd_mixer_t* m = nullptr;
         if (snd_mixer_open(&m, 0) == 0) {
             if (snd_mixer_attach(m, "default") == 0)
-                dispositivos_.push_back({QStringLiteral("Padrão do sistema (default)"), QStringLiteral("default")});
+                dispositivos_.push_back({QStringLiteral("Padrão do sistema"), QStringLiteral("default")});
             snd_mixer_close(m);
         }
     }

@@ -2,6 +2,12 @@
 
 TCFTV* CFTV = nullptr;
 
+TAvisoCFTV& TAvisoCFTV::Instancia()
+{
+    static TAvisoCFTV aviso;
+    return aviso;
+}
+
 TEquipamento* TCFTV::PegaEquipamento(int Indice)
 {
     if (Indice < 0)
@@ -60,6 +66,17 @@ int TCFTV::TotalCameras() const
     for (const auto& e : equipamentos_)
         total += e->CamerasAtivas;
     return total;
+}
+
+QList<int> TCFTV::CamerasAtivadas() const
+{
+    QList<int> r;
+    int indice = 0;
+    for (const auto& e : equipamentos_)
+        for (int i = 0; i < e->CamerasAtivas; ++i, ++indice)
+            if (e->Cameras[size_t(i)].Ativar)
+                r << indice;
+    return r;
 }
 
 QString TCFTV::ModeloCamera(int Indice) const

@@ -2,6 +2,7 @@
 #include "terminal/cctv/Equipamento.h"
 
 #include <QList>
+#include <QObject>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     // The device holding a flat camera index, nullptr past the last.
     TEquipamento* EquipamentoDaCamera(int Indice);
     int TotalCameras() const;
+    // The flat indices of the cameras ticked "Ativar", the ones the cycle visits.
+    QList<int> CamerasAtivadas() const;
     // Model name of the device holding the camera; empty past the last.
     QString ModeloCamera(int Indice) const;
     // Rebuilds every device's first-camera snapshot address and the addresses
@@ -53,6 +56,17 @@ public:
 
 private:
     std::vector<std::unique_ptr<TEquipamento>> equipamentos_;
+};
+
+// Open windows that show cameras hear here that the CCTV settings changed
+// (a settings window saved or closed), so they need not be reopened.
+class TAvisoCFTV : public QObject {
+    Q_OBJECT
+public:
+    static TAvisoCFTV& Instancia();
+    void Avisa() { emit Alterado(); }
+signals:
+    void Alterado();
 };
 
 // The one instance, created at start-up (CriaCFTV); nullptr before.

@@ -7,6 +7,8 @@
 #include <QCamera>
 #include <QCoreApplication>
 #include <QCameraDevice>
+#include <QCameraFormat>
+#include <QVideoFrameFormat>
 #include <QImageCapture>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
@@ -80,10 +82,46 @@ QStringList TCapturaVideo::Dispositivos() const
     return nomes;
 }
 
+namespace {
+QCameraDevice dispositivoVideo(int Dispositivo)
+{
+    const QList<QCameraDevice> lista = QMediaDevices::videoInputs();
+    return Dispositivo >= 0 && Dispositivo < lista.size() ? lista[Dispositivo] : QMediaDevices::defaultVideoInput();
+}
+
+QList<QVideoFrameFormat::PixelFormat> formatosFonte(const QCameraDevice& d)
+{
+    QList<QVideoFrameFormat::PixelFormat> r;
+    for (const QCameraFormat& f : d.videoFormats())
+        if (!r.contains(f.pixelFormat()))
+            r << f.pixelFormat();
+    return r;
+}
+
+QList<QMediaFormat::VideoCodec> codecs()
+{
+    return QMediaFormat().supportedVideoCodecs(QMediaFormat::Encode);
+}
+} // namespace
+
+QStringList TCapturaVideo::Fontes(int Dispositivo) const
+{
+    QStringList nomes;
+    for (const QVideoFrameFormat::PixelFormat f : formatosFonte(dispositivoVideo(Dispositivo)))
+        nomes << QVideoFrameFormat::pixelFormatToString(f);
+    return nomes;
+}
+
+QStringList TCapturaVideo::Codecs()
+{
+    QStringList nomes;
+    for (const QMediaFormat::VideoCodec c : codecs())
+        nomes << QMediaFormat::videoCodecDescription(c);
+    return nomes;
+}
+
 void TCapturaVideo::ConfiguraCapturaVideo(int Dispositivo, int Fonte, int Frames, int Resolucao, int Codec)
 {
-    Q_UNUSED(Fonte)
-    Q_UNUSED(Codec)
     const QList<QCameraDevice> lista = QMediaDevices::videoInputs();
     if (lista.isEmpty())
         throw VekError(MensagemSemDispositivo());
@@ -98,8 +136,14 @@ void TCapturaVideo::ConfiguraCapturaVideo(int Dispositivo, int Fonte, int Frames
         sessao_->setCamera(camera_.get());
     }
     resolucao_ = qBound(0, Resolucao, NumResolucoes - 1);
+    const QList<QMediaFormat::VideoCodec> compressores = codecs();
+    codec_ = Codec >= 0 && Codec < compressores.size() ? compressores[Codec] : QMediaFormat::VideoCodec::Unspecified;
     const QSize pedido = TabelaResolucao(resolucao_).Tamanho;
-    const QList<QCameraFormat> formatos = dispositivo.videoFormats();
+    // Only the formats of the chosen source (all when none is chosen).
+    QList<QCameraFormat> formatos = dispositivo.videoFormats();
+    const QList<QVideoFrameFormat::PixelFormat> fontes = formatosFonte(dispositivo);
+    if (Fonte >= 0 && Fonte < fontes.size())
+        formatos.removeIf([&](const QCameraFormat& f) { return f.pixelFormat() != fontes[Fonte]; });
     QList<QSize> tamanhos;
     for (const QCameraFormat& f : formatos)
         tamanhos << f.resolution();
@@ -114,6 +158,15 @@ void TCapturaVideo::ConfiguraCapturaVideo(int Dispositivo, int Fonte, int Frames
                     escolhido = f;
             camera_->setCameraFormat(escolhido);
         }
+    } else if (Fonte >= 0 && Fonte < fontes.size() && !formatos.isEmpty()) {
+        // The device's own size, in the chosen source.
+        QCameraFormat escolhido = formatos.first();
+        for (const QCameraFormat& f : formatos)
+            if (f.maxFrameRate() >= frames) {
+                escolhido = f;
+                break;
+            }
+        camera_->setCameraFormat(escolhido);
     }
     if (ativa)
         camera_->start();

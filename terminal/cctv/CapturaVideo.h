@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QList>
+#include <QMediaFormat>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -15,8 +16,9 @@ class QMediaDevices;
 
 // The one local video source (a capture card or USB camera) of the program:
 // its preview goes to whichever output is given, and it takes the photos of
-// access events. Built on Qt Multimedia; the video input and compressor
-// choices of the settings have no counterpart there and are kept only.
+// access events. Built on Qt Multimedia: a device's sources are the picture
+// formats it delivers (MJPEG, YUYV...); the compressors are the video codecs
+// the platform can encode.
 class TCapturaVideo : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +39,13 @@ public:
 
     // Names of the video devices present.
     QStringList Dispositivos() const;
+    // The sources of device Dispositivo (-1: the default device), in the
+    // order of the settings' index.
+    QStringList Fontes(int Dispositivo) const;
+    // The video compressors, in the order of the settings' index.
+    static QStringList Codecs();
+    // The compressor of the settings, for whatever records from the capture.
+    QMediaFormat::VideoCodec Codec() const { return codec_; }
     // Applies the settings; throws VekError when the device is not there.
     void ConfiguraCapturaVideo(int Dispositivo, int Fonte, int Frames, int Resolucao, int Codec);
     // With the central state's video on: configures and starts the preview;
@@ -68,6 +77,7 @@ private:
     QPointer<QObject> saida_;
     QString ultimoErro_;
     int resolucao_ = 0;
+    QMediaFormat::VideoCodec codec_ = QMediaFormat::VideoCodec::Unspecified;
 };
 
 // The program's one capture, created on first use.

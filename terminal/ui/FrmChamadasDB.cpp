@@ -104,7 +104,7 @@ TfrmChamadasDB::TfrmChamadasDB(QWidget* parent) : QDialog(parent)
     caixa(ckbInternas, "ckbInternas", QStringLiteral("Internas"), 2, 0);
     caixa(ckbConsultas, "ckbConsultas", QStringLiteral("Consultas"), 0, 1);
     caixa(ckbNaoAtendidas, "ckbNaoAtendidas", QStringLiteral("Não Atendidas"), 1, 1);
-    caixa(ckbVoiceMail, "ckbVoiceMail", QStringLiteral("Voice Mail"), 2, 1);
+    caixa(ckbVoiceMail, "ckbVoiceMail", QStringLiteral("Correio de Voz"), 2, 1);
     caixa(ckbRamal, "ckbRamal", QStringLiteral("Do Ramal:"), 0, 2);
     eRamal = new QLineEdit(exibir);
     eRamal->setObjectName(QStringLiteral("eRamal"));
@@ -183,10 +183,10 @@ TfrmChamadasDB::TfrmChamadasDB(QWidget* parent) : QDialog(parent)
     };
     botao(bbtnDiscar, "bbtnDiscar", QStringLiteral("&Discar"));
     botao(bbtnOuvir, "bbtnOuvir", QStringLiteral("&Ouvir"));
-    botao(bbtnSalvarSom, "bbtnSalvarSom", QStringLiteral("Sal&var"));
+    botao(bbtnSalvarSom, "bbtnSalvarSom", QStringLiteral("Sal&var Gravação"));
     botao(bbtnRemover, "bbtnRemover", QStringLiteral("Re&mover"));
     botao(btnRemoveTudo, "btnRemoveTudo", QStringLiteral("Rem. Tudo"));
-    botao(bbtnSalvar, "bbtnSalvar", QStringLiteral("&Salvar"));
+    botao(bbtnSalvar, "bbtnSalvar", QStringLiteral("&Salvar Lista"));
     botao(bbtnAtualizar, "bbtnAtualizar", QStringLiteral("&Atualizar"));
     botao(bbtnAjuda, "bbtnAjuda", QStringLiteral("&Ajuda"));
     botao(bbtnSair, "bbtnSair", QStringLiteral("Sai&r"));
@@ -530,7 +530,7 @@ void TfrmChamadasDB::OuveOuSalva(bool salvar, const QString& arquivo)
         if (!l)
             return;
         if (!l->TemVoz) {
-            Mensagens().inform(QStringLiteral("Não a gravação disponível para esta chamada."));
+            Mensagens().inform(QStringLiteral("Não há gravação disponível para esta chamada."));
             return;
         }
         if (!PodeAcessarGravacao(UsuarioAtual, *l)) {

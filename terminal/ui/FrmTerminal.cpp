@@ -35,6 +35,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -90,13 +91,15 @@ QListWidget* lista(const QString& nome, QWidget* pai)
 
 
 // Icons by view: icon mode wraps a grid, list mode one row a line.
-void aplicaVista(QListWidget* l, bool emLista, int tamanho)
+void aplicaVista(QListWidget* l, bool emLista, int tamanho, int larguraLegenda = 0)
 {
     l->setViewMode(emLista ? QListView::ListMode : QListView::IconMode);
     l->setFlow(emLista ? QListView::TopToBottom : QListView::LeftToRight);
     l->setWrapping(!emLista);
     l->setIconSize(QSize(tamanho, tamanho));
-    l->setGridSize(emLista ? QSize() : QSize(tamanho * 4, tamanho + 2 * QFontMetrics(l->font()).height() + 4));
+    l->setGridSize(emLista ? QSize()
+                           : QSize(qMax(tamanho * 4, qMin(larguraLegenda, 240)),
+                                   tamanho + 2 * QFontMetrics(l->font()).height() + 4));
     l->setSpacing(emLista ? 0 : 2);
 }
 
@@ -181,6 +184,11 @@ TfrmTerminal::TfrmTerminal(QWidget* parent) : QMainWindow(parent)
         return true;
     };
     passoCamera_ = AdicionaPassoTerminal(TPassoTerminal::Camera, [this] { SegueCameraRamal(); });
+    // Changed CCTV settings reach the open window at once.
+    connect(&TAvisoCFTV::Instancia(), &TAvisoCFTV::Alterado, this, [this] {
+        if (isVisible())
+            IniciaVideo();
+    });
     LeConfiguracoesIcones();
     Discagem.Carrega(ArquivoDiscagemDireta());
     OrdenaIconDisc();
@@ -204,7 +212,7 @@ void TfrmTerminal::criaMenus()
 
     QMenu* funcoes = menuBar()->addMenu(QStringLiteral("&Funções"));
     funcoes->addAction(QStringLiteral("Atuali&zar"), this, [this] { OrdenaIcones(); });
-    funcoes->addAction(QStringLiteral("&Ligacoes"), this, [] { ExecutaFuncaoTerminal(FuncaoLigacoes); });
+    funcoes->addAction(QStringLiteral("&Ligações"), this, [] { ExecutaFuncaoTerminal(FuncaoLigacoes); });
     funcoes->addAction(QStringLiteral("&Chamadas"), this, [] { ExecutaFuncaoTerminal(FuncaoChamadas); });
     funcoes->addAction(QStringLiteral("&Agenda"), this, [] { ExecutaFuncaoTerminal(FuncaoAgenda); });
     funcoes->addAction(QStringLiteral("Co&ntatos"), this, [] { ExecutaFuncaoTerminal(FuncaoContatos); });
@@ -303,7 +311,7 @@ void TfrmTerminal::criaBarra()
     btnFuncoes[FuncaoRetencao]->setEnabled(false);
     btnFuncoes[FuncaoRechamada] =
         botao(QStringLiteral("btnRechamada"), QStringLiteral("&Recham."), funcao(FuncaoRechamada));
-    btnFuncoes[FuncaoMute] = botao(QStringLiteral("btnMute"), QStringLiteral("&Mute"), funcao(FuncaoMute));
+    btnFuncoes[FuncaoMute] = botao(QStringLiteral("btnMute"), QStringLiteral("&Mudo"), funcao(FuncaoMute));
     btnFuncoes[FuncaoGravar] = botao(QStringLiteral("btnGravar"), QStringLiteral("Gra&var"), [this] {
         guard(QStringLiteral("Erro ao executar função terminal 2.\r\nErro: "),
               [] { ExecutaFuncaoTerminal(FuncaoGravar); });
@@ -735,6 +743,31 @@ void TfrmTerminal::ClicaDiscagem(int Posicao)
     });
 }
 
+namespace {
+// The cameras the panel lists: with the CCTV display on, the cameras ticked
+// "Ativar" (the ones the cycle shows), or all of them while none is ticked;
+// else the PBX's.
+QList<int> camerasDoPainel(bool& Cftv)
+{
+    int quantidade = 0, atual = 0;
+    Cftv = GanchosIndicadores().CamerasCFTV && GanchosIndicadores().CamerasCFTV(quantidade, atual);
+    QList<int> r;
+    if (Cftv && CFTV) {
+        for (const int c : CFTV->CamerasAtivadas())
+            if (c < NumLedsCameras)
+                r << c;
+        if (!r.isEmpty() || !CFTV->CamerasAtivadas().isEmpty())
+            return r;
+    } else {
+        quantidade = qMin<int>(Qor->NumCameras, int(Qor->NomesCameras.size()));
+    }
+    quantidade = qMin(quantidade, NumLedsCameras);
+    for (int c = 0; c < quantidade; ++c)
+        r << c;
+    return r;
+}
+} // namespace
+
 void TfrmTerminal::OrdenaIconCam()
 {
     ProtegeTerminal(QStringLiteral("Erro ao ordenar icones cameras.\r\nErro: "), [this] {
@@ -742,19 +775,20 @@ void TfrmTerminal::OrdenaIconCam()
             return;
         const int tam = TamanhoIcones == 1 ? 32 : 23;
         lwCameras->clear();
-        int quantidade = 0, atual = 0;
-        const bool cftv = GanchosIndicadores().CamerasCFTV && GanchosIndicadores().CamerasCFTV(quantidade, atual);
-        if (!cftv)
-            quantidade = qMin<int>(Qor->NumCameras, int(Qor->NomesCameras.size()));
-        quantidade = qMin(quantidade, NumLedsCameras);
-        for (int c = 0; c < quantidade; ++c) {
+        bool cftv = false;
+        const QList<int> cameras = camerasDoPainel(cftv);
+        int largura = 0;
+        const QFontMetrics medida(lwCameras->font());
+        for (const int c : cameras) {
             const TCamera* camera = cftv && CFTV ? CFTV->PegaCamera(c) : nullptr;
             const QString nome = (cftv ? (camera ? camera->Nome : QString()) : Qor->NomesCameras[size_t(c)]).trimmed();
-            novoItem(lwCameras, LegendaNumerada(Qor->OrdenarIcones, c, nome), c,
-                     IconeTerminal(TListaIcones::Cameras, 3, tam));
+            const QString legenda = LegendaNumerada(Qor->OrdenarIcones, c, nome);
+            largura = qMax(largura, medida.horizontalAdvance(legenda));
+            novoItem(lwCameras, legenda, c, IconeTerminal(TListaIcones::Cameras, 3, tam));
         }
         ordena(lwCameras, OrdemPorLegenda(Qor->OrdenarIcones));
-        aplicaVista(lwCameras, CamerasEmLista(Qor->MostrarIcones), tam);
+        // A camera's name is read whole ("01 - DVR Cam(1)"), not cut to the icon's width.
+        aplicaVista(lwCameras, CamerasEmLista(Qor->MostrarIcones), tam, largura + 12);
     });
 }
 
@@ -835,11 +869,8 @@ void TfrmTerminal::atualizaDisplay()
 void TfrmTerminal::atualizaLampadas()
 {
     const int tam = TamanhoIcones == 1 ? 32 : 23;
-    int quantidade = 0, atual = 0;
-    const bool cftv = GanchosIndicadores().CamerasCFTV && GanchosIndicadores().CamerasCFTV(quantidade, atual);
-    if (!cftv)
-        quantidade = qMin<int>(Qor->NumCameras, int(Qor->NomesCameras.size()));
-    if (qMin(quantidade, NumLedsCameras) != lwCameras->count())
+    bool cftv = false;
+    if (camerasDoPainel(cftv).size() != lwCameras->count())
         OrdenaIconCam();
     for (int p = 0; p < lwCameras->count(); ++p) {
         const int c = lwCameras->item(p)->data(Qt::UserRole).toInt();
@@ -1042,14 +1073,17 @@ void TfrmTerminal::IniciaVideo()
 {
     const auto& mostraVideo = Servicos().Terminal.MostraVideoEm;
     const bool video = Vek && Vek->ConfVideo.Ativo && mostraVideo;
-    btnTelaCheia->setEnabled(video);
+    const bool cftv = CFTV && CFTV->Ativado;
+    btnTelaCheia->setEnabled(video || cftv);
     if (video)
         mostraVideo(plVideo);
-    const bool cftv = CFTV && CFTV->Ativado;
     imgVideo->setVisible(cftv || !video);
     if (!cftv) {
         if (CicloCameras)
             CicloCameras->Para();
+        if (telaCheia_)
+            telaCheia_->close();
+        OrdenaIconCam();
         return;
     }
     // The CCTV object is made again when its settings are read again.
@@ -1061,14 +1095,18 @@ void TfrmTerminal::IniciaVideo()
         cftvCiclo_ = CFTV;
         CicloCameras = new TCicloCameras(*CFTV, this);
         CicloCameras->Visivel = [this] { return isVisible(); };
-        connect(CicloCameras, &TCicloCameras::Imagem, this,
-                [this](const QImage& imagem, int) { imgVideo->setPixmap(QPixmap::fromImage(imagem)); });
+        connect(CicloCameras, &TCicloCameras::Imagem, this, [this](const QImage& imagem, int) {
+            imgVideo->setPixmap(QPixmap::fromImage(imagem));
+            if (telaCheia_)
+                telaCheia_->setPixmap(QPixmap::fromImage(imagem).scaled(telaCheia_->size(), Qt::KeepAspectRatio,
+                                                                         Qt::SmoothTransformation));
+        });
         connect(CicloCameras, &TCicloCameras::CameraTrocada, this, [] { AtualizaLedsCameras(); });
         // An unreachable camera is said once in the status bar, never in a box.
         connect(CicloCameras, &TCicloCameras::Falha, this, [this](const QString& erro) { stbExtra->setText(erro); });
     }
     CicloCameras->FrameRate = CFTV->FrameRate;
-    CicloCameras->Largura = qMax(imgVideo->width(), 120);
+    CicloCameras->Largura = telaCheia_ ? telaCheia_->width() : qMax(imgVideo->width(), 120);
     CicloCameras->Inicia();
     AtualizaLedsCameras();
     OrdenaIconCam();
@@ -1094,14 +1132,49 @@ void TfrmTerminal::SegueCameraRamal()
         CicloCameras->Segue(seguida);
 }
 
+namespace {
+// The camera snapshots over the whole screen; a click or a key closes it.
+class TelaCheiaCamera : public QLabel {
+public:
+    TelaCheiaCamera()
+    {
+        setObjectName(QStringLiteral("TelaCheiaCamera"));
+        setWindowTitle(QStringLiteral("Tela Cheia"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        setAlignment(Qt::AlignCenter);
+        setStyleSheet(QStringLiteral("background: black;"));
+        setToolTip(QStringLiteral("Clique ou tecle Esc para voltar"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { close(); }
+    void keyPressEvent(QKeyEvent*) override { close(); }
+};
+} // namespace
+
 void TfrmTerminal::TelaCheia()
 {
     // The capture's output in the panel (a video widget of the CCTV windows).
     for (QWidget* w : plVideo->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (w->inherits("QVideoWidget")) {
+        if (w->inherits("QVideoWidget") && w->isVisible()) {
             QMetaObject::invokeMethod(w, "setFullScreen", Q_ARG(bool, true));
             return;
         }
+    // Otherwise the CCTV snapshots, at the screen's size while it is open.
+    if (!CicloCameras || !CicloCameras->Ativo())
+        return;
+    if (!telaCheia_) {
+        telaCheia_ = new TelaCheiaCamera;
+        connect(telaCheia_, &QObject::destroyed, this, [this] {
+            if (CicloCameras)
+                CicloCameras->Largura = qMax(imgVideo->width(), 120);
+        });
+    }
+    const QPixmap atual = imgVideo->pixmap();
+    telaCheia_->showFullScreen();
+    if (!atual.isNull())
+        telaCheia_->setPixmap(atual.scaled(telaCheia_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    CicloCameras->Largura = telaCheia_->width();
 }
 
 void TfrmTerminal::closeEvent(QCloseEvent* e)
@@ -1113,6 +1186,8 @@ void TfrmTerminal::closeEvent(QCloseEvent* e)
     tmRelogio.stop();
     if (CicloCameras)
         CicloCameras->Para();
+    if (telaCheia_)
+        telaCheia_->close();
     SalvaConfiguracoesIcones();
     QMainWindow::closeEvent(e);
 }

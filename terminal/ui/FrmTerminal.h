@@ -4,6 +4,7 @@
 #include "terminal/ui/IconesTerminal.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <array>
 #include <vector>
@@ -181,6 +182,8 @@ private:
     bool displayPintado_ = false;
     TCFTV* cftvCiclo_ = nullptr;
     int passoCamera_ = -1;
+    // The snapshot shown full screen by "Tela Cheia" (no video capture).
+    QPointer<QLabel> telaCheia_;
 };
 
 // A display memo of Linhas lines: bold fixed-width text, read-only, no bars.

@@ -50,7 +50,7 @@ TEST(RelatoriosUsuarios, FatiasSoDasCategoriasMarcadasNaOrdemDosCodigos)
     ASSERT_EQ(p.size(), 3);
     EXPECT_EQ(p[0].Rotulo, QStringLiteral("Nenhum"));
     EXPECT_EQ(p[0].Valor, 1);
-    EXPECT_EQ(p[1].Rotulo, QStringLiteral("Admininstradores"));
+    EXPECT_EQ(p[1].Rotulo, QStringLiteral("Administradores"));
     EXPECT_EQ(p[2].Rotulo, QStringLiteral("Operadores"));
     EXPECT_EQ(p[2].Valor, 4);
     EXPECT_TRUE(PontosUsuarios(TRConfUsuarios(), {1, 2, 3, 4, 5}).isEmpty());
@@ -113,7 +113,7 @@ TEST_P(RelatoriosUsuariosBanco, GraficoContaAsCategoriasMarcadasENuncaOMaster)
     const TRConfUsuarios f = categorias(true, true, true, false, false);
     const TGrafico g = GraficoUsuarios(MontaSQLRelUsuarios(f).Condicao, f);
     ASSERT_EQ(g.Pontos.size(), 3);
-    EXPECT_EQ(g.Pontos[0].Rotulo, QStringLiteral("Admininstradores"));
+    EXPECT_EQ(g.Pontos[0].Rotulo, QStringLiteral("Administradores"));
     EXPECT_EQ(g.Pontos[0].Valor, 1);
     EXPECT_EQ(g.Pontos[1].Rotulo, QStringLiteral("Supervisores"));
     EXPECT_EQ(g.Pontos[1].Valor, 0);

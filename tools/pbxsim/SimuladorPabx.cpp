@@ -186,15 +186,19 @@ void TSimuladorPabx::RegistraRespostasPadrao()
             Responde(c, 0x83, bytes({1}), p.Tamanho);
     });
     // The operator extension's command: extension index, action, packed
-    // digits up to their end mark. Nothing is answered.
-    Registra(0x97, [this](const TBuffer& p, TCanalSimulador&) {
+    // digits up to their end mark. Nothing is answered, but a broadcast
+    // started or stopped is reported as the PBX reports it (0x99, 139).
+    Registra(0x97, [this](const TBuffer& p, TCanalSimulador& c) {
         if (p.Estendido || !p.TemDados(3, 4)) {
             Rejeita(p, QStringLiteral("comando de terminal curto"));
             return;
         }
         // The broadcast start/stop (action 47) carries one byte, 1 or 0, not digits.
         if (p.LeByte(5) == AcaoDifusao) {
+            const quint8 estado = p.LeByte(6) == 1 ? 1 : 0;
             ComandosTerminal.append({p.LeWord(3), AcaoDifusao, QString::number(p.LeByte(6))});
+            EstadoDifusao = estado;
+            Responde(c, 0x99, DadosDifusao(), p.Tamanho);
             return;
         }
         const QByteArray digitos = p.Quadro().mid(6, p.Tamanho - 8);
@@ -240,6 +244,19 @@ void TSimuladorPabx::RegistraRespostasPadrao()
         ComandosISD.append(m);
         GravandoISD = m == PararISD ? -1 : m;
     });
+}
+
+QByteArray TSimuladorPabx::DadosDifusao() const
+{
+    const int total = int(RamaisDifusao.size());
+    const int alcancados = EstadoDifusao == 1 ? total : 0;
+    QByteArray d = bytes({139, EstadoDifusao, total >> 8, total, alcancados >> 8, alcancados, 0xFF, 0xFF});
+    QByteArray mapa(37, '\0');   // 296 extensions, the first in the top bit
+    if (EstadoDifusao == 1)
+        for (const quint16 r : RamaisDifusao)
+            if (r < 296)
+                mapa[r / 8] = char(quint8(mapa[r / 8]) | (0x80 >> (r % 8)));
+    return d + mapa;
 }
 
 void TSimuladorPabx::GravaMemoria(quint16 Endereco, QByteArrayView Bytes)

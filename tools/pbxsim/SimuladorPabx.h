@@ -101,6 +101,11 @@ public:
     std::deque<QByteArray> BilhetesGuardados;
     // What was keyed through the operator extension, in order.
     QList<TComandoTerminalPabx> ComandosTerminal;
+    // Broadcast: the extensions that receive it (reached at once when it
+    // starts) and its state, 1 running or 0 ended, as reported (0x99, 139).
+    QList<quint16> RamaisDifusao;
+    quint8 EstadoDifusao = 0;
+    QByteArray DadosDifusao() const;
     // Voice chip: every record command in order (a slot, or 255 to stop) and
     // the slot being recorded now (-1: none).
     QList<quint8> ComandosISD;

@@ -96,7 +96,7 @@ QLabel* rotulo(const QString& texto)
 }
 
 const QStringList ItensChamada = {
-    QStringLiteral("Pop-up Screen"),      QStringLiteral("Terminal"), QStringLiteral("Contato da Agenda"),
+    QStringLiteral("Tela Pop-up"),      QStringLiteral("Terminal"), QStringLiteral("Contato da Agenda"),
     QStringLiteral("Ùltimo Atendimento"), QStringLiteral("Agenda"),   QStringLiteral("Teclado Virtual"),
     QStringLiteral("Não Exibir Nada")};
 
@@ -265,7 +265,7 @@ void TfrmOpcoes::montaDados()
     f->addRow(QStringLiteral("Localização  da Base de Dados:"), LinhaFormulario(tsDados, {eBaseDados, bbtnBaseDados}));
     f->addRow(QStringLiteral("Destino da cópia de backup:"), LinhaFormulario(tsDados, {eCopia, bbtnLocalBackup}));
     f->addRow(QStringLiteral("Cópia para restauração:"), LinhaFormulario(tsDados, {eRestaura, bbtnLocalRestauracao}));
-    f->addRow(QStringLiteral("Backup Atutomático:"),
+    f->addRow(QStringLiteral("Backup Automático:"),
               LinhaFormulario(tsDados, {cmbTipoBackup, rotulo(QStringLiteral("Ultimo:")), eUltimoBackup}));
     f->addRow(QStringLiteral("Arquivo de configurações:"), eNomeArquivo);
     f->addRow(LinhaFormulario(tsDados, {bbtnBackup, bbtnRestaura}));
@@ -395,6 +395,12 @@ void TfrmOpcoes::montaVideo()
     connect(ckbVideo, &QCheckBox::clicked, this, [this] { ckbVideoClick(); });
     for (QComboBox* c : {cmbFonte, cmbResolucao, cmbCodec})
         connect(c, &QComboBox::activated, this, [this] { aplicaVideo(); });
+    // Another device has other sources.
+    connect(cmbDispositivo, &QComboBox::activated, this, [this](int i) {
+        preencheFontes(i);
+        cmbFonte->setCurrentIndex(cmbFonte->count() > 0 ? 0 : -1);
+        aplicaVideo();
+    });
 }
 
 void TfrmOpcoes::montaAtualizacao()
@@ -511,12 +517,9 @@ void TfrmOpcoes::showEvent(QShowEvent* event)
     cmbCodec->clear();
     if (t.DispositivosVideo)
         cmbDispositivo->addItems(t.DispositivosVideo());
-    if (t.FontesVideo)
-        cmbFonte->addItems(t.FontesVideo());
+    preencheFontes(Vek ? Vek->ConfVideo.Dispositivo : -1);
     if (t.CodecsVideo)
         cmbCodec->addItems(t.CodecsVideo());
-    cmbFonte->setEnabled(cmbFonte->count() > 0);
-    lbFonte->setEnabled(cmbFonte->count() > 0);
     cmbResolucao->setCurrentIndex(0);
     if (t.MostraVideoEm)
         guard(QString(), [&] { t.MostraVideoEm(pnVideo); });
@@ -748,6 +751,16 @@ void TfrmOpcoes::ckbAutoLoginClick()
 }
 
 // Video -----------------------------------------------------------------------------------
+
+void TfrmOpcoes::preencheFontes(int Dispositivo)
+{
+    const TServicosTerminal& t = Servicos().Terminal;
+    cmbFonte->clear();
+    if (t.FontesVideo)
+        cmbFonte->addItems(t.FontesVideo(Dispositivo));
+    cmbFonte->setEnabled(cmbFonte->count() > 0);
+    lbFonte->setEnabled(cmbFonte->count() > 0);
+}
 
 void TfrmOpcoes::aplicaVideo()
 {

@@ -97,6 +97,8 @@ private:
     void ckbAutoLoginClick();
     void ckbVideoClick();
     void aplicaVideo();
+    // The source list of a device (-1: the default one).
+    void preencheFontes(int Dispositivo);
     void bbtnRestauraClick();
     void eBaseDadosSaida();
     std::optional<QFont> fonteEscolhida_;

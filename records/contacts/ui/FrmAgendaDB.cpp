@@ -1,4 +1,5 @@
 #include "records/contacts/ui/FrmAgendaDB.h"
+#include "core/app/Ajuda.h"
 
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -85,7 +87,7 @@ TfrmAgendaDB::TfrmAgendaDB(bool localizar, QWidget* parent) : QWidget(parent, Qt
     edTelefone = new QLineEdit;
     edTelefone->setMaxLength(22);
     edTelefone->setValidator(new QRegularExpressionValidator(digitos, edTelefone));
-    lbCampo4 = new QLabel(QStringLiteral("lbCampo4:"));
+    lbCampo4 = new QLabel(QStringLiteral("Campo4:"));
     cbCampo4 = new QComboBox;
     cbCampo4->setEditable(true);
     ckParticulares = new QCheckBox(QStringLiteral("Exibir somente contatos particulares."));
@@ -139,9 +141,12 @@ TfrmAgendaDB::TfrmAgendaDB(bool localizar, QWidget* parent) : QWidget(parent, Qt
     btAtualizar->installEventFilter(this);
     auto* btConfigurar = new QPushButton(QStringLiteral("&Configurar"));
     btConfigurar->setToolTip(QStringLiteral("Configura os campos da Agenda"));
+    btAjuda = new QPushButton(QStringLiteral("&Ajuda"));
     auto* btSair = new QPushButton(QStringLiteral("Sai&r"));
-    for (QPushButton* b : {btOk, btNovo, btDiscar, btSalvar, btAtualizar, btConfigurar, btSair})
+    for (QPushButton* b : {btOk, btNovo, btDiscar, btSalvar, btAtualizar, btConfigurar, btAjuda, btSair})
         botoes->addWidget(b);
+    AbreUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    connect(btAjuda, &QPushButton::clicked, this, [this] { MostraAjuda(6, AbreUrl); });
 
     lbStatus = new QLabel(QStringLiteral("Nenhum contato"));
     lbStatus->setFrameShape(QFrame::StyledPanel);
@@ -194,7 +199,7 @@ TfrmAgendaDB::TfrmAgendaDB(bool localizar, QWidget* parent) : QWidget(parent, Qt
     });
     connect(btSalvar, &QPushButton::clicked, this, [this] {
         const QString arquivo = EscolheArquivoSalvar(this, QStringLiteral("Salvar lista"), QStringLiteral("agenda.txt"),
-                                                     QStringLiteral("Somente leitura (*.txt)"));
+                                                     QStringLiteral("Somente texto (*.txt)"));
         if (!arquivo.isEmpty())
             SalvaListaContatos(NomeArquivoAgenda(arquivo));
     });
@@ -301,7 +306,7 @@ void TfrmAgendaDB::EnviaAgendaPabx()
             return;
         }
         if (Mensagens().ask(QStringLiteral("Deseja enviar os contatos da Agenda para a memória do Pabx?\r\n"
-                                           "Aviso: Este recurso somente é compatível com a centrais tavoro superior R1.14!"),
+                                           "Aviso: Este recurso somente é compatível com as centrais Tavoro de versão R1.14 ou superior!"),
                             MsgKind::Confirmation, MsgButton::Yes | MsgButton::Cancel) != MsgButton::Yes)
             return;
         AtualizaLista();

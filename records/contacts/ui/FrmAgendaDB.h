@@ -2,7 +2,9 @@
 #include "core/state/ConfAgenda.h"
 
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -35,6 +37,9 @@ public:
     bool MenuCorreto();
     TRConfAgenda Filtro() const;
 
+    QPushButton* btAjuda;
+    // Opens a URL (the desktop's by default; the tests look instead).
+    std::function<bool(const QUrl&)> AbreUrl;
     QLineEdit* edLocalizar;
     QComboBox* cbCampo;
     QLineEdit* edCidade;

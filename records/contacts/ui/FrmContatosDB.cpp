@@ -1,6 +1,8 @@
 #include "records/contacts/ui/FrmContatosDB.h"
 
+#include "core/app/Ajuda.h"
 #include "core/app/Servicos.h"
+#include "billing/Tarifador.h"
 #include "core/users/Permissoes.h"
 #include "core/util/ui/DialogosArquivo.h"
 #include "core/db/ValidaCampo.h"
@@ -34,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -81,6 +84,29 @@ void ExigeDireito(bool particular, quint8 acao)
 }
 }
 
+namespace {
+// A field's caption that tells, when clicked, what the field asks for.
+class RotuloInformativo : public QLabel {
+public:
+    RotuloInformativo(const QString& Texto, const QString& Informacao) : QLabel(Texto), informacao_(Informacao)
+    {
+        setCursor(Qt::WhatsThisCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { Mensagens().inform(informacao_); }
+
+private:
+    QString informacao_;
+};
+
+const QString MsgCampoObrigatorio = QStringLiteral("O preenchimento desse campo é Obrigatório!");
+} // namespace
+
+const QString MsgTelefonePrincipalObrigatorio = QStringLiteral(
+    "O preenchimento dos campos \"DDD PRINCIPAL\" e\r\n\"TELEFONE PRINCIPAL\" são Obrigatórios!\r\n\r\n"
+    "Números com OPERADORA são considerados ligação DDD,\r\nsem OPERADORA são considerados ligação LOCAL.");
+
 TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Contatos"));
@@ -102,12 +128,14 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     // Page "Dados".
     auto* dados = new QWidget;
     auto* g = new QGridLayout(dados);
-    g->addWidget(new QLabel(QStringLiteral("Código:")), 0, 0);
+    lbCodigo = new RotuloInformativo(QStringLiteral("Código:"), MsgCampoObrigatorio);
+    g->addWidget(lbCodigo, 0, 0);
     g->addWidget(edit("CODIGO", 5, true), 0, 1);
     ckParticular = new QCheckBox(QStringLiteral("Contato Particular"));
     connect(ckParticular, &QCheckBox::clicked, this, &TfrmContatosDB::Alterou);
     g->addWidget(ckParticular, 0, 2, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Nome:")), 1, 0);
+    lbNome = new RotuloInformativo(QStringLiteral("Nome:"), MsgCampoObrigatorio);
+    g->addWidget(lbNome, 1, 0);
     g->addWidget(edit("NOME", 64), 1, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Empresa:")), 2, 0);
     g->addWidget(edit("EMPRESA", 64), 2, 1);
@@ -138,7 +166,11 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     fones->addWidget(new QLabel(QStringLiteral("Telefone")), 0, 3);
     for (int i = 0; i < 5; ++i) {
         const QByteArray s(SufixosFones[i]);
-        fones->addWidget(new QLabel(QString::fromUtf8(RotulosFones[i])), i + 1, 0);
+        QLabel* rotulo = i == 0 ? new RotuloInformativo(QString::fromUtf8(RotulosFones[i]), MsgTelefonePrincipalObrigatorio)
+                                : new QLabel(QString::fromUtf8(RotulosFones[i]));
+        if (i == 0)
+            lbPrincipal = rotulo;
+        fones->addWidget(rotulo, i + 1, 0);
         QLineEdit* ope = edit(("OPE_" + s).constData(), 2, true);
         QLineEdit* ddd = edit(("DDD_" + s).constData(), 2, true);
         QLineEdit* tel = edit(("TEL_" + s).constData(), 15, true);
@@ -149,6 +181,10 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
         fones->addWidget(tel, i + 1, 3);
     }
     g->addLayout(fones, 6, 0, 1, 4);
+    // The city and state of the main phone, when the city is still empty.
+    for (const char* coluna : {"DDD_PRINCIPAL", "TEL_PRINCIPAL"})
+        connect(edits.value(QString::fromLatin1(coluna)), &QLineEdit::textEdited, this,
+                &TfrmContatosDB::PreencheLocalidade);
     auto comIr = [&](QLineEdit* e, void (TfrmContatosDB::*abre)()) {
         auto* h = new QHBoxLayout;
         h->addWidget(e, 1);
@@ -347,8 +383,17 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
 
     // Buttons.
     auto* botoes = new QHBoxLayout;
+    btPrimeiro = new QPushButton(QStringLiteral("|<"));
+    btPrimeiro->setToolTip(QStringLiteral("Primeiro"));
     auto* btAnterior = new QPushButton(QStringLiteral("<"));
+    btAnterior->setToolTip(QStringLiteral("Anterior"));
     auto* btProximo = new QPushButton(QStringLiteral(">"));
+    btProximo->setToolTip(QStringLiteral("Próximo"));
+    btUltimo = new QPushButton(QStringLiteral(">|"));
+    btUltimo->setToolTip(QStringLiteral("Último"));
+    for (QPushButton* b : {btPrimeiro, btAnterior, btProximo, btUltimo})
+        b->setMaximumWidth(36);
+    btAjuda = new QPushButton(QStringLiteral("&Ajuda"));
     lbPosicao = new QLabel;
     auto* btNovo = new QPushButton(QStringLiteral("&Novo"));
     btApagar = new QPushButton(QStringLiteral("A&pagar"));
@@ -359,13 +404,17 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     btImprimir->setObjectName(QStringLiteral("btImprimir"));
     auto* btLocalizar = new QPushButton(QStringLiteral("Localizar..."));
     auto* btSair = new QPushButton(QStringLiteral("Sai&r"));
-    for (QWidget* w : std::initializer_list<QWidget*>{btAnterior, lbPosicao, btProximo, btNovo, btApagar, btSalvar,
-                                                      btCancelar, btDiscar, btImprimir, btLocalizar, btSair})
+    for (QWidget* w : std::initializer_list<QWidget*>{btPrimeiro, btAnterior, lbPosicao, btProximo, btUltimo, btNovo,
+                                                      btApagar, btSalvar, btCancelar, btDiscar, btImprimir, btLocalizar,
+                                                      btAjuda, btSair})
         botoes->addWidget(w);
     btSalvar->setEnabled(false);
     btCancelar->setEnabled(false);
+    connect(btPrimeiro, &QPushButton::clicked, this, [this] { Navega(-int(codigos_.size())); });
     connect(btAnterior, &QPushButton::clicked, this, [this] { Navega(-1); });
     connect(btProximo, &QPushButton::clicked, this, [this] { Navega(1); });
+    connect(btUltimo, &QPushButton::clicked, this, [this] { Navega(int(codigos_.size())); });
+    connect(btAjuda, &QPushButton::clicked, this, [this] { MostraAjuda(6, AbreUrl); });
     connect(btNovo, &QPushButton::clicked, this, [this] {
         if (VerificaAlteracoes())
             Novo(QString());
@@ -397,6 +446,9 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(btSair, &QPushButton::clicked, this, &QWidget::close);
 
     AbreUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    LocalidadeDoNumero = [](const QString& numero) {
+        return Tarifador ? Tarifador->LocalidadeDoNumero(numero) : nullptr;
+    };
     fotografa = new TFotografaContato(std::make_unique<TFonteFotoVideo>(), this);
     connect(fotografa, &TFotografaContato::Pronta, this, &TfrmContatosDB::RecebeFoto);
     connect(fotografa, &TFotografaContato::Falhou, this, [](qint32, const QString& mensagem) {
@@ -698,6 +750,27 @@ bool TfrmContatosDB::VerificaAlteracoes()
     default:
         return false;
     }
+}
+
+void TfrmContatosDB::PreencheLocalidade()
+{
+    if (preenchendo_ || !edits.value(QStringLiteral("CIDADE"))->text().trimmed().isEmpty())
+        return;
+    const QString ddd = edits.value(QStringLiteral("DDD_PRINCIPAL"))->text().trimmed();
+    const QString tel = edits.value(QStringLiteral("TEL_PRINCIPAL"))->text().trimmed();
+    if (ddd.isEmpty() || tel.isEmpty() || !LocalidadeDoNumero)
+        return;
+    std::shared_ptr<const TLocalidade> l;
+    try {
+        l = LocalidadeDoNumero(ddd + tel);
+    } catch (const VekError&) {
+        return;   // a number not in the register: the city stays to be typed
+    }
+    if (!l)
+        return;
+    edits.value(QStringLiteral("CIDADE"))->setText(l->Nome.trimmed());
+    cbEstado->setCurrentText(l->Estado.trimmed());
+    Alterou();
 }
 
 void TfrmContatosDB::Navega(int passo)

@@ -1,4 +1,5 @@
 #pragma once
+#include "billing/Localidade.h"
 #include "records/contacts/Atendimentos.h"
 #include "records/contacts/FichaContato.h"
 
@@ -69,11 +70,20 @@ public:
     TFotografaContato* fotografa;
     // Opens a URL (the desktop's by default; the tests look instead).
     std::function<bool(const QUrl&)> AbreUrl;
+    // The billing register's locality of a number (the tests give their own).
+    std::function<std::shared_ptr<const TLocalidade>(const QString& Numero)> LocalidadeDoNumero;
     QLabel* lbFoto;
     QPushButton* btSalvar;
     QPushButton* btCancelar;
     QPushButton* btApagar;
     QLabel* lbPosicao;
+    QPushButton* btPrimeiro;
+    QPushButton* btUltimo;
+    QPushButton* btAjuda;
+    // Captions that tell, when clicked, what their field asks for.
+    QLabel* lbCodigo;
+    QLabel* lbNome;
+    QLabel* lbPrincipal;
     // Attendances.
     QTableWidget* gradeAtendimentos;
     QComboBox* cbCampos[6];   // custom fields 1 to 6
@@ -101,6 +111,8 @@ private:
     void Coleta();
     void Alterou();
     void Navega(int Passo);
+    // City and state of the main phone's locality, while the city is empty.
+    void PreencheLocalidade();
     void MostraFoto();
     void MostraPessoa();
     void RecebeFoto(qint32 Codigo, const QByteArray& Foto);

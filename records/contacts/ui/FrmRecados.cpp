@@ -1,4 +1,5 @@
 #include "records/contacts/ui/FrmRecados.h"
+#include "core/app/Ajuda.h"
 
 #include "core/users/ListaUsuarios.h"
 #include "platform/Clock.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -107,10 +109,13 @@ TfrmRecados::TfrmRecados(QWidget* parent) : QWidget(parent, Qt::Window)
     btSalvar = new QPushButton(QStringLiteral("&Salvar"));
     btCancelar = new QPushButton(QStringLiteral("&Cancelar"));
     btApagar = new QPushButton(QStringLiteral("A&pagar"));
+    btAjuda = new QPushButton(QStringLiteral("&Ajuda"));
     auto* btSair = new QPushButton(QStringLiteral("Sai&r"));
     auto* b = new QHBoxLayout;
-    for (QPushButton* x : {btNovo, btSalvar, btCancelar, btApagar, btSair})
+    for (QPushButton* x : {btNovo, btSalvar, btCancelar, btApagar, btAjuda, btSair})
         b->addWidget(x);
+    AbreUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    connect(btAjuda, &QPushButton::clicked, this, [this] { MostraAjuda(17, AbreUrl); });
     lbStatus = new QLabel(QStringLiteral(" Nenhum Recado"));
     lbStatus->setFrameShape(QFrame::StyledPanel);
 

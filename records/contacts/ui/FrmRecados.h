@@ -1,7 +1,9 @@
 #pragma once
 #include "records/contacts/Recados.h"
 
+#include <QUrl>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -30,6 +32,9 @@ public:
     int Linhas() const;
     bool Editando() const { return editando_; }
 
+    QPushButton* btAjuda;
+    // Opens a URL (the desktop's by default; the tests look instead).
+    std::function<bool(const QUrl&)> AbreUrl;
     QTableWidget* grade;
     QLineEdit* edAssunto;
     QComboBox* cbTipo;

@@ -56,6 +56,7 @@ TJanelaEventos::TJanelaEventos(const QList<TModeloEventos::Coluna>& Colunas, boo
     eRamal->setObjectName(QStringLiteral("eRamal"));
     eRamal->setMaxLength(8);
     eRamal->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9*]*")), eRamal));
+    eRamal->setMinimumWidth(70);
     eRamal->setMaximumWidth(90);
 
     const TRConfEventos& f = filtro();

@@ -86,7 +86,10 @@ TfrmCameras::TfrmCameras(TCFTV& Cftv, TConfigCFTV& Config, QWidget* parent)
             c->Tempo = i;
     });
     connect(eRamal, &QLineEdit::editingFinished, this, &TfrmCameras::ramalEditado);
-    connect(btnSalvar, &QPushButton::clicked, this, [this] { config_.Salva(); });
+    connect(btnSalvar, &QPushButton::clicked, this, [this] {
+        config_.Salva();
+        TAvisoCFTV::Instancia().Avisa();
+    });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
     Recarrega();
 }

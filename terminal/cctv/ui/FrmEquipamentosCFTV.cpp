@@ -286,6 +286,7 @@ void TfrmEquipamentosCFTV::salva()
 {
     cftv_.MontaUrls(TEquipamento::Snapshot);
     config_.Salva();
+    TAvisoCFTV::Instancia().Avisa();
 }
 
 void TfrmEquipamentosCFTV::testa()

@@ -21,4 +21,5 @@ void MostraJanelaCFTV(QPointer<Janela>& janela)
     janela->Recarrega();
     janela->DefinePodeAlterar(VerificaPermissao(DireitoConfiguracoes, AcaoAlterar));
     janela->exec();
+    TAvisoCFTV::Instancia().Avisa();
 }

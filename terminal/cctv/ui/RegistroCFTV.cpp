@@ -16,6 +16,8 @@ void RegistraServicosCFTV()
     t.MostraTelaCameras = [] { MostraTelaCameras(); };
     t.MostraTelaMonitoramento = [] { MostraTelaMonitoramento(); };
     t.DispositivosVideo = [] { return CapturaVideo().Dispositivos(); };
+    t.FontesVideo = [](int Dispositivo) { return CapturaVideo().Fontes(Dispositivo); };
+    t.CodecsVideo = [] { return TCapturaVideo::Codecs(); };
     t.ConfiguraCapturaVideo = [](int Dispositivo, int Fonte, int Frames, int Resolucao, int Codec) {
         CapturaVideo().ConfiguraCapturaVideo(Dispositivo, Fonte, Frames, Resolucao, Codec);
     };

@@ -44,10 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Instancia, MensagemDependeDoNumeroDeParametros)
 {
     EXPECT_EQ(TInstancia({"vek", "a.pax"}).MensagemJaExecutando(),
-              QStringLiteral("O VEK já esta sendo executado.\r\n\r\nSe o mesmo estiver oculto clique na barra de "
+              QStringLiteral("O VEK já está sendo executado.\r\n\r\nSe o mesmo estiver oculto clique na barra de "
                              "ferramentas para restaurá-lo."));
     EXPECT_EQ(TInstancia({"vek", "a.pax", "/LOCAL"}).MensagemJaExecutando(),
-              QStringLiteral("O VEK já esta sendo executado.\r\n\r\nPara abrir um arquivo do VEK clique no menu "
+              QStringLiteral("O VEK já está sendo executado.\r\n\r\nPara abrir um arquivo do VEK clique no menu "
                              "Arquivo/Abrir"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/app/ConfiguracoesKiv.h"
 #include "core/app/Opcoes.h"
+#include "core/app/Servicos.h"
 #include "core/app/ui/FrmOpcoes.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Permissoes.h"
@@ -142,7 +143,7 @@ TEST_F(JanelaOpcoes, OkGravaOsValoresEOsCodigos)
     janela.speAtualizacao->setValue(45);
     janela.cmbGancho->setCurrentIndex(2);  // Teclado Virtual is refused
     janela.VerificaOpcoes();
-    EXPECT_EQ(msgs->last(), QStringLiteral("Esse usário não pode executar essa ação!"));
+    EXPECT_EQ(msgs->last(), QStringLiteral("Esse usuário não pode executar essa ação!"));
     EXPECT_EQ(janela.cmbGancho->currentIndex(), -1);
     janela.cmbExternas->setCurrentIndex(-1);
     janela.ckbConectar->setChecked(true);
@@ -222,3 +223,47 @@ TEST_F(JanelaOpcoes, SemDireitoDeConfiguracaoSoGerais)
 }
 
 } // namespace
+
+// The video page lists the capture's sources (of the device chosen) and
+// compressors, shows the stored choice and keeps the new one.
+TEST_F(JanelaOpcoes, VideoListaFontesECompressoresEGuardaAEscolha)
+{
+    const TServicosTerminal antes = Servicos().Terminal;
+    QList<QList<int>> configurado;
+    TServicosTerminal& t = Servicos().Terminal;
+    t.DispositivosVideo = [] { return QStringList{"Camera A", "Placa B"}; };
+    t.FontesVideo = [](int d) {
+        return d == 1 ? QStringList{"MJPEG", "YUYV", "NV12"} : QStringList{"YUYV"};
+    };
+    t.CodecsVideo = [] { return QStringList{"H.264", "VP8", "AV1"}; };
+    t.ConfiguraCapturaVideo = [&](int d, int f, int q, int r, int c) { configurado.append({d, f, q, r, c}); };
+    (*vek)->ConfVideo.Dispositivo = 1;
+    (*vek)->ConfVideo.Fonte = 1;
+    (*vek)->ConfVideo.Codec = 2;
+    {
+        TfrmOpcoes janela;
+        janela.show();
+        ASSERT_EQ(janela.cmbFonte->count(), 3);
+        EXPECT_TRUE(janela.cmbFonte->isEnabled());
+        EXPECT_EQ(janela.cmbFonte->currentText(), "YUYV");
+        ASSERT_EQ(janela.cmbCodec->count(), 3);
+        EXPECT_EQ(janela.cmbCodec->currentText(), "AV1");
+
+        // Another device: its own sources, applied at once.
+        janela.cmbDispositivo->setCurrentIndex(0);
+        emit janela.cmbDispositivo->activated(0);
+        EXPECT_EQ(janela.cmbFonte->count(), 1);
+        EXPECT_EQ(janela.cmbFonte->currentText(), "YUYV");
+        ASSERT_FALSE(configurado.isEmpty());
+        EXPECT_EQ(configurado.last().value(0), 0);
+        EXPECT_EQ(configurado.last().value(1), 0);
+        janela.cmbCodec->setCurrentIndex(1);
+        emit janela.cmbCodec->activated(1);
+        EXPECT_EQ(configurado.last().value(4), 1);
+        ASSERT_TRUE(janela.SalvaInformacoes());
+    }
+    EXPECT_EQ((*vek)->ConfVideo.Dispositivo, 0);
+    EXPECT_EQ((*vek)->ConfVideo.Fonte, 0);
+    EXPECT_EQ((*vek)->ConfVideo.Codec, 1);
+    Servicos().Terminal = antes;
+}

@@ -238,7 +238,7 @@ TEST_P(CadastroTest, UsersWhoLogOnKeepAnAdministrator)
     c.Edicao().Tipo = 3;
     c.Edicao().Categoria = 3;
     c.DefineSenha("1234");
-    EXPECT_EQ(erroDe([&] { c.Salva(); }), MsgSemAdministrador);
+    EXPECT_EQ(erroDe([&] { c.Salva(); }), MsgSalvarSemAdministrador);
     c.Edicao().Categoria = 1;
     EXPECT_EQ(erroDe([&] { c.Salva(); }), QString());
 }

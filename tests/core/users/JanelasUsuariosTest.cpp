@@ -138,7 +138,7 @@ TEST_P(JanelasTest, ThreeWrongTriesLeaveTheDefaultUserWithNoRight)
     EXPECT_EQ(UsuarioAtual->Codigo, 65535);
     EXPECT_EQ(UsuarioAtual->Nome, QString::fromUtf8("Usuario padrão"));
     EXPECT_FALSE(VerificaPermissao(DireitoUsuarios, AcaoAbrir));
-    EXPECT_EQ(recusa([] { MostraUsuarios(-1); }), QString::fromUtf8("Esse usário não pode executar essa ação!"));
+    EXPECT_EQ(recusa([] { MostraUsuarios(-1); }), QString::fromUtf8("Esse usuário não pode executar essa ação!"));
 }
 
 TEST_P(JanelasTest, EnterMovesToThePasswordAndLogsOn)
@@ -275,25 +275,35 @@ TEST_P(CadastroJanelaTest, CreatesUsersAsTheUserTypesThem)
     EXPECT_TRUE(janela->bbtnSalvar->isEnabled());
     janela->bbtnCancelar->click();
 
-    // The first user who logs on must be an administrator.
-    criaUsuario("Vek", "Oper", "Operador", "oper", "1234");
-    EXPECT_EQ(mensagens->last(), MsgSemAdministrador);
-    janela->bbtnCancelar->click();
-    mensagens->clear();
+    // The first user who logs on must be an administrator: the box says
+    // plainly that nothing was saved, and the record stays to be mended.
+    for (const char* categoria : {"Operador", "Nenhum"}) {
+        criaUsuario("Vek", "Oper", categoria, "oper", "1234");
+        EXPECT_EQ(mensagens->last(), MsgSalvarSemAdministrador) << categoria;
+        EXPECT_EQ(conta("USUARIOS"), 0);
+        EXPECT_TRUE(janela->bbtnSalvar->isEnabled());
+        janela->bbtnCancelar->click();
+        mensagens->clear();
+    }
 
-    criaUsuario("Vek", "Admin", "Admininstrador", "admin", "abc");
+    criaUsuario("Vek", "Admin", "Administrador", "admin", "abc");
     criaUsuario("Vek/Ponto/Central", "Oper", "Operador", "oper", "1234");
+    // With an administrator there, a user of category "Nenhum" is stored.
+    criaUsuario("Vek", "Visita", "Nenhum", "visita", "1234");
     EXPECT_TRUE(mensagens->texts().isEmpty()) << mensagens->texts().join('|').toStdString();
-    EXPECT_EQ(conta("USUARIOS"), 2);
+    EXPECT_EQ(valor("SELECT CATEGORIA FROM USUARIOS WHERE LOGIN = 'visita'").toInt(), 0);
+    EXPECT_EQ(conta("USUARIOS"), 3);
+
     EXPECT_TRUE(valor("SELECT SENHACRY FROM USUARIOS WHERE LOGIN = 'oper'").toString().startsWith("$argon2id$"));
-    EXPECT_EQ(ListaUsuarios->Count(), 2) << "the program's list follows each change";
+    EXPECT_EQ(ListaUsuarios->Count(), 3) << "the program's list follows each change";
     EXPECT_TRUE(ListaUsuarios->EfetuaLogon("OPER", "1234", ""));
     UsuarioAtual = nullptr;
 
     // The list shows names, not numbers.
-    ASSERT_EQ(janela->dbgListaUsuarios->model()->rowCount(), 2);
-    EXPECT_EQ(linhaDaLista(0), (QStringList{"0", "Admin", "Admininstrador", "", "admin", "Vek"}));
+    ASSERT_EQ(janela->dbgListaUsuarios->model()->rowCount(), 3);
+    EXPECT_EQ(linhaDaLista(0), (QStringList{"0", "Admin", "Administrador", "", "admin", "Vek"}));
     EXPECT_EQ(linhaDaLista(1), (QStringList{"1", "Oper", "Operador", "", "oper", "Vek/Ponto/Central"}));
+    EXPECT_EQ(linhaDaLista(2), (QStringList{"2", "Visita", "Nenhum", "", "visita", "Vek"}));
 
     // Searching with the kind chosen.
     janela->cmbLocalizar->setCurrentIndex(BuscaLogin);

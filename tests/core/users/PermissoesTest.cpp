@@ -136,12 +136,12 @@ TEST(Permissoes, DefaultUserHasNoRightWhenAnAdministratorExists)
             EXPECT_FALSE(VerificaPermissao(quint8(d), quint8(a)));
         }
     }
-    EXPECT_EQ(recusa(), QString::fromUtf8("Esse usário não pode executar essa ação!"));
+    EXPECT_EQ(recusa(), QString::fromUtf8("Esse usuário não pode executar essa ação!"));
 }
 
 TEST(Usuarios, NamesAndConversions)
 {
-    EXPECT_EQ(NomeCategoria(1), QString::fromUtf8("Admininstrador"));
+    EXPECT_EQ(NomeCategoria(1), QString::fromUtf8("Administrador"));
     EXPECT_EQ(NomeCategoriaPlural(2), QString::fromUtf8("Supervisores"));
     EXPECT_EQ(NomeCategoria(9), QString::fromUtf8("Nenhum"));
     EXPECT_EQ(NomeTipo(1), QString::fromUtf8("Vek/Ponto/Central"));

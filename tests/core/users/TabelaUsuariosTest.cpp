@@ -94,8 +94,13 @@ TEST_P(TabelaUsuariosTest, FreshDatabaseGetsTheTablesQuietly)
         EXPECT_TRUE(ColunaExiste("USUARIOS", coluna)) << coluna;
     }
     EXPECT_EQ(linhas("SELECT CODIGO, DESCRICAO FROM CATEGORIASUSUARIO ORDER BY CODIGO").value(1),
-              (QVariantList{"1", "Admininstrador"}));
+              (QVariantList{"1", "Administrador"}));
     EXPECT_EQ(linhas("SELECT CODIGO, DECRICAO FROM TIPOSUSUARIO ORDER BY CODIGO").size(), 5);
+    // The misspelt name of older tables is mended.
+    TXQuery("UPDATE CATEGORIASUSUARIO SET DESCRICAO = 'Admininstrador' WHERE CODIGO = 1").exec();
+    AtualizaTabelaUsuarios("4.3.1-Beta");
+    EXPECT_EQ(linhas("SELECT CODIGO, DESCRICAO FROM CATEGORIASUSUARIO ORDER BY CODIGO").value(1),
+              (QVariantList{"1", "Administrador"}));
     // The column holds a whole hash.
     TXQuery q("INSERT INTO USUARIOS (CODIGO, SENHACRY) VALUES (1, :s)");
     q.bind("s", CriptografaSenha("abc"));

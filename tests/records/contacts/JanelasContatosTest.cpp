@@ -7,6 +7,7 @@
 #include "Espera.h"
 #include "UsuarioTeste.h"
 
+#include "core/app/Ajuda.h"
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
 #include "records/contacts/FotografaContato.h"
@@ -308,6 +309,79 @@ TEST_P(JanelasContatos, MenuDeTelefonesDaAgenda)
     EXPECT_EQ(agenda.menuTelefones->defaultAction()->text(), QStringLiteral("Selecione p/ Discar"));
     Qor = antes;
     agenda.close();
+}
+
+// The main phone names the city and state while the city is empty; the
+// captions of the required fields say so when clicked; |< and >| go to the
+// ends; "&Ajuda" opens the same pages as the other windows.
+TEST_P(JanelasContatos, EditorLocalidadeRotulosExtremosEAjuda)
+{
+    insere({{"CODIGO", 3}, {"NOME", "Carla"}, {"TEL_PRINCIPAL", "77778888"}, {"TIPO_CONTATO", false}});
+    CarregaContatos();
+    UsuarioLogado u(5, true, true);
+    TfrmContatosDB editor;
+    QStringList perguntados;
+    editor.LocalidadeDoNumero = [&](const QString& numero) -> std::shared_ptr<const TLocalidade> {
+        perguntados << numero;
+        if (!numero.startsWith(QStringLiteral("1933")))
+            return nullptr;
+        auto l = std::make_shared<TLocalidade>();
+        l->Nome = QStringLiteral("CAMPINAS");
+        l->Estado = QStringLiteral("SP");
+        return l;
+    };
+    editor.show();
+    editor.Novo(QString());
+    QTest::keyClicks(editor.edits["DDD_PRINCIPAL"], QStringLiteral("19"));
+    EXPECT_TRUE(perguntados.isEmpty()) << "no number yet";
+    QTest::keyClicks(editor.edits["TEL_PRINCIPAL"], QStringLiteral("3322"));
+    EXPECT_EQ(editor.edits["CIDADE"]->text(), QStringLiteral("CAMPINAS"));
+    EXPECT_EQ(editor.cbEstado->currentText(), QStringLiteral("SP"));
+    // A city already there stays.
+    editor.edits["CIDADE"]->setText(QStringLiteral("Valinhos"));
+    QTest::keyClicks(editor.edits["TEL_PRINCIPAL"], QStringLiteral("1"));
+    EXPECT_EQ(editor.edits["CIDADE"]->text(), QStringLiteral("Valinhos"));
+    QTest::keyClicks(editor.edits["NOME"], QStringLiteral("Dora"));
+    ASSERT_TRUE(editor.Salvar()) << mensagens->last().toStdString();
+    TXQuery q(QStringLiteral("SELECT CIDADE, ESTADO FROM CONTATOS WHERE CODIGO = 4"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).asString().trimmed(), QStringLiteral("Valinhos"));
+    EXPECT_EQ(q.field(1).asString().trimmed(), QStringLiteral("SP"));
+
+    mensagens->clear();
+    for (QLabel* rotulo : {editor.lbNome, editor.lbCodigo, editor.lbPrincipal})
+        QTest::mouseClick(rotulo, Qt::LeftButton);
+    ASSERT_EQ(mensagens->texts().size(), 3);
+    EXPECT_EQ(mensagens->texts()[0], QStringLiteral("O preenchimento desse campo é Obrigatório!"));
+    EXPECT_EQ(mensagens->texts()[1], QStringLiteral("O preenchimento desse campo é Obrigatório!"));
+    EXPECT_TRUE(mensagens->texts()[2].startsWith(QStringLiteral("O preenchimento dos campos \"DDD PRINCIPAL\" e")));
+
+    ASSERT_TRUE(editor.Posiciona(3));
+    editor.btPrimeiro->click();
+    EXPECT_EQ(editor.Ficha().Codigo(), 1);
+    editor.btUltimo->click();
+    EXPECT_EQ(editor.Ficha().Codigo(), 4);
+
+    QList<QUrl> esperadas;
+    MostraAjuda(6, [&](const QUrl& u) { esperadas << u; return true; });
+    MostraAjuda(17, [&](const QUrl& u) { esperadas << u; return true; });
+    QList<QUrl> abertas;
+    const auto abre = [&](const QUrl& u) { abertas << u; return true; };
+    editor.AbreUrl = abre;
+    editor.btAjuda->click();
+    TfrmAgendaDB agenda(false);
+    agenda.AbreUrl = abre;
+    agenda.btAjuda->click();
+    TfrmRecados recados;
+    recados.AbreUrl = abre;
+    recados.btAjuda->click();
+    ASSERT_EQ(abertas.size(), 3);
+    EXPECT_EQ(abertas[0], esperadas[0]);
+    EXPECT_EQ(abertas[1], esperadas[0]);
+    EXPECT_EQ(abertas[2], esperadas[1]);
+    EXPECT_EQ(agenda.lbCampo4->text(), QStringLiteral("Campo4:"));
+    editor.close();
 }
 
 } // namespace janelas_contatos

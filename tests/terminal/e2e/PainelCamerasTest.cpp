@@ -8,14 +8,17 @@
 #include "platform/Messages.h"
 #include "terminal/cctv/CFTV.h"
 #include "terminal/cctv/CicloCameras.h"
+#include "terminal/live/ArranjoTerminal.h"
 #include "terminal/live/Qor.h"
 #include "terminal/ui/FrmTerminal.h"
 #include "terminal/ui/IconesTerminal.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -66,9 +69,10 @@ TEST_F(PainelCameras, CamerasDoCftvNaListaImagensNoVideoECliqueTrocaACamera)
     EXPECT_TRUE(j.CicloCameras->Ativo());
     EXPECT_TRUE(j.imgVideo->isVisible());
 
-    // One item per CCTV camera, by its own name, in numeric order.
-    ASSERT_EQ(j.lwCameras->count(), 4);
-    EXPECT_EQ(j.lwCameras->item(2)->text(), QStringLiteral("03 - Portão 3"));
+    // One item per CCTV camera ticked active, by its own name, in numeric order.
+    ASSERT_EQ(j.lwCameras->count(), 2);
+    EXPECT_EQ(j.lwCameras->item(0)->text(), QStringLiteral("02 - Portão 2"));
+    EXPECT_EQ(j.lwCameras->item(1)->text(), QStringLiteral("04 - Portão 4"));
 
     // The snapshots reach the picture, shrunk to its width.
     ASSERT_TRUE(EsperaQue([&] { return !j.imgVideo->pixmap().isNull(); }, 10000));
@@ -106,13 +110,58 @@ TEST_F(PainelCameras, CamerasDoCftvNaListaImagensNoVideoECliqueTrocaACamera)
     EXPECT_EQ(cftv.CameraAtual, 2);
     EXPECT_EQ(j.CicloCameras->tmChaveamento.interval(), 20000);
 
-    // Without video capture there is nothing to show full screen.
-    EXPECT_FALSE(j.btnTelaCheia->isEnabled());
+    // Without video capture the snapshots go full screen.
+    ASSERT_TRUE(j.btnTelaCheia->isEnabled());
+    j.btnTelaCheia->click();
+    QWidget* tela = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("TelaCheiaCamera") && w->isVisible())
+            tela = w;
+    ASSERT_TRUE(tela);
+    ASSERT_TRUE(EsperaQue([&] { return !static_cast<QLabel*>(tela)->pixmap().isNull(); }, 10000));
+    QTest::keyClick(tela, Qt::Key_Escape);
+    EXPECT_FALSE(tela->isVisible());
 
     // Closed, the window fetches nothing more.
     j.close();
     EXPECT_FALSE(j.CicloCameras->Ativo());
     EXPECT_TRUE(mensagens.shown().empty());
+}
+
+TEST_F(PainelCameras, OPainelSegueAsConfiguracoesSemReabrirAJanela)
+{
+    TfrmTerminal j;
+    j.show();
+    j.tmStatus2.stop();
+    ASSERT_EQ(j.lwCameras->count(), 2);
+
+    // A camera ticked in the settings and saved: the open window lists it.
+    cftv.PegaCamera(0)->Ativar = true;
+    cftv.PegaCamera(0)->Nome = QStringLiteral("DVR Cam(1) da entrada principal");
+    TAvisoCFTV::Instancia().Avisa();
+    ASSERT_EQ(j.lwCameras->count(), 3);
+    const QListWidgetItem* primeira = j.lwCameras->item(0);
+    EXPECT_EQ(primeira->text(), QStringLiteral("01 - DVR Cam(1) da entrada principal"));
+    // In icons the whole caption fits its cell.
+    Qor->MostrarIcones = VistaIcones;
+    j.OrdenaIconCam();
+    ASSERT_EQ(j.lwCameras->viewMode(), QListView::IconMode);
+    EXPECT_GE(j.lwCameras->gridSize().width(),
+              QFontMetrics(j.lwCameras->font()).horizontalAdvance(QStringLiteral("01 - DVR Cam(1)")));
+
+    // None ticked: the cycle stays on the first camera, the panel lists every one.
+    for (int c = 0; c < 4; ++c)
+        cftv.PegaCamera(c)->Ativar = false;
+    TAvisoCFTV::Instancia().Avisa();
+    EXPECT_EQ(j.lwCameras->count(), 4);
+
+    // The automatic display switched off: the PBX's cameras and no cycle.
+    cftv.Ativado = false;
+    Qor->NumCameras = 1;
+    TAvisoCFTV::Instancia().Avisa();
+    EXPECT_FALSE(j.CicloCameras->Ativo());
+    EXPECT_EQ(j.lwCameras->count(), 1);
+    EXPECT_FALSE(j.btnTelaCheia->isEnabled());
 }
 
 TEST_F(PainelCameras, CftvDesligadoUsaAsCamerasDoPabx)

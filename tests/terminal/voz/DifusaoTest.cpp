@@ -3,6 +3,7 @@
 #include "core/users/Permissoes.h"
 #include "programming/ListaProgs.h"
 #include "programming/NumeracaoPabx.h"
+#include "terminal/live/RecebeTerminal.h"
 #include "terminal/ui/FrmDifusao.h"
 #include "terminal/voz/Difusao.h"
 
@@ -21,7 +22,20 @@ protected:
         TerminalPbxsim::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // The link tells of the connection a second after it is up; the
+        // tests below count the boxes they cause, so that notice comes first.
+        const auto conectado = [this] {
+            const QStringList t = mensagens->texts();
+            return std::any_of(t.cbegin(), t.cend(),
+                               [](const QString& m) { return m.startsWith(QStringLiteral("VEK Conectado ao PABX")); });
+        };
+        ESPERA_QUE(conectado(), 10000);
+        mensagens->clear();
         AtualizaTabelaDifusao();
+        // The PBX's broadcast reports reach the log, as in the program.
+        GanchosEspelho().RegistraDifusao = [](quint8 estado, const QList<quint16>& alcancados) {
+            RegistraDifusaoPabx(estado, alcancados);
+        };
         PabxVivo().fsVersaoSoftware = QStringLiteral("V5.15");
         usuarios = std::make_unique<UsuariosScope>();
         UsuarioAtual = nullptr;
@@ -30,6 +44,7 @@ protected:
     {
         UsuarioAtual = nullptr;
         usuarios.reset();
+        GanchosEspelho().RegistraDifusao = {};
         TerminalPbxsim::TearDown();
     }
 
@@ -46,8 +61,23 @@ protected:
             l.append({q.field(0).asInteger(), q.field(1).asBoolean()});
         return l;
     }
-    // The programming packets the PBX got since n, as opcode + packet.
-    QList<QByteArray> programacoesDesde(qsizetype n) const { return sim->Programacoes.mid(n); }
+    // The programming packets the PBX got since n, as opcode + packet. A
+    // packet whose answer came later than the link's timeout (a busy
+    // machine) is sent again: a repeat counts once.
+    QList<QByteArray> programacoesDesde(qsizetype n) const
+    {
+        QList<QByteArray> r;
+        for (const QByteArray& p : sim->Programacoes.mid(n))
+            if (r.isEmpty() || r.last() != p)
+                r.append(p);
+        return r;
+    }
+    // Every packet sent was answered: nothing more will reach the PBX.
+    static bool linkOcioso()
+    {
+        const TComunicacao* c = ComunicacaoPabx();
+        return c && c->BufferFila(0) == nullptr;
+    }
     static QByteArray esperado(const QString& texto, quint8 codigo, quint16 ramal)
     {
         return QByteArray(1, char(0x92)) + MontaProgramacao(texto, codigo, ramal);
@@ -123,8 +153,9 @@ TEST_P(Difusao, JanelaProgramaRamalEIniciaNoPabx)
 
     const qsizetype antes = sim->Programacoes.size();
     j.AdicionaRamalDifusao(10);
-    ESPERA_IGUAL(sim->Programacoes.size(), antes + 2, 5000);
+    ESPERA_QUE(programacoesDesde(antes).size() == 2 && linkOcioso(), 10000);
     const QList<QByteArray> p = programacoesDesde(antes);
+    ASSERT_EQ(p.size(), 2);
     EXPECT_TRUE(p[0].startsWith(esperado(RamalFixo(10) + QStringLiteral("61"), 66, 10))) << p[0].toHex().toStdString();
     EXPECT_TRUE(p[1].startsWith(esperado(QStringLiteral("FF"), 254, 0xFFFF))) << p[1].toHex().toStdString();
     EXPECT_EQ(ListaProgramacoes.Count(), fila);
@@ -134,15 +165,24 @@ TEST_P(Difusao, JanelaProgramaRamalEIniciaNoPabx)
     EXPECT_TRUE(j.btnRemoverRamal->isEnabled());
     EXPECT_EQ(j.stgRamaisDisponiveis->rowCount(), 31);
 
+    // The status line shows what the PBX reports, not what was asked.
+    sim->RamaisDifusao = {10};
+    EXPECT_EQ(j.lbPorcentagem->text(), QStringLiteral("Difusão Finalizada"));
     j.IniciarPararDifusao(true);
-    j.IniciarPararDifusao(false);
-    ESPERA_IGUAL(sim->ComandosTerminal.size(), 2, 5000);
+    ESPERA_IGUAL(sim->ComandosTerminal.size(), 1, 10000);
     EXPECT_EQ(sim->ComandosTerminal[0], (TComandoTerminalPabx{Qor->RamalProprio, AcaoDifusao, QStringLiteral("1")}));
+    ESPERA_IGUAL(j.lbPorcentagem->text(), QStringLiteral("Difusão 1 de 1(100%)"), 10000);
+    ESPERA_IGUAL(linhas(), (QList<Linha>{{10, false}}), 10000);
+    j.IniciarPararDifusao(false);
+    ESPERA_IGUAL(sim->ComandosTerminal.size(), 2, 10000);
     EXPECT_EQ(sim->ComandosTerminal[1], (TComandoTerminalPabx{Qor->RamalProprio, AcaoDifusao, QStringLiteral("0")}));
+    ESPERA_IGUAL(j.lbPorcentagem->text(), QStringLiteral("Difusão Finalizada"), 10000);
+    ESPERA_IGUAL(linhas(), (QList<Linha>{{10, true}}), 10000);
 
+    const qsizetype depois = sim->Programacoes.size();
     j.RemoveRamalDifusao(0);
-    ESPERA_IGUAL(sim->Programacoes.size(), antes + 4, 5000);
-    EXPECT_TRUE(sim->Programacoes[antes + 2].startsWith(esperado(RamalFixo(10) + QStringLiteral("60"), 66, 10)));
+    ESPERA_QUE(programacoesDesde(depois).size() == 2 && linkOcioso(), 10000);
+    EXPECT_TRUE(programacoesDesde(depois)[0].startsWith(esperado(RamalFixo(10) + QStringLiteral("60"), 66, 10)));
     EXPECT_EQ(ProgramacoesEdicao.Ramais[10].foRecebeDifusao, 0);
     EXPECT_TRUE(mensagens->texts().isEmpty()) << mensagens->texts().join('|').toStdString();
 }

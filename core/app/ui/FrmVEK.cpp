@@ -313,6 +313,7 @@ void TfrmVEK::montaComponentes()
     layoutLed->addWidget(hhLedRX);
     lbUsuario = new QLabel(this);
     lbUsuario->setObjectName(QStringLiteral("lbUsuario"));
+    lbUsuario->setMinimumWidth(160);
     stbVek->addWidget(lbPainelHint, 1);
     stbVek->addPermanentWidget(lbUsuario);
     stbVek->addPermanentWidget(lbPainelEstado);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -103,23 +104,43 @@ private:
     QList<int> larguras_;
 };
 
+// CSV as spreadsheets in Brazil read it: ";" between fields (the comma is the
+// decimal mark), UTF-8 with a byte-order mark, amounts without the currency
+// sign, and the group and summary lines apart from the data rows.
 class TSaidaCsv : public TSaidaDados {
 public:
-    explicit TSaidaCsv(const QString& arquivo) : f_(arquivo) {}
+    explicit TSaidaCsv(const QString& arquivo) : f_(arquivo) { f_.s().setGenerateByteOrderMark(true); }
     void Inicio(const TLayoutRelatorio& l) override
     {
         QStringList titulos;
-        for (const TColunaRelatorio& c : l.Colunas)
+        for (const TColunaRelatorio& c : l.Colunas) {
             titulos << c.Titulo;
-        linha(titulos);
+            tipos_ << c.Tipo;
+        }
+        if (!titulos.isEmpty())
+            linha(titulos);
     }
     void Item(const TParteRelatorio& i) override
     {
-        if (i.Tipo == TParteRelatorio::Detalhe)
-            linha(i.Textos);
-        else
-            for (const QString& t : i.Textos)
-                linha(i.Tipo == TParteRelatorio::Ficha ? t.split(QLatin1Char('\t')) : QStringList{t});
+        if (i.Tipo == TParteRelatorio::Detalhe) {
+            QStringList campos = i.Textos;
+            for (int c = 0; c < campos.size() && c < tipos_.size(); ++c)
+                if (tipos_[c] == TTipoColuna::Moeda)
+                    if (const std::optional<double> v = ValorPlanilha(TTipoColuna::Moeda, campos[c]))
+                        campos[c] = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(*v, 'f', 2).remove(u'.');
+            linha(campos);
+            dados_ = true;
+            return;
+        }
+        // A blank line keeps a group's or the summary's lines out of the data block.
+        if (dados_)
+            f_.s() << "\r\n";
+        dados_ = false;
+        for (const QString& t : i.Textos)
+            linha(i.Tipo == TParteRelatorio::Ficha ? t.split(QLatin1Char('\t')) : QStringList{t});
+        if (i.Tipo == TParteRelatorio::CabecalhoGrupo)
+            return;
+        f_.s() << "\r\n";
     }
     void Fim() override { f_.Confirma(); }
 
@@ -128,14 +149,16 @@ private:
     {
         QStringList campos;
         for (QString t : textos) {
-            if (t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n'))
+            if (t.contains(QLatin1Char(';')) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n'))
                 || t.contains(QLatin1Char('\r')))
                 t = QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
             campos << t;
         }
-        f_.s() << campos.join(QLatin1Char(',')) << "\r\n";
+        f_.s() << campos.join(QLatin1Char(';')) << "\r\n";
     }
     TArquivoTexto f_;
+    QList<TTipoColuna> tipos_;
+    bool dados_ = false;
 };
 
 class TSaidaHtml : public TSaidaDados {
@@ -263,17 +286,31 @@ private:
     QList<int> bordas_;
 };
 
-// A spreadsheet written to a temporary name and then put in place.
+// A spreadsheet written to a temporary name and then put in place. Rows go
+// to disk as they come (constant memory), so a long report does not grow the
+// program; values of typed columns are numbers and dates with their formats.
 class TSaidaPlanilha : public TSaidaDados {
 public:
     explicit TSaidaPlanilha(const QString& arquivo) : arquivo_(arquivo), temporario_(arquivo + QStringLiteral(".tmp"))
     {
-        livro_ = workbook_new(QFile::encodeName(temporario_).constData());
+        lxw_workbook_options opcoes{};
+        opcoes.constant_memory = LXW_TRUE;
+        livro_ = workbook_new_opt(QFile::encodeName(temporario_).constData(), &opcoes);
         if (!livro_)
             throw VekError(falhaGravacao(arquivo, QStringLiteral("A planilha não pôde ser criada.")));
         folha_ = workbook_add_worksheet(livro_, nullptr);
         negrito_ = workbook_add_format(livro_);
         format_set_bold(negrito_);
+        const auto formato = [this](const char* mascara) {
+            lxw_format* f = workbook_add_format(livro_);
+            format_set_num_format(f, mascara);
+            return f;
+        };
+        formatos_[int(TTipoColuna::Inteiro)] = formato("0");
+        formatos_[int(TTipoColuna::Moeda)] = formato("\"R$\" #,##0.00");
+        formatos_[int(TTipoColuna::Data)] = formato("dd/mm/yyyy");
+        formatos_[int(TTipoColuna::Hora)] = formato("hh:mm:ss");
+        formatos_[int(TTipoColuna::Duracao)] = formato("[hh]:mm:ss");
     }
     ~TSaidaPlanilha() override
     {
@@ -287,6 +324,7 @@ public:
         escreve(0, l.Titulo, negrito_);
         linha_ = 2;
         for (int c = 0; c < l.Colunas.size(); ++c) {
+            tipos_ << l.Colunas[c].Tipo;
             escreve(c, l.Colunas[c].Titulo, negrito_);
             worksheet_set_column(folha_, lxw_col_t(c), lxw_col_t(c), qMax(4, l.Colunas[c].Largura) + 1.0, nullptr);
         }
@@ -295,11 +333,22 @@ public:
     void Item(const TParteRelatorio& i) override
     {
         if (i.Tipo == TParteRelatorio::Detalhe) {
-            for (int c = 0; c < i.Textos.size(); ++c)
-                escreve(c, i.Textos[c], nullptr);
+            for (int c = 0; c < i.Textos.size(); ++c) {
+                const TTipoColuna tipo = tipos_.value(c, TTipoColuna::Texto);
+                const std::optional<double> v = ValorPlanilha(tipo, i.Textos[c]);
+                if (v && linha_ < LXW_ROW_MAX)
+                    worksheet_write_number(folha_, lxw_row_t(linha_), lxw_col_t(c), *v, formatos_[int(tipo)]);
+                else
+                    escreve(c, i.Textos[c], nullptr);
+            }
             ++linha_;
+            dados_ = true;
             return;
         }
+        // A blank row keeps a group's or the summary's lines out of the data block.
+        if (dados_)
+            ++linha_;
+        dados_ = false;
         if (i.Tipo == TParteRelatorio::Ficha) {
             for (const QString& t : i.Textos) {
                 const QStringList celulas = t.split(QLatin1Char('\t'));
@@ -313,6 +362,8 @@ public:
             escreve(0, t, negrito_);
             ++linha_;
         }
+        if (i.Tipo != TParteRelatorio::CabecalhoGrupo)
+            ++linha_;
     }
     void Fim() override
     {
@@ -343,7 +394,10 @@ private:
     lxw_workbook* livro_ = nullptr;
     lxw_worksheet* folha_ = nullptr;
     lxw_format* negrito_ = nullptr;
+    lxw_format* formatos_[6] = {};
+    QList<TTipoColuna> tipos_;
     qint64 linha_ = 0;
+    bool dados_ = false;
 };
 
 // A recorded page as an SVG picture, its texts kept as text.
@@ -439,15 +493,77 @@ int exportaPaginas(const TRelatorio& r, TFormatoExportacao formato, const QStrin
 
 } // namespace
 
+std::optional<double> ValorPlanilha(TTipoColuna Tipo, const QString& Texto)
+{
+    const QString t = Texto.trimmed();
+    if (Tipo == TTipoColuna::Texto || t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    switch (Tipo) {
+    case TTipoColuna::Inteiro: {
+        const qint64 n = t.toLongLong(&ok);
+        return ok ? std::optional<double>(double(n)) : std::nullopt;
+    }
+    case TTipoColuna::Moeda: {
+        // "R$ 1.234,56", "1234,56", "-R$ 0,50": the sign, the digits and the decimal comma.
+        QString n;
+        for (QChar c : t) {
+            if (c.isDigit())
+                n += c;
+            else if (c == u',')
+                n += u'.';
+            else if (c == u'-' && n.isEmpty())
+                n += c;
+            else if (c != u'.' && c != u'R' && c != u'$' && !c.isSpace())
+                return std::nullopt;
+        }
+        const double v = n.toDouble(&ok);
+        return ok ? std::optional<double>(v) : std::nullopt;
+    }
+    case TTipoColuna::Data: {
+        const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+        // Spreadsheet dates count days from 30/12/1899.
+        return d.isValid() ? std::optional<double>(double(QDate(1899, 12, 30).daysTo(d))) : std::nullopt;
+    }
+    case TTipoColuna::Hora:
+    case TTipoColuna::Duracao: {
+        // "HH:mm:ss", hours past 24 allowed in a duration: a fraction of a day.
+        const QStringList partes = t.split(u':');
+        if (partes.size() != 3)
+            return std::nullopt;
+        qint64 segundos = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int n = partes[i].toInt(&ok);
+            if (!ok || n < 0 || (i > 0 && n > 59) || (i == 0 && Tipo == TTipoColuna::Hora && n > 23))
+                return std::nullopt;
+            segundos = segundos * 60 + n;
+        }
+        return double(segundos) / 86400.0;
+    }
+    case TTipoColuna::Texto:
+        break;
+    }
+    return std::nullopt;
+}
+
 TInfoFormato FormatoDoNome(const QList<TInfoFormato>& Formatos, qsizetype Escolhido, QString& Nome)
 {
     const QString sufixo = QFileInfo(Nome).suffix();
     for (const TInfoFormato& f : Formatos)
         if (!sufixo.isEmpty() && sufixo.compare(f.Extensao, Qt::CaseInsensitive) == 0)
             return f;
+    // A type this report cannot be saved as: refused, rather than a file whose
+    // name says one format and whose contents are another.
+    static const QStringList conhecidas{"txt", "csv", "html", "htm", "xlsx", "xls", "pdf", "rtf", "png", "svg", "qrp"};
+    if (conhecidas.contains(sufixo.toLower())) {
+        QStringList oferecidos;
+        for (const TInfoFormato& f : Formatos)
+            oferecidos << QStringLiteral(".") + f.Extensao;
+        throw VekError(QStringLiteral("Este relatório não pode ser salvo como \".%1\". Tipos disponíveis: %2.")
+                           .arg(sufixo, oferecidos.join(QStringLiteral(", "))));
+    }
     const TInfoFormato f = Formatos.value(qBound(qsizetype(0), Escolhido, Formatos.size() - 1));
-    if (sufixo.isEmpty())
-        Nome += QLatin1Char('.') + f.Extensao;
+    Nome += QLatin1Char('.') + f.Extensao;
     return f;
 }
 
@@ -496,7 +612,8 @@ QList<TInfoFormato> FormatosDoLayout(TExportacoes Conjunto)
         f << listas << TInfoFormato{TFormatoExportacao::Rtf, QStringLiteral("Documento RTF (*.rtf)"), QStringLiteral("rtf")};
         break;
     case TExportacoes::Figura:
-        f << TInfoFormato{TFormatoExportacao::Png, QStringLiteral("Figura PNG (*.png)"), QStringLiteral("png")}
+        f << TInfoFormato{TFormatoExportacao::Pdf, QStringLiteral("Arquivo PDF (*.pdf)"), QStringLiteral("pdf")}
+          << TInfoFormato{TFormatoExportacao::Png, QStringLiteral("Figura PNG (*.png)"), QStringLiteral("png")}
           << TInfoFormato{TFormatoExportacao::Svg, QStringLiteral("Figura SVG (*.svg)"), QStringLiteral("svg")};
         break;
     case TExportacoes::Nenhuma:

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The files a report is saved as. Each throws VekError when the file cannot
 // be written and then leaves no half-written file behind.
@@ -21,7 +22,8 @@ QList<TInfoFormato> FormatosDoLayout(TExportacoes Conjunto);
 
 // The format a name typed in the save dialog is written in: its extension's
 // when that is one of Formatos ("lista.pdf" whatever type the list shows),
-// else the chosen one's, whose extension a bare name gets.
+// else the chosen one's, whose extension the name then gets ("lista.v2" gives
+// "lista.v2.pdf"). The extension of a type not in Formatos throws VekError.
 TInfoFormato FormatoDoNome(const QList<TInfoFormato>& Formatos, qsizetype Escolhido, QString& Nome);
 
 // What a saved report (its pages, not its rows) can be saved as: the file
@@ -30,6 +32,11 @@ QList<TInfoFormato> FormatosDoRelatorioSalvo();
 class TLePaginas;
 // The pages as one HTML page, each an SVG picture whose texts stay text.
 void ExportaPaginasHtml(TLePaginas& Paginas, const QString& Arquivo);
+
+// The value a spreadsheet stores for a text of a typed column: the number,
+// the amount, the date as days from 30/12/1899, the time or duration as a
+// fraction of a day. None for a text column or a text that is no such value.
+std::optional<double> ValorPlanilha(TTipoColuna Tipo, const QString& Texto);
 
 // Answers the page count for paged formats, 0 for data formats. Pictures
 // (PNG, SVG) go one file a page: the first as named, the next ones with

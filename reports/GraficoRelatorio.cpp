@@ -35,15 +35,18 @@ void montaPizza(QChart& chart, const TGrafico& g)
         QPieSlice* fatia = serie->append(p.Rotulo, qMax(0.0, p.Valor));
         const QString pct = PercentualFatia(g.Pontos, i);
         fatia->setLabel(pct.isEmpty() ? p.Rotulo : p.Rotulo + QLatin1Char(' ') + pct);
-        fatia->setLabelVisible(true);
+        fatia->setLabelVisible(RotuloNaFatia(g.Pontos, i));
         fatia->setLabelFont(fonteGrafico(13));
     }
     serie->setPieSize(0.62);
     chart.addSeries(serie);
+    // The legend names every slice with its share, the thin ones included.
     const QList<QLegendMarker*> marcas = chart.legend()->markers(serie);
     for (int i = 0; i < marcas.size() && i < g.Pontos.size(); ++i) {
         const TPontoGrafico& p = g.Pontos[i];
-        marcas[i]->setLabel(p.Legenda.isEmpty() ? p.Rotulo : p.Legenda);
+        const QString pct = PercentualFatia(g.Pontos, i);
+        const QString nome = p.Legenda.isEmpty() ? p.Rotulo : p.Legenda;
+        marcas[i]->setLabel(pct.isEmpty() ? nome : nome + QStringLiteral(" (") + pct + QLatin1Char(')'));
     }
 }
 
@@ -81,6 +84,27 @@ void montaArea(QChart& chart, const TGrafico& g)
 
 } // namespace
 
+const QString SemDadosGrafico = QStringLiteral("Não há dados para este gráfico no período e nos filtros escolhidos.");
+
+bool GraficoVazio(const TGrafico& Grafico)
+{
+    for (const TPontoGrafico& p : Grafico.Pontos)
+        if (p.Valor > 0)
+            return false;
+    return true;
+}
+
+bool RotuloNaFatia(const QList<TPontoGrafico>& Pontos, int Indice)
+{
+    double total = 0;
+    for (const TPontoGrafico& p : Pontos)
+        total += qMax(0.0, p.Valor);
+    if (total <= 0 || Indice < 0 || Indice >= Pontos.size())
+        return false;
+    // Under 4% of the circle a label has less than 15 degrees of arc.
+    return qMax(0.0, Pontos[Indice].Valor) / total >= 0.04;
+}
+
 QString PercentualFatia(const QList<TPontoGrafico>& Pontos, int Indice)
 {
     double total = 0;
@@ -96,6 +120,14 @@ void DesenhaGrafico(const TGrafico& Grafico, QPainter& Painter, const QRectF& Ar
 {
     if (Area.width() <= 0 || Area.height() <= 0)
         return;
+    if (GraficoVazio(Grafico)) {
+        Painter.save();
+        Painter.setPen(Qt::black);
+        Painter.setFont(fonteGrafico(qMax(8, int(Area.height() / 30))));
+        Painter.drawText(Area, Qt::AlignCenter | Qt::TextWordWrap, SemDadosGrafico);
+        Painter.restore();
+        return;
+    }
     QGraphicsScene cena;
     auto* chart = new QChart;
     cena.addItem(chart);
@@ -125,7 +157,7 @@ TRelatorio RelatorioGrafico(const QString& Titulo, const TGrafico& Grafico, TExp
     TRelatorio r;
     r.Layout.Titulo = Titulo;
     r.Layout.Paisagem = true;
-    r.Layout.Carta = true;
+    r.Layout.Carta = false;   // A4, the paper in use in Brazil
     r.Layout.Exportacoes = Exportacoes;
     r.Layout.ArquivoLogo = ArquivoLogoRelatorios();
     r.Layout.Grafico = [Grafico](QPainter& p, const QRectF& area) { DesenhaGrafico(Grafico, p, area); };

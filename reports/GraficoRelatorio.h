@@ -33,7 +33,16 @@ QString PercentualFatia(const QList<TPontoGrafico>& Pontos, int Indice);
 // printer). Needs the program's QApplication (the charts are graphics items).
 void DesenhaGrafico(const TGrafico& Grafico, QPainter& Painter, const QRectF& Area);
 
-// A chart report: Letter landscape, the header with the title, the chart
-// filling the detail band of its one page, the footer.
+// Whether a pie slice carries its label on the pie: a thin slice's label would
+// run into its neighbours', so it is named in the legend only (with its share).
+bool RotuloNaFatia(const QList<TPontoGrafico>& Pontos, int Indice);
+
+// True when the chart has nothing to draw (no point, or every value 0): it
+// then says so instead of drawing empty axes or no pie.
+bool GraficoVazio(const TGrafico& Grafico);
+extern const QString SemDadosGrafico;
+
+// A chart report: A4 landscape, the header with the title, the chart
+// filling the detail band of its one page, the footer. Saved as PDF or as pictures.
 TRelatorio RelatorioGrafico(const QString& Titulo, const TGrafico& Grafico,
-                            TExportacoes Exportacoes = TExportacoes::Nenhuma);
+                            TExportacoes Exportacoes = TExportacoes::Figura);

@@ -260,17 +260,17 @@ TGrafico GraficoDuracaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelato
 
 TRelatorio RelGraficoTiposChamadas(const TGrafico& Grafico)
 {
-    return relGrafico("Gráfico Comparativo de Chamadas por Tipo", Grafico, TExportacoes::Nenhuma);
+    return relGrafico("Gráfico Comparativo de Chamadas por Tipo", Grafico, TExportacoes::Figura);
 }
 
 TRelatorio RelGraficoTrafego(const TGrafico& Grafico)
 {
-    return relGrafico("Tráfego da Central Telefonica", Grafico, TExportacoes::Nenhuma);
+    return relGrafico("Tráfego da Central Telefonica", Grafico, TExportacoes::Figura);
 }
 
 TRelatorio RelGraficoCustoDepto(const TGrafico& Grafico)
 {
-    return relGrafico("Gráfico Custo de Ligações de Departamentos.", Grafico, TExportacoes::Nenhuma);
+    return relGrafico("Gráfico Custo de Ligações de Departamentos.", Grafico, TExportacoes::Figura);
 }
 
 TRelatorio RelGraficoCustoRamal(const TGrafico& Grafico)

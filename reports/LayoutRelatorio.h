@@ -10,10 +10,15 @@ class QRectF;
 // A column of a list report: its caption and its width in characters (the
 // text exports use it as is; on paper the columns share the width in
 // proportion).
+// What a column's texts stand for: the spreadsheet stores them as values of
+// that kind (a text that does not read as one stays a text).
+enum class TTipoColuna { Texto, Inteiro, Moeda, Data, Hora, Duracao };
+
 struct TColunaRelatorio {
     QString Titulo;
     int Largura = 10;
     Qt::Alignment Alinhamento = Qt::AlignLeft;
+    TTipoColuna Tipo = TTipoColuna::Texto;
 };
 
 // Which file types a report's preview offers besides its own saved file.
@@ -25,7 +30,7 @@ enum class TExportacoes { Listas, ListasRtf, Figura, Nenhuma };
 struct TLayoutRelatorio {
     QString Titulo;
     QList<TColunaRelatorio> Colunas;
-    bool Paisagem = false;     // lists A4 portrait; charts Letter landscape
+    bool Paisagem = false;     // lists A4 portrait; charts A4 landscape
     bool Carta = false;
     TExportacoes Exportacoes = TExportacoes::Listas;
     QString ArquivoLogo;       // a picture file; empty or missing: no logo

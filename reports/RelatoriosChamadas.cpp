@@ -36,9 +36,22 @@ QString texto(const TXQuery& q, const char* campo)
     return f.isNull() ? QString() : f.asString().trimmed();
 }
 
+// A column; dates, times, durations and amounts are typed by their caption.
 TColunaRelatorio col(const char* titulo, int largura, Qt::Alignment a = Qt::AlignLeft)
 {
-    return {QString::fromUtf8(titulo), largura, a};
+    const QString t = QString::fromUtf8(titulo);
+    TTipoColuna tipo = TTipoColuna::Texto;
+    if (t == QStringLiteral("Data"))
+        tipo = TTipoColuna::Data;
+    else if (t == QStringLiteral("Hora"))
+        tipo = TTipoColuna::Hora;
+    else if (t == QStringLiteral("Duração"))
+        tipo = TTipoColuna::Duracao;
+    else if (t == QStringLiteral("Custo"))
+        tipo = TTipoColuna::Moeda;
+    else if (t == QStringLiteral("Tarifa"))
+        tipo = TTipoColuna::Inteiro;
+    return {t, largura, a, tipo};
 }
 
 // Tariff and cost of a billing row. In the billing list a row without a
@@ -162,7 +175,7 @@ TRelatorio RelChamadas(const TSqlRelChamadas& Consulta, const TNomesRelatorio& N
 
 TRelatorio RelTarifacao(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
 {
-    TRelatorio r = listaChamadas("Relatório de Tarifação",
+    TRelatorio r = listaChamadas("Relatório de Tarifação - Geral",
                                  {col("Linha", 7), col("Ramal", 14), col("Numero", 18), col("Data", 10),
                                   col("Hora", 8), col("Duração", 9), col("Tarifa", 6),
                                   col("Custo", 12, Qt::AlignRight), col("Senha", 8), col("Destino", 20)});
@@ -197,7 +210,7 @@ TRelatorio RelTarifacao(const TSqlRelChamadas& Consulta, const TNomesRelatorio& 
 
 TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
 {
-    TRelatorio r = listaChamadas("Relatório de Tarifação",
+    TRelatorio r = listaChamadas("Relatório de Tarifação - Custo por Ramal",
                                  {col("Linha", 7), col("Ramal", 14), col("Numero", 18), col("Destino", 18),
                                   col("Senha", 8), col("Data", 10), col("Hora", 8), col("Duração", 9),
                                   col("Tarifa", 6), col("Custo", 10, Qt::AlignRight)});
@@ -210,13 +223,22 @@ TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelato
             qint64 linhas = 0, centavos = 0;
         };
         auto g = std::make_shared<Grupo>();
-        auto fecha = [g](QList<TParteRelatorio>& itens) {
+        auto geral = std::make_shared<TContagem>();
+        auto fecha = [g, geral](QList<TParteRelatorio>& itens) {
             if (!g->aberto)
                 return;
             itens << TParteRelatorio{TParteRelatorio::RodapeGrupo,
                                     {QStringLiteral("Total Custo: ") + mascaraValor(g->centavos),
                                      QStringLiteral("Total Chamadas: %1").arg(g->linhas)}};
+            geral->linhas += g->linhas;
+            geral->centavos += g->centavos;
             *g = Grupo();
+        };
+        auto fim = [fecha, geral](QList<TParteRelatorio>& itens) {
+            fecha(itens);
+            itens << TParteRelatorio{TParteRelatorio::Resumo,
+                                    {QStringLiteral("Total Geral de Chamadas: %1").arg(geral->linhas),
+                                     QStringLiteral("Custo Total Geral: ") + mascaraValor(geral->centavos)}};
         };
         return std::make_unique<TFonteConsulta>(
             sql, valores,
@@ -242,14 +264,15 @@ TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelato
                                          dataBr(q.field(QStringLiteral("DATA")).asDate()), horaTexto(q),
                                          d.isNull() ? QString() : TextoTempo(d.asLargeInt()), tarifa, custo}};
             },
-            fecha);
+            fim);
     };
     return r;
 }
 
 TRelatorio RelTarifacaoResumo(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
 {
-    TRelatorio r = listaChamadas("Relatório de Tarifação", {col("Ramal", 30), col("Custo", 14, Qt::AlignRight)});
+    TRelatorio r = listaChamadas("Relatório de Tarifação - Custo por Ramal (Resumo)",
+                                 {col("Ramal", 30), col("Custo", 14, Qt::AlignRight)});
     const QString sql = SqlRelTarifacaoResumo(Consulta);
     const QVariantMap valores = Consulta.Valores;
     r.AbreFonte = [sql, valores, Nomes]() -> std::unique_ptr<TFonteRelatorio> {

@@ -9,11 +9,11 @@
 
 // "Relatório de Chamadas - Geral".
 TRelatorio RelChamadas(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes);
-// "Relatório de Tarifação": the billing list.
+// "Relatório de Tarifação - Geral": the billing list.
 TRelatorio RelTarifacao(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes);
-// "Relatório de Tarifação": outgoing calls grouped per extension.
+// "Relatório de Tarifação - Custo por Ramal": outgoing calls grouped per extension, with a grand total.
 TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes);
-// "Relatório de Tarifação": the cost of each extension.
+// "Relatório de Tarifação - Custo por Ramal (Resumo)": the cost of each extension.
 TRelatorio RelTarifacaoResumo(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes);
 
 // The SELECT each report runs.

@@ -337,8 +337,9 @@ TSqlRelContatos MontaSQLRelContatos(const TOpcoesRelContatos& o, const TContexto
 
 TRotulosCampos RotulosPadraoCampos()
 {
-    return {QStringLiteral("Campo01:"), QStringLiteral("Campo02:"), QStringLiteral("Campo03:"),
-            QStringLiteral("Campo04:"), QStringLiteral("Campo5"),   QStringLiteral("Assunto:")};
+    // Named as the contact editor names them.
+    return {QStringLiteral("Campo1:"), QStringLiteral("Campo2:"), QStringLiteral("Campo3:"),
+            QStringLiteral("Campo4:"), QStringLiteral("Campo5:"), QStringLiteral("Assunto:")};
 }
 
 TRotulosCampos CarregaRotulosCampos()

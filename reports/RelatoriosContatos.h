@@ -64,8 +64,7 @@ TSqlRelContatos MontaSQLRelContatos(const TOpcoesRelContatos& Opcoes, const TCon
                                     const QString& Tipo);
 
 // The captions of the custom fields 1 to 6 (index 0 to 5): the CAMPOS
-// titles, or "Campo01:", "Campo02:", "Campo03:", "Campo04:", "Campo5",
-// "Assunto:" where a field has no row.
+// titles, or "Campo1:" to "Campo5:" and "Assunto:" where a field has no row.
 using TRotulosCampos = std::array<QString, 6>;
 TRotulosCampos RotulosPadraoCampos();
 // Reads them; throws VekError.

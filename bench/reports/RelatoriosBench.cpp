@@ -115,6 +115,13 @@ void BM_ListaChamadas100milPdf(benchmark::State& state)
 }
 BENCHMARK(BM_ListaChamadas100milPdf)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The spreadsheet of the same list: its rows go to disk as they come.
+void BM_ListaChamadas100milPlanilha(benchmark::State& state)
+{
+    relatorioParaArquivo(state, TFormatoExportacao::Planilha, "chamadas.xlsx");
+}
+BENCHMARK(BM_ListaChamadas100milPlanilha)->Unit(benchmark::kSecond)->Iterations(1);
+
 // The rows alone (query and display rules), without laying out pages: what
 // the report costs before any drawing.
 void BM_ListaChamadas100milSoDados(benchmark::State& state)

@@ -242,6 +242,8 @@ TfrmTarifacao::TfrmTarifacao(QWidget* parent) : QDialog(parent)
     });
     connect(btnAjuda, &QPushButton::clicked, this, [] { MostraAjuda(18); });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::close);
+    // The focus the window opens with: the list, not the first button ("Re&mover").
+    dbgTarifacao->setFocus();
 }
 
 TRConfTarifacao TfrmTarifacao::Filtro() const

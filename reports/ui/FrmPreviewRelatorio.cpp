@@ -204,6 +204,13 @@ void TfrmPreviewRelatorio::Imprime(QPagedPaintDevice& Dispositivo)
     ImprimePaginas(*paginas_, Dispositivo, 0, Paginas() - 1);
 }
 
+void TfrmPreviewRelatorio::PreparaImpressora(QPagedPaintDevice& Impressora) const
+{
+    const QSizeF pagina = paginas_->Pagina();
+    Impressora.setPageSize(QPageSize(QPageSize::A4));
+    Impressora.setPageOrientation(pagina.width() > pagina.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
 void TfrmPreviewRelatorio::salvar()
 {
     const QList<TInfoFormato> formatos =
@@ -216,13 +223,16 @@ void TfrmPreviewRelatorio::salvar()
                                                 filtros.join(QStringLiteral(";;")), &filtro);
     if (nome.isEmpty())
         return;
-    const TInfoFormato f = FormatoDoNome(formatos, filtros.indexOf(filtro), nome);
-    guard(QStringLiteral("Erro ao salvar o relatório.\r\nErro: "), [&] { SalvaComo(nome, f.Formato); });
+    guard(QStringLiteral("Erro ao salvar o relatório.\r\nErro: "), [&] {
+        const TInfoFormato f = FormatoDoNome(formatos, filtros.indexOf(filtro), nome);
+        SalvaComo(nome, f.Formato);
+    });
 }
 
 void TfrmPreviewRelatorio::imprimir()
 {
     QPrinter impressora(QPrinter::HighResolution);
+    PreparaImpressora(impressora);
     QPrintDialog dialogo(&impressora, this);
     dialogo.setMinMax(1, qMax(1, Paginas()));
     if (dialogo.exec() != QDialog::Accepted)

@@ -75,7 +75,7 @@ TfrmRelParamContato::TfrmRelParamContato(QWidget* parent) : QDialog(parent)
     eEmpresa = edicao("eEmpresa", 64);
     eDDD = edicao("eDDD", 3);
     eDDD->setValidator(soCaracteres("[0-9]*", eDDD));
-    lbCampo4 = rotulo("Campo04:");
+    lbCampo4 = rotulo("Campo4:");
     cmbCampo4 = combo("cmbCampo4", true);
     cmbPessoa = combo("cmbPessoa", false);
     cmbPessoa->addItems({QString(), QStringLiteral("Fisica"), QStringLiteral("Juridica")});

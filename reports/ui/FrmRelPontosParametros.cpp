@@ -32,7 +32,7 @@ TfrmRelPontosParametros::TfrmRelPontosParametros(const QString& Tipo, QWidget* p
     : QDialog(parent), Rotina(rotinaPontos), tipo_(Tipo)
 {
     setObjectName(QStringLiteral("frmRelPontosParametros"));
-    setWindowTitle(QStringLiteral("Relatório das Marcaçãos de Ponto"));
+    setWindowTitle(QStringLiteral("Relatório das Marcações de Ponto"));
     Filtros = new TFiltrosPonto(this);
     Filtros->rbtnMes->setChecked(true);
 

@@ -6,7 +6,7 @@
 class QPushButton;
 class TFiltrosPonto;
 
-// "Relatório das Marcaçãos de Ponto": the period and the late/early boxes of
+// "Relatório das Marcações de Ponto": the period and the late/early boxes of
 // the time-clock report of every user.
 class TfrmRelPontosParametros : public QDialog {
     Q_OBJECT

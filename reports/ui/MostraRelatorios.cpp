@@ -69,6 +69,7 @@ void AbreArquivoRelatorio(const QString& Arquivo, bool Imprimir)
     TfrmPreviewRelatorio preview(Arquivo);
     if (Imprimir) {
         QPrinter impressora(QPrinter::HighResolution);
+        preview.PreparaImpressora(impressora);
         QPrintDialog dialogo(&impressora, QApplication::activeWindow());
         if (dialogo.exec() == QDialog::Accepted)
             preview.Imprime(impressora);

@@ -36,7 +36,7 @@ qint64 coloridos(const QImage& img, const QRect& r)
 
 } // namespace
 
-TEST(GraficoRelatorio, PizzaNumaPaginaCartaDeitadaComFatiasPercentuaisELegenda)
+TEST(GraficoRelatorio, PizzaNumaPaginaA4DeitadaComFatiasPercentuaisELegenda)
 {
     TGrafico g;
     g.Pontos = {{"Internas", 30, {}}, {"Efetuadas", 10, QStringLiteral("R$ 1.234,50 - Efetuadas")}, {"Recebidas", 0, {}}};
@@ -46,14 +46,52 @@ TEST(GraficoRelatorio, PizzaNumaPaginaCartaDeitadaComFatiasPercentuaisELegenda)
                                TFormatoExportacao::Pdf, pdf, ImpressaoGrafico),
               1);
     EXPECT_EQ(PaginasPdf(pdf), 1);
-    EXPECT_EQ(tamanhoPaginaPdf(pdf), QStringLiteral("792 x 612"));
+    EXPECT_EQ(tamanhoPaginaPdf(pdf), QStringLiteral("842 x 595")) << "A4 landscape";
     const QString t = TextoPdfSimples(pdf);
     EXPECT_TRUE(t.contains("Gráfico de Teste")) << t.toStdString();
     // Slice marks: label and percentage; the legend's own text where given.
     EXPECT_TRUE(t.contains("Internas 75,0%")) << t.toStdString();
     EXPECT_TRUE(t.contains("Efetuadas 25,0%"));
-    EXPECT_TRUE(t.contains("R$ 1.234,50 - Efetuadas"));
+    EXPECT_TRUE(t.contains("R$ 1.234,50 - Efetuadas (25,0%)")) << t.toStdString();
     EXPECT_TRUE(t.contains("Pagina - 1"));
+}
+
+// A thin slice's label stays off the pie (where it would run into its
+// neighbour's); the legend still names it with its share.
+TEST(GraficoRelatorio, FatiaFinaSoNaLegenda)
+{
+    const QList<TPontoGrafico> p = {{"Atendidas", 900, {}}, {"Não Atendidas", 77, {}}, {"Consultas", 3, {}},
+                                    {"Outras", 20, {}}};
+    const bool esperado[] = {true, true, false, false};
+    for (int i = 0; i < p.size(); ++i)
+        EXPECT_EQ(RotuloNaFatia(p, i), esperado[i]) << i;
+    EXPECT_FALSE(RotuloNaFatia({{"a", 0, {}}}, 0));
+    TGrafico g;
+    g.Pontos = p;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("fina.pdf");
+    ExportaRelatorio(RelatorioGrafico(QStringLiteral("Tipos"), g), TFormatoExportacao::Pdf, pdf, ImpressaoGrafico);
+    const QString t = TextoPdfSimples(pdf);
+    EXPECT_FALSE(t.contains("Consultas 0,3%")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Consultas (0,3%)")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Não Atendidas 7,7%")) << t.toStdString();
+}
+
+// A chart with nothing to show says so instead of printing an empty page.
+TEST(GraficoRelatorio, SemDadosDizQueNaoHaDados)
+{
+    for (const auto tipo : {TGrafico::Pizza, TGrafico::Area}) {
+        TGrafico g;
+        g.Tipo = tipo;
+        if (tipo == TGrafico::Area)
+            g.Pontos = {{"00:00", 0, {}}, {"01:00", 0, {}}};
+        EXPECT_TRUE(GraficoVazio(g));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("vazio.pdf");
+        ExportaRelatorio(RelatorioGrafico(QStringLiteral("Vazio"), g), TFormatoExportacao::Pdf, pdf, ImpressaoGrafico);
+        const QString t = TextoPdfSimples(pdf);
+        EXPECT_TRUE(t.contains("Não há dados para este gráfico")) << t.toStdString();
+    }
 }
 
 TEST(GraficoRelatorio, PercentualDasFatias)

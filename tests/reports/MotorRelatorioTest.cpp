@@ -156,11 +156,13 @@ TEST(MotorRelatorio, ExportacoesDeDadosSaoLidasDeVolta)
     ExportaRelatorio(r, TFormatoExportacao::Csv, csv, ImpressaoMotor);
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList linhas = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    const QByteArray bruto = f.readAll();
+    EXPECT_TRUE(bruto.startsWith("\xEF\xBB\xBF")) << "a byte-order mark, for the accents";
+    const QStringList linhas = QString::fromUtf8(bruto.mid(3)).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_GE(linhas.size(), 4);
-    EXPECT_EQ(linhas[0], "Código,Nome,Valor");
+    EXPECT_EQ(linhas[0], "Código;Nome;Valor");
     EXPECT_EQ(linhas[1], "Grupo 1");
-    EXPECT_EQ(linhas[2], "1,\"Ação, \"\"1\"\" <b>\",\"1,00\"");
+    EXPECT_EQ(linhas[2], "1;\"Ação, \"\"1\"\" <b>\";1,00");
     EXPECT_EQ(linhas.last(), "Total : 4 linhas");
 
     // HTML: well-formed, the text escaped.
@@ -207,18 +209,81 @@ TEST(MotorRelatorio, PlanilhaXlsxAbreNumLeitor)
     const QString xlsx = arquivo(d, "r.xlsx");
     ExportaRelatorio(relatorioDeTeste(3), TFormatoExportacao::Planilha, xlsx, ImpressaoMotor);
     EXPECT_FALSE(QFile::exists(xlsx + ".tmp"));
-    // A reader of the format: the zip's sheet and shared strings.
+    // A reader of the format: the zip's sheet (rows streamed, strings inline).
     const QByteArray saida = executa("python3", {"-c",
                                                  "import sys,zipfile\n"
                                                  "z=zipfile.ZipFile(sys.argv[1])\n"
-                                                 "assert 'xl/worksheets/sheet1.xml' in z.namelist()\n"
-                                                 "sys.stdout.write(z.read('xl/sharedStrings.xml').decode('utf-8'))\n",
+                                                 "sys.stdout.write(z.read('xl/worksheets/sheet1.xml').decode('utf-8'))\n",
                                                  xlsx});
-    const QString strings = QString::fromUtf8(saida);
-    EXPECT_TRUE(strings.contains("Relatório de Teste"));
-    EXPECT_TRUE(strings.contains("Ação, &quot;2&quot; &lt;b&gt;") || strings.contains("Ação, \"2\" &lt;b&gt;"))
-        << strings.toStdString();
-    EXPECT_TRUE(strings.contains("Total : 3 linhas"));
+    const QString folha = QString::fromUtf8(saida);
+    EXPECT_TRUE(folha.contains("Relatório de Teste"));
+    EXPECT_TRUE(folha.contains("Ação, &quot;2&quot; &lt;b&gt;") || folha.contains("Ação, \"2\" &lt;b&gt;"))
+        << folha.toStdString();
+    EXPECT_TRUE(folha.contains("Total : 3 linhas"));
+}
+
+// Amounts, dates, times and durations go into the sheet as values with their
+// formats, so they can be summed; texts that are no such value stay texts.
+TEST(MotorRelatorio, PlanilhaGuardaValoresTipados)
+{
+    const struct {
+        TTipoColuna tipo;
+        const char* texto;
+        std::optional<double> valor;
+    } casos[] = {
+        {TTipoColuna::Moeda, "R$\u00a01.234,56", 1234.56},
+        {TTipoColuna::Moeda, "0,02", 0.02},
+        {TTipoColuna::Moeda, "-R$ 0,50", -0.5},
+        {TTipoColuna::Moeda, "grátis", std::nullopt},
+        {TTipoColuna::Data, "11/12/2024", 45637},
+        {TTipoColuna::Data, "31/02/2024", std::nullopt},
+        {TTipoColuna::Hora, "12:00:00", 0.5},
+        {TTipoColuna::Hora, "25:00:00", std::nullopt},
+        {TTipoColuna::Duracao, "25:00:00", 25.0 / 24},
+        {TTipoColuna::Duracao, "00:02:05", 125.0 / 86400},
+        {TTipoColuna::Inteiro, "07", 7},
+        {TTipoColuna::Texto, "07", std::nullopt},
+        {TTipoColuna::Moeda, "", std::nullopt},
+    };
+    for (const auto& c : casos) {
+        const std::optional<double> v = ValorPlanilha(c.tipo, QString::fromUtf8(c.texto));
+        ASSERT_EQ(v.has_value(), c.valor.has_value()) << c.texto;
+        if (v)
+            EXPECT_NEAR(*v, *c.valor, 1e-9) << c.texto;
+    }
+
+    TRelatorio r;
+    r.Layout.Titulo = QStringLiteral("Tipos");
+    r.Layout.Colunas = {{"Data", 10, Qt::AlignLeft, TTipoColuna::Data},
+                        {"Duração", 9, Qt::AlignLeft, TTipoColuna::Duracao},
+                        {"Custo", 10, Qt::AlignRight, TTipoColuna::Moeda}};
+    r.AbreFonte = [] {
+        return std::unique_ptr<TFonteRelatorio>(new TFonteLista(
+            {TParteRelatorio{TParteRelatorio::Detalhe, {"11/12/2024", "00:02:05", "R$ 1,03"}},
+             TParteRelatorio{TParteRelatorio::Resumo, {"Total: R$ 1,03"}}}));
+    };
+    QTemporaryDir d;
+    const QString xlsx = arquivo(d, "t.xlsx");
+    ExportaRelatorio(r, TFormatoExportacao::Planilha, xlsx, ImpressaoMotor);
+    // Row 4 (after the title and the captions): three numbers, each with a style whose
+    // number format is the column's.
+    const QByteArray saida = executa(
+        "python3", {"-c",
+                    "import sys,zipfile,re\n"
+                    "z=zipfile.ZipFile(sys.argv[1])\n"
+                    "folha=z.read('xl/worksheets/sheet1.xml').decode()\n"
+                    "estilos=z.read('xl/styles.xml').decode()\n"
+                    "fmts=dict(re.findall(r'<numFmt numFmtId=\"(\\d+)\" formatCode=\"([^\"]*)\"',estilos))\n"
+                    "xfs=re.findall(r'<xf [^>]*numFmtId=\"(\\d+)\"',estilos.split('<cellXfs')[1])\n"
+                    "for ref,s,v in re.findall(r'<c r=\"([A-C]4)\" s=\"(\\d+)\"(?: t=\"\\w+\")?><v>([^<]*)</v>',folha):\n"
+                    "  print(ref,v,fmts.get(xfs[int(s)],xfs[int(s)]))\n"
+                    "print('Total' in folha and 'Total: R$ 1,03' in folha)\n",
+                    xlsx});
+    const QString lido = QString::fromUtf8(saida);
+    EXPECT_TRUE(lido.contains("A4 45637 dd/mm/yyyy")) << lido.toStdString();
+    EXPECT_TRUE(lido.contains("B4 0.001446759259") && lido.contains("[hh]:mm:ss")) << lido.toStdString();
+    EXPECT_TRUE(lido.contains("C4 1.03 &quot;R$&quot; #,##0.00")) << lido.toStdString();
+    EXPECT_TRUE(lido.contains("True")) << lido.toStdString();
 }
 
 TEST(MotorRelatorio, FigurasUmArquivoPorPagina)
@@ -316,7 +381,7 @@ TEST(MotorRelatorio, FormatoDoNomeDigitado)
         {"lista.PDF", qrp, TFormatoExportacao::Pdf, "lista.PDF"},
         {"lista", pdf, TFormatoExportacao::Pdf, "lista.pdf"},          // a bare name gets the chosen type
         {"lista", -1, TFormatoExportacao::Relatorio, "lista.qrp"},     // nothing chosen: the first
-        {"lista.v2", pdf, TFormatoExportacao::Pdf, "lista.v2"},        // an unknown extension stays, as typed
+        {"lista.v2", pdf, TFormatoExportacao::Pdf, "lista.v2.pdf"},    // not a type: the chosen one's is added
         {"/tmp/a.b/lista", qrp, TFormatoExportacao::Relatorio, "/tmp/a.b/lista.qrp"},
     };
     for (const auto& c : casos) {
@@ -324,6 +389,13 @@ TEST(MotorRelatorio, FormatoDoNomeDigitado)
         EXPECT_EQ(FormatoDoNome(formatos, c.escolhido, nome).Formato, c.formato) << c.digitado;
         EXPECT_EQ(nome, QString::fromUtf8(c.nome)) << c.digitado;
     }
+    // A chart saves as PDF; a type a report does not offer is refused, never written as another.
+    QString grafico = QStringLiteral("graf-chamadas.pdf");
+    EXPECT_EQ(FormatoDoNome(FormatosDoLayout(TExportacoes::Figura), 0, grafico).Formato, TFormatoExportacao::Pdf);
+    QString salvo = QStringLiteral("salvo.pdf");
+    EXPECT_THROW(FormatoDoNome(FormatosDoRelatorioSalvo(), 0, salvo), VekError);
+    QString planilha = QStringLiteral("graf.xlsx");
+    EXPECT_THROW(FormatoDoNome(FormatosDoLayout(TExportacoes::Figura), 0, planilha), VekError);
 }
 
 // A saved report has its pages, not its rows: its web page holds each page

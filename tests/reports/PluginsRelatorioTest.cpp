@@ -66,14 +66,14 @@ TEST(PluginsRelatorio, ExemploEntraNaListaComSeusDadosERodaNaPrevia)
     ExportaRelatorio(*mostrado, TFormatoExportacao::Csv, csv, QDateTime::currentDateTime());
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList linhas = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList linhas = QString::fromUtf8(f.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     // Captions, one row a day, the summary line.
     ASSERT_EQ(linhas.size(), hoje.daysInMonth() + 2);
-    EXPECT_EQ(linhas.first(), QStringLiteral("Dia,Dia da semana"));
+    EXPECT_EQ(linhas.first(), QStringLiteral("Dia;Dia da semana"));
     const QDate primeiro(hoje.year(), hoje.month(), 1);
     const char* const semana[] = {"Segunda-feira", "Terça-feira", "Quarta-feira", "Quinta-feira",
                                   "Sexta-feira", "Sábado", "Domingo"};
-    EXPECT_EQ(linhas[1], primeiro.toString("dd/MM") + ',' + QString::fromUtf8(semana[primeiro.dayOfWeek() - 1]));
+    EXPECT_EQ(linhas[1], primeiro.toString("dd/MM") + ';' + QString::fromUtf8(semana[primeiro.dayOfWeek() - 1]));
     EXPECT_EQ(linhas.last(), QStringLiteral("Pedido pelo usuário 7"));
 
     // The preview failing reaches the user and the plug-in, never throws through it.

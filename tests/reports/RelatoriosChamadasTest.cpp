@@ -98,27 +98,44 @@ TEST_P(RelatoriosChamadas, TarifacaoSomaCentavosExatos)
     EXPECT_TRUE(t.contains("Total: R$ 1.246,86")) << t.toStdString();
 }
 
-TEST_P(RelatoriosChamadas, TarifacaoPorRamalAgrupaComTotaisDeCadaGrupo)
+TEST_P(RelatoriosChamadas, TarifacaoPorRamalAgrupaComTotaisDeCadaGrupoEGeral)
 {
     const QString csv = dir.filePath("ramal.csv");
     ExportaRelatorio(RelTarifacaoRamal(todas(), nomesLista()), TFormatoExportacao::Csv, csv, ImpressaoLista);
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList l = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    const QByteArray bruto = f.readAll();
+    // UTF-8 with a byte-order mark, ";" between fields, amounts as plain decimals,
+    // and a blank line between the data rows and each group's totals.
+    ASSERT_TRUE(bruto.startsWith("\xEF\xBB\xBF"));
+    const QString texto = QString::fromUtf8(bruto.mid(3));
+    EXPECT_TRUE(texto.contains("5,00\r\n\r\nTotal Custo: 17,34\r\n")) << texto.toStdString();
+    const QStringList l = texto.split("\r\n", Qt::SkipEmptyParts);
     const QStringList esperado = {
-        "Linha,Ramal,Numero,Destino,Senha,Data,Hora,Duração,Tarifa,Custo",
+        "Linha;Ramal;Numero;Destino;Senha;Data;Hora;Duração;Tarifa;Custo",
         "Ramal Listado: Recepção",
-        "01,Recepção,Padaria,,Ana,11/12/2024,09:00:00,00:30:00,03,\"12,34\"",
-        ",Recepção,991234567,,,02/12/2024,11:00:00,00:15:00,,\"5,00\"",
-        "\"Total Custo: 17,34\"",
+        "01;Recepção;Padaria;;Ana;11/12/2024;09:00:00;00:30:00;03;12,34",
+        ";Recepção;991234567;;;02/12/2024;11:00:00;00:15:00;;5,00",
+        "Total Custo: 17,34",
         "Total Chamadas: 2",
         "Ramal Listado: 206",
-        "05,206,0152133334444,,12,10/12/2024,10:00:00,00:45:00,02,\"1234,50\"",
-        "01,206,33334444,,,09/12/2024,08:00:00,00:01:00,03,\"0,02\"",
-        "\"Total Custo: 1234,52\"",
+        "05;206;0152133334444;;12;10/12/2024;10:00:00;00:45:00;02;1234,50",
+        "01;206;33334444;;;09/12/2024;08:00:00;00:01:00;03;0,02",
+        "Total Custo: 1234,52",
         "Total Chamadas: 2",
+        "Total Geral de Chamadas: 4",
+        "Custo Total Geral: 1251,86",
     };
     EXPECT_EQ(l.join('\n').toStdString(), esperado.join('\n').toStdString());
+}
+
+// Each billing report says which one it is.
+TEST_P(RelatoriosChamadas, CadaRelatorioDeTarifacaoTemSeuTitulo)
+{
+    EXPECT_EQ(RelTarifacao(todas(), nomesLista()).Layout.Titulo, "Relatório de Tarifação - Geral");
+    EXPECT_EQ(RelTarifacaoRamal(todas(), nomesLista()).Layout.Titulo, "Relatório de Tarifação - Custo por Ramal");
+    EXPECT_EQ(RelTarifacaoResumo(todas(), nomesLista()).Layout.Titulo,
+              "Relatório de Tarifação - Custo por Ramal (Resumo)");
 }
 
 TEST_P(RelatoriosChamadas, ResumoPorRamal)

@@ -320,7 +320,7 @@ TEST_P(RelatoriosContatos, AtendimentosComRotulosDosCamposEDescricao)
     auto nomes = [](qint32 c) { return c == 1 ? QStringLiteral("Ana D'Ávila") : QString(); };
     const TRotulosCampos rotulos = CarregaRotulosCampos();
     EXPECT_EQ(rotulos[0], "Produto:");
-    EXPECT_EQ(rotulos[1], "Campo02:");
+    EXPECT_EQ(rotulos[1], "Campo2:");
     EXPECT_EQ(rotulos[4], "Atendente:");
 
     const auto porData = [](TOpcoesRelContatos& o) { o.Ordem2 = 2; };
@@ -328,7 +328,7 @@ TEST_P(RelatoriosContatos, AtendimentosComRotulosDosCamposEDescricao)
     EXPECT_TRUE(t.contains("Relatório de Atendimentos"));
     EXPECT_TRUE(t.contains("Cod: 1 Cliente: Ana D'Ávila Assunto: Venda")) << t.toStdString();
     EXPECT_TRUE(t.contains("Data: 30/12/2024 Hora: 09:00:00 Atendente: Rita"));
-    EXPECT_TRUE(t.contains("Produto: A% Campo02: Campo03:"));
+    EXPECT_TRUE(t.contains("Produto: A% Campo2: Campo3:"));
     EXPECT_TRUE(t.contains("Descrição: Pediu pães."));
     EXPECT_TRUE(t.contains("Voltará amanhã."));
     // A client without a name shows its code; another user's private contact stays out.
@@ -371,7 +371,7 @@ TEST_P(RelatoriosContatos, RelatoriosDoEditorDeContatos)
                                            [](quint16 i) { return QString::number(200 + i); }));
     EXPECT_TRUE(dados.contains("Relatório de Contato"));
     EXPECT_TRUE(dados.contains("Código : 1 Nome : Ana D'Ávila Empresa : Padaria")) << dados.toStdString();
-    EXPECT_TRUE(dados.contains("Campo04: Cliente Cargo : Dona"));
+    EXPECT_TRUE(dados.contains("Campo4: Cliente Cargo : Dona"));
     EXPECT_TRUE(dados.contains("Operadora : DDD : Telefone :"));
     EXPECT_TRUE(dados.contains("Principal : 11 33334444"));
     EXPECT_TRUE(dados.contains("Tipo : Encaminha p/ Ramal 205"));
@@ -381,7 +381,7 @@ TEST_P(RelatoriosContatos, RelatoriosDoEditorDeContatos)
 
     const QString atend = pdf(RelContAtendimento(1, leitor(5), CarregaRotulosCampos()));
     EXPECT_TRUE(atend.contains("Relatório de Atendimento"));
-    EXPECT_TRUE(atend.contains("Código : 1 Nome : Ana D'Ávila Campo04: Cliente")) << atend.toStdString();
+    EXPECT_TRUE(atend.contains("Código : 1 Nome : Ana D'Ávila Campo4: Cliente")) << atend.toStdString();
     EXPECT_TRUE(atend.contains("Código : 2 Assunto : Troca Data : 01/01/2025 Horário : 14:00:00"));
     EXPECT_LT(atend.indexOf("Troca"), atend.indexOf("Venda"));
     // Another user's private contact prints nothing.
@@ -405,9 +405,9 @@ TEST_P(RelatoriosContatos, MuitosContatosOcupamVariasPaginasEOCsvSeparaAsCelulas
                      ImpressaoContatos);
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList linhas = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    const QStringList linhas = QString::fromUtf8(f.readAll().mid(3)).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_GE(linhas.size(), 2);
-    EXPECT_EQ(linhas[0], "Cod. 1,Nome: Ana D'Ávila,Empresa: Padaria");
-    EXPECT_EQ(linhas[1], "CNPJ/CPF: 123.456.789-01,Email: ana@padaria.com,Pag Web: ");
+    EXPECT_EQ(linhas[0], "Cod. 1;Nome: Ana D'Ávila;Empresa: Padaria");
+    EXPECT_EQ(linhas[1], "CNPJ/CPF: 123.456.789-01;Email: ana@padaria.com;Pag Web: ");
     EXPECT_EQ(linhas.last(), "Total: 01 Contatos");
 }

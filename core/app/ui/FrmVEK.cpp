@@ -229,10 +229,13 @@ void TfrmVEK::montaComponentes()
     sbtnAbrir = botao(QStringLiteral("sbtnAbrir"), QStringLiteral("Abrir"), st->standardIcon(QStyle::SP_DialogOpenButton),
                       [this] { arquivo_.Abrir(); }, TComandosArquivo::Disponivel());
     sbtnSalvar = botao(QStringLiteral("sbtnSalvar"), QStringLiteral("Salvar"),
-                       st->standardIcon(QStyle::SP_DialogSaveButton), [this] { arquivo_.Salvar(); },
+                       st->standardIcon(QStyle::SP_DialogSaveButton), [this] {
+                           ExigePermissao(DireitoProgramacao, AcaoAbrir);
+                           arquivo_.Salvar();
+                       },
                        TComandosArquivo::Disponivel());
     sbtnConecta = botao(QStringLiteral("sbtnConecta"), QStringLiteral("Conecta/Desconecta"), glifoConexao(false),
-                        [this] { ConectaDesconecta(); }, false);
+                        [this] { ConectaDesconectaUsuario(); }, false);
     sbtnConecta->setCheckable(true);
     sbtnInformacoes = botao(QStringLiteral("sbtnInformacoes"), QStringLiteral("Informações do Pabx"),
                             st->standardIcon(QStyle::SP_MessageBoxInformation),
@@ -309,8 +312,13 @@ void TfrmVEK::montaComponentes()
     hhLedRX->setObjectName(QStringLiteral("hhLedRX"));
     layoutLed->addWidget(hhLedTX);
     layoutLed->addWidget(hhLedRX);
+    lbUsuario = new QLabel(this);
+    lbUsuario->setObjectName(QStringLiteral("lbUsuario"));
+    lbUsuario->setMinimumWidth(160);
     stbVek->addWidget(lbPainelHint, 1);
+    stbVek->addPermanentWidget(lbUsuario);
     stbVek->addPermanentWidget(lbPainelEstado);
+    AtualizaUsuarioLogado();
     stbVek->addPermanentWidget(plLed);
     // A lost database connection and its return.
     connect(&ReconexaoBanco(), &TReconexaoBanco::Estado, lbPainelHint, &QLabel::setText);
@@ -349,16 +357,23 @@ void TfrmVEK::montaMenus()
     QMenu* arquivo = barra->addMenu(QStringLiteral("&Arquivo"));
     item(arquivo, QStringLiteral("menuNovo"), QStringLiteral("&Novo"), [this] { arquivo_.Novo(); }, arquivos);
     item(arquivo, QStringLiteral("menuAbrir"), QStringLiteral("&Abrir"), [this] { arquivo_.Abrir(); }, arquivos);
-    item(arquivo, QStringLiteral("menuSalvar"), QStringLiteral("&Salvar"), [this] { arquivo_.Salvar(); }, arquivos);
-    item(arquivo, QStringLiteral("menuSalvarComo"), QStringLiteral("Salvar &como"), [this] { arquivo_.SalvarComo(); },
-         arquivos);
+    // Saving writes the programming file and its shared copy: for those who may see the programming.
+    item(arquivo, QStringLiteral("menuSalvar"), QStringLiteral("&Salvar"), [this] {
+        ExigePermissao(DireitoProgramacao, AcaoAbrir);
+        arquivo_.Salvar();
+    }, arquivos);
+    item(arquivo, QStringLiteral("menuSalvarComo"), QStringLiteral("Salvar &como"), [this] {
+        ExigePermissao(DireitoProgramacao, AcaoAbrir);
+        arquivo_.SalvarComo();
+    }, arquivos);
     arquivo->addSeparator();
     item(arquivo, QStringLiteral("menuSair"), QStringLiteral("Sai&r"), [this] { close(); });
 
     QMenu* pabx = barra->addMenu(QStringLiteral("&PABX"));
     item(pabx, QStringLiteral("menuInformacoes"), QStringLiteral("&Informações"), [] { Servicos().Programacao.MostraInformacoesPabx(); },
          disponivel(p.MostraInformacoesPabx));
-    item(pabx, QStringLiteral("menuConectarse"), QStringLiteral("&Conectar"), [this] { ConectaDesconecta(); }, false);
+    item(pabx, QStringLiteral("menuConectarse"), QStringLiteral("&Conectar"), [this] { ConectaDesconectaUsuario(); },
+         false);
     item(pabx, QStringLiteral("menuProgramacoes"), QStringLiteral("Progra&mações"),
          [] { Servicos().Programacao.MostraTelaProgramacoes(); }, disponivel(p.MostraTelaProgramacoes));
     item(pabx, QStringLiteral("menuLerProgramacoes"), QStringLiteral("Receber &Programações"),
@@ -386,7 +401,7 @@ void TfrmVEK::montaMenus()
     item(menuAcessos, QStringLiteral("menuProgsAcessos"), QStringLiteral("Progra&mações"), [] {});
     item(menuAcessos, QStringLiteral("menuLerProgsAcessos"), QStringLiteral("Receber &Programações"), [] {});
     item(menuAcessos, QStringLiteral("menuReprogramarAcessos"), QStringLiteral("&Reprogramar"), [] {});
-    item(menuAcessos, QStringLiteral("menuConectarAcessos"), QStringLiteral("&Conectar"), [this] { ConectaDesconecta(); },
+    item(menuAcessos, QStringLiteral("menuConectarAcessos"), QStringLiteral("&Conectar"), [this] { ConectaDesconectaUsuario(); },
          false);
     item(menuAcessos, QStringLiteral("menuAgendaAcessos"), QStringLiteral("Agenda"), [] { Servicos().Registros.MostraAgenda(); },
          disponivel(r.MostraAgenda));
@@ -414,7 +429,10 @@ void TfrmVEK::montaMenus()
     menuUsuarios->setObjectName(QStringLiteral("menuUsuarios"));
     connect(menuUsuarios, &QMenu::aboutToShow, this, &TfrmVEK::menuUsuariosAbre);
     item(menuUsuarios, QStringLiteral("menuLoginLogout"), QStringLiteral("&Login/Logout"), [this] { menuLoginLogout(); });
-    item(menuUsuarios, QStringLiteral("menuCadastroUsuarios"), QStringLiteral("&Cadastro"), [] { MostraUsuarios(-1); });
+    item(menuUsuarios, QStringLiteral("menuCadastroUsuarios"), QStringLiteral("&Cadastro"), [this] {
+        MostraUsuarios(-1);
+        AtualizaUsuarioLogado();
+    });
     item(menuUsuarios, QStringLiteral("menuDepartamentos"), QStringLiteral("&Departamentos"),
          [] { Servicos().Tarifacao.MostraDepartamentos(); }, disponivel(f.MostraDepartamentos));
     item(menuUsuarios, QStringLiteral("menuTrocarsenha"), QStringLiteral("&Trocar Senha"), [this] { menuTrocarSenha(); });
@@ -696,6 +714,7 @@ JanelaProgresso TfrmVEK::ProgressoUsuarios()
 void TfrmVEK::SolicitaLogin()
 {
     ::SolicitaLogin(true);
+    AtualizaUsuarioLogado();
 }
 
 void TfrmVEK::MostraIconeBandeja(const QString& Dica, const QString& Arquivo)
@@ -777,8 +796,35 @@ void TfrmVEK::ConectaDesconecta()
 
 // Commands ---------------------------------------------------------------------------
 
+void TfrmVEK::ExigePermissao(quint8 Direito, quint8 Acao)
+{
+    if (!VerificaPermissao(Direito, Acao))
+        NegaAcao();
+}
+
+void TfrmVEK::ConectaDesconectaUsuario()
+{
+    // Disconnecting stops the call log, billing and events of every station: not
+    // for a user who may not even open the settings. Connecting is for everyone.
+    if (comunicacao_ && comunicacao_->EstadoLink() != 0 && !VerificaPermissao(DireitoConfiguracoes, AcaoAbrir)) {
+        sbtnConecta->setChecked(true);
+        NegaAcao();
+    }
+    ConectaDesconecta();
+}
+
+void TfrmVEK::AtualizaUsuarioLogado()
+{
+    const TUsuario* u = UsuarioAtual;
+    lbUsuario->setText(u ? QStringLiteral("Usuário: ") + (u->Login.isEmpty() ? u->Nome : u->Login) + QStringLiteral(" (")
+                                   + NomeCategoria(u->Categoria) + QLatin1Char(')')
+                         : QStringLiteral("Nenhum usuário logado"));
+}
+
 void TfrmVEK::ReceberProgsPabx()
 {
+    // Receiving replaces the station's programming record: a programming command.
+    ExigePermissao(DireitoProgramacao, AcaoAbrir);
     if (!comunicacao_ || comunicacao_->EstadoLink() == 0) {
         Mensagens().inform(QStringLiteral("É necessário conectar-se ao Pabx antes de receber as programações !"));
         return;
@@ -831,7 +877,9 @@ void TfrmVEK::menuUsuariosAbre()
 
 void TfrmVEK::menuLoginLogout()
 {
-    if (!::SolicitaLogin(false))
+    const bool pedido = ::SolicitaLogin(false);
+    AtualizaUsuarioLogado();
+    if (!pedido)
         Mensagens().inform(QStringLiteral("Não existe nenhum usuário!"));
 }
 

@@ -42,6 +42,10 @@ public:
     // Routines other parts of the program call.
     void AtualizaBotoesConexao(bool Desconectado, bool Avisar);
     void ConectaDesconecta();
+    // The connection command of the menus and the button: disconnecting asks the settings right.
+    void ConectaDesconectaUsuario();
+    // The status bar's panel of the logged-on user.
+    void AtualizaUsuarioLogado();
     void RestauraJanelaPrincipal();
     void MostraScreenPop();
     void MostraContatoAcesso(const QString& Numero);
@@ -60,6 +64,7 @@ public:
     QLabel* imLogo;
     QLabel* lbPainelHint;
     QLabel* lbPainelEstado;
+    QLabel* lbUsuario;   // who is logged on
     QWidget* plLed;
     TLampada* hhLedTX;
     TLampada* hhLedRX;
@@ -123,6 +128,7 @@ private:
     void menuLoginLogout();
     void menuTrocarSenha();
     void ReceberProgsPabx();
+    static void ExigePermissao(quint8 Direito, quint8 Acao);
     void Reprograma(int Tipo);
     void AtualizaIconeLogo();
     void salvaAoSair();

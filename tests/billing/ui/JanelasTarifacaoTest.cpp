@@ -191,6 +191,7 @@ TEST_P(JanelasTarifacaoTest, TarifacaoListaRecalculaEDireitos)
     EXPECT_TRUE(janela.btnCalcular->isEnabled());
     // Nothing destructive under the focus or behind Enter.
     EXPECT_FALSE(janela.btnRemover->hasFocus());
+    EXPECT_EQ(janela.focusWidget(), janela.dbgTarifacao);
     EXPECT_FALSE(janela.btnRemover->autoDefault() || janela.btnRemover->isDefault());
     mensagens.clear();
     janela.btnCalcular->click();

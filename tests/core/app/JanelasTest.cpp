@@ -10,6 +10,7 @@
 #include "core/db/Esquema.h"
 #include "core/link/Buffer.h"
 #include "core/users/ListaUsuarios.h"
+#include "core/users/Permissoes.h"
 #include "platform/Registry.h"
 
 #include <QAction>
@@ -206,3 +207,37 @@ TEST_F(JanelaPrincipal, PedidoDeEncerramentoConfiavelSalvaSemPerguntar)
 }
 
 } // namespace
+
+// A "Consulta" user may not receive the programming; a supervisor may. The
+// status bar says who is logged on.
+TEST_F(JanelaPrincipal, ReceberProgramacoesPedeODireitoDeProgramacaoEUsuarioNaBarra)
+{
+    int recebimentos = 0;
+    servicos->Programacao.AbreRecebimentoProgramacoes = [&] { ++recebimentos; };
+    ASSERT_EQ(inicia(), TInicializacao::Resultado::Concluida);
+    TUsuario consulta;
+    consulta.Login = QStringLiteral("leitor");
+    consulta.Categoria = 4;
+    DefinePermissoes(&consulta);
+    TUsuario* antes = UsuarioAtual;
+    UsuarioAtual = &consulta;
+    janela->AtualizaUsuarioLogado();
+    EXPECT_EQ(janela->lbUsuario->text(), QStringLiteral("Usuário: leitor (Consulta)"));
+    msgs.clear();
+    janela->Acao(QStringLiteral("menuLerProgramacoes"))->trigger();
+    EXPECT_EQ(recebimentos, 0);
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_TRUE(msgs.last() == MsgAcaoNegada || msgs.last() == MsgSemAdministrador) << msgs.last().toStdString();
+
+    // A supervisor gets past the right (and then meets the missing link).
+    TUsuario supervisor;
+    supervisor.Login = QStringLiteral("chefe");
+    supervisor.Categoria = 2;
+    DefinePermissoes(&supervisor);
+    UsuarioAtual = &supervisor;
+    msgs.clear();
+    janela->Acao(QStringLiteral("menuLerProgramacoes"))->trigger();
+    EXPECT_EQ(msgs.last(), QStringLiteral("É necessário conectar-se ao Pabx antes de receber as programações !"));
+    UsuarioAtual = antes;
+    janela->AtualizaUsuarioLogado();
+}

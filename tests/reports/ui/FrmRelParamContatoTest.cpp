@@ -56,9 +56,9 @@ TEST(FrmRelParamContato, CadaTipoMostraSeusGruposETitulo)
         EXPECT_EQ(j.d.cmbOrdem->isEnabled(), caso.ordem);
         EXPECT_EQ(j.d.windowTitle(), QString::fromUtf8(caso.titulo));
         // Without CAMPOS rows the fields keep their default captions.
-        EXPECT_EQ(j.d.lbCampos[4]->text(), "Campo5");
+        EXPECT_EQ(j.d.lbCampos[4]->text(), "Campo5:");
         EXPECT_EQ(j.d.cmbOrdem->currentText(), "Nome");
-        EXPECT_EQ(j.d.cmbOrdem->itemText(4), "Campo04");
+        EXPECT_EQ(j.d.cmbOrdem->itemText(4), "Campo4");
         EXPECT_EQ(j.d.cmbOrdem2->currentIndex(), -1);
         EXPECT_TRUE(j.d.rbtnData->isChecked());
     }

@@ -87,7 +87,8 @@ TEST_F(JanelasGraficos, CadaTipoDoDialogoAbreSeuGrafico)
         d.btnVisualizar->click();
         ASSERT_EQ(exibidos.relatorios.size(), 1u) << tipo << " " << mensagens.last().toStdString();
         EXPECT_EQ(exibidos.relatorios[0].Layout.Titulo, QString::fromUtf8(titulo));
-        EXPECT_TRUE(exibidos.relatorios[0].Layout.Paisagem && exibidos.relatorios[0].Layout.Carta) << tipo;
+        EXPECT_TRUE(exibidos.relatorios[0].Layout.Paisagem && !exibidos.relatorios[0].Layout.Carta) << tipo;
+        EXPECT_EQ(exibidos.relatorios[0].Layout.Exportacoes, TExportacoes::Figura) << "PDF, PNG and SVG offered";
         exibidos.relatorios.clear();
     }
     EXPECT_TRUE(mensagens.last().isEmpty()) << mensagens.last().toStdString();
@@ -109,7 +110,8 @@ TEST_F(JanelasGraficos, TiposSegueAsCaixasDoDialogo)
     const QString t = TextoPdfSimples(pdf);
     EXPECT_FALSE(t.contains("Internas"));
     EXPECT_TRUE(t.contains("Efetuadas 33,3%")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Consultas 0,0%"));
+    // An empty slice is named in the legend only.
+    EXPECT_TRUE(t.contains("Consultas (0,0%)")) << t.toStdString();
 }
 
 TEST_F(JanelasGraficos, BancoFechadoOuConsultaRuimMostraAMensagemESemPreview)

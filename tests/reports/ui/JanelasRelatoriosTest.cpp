@@ -149,7 +149,7 @@ TEST(FrmPreviewRelatorio, PaginasZoomESalvar)
     p.SalvaComo(d.filePath("l.csv"), TFormatoExportacao::Csv);
     QFile csv(d.filePath("l.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(csv.readAll().contains("199,linha 199"));
+    EXPECT_TRUE(csv.readAll().contains("199;linha 199"));
 
     // Saved as a report, it opens again in the viewer with the same pages.
     p.SalvaComo(d.filePath("l.qrp"), TFormatoExportacao::Relatorio);

@@ -24,6 +24,7 @@
 #include "terminal/ui/FrmVolume.h"
 #include "terminal/voz/Difusao.h"
 #include "terminal/voz/GravacaoChamada.h"
+#include "terminal/voz/GravacoesPendentes.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -123,6 +124,8 @@ void RegistraServicosTerminal()
         IniciaLigacoes();
         // Calls that waited for the database when the program last ended.
         ChamadasPendentes().DefineDiario(ArquivoChamadasPendentes());
+        // Recordings that waited for room in the VOZ folder.
+        GravacoesPendentes().DefineDiario(ArquivoGravacoesPendentes());
     };
     t.LigaComunicacao = [](TfrmComunicacao& c) { LigaTerminalComunicacao(c); };
     t.EstadoChamada = [] {

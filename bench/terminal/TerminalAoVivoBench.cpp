@@ -21,6 +21,7 @@
 #include "terminal/live/TerminalAoVivo.h"
 #include "tools/pbxsim/CanalPty.h"
 #include "tools/pbxsim/SimuladorPabx.h"
+#include "core/link/ComandosLink.h"
 #include "core/link/FormComunicacao.h"
 #include "platform/Messages.h"
 #include "../../tests/support/EsperaEventos.h"
@@ -231,8 +232,10 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
     for (auto _ : state) {
         auto t = std::make_unique<Terminal>();
         ScriptedMessages mensagens;
+        Vek->TipoBackup = 0;
         Vek->ParSerial.TimeOut = 2000;
         Vek->ParSerial.BaudRate = 13;
+        Vek->ParSerial.SincronizarHora = false;
         TSimuladorPabx sim;
         sim.Baud = Baud;
         for (int i = 0; i < Total; ++i)
@@ -244,6 +247,10 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
         TfrmComunicacao form;
         LigaTerminalComunicacao(form);
         form.IniciaComunicacao();
+        if (!SolicitaConexao() || !EsperaQue([&] { return form.EstadoLink() == 2; }, 10000)) {
+            state.SkipWithError("no connection");
+            break;
+        }
         // From the first ticket handed out (the poll that follows the connection).
         if (!EsperaQue([&] { return sim.BilhetesGuardados.size() < size_t(Total); }, 20000)) {
             state.SkipWithError("no ticket poll after the connection");
@@ -252,7 +259,11 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
         QElapsedTimer relogio;
         relogio.start();
         const bool ok = EsperaQue(
-            [&] { return sim.BilhetesGuardados.empty() && ChamadasPendentes().Quantidade() == 0; }, 600000);
+            [&] {
+                return sim.BilhetesGuardados.empty() && Vek->LeituraBilhetesConcluida
+                    && ChamadasPendentes().Quantidade() == 0;
+            },
+            600000);
         const double segundos = double(relogio.nsecsElapsed()) / 1e9;
         state.SetIterationTime(segundos);
         form.FinalizaComunicacao();

@@ -598,6 +598,7 @@ void TfrmComunicacao::tmConectadoTimer()
         texto += QStringLiteral(" (Interligação) ");
     Vek->LeituraBilhetesConcluida = 0;
     Vek->BilhetesPendentes = 0;
+    bilhetesNaUltimaVez_ = 0;
     SolicitaBilhetes();
     tmBilhetes.start(5000);
     Mensagens().inform(texto);
@@ -605,16 +606,20 @@ void TfrmComunicacao::tmConectadoTimer()
 
 void TfrmComunicacao::tmBilhetesTimer()
 {
-    // Each ticket asks for the next at once; this poll covers an answer that
-    // was lost and, with billing on, tickets stored since.
-    tmBilhetes.setInterval(Vek->BilhetesPendentes > 0 ? 2000 : 30000);
-    if (Vek->BilhetesPendentes == 0)
+    const int pendentes = Vek->BilhetesPendentes;
+    tmBilhetes.setInterval(pendentes > 0 ? 2000 : 30000);
+    if (pendentes == 0)
         Vek->LeituraBilhetesConcluida = 1;
-    if (Vek->BilhetesPendentes == 0 && !Vek->ConfChamadas.Tarifar) {
+    if (pendentes == 0 && !Vek->ConfChamadas.Tarifar) {
         tmBilhetes.stop();
         return;
     }
-    if (estadoLink_ == 2)
+    // Each ticket asks for the next at once: while the count moves this poll
+    // stays out (it would start a second chain); it restarts a reading whose
+    // answer was lost and, with billing on, looks for tickets stored since.
+    const bool andando = pendentes > 0 && pendentes != bilhetesNaUltimaVez_;
+    bilhetesNaUltimaVez_ = pendentes;
+    if (estadoLink_ == 2 && !andando)
         SolicitaBilhetes();
 }
 

@@ -176,6 +176,7 @@ private:
     TComunicacao* linkWeb_ = nullptr;
     quint64 entradaWeb_ = 0;
     quint8 estadoLink_ = 0;
+    int bilhetesNaUltimaVez_ = 0;   // tickets left at the last tick of tmBilhetes
     bool sessaoRemota_ = false;
     void Reconectado();
     // Stops the reconnection, unless the link is being stopped because it was lost.

@@ -1,4 +1,5 @@
 #include "terminal/voz/GravacaoChamada.h"
+#include "terminal/voz/GravacoesPendentes.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
@@ -90,6 +91,46 @@ void ParaGravacaoChamada(TChamada& c)
     c.Gravando = false;
 }
 
+void GravaVozChamada(qint32 codigo, quint8 tipo, const QString& origem)
+{
+    const bool arquivos = !Vek || Vek->ConfVoz.SalvarArquivos;
+    const QString destino = ArquivoVozChamada(codigo);
+    if (arquivos) {
+        QDir().mkpath(QFileInfo(destino).absolutePath());
+        try {
+            CopiaSobrescrevendo(origem, destino);
+        } catch (...) {
+            if (QFileInfo(destino).isFile())
+                QFile::remove(destino);
+            throw;
+        }
+    }
+    try {
+        Transaction t;
+        TXQuery u(QStringLiteral("UPDATE CHAMADAS SET TEM_VOZ = TRUE, TIPO = :tipo WHERE CODIGO = :codigo"));
+        u.bind(QStringLiteral("tipo"), int(tipo)).bind(QStringLiteral("codigo"), codigo);
+        u.exec();
+        if (u.rowsAffected() == 0)
+            throw VekError(QStringLiteral("A chamada %1 não existe.").arg(codigo));
+        if (!arquivos) {
+            QFile f(origem);
+            if (!f.open(QIODevice::ReadOnly))
+                throw VekError(QStringLiteral("Erro ao ler \"%1\": %2").arg(origem, f.errorString()));
+            TXQuery apaga(QStringLiteral("DELETE FROM VOZ WHERE CODIGO = :codigo"));
+            apaga.bind(QStringLiteral("codigo"), codigo);
+            apaga.exec();
+            TXQuery insere(QStringLiteral("INSERT INTO VOZ (CODIGO,TEM_VOZ,PROTECAO,VOZ) VALUES (:codigo,TRUE,FALSE,:voz)"));
+            insere.bind(QStringLiteral("codigo"), codigo).bind(QStringLiteral("voz"), f.readAll());
+            insere.exec();
+        }
+        t.commit();
+    } catch (...) {
+        if (arquivos)
+            QFile::remove(destino);
+        throw;
+    }
+}
+
 void SalvaVozChamada(qint32 codigo, TChamada& c)
 {
     if (c.ArquivoGravacao.isEmpty() || !QFile::exists(c.ArquivoGravacao))
@@ -105,35 +146,13 @@ void SalvaVozChamada(qint32 codigo, TChamada& c)
                            .arg(avulsa));
     }
 
-    const bool arquivos = !Vek || Vek->ConfVoz.SalvarArquivos;
-    const QString destino = ArquivoVozChamada(codigo);
-    if (arquivos) {
-        QDir().mkpath(QFileInfo(destino).absolutePath());
-        CopiaSobrescrevendo(c.ArquivoGravacao, destino);
-    }
     try {
-        Transaction t;
-        TXQuery u(QStringLiteral("UPDATE CHAMADAS SET TEM_VOZ = TRUE, TIPO = :tipo WHERE CODIGO = :codigo"));
-        u.bind(QStringLiteral("tipo"), int(c.Tipo)).bind(QStringLiteral("codigo"), codigo);
-        u.exec();
-        if (u.rowsAffected() == 0)
-            throw VekError(QStringLiteral("A chamada %1 não existe.").arg(codigo));
-        if (!arquivos) {
-            QFile f(c.ArquivoGravacao);
-            if (!f.open(QIODevice::ReadOnly))
-                throw VekError(QStringLiteral("Erro ao ler \"%1\": %2").arg(c.ArquivoGravacao, f.errorString()));
-            TXQuery apaga(QStringLiteral("DELETE FROM VOZ WHERE CODIGO = :codigo"));
-            apaga.bind(QStringLiteral("codigo"), codigo);
-            apaga.exec();
-            TXQuery insere(QStringLiteral("INSERT INTO VOZ (CODIGO,TEM_VOZ,PROTECAO,VOZ) VALUES (:codigo,TRUE,FALSE,:voz)"));
-            insere.bind(QStringLiteral("codigo"), codigo).bind(QStringLiteral("voz"), f.readAll());
-            insere.exec();
-        }
-        t.commit();
-    } catch (...) {
-        if (arquivos)
-            QFile::remove(destino);
-        throw;
+        GravaVozChamada(codigo, c.Tipo, c.ArquivoGravacao);
+    } catch (const VekError& e) {
+        // Nothing of it is left half written; it waits for room.
+        GravacoesPendentes().Acrescenta({codigo, c.Tipo, c.ArquivoGravacao});
+        c.ArquivoGravacao.clear();
+        throw VekError(e.message() + QStringLiteral("\r\nA gravação fica guardada e será salva quando houver espaço."));
     }
     QFile::remove(c.ArquivoGravacao);
     c.ArquivoGravacao.clear();

@@ -26,6 +26,10 @@ void ParaGravacaoChamada(TChamada& Chamada);
 // a code gets no recording: the file is kept in the VOZ folder under a name
 // of its own and VekError says where. VekError on failure.
 void SalvaVozChamada(qint32 Codigo, TChamada& Chamada);
+// Writes a recording file to the stored call `Codigo` (VOZ folder or table)
+// and marks the call; throws VekError and leaves nothing half written when it
+// cannot. The file itself is left where it is.
+void GravaVozChamada(qint32 Codigo, quint8 Tipo, const QString& Origem);
 
 // The stored recording of call Codigo: written to Destino (replaced), or
 // played when Destino is empty. VekError when there is none or it fails.

@@ -387,8 +387,12 @@ TEST_F(LinkSerial, TicketsAreHandedOutOnePerPoll)
     };
     ConectaEAguarda();
     ESPERA_IGUAL(restantes.size(), size_t(1), 5000);
-    Form().tmBilhetesTimer();   // the next poll, 2 s later with tickets left
+    // This handler does not ask for the next itself: the timer sees the
+    // count stand still for a tick and polls again.
+    Form().tmBilhetesTimer();
     EXPECT_EQ(Form().tmBilhetes.interval(), 2000);
+    EXPECT_EQ(restantes.size(), size_t(1));
+    Form().tmBilhetesTimer();
     ESPERA_IGUAL(restantes.size(), size_t(2), 5000);
     EXPECT_EQ(restantes, (std::vector<int>{1, 0}));
 }

@@ -8,6 +8,7 @@
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/Qor.h"
 #include "terminal/voz/GravacaoChamada.h"
+#include "terminal/voz/GravacoesPendentes.h"
 #include "terminal/voz/Sons.h"
 #include "terminal/voz/TabelaSons.h"
 
@@ -104,6 +105,43 @@ TEST(DeveGravarChamada, TipoConfiguracaoForcaERamalDaEstacao)
     gravando.Ramal = 10;
     gravando.Gravando = true;
     EXPECT_FALSE(DeveGravarChamada(gravando, tudo, 10, true));
+}
+
+// No room in the VOZ folder: the call keeps no empty file and no false mark;
+// the recording waits, outlives a restart, and is stored once there is room.
+TEST_P(GravacaoChamada, GravacaoSemEspacoEsperaENaoDeixaArquivoVazio)
+{
+    const QString diario = config.filePath(QStringLiteral("GravacoesPendentes.txt"));
+    GravacoesPendentes().DefineDiario(diario);
+    TChamada c = chamada(TipoEfetuada, QStringLiteral("55556666"), QDateTime(QDate(2024, 3, 30), QTime(9, 0)), 40);
+    const qint32 codigo = grava(c);
+    c.ArquivoGravacao = gravacaoFalsa(QByteArray(3000, '\x71'));
+    const QByteArray gravado = conteudo(c.ArquivoGravacao);
+    const QString temporario = c.ArquivoGravacao;
+    const QString arquivo = ArquivoVozChamada(codigo);
+    // Writing there fails as a full disk does.
+    ASSERT_TRUE(QDir().mkpath(arquivo));
+
+    EXPECT_THROW(SalvaVozChamada(codigo, c), VekError);
+    EXPECT_FALSE(temVoz(codigo));
+    EXPECT_TRUE(QFile::exists(temporario));
+    EXPECT_EQ(GravacoesPendentes().Quantidade(), 1);
+    GravacoesPendentes().TentaNovamente();   // still no room
+    EXPECT_EQ(GravacoesPendentes().Quantidade(), 1);
+    EXPECT_TRUE(QFileInfo(arquivo).isDir()) << "nothing written in its place";
+
+    // A restart, then room again.
+    GravacoesPendentes().Descarta();
+    GravacoesPendentes().DefineDiario(diario);
+    EXPECT_EQ(GravacoesPendentes().Quantidade(), 1);
+    ASSERT_TRUE(QDir(arquivo).removeRecursively());
+    GravacoesPendentes().TentaNovamente();
+    EXPECT_EQ(GravacoesPendentes().Quantidade(), 0);
+    EXPECT_TRUE(temVoz(codigo));
+    EXPECT_EQ(conteudo(arquivo), gravado);
+    EXPECT_FALSE(QFile::exists(temporario));
+    EXPECT_FALSE(QFile::exists(diario));
+    GravacoesPendentes().DefineDiario({});
 }
 
 // A call that crossed midnight gets its own recording, never that of a

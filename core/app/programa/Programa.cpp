@@ -111,7 +111,7 @@ TPrograma::~TPrograma()
 TPrograma::Inicio TPrograma::Inicia()
 {
     const TInstancia instancia(parametros_);
-    trava_ = std::make_unique<InstanceLock>();
+    trava_ = std::make_unique<InstanceLock>(instancia.NomeTrava());
     const QString reinicio = qEnvironmentVariable("VEK_REINICIO");
     qunsetenv("VEK_REINICIO");
     if (!instancia.AdquireTrava(*trava_, reinicio)) {

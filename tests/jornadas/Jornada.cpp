@@ -112,6 +112,9 @@ void Jornada::SetUp()
     Ajusta(QStringLiteral("BaseDados"), PastaDados());
     Ajusta(QStringLiteral("Port"), pty_->Caminho());
     Ajusta(QStringLiteral("BaudRate"), QStringLiteral("dword:6"));
+    Ajusta(QStringLiteral("DataBits"), QStringLiteral("dword:3"));
+    Ajusta(QStringLiteral("StopBits"), QStringLiteral("dword:0"));
+    Ajusta(QStringLiteral("Parity"), QStringLiteral("dword:0"));
     Ajusta(QStringLiteral("PabxIP"), QStringLiteral("dword:0"));
     Ajusta(QStringLiteral("Conectar"), QStringLiteral("dword:1"));
     // "O que mudou?" only in the journey about it.
@@ -168,8 +171,7 @@ void Jornada::Ajusta(const QString& Nome, const QString& Valor)
     f.close();
     if (texto.isEmpty())
         texto = QStringLiteral("[SOFTWARE]\n");
-    QString chave = QString::fromLatin1(kChave) + Nome;
-    chave.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    const QString chave = QString::fromLatin1(kChave) + Nome;
     QStringList linhas = texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     linhas.removeIf([&](const QString& l) { return l.startsWith(chave + QLatin1Char('=')); });
     linhas.append(chave + QLatin1Char('=') + Valor);

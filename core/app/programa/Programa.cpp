@@ -145,6 +145,9 @@ void TPrograma::ligaComunicacao()
 #endif
     if (Servicos().Terminal.LigaComunicacao)
         Servicos().Terminal.LigaComunicacao(c);
+#ifdef VEK_COM_REGISTROS
+    LigaRegistrosComunicacao(c);
+#endif
 #ifdef VEK_COM_EVENTOS
     LigaEventosComunicacao(c);
 #endif

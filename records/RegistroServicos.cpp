@@ -1,5 +1,6 @@
 #include "records/RegistroServicos.h"
 #include "core/app/Servicos.h"
+#include "core/link/FormComunicacao.h"
 #include "records/ListaContatos.h"
 
 void RegistraServicosRegistros()
@@ -13,5 +14,13 @@ void RegistraServicosRegistros()
         if (const TContato* c = ListaContatos().LocalizaContatoAcesso(Texto))
             return c->CODIGO;
         return std::nullopt;
+    };
+}
+
+void LigaRegistrosComunicacao(TfrmComunicacao& Comunicacao)
+{
+    // The PBX asks, for a caller (0x93), the extension its contact forwards to.
+    Comunicacao.Ganchos.PegaEncaminhamento = [](const QString& Numero) {
+        return ListaContatos().PegaEncaminhamento(Numero);
     };
 }

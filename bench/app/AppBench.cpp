@@ -18,6 +18,7 @@
 #include "terminal/Chamada.h"
 #include "terminal/Chamadas.h"
 #include "terminal/RegistroServicos.h"
+#include "terminal/ui/RegistroJanelas.h"
 #endif
 #ifdef VEK_COM_RECORDS
 #include "records/RegistroServicos.h"
@@ -140,6 +141,7 @@ const RegistroPreparoBench preparo([] {
     QApplication::setQuitOnLastWindowClosed(false);
 #ifdef VEK_COM_TERMINAL
     RegistraServicosTerminal();
+    RegistraJanelasTerminal();
 #endif
 #ifdef VEK_COM_RECORDS
     RegistraServicosRegistros();

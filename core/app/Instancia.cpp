@@ -64,6 +64,11 @@ QString TInstancia::MensagemJaExecutando() const
     return QStringLiteral("O VEK já está sendo executado.\r\n\r\nSe o mesmo estiver oculto clique na barra de ferramentas para restaurá-lo.");
 }
 
+QString TInstancia::NomeTrava() const
+{
+    return Numerada() ? QStringLiteral("NORLIT.VEK-%1").arg(numero_) : QStringLiteral("NORLIT.VEK");
+}
+
 bool TInstancia::AdquireTrava(InstanceLock& Trava, const QString& PidReinicio, int EsperaReinicioMs) const
 {
     // A start made by the program's own restart waits for the instance that

@@ -27,6 +27,10 @@ public:
     // The information shown to a second ordinary start.
     QString MensagemJaExecutando() const;
 
+    // The name of the instance's lock: the ordinary instance has one of its
+    // own, so that a numbered instance running never keeps it from starting.
+    QString NomeTrava() const;
+
     // Takes the single-instance lock: shared for a numbered instance, alone
     // first for the ordinary one. A start made by the program's own restart
     // (VEK_REINICIO holds the old process's id) first waits, at most

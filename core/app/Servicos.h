@@ -7,11 +7,9 @@
 
 // Everything the program's core calls in the subsystems built on it. Each
 // subsystem fills its own part once at start, before the main window is
-// created, from a function
-//     void RegistraServicos<Nome>();     // in <pasta>/RegistroServicos.h
-// (RegistraServicosProgramacao, RegistraServicosTerminal,
-// RegistraServicosRegistros, RegistraServicosTarifacao, RegistraServicosWeb)
-// that the program entry calls when that library is part of the build.
+// created: its logic from <pasta>/RegistroServicos.h, its windows from
+// <pasta>/ui/; the program's assembly (core/app/programa/Programa.h) calls
+// them when that library is part of the build.
 struct TServicos {
     TServicosProgramacao Programacao;
     TServicosTerminal Terminal;

@@ -2,7 +2,7 @@
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
 #include "platform/ErrorGuard.h"
-#include "terminal/RegistroServicos.h"
+#include "terminal/ui/RegistroJanelas.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/ContatoTerminal.h"
 #include "terminal/live/Qor.h"

@@ -14,7 +14,7 @@
 #include "terminal/ServicosChamada.h"
 #include "terminal/cctv/CFTV.h"
 #include "terminal/cctv/CicloCameras.h"
-#include "terminal/RegistroServicos.h"
+#include "terminal/ui/RegistroJanelas.h"
 #include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/DisplayTerminal.h"

@@ -22,6 +22,7 @@
 #include "terminal/Chamadas.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/RegistroServicos.h"
+#include "terminal/ui/RegistroJanelas.h"
 #include "terminal/ServicosChamada.h"
 #include "terminal/classify/ClassificaChamada.h"
 
@@ -46,6 +47,7 @@ protected:
         Vek = nullptr;
         // As the program entry does before the main window.
         RegistraServicosTerminal();
+        RegistraJanelasTerminal();
         RegistraServicosRegistros();
         RegistraServicosTarifacao();
         janela = std::make_unique<JanelaInicioFalsa>(dir.filePath(QStringLiteral("Vek.ini")));
@@ -299,6 +301,7 @@ TEST(InicioSemBanco, BancoFechadoOsPassosSeguemEAContagemAvisa)
     ServicosScope servicos;
     TVek* anterior = std::exchange(Vek, nullptr);
     RegistraServicosTerminal();
+    RegistraJanelasTerminal();
     RegistraServicosRegistros();
     RegistraServicosTarifacao();
     {

@@ -54,7 +54,11 @@ TEST(Instancia, MensagemDependeDoNumeroDeParametros)
 class TravaInstancia : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    std::unique_ptr<InstanceLock> nova() { return std::make_unique<InstanceLock>(QStringLiteral("NORLIT.VEK"), dir.path()); }
+    // The lock of the instance with these arguments, as the program takes it.
+    std::unique_ptr<InstanceLock> nova(const QStringList& parametros = {"vek"})
+    {
+        return std::make_unique<InstanceLock>(TInstancia(parametros).NomeTrava(), dir.path());
+    }
 };
 
 TEST_F(TravaInstancia, SegundaInstanciaComumRecusadaNumeradaAceita)
@@ -63,12 +67,17 @@ TEST_F(TravaInstancia, SegundaInstanciaComumRecusadaNumeradaAceita)
     ASSERT_TRUE(TInstancia({"vek"}).AdquireTrava(*primeira, {}));
     auto segunda = nova();
     EXPECT_FALSE(TInstancia({"vek"}).AdquireTrava(*segunda, {}));
-    auto multi2 = nova();
+    auto multi2 = nova({"vek", "MULTI2"});
     EXPECT_TRUE(TInstancia({"vek", "MULTI2"}).AdquireTrava(*multi2, {}));
-    // With a numbered instance running, an ordinary start is refused too.
+    auto outraMulti2 = nova({"vek", "MULTI2"});
+    EXPECT_TRUE(TInstancia({"vek", "MULTI2"}).AdquireTrava(*outraMulti2, {}));
+    // A numbered instance running never keeps the ordinary one from starting.
     primeira.reset();
+    segunda.reset();
     auto terceira = nova();
-    EXPECT_FALSE(TInstancia({"vek"}).AdquireTrava(*terceira, {}));
+    EXPECT_TRUE(TInstancia({"vek"}).AdquireTrava(*terceira, {}));
+    auto quarta = nova();
+    EXPECT_FALSE(TInstancia({"vek"}).AdquireTrava(*quarta, {}));
 }
 
 // The old instance: a process holding the lock until it ends.

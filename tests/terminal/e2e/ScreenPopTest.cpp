@@ -5,7 +5,7 @@
 #include "core/app/ScreenPop.h"
 #include "core/app/Servicos.h"
 #include "records/ListaContatos.h"
-#include "terminal/RegistroServicos.h"
+#include "terminal/ui/RegistroJanelas.h"
 #include "terminal/live/IndicadoresTerminal.h"
 #include "terminal/live/RecebeTerminal.h"
 #include "terminal/ui/FrmInicial.h"

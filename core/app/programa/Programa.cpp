@@ -1,0 +1,176 @@
+#include "core/app/programa/Programa.h"
+#include "core/app/Instancia.h"
+#include "core/app/Servicos.h"
+#include "core/app/ui/FrmKiv.h"
+#include "core/app/ui/FrmVEK.h"
+#include "core/link/FormComunicacao.h"
+#include "core/state/Vek.h"
+#include "core/users/ui/FrmUsuarios.h"
+#include "platform/InstanceLock.h"
+#include "platform/Messages.h"
+#include "platform/ui/TraducaoQt.h"
+
+#include <QApplication>
+
+#ifdef VEK_COM_PROGRAMACAO
+#include "core/app/RegistroProgramacao.h"
+#endif
+#ifdef VEK_COM_TERMINAL
+#include "terminal/RegistroServicos.h"
+#include "terminal/ui/RegistroJanelas.h"
+#endif
+#ifdef VEK_COM_CFTV
+#include "terminal/cctv/ui/RegistroCFTV.h"
+#endif
+#ifdef VEK_COM_REGISTROS
+#include "records/RegistroServicos.h"
+#endif
+#ifdef VEK_COM_EVENTOS
+#include "records/events/ui/RegistroEventos.h"
+#endif
+#ifdef VEK_COM_CONTATOS
+#include "records/contacts/ui/RegistroContatos.h"
+#endif
+#ifdef VEK_COM_PONTO
+#include "records/timeclock/ui/RegistroPonto.h"
+#endif
+#ifdef VEK_COM_TARIFACAO
+#include "billing/RegistroServicos.h"
+#endif
+#ifdef VEK_COM_JANELAS_TARIFACAO
+#include "billing/ui/RegistroJanelas.h"
+#endif
+#ifdef VEK_COM_RELATORIOS
+#include "reports/ui/RegistroRelatorios.h"
+#endif
+#ifdef VEK_COM_WEB
+#include "web/RegistroServicos.h"
+#endif
+
+void PreparaAplicacao()
+{
+    QApplication::setApplicationName(QStringLiteral("VEK - NORLIT"));
+    QApplication::setOrganizationName(QStringLiteral("Norlit"));
+    // The program lives on in the tray; only its main window's close ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The program speaks Brazilian Portuguese: Qt's own dialogs too.
+    InstalaTraducaoQt();
+}
+
+void RegistraServicosPrograma()
+{
+    RegistraServicosKiv();
+#ifdef VEK_COM_PROGRAMACAO
+    RegistraServicosProgramacao();
+#endif
+#ifdef VEK_COM_TERMINAL
+    RegistraServicosTerminal();
+    RegistraJanelasTerminal();
+#endif
+#ifdef VEK_COM_CFTV
+    RegistraServicosCFTV();
+#endif
+#ifdef VEK_COM_REGISTROS
+    RegistraServicosRegistros();
+#endif
+#ifdef VEK_COM_EVENTOS
+    RegistraServicosEventos();
+#endif
+#ifdef VEK_COM_CONTATOS
+    RegistraServicosContatos();
+#endif
+#ifdef VEK_COM_PONTO
+    RegistraServicosPonto();
+#endif
+#ifdef VEK_COM_TARIFACAO
+    RegistraServicosTarifacao();
+#endif
+#ifdef VEK_COM_JANELAS_TARIFACAO
+    RegistraJanelasTarifacao();
+#endif
+#ifdef VEK_COM_WEB
+    RegistraServicosWeb();
+#endif
+#ifdef VEK_COM_RELATORIOS
+    RegistraServicosRelatorios();
+#endif
+    AjudaUsuarios = [](int Topico) { MostraAjuda(Topico); };
+}
+
+TPrograma::TPrograma(QStringList Parametros, QString ArquivoIni)
+    : parametros_(std::move(Parametros)), arquivoIni_(std::move(ArquivoIni))
+{
+}
+
+TPrograma::~TPrograma()
+{
+    comunicacao_.reset();
+    janela_.reset();
+}
+
+TPrograma::Inicio TPrograma::Inicia()
+{
+    const TInstancia instancia(parametros_);
+    trava_ = std::make_unique<InstanceLock>(instancia.NomeTrava());
+    const QString reinicio = qEnvironmentVariable("VEK_REINICIO");
+    qunsetenv("VEK_REINICIO");
+    if (!instancia.AdquireTrava(*trava_, reinicio)) {
+        Mensagens().inform(instancia.MensagemJaExecutando());
+        return Inicio::JaExecutando;
+    }
+
+    RegistraServicosPrograma();
+    janela_ = std::make_unique<TfrmVEK>(arquivoIni_, parametros_);
+    const TInicializacao::Resultado inicio = janela_->Inicia();
+    if (encerrado_)
+        return Inicio::Encerrado;
+    if (inicio == TInicializacao::Resultado::Encerrar)
+        return Inicio::Encerrar;
+
+    if (Vek)
+        ligaComunicacao();
+    if (Servicos().Terminal.CriaJanelaKiv)
+        Servicos().Terminal.CriaJanelaKiv();
+    janela_->showMaximized();
+    return Inicio::Pronto;
+}
+
+void TPrograma::ligaComunicacao()
+{
+    comunicacao_ = std::make_unique<TfrmComunicacao>();
+    TfrmComunicacao& c = *comunicacao_;
+    janela_->LigaComunicacao(&c);
+#ifdef VEK_COM_PROGRAMACAO
+    LigaProgramacao(c);
+#endif
+    if (Servicos().Terminal.LigaComunicacao)
+        Servicos().Terminal.LigaComunicacao(c);
+#ifdef VEK_COM_REGISTROS
+    LigaRegistrosComunicacao(c);
+#endif
+#ifdef VEK_COM_EVENTOS
+    LigaEventosComunicacao(c);
+#endif
+#ifdef VEK_COM_CONTATOS
+    LigaContatosComunicacao(c);
+#endif
+#ifdef VEK_COM_PONTO
+    LigaPontoComunicacao(c);
+#endif
+    if (Servicos().Tarifacao.LigaComunicacao)
+        Servicos().Tarifacao.LigaComunicacao(c);
+    // The local video starts with the communication object and again on its restart timer.
+    if (const auto& iniciaVideo = Servicos().Terminal.IniciaVideo) {
+        c.Ganchos.IniciaVideo = iniciaVideo;
+        if (Vek->ConfVideo.Ativo)
+            iniciaVideo();
+    }
+}
+
+void TPrograma::EncerraSemPerguntas()
+{
+    encerrado_ = true;
+    setMessageService(nullptr);
+    if (janela_)
+        janela_->EncerraSemPerguntas();
+}

@@ -1,0 +1,95 @@
+#include "terminal/ui/RegistroJanelas.h"
+#include "core/app/Servicos.h"
+#include "core/app/ui/FrmVEK.h"
+#include "terminal/ServicosChamada.h"
+#include "terminal/live/AcoesTerminal.h"
+#include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/IndicadoresTerminal.h"
+#include "terminal/live/Qor.h"
+#include "terminal/live/RecebeTerminal.h"
+#include "terminal/ui/FrmChamadasDB.h"
+#include "terminal/ui/FrmDifusao.h"
+#include "terminal/ui/FrmLigacoes.h"
+#include "terminal/ui/FrmScreenPop.h"
+#include "terminal/ui/FrmTecladoVirtual.h"
+#include "terminal/ui/FrmTerminal.h"
+#include "terminal/ui/FrmVolume.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+// A notice of the terminal shows in the main window's status bar, after the
+// handler that raised it has finished.
+void notificaJanelaPrincipal(const QString& texto)
+{
+    QTimer::singleShot(0, qApp, [texto] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMainWindow*>(w); m && m->statusBar()) {
+                m->statusBar()->showMessage(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral(" ")), 15000);
+                return;
+            }
+    });
+}
+
+} // namespace
+
+TMostraContato EditorContatos()
+{
+    const auto& mostra = Servicos().Registros.MostraContato;
+    if (!mostra)
+        return {};
+    return [mostra](int codigo, bool atendimentos) { mostra(codigo, atendimentos); };
+}
+
+void RegistraJanelasTerminal()
+{
+    TServicosTerminal& t = Servicos().Terminal;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        DefineNotificadorTerminal(notificaJanelaPrincipal);
+    // The screen pop may ask a question: it runs after the frame handler.
+    GanchosEspelho().MostraScreenPop = [] { QTimer::singleShot(0, qApp, [] { MostraScreenPop(); }); };
+    t.MostraTelaLigacoes = [] { MostraTelaLigacoes(); };
+    t.MostraTelaTerminal = [] { MostraTelaTerminal(); };
+    t.MostraTelaTecladoVirtual = [] { MostraTelaTecladoVirtual(); };
+    t.AbreJanelaScreenPop = [] {
+        if (Qor)
+            Qor->MostrarPopup = true;
+        AbreJanelaScreenPop();
+    };
+    t.LocalizaContatoTerminal = [] { return LocalizaContatoTerminal(); };
+    t.MostraContatoTerminal = [] { return MostraContatoTerminal(EditorContatos()); };
+    t.CadastraNumeroTerminal = [] { CadastraNumeroTerminal(EditorContatos()); };
+    // The windows of the function keys; a window not built yet opens nothing.
+    GanchosAcoes().AbreJanelaFuncao = [](int funcao) {
+        const TServicos& s = Servicos();
+        const auto abre = [](const std::function<void()>& f) {
+            if (f)
+                f();
+        };
+        switch (funcao) {
+        case FuncaoLigacoes: MostraTelaLigacoes(); break;
+        case FuncaoChamadas: abre(s.Terminal.MostraTelaChamadas); break;
+        case FuncaoAgenda: abre(s.Registros.MostraAgenda); break;
+        case FuncaoMensagens: abre(s.Terminal.MostraKiv); break;
+        case FuncaoContatos:
+            if (s.Registros.MostraContato)
+                s.Registros.MostraContato(-2, false);
+            break;
+        case FuncaoProgRamal: abre(s.Programacao.MostraProgramacoesRamal); break;
+        default: break;
+        }
+    };
+    GanchosEspelho().FechaJanelasChamada = [] {
+        FechaTelaTecladoVirtual();
+        FechaJanelaScreenPop();
+    };
+    t.MostraTelaChamadas = [] { MostraTelaChamadas(); };
+    t.CopiaPainelKiv = [](const QTextDocument& painel) { CopiaPainelMensagens(painel); };
+    t.MostraTelaDifusao = [] { MostraTelaDifusao(); };
+    t.MostraTelaVolume = [] { MostraTelaVolume(); };
+    ServicosChamada().AtualizaVisoesChamadas = [] { AtualizaTelaChamadas(); };
+}

@@ -1,0 +1,257 @@
+#include "Jornada.h"
+#include "AmbienteTarifacao.h"
+#include "CanalPty.h"
+#include "ComandosSimulador.h"
+#include "DadosTarifacao.h"
+#include "SimuladorPabx.h"
+
+#include "billing/Tarifador.h"
+#include "core/app/Servicos.h"
+#include "core/app/programa/Programa.h"
+#include "core/app/ui/FrmVEK.h"
+#include "core/db/BancoDados.h"
+#include "core/db/Esquema.h"
+#include "core/link/ComandosLink.h"
+#include "core/link/ConfigRede.h"
+#include "core/link/FormComunicacao.h"
+#include "platform/Clock.h"
+#include "programming/sim/LigaSimulador.h"
+#include "terminal/Chamadas.h"
+#include "terminal/live/Qor.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QUdpSocket>
+#include <algorithm>
+
+namespace {
+
+const char* const kXdg[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
+
+// What a journey's settings hold before it adjusts them: the simulator's
+// port, connecting at start.
+const char* const kChave = "Norlit\\Vek\\";
+
+QString descreve(QWidget* w)
+{
+    return w ? QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + w->windowTitle()
+                   + QLatin1Char('"')
+             : QString();
+}
+
+} // namespace
+
+void CaixasJornada::Espera(const QString& Trecho, MsgButton Resposta)
+{
+    esperadas_.emplace_back(Trecho, Resposta);
+}
+
+int CaixasJornada::Vistas(const QString& Trecho) const
+{
+    return int(std::count_if(mostradas_.begin(), mostradas_.end(),
+                             [&](const Caixa& c) { return c.texto.contains(Trecho); }));
+}
+
+MsgButton CaixasJornada::ask(const QString& text, MsgKind, MsgButtons buttons, const QString&)
+{
+    mostradas_.push_back({text, buttons, descreve(QApplication::activeModalWidget())});
+    // The latest announcement of a text wins.
+    for (auto e = esperadas_.rbegin(); e != esperadas_.rend(); ++e)
+        if (text.contains(e->first))
+            return e->second;
+    ADD_FAILURE() << "caixa inesperada: " << text.toStdString();
+    for (MsgButton b : {MsgButton::Cancel, MsgButton::No, MsgButton::Ok})
+        if (buttons.testFlag(b))
+            return b;
+    return MsgButton::None;
+}
+
+Jornada::Jornada() = default;
+Jornada::~Jornada() = default;
+
+void Jornada::SetUp()
+{
+    ASSERT_TRUE(raiz_.isValid());
+    // Settings, data and the instance lock of the journey's own.
+    for (int i = 0; i < 3; ++i) {
+        xdgAnterior_[i] = qgetenv(kXdg[i]);
+        const QString pasta = raiz_.filePath(QString::fromLatin1(kXdg[i]).toLower());
+        QDir().mkpath(pasta);
+        QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(kXdg[i], QFile::encodeName(pasta));
+    }
+    QDir().mkpath(PastaDados());
+    // Billing starts on a small locality register of the tests' own.
+    CopiaArquivosRegistro(PastaDados());
+    ImportaCnl(PastaDados());
+    setMessageService(&Caixas);
+    Clock::setSource([this] { return QDateTime::currentDateTime().addSecs(avanco_); });
+    servicos_ = std::make_unique<ServicosScope>();
+    tarifacao_ = std::make_unique<AmbienteTarifacao>();
+
+    // The station network on a port of the journey's own.
+    configRede_ = std::make_unique<TConfigRede>(ConfigRede());
+    ConfigRede().IPComputador = QStringLiteral("127.0.0.1");
+    QUdpSocket s;
+    s.bind(QHostAddress::AnyIPv4, 0);
+    ConfigRede().PortaUDP = s.localPort();
+    s.close();
+
+    // The PBX as `pbxsim --pty --troncos 4` plays it.
+    sim_ = std::make_unique<TSimuladorPabx>();
+    programacao_ = std::make_unique<TProgramacaoSimulada>(
+        sim_->Identidade.Modelo, TextoVersaoFirmware(sim_->Identidade.VersaoMaior, sim_->Identidade.VersaoMenor));
+    programacao_->Pabx.Programacoes.fbNumTroncos = 4;
+    LigaProgramacaoSimulada(*sim_, *programacao_);
+    pty_ = std::make_unique<TCanalPty>(*sim_);
+    comandos_ = std::make_unique<TComandosSimulador>(*sim_);
+
+    QDir().mkpath(QFileInfo(ArquivoIni()).path());
+    Ajusta(QStringLiteral("BaseDados"), PastaDados());
+    Ajusta(QStringLiteral("Port"), pty_->Caminho());
+    Ajusta(QStringLiteral("BaudRate"), QStringLiteral("dword:6"));
+    Ajusta(QStringLiteral("DataBits"), QStringLiteral("dword:3"));
+    Ajusta(QStringLiteral("StopBits"), QStringLiteral("dword:0"));
+    Ajusta(QStringLiteral("Parity"), QStringLiteral("dword:0"));
+    Ajusta(QStringLiteral("PabxIP"), QStringLiteral("dword:0"));
+    Ajusta(QStringLiteral("Conectar"), QStringLiteral("dword:1"));
+    // "O que mudou?" only in the journey about it.
+    Ajusta(QStringLiteral("Alteracoes\\Mostrar"), QStringLiteral("dword:0"));
+}
+
+void Jornada::TearDown()
+{
+    if (programa_) {
+        programa_->EncerraSemPerguntas();
+        programa_.reset();
+    }
+    // The windows the program left (a terminal, a pop-up) go with it.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    LiberaTerminal();
+    comandos_.reset();
+    pty_.reset();
+    sim_.reset();
+    programacao_.reset();
+    if (configRede_)
+        ConfigRede() = *configRede_;
+    tarifacao_.reset();
+    servicos_.reset();
+    setMessageService(nullptr);
+    Clock::setSource({});
+    for (int i = 0; i < 3; ++i)
+        if (xdgAnterior_[i].isEmpty())
+            qunsetenv(kXdg[i]);
+        else
+            qputenv(kXdg[i], xdgAnterior_[i]);
+}
+
+QString Jornada::PastaDados() const
+{
+    return raiz_.filePath(QStringLiteral("xdg_data_home/Norlit/Vek/DADOS"));
+}
+
+QString Jornada::ArquivoIni() const
+{
+    return raiz_.filePath(QStringLiteral("xdg_config_home/Norlit/Vek.ini"));
+}
+
+void Jornada::Ajusta(const QString& Nome, const QString& Valor)
+{
+    ASSERT_FALSE(programa_) << "ajuste depois do início";
+    // The settings file as the program keeps it: one [SOFTWARE] group.
+    QFile f(ArquivoIni());
+    QString texto;
+    if (f.open(QIODevice::ReadOnly))
+        texto = QString::fromUtf8(f.readAll());
+    f.close();
+    if (texto.isEmpty())
+        texto = QStringLiteral("[SOFTWARE]\n");
+    const QString chave = QString::fromLatin1(kChave) + Nome;
+    QStringList linhas = texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    linhas.removeIf([&](const QString& l) { return l.startsWith(chave + QLatin1Char('=')); });
+    linhas.append(chave + QLatin1Char('=') + Valor);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write((linhas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+}
+
+void Jornada::PreparaBanco(const std::function<void()>& Preenche)
+{
+    ASSERT_FALSE(programa_) << "banco preparado depois do início";
+    AbreBanco(PastaDados(), ConfigBanco{});
+    AtualizaTabelasBanco();
+    AtualizaTabelaChamadas();
+    Preenche();
+    FechaBanco();
+}
+
+void Jornada::PreparaTarifacao()
+{
+    PreparaBanco([] { CriaCenarioTarifacao(); });
+}
+
+void Jornada::Inicia(const QStringList& Argumentos, bool Conectar)
+{
+    ASSERT_FALSE(programa_);
+    // The boxes of every start: the link's greeting, and no printer here.
+    Caixas.Espera(QStringLiteral("VEK Conectado ao PABX com Sucesso !"));
+    Caixas.Espera(QStringLiteral("Não foi detectada nenhuma impressora instalada!"), MsgButton::No);
+    programa_ = std::make_unique<TPrograma>(QStringList{QCoreApplication::applicationFilePath()} + Argumentos);
+    ASSERT_EQ(programa_->Inicia(), TPrograma::Inicio::Pronto);
+    Principal().Sair = [] {};
+    if (!Conectar)
+        return;
+    ASSERT_NE(programa_->Comunicacao(), nullptr);
+    ESPERA_QUE(programa_->Comunicacao()->EstadoLink() == 2, 15000);
+}
+
+TfrmVEK& Jornada::Principal()
+{
+    return *programa_->Janela();
+}
+
+QStringList Jornada::Simulador(const QString& Comando)
+{
+    const QStringList r = comandos_->Executa(Comando);
+    EXPECT_TRUE(!r.isEmpty() && r.last().startsWith(QStringLiteral("OK")))
+        << Comando.toStdString() << ": " << r.join(QLatin1Char('|')).toStdString();
+    return r;
+}
+
+void Jornada::Menu(const QString& Nome)
+{
+    QAction* a = Principal().Acao(Nome);
+    ASSERT_NE(a, nullptr) << Nome.toStdString();
+    ASSERT_TRUE(a->isEnabled()) << Nome.toStdString();
+    a->trigger();
+}
+
+void Jornada::naJanela(const std::function<bool(QWidget*)>& DaClasse, const std::function<void()>& Abre,
+                       const std::function<void(QWidget*)>& Dentro, int ms)
+{
+    bool rodou = false;
+    QTimer procura;
+    procura.setInterval(10);
+    QObject::connect(&procura, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && DaClasse(w)) {
+                procura.stop();
+                rodou = true;
+                const QPointer<QWidget> janela(w);
+                Dentro(w);
+                // A journey that failed inside a modal window leaves it: it closes.
+                if (auto* d = qobject_cast<QDialog*>(janela.data()); d && d->isVisible())
+                    d->reject();
+                return;
+            }
+    });
+    procura.start();
+    Abre();
+    EsperaQue([&] { return rodou; }, ms);
+    procura.stop();
+    ASSERT_TRUE(rodou) << "a janela não abriu";
+}

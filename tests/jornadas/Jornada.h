@@ -1,0 +1,147 @@
+#pragma once
+// A journey: the program as `vek` assembles it (core/app/programa/Programa.h)
+// on settings and data folders of its own, connected over a pseudo-terminal to
+// the simulated PBX (pbxsim's library, with its programming record), driven
+// through its real windows with QTest. Offscreen; one program per test.
+//
+//   TEST_F(Jornada, Exemplo)
+//   {
+//       ASSERT_NO_FATAL_FAILURE(Inicia());                 // started and connected
+//       Simulador("toca 3 1 2122212345");                  // a pbxsim command; fails on "ERRO"
+//       NaJanela<TfrmLigacoes>([&] { Menu("menuLigacoes"); },     // opens a window (modal or not)
+//                              [&](TfrmLigacoes& j) {             // runs while it is open
+//                                  ESPERA_QUE(..., 5000);
+//                                  j.close();
+//                              });
+//       Caixas.Espera("Deseja apagar", MsgButton::No);      // a box the journey expects
+//   }
+//
+// Every message box goes through Caixas: a box the journey did not announce
+// with Caixas.Espera fails the test (it is answered No/Cancel where offered).
+// The few boxes of every start are announced by the fixture itself.
+// Before Inicia, Ajusta sets values of the instance's settings and
+// PreparaTarifacao gives the data folder a locality register and tariffs.
+#include "Espera.h"
+#include "platform/Messages.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+class TComandosSimulador;
+class TCanalPty;
+class TPrograma;
+class TProgramacaoSimulada;
+class TSimuladorPabx;
+class TfrmVEK;
+class AmbienteTarifacao;
+class ServicosScope;
+struct TConfigRede;
+
+// The journey's message boxes: announced ones answered, others a failure.
+class CaixasJornada : public MessageService {
+public:
+    struct Caixa {
+        QString texto;
+        MsgButtons botoes;
+        // The modal window open under the box, if any.
+        QString sobre;
+    };
+
+    // A box whose text holds Trecho may show (any number of times): answered Resposta.
+    void Espera(const QString& Trecho, MsgButton Resposta = MsgButton::Ok);
+    // Boxes shown so far holding Trecho.
+    int Vistas(const QString& Trecho) const;
+    const std::vector<Caixa>& Mostradas() const { return mostradas_; }
+
+    MsgButton ask(const QString& text, MsgKind kind, MsgButtons buttons, const QString& caption = {}) override;
+
+private:
+    std::vector<std::pair<QString, MsgButton>> esperadas_;
+    std::vector<Caixa> mostradas_;
+};
+
+class Jornada : public ::testing::Test {
+protected:
+    Jornada();
+    ~Jornada() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // Before Inicia: a value of the instance's settings key ("Conectar",
+    // "dword:1"; texts as they are).
+    void Ajusta(const QString& Nome, const QString& Valor);
+    // Before Inicia: Preenche runs on the data folder's database (tables
+    // created), as the program will find it.
+    void PreparaBanco(const std::function<void()>& Preenche);
+    // Before Inicia: the tariffs of the billing tests in the data folder's
+    // database (the locality register of tests/data/billing is always there).
+    void PreparaTarifacao();
+    // Starts the program with these arguments (after its own path); with
+    // Conectar, waits until it is connected to the simulator.
+    void Inicia(const QStringList& Argumentos = {}, bool Conectar = true);
+    // A command to the simulator, as pbxsim reads them; fails on an error answer.
+    QStringList Simulador(const QString& Comando);
+    // Triggers a main window's menu item by its name ("menuLigacoes").
+    void Menu(const QString& Nome);
+    // The program's clock runs on from Segundos later (a call lasts that long).
+    void AvancaRelogio(int Segundos) { avanco_ += Segundos; }
+
+    // Runs Abre, which shows a window of class W; Dentro runs as soon as it is
+    // shown (inside a modal window's own event loop) and should close it.
+    // Returns once Dentro has run; fails when no such window showed.
+    template <class W>
+    void NaJanela(const std::function<void()>& Abre, const std::function<void(W&)>& Dentro, int ms = 10000)
+    {
+        naJanela([](QWidget* w) { return qobject_cast<W*>(w) != nullptr; }, Abre,
+                 [&Dentro](QWidget* w) { Dentro(*static_cast<W*>(w)); }, ms);
+    }
+    // A shown top-level window of class W (waits for it; nullptr when none came).
+    template <class W>
+    W* EsperaJanela(int ms = 10000)
+    {
+        W* achada = nullptr;
+        EsperaQue(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* j = qobject_cast<W*>(w); j && j->isVisible())
+                        achada = j;
+                return achada != nullptr;
+            },
+            ms);
+        return achada;
+    }
+
+    TfrmVEK& Principal();
+    TPrograma& Programa() { return *programa_; }
+    TSimuladorPabx& Pabx() { return *sim_; }
+    TProgramacaoSimulada& ProgramacaoPabx() { return *programacao_; }
+    // The data folder the program's database and files are in (DADOS).
+    QString PastaDados() const;
+    QString ArquivoIni() const;
+
+    CaixasJornada Caixas;
+
+private:
+    void naJanela(const std::function<bool(QWidget*)>& DaClasse, const std::function<void()>& Abre,
+                  const std::function<void(QWidget*)>& Dentro, int ms);
+
+    QTemporaryDir raiz_;
+    qint64 avanco_ = 0;
+    QByteArray xdgAnterior_[3];
+    std::unique_ptr<ServicosScope> servicos_;
+    std::unique_ptr<AmbienteTarifacao> tarifacao_;
+    std::unique_ptr<TConfigRede> configRede_;
+    std::unique_ptr<TSimuladorPabx> sim_;
+    std::unique_ptr<TProgramacaoSimulada> programacao_;
+    std::unique_ptr<TCanalPty> pty_;
+    std::unique_ptr<TComandosSimulador> comandos_;
+    std::unique_ptr<TPrograma> programa_;
+};

@@ -171,28 +171,37 @@ TEST_F(FormComunicacao, ClockSynchronisation)
     EXPECT_EQ(Contagem(0x82), 1);
 }
 
-TEST_F(FormComunicacao, TicketPollingFollowsBilling)
+TEST_F(FormComunicacao, TicketPollingGoesOnWhileTicketsAreLeft)
 {
     ConectaEAguarda();
+    // Billing off: the tickets the PBX still holds are read all the same.
     Vek->ConfChamadas.Tarifar = false;
-    Vek->BilhetesPendentes = 4;
-    Form().tmBilhetes.start(30000);
-    Form().tmBilhetesTimer();
-    EXPECT_FALSE(Form().tmBilhetes.isActive());
-    EXPECT_EQ(Vek->BilhetesPendentes, 0);
-    EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
-
-    Vek->ConfChamadas.Tarifar = true;
-    Vek->BilhetesPendentes = 3;
     Vek->LeituraBilhetesConcluida = 0;
-    Form().tmBilhetesTimer();
+    Form().tmBilhetes.start(30000);
+    const int inicio = Contagem(0xAD);
+    Vek->BilhetesPendentes = 4;
+    Form().tmBilhetesTimer();   // the count moved: each ticket asks for the next, no second chain
+    EXPECT_TRUE(Form().tmBilhetes.isActive());
     EXPECT_EQ(Form().tmBilhetes.interval(), 2000);
     EXPECT_EQ(Vek->LeituraBilhetesConcluida, 0);
-    ESPERA_IGUAL(Contagem(0xAD), 1, 5000);
+    QTest::qWait(200);
+    EXPECT_EQ(Contagem(0xAD), inicio);
+    Form().tmBilhetesTimer();   // stalled at 4: asked again
+    ESPERA_IGUAL(Contagem(0xAD), inicio + 1, 5000);
+
+    // None left and billing off: the polling ends and the reading is done.
     Vek->BilhetesPendentes = 0;
     Form().tmBilhetesTimer();
-    EXPECT_EQ(Form().tmBilhetes.interval(), 30000);
+    EXPECT_FALSE(Form().tmBilhetes.isActive());
     EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
+
+    // Billing on: every 30 s it looks for tickets stored since.
+    Vek->ConfChamadas.Tarifar = true;
+    Form().tmBilhetes.start(2000);
+    Form().tmBilhetesTimer();
+    EXPECT_TRUE(Form().tmBilhetes.isActive());
+    EXPECT_EQ(Form().tmBilhetes.interval(), 30000);
+    ESPERA_IGUAL(Contagem(0xAD), inicio + 2, 5000);
 }
 
 TEST_F(FormComunicacao, WebProgrammingList)

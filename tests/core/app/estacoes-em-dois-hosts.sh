@@ -3,6 +3,7 @@
 # virtual cable) find each other and chat, in "Principal" and privately.
 # Needs the right to create network namespaces; without it the test is skipped.
 set -uo pipefail
+. "$(dirname "$0")/estacoes-conversa.sh"
 estacao=$1
 sufixo=$$
 a=vekA$sufixo b=vekB$sufixo
@@ -20,16 +21,5 @@ ip -n "$b" addr add 10.78.0.2/24 brd 10.78.0.255 dev "vb$sufixo"
 for n in "$a" "$b"; do ip -n "$n" link set lo up; done
 ip -n "$a" link set "va$sufixo" up && ip -n "$b" link set "vb$sufixo" up || exit 1
 
-saida=$(mktemp -d)
-ip netns exec "$a" "$estacao" 10.78.0.1 10.78.0.255 Ana >"$saida/a" 2>"$saida/a.err" &
-pa=$!
-ip netns exec "$b" "$estacao" 10.78.0.2 10.78.0.255 Bia >"$saida/b" 2>"$saida/b.err" &
-pb=$!
-wait "$pa"; ra=$?
-wait "$pb"; rb=$?
-echo "Ana: $(cat "$saida/a")"; echo "Bia: $(cat "$saida/b")"
-status=0
-grep -qx "PRONTO Bia" "$saida/a" || { echo "Ana não conversou com Bia (saída $ra)"; cat "$saida/a.err"; status=1; }
-grep -qx "PRONTO Ana" "$saida/b" || { echo "Bia não conversou com Ana (saída $rb)"; cat "$saida/b.err"; status=1; }
-rm -rf "$saida"
-exit $status
+conversa "$a" 10.78.0.1 "$b" 10.78.0.2 10.78.0.255
+exit $?

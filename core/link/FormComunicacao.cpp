@@ -8,6 +8,7 @@
 #include "core/state/Vek.h"
 #include "core/util/Util.h"
 #include "platform/ErrorGuard.h"
+#include "platform/AvisosUnicos.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "programming/model/ModeloPabx.h"
@@ -601,7 +602,7 @@ void TfrmComunicacao::tmConectadoTimer()
     bilhetesNaUltimaVez_ = 0;
     SolicitaBilhetes();
     tmBilhetes.start(5000);
-    Mensagens().inform(texto);
+    AvisaQuandoLivre(QStringLiteral("conexao"), texto);
 }
 
 void TfrmComunicacao::tmBilhetesTimer()

@@ -19,6 +19,15 @@ std::array<qint32, Pabx::Ramais> chamadorInterno;
 std::array<qint32, Pabx::Ramais> chamadoInterno;
 std::array<quint16, Pabx::Troncos> ramalDoTronco; // Pabx::Nenhum: none
 std::array<QString, Pabx::Troncos> numeroDoTronco;
+std::array<QDateTime, Pabx::Troncos> toqueDoTronco;   // when it began ringing at ramalDoTronco
+
+// The trunk rings at extension e (again, or from now on).
+void tocaTronco(size_t t, quint16 e)
+{
+    if (ramalDoTronco[t] != e)
+        toqueDoTronco[t] = Clock::now();
+    ramalDoTronco[t] = e;
+}
 
 void controla(TChamada& c)
 {
@@ -214,11 +223,11 @@ void passaTroncos(quint16 e)
             break;
         case 4:
         case 5:
-            ramalDoTronco[size_t(i)] = e;
+            tocaTronco(size_t(i), e);
             break;
         case 7:
             numeroDoTronco[size_t(i)] = Qor->BinaTroncos[size_t(i)];
-            ramalDoTronco[size_t(i)] = e;
+            tocaTronco(size_t(i), e);
             break;
         default:
             break;
@@ -238,6 +247,21 @@ qint32 ChamadorInterno(quint16 r) { return r < Pabx::Ramais ? chamadorInterno[r]
 qint32 ChamadoInterno(quint16 r) { return r < Pabx::Ramais ? chamadoInterno[r] : -1; }
 quint16 RamalDoTronco(quint8 t) { return t < Pabx::Troncos ? ramalDoTronco[t] : Pabx::Nenhum; }
 QString NumeroDoTronco(quint8 t) { return t < Pabx::Troncos ? numeroDoTronco[t] : QString(); }
+
+QList<TToqueTronco> ToquesTroncos()
+{
+    QList<TToqueTronco> r;
+    if (!Qor || !ListaChamadas)
+        return r;
+    for (int i = 0; i < Qor->NumTroncos && i < Pabx::Troncos; ++i) {
+        const quint16 ramal = ramalDoTronco[size_t(i)];
+        // Answered, it is a live call of its own.
+        if (ramal == Pabx::Nenhum || ListaChamadas->LocalizaTronco(quint8(i)))
+            continue;
+        r.append({quint8(i), ramal, toqueDoTronco[size_t(i)]});
+    }
+    return r;
+}
 
 void IniciaLigacoes()
 {

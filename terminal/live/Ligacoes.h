@@ -1,4 +1,6 @@
 #pragma once
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -48,3 +50,10 @@ qint32 ChamadorInterno(quint16 Ramal);
 qint32 ChamadoInterno(quint16 Ramal);
 quint16 RamalDoTronco(quint8 Tronco);
 QString NumeroDoTronco(quint8 Tronco);
+// The trunks ringing at an extension and not answered yet, and since when.
+struct TToqueTronco {
+    quint8 Tronco;
+    quint16 Ramal;
+    QDateTime Desde;
+};
+QList<TToqueTronco> ToquesTroncos();

@@ -5,6 +5,7 @@
 #include "records/ListaContatos.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/classify/ClassificaChamada.h"
+#include "terminal/live/Ligacoes.h"
 #include "terminal/live/Qor.h"
 
 #include <QLocale>
@@ -108,7 +109,11 @@ QList<QStringList> LinhasLigacoes(const TListaChamadas& Lista, const QDateTime& 
           << (c.Custo != 0 ? local.toCurrencyString(c.Custo, QStringLiteral("R$"), 2) : QString());
         linhas.append(l);
     }
-    if (linhas.isEmpty())
-        linhas.append(QStringList(8, QString()));
+    // The calls still ringing: they are in progress too.
+    for (const TToqueTronco& t : ToquesTroncos())
+        linhas.append({QStringLiteral("Tocando"), MostraNumeroInterno(t.Ramal),
+                       QStringLiteral(" %1").arg(t.Tronco + 1, 2, 10, QLatin1Char('0')),
+                       MostraNumeroExterno(t.Tronco, false), QString(), t.Desde.toString(QStringLiteral("HH:mm:ss")),
+                       TextoTempo(TempoDecorrido(t.Desde, Agora)), QString()});
     return linhas;
 }

@@ -23,8 +23,8 @@ QString MostraNomeOuRamal(quint16 Ramal);
 QString MostraNomeOuNumero(const QString& Numero);
 
 // Rows of the calls-in-progress window at Agora: type, extension, line,
-// number or contact, locality, start, elapsed time, value. No call gives one
-// empty row.
+// number or contact, locality, start, elapsed time, value; then the trunks
+// still ringing at an extension ("Tocando"). No call gives no row.
 QList<QStringList> LinhasLigacoes(const TListaChamadas& Lista, const QDateTime& Agora);
 // A duration as "hh:mm:ss" (hours past 99 as they come).
 QString TextoTempo(qint64 Segundos);

@@ -85,7 +85,7 @@ void TfrmLigacoes::AtualizaLigacoes()
     // A timer: failures go to the trace and the status bar, never to a box.
     ProtegeTerminal(QStringLiteral("Erro ao atualizar lista de ligações.\r\nErro: "), [this] {
         if (!ListaChamadas) {
-            stgLigacoes->setRowCount(1);
+            stgLigacoes->setRowCount(0);
             return;
         }
         const QList<QStringList> linhas = LinhasLigacoes(*ListaChamadas, Clock::now());
@@ -99,7 +99,7 @@ void TfrmLigacoes::AtualizaLigacoes()
                 }
                 item->setText(linhas[r][c]);
             }
-        sbStatus->showMessage(QStringLiteral("%1 ligação(ões) em andamento").arg(ListaChamadas->Count()));
+        sbStatus->showMessage(QStringLiteral("%1 ligação(ões) em andamento").arg(linhas.size()));
     });
 }
 

@@ -16,12 +16,15 @@
 #include "core/link/FormComunicacao.h"
 #include "platform/Clock.h"
 #include "programming/sim/LigaSimulador.h"
+#include "programming/ui/FrmEnviaProgs.h"
 #include "terminal/Chamadas.h"
 #include "terminal/live/Qor.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QFile>
 #include <QUdpSocket>
 #include <algorithm>
@@ -228,6 +231,17 @@ void Jornada::Menu(const QString& Nome)
     ASSERT_NE(a, nullptr) << Nome.toStdString();
     ASSERT_TRUE(a->isEnabled()) << Nome.toStdString();
     a->trigger();
+}
+
+void Jornada::RecebeProgramacoes()
+{
+    NaJanela<TfrmEnviaProgs>([&] { Menu(QStringLiteral("menuLerProgramacoes")); },
+                             [&](TfrmEnviaProgs& j) {
+                                 ESPERA_QUE(j.btnOk->isEnabled(), 60000);
+                                 EXPECT_EQ(j.lbRecebimento->text(), QStringLiteral("Programações Recebidas !"));
+                                 j.btnOk->click();
+                             },
+                             70000);
 }
 
 void Jornada::naJanela(const std::function<bool(QWidget*)>& DaClasse, const std::function<void()>& Abre,

@@ -91,6 +91,9 @@ protected:
     QStringList Simulador(const QString& Comando);
     // Triggers a main window's menu item by its name ("menuLigacoes").
     void Menu(const QString& Nome);
+    // PABX › Receber Programações, as a person does first on a new station
+    // (the terminal knows the trunks from it); waits until all is received.
+    void RecebeProgramacoes();
     // The program's clock runs on from Segundos later (a call lasts that long).
     void AvancaRelogio(int Segundos) { avanco_ += Segundos; }
 

@@ -6,6 +6,7 @@
 #include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
 #include "core/users/ui/FrmUsuarios.h"
+#include "platform/AvisosUnicos.h"
 #include "platform/InstanceLock.h"
 #include "platform/Messages.h"
 #include "platform/ui/TraducaoQt.h"
@@ -55,6 +56,8 @@ void PreparaAplicacao()
     QApplication::setQuitOnLastWindowClosed(false);
     // The program speaks Brazilian Portuguese: Qt's own dialogs too.
     InstalaTraducaoQt();
+    // A notice of the link waits for the logon and any box open.
+    DefineJanelaModalAberta([] { return QApplication::activeModalWidget() != nullptr; });
 }
 
 void RegistraServicosPrograma()

@@ -7,6 +7,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QHBoxLayout>
@@ -108,11 +109,24 @@ void TfrmAlteracoes::done(int resultado)
     QDialog::done(resultado);
 }
 
+namespace {
+
+void MostraAlteracoesQuandoLivre()
+{
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(500, [] { MostraAlteracoesQuandoLivre(); });
+        return;
+    }
+    MostraAlteracoes(false);
+}
+
+} // namespace
+
 void MostraAlteracoes(bool Inicial)
 {
     if (Inicial) {
-        // Once the start-up is over.
-        QTimer::singleShot(2000, [] { MostraAlteracoes(false); });
+        // Once the start-up is over, and alone: after the logon and any box.
+        QTimer::singleShot(2000, [] { MostraAlteracoesQuandoLivre(); });
         return;
     }
     // A missing file shows nothing.

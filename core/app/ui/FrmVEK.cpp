@@ -37,6 +37,7 @@
 #include "core/util/Util.h"
 #include "core/util/ui/DialogosArquivo.h"
 #include "core/util/ui/UtilUi.h"
+#include "platform/AvisosUnicos.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 
@@ -763,7 +764,7 @@ void TfrmVEK::AtualizaBotoesConexao(bool Desconectado, bool Avisar)
     Acao(QStringLiteral("menuConectarAcessos"))->setText(texto);
     sbtnConecta->setIcon(glifoConexao(!Desconectado));
     if (Desconectado && Avisar)
-        Mensagens().inform(QStringLiteral("VEK desconectado do PABX"));
+        AvisaQuandoLivre(QStringLiteral("conexao"), QStringLiteral("VEK desconectado do PABX"));
 }
 
 void TfrmVEK::ConectaDesconecta()
@@ -935,6 +936,15 @@ void TfrmVEK::RestauraJanelaPrincipal()
 {
     if (isHidden() || isMinimized())
         showMaximized();
+    // A window of the program open over the main one (the terminal during a
+    // call) stays over it: the program comes forward with that window on top.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !w->isMinimized()
+            && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
+            w->raise();
+            w->activateWindow();
+            return;
+        }
     raise();
     activateWindow();
 }

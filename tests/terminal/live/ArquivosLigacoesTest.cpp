@@ -85,9 +85,9 @@ TEST_P(ArquivosLigacoes, TextosDosRamaisETelaDeLigacoes)
     EXPECT_EQ(linhas[0], QStringList({QStringLiteral("Recebida"), QStringLiteral(" Portaria"), QStringLiteral(" 02"),
                                       QStringLiteral(" N: 33445566"), QString(), QStringLiteral("23:59:50"),
                                       QStringLiteral("00:00:20"), QString()}));
+    // No call, no row (not an empty one).
     estado(5, 0, 255);
-    EXPECT_EQ(LinhasLigacoes(*ListaChamadas, agora).size(), 1);
-    EXPECT_TRUE(LinhasLigacoes(*ListaChamadas, agora)[0].join(QString()).isEmpty());
+    EXPECT_TRUE(LinhasLigacoes(*ListaChamadas, agora).isEmpty());
 }
 
 VEK_NOS_DOIS_MOTORES(ArquivosLigacoes);

@@ -1,12 +1,14 @@
 // A call from outside: it rings, is answered and ends; "Ligações em
 // Andamento" shows it while it rings and lasts, and "Chamadas" after with its
 // duration; so does a call made after it, with its locality.
+#include "billing/ui/FrmTarifacao.h"
 #include "Jornada.h"
 
 #include "terminal/ui/FrmChamadasDB.h"
 #include "terminal/ui/FrmLigacoes.h"
 
 #include <QAbstractItemModel>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -85,6 +87,23 @@ TEST_F(Ligacao, TocaEAtendidaApareceEmLigacoesEDepoisEmChamadas)
                                      << linha(QStringLiteral("33335555")).toStdString();
                                  j.close();
                              });
+    // The outgoing call is priced: Tarifação shows its cost.
+    NaJanela<TfrmTarifacao>([&] { Menu(QStringLiteral("menuTarifacao")); },
+                            [&](TfrmTarifacao& j) {
+                                const auto linha = [&] {
+                                    for (const QString& l : linhas(*j.dbgTarifacao->model()))
+                                        if (l.contains(QStringLiteral("33335555")))
+                                            return l;
+                                    return QString();
+                                };
+                                ESPERA_QUE(!linha().isEmpty(), 10000);
+                                const QString custo = linha().section(QLatin1Char('|'), -1);
+                                QString centavos = custo;
+                                centavos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+                                EXPECT_TRUE(custo.startsWith(QStringLiteral("R$")) && centavos.toInt() > 0)
+                                    << linha().toStdString();
+                                j.reject();
+                            });
 }
 
 } // namespace

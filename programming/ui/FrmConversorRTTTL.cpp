@@ -181,6 +181,8 @@ TfrmConversorRTTTL::TfrmConversorRTTTL(Servicos S, QWidget* parent) : QDialog(pa
 TfrmConversorRTTTL::~TfrmConversorRTTTL()
 {
     tocador_->Para();
+    // Closing the sound output can deliver events to this window: done while it is still whole.
+    delete sintetizador_;
 }
 
 void TfrmConversorRTTTL::Abrir()

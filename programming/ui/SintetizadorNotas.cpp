@@ -52,8 +52,8 @@ TSintetizadorNotas::TSintetizadorNotas(QObject* Pai) : QObject(Pai)
 
 TSintetizadorNotas::~TSintetizadorNotas()
 {
-    if (saida_)
-        saida_->stop();
+    // Closing the sink can run the event loop: it goes while the generator it reads is still there.
+    delete saida_;
     delete gerador_;
 }
 

@@ -442,7 +442,7 @@ void TfrmVEK::montaMenus()
     ferramentas->setObjectName(QStringLiteral("menuFerramentas"));
     item(ferramentas, QStringLiteral("menuChamadas"), QStringLiteral("&Chamadas"), [] { Servicos().Terminal.MostraTelaChamadas(); },
          disponivel(t.MostraTelaChamadas));
-    item(ferramentas, QStringLiteral("menuLigacoes"), QStringLiteral("&Ligacoes"), [] { Servicos().Terminal.MostraTelaLigacoes(); },
+    item(ferramentas, QStringLiteral("menuLigacoes"), QStringLiteral("&Ligações"), [] { Servicos().Terminal.MostraTelaLigacoes(); },
          disponivel(t.MostraTelaLigacoes));
     item(ferramentas, QStringLiteral("menuKiv"), QStringLiteral("&Kiv(Mensagens)"), [] { Servicos().Terminal.MostraKiv(); },
          disponivel(t.MostraKiv));

@@ -52,7 +52,7 @@ TEST_P(LigacoesPbxsim, ChamadaTocaEAtendidaTransferidaEEncerradaVaiDaJanelaParaO
     comando(QStringLiteral("desliga 12 1"));
     ESPERA_IGUAL(ListaChamadas->Count(), 0, 3000);
     janela.AtualizaLigacoes();
-    EXPECT_TRUE(janela.stgLigacoes->item(0, 0)->text().isEmpty());
+    EXPECT_EQ(janela.stgLigacoes->rowCount(), 0);
 
     // An outgoing call, priced; the digits the PBX reports start with the line seize "0".
     comando(QStringLiteral("disca 11 2 00152122212345"));

@@ -1,6 +1,12 @@
 // 10,000 chat texts from another station arriving in "Principal" while the
 // messaging window shows it: each is read from its frame, filed and added to
 // the pane. The figure to watch is the time per text (goal: under 100 us).
+//
+// A flood of station datagrams from a whole /16 (texts to "Principal",
+// presences, presence and channel requests, channel records with long member
+// lists): the figure to watch is how much memory the flood leaves held.
+#include "core/app/Canal.h"
+#include "core/app/Cliente.h"
 #include "core/app/ConfiguracoesKiv.h"
 #include "core/app/MensagensRede.h"
 #include "core/app/ModeloKiv.h"
@@ -11,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QFile>
 #include <QTextEdit>
 #include <memory>
 #include <vector>
@@ -70,5 +77,96 @@ void BM_TextosRecebidosEMostrados(benchmark::State& state)
     LiberaModeloKiv();
 }
 BENCHMARK(BM_TextosRecebidosEMostrados)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Resident memory of the process, in MB.
+double residenteMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmRSS:"))
+            return linha.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+TBuffer quadroEstacao(quint8 tipo, const QByteArray& dados)
+{
+    TBuffer b(true, 0xA0);
+    b.AdicionaByte(tipo);
+    b.AdicionaWord(0);
+    b.AdicionaBloco(dados.constData(), quint16(dados.size()));
+    b.Finaliza();
+    return b;
+}
+
+void BM_InundacaoEstacoes(benchmark::State& state)
+{
+    constexpr int Quadros = 400000;
+    ConfigRede().IPComputador = QStringLiteral("10.0.0.1");
+    ConfigRede().IPBroadCast = QStringLiteral("10.0.255.255");
+    Kiv().ApelidoCliente = QStringLiteral("Eu");
+    QString origem;
+    LigacaoEstacoes().Envia = [](std::unique_ptr<TBuffer>) { return true; };
+    LigacaoEstacoes().OrigemRecebimento = [&origem] { return origem; };
+    LigacaoEstacoes().PausaAnuncio = [] { return 0; };
+    CriaModeloKiv();
+    RegistraServicosKiv();
+    Servicos().Terminal.CriaJanelaKiv();
+    frmKiv->show();
+    QApplication::processEvents();
+
+    const QString longo = QString(900, QLatin1Char('x'));
+    QString membros;
+    for (int i = 0; i < 60; ++i)
+        membros += QStringLiteral("10.0.%1.%2;").arg(i / 250).arg(1 + i % 250);
+    const double antes = residenteMb();
+    for (auto _ : state) {
+        for (int i = 0; i < Quadros; ++i) {
+            origem = QStringLiteral("10.0.%1.%2").arg(1 + (i / 250) % 250).arg(1 + i % 250);
+            TBuffer b = [&] {
+                switch (i % 4) {
+                case 0: {
+                    TBuffer t(true, 0xA0);
+                    t.AdicionaByte(TipoMensagemRede::Texto);
+                    t.AdicionaWord(0);
+                    t.AdicionaTexto(QString(), 16);
+                    t.AdicionaTexto(CanalPrincipal, 33);
+                    t.AdicionaTexto(longo + QString::number(i), -1);
+                    t.Finaliza();
+                    return t;
+                }
+                case 1: {
+                    TCliente c;
+                    c.Apelido = QStringLiteral("E%1").arg(i);
+                    c.Endereco = origem;
+                    c.Status = 1;
+                    return quadroEstacao(TipoMensagemRede::Anuncio, c.MontaRegistro());
+                }
+                case 2:
+                    return quadroEstacao(i % 8 == 2 ? TipoMensagemRede::PedidoAnuncio : TipoMensagemRede::PedidoCanais, {});
+                default: {
+                    TCanal canal(QStringLiteral("canal %1").arg(i), TCanal::Publico);
+                    QByteArray d = canal.MontaRegistro();
+                    d.append(membros.toLatin1()).append('\0');
+                    return quadroEstacao(TipoMensagemRede::InfoCanal, d);
+                }
+                }
+            }();
+            TrataMensagemRede(b);
+            if (i % 64 == 0)
+                QApplication::processEvents();
+        }
+        frmKiv->DescarregaPainel();
+        QApplication::processEvents();
+    }
+    state.counters["rss_antes_MB"] = antes;
+    state.counters["rss_depois_MB"] = residenteMb();
+    state.counters["por_quadro"] =
+        benchmark::Counter(double(Quadros) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    delete frmKiv.data();
+    LiberaModeloKiv();
+}
+BENCHMARK(BM_InundacaoEstacoes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -262,11 +262,13 @@ void TfrmKiv::montaBarra()
     pmenuUsuario->setObjectName(QStringLiteral("pmenuUsuario"));
     const std::pair<QString, quint8> estados[] = {
         {QStringLiteral("Conectado"), 0}, {QStringLiteral("Away"), 2}, {QStringLiteral("Desconectado"), 3}};
-    for (const auto& [texto, status] : estados)
-        pmenuUsuario->addAction(iconeKiv(IconeStatus(status)), texto, this, [this, status] {
+    for (const auto& estado : estados) {
+        const quint8 status = estado.second;
+        pmenuUsuario->addAction(iconeKiv(IconeStatus(status)), estado.first, this, [this, status] {
             MudaStatusKiv(status);
             sbtnCliente->setIcon(icones_[IconeStatus(status)]);
         });
+    }
     sbtnCliente->setMenu(pmenuUsuario);
     sbtnCliente->setPopupMode(QToolButton::InstantPopup);
     sbtnCriarCanal = botaoKiv(barra, QStringLiteral("sbtnCriarCanal"), QStringLiteral("Criar Canal"), iconeKiv(3));

@@ -124,7 +124,7 @@ void Jornada::SetUp()
     Ajusta(QStringLiteral("Alteracoes\\Mostrar"), QStringLiteral("dword:0"));
 }
 
-void Jornada::TearDown()
+void Jornada::Encerra()
 {
     if (programa_) {
         programa_->EncerraSemPerguntas();
@@ -136,6 +136,13 @@ void Jornada::TearDown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     LiberaTerminal();
+    // What the end of the process closes.
+    FechaBanco();
+}
+
+void Jornada::TearDown()
+{
+    Encerra();
     comandos_.reset();
     pty_.reset();
     sim_.reset();

@@ -207,6 +207,8 @@ void Jornada::PreparaTarifacao()
 void Jornada::Inicia(const QStringList& Argumentos, bool Conectar)
 {
     ASSERT_FALSE(programa_);
+    // Again after Encerra, which leaves the program no box to show.
+    setMessageService(&Caixas);
     // The boxes of every start: the link's greeting, and no printer here.
     Caixas.Espera(QStringLiteral("VEK Conectado ao PABX com Sucesso !"));
     Caixas.Espera(QStringLiteral("Não foi detectada nenhuma impressora instalada!"), MsgButton::No);

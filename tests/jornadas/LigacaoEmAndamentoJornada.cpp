@@ -9,9 +9,30 @@
 
 #include <QFile>
 
+#include "core/app/ui/FrmVEK.h"
+#include "core/link/FormComunicacao.h"
+#include "core/app/programa/Programa.h"
+
 namespace {
 
 using LigacaoEmAndamento = Jornada;
+
+// The rows of CHAMADAS: type, extension, number, start, duration.
+QList<QStringList> chamadas()
+{
+    QList<QStringList> r;
+    TXQuery q(QStringLiteral("SELECT TIPO, RAMAL, NUMERO, DATA, HORA, DURACAO FROM CHAMADAS"));
+    for (q.open(); !q.eof(); q.next())
+        r.append({QString::number(q.field(0).asInteger()), QString::number(q.field(1).asInteger()),
+                  q.field(2).asString(), QDateTime(q.field(3).asDate(), q.field(4).asTime()).toString(Qt::ISODate),
+                  QString::number(q.field(5).asInteger())});
+    return r;
+}
+
+QString semMilissegundos(const QDateTime& d)
+{
+    return d.addMSecs(-d.time().msec()).toString(Qt::ISODate);
+}
 
 TEST_F(LigacaoEmAndamento, ChamadaQueAtravessaUmReinicioESalvaUmaVezComSeuInicio)
 {
@@ -32,31 +53,46 @@ TEST_F(LigacaoEmAndamento, ChamadaQueAtravessaUmReinicioESalvaUmaVezComSeuInicio
     ASSERT_NO_FATAL_FAILURE(Inicia());
     EXPECT_EQ(DiarioLigacoes().Retidas().size(), 1u);
     Simulador(QStringLiteral("desliga 3 1"));
-    const auto linhas = [] {
-        QStringList r;
-        TXQuery q(QStringLiteral("SELECT TIPO, RAMAL, NUMERO, DATA, HORA, DURACAO FROM CHAMADAS"));
-        for (q.open(); !q.eof(); q.next())
-            r << QStringLiteral("%1|%2|%3|%4|%5")
-                     .arg(q.field(0).asInteger())
-                     .arg(q.field(1).asInteger())
-                     .arg(q.field(2).asString(),
-                          QDateTime(q.field(3).asDate(), q.field(4).asTime()).toString(Qt::ISODate))
-                     .arg(q.field(5).asInteger());
-        return r;
-    };
-    ESPERA_QUE(!linhas().isEmpty(), 10000);
+    ESPERA_QUE(!chamadas().isEmpty(), 10000);
     ESPERA_QUE(!QFile::exists(diario), 10000);
-    const QStringList r = linhas();
-    ASSERT_EQ(r.size(), 1) << r.join(u'\n').toStdString();
-    const QStringList c = r[0].split(u'|');
-    EXPECT_EQ(c[0].toInt(), TipoRecebida);
-    EXPECT_EQ(c[1].toInt(), 3);
-    EXPECT_EQ(c[2], QStringLiteral("1122223333"));
-    const QDateTime semMs = inicio.addMSecs(-inicio.time().msec());
-    EXPECT_EQ(c[3], semMs.toString(Qt::ISODate));
+    const auto r = chamadas();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0][0].toInt(), TipoRecebida);
+    EXPECT_EQ(r[0][1].toInt(), 3);
+    EXPECT_EQ(r[0][2].toStdString(), "1122223333");
+    EXPECT_EQ(r[0][3].toStdString(), semMilissegundos(inicio).toStdString());
     // Seen alive until the program closed; not the ten minutes away.
-    EXPECT_GE(c[4].toInt(), 60);
-    EXPECT_LT(c[4].toInt(), 120);
+    EXPECT_GE(r[0][4].toInt(), 60);
+    EXPECT_LT(r[0][4].toInt(), 120);
+}
+
+// Desconectar and Conectar during a call: the PBX then shows it still going
+// on, and it is stored once when it ends, from its own start to its end.
+TEST_F(LigacaoEmAndamento, ChamadaQueAtravessaUmaReconexaoESalvaInteira)
+{
+    Caixas.Espera(QStringLiteral("VEK desconectado do PABX"));
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    ASSERT_NO_FATAL_FAILURE(RecebeProgramacoes());
+    Simulador(QStringLiteral("toca 3 1 1122223333"));
+    Simulador(QStringLiteral("atende 3 1"));
+    ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1, 10000);
+    const QDateTime inicio = ListaChamadas->PegaChamada(0)->Inicio();
+    AvancaRelogio(30);
+    Principal().ConectaDesconecta();
+    ESPERA_QUE(Programa().Comunicacao()->EstadoLink() == 0, 15000);
+    AvancaRelogio(30);
+    Principal().ConectaDesconecta();
+    ESPERA_QUE(Programa().Comunicacao()->EstadoLink() == 2, 15000);
+    Simulador(QStringLiteral("ramal 3 3 252 1"));   // still talking on trunk 1
+    ESPERA_QUE(ListaChamadas->Count() == 1, 10000);
+    AvancaRelogio(30);
+    Simulador(QStringLiteral("desliga 3 1"));
+    ESPERA_QUE(!chamadas().isEmpty(), 10000);
+    const auto r = chamadas();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0][3].toStdString(), semMilissegundos(inicio).toStdString());
+    EXPECT_GE(r[0][4].toInt(), 90);
+    EXPECT_LT(r[0][4].toInt(), 120);
 }
 
 } // namespace

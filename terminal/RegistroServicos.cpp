@@ -5,6 +5,7 @@
 #include "terminal/ListaChamadas.h"
 #include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/ChamadasPendentes.h"
+#include "terminal/live/DiarioLigacoes.h"
 #include "terminal/live/Ligacoes.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/RecebeTerminal.h"
@@ -21,8 +22,19 @@ void RegistraServicosTerminal()
         CriaListaChamadas();
         guard(QStringLiteral("Erro ao criar tabela de difusão.\r\nErro: "), [] { AtualizaTabelaDifusao(); });
     };
-    t.RecriaListaChamadas = [] { RecriaListaChamadas(); };
-    t.LiberaListaChamadas = [] { LiberaListaChamadas(); };
+    // The calls of the link that stops are held for the PBX's next states.
+    t.RecriaListaChamadas = [] {
+        if (ListaChamadas)
+            DiarioLigacoes().Retem(*ListaChamadas);
+        RecriaListaChamadas();
+        DiarioLigacoes().Grava(*ListaChamadas);
+    };
+    // Live calls at the exit stay in the journal, seen alive until now.
+    t.LiberaListaChamadas = [] {
+        if (ListaChamadas)
+            DiarioLigacoes().Grava(*ListaChamadas);
+        LiberaListaChamadas();
+    };
     // Both report their own failures.
     t.ContaChamadas = [] { ContaChamadas(); };
     t.ApagaChamadasExcedentes = [] { ApagaChamadasExcedentes(); };
@@ -36,6 +48,8 @@ void RegistraServicosTerminal()
         IniciaLigacoes();
         // Calls that waited for the database when the program last ended.
         ChamadasPendentes().DefineDiario(ArquivoChamadasPendentes());
+        // Calls in progress then: held until the PBX tells what became of them.
+        DiarioLigacoes().DefineDiario(ArquivoDiarioLigacoes());
         // Recordings that waited for room in the VOZ folder.
         GravacoesPendentes().DefineDiario(ArquivoGravacoesPendentes());
     };

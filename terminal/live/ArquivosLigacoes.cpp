@@ -4,6 +4,7 @@
 #include "platform/VekError.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/DiarioLigacoes.h"
 #include "terminal/live/Ligacoes.h"
 #include "terminal/live/TextosTerminal.h"
 
@@ -79,6 +80,9 @@ namespace {
 
 void gravaLigacoes(const TListaChamadas& Lista)
 {
+    // The program's calls in the journal too (it reports its own failures).
+    if (&Lista == ListaChamadas)
+        DiarioLigacoes().Grava(Lista);
     ProtegeTerminal(QStringLiteral("Erro ao salvar as ligações em andamento.\r\nErro: "), [&] {
         QStringList linhas;
         if (Lista.Count() > 0) {

@@ -9,7 +9,8 @@ class TListaChamadas;
 // ("LigacoesCompleta.txt"), cut back to 4700 lines past 5000. Columns are cut
 // or padded to fixed widths; both are written whole through a temporary file.
 // Changes that follow the first in one turn of the event loop are written
-// together when the turn is over (DescarregaArquivosLigacoes: at once).
+// together when the turn is over (DescarregaArquivosLigacoes: at once). The
+// program's live list goes to the journal of calls in progress with it.
 void SalvaLigacoes(const TListaChamadas& Lista);
 void SalvaLigacaoCompleta(const TChamada& Chamada);
 void DescarregaArquivosLigacoes();

@@ -1,11 +1,11 @@
 #include "terminal/live/ChamadasPendentes.h"
 #include "core/db/BancoDados.h"
 #include "core/state/Vek.h"
-#include "platform/Clock.h"
 #include "core/db/Transaction.h"
 #include "platform/ErrorGuard.h"
 #include "terminal/Chamadas.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/RegistroChamada.h"
 
 #include <QDataStream>
 #include <algorithm>
@@ -20,41 +20,10 @@ constexpr quint32 AssinaturaDiario = 0x56434850;   // "VCHP"
 // 1: a count, then the calls; 2: the calls one record each, appended.
 constexpr quint16 VersaoDiario = 2;
 
-// Every field the call log takes; the locality is found again when stored.
-void escreveChamada(QDataStream& s, const TChamada& c)
-{
-    s << c.Tipo << c.Categoria << c.Operadora << c.DDD << c.Descricao << c.Tronco << c.Ramal << c.RamalA
-      << c.Usuario << c.Numero << c.Destino << c.Senha << c.Data << c.Hora << c.Duracao << c.Fim << c.Tarifa
-      << c.Custo << c.Gravando << c.ArquivoGravacao << c.Cortada << c.Fase << c.Degrau << c.SubSistema
-      << c.NumeroDiscado << c.Finalizada << c.RamalLog << c.RamalALog;
-}
-
-void leChamada(QDataStream& s, TChamada& c)
-{
-    s >> c.Tipo >> c.Categoria >> c.Operadora >> c.DDD >> c.Descricao >> c.Tronco >> c.Ramal >> c.RamalA
-        >> c.Usuario >> c.Numero >> c.Destino >> c.Senha >> c.Data >> c.Hora >> c.Duracao >> c.Fim >> c.Tarifa
-        >> c.Custo >> c.Gravando >> c.ArquivoGravacao >> c.Cortada >> c.Fase >> c.Degrau >> c.SubSistema
-        >> c.NumeroDiscado >> c.Finalizada >> c.RamalLog >> c.RamalALog;
-}
-
-QByteArray registro(const TChamada& c)
-{
-    QByteArray r;
-    QDataStream s(&r, QIODevice::WriteOnly);
-    s.setVersion(QDataStream::Qt_6_0);
-    escreveChamada(s, c);
-    return r;
-}
-
 void escreveCabecalho(QDataStream& s)
 {
     s.setVersion(QDataStream::Qt_6_0);
     s << AssinaturaDiario << VersaoDiario;
-}
-
-QString nomeDanificado(const QString& arquivo)
-{
-    return arquivo + QStringLiteral(".danificado-") + Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
 }
 
 } // namespace
@@ -98,10 +67,10 @@ void TChamadasPendentes::acrescenta(std::unique_ptr<TChamada> Chamada, bool Veri
     fila_.push_back({std::move(Chamada), Verifica, false});
 }
 
-void TChamadasPendentes::Armazena(std::unique_ptr<TChamada> Chamada)
+void TChamadasPendentes::Armazena(std::unique_ptr<TChamada> Chamada, bool Verifica)
 {
     if (Chamada)
-        acrescenta(std::move(Chamada), false);
+        acrescenta(std::move(Chamada), Verifica);
     if (!turnoOcupado_) {
         turnoOcupado_ = true;
         fimTurno_.start();
@@ -237,7 +206,7 @@ bool TChamadasPendentes::carregaDiario()
         s >> total;
         for (quint32 i = 0; i < total && s.status() == QDataStream::Ok; ++i) {
             auto c = std::make_unique<TChamada>();
-            leChamada(s, *c);
+            LeChamada(s, *c);
             lidas.push_back({std::move(c), true, false});
         }
         inteiro = s.status() == QDataStream::Ok && s.atEnd();
@@ -247,10 +216,8 @@ bool TChamadasPendentes::carregaDiario()
             QByteArray r;
             s >> r;
             auto c = std::make_unique<TChamada>();
-            QDataStream rs(r);
-            rs.setVersion(QDataStream::Qt_6_0);
-            leChamada(rs, *c);
-            if (s.status() != QDataStream::Ok || rs.status() != QDataStream::Ok) {
+            const bool lido = LeRegistroChamada(r, *c);
+            if (s.status() != QDataStream::Ok || !lido) {
                 inteiro = false;
                 cauda = !lidas.empty();
                 break;
@@ -261,7 +228,7 @@ bool TChamadasPendentes::carregaDiario()
     f.close();
     if (!inteiro) {
         // Kept aside for a person to look at; what could be read is stored.
-        const QString aParte = nomeDanificado(diario_);
+        const QString aParte = NomeDiarioDanificado(diario_);
         const bool guardado = cauda ? QFile::copy(diario_, aParte) : QFile::rename(diario_, aParte);
         AvisaTerminal(QStringLiteral("Erro ao ler as chamadas guardadas.\r\nO arquivo ") + diario_
                       + QStringLiteral(" está danificado") + (guardado ? QStringLiteral(" e foi guardado como ") + aParte
@@ -296,7 +263,7 @@ void TChamadasPendentes::acrescentaDiario()
         s.setVersion(QDataStream::Qt_6_0);
         for (const Pendente& p : fila_)
             if (!p.NoDiario)
-                s << registro(*p.Chamada);
+                s << RegistroChamada(*p.Chamada);
     }
     if (bloco.isEmpty())
         return;
@@ -332,7 +299,7 @@ void TChamadasPendentes::regravaDiario()
         QDataStream s(&f);
         escreveCabecalho(s);
         for (const Pendente& p : fila_)
-            s << registro(*p.Chamada);
+            s << RegistroChamada(*p.Chamada);
         // A buffered write that fails only when flushed must not replace the file.
         ok = s.status() == QDataStream::Ok && f.flush() && f.commit();
         if (!ok)

@@ -9,6 +9,7 @@
 #include "terminal/live/ArquivosLigacoes.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/ChamadasPendentes.h"
+#include "terminal/live/DiarioLigacoes.h"
 #include "terminal/live/Qor.h"
 
 #include <array>
@@ -83,7 +84,8 @@ QString logico(quint16 ramal)
     return ramal < Pabx::Ramais ? RamalFlexivel(ramal).left(8) : QString();
 }
 
-void finaliza(TChamada* c, bool registraLog)
+// verifica: the call may be logged already (held from a previous run).
+void finaliza(TChamada* c, bool registraLog, bool verifica = false)
 {
     if (!c || !ListaChamadas || !ListaChamadas->Contem(c))
         return;
@@ -100,8 +102,68 @@ void finaliza(TChamada* c, bool registraLog)
     const TChamada& registro = *copia;
     if (registraLog)
         SalvaLigacaoCompleta(registro);
-    ChamadasPendentes().Armazena(std::move(copia));
+    ChamadasPendentes().Armazena(std::move(copia), verifica);
     ListaChamadas->RemoveChamada(c);
+}
+
+// What the PBX's states say of a call held from a previous run.
+enum class Destino { Aguarda, Continua, Terminou };
+
+bool interna(const TChamada& c)
+{
+    return c.Tipo == TipoInterna || c.Tipo == TipoConsulta;
+}
+
+// The extension's state is still the held call.
+bool mesmaConversa(const TChamada& c, const TREstadoRamal& r)
+{
+    if (interna(c))
+        return (r.Estado == 6 || r.Estado == 13) && r.RamalA == c.RamalA;
+    return (r.Estado == 3 || r.Estado == 7 || r.Estado == 20) && r.Linha == c.Tronco;
+}
+
+Destino destino(const TChamada& c)
+{
+    const auto& ramais = Vek->Pabx.EstadoTerminal.Ramais;
+    if (c.Ramal < Pabx::Ramais && Qor->RamaisInformados[c.Ramal])
+        return mesmaConversa(c, ramais[c.Ramal]) ? Destino::Continua : Destino::Terminou;
+    if (interna(c) && c.RamalA < Pabx::Ramais && Qor->RamaisInformados[c.RamalA]) {
+        const TREstadoRamal& r = ramais[c.RamalA];
+        return (r.Estado == 6 || r.Estado == 13) && r.RamalA == c.Ramal ? Destino::Continua : Destino::Terminou;
+    }
+    // A free trunk has ended its call, whatever the extension still shows.
+    if (!interna(c) && c.Tronco < Pabx::Troncos && Qor->TroncosInformados && Qor->EstadoTroncos[c.Tronco] == 0)
+        return Destino::Terminou;
+    return Destino::Aguarda;
+}
+
+// The held calls whose fate the PBX has told: going on, they are followed
+// again from their own start; ended, they end when they were last seen alive
+// (the program cannot know how much longer they lasted) and are stored.
+void retomaLigacoes()
+{
+    auto& retidas = DiarioLigacoes().Retidas();
+    for (size_t i = 0; i < retidas.size();) {
+        const Destino d = destino(*retidas[i].Chamada);
+        if (d == Destino::Aguarda) {
+            ++i;
+            continue;
+        }
+        TDiarioLigacoes::Retida r = std::move(retidas[i]);
+        retidas.erase(retidas.begin() + std::ptrdiff_t(i));
+        TChamada* c = ListaChamadas->AdicionaChamada(std::move(r.Chamada));
+        if (d == Destino::Continua) {
+            SalvaLigacoes(*ListaChamadas);
+            continue;
+        }
+        // A trunk that ended the call has fixed its duration already.
+        if (!c->Finalizada) {
+            c->Duracao = std::max<qint64>(0, c->Inicio().secsTo(r.VistaEm));
+            c->AtualizaFim();
+            c->Finalizada = true;
+        }
+        finaliza(c, true, true);
+    }
 }
 
 void trataConversaExterna(quint16 e, const TREstadoRamal& r, const QString& t)
@@ -279,6 +341,9 @@ void AtualizaLigacoesTerminal()
     if (!Vek || !Qor || !ListaChamadas)
         return;
     ProtegeTerminal(QStringLiteral("Erro ao atualizar informação das chamadas.\r\nErro: "), [] {
+        // First, so that a call going on is found by the state that follows it.
+        if (!DiarioLigacoes().Retidas().empty())
+            retomaLigacoes();
         const quint16 e = Vek->Pabx.EstadoTerminal.UltimoRamal;
         if (e >= Pabx::Ramais)
             return;
@@ -314,8 +379,10 @@ void NumeroTroncoChamada(quint8 Tronco, const QString& Numero)
 {
     if (!ListaChamadas)
         return;
-    if (TChamada* c = ListaChamadas->LocalizaTronco(Tronco); c && c->Tipo == 1 && c->Numero.isEmpty())
+    if (TChamada* c = ListaChamadas->LocalizaTronco(Tronco); c && c->Tipo == 1 && c->Numero.isEmpty()) {
         DefineNumeroChamada(*c, Numero);
+        SalvaLigacoes(*ListaChamadas);
+    }
 }
 
 void RecebeProgressoChamada(const TBuffer& b)
@@ -358,8 +425,10 @@ void RecebeProgressoChamada(const TBuffer& b)
             c->Finalizada = true;
             break;
         default:
-            break;
+            return;
         }
+        // The start, phase or duration changed: the files follow.
+        SalvaLigacoes(*ListaChamadas);
     });
 }
 

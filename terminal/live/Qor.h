@@ -54,6 +54,9 @@ struct TRQor {
     std::array<QString, Pabx::Ramais> NumerosRamais{};
     std::array<QString, Pabx::Ramais> NomesRamais{};
     std::array<quint8, Pabx::Ramais> EstadoRamais{};
+    // The PBX reported the extension's state (the trunks') since the mirror began.
+    std::array<bool, Pabx::Ramais> RamaisInformados{};
+    bool TroncosInformados = false;
     std::array<QString, 2> Display{};
     std::array<QString, 6> LinhasLaterais{};
     std::array<quint8, Pabx::Troncos> IconesTroncos{};

@@ -41,6 +41,7 @@ bool guardaEstadoRamal(const TBuffer& b, quint16& Indice)
     e.SubEstado = b.LeByte(16);
     e.CodigoPessoal = b.LeByte(17);
     Qor->EstadoRamais[Indice] = e.Estado;
+    Qor->RamaisInformados[Indice] = true;
     return true;
 }
 
@@ -117,6 +118,7 @@ void RecebeEstadoTroncos(const TBuffer& b)
     ProtegeTerminal(QStringLiteral("Erro ao receber estado troncos.\r\nErro: "), [&] {
         for (int t = 0; t < Qor->NumTroncos; ++t)
             Qor->EstadoTroncos[size_t(t)] = b.LeByte(3 + t);
+        Qor->TroncosInformados = true;
         AtualizaTerminalQuadro();
     });
 }

@@ -124,7 +124,7 @@ void Jornada::SetUp()
     Ajusta(QStringLiteral("Alteracoes\\Mostrar"), QStringLiteral("dword:0"));
 }
 
-void Jornada::TearDown()
+void Jornada::Encerra()
 {
     if (programa_) {
         programa_->EncerraSemPerguntas();
@@ -136,6 +136,13 @@ void Jornada::TearDown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     LiberaTerminal();
+    // What the end of the process closes.
+    FechaBanco();
+}
+
+void Jornada::TearDown()
+{
+    Encerra();
     comandos_.reset();
     pty_.reset();
     sim_.reset();
@@ -200,6 +207,8 @@ void Jornada::PreparaTarifacao()
 void Jornada::Inicia(const QStringList& Argumentos, bool Conectar)
 {
     ASSERT_FALSE(programa_);
+    // Again after Encerra, which leaves the program no box to show.
+    setMessageService(&Caixas);
     // The boxes of every start: the link's greeting, and no printer here.
     Caixas.Espera(QStringLiteral("VEK Conectado ao PABX com Sucesso !"));
     Caixas.Espera(QStringLiteral("Não foi detectada nenhuma impressora instalada!"), MsgButton::No);

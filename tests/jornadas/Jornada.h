@@ -87,6 +87,9 @@ protected:
     // Starts the program with these arguments (after its own path); with
     // Conectar, waits until it is connected to the simulator.
     void Inicia(const QStringList& Argumentos = {}, bool Conectar = true);
+    // Ends the program as the session's end does (its exit steps run, nothing
+    // asked); Inicia may start it again on the same settings and data.
+    void Encerra();
     // A command to the simulator, as pbxsim reads them; fails on an error answer.
     QStringList Simulador(const QString& Comando);
     // Triggers a main window's menu item by its name ("menuLigacoes").

@@ -15,12 +15,16 @@ inline bool EsperaQue(const std::function<bool()>& condicao, int ms)
     const QDeadlineTimer prazo(ms);
     QEventLoop laco;
     QTimer verifica;
+    // Events already on their way run before the loop returns: a state that
+    // held only for a moment (a link that is sending again) still counts.
+    bool vista = false;
     QObject::connect(&verifica, &QTimer::timeout, &laco, [&] {
-        if (condicao() || prazo.hasExpired())
+        vista = vista || condicao();
+        if (vista || prazo.hasExpired())
             laco.quit();
     });
     verifica.start(2);
     laco.exec();
-    return condicao();
+    return vista || condicao();
 }
 

@@ -3,9 +3,14 @@
 #include "terminal/Chamada.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/live/ChamadasPendentes.h"
+#include "terminal/live/DiarioLigacoes.h"
+#include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/Qor.h"
 #include "terminal/live/Ligacoes.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 namespace {
@@ -349,7 +354,205 @@ TEST_P(LigacoesDiario, DiarioDanificadoEGuardadoAParteENadaSePerde)
     EXPECT_EQ(ChamadasPendentes().Quantidade(), 1);
 }
 
+
+// A program that dies during calls: the journal of the calls in progress
+// gives them back at the next start, held until the PBX's states tell what
+// became of them.
+class LigacoesEmAndamento : public TerminalAoVivoParam {
+protected:
+    void SetUp() override
+    {
+        TerminalAoVivoParam::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        DefineNotificadorTerminal([this](const QString& t) { avisos.append(t); });
+        DiarioLigacoes().DefineDiario(diario());
+    }
+    void TearDown() override
+    {
+        DefineNotificadorTerminal({});
+        TerminalAoVivoParam::TearDown();
+    }
+    QString diario() const { return config.filePath(QStringLiteral("LigacoesEmAndamento.dat")); }
+
+    // Killed between two turns of the event loop: nothing of memory is kept,
+    // no call is ended; then started again, not yet told any state.
+    void morreEReinicia()
+    {
+        QCoreApplication::processEvents();
+        ChamadasPendentes().Descarta();
+        DiarioLigacoes().Descarta();
+        RecriaListaChamadas();
+        IniciaTerminal();
+        IniciaLigacoes();
+        DiarioLigacoes().DefineDiario(diario());
+        AtualizaTerminal();
+    }
+    // An incoming call on trunk 0 answered at extension 10; returns its start.
+    QDateTime atendeEntrante()
+    {
+        bina(0, QStringLiteral("33445566"));
+        estado(10, 9, 0, 0);
+        troncos({4, 0, 0, 0});
+        avanca(4);
+        const QDateTime inicio = agora;
+        estado(10, 3, 252, 0);
+        troncos({2, 0, 0, 0});
+        EXPECT_EQ(ListaChamadas->Count(), 1);
+        QCoreApplication::processEvents();
+        return inicio;
+    }
+
+    QStringList avisos;
+};
+
+// The PBX shows the extension idle: the call ended while nobody watched. It
+// ends when it was last seen alive (not at the restart, after a long outage)
+// and is stored once, also across another restart.
+TEST_P(LigacoesEmAndamento, TerminadaNaAusenciaESalvaUmaVezAteOUltimoMomentoVista)
+{
+    const QDateTime inicio = atendeEntrante();
+    avanca(40);
+    DiarioLigacoes().Grava(*ListaChamadas);   // the periodic "seen alive"
+    avanca(20);
+    morreEReinicia();
+    avanca(3600);
+    EXPECT_EQ(ListaChamadas->Count(), 0);
+    // Another extension's state says nothing of it: it stays held, and in the file.
+    estado(20, 0, 255);
+    EXPECT_EQ(DiarioLigacoes().Retidas().size(), 1u);
+    EXPECT_TRUE(chamadas().isEmpty());
+    morreEReinicia();
+    ASSERT_EQ(DiarioLigacoes().Retidas().size(), 1u);
+
+    estado(10, 0, 255);
+    EXPECT_TRUE(DiarioLigacoes().Retidas().empty());
+    EXPECT_EQ(ListaChamadas->Count(), 0);
+    auto r = chamadas();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].tipo, TipoRecebida);
+    EXPECT_EQ(r[0].ramal, 10);
+    EXPECT_EQ(r[0].tronco, 0);
+    EXPECT_EQ(r[0].numero, QStringLiteral("33445566"));
+    EXPECT_EQ(r[0].inicio, inicio);
+    EXPECT_EQ(r[0].duracao, 40);
+    EXPECT_FALSE(QFile::exists(diario()));
+    morreEReinicia();
+    estado(10, 0, 255);
+    EXPECT_EQ(chamadas().size(), 1);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+}
+
+// The PBX shows the extension still talking on the trunk: the call is
+// followed again from its own start and stored once when it ends.
+TEST_P(LigacoesEmAndamento, AindaEmCursoContinuaComOInicioOriginal)
+{
+    const QDateTime inicio = atendeEntrante();
+    avanca(20);
+    morreEReinicia();
+    avanca(30);
+    troncos({2, 0, 0, 0});   // the trunk busy tells nothing of the extension
+    EXPECT_EQ(DiarioLigacoes().Retidas().size(), 1u);
+    estado(10, 3, 252, 0);
+    ASSERT_EQ(ListaChamadas->Count(), 1);
+    EXPECT_EQ(ListaChamadas->PegaChamada(0)->Inicio(), inicio);
+    EXPECT_TRUE(DiarioLigacoes().Retidas().empty());
+    EXPECT_TRUE(chamadas().isEmpty());
+    // Dies again while it goes on: the journal still holds it.
+    avanca(10);
+    morreEReinicia();
+    estado(10, 3, 252, 0);
+    ASSERT_EQ(ListaChamadas->Count(), 1);
+    avanca(40);
+    estado(10, 0, 255);
+    troncos({0, 0, 0, 0});
+    const auto r = chamadas();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].inicio, inicio);
+    EXPECT_EQ(r[0].duracao, 100);
+    EXPECT_FALSE(QFile::exists(diario()));
+}
+
+// Other kinds of call and other news from the PBX.
+TEST_P(LigacoesEmAndamento, TroncoLivreOuOutroRamalDizemOFimDaChamada)
+{
+    // An outgoing call on trunk 2, and an internal call 30-31.
+    estado(12, 3, 0, 2);
+    bina(2, QStringLiteral("33335555"));
+    estado(12, 3, 0, 2);
+    const QDateTime saida = ListaChamadas->LocalizaRamal(12)->Inicio();
+    estado(30, 5, 0, 255, 31);
+    estado(31, 6, 0, 255, 30);
+    estado(30, 6, 0, 255, 31);
+    ASSERT_EQ(ListaChamadas->Count(), 2);
+    avanca(25);
+    morreEReinicia();
+    avanca(600);
+    // The trunk is free: the outgoing call is over, whatever 12 shows later.
+    troncos({0, 0, 0, 0});
+    auto r = chamadas();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].tipo, TipoEfetuada);
+    EXPECT_EQ(r[0].inicio, saida);
+    EXPECT_EQ(r[0].duracao, 25);
+    // Extension 31 still talks to 30: the internal call goes on.
+    estado(31, 6, 0, 255, 30);
+    EXPECT_EQ(ListaChamadas->Count(), 1);
+    EXPECT_TRUE(DiarioLigacoes().Retidas().empty());
+    avanca(5);
+    estado(31, 0, 255);
+    estado(30, 0, 255);
+    r = chamadas();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[1].tipo, TipoInterna);
+    EXPECT_EQ(r[1].duracao, 630);
+}
+
+// A damaged journal is reported and kept aside; one that cannot be read at
+// all is reported and left as it is; neither stops the calls of this run.
+TEST_P(LigacoesEmAndamento, DiarioDanificadoOuIlegivelEAvisadoENaoDerrubaNada)
+{
+    atendeEntrante();
+    QCoreApplication::processEvents();
+    QFile f(diario());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray dados = f.readAll();
+    f.close();
+    for (const QByteArray& estrago : {QByteArray("não é um diário"), dados.left(dados.size() - 7),
+                                      dados.left(6) + QByteArray(40, '\xff')}) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(estrago);
+        f.close();
+        avisos.clear();
+        morreEReinicia();
+        ASSERT_EQ(avisos.size(), 1);
+        EXPECT_TRUE(avisos[0].contains(QStringLiteral("está danificado e foi guardado como"))) << avisos[0].toStdString();
+        EXPECT_TRUE(DiarioLigacoes().Retidas().empty());
+        const QStringList aParte = QDir(config.path()).entryList({QStringLiteral("LigacoesEmAndamento.dat.danificado-*")});
+        ASSERT_EQ(aParte.size(), 1);
+        EXPECT_TRUE(QFile::remove(config.filePath(aParte[0])));
+        // The calls of this run go into a new file.
+        estado(10, 3, 252, 0);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QFile::exists(diario()));
+        avanca(1);
+    }
+    // A folder where the file should be: nothing read, nothing written over.
+    estado(10, 0, 255);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(QFile::exists(diario()));
+    ASSERT_TRUE(QDir().mkpath(diario()));
+    avisos.clear();
+    morreEReinicia();
+    ASSERT_FALSE(avisos.isEmpty());
+    EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("Erro ao ler as ligações em andamento."))) << avisos[0].toStdString();
+    atendeEntrante();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFileInfo(diario()).isDir());
+}
+
 VEK_NOS_DOIS_MOTORES(Ligacoes);
 VEK_NOS_DOIS_MOTORES(LigacoesDiario);
+VEK_NOS_DOIS_MOTORES(LigacoesEmAndamento);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "terminal/ListaChamadas.h"
 #include "terminal/classify/ClassificaChamada.h"
 #include "terminal/live/ChamadasPendentes.h"
+#include "terminal/live/DiarioLigacoes.h"
 #include "terminal/live/LeituraBilhetes.h"
 #include "terminal/live/Ligacoes.h"
 #include "terminal/live/Qor.h"
@@ -51,6 +52,8 @@ void TerminalAoVivoParam::TearDown()
 {
     ChamadasPendentes().Descarta();
     ChamadasPendentes().DefineDiario({});
+    DiarioLigacoes().Descarta();
+    DiarioLigacoes().DefineDiario({});
     LiberaListaChamadas();
     LiberaTerminal();
     Clock::setSource({});

@@ -1,0 +1,164 @@
+#include "terminal/live/DiarioLigacoes.h"
+#include "core/state/Vek.h"
+#include "platform/Clock.h"
+#include "terminal/ListaChamadas.h"
+#include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/RegistroChamada.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+constexpr quint32 AssinaturaLigacoes = 0x564C4947;   // "VLIG"
+constexpr quint16 VersaoLigacoes = 1;
+
+// One call: when it was last seen alive, then the call.
+QByteArray registroVisto(const QDateTime& vistaEm, const TChamada& c)
+{
+    QByteArray r;
+    QDataStream s(&r, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << vistaEm << RegistroChamada(c);
+    return r;
+}
+
+} // namespace
+
+TDiarioLigacoes::TDiarioLigacoes()
+{
+    visto_.setInterval(IntervaloVistoMs);
+    connect(&visto_, &QTimer::timeout, this, [this] {
+        if (ListaChamadas)
+            Grava(*ListaChamadas);
+    });
+}
+
+TDiarioLigacoes::~TDiarioLigacoes() = default;
+
+TDiarioLigacoes& DiarioLigacoes()
+{
+    static TDiarioLigacoes d;
+    return d;
+}
+
+QString ArquivoDiarioLigacoes()
+{
+    return QDir(Vek ? Vek->BaseDados : QString()).filePath(QStringLiteral("LigacoesEmAndamento.dat"));
+}
+
+void TDiarioLigacoes::DefineDiario(const QString& Arquivo)
+{
+    arquivo_ = Arquivo;
+    retidas_.clear();
+    avisado_ = false;
+    carrega();
+}
+
+void TDiarioLigacoes::Descarta()
+{
+    retidas_.clear();
+    visto_.stop();
+}
+
+void TDiarioLigacoes::carrega()
+{
+    if (arquivo_.isEmpty() || !QFile::exists(arquivo_))
+        return;
+    QFile f(arquivo_);
+    if (!f.open(QIODevice::ReadOnly)) {
+        AvisaTerminal(QStringLiteral("Erro ao ler as ligações em andamento.\r\nErro: ") + f.errorString());
+        arquivo_.clear();   // never written over unread
+        return;
+    }
+    QDataStream s(&f);
+    s.setVersion(QDataStream::Qt_6_0);
+    quint32 assinatura = 0;
+    quint16 versao = 0;
+    s >> assinatura >> versao;
+    bool inteiro = s.status() == QDataStream::Ok && assinatura == AssinaturaLigacoes && versao == VersaoLigacoes;
+    while (inteiro && !s.atEnd()) {
+        QByteArray r;
+        s >> r;
+        QDataStream rs(r);
+        rs.setVersion(QDataStream::Qt_6_0);
+        QDateTime vistaEm;
+        QByteArray chamada;
+        rs >> vistaEm >> chamada;
+        auto c = std::make_unique<TChamada>();
+        if (s.status() != QDataStream::Ok || rs.status() != QDataStream::Ok || !vistaEm.isValid()
+            || !LeRegistroChamada(chamada, *c) || !c->Data.isValid() || !c->Hora.isValid()) {
+            inteiro = false;
+            break;
+        }
+        retidas_.push_back({std::move(c), vistaEm});
+    }
+    f.close();
+    if (inteiro)
+        return;
+    // Kept aside for a person to look at; the calls that could be read are held.
+    const QString aParte = NomeDiarioDanificado(arquivo_);
+    const bool guardado = QFile::rename(arquivo_, aParte);
+    AvisaTerminal(QStringLiteral("Erro ao ler as ligações em andamento.\r\nO arquivo ") + arquivo_
+                  + QStringLiteral(" está danificado")
+                  + (guardado ? QStringLiteral(" e foi guardado como ") + aParte
+                              : QStringLiteral(" e foi deixado como está"))
+                  + u'.');
+    if (!guardado) {
+        arquivo_.clear();
+        return;
+    }
+    if (!retidas_.empty() && ListaChamadas)
+        Grava(*ListaChamadas);
+}
+
+void TDiarioLigacoes::Grava(const TListaChamadas& Lista)
+{
+    if (Lista.Count() == 0)
+        visto_.stop();
+    else if (!visto_.isActive())
+        visto_.start();
+    if (arquivo_.isEmpty())
+        return;
+    QString erro;
+    if (Lista.Count() == 0 && retidas_.empty()) {
+        if (QFile::exists(arquivo_) && !QFile::remove(arquivo_))
+            erro = QStringLiteral("não foi possível apagar ") + arquivo_;
+    } else {
+        const QDateTime agora = Clock::now();
+        QSaveFile f(arquivo_);
+        bool ok = f.open(QIODevice::WriteOnly);
+        if (ok) {
+            QDataStream s(&f);
+            s.setVersion(QDataStream::Qt_6_0);
+            s << AssinaturaLigacoes << VersaoLigacoes;
+            for (int i = 0; i < Lista.Count(); ++i)
+                s << registroVisto(agora, *Lista.PegaChamada(i));
+            for (const Retida& r : retidas_)
+                s << registroVisto(r.VistaEm, *r.Chamada);
+            // A buffered write that fails only when flushed must not replace the file.
+            ok = s.status() == QDataStream::Ok && f.flush() && f.commit();
+            if (!ok)
+                f.cancelWriting();
+        }
+        if (!ok)
+            erro = f.errorString().isEmpty() ? QStringLiteral("falha ao gravar ") + arquivo_ : f.errorString();
+    }
+    if (erro.isEmpty()) {
+        avisado_ = false;
+        return;
+    }
+    // Once until a write succeeds again.
+    if (!avisado_)
+        AvisaTerminal(QStringLiteral("Erro ao guardar as ligações em andamento.\r\nErro: ") + erro);
+    avisado_ = true;
+}
+
+void TDiarioLigacoes::Retem(const TListaChamadas& Lista)
+{
+    const QDateTime agora = Clock::now();
+    for (int i = 0; i < Lista.Count(); ++i)
+        retidas_.push_back({std::make_unique<TChamada>(*Lista.PegaChamada(i)), agora});
+}

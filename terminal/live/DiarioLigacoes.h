@@ -1,0 +1,61 @@
+#pragma once
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "terminal/Chamada.h"
+
+class TListaChamadas;
+
+// The calls in progress in a journal file, so that a program that dies in
+// the middle of a call finds it at its next start. The file is written whole
+// (through a save file) whenever the live list changes, and every
+// IntervaloVistoMs while calls are live, with the time they were last seen
+// alive: a call found ended after a long outage ends then, not at the restart.
+//
+// The calls of the file are held at the start (Retidas) until the PBX tells
+// what became of them (RetomaLigacoes); they stay in the file until then, so
+// a program that never connects loses none.
+class TDiarioLigacoes : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int IntervaloVistoMs = 30000;
+
+    struct Retida {
+        std::unique_ptr<TChamada> Chamada;
+        QDateTime VistaEm;   // last seen alive
+    };
+
+    TDiarioLigacoes();
+    ~TDiarioLigacoes() override;
+
+    // The journal from now on (empty: none). The calls it holds are held; a
+    // journal that cannot be read is reported and kept aside (left as it is
+    // and not written over when it cannot be moved).
+    void DefineDiario(const QString& Arquivo);
+    // Writes the live calls (seen alive now) and the held ones; no call: no file.
+    void Grava(const TListaChamadas& Lista);
+    // The live calls of a list about to be dropped are held, seen alive now
+    // (the link started again: the PBX's next states tell their fate).
+    void Retem(const TListaChamadas& Lista);
+
+    std::vector<Retida>& Retidas() { return retidas_; }
+    // Forgets the held calls without touching the file (a program killed, in tests).
+    void Descarta();
+
+private:
+    void carrega();
+
+    QString arquivo_;
+    std::vector<Retida> retidas_;
+    QTimer visto_;
+    bool avisado_ = false;
+};
+
+// The one journal of the program.
+TDiarioLigacoes& DiarioLigacoes();
+// The journal of the calls in progress, in the database folder.
+QString ArquivoDiarioLigacoes();

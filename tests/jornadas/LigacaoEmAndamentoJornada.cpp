@@ -1,0 +1,98 @@
+// A call goes on while the program ends and starts again: it is stored once
+// when it ends, with its own start, and without the time the program was
+// away (it cannot know when the call ended in between).
+#include "Jornada.h"
+
+#include "core/db/XQuery.h"
+#include "terminal/ListaChamadas.h"
+#include "terminal/live/DiarioLigacoes.h"
+
+#include <QFile>
+
+#include "core/app/ui/FrmVEK.h"
+#include "core/link/FormComunicacao.h"
+#include "core/app/programa/Programa.h"
+
+namespace {
+
+using LigacaoEmAndamento = Jornada;
+
+// The rows of CHAMADAS: type, extension, number, start, duration.
+QList<QStringList> chamadas()
+{
+    QList<QStringList> r;
+    TXQuery q(QStringLiteral("SELECT TIPO, RAMAL, NUMERO, DATA, HORA, DURACAO FROM CHAMADAS"));
+    for (q.open(); !q.eof(); q.next())
+        r.append({QString::number(q.field(0).asInteger()), QString::number(q.field(1).asInteger()),
+                  q.field(2).asString(), QDateTime(q.field(3).asDate(), q.field(4).asTime()).toString(Qt::ISODate),
+                  QString::number(q.field(5).asInteger())});
+    return r;
+}
+
+QString semMilissegundos(const QDateTime& d)
+{
+    return d.addMSecs(-d.time().msec()).toString(Qt::ISODate);
+}
+
+TEST_F(LigacaoEmAndamento, ChamadaQueAtravessaUmReinicioESalvaUmaVezComSeuInicio)
+{
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    ASSERT_NO_FATAL_FAILURE(RecebeProgramacoes());
+    Simulador(QStringLiteral("toca 3 1 1122223333"));
+    Simulador(QStringLiteral("atende 3 1"));
+    ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1 && ListaChamadas->PegaChamada(0)->Tipo == TipoRecebida,
+               10000);
+    const QDateTime inicio = ListaChamadas->PegaChamada(0)->Inicio();
+    const QString diario = PastaDados() + QStringLiteral("/LigacoesEmAndamento.dat");
+    ESPERA_QUE(QFile::exists(diario), 10000);
+    AvancaRelogio(60);
+    ASSERT_NO_FATAL_FAILURE(Encerra());
+    ASSERT_TRUE(QFile::exists(diario));
+
+    AvancaRelogio(600);   // away for ten minutes
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    EXPECT_EQ(DiarioLigacoes().Retidas().size(), 1u);
+    Simulador(QStringLiteral("desliga 3 1"));
+    ESPERA_QUE(!chamadas().isEmpty(), 10000);
+    ESPERA_QUE(!QFile::exists(diario), 10000);
+    const auto r = chamadas();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0][0].toInt(), TipoRecebida);
+    EXPECT_EQ(r[0][1].toInt(), 3);
+    EXPECT_EQ(r[0][2].toStdString(), "1122223333");
+    EXPECT_EQ(r[0][3].toStdString(), semMilissegundos(inicio).toStdString());
+    // Seen alive until the program closed; not the ten minutes away.
+    EXPECT_GE(r[0][4].toInt(), 60);
+    EXPECT_LT(r[0][4].toInt(), 120);
+}
+
+// Desconectar and Conectar during a call: the PBX then shows it still going
+// on, and it is stored once when it ends, from its own start to its end.
+TEST_F(LigacaoEmAndamento, ChamadaQueAtravessaUmaReconexaoESalvaInteira)
+{
+    Caixas.Espera(QStringLiteral("VEK desconectado do PABX"));
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    ASSERT_NO_FATAL_FAILURE(RecebeProgramacoes());
+    Simulador(QStringLiteral("toca 3 1 1122223333"));
+    Simulador(QStringLiteral("atende 3 1"));
+    ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1, 10000);
+    const QDateTime inicio = ListaChamadas->PegaChamada(0)->Inicio();
+    AvancaRelogio(30);
+    Principal().ConectaDesconecta();
+    ESPERA_QUE(Programa().Comunicacao()->EstadoLink() == 0, 15000);
+    AvancaRelogio(30);
+    Principal().ConectaDesconecta();
+    ESPERA_QUE(Programa().Comunicacao()->EstadoLink() == 2, 15000);
+    Simulador(QStringLiteral("ramal 3 3 252 1"));   // still talking on trunk 1
+    ESPERA_QUE(ListaChamadas->Count() == 1, 10000);
+    AvancaRelogio(30);
+    Simulador(QStringLiteral("desliga 3 1"));
+    ESPERA_QUE(!chamadas().isEmpty(), 10000);
+    const auto r = chamadas();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0][3].toStdString(), semMilissegundos(inicio).toStdString());
+    EXPECT_GE(r[0][4].toInt(), 90);
+    EXPECT_LT(r[0][4].toInt(), 120);
+}
+
+} // namespace

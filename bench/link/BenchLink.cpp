@@ -22,6 +22,14 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/timerfd.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
 namespace {
 
 // A programming packet of ten digits, as the editor's builders make them.
@@ -103,6 +111,11 @@ BENCHMARK(BM_RecebimentoNoLink);
 // answers when the packet and its acknowledgement would have crossed a serial
 // line of that rate; "fracao_do_fio" is the rate reached over the rate such a
 // line allows (packet and acknowledgement back to back, ten bits a byte).
+// Where the rest goes, per exchange: "us_volta_vek" from the simulator writing
+// an acknowledgement to reading the next packet (Vek's turnaround and both
+// crossings of the pseudo-terminal), "us_atraso_simulador" how late the
+// simulator's own timer let the answer leave; "fracao_do_fio_vek" is the
+// fraction with that lateness taken out (a PBX answering on time).
 void BM_PacotesProgramacaoSerial(benchmark::State& state)
 {
     const int baud = int(state.range(0));
@@ -126,13 +139,19 @@ void BM_PacotesProgramacaoSerial(benchmark::State& state)
     qint64 enviados = 0;
     QElapsedTimer relogio;
     qint64 ns = 0;
+    TSimuladorPabx::TTempos tempos;
     for (auto _ : state) {
         sim.Programacoes.clear();
+        sim.ZeraTempos();
         relogio.start();
         for (int i = 0; i < lote; ++i)
             EnviaProgramacao(pacote, 0x92);
         const bool ok = EsperaQue([&] { return form.ComunicacaoSerial.Fila.empty(); }, 120000);
         ns += relogio.nsecsElapsed();
+        tempos.Respostas += sim.Tempos.Respostas;
+        tempos.AtrasoNs += sim.Tempos.AtrasoNs;
+        tempos.Voltas += sim.Tempos.Voltas;
+        tempos.VoltaNs += sim.Tempos.VoltaNs;
         if (!ok || sim.Programacoes.size() != lote) {
             state.SkipWithError("o PABX simulado não confirmou todos os pacotes");
             break;
@@ -143,14 +162,92 @@ void BM_PacotesProgramacaoSerial(benchmark::State& state)
     const double porSegundo = ns > 0 ? double(enviados) * 1e9 / double(ns) : 0;
     state.counters["pacotes_por_s"] = porSegundo;
     state.counters["bytes_por_pacote"] = bytesPacote + bytesConfirmacao;
+    if (tempos.Voltas > 0)
+        state.counters["us_volta_vek"] = double(tempos.VoltaNs) / double(tempos.Voltas) / 1e3;
     if (baud > 0) {
         const double fio = double(baud) / (10.0 * (bytesPacote + bytesConfirmacao));
         state.counters["fio_pacotes_por_s"] = fio;
         state.counters["fracao_do_fio"] = porSegundo / fio;
+        if (tempos.Respostas > 0 && ns > tempos.AtrasoNs) {
+            state.counters["us_atraso_simulador"] = double(tempos.AtrasoNs) / double(tempos.Respostas) / 1e3;
+            state.counters["fracao_do_fio_vek"] = double(enviados) * 1e9 / double(ns - tempos.AtrasoNs) / fio;
+        }
     }
     form.FinalizaComunicacao();
 }
 BENCHMARK(BM_PacotesProgramacaoSerial)->Arg(115200)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The baseline of the one above: the same exchanges with nothing but the
+// system in between. One thread plays both ends of a pseudo-terminal pair
+// with plain reads and writes, the PBX end answering through a timer when the
+// packet and its acknowledgement would have crossed the line, as the
+// simulator does. What it reaches is what this machine allows any program.
+void BM_PacotesSoSistema(benchmark::State& state)
+{
+    const int baud = int(state.range(0));
+    const QByteArray pacote = TSimuladorPabx::MontaQuadro(0x92, Pacote() + QByteArray(2, 0));
+    const QByteArray confirmacao = TSimuladorPabx::MontaQuadro(0x83, QByteArray(1, '\x01'));
+    const qint64 fioNs = qint64(pacote.size() + confirmacao.size()) * 10 * 1000000000LL / baud;
+    const int mestre = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    char nome[128] = {};
+    if (mestre < 0 || grantpt(mestre) != 0 || unlockpt(mestre) != 0 || ptsname_r(mestre, nome, sizeof nome) != 0) {
+        state.SkipWithError("sem pseudo-terminal");
+        return;
+    }
+    const int escravo = ::open(nome, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    termios t{};
+    tcgetattr(escravo, &t);
+    cfmakeraw(&t);
+    tcsetattr(escravo, TCSANOW, &t);
+    const int relogio = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    pollfd fds[3] = {{escravo, POLLIN, 0}, {mestre, POLLIN, 0}, {relogio, POLLIN, 0}};
+    const auto agora = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    };
+    // Until Bytes bytes were read from Fd, or a timer expiry when Bytes is 0.
+    const auto espera = [&](int Fd, qsizetype Bytes) {
+        char buffer[256];
+        qsizetype lidos = 0;
+        for (;;) {
+            ::poll(fds, 3, 1000);
+            const ssize_t n = ::read(Fd, buffer, sizeof buffer);
+            if (n > 0 && (lidos += n) >= qMax<qsizetype>(Bytes, 1))
+                return;
+        }
+    };
+    const int lote = 200;
+    qint64 trocas = 0, ns = 0, atrasoNs = 0;
+    for (auto _ : state) {
+        const qint64 inicio = agora();
+        for (int i = 0; i < lote; ++i) {
+            [[maybe_unused]] ssize_t n = ::write(escravo, pacote.constData(), size_t(pacote.size()));
+            espera(mestre, pacote.size());
+            const qint64 quando = agora() + fioNs;
+            itimerspec it{};
+            it.it_value.tv_sec = quando / 1000000000;
+            it.it_value.tv_nsec = quando % 1000000000;
+            timerfd_settime(relogio, TFD_TIMER_ABSTIME, &it, nullptr);
+            espera(relogio, 0);
+            atrasoNs += agora() - quando;
+            n = ::write(mestre, confirmacao.constData(), size_t(confirmacao.size()));
+            espera(escravo, confirmacao.size());
+        }
+        ns += agora() - inicio;
+        trocas += lote;
+    }
+    ::close(relogio);
+    ::close(escravo);
+    ::close(mestre);
+    const double fio = 1e9 / double(fioNs);
+    state.SetItemsProcessed(trocas);
+    state.counters["pacotes_por_s"] = double(trocas) * 1e9 / double(ns);
+    state.counters["fracao_do_fio"] = double(trocas) * 1e9 / double(ns) / fio;
+    state.counters["us_atraso_relogio"] = double(atrasoNs) / double(trocas) / 1e3;
+    state.counters["fracao_do_fio_sem_atraso"] = double(trocas) * 1e9 / double(ns - atrasoNs) / fio;
+}
+BENCHMARK(BM_PacotesSoSistema)->Arg(115200)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 

@@ -224,6 +224,9 @@ BENCHMARK(BM_Leitura10MilBilhetes)->Unit(benchmark::kMillisecond)->Iterations(1)
 // baud, the simulator answering when the poll and the ticket would have
 // crossed such a line: "fracao_do_fio" is the tickets per second reached over
 // what the line allows (poll and ticket back to back, ten bits a byte).
+// "us_volta_vek", "us_atraso_simulador" and "fracao_do_fio_vek" split the rest
+// as the link benchmark does (Vek's turnaround with the ticket stored, the
+// simulator's lateness, the fraction with a PBX answering on time).
 void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
 {
     constexpr int Total = 10000;
@@ -258,6 +261,7 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
         }
         QElapsedTimer relogio;
         relogio.start();
+        sim.ZeraTempos();
         const bool ok = EsperaQue(
             [&] {
                 return sim.BilhetesGuardados.empty() && Vek->LeituraBilhetesConcluida
@@ -278,6 +282,14 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
         state.counters["bilhetes_por_s"] = double(Total - 1) / segundos;
         state.counters["fio_bilhetes_por_s"] = fio;
         state.counters["fracao_do_fio"] = (double(Total - 1) / segundos) / fio;
+        const TSimuladorPabx::TTempos& tempos = sim.Tempos;
+        if (tempos.Voltas > 0)
+            state.counters["us_volta_vek"] = double(tempos.VoltaNs) / double(tempos.Voltas) / 1e3;
+        if (tempos.Respostas > 0) {
+            const double semAtraso = segundos - double(tempos.AtrasoNs) / 1e9;
+            state.counters["us_atraso_simulador"] = double(tempos.AtrasoNs) / double(tempos.Respostas) / 1e3;
+            state.counters["fracao_do_fio_vek"] = (double(Total - 1) / semAtraso) / fio;
+        }
     }
 }
 BENCHMARK(BM_Leitura10MilBilhetesNoFio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -15,14 +15,17 @@ TComunicacaoSerial::TComunicacaoSerial(TControleLink& controle, QSerialPort& ser
 
 void TComunicacaoSerial::EnviaDadosPelaPorta(TBuffer& Buffer)
 {
-    TComunicacao::EnviaDadosPelaPorta(Buffer);
     if (Serial.isOpen()) {
         Serial.write(reinterpret_cast<const char*>(Buffer.Bytes.data()), Buffer.Tamanho);
         // The port would write at its next turn of the event loop; the frame
         // that follows an acknowledgement goes out now, while the line is idle.
         if (!NoFimDeEscrita)
             Serial.flush();
+        // Lamp, state and trace line once the bytes are on their way: the
+        // line does not wait for them.
+        TComunicacao::EnviaDadosPelaPorta(Buffer);
     } else {
+        TComunicacao::EnviaDadosPelaPorta(Buffer);
         // No write will ever report its end: let the time-out take the frame
         // through its tries instead of leaving it at the head.
         SetaTimeOut();

@@ -426,6 +426,8 @@ void TfrmComunicacao::SinalizaRX()
 
 void TfrmComunicacao::DespachaBuffer(TComunicacao&, TBuffer& Buffer)
 {
+    if (Buffer.Opcode == 0xA5)
+        ++bilhetesRecebidos_;
     if (!::DespachaBuffer(Buffer, Manipuladores))
         qCDebug(lcLink, "frame 0x%02X has no handler", Buffer.Opcode);
 }
@@ -599,7 +601,7 @@ void TfrmComunicacao::tmConectadoTimer()
         texto += QStringLiteral(" (Interligação) ");
     Vek->LeituraBilhetesConcluida = 0;
     Vek->BilhetesPendentes = 0;
-    bilhetesNaUltimaVez_ = 0;
+    bilhetesNaUltimaVez_ = bilhetesRecebidos_;
     SolicitaBilhetes();
     tmBilhetes.start(5000);
     AvisaQuandoLivre(QStringLiteral("conexao"), texto);
@@ -615,11 +617,11 @@ void TfrmComunicacao::tmBilhetesTimer()
         tmBilhetes.stop();
         return;
     }
-    // Each ticket asks for the next at once: while the count moves this poll
+    // Each ticket asks for the next at once: while tickets come this poll
     // stays out (it would start a second chain); it restarts a reading whose
     // answer was lost and, with billing on, looks for tickets stored since.
-    const bool andando = pendentes > 0 && pendentes != bilhetesNaUltimaVez_;
-    bilhetesNaUltimaVez_ = pendentes;
+    const bool andando = pendentes > 0 && bilhetesRecebidos_ != bilhetesNaUltimaVez_;
+    bilhetesNaUltimaVez_ = bilhetesRecebidos_;
     if (estadoLink_ == 2 && !andando)
         SolicitaBilhetes();
 }

@@ -176,7 +176,11 @@ private:
     TComunicacao* linkWeb_ = nullptr;
     quint64 entradaWeb_ = 0;
     quint8 estadoLink_ = 0;
-    int bilhetesNaUltimaVez_ = 0;   // tickets left at the last tick of tmBilhetes
+    // Ticket frames received, and how many at the last tick of tmBilhetes:
+    // the PBX's count of tickets left stops at 255, so it cannot tell alone
+    // whether the reading moves.
+    quint64 bilhetesRecebidos_ = 0;
+    quint64 bilhetesNaUltimaVez_ = 0;
     bool sessaoRemota_ = false;
     void Reconectado();
     // Stops the reconnection, unless the link is being stopped because it was lost.

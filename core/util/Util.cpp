@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 QString NomeOperadora(quint8 Codigo)
 {
@@ -120,25 +122,47 @@ QString HoraAtualTexto()
     return FormataTempo(9, Clock::now().time());
 }
 
+namespace {
+// Valor (0-999) with at least Digitos digits, as "%N.Nd" writes it.
+char* EscreveNumero(char* Destino, int Valor, int Digitos)
+{
+    const int n = std::max(Digitos, Valor >= 100 ? 3 : Valor >= 10 ? 2 : 1);
+    for (int i = n - 1; i >= 0; --i) {
+        Destino[i] = char('0' + Valor % 10);
+        Valor /= 10;
+    }
+    return Destino + n;
+}
+} // namespace
+
 QString FormataTempo(int Modo, const QTime& Valor)
 {
-    const int h = Valor.hour() < 0 ? 0 : Valor.hour();
-    const int m = Valor.minute() < 0 ? 0 : Valor.minute();
-    const int s = Valor.second() < 0 ? 0 : Valor.second();
-    const int ms = Valor.msec() < 0 ? 0 : Valor.msec();
-    switch (Modo) {
-    case 0: return QString::asprintf("%2.2d", ms);
-    case 1: return QString::asprintf("%3.3d", ms);
-    case 2: return QString::asprintf("%1.1d:%3.3d", s, ms);
-    case 3: return QString::asprintf("%2.2d:%3.3d", s, ms);
-    case 4: return QString::asprintf("%1.1d:%2.2d", m, s);
-    case 5: return QString::asprintf("%2.2d:%2.2d", m, s);
-    case 6: return QString::asprintf("%1.1d:%2.2d", h, m);
-    case 7: return QString::asprintf("%2.2d:%2.2d", h, m);
-    case 8: return QString::asprintf("%2.2d:%2.2d:%2.2d", h, m, s);
-    case 9: return QString::asprintf("%2.2d:%2.2d:%2.2d:%3.3d", h, m, s, ms);
-    default: return {};
+    // Every trace line of the link carries one: written by hand, as
+    // QString::asprintf took most of the time of tracing a frame.
+    struct Campo {
+        char Qual;   // 'h', 'm', 's' or 'z' (milliseconds)
+        int Digitos;
+    };
+    static const std::vector<Campo> modos[] = {
+        {{'z', 2}},           {{'z', 3}},           {{'s', 1}, {'z', 3}},
+        {{'s', 2}, {'z', 3}}, {{'m', 1}, {'s', 2}}, {{'m', 2}, {'s', 2}},
+        {{'h', 1}, {'m', 2}}, {{'h', 2}, {'m', 2}}, {{'h', 2}, {'m', 2}, {'s', 2}},
+        {{'h', 2}, {'m', 2}, {'s', 2}, {'z', 3}},
+    };
+    if (Modo < 0 || Modo >= int(std::size(modos)))
+        return {};
+    char texto[16];
+    char* p = texto;
+    for (const Campo& c : modos[Modo]) {
+        if (p != texto)
+            *p++ = ':';
+        const int v = c.Qual == 'h'   ? Valor.hour()
+                      : c.Qual == 'm' ? Valor.minute()
+                      : c.Qual == 's' ? Valor.second()
+                                      : Valor.msec();
+        p = EscreveNumero(p, v < 0 ? 0 : v, c.Digitos);
     }
+    return QString::fromLatin1(texto, p - texto);
 }
 
 QString FormataTempo(int Modo, const QDateTime& Valor)

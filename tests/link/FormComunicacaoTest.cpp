@@ -3,6 +3,7 @@
 #include "FixtureLink.h"
 #include "PtyBruto.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace {
@@ -179,14 +180,28 @@ TEST_F(FormComunicacao, TicketPollingGoesOnWhileTicketsAreLeft)
     Vek->LeituraBilhetesConcluida = 0;
     Form().tmBilhetes.start(30000);
     const int inicio = Contagem(0xAD);
-    Vek->BilhetesPendentes = 4;
-    Form().tmBilhetesTimer();   // the count moved: each ticket asks for the next, no second chain
+    // More than the count can say: it reads 255 ticket after ticket.
+    Vek->BilhetesPendentes = 255;
+    const auto bilhetes = [this] {
+        static const QRegularExpression quadroBilhete(QStringLiteral("PRODUTO -> FA .. A5 "));
+        return Linhas(QStringLiteral(": PRODUTO -> ")).filter(quadroBilhete).size();
+    };
+    const auto chegaBilhete = [&] {
+        const qsizetype antes = bilhetes();
+        Sim().Empurra(0xA5, QByteArray(1, char(255)) + QByteArray(34, '\0'));
+        ESPERA_IGUAL(bilhetes(), antes + 1, 5000);
+        ESPERA_IGUAL(Form().EstadoLink(), 2, 5000);   // the timer polls only on an idle link
+    };
+    chegaBilhete();
+    Form().tmBilhetesTimer();   // tickets came: each asks for the next, no second chain
     EXPECT_TRUE(Form().tmBilhetes.isActive());
     EXPECT_EQ(Form().tmBilhetes.interval(), 2000);
     EXPECT_EQ(Vek->LeituraBilhetesConcluida, 0);
+    chegaBilhete();
+    Form().tmBilhetesTimer();   // still coming, the count still 255
     QTest::qWait(200);
     EXPECT_EQ(Contagem(0xAD), inicio);
-    Form().tmBilhetesTimer();   // stalled at 4: asked again
+    Form().tmBilhetesTimer();   // none since the last tick: asked again
     ESPERA_IGUAL(Contagem(0xAD), inicio + 1, 5000);
 
     // None left and billing off: the polling ends and the reading is done.

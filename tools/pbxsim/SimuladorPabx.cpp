@@ -274,6 +274,11 @@ void TSimuladorPabx::Rejeita(const TBuffer& Pedido, const QString& Motivo)
 
 void TSimuladorPabx::TrataQuadro(const QByteArray& Quadro, TCanalSimulador& Canal)
 {
+    if (ultimaResposta_ != 0 && saidas_.empty()) {
+        ++Tempos.Voltas;
+        Tempos.VoltaNs += agoraNs() - ultimaResposta_;
+    }
+    ultimaResposta_ = 0;
     Recebidos.append(Quadro);
     emit QuadroRecebido(Quadro);
     if (IgnorarProximos > 0) {
@@ -314,9 +319,8 @@ void TSimuladorPabx::Agenda(Saida s)
 {
     if (!saidas_.empty())
         s.Quando = qMax(s.Quando, saidas_.back().Quando);   // answers keep their order
-    if (saidas_.empty() && s.Quando <= agoraNs()) {
-        if (s.Canal)
-            Escreve(*s.Canal, s.Bytes);
+    if (const qint64 agora = agoraNs(); saidas_.empty() && s.Quando <= agora) {
+        EscreveResposta(s, agora);
         return;
     }
     saidas_.push_back(std::move(s));
@@ -340,10 +344,25 @@ void TSimuladorPabx::Despeja()
     while (!saidas_.empty() && saidas_.front().Quando <= agora) {
         Saida s = std::move(saidas_.front());
         saidas_.pop_front();
-        if (s.Canal)
-            Escreve(*s.Canal, s.Bytes);
+        EscreveResposta(s, agora);
     }
     ArmaRelogio();
+}
+
+void TSimuladorPabx::EscreveResposta(Saida& s, qint64 Agora)
+{
+    if (!s.Canal)
+        return;
+    Escreve(*s.Canal, s.Bytes);
+    ++Tempos.Respostas;
+    Tempos.AtrasoNs += Agora - s.Quando;
+    ultimaResposta_ = agoraNs();
+}
+
+void TSimuladorPabx::ZeraTempos()
+{
+    Tempos = {};
+    ultimaResposta_ = 0;
 }
 
 void TSimuladorPabx::Escreve(TCanalSimulador& Canal, QByteArray Bytes)

@@ -90,6 +90,20 @@ public:
     // Bit rate of an emulated serial line: answers leave when the request and
     // the answer would have crossed it. 0: no line emulated.
     int Baud = 0;
+    // Where the time of the exchanges goes, for the benchmarks: the answers
+    // written, how much later than planned they left in all (this simulator's
+    // own delay: its timer waking late), and for each request that came after
+    // an answer with nothing else pending, the time from writing that answer
+    // to reading the request (the other side's turnaround, both crossings of
+    // the port included).
+    struct TTempos {
+        qint64 Respostas = 0;
+        qint64 AtrasoNs = 0;
+        qint64 Voltas = 0;
+        qint64 VoltaNs = 0;
+    };
+    TTempos Tempos;
+    void ZeraTempos();
 
     // What came in: every intact frame, the checksum failures, the programming
     // packets (opcode and payload from byte 3), the clock last set.
@@ -183,6 +197,7 @@ private:
     void Rejeita(const TBuffer& Pedido, const QString& Motivo);
     void Agenda(Saida s);
     void Escreve(TCanalSimulador& Canal, QByteArray Bytes);
+    void EscreveResposta(Saida& s, qint64 Agora);
     void Despeja();
     void ArmaRelogio();
     qint64 TempoLinha(int Bytes) const;
@@ -192,6 +207,7 @@ private:
     std::vector<TCanalSimulador*> canais_;
     std::deque<Saida> saidas_;
     qint64 linhaLivre_ = 0;       // when the emulated line is free again
+    qint64 ultimaResposta_ = 0;   // when the last answer was written, until a request follows it
     int timerFd_ = -1;
     std::unique_ptr<QSocketNotifier> notificador_;
 };

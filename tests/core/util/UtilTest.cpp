@@ -140,6 +140,12 @@ TEST(Time, FormatsByMode)
     EXPECT_EQ(FormataTempo(10, t), "");
     EXPECT_EQ(FormataTempo(-1, t), "");
     EXPECT_EQ(FormataTempo(0, QTime(0, 0, 0, 123)), "123");
+    // Wider values keep all their digits; an invalid time reads as zeros.
+    EXPECT_EQ(FormataTempo(2, QTime(0, 0, 59, 999)), "59:999");
+    EXPECT_EQ(FormataTempo(4, QTime(0, 47, 5)), "47:05");
+    EXPECT_EQ(FormataTempo(6, QTime(23, 9, 0)), "23:09");
+    EXPECT_EQ(FormataTempo(9, QTime(23, 59, 59, 999)), "23:59:59:999");
+    EXPECT_EQ(FormataTempo(9, QTime()), "00:00:00:000");
     EXPECT_EQ(FormataTempo(8, QDateTime(QDate(2020, 1, 2), QTime(13, 14, 15))), "13:14:15");
 }
 

@@ -1,5 +1,6 @@
 #include "reports/GraficoRelatorio.h"
 #include "reports/RelatoriosChamadas.h"
+#include <algorithm>
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
@@ -40,6 +41,16 @@ void montaPizza(QChart& chart, const TGrafico& g)
     }
     serie->setPieSize(0.62);
     chart.addSeries(serie);
+    // Slice borders are white seams between slices: an empty slice would draw
+    // one as a radius, and a slice holding the whole pie one from the centre.
+    const QList<QPieSlice*> fatias = serie->slices();
+    const auto cheias = std::count_if(fatias.cbegin(), fatias.cend(), [](const QPieSlice* f) { return f->value() > 0; });
+    for (QPieSlice* f : fatias) {
+        if (f->value() <= 0)
+            f->setPen(Qt::NoPen);
+        else if (cheias == 1)
+            f->setBorderColor(f->color());
+    }
     // The legend names every slice with its share, the thin ones included.
     const QList<QLegendMarker*> marcas = chart.legend()->markers(serie);
     for (int i = 0; i < marcas.size() && i < g.Pontos.size(); ++i) {

@@ -1,13 +1,17 @@
 // Benchmarks of the tariff engine: importing a register of national size,
 // locality look-ups, and rating calls (in memory, and stored calls read from
-// and written back to the database as the billing recalculation does).
+// and written back to the database as the billing recalculation does), and
+// the memory the Tarifação list holds for its rows.
 #include "BenchMain.h"
+#include "MemoriaBench.h"
 #include "RegistroSintetico.h"
 #include "billing/ControlaChamada.h"
 #include "billing/CortesChamadas.h"
 #include "billing/ListaControles.h"
 #include "billing/RecalculaTarifacao.h"
+#include "billing/SqlTarifacao.h"
 #include "billing/Tarifacao.h"
+#include "billing/ui/ModeloTarifacao.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/db/Transaction.h"
@@ -331,6 +335,45 @@ void BM_RecalculaTarifacao(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_RecalculaTarifacao)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The Tarifação list of N stored calls (its query, in its order, all
+// categories and the whole year): the memory its rows hold once listed and
+// the peak while they are read, as the window's list does.
+void BM_ListaTarifacao(benchmark::State& state)
+{
+    Ambiente& a = Ambiente::Instancia();
+    const int n = int(state.range(0));
+    a.GarantaChamadasGravadas(n);
+    TRConfTarifacao f;
+    f.TarifacaoLocal = f.TarifacaoDDD = f.TarifacaoDDI = f.TarifacaoCelular = f.TarifacaoCobrar = true;
+    f.TarifacaoOutras = f.TarifacaoNenhuma = true;
+    f.Periodo = true;
+    f.TarifacaoDe = QStringLiteral("01/01/2024");
+    f.TarifacaoAte = QStringLiteral("31/12/2024");
+    const TSqlTarifacao s = MontaSqlTarifacao(f, {});
+    ZeraPicoMemoria();
+    const double antes = MemoriaMB("VmRSS:");
+    double retido = 0;
+    int linhas = 0;
+    for (auto _ : state) {
+        TModeloTarifacao modelo;
+        TXQuery q(s.Select + QStringLiteral(" LIMIT :lista_n"));
+        s.Vincula(q);
+        q.bind(QStringLiteral("lista_n"), n);
+        q.open();
+        modelo.Carrega(q, {}, {});
+        q.close();
+        linhas = modelo.rowCount();
+        retido = MemoriaMB("VmRSS:") - antes;
+    }
+    const double pico = MemoriaMB("VmHWM:");
+    state.counters["linhas"] = linhas;
+    state.counters["pico_rss_MB"] = pico;
+    state.counters["acrescimo_pico_MB"] = pico - antes;
+    state.counters["retido_MB"] = retido;
+    state.counters["bytes_por_linha"] = linhas ? retido * 1024 * 1024 / linhas : 0;
+}
+BENCHMARK(BM_ListaTarifacao)->Arg(45447)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One pass of call control over 1,000 calls in progress and 500 rules: per-call
 // limits, blocks and releases of extensions and trunks, category rules, and a

@@ -1,3 +1,4 @@
+#include "MemoriaBench.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
@@ -54,27 +55,6 @@ BancoCemMil& bancoCemMil()
     return banco;
 }
 
-// A line of /proc/self/status, in MB (0 where the system has none).
-double memoriaMB(const char* campo)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& linha : status.readAll().split('\n'))
-        if (linha.startsWith(campo))
-            return linha.mid(qstrlen(campo)).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-// Starts the peak of resident memory again from what is resident now, so the
-// building of the database does not count.
-void zeraPicoMemoria()
-{
-    QFile limpa(QStringLiteral("/proc/self/clear_refs"));
-    if (limpa.open(QIODevice::WriteOnly))
-        limpa.write("5");
-}
-
 TNomesRelatorio nomes()
 {
     TNomesRelatorio n;
@@ -97,13 +77,13 @@ void relatorioParaArquivo(benchmark::State& state, TFormatoExportacao formato, c
     const TRelatorio r = RelChamadas(c, nomes());
     const QString arquivo = banco.dir().filePath(QString::fromLatin1(nome));
     int paginas = 0;
-    const double antes = memoriaMB("VmRSS:");
-    zeraPicoMemoria();
+    const double antes = MemoriaMB("VmRSS:");
+    ZeraPicoMemoria();
     for (auto _ : state)
         paginas = ExportaRelatorio(r, formato, arquivo, QDateTime::currentDateTime());
     state.counters["paginas"] = paginas;
     // The peak while the report ran, and how much of it the report added.
-    const double pico = memoriaMB("VmHWM:");
+    const double pico = MemoriaMB("VmHWM:");
     state.counters["pico_rss_MB"] = pico;
     state.counters["acrescimo_MB"] = pico - antes;
     state.counters["arquivo_MB"] = double(QFileInfo(arquivo).size()) / (1024.0 * 1024.0);

@@ -145,3 +145,32 @@ TEST(GraficoRelatorio, DesenhaDentroDaAreaDada)
     QPainter p(&vazio);
     DesenhaGrafico(g, p, QRectF(0, 0, 400, 400));
 }
+
+// A slice holding the whole pie (the others empty) is one disc: no white
+// seam from the centre where the slices start.
+TEST(GraficoRelatorio, FatiaUnicaSemCostura)
+{
+    TGrafico g;
+    g.Legenda = false;
+    g.Pontos = {{"Internas", 0, {}}, {"Efetuadas", 920, {}}, {"Recebidas", 0, {}}};
+    QImage img(600, 600, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        DesenhaGrafico(g, p, QRectF(0, 0, 600, 600));
+    }
+    // The disc's extent, then the column through its centre from its top to the centre.
+    QRect disco;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y).hsvSaturation() > 60)
+                disco |= QRect(x, y, 1, 1);
+    ASSERT_GT(disco.width(), 100);
+    const QPoint centro = disco.center();
+    int claros = 0;
+    for (int y = disco.top() + disco.height() / 10; y < centro.y(); ++y)
+        for (int x = centro.x() - 3; x <= centro.x() + 3; ++x)
+            if (img.pixelColor(x, y).hsvSaturation() <= 60)
+                ++claros;
+    EXPECT_EQ(claros, 0) << "seam pixels above the centre";
+}

@@ -135,6 +135,8 @@ TfrmUsuarios::TfrmUsuarios(QWidget* parent)
     new TFiltroTeclas(eCodigo, FiltraTeclaNumerica);
     new TFiltroTeclas(eNome, FiltraTeclaSimbolos);
     new TFiltroTeclas(eLogin, FiltraTeclaSimbolos);
+    // The logon and the password change drop symbols: a password holding one could never be typed.
+    new TFiltroTeclas(eSenha, FiltraTeclaSimbolos);
     new TFiltroTeclas(leRamal, [](QChar c) { return c == u'*' ? c : FiltraTeclaNumerica(c); });
     new TFiltroTeclas(leCodUsuario, FiltraTeclaNumerica);
     new TFiltroTeclas(leLocalizar, [this](QChar c) {

@@ -286,7 +286,8 @@ TEST_P(CadastroJanelaTest, CreatesUsersAsTheUserTypesThem)
         mensagens->clear();
     }
 
-    criaUsuario("Vek", "Admin", "Administrador", "admin", "abc");
+    // The logon drops symbols from what is typed, so the password drops them here too.
+    criaUsuario("Vek", "Admin", "Administrador", "admin", "a#b%c");
     criaUsuario("Vek/Ponto/Central", "Oper", "Operador", "oper", "1234");
     // With an administrator there, a user of category "Nenhum" is stored.
     criaUsuario("Vek", "Visita", "Nenhum", "visita", "1234");
@@ -297,6 +298,8 @@ TEST_P(CadastroJanelaTest, CreatesUsersAsTheUserTypesThem)
     EXPECT_TRUE(valor("SELECT SENHACRY FROM USUARIOS WHERE LOGIN = 'oper'").toString().startsWith("$argon2id$"));
     EXPECT_EQ(ListaUsuarios->Count(), 3) << "the program's list follows each change";
     EXPECT_TRUE(ListaUsuarios->EfetuaLogon("OPER", "1234", ""));
+    UsuarioAtual = nullptr;
+    EXPECT_TRUE(ListaUsuarios->EfetuaLogon("admin", "abc", "")) << "the password a logon can type";
     UsuarioAtual = nullptr;
 
     // The list shows names, not numbers.

@@ -24,6 +24,8 @@ public:
     {
         const int codigo = l.Codigo;
         l.Destino = l.Nome + QStringLiteral(" - ") + l.Estado;
+        if (codigo >= 0 && codigo < 100000 && codigo % 1000 == 0)
+            l.DestinoRegiao = QStringLiteral("Região %1 - ").arg(codigo / 1000, 2, 10, QLatin1Char('0')) + l.Estado;
         itens_.push_back({codigo, std::make_shared<const TLocalidade>(std::move(l))});
     }
     size_t Quantidade() const { return itens_.size(); }

@@ -268,7 +268,7 @@ TEST_P(GravacaoTarifadaTest, TabelaDeChamadasClassificadasETarifadas)
         DefineNumeroChamada(c, QString::fromLatin1(e.discado));
         AtualizaDadosChamada(c);
         TarifaLigacao(c, *ListaTarifas);
-        const QString fim = c.Fim.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString fim = c.Fim().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const QString caso = QStringLiteral("case %1: %2 %3 %4").arg(i++).arg(QString::fromLatin1(e.discado),
                                                                            e.data.toString(Qt::ISODate),
                                                                            e.hora.toString(Qt::ISODate));
@@ -278,6 +278,6 @@ TEST_P(GravacaoTarifadaTest, TabelaDeChamadasClassificadasETarifadas)
         EXPECT_EQ(c.Tarifa, e.tarifa) << qPrintable(caso);
         EXPECT_NEAR(c.Custo, e.custo, 1e-9) << qPrintable(caso);
         EXPECT_EQ(fim, QString::fromLatin1(e.fim)) << qPrintable(caso);
-        EXPECT_EQ(c.Fim.offsetFromUtc(), e.offsetFim * 3600) << qPrintable(caso);
+        EXPECT_EQ(c.Fim().offsetFromUtc(), e.offsetFim * 3600) << qPrintable(caso);
     }
 }

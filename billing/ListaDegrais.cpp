@@ -26,17 +26,62 @@ QString TListaDegrais::ArquivoOrigem(const QString& pasta, int ddd, QChar letra)
     return pasta + QStringLiteral("/mtx") + Chave(ddd, letra) + QStringLiteral(".dat");
 }
 
+int TListaDegrais::ChaveNumerica(int ddd, QChar letra)
+{
+    if (ddd < 0 || ddd > 999)
+        return -1;
+    if (letra.isSpace())   // trimmed off the text key
+        return ddd * 27;
+    if (letra >= QLatin1Char('A') && letra <= QLatin1Char('Z'))
+        return ddd * 27 + (letra.unicode() - 'A' + 1);
+    return -1;
+}
+
+int TListaDegrais::ChaveNumerica(QStringView destino)
+{
+    if (destino.size() != 3 && destino.size() != 4)
+        return -1;
+    int ddd = 0;
+    for (QChar ch : destino.left(3)) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return -1;
+        ddd = ddd * 10 + (ch.unicode() - '0');
+    }
+    if (destino.size() == 3)
+        return ChaveNumerica(ddd, QLatin1Char(' '));
+    // A blank fourth character is not trimmed off a key read from the file.
+    return destino[3].isSpace() ? -1 : ChaveNumerica(ddd, destino[3]);
+}
+
+quint8 TListaDegrais::Codigo(const QString& degrau)
+{
+    if (degrau == QLatin1String("D1"))
+        return DegrauD1;
+    if (degrau == QLatin1String("D2"))
+        return DegrauD2;
+    if (degrau == QLatin1String("D3"))
+        return DegrauD3;
+    if (degrau == QLatin1String("D4"))
+        return DegrauD4;
+    return DegrauGratis;
+}
+
 void TListaDegrais::Limpa()
 {
     degraus_.clear();
+    codigos_.clear();
     linhas_.clear();
 }
 
 void TListaDegrais::Adiciona(const QString& destino, const QString& degrau)
 {
     linhas_ << destino + QLatin1Char('=') + degrau;
-    if (!degraus_.contains(destino))
-        degraus_.insert(destino, degrau);
+    if (degraus_.contains(destino))
+        return;
+    degraus_.insert(destino, degrau);
+    const int chave = ChaveNumerica(destino);
+    if (chave >= 0)
+        codigos_.insert(chave, Codigo(degrau));
 }
 
 void TListaDegrais::CarregaDegraus(const QString& pasta)
@@ -90,19 +135,13 @@ quint8 TListaDegrais::DegrauDaLocalidade(const TLocalidade& localidade) const
 
 quint8 TListaDegrais::DegrauDoDestino(int ddd, QChar letra) const
 {
-    const QString degrau = degraus_.value(Chave(ddd, letra));
-    if (degrau == QLatin1String("D1"))
-        return DegrauD1;
-    if (degrau == QLatin1String("D2"))
-        return DegrauD2;
-    if (degrau == QLatin1String("D3"))
-        return DegrauD3;
-    if (degrau == QLatin1String("D4"))
-        return DegrauD4;
-    return DegrauGratis;
+    const int chave = ChaveNumerica(ddd, letra);
+    if (chave >= 0)
+        return codigos_.value(chave, DegrauGratis);
+    return Codigo(degraus_.value(Chave(ddd, letra)));
 }
 
-quint8 TListaDegrais::ClasseCelular(const QString& ddd) const
+quint8 TListaDegrais::ClasseCelular(QStringView ddd) const
 {
     if (DDDProprio.isEmpty() || ddd.isEmpty() || DDDProprio == ddd)
         return DegrauVC1;

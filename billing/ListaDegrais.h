@@ -37,7 +37,8 @@ public:
     // "D1".."D4" give 4..7; anything else, or no entry, gives 1 (free).
     quint8 DegrauDoDestino(int ddd, QChar letra) const;
     // Mobile class: 8 same area (or either empty), 9 same first digit, else 10.
-    quint8 ClasseCelular(const QString& ddd) const;
+    quint8 ClasseCelular(QStringView ddd) const;
+    quint8 ClasseCelular(const QString& ddd) const { return ClasseCelular(QStringView(ddd)); }
 
     void Limpa();
     void Adiciona(const QString& destino, const QString& degrau);
@@ -45,6 +46,13 @@ public:
     qsizetype Quantidade() const { return linhas_.size(); }
 
 private:
+    // The key of an area code below 1000 with a blank or capital letter as a
+    // number (the usual keys, found without building the text); -1 otherwise.
+    static int ChaveNumerica(int ddd, QChar letra);
+    static int ChaveNumerica(QStringView destino);
+    static quint8 Codigo(const QString& degrau);
+
     QHash<QString, QString> degraus_;   // first line of a key wins
+    QHash<int, quint8> codigos_;        // the steps of the usual keys, as codes
     QStringList linhas_;                // the matrix file's lines, in order
 };

@@ -94,6 +94,7 @@ QString TListaLocalidades::LinhaCompacta(const TLocalidade& l)
 
 void TListaLocalidades::CarregaLocalidades(const QString& pasta)
 {
+    direta_.Limpa();
     TLocalidade l;
     if (Modo == 0) {
         const bool lido = ArquivoTexto::PercorreLinhas(pasta + QStringLiteral("/cnlloc.txt"), [&](const QString& linha) {
@@ -128,11 +129,17 @@ void TListaLocalidades::SalvaLocalidades(quint8 flag, const QString& pasta) cons
 
 void TListaLocalidades::VerificaOrdem()
 {
+    direta_.Limpa();
     ::VerificaOrdem(itens_, [](const Entrada& e) { return e.codigo; });
+    direta_.Monta(itens_, [](const Entrada& e) { return e.codigo; }, [](const Entrada&, size_t i) { return int(i); });
 }
 
 std::shared_ptr<const TLocalidade> TListaLocalidades::LocalizaLocalidade(int codigo) const
 {
+    if (!direta_.Vazia()) {
+        const int i = direta_.Valor(codigo);
+        return i == TTabelaDireta::Nenhum ? nullptr : itens_[size_t(i)].localidade;
+    }
     if (itens_.empty() || codigo < itens_.front().codigo || codigo > itens_.back().codigo)
         return nullptr;
     auto it = std::lower_bound(itens_.begin(), itens_.end(), codigo,

@@ -1,5 +1,6 @@
 #pragma once
 #include "billing/Localidade.h"
+#include "billing/TabelaDireta.h"
 #include <memory>
 #include <vector>
 
@@ -19,12 +20,19 @@ public:
     void VerificaOrdem();
     std::shared_ptr<const TLocalidade> LocalizaLocalidade(int codigo) const;
 
-    void Limpa() { itens_.clear(); }
+    void Limpa()
+    {
+        itens_.clear();
+        direta_.Limpa();
+    }
     void Adiciona(TLocalidade l)
     {
         const int codigo = l.Codigo;
         l.Destino = l.Nome + QStringLiteral(" - ") + l.Estado;
+        if (codigo >= 0 && codigo < 100000 && codigo % 1000 == 0)
+            l.DestinoRegiao = QStringLiteral("Região %1 - ").arg(codigo / 1000, 2, 10, QLatin1Char('0')) + l.Estado;
         itens_.push_back({codigo, std::make_shared<const TLocalidade>(std::move(l))});
+        direta_.Limpa();
     }
     size_t Quantidade() const { return itens_.size(); }
     const TLocalidade& Item(size_t i) const { return *itens_[i].localidade; }
@@ -41,4 +49,5 @@ private:
         std::shared_ptr<const TLocalidade> localidade;
     };
     std::vector<Entrada> itens_;
+    TTabelaDireta direta_;   // code to position in itens_, once the order is checked
 };

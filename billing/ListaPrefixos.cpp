@@ -31,6 +31,7 @@ bool TListaPrefixos::LeLinhaCompacta(const QString& linha, TPrefixo& p)
 
 void TListaPrefixos::CarregaPrefixos(const QString& pasta)
 {
+    direta_.Limpa();
     TPrefixo p;
     if (Modo == 0) {
         const bool lido = ArquivoTexto::PercorreLinhas(pasta + QStringLiteral("/cnlpref.txt"), [&](const QString& l) {
@@ -66,11 +67,16 @@ void TListaPrefixos::SalvaPrefixos(quint8 flag, const QString& pasta) const
 
 void TListaPrefixos::VerificaOrdem()
 {
+    direta_.Limpa();
     ::VerificaOrdem(itens_, [](const TPrefixo& p) { return p.Prefixo; });
+    direta_.Monta(itens_, [](const TPrefixo& p) { return p.Prefixo; },
+                  [](const TPrefixo& p, size_t) { return p.Localidade; });
 }
 
 int TListaPrefixos::LocalidadeDoPrefixo(int prefixo) const
 {
+    if (!direta_.Vazia())
+        return direta_.Valor(prefixo);
     if (itens_.empty() || prefixo < itens_.front().Prefixo || prefixo > itens_.back().Prefixo)
         return -1;
     auto it = std::lower_bound(itens_.begin(), itens_.end(), prefixo,

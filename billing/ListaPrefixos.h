@@ -1,4 +1,5 @@
 #pragma once
+#include "billing/TabelaDireta.h"
 #include <QString>
 #include <vector>
 
@@ -23,8 +24,16 @@ public:
     // Locality code of the prefix, -1 when it is not registered.
     int LocalidadeDoPrefixo(int prefixo) const;
 
-    void Limpa() { itens_.clear(); }
-    void Adiciona(const TPrefixo& p) { itens_.push_back(p); }
+    void Limpa()
+    {
+        itens_.clear();
+        direta_.Limpa();
+    }
+    void Adiciona(const TPrefixo& p)
+    {
+        itens_.push_back(p);
+        direta_.Limpa();
+    }
     size_t Quantidade() const { return itens_.size(); }
     const TPrefixo& Item(size_t i) const { return itens_[i]; }
 
@@ -34,4 +43,5 @@ public:
 
 private:
     std::vector<TPrefixo> itens_;
+    TTabelaDireta direta_;   // prefix to locality code, once the order is checked
 };

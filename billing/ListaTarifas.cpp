@@ -6,11 +6,6 @@
 
 std::unique_ptr<TListaTarifas> ListaTarifas = std::make_unique<TListaTarifas>();
 
-TTarifa* TListaTarifas::PegaTarifa(int indice) const
-{
-    return indice >= 0 && indice < Count() ? tarifas_[size_t(indice)].get() : nullptr;
-}
-
 TTarifa* TListaTarifas::LocalizaTarifa(qint32 codigo) const
 {
     for (const auto& t : tarifas_)

@@ -11,7 +11,10 @@ class TListaOperadoras;
 class TListaTarifas {
 public:
     int Count() const { return int(tarifas_.size()); }
-    TTarifa* PegaTarifa(int indice) const;
+    TTarifa* PegaTarifa(int indice) const
+    {
+        return indice >= 0 && indice < Count() ? tarifas_[size_t(indice)].get() : nullptr;
+    }
     // The first tariff with that CODIGO, or null.
     TTarifa* LocalizaTarifa(qint32 codigo) const;
     std::shared_ptr<TTarifa> Compartilhada(const TTarifa* tarifa) const;

@@ -13,6 +13,9 @@ struct TLocalidade {
     // "Nome - Estado", the destination a call to it shows; made once as the
     // list takes the locality, not again for every call.
     QString Destino;
+    // "Região xx - Estado" of an area's region locality (code xx000), the
+    // destination of a number of the area no locality of its own takes.
+    QString DestinoRegiao;
 
     bool operator==(const TLocalidade&) const = default;
 };

@@ -167,15 +167,26 @@ bool HoraForaDaJanela(const TTarifa& t, const QTime& hora)
     return (ini && hora < t.HORA_INI) || (fim && hora > t.HORA_FIM);
 }
 
-bool DiaServe(const TTarifa& t, const QDate& data)
-{
-    const int dia = data.dayOfWeek();
-    if (ListaFeriados.EhFeriado(data) || dia == Qt::Sunday)
-        return t.DOMINGO;
-    if (dia == Qt::Saturday)
-        return t.SABADO;
-    return t.SEG_SEXTA;
-}
+// The kind of day a call started on: worked out once for the call, when the
+// first tariff that fits otherwise asks.
+class DiaDaChamada {
+public:
+    explicit DiaDaChamada(const QDate& data) : data_(data) {}
+    bool Serve(const TTarifa& t)
+    {
+        if (tipo_ == Desconhecido) {
+            const int dia = data_.dayOfWeek();
+            tipo_ = ListaFeriados.EhFeriado(data_) || dia == Qt::Sunday ? Domingo
+                    : dia == Qt::Saturday                                ? Sabado
+                                                                         : Util;
+        }
+        return tipo_ == Domingo ? t.DOMINGO : tipo_ == Sabado ? t.SABADO : t.SEG_SEXTA;
+    }
+
+private:
+    enum { Desconhecido, Util, Sabado, Domingo } tipo_ = Desconhecido;
+    const QDate& data_;
+};
 
 QString NumeroSemPrefixoDiscagem(const TChamada& c)
 {
@@ -195,6 +206,9 @@ QString NumeroSemPrefixoDiscagem(const TChamada& c)
 const TTarifa* TarifaDaChamada(const TOperadora& operadora, const TChamada& c)
 {
     const TListaTarifas& tarifas = operadora.Tarifas;
+    DiaDaChamada dia(c.Data);
+    QString semPrefixo;
+    bool temSemPrefixo = false;
     for (int i = 0; i < tarifas.Count(); ++i) {
         const TTarifa& t = *tarifas.PegaTarifa(i);
         if (t.DESATIVADA)
@@ -205,13 +219,19 @@ const TTarifa* TarifaDaChamada(const TOperadora& operadora, const TChamada& c)
         if ((t.DDD != 0 && t.DDD != c.DDD) || t.DDI != 0 || (t.TRONCO != 255 && t.TRONCO != c.Tronco)
             || (t.RAMAL != 65535 && t.RAMAL != c.Ramal))
             continue;
-        if (!DiaServe(t, c.Data))
+        if (!dia.Serve(t))
             continue;
         if ((t.DATA_INI.isValid() && c.Data < t.DATA_INI) || (t.DATA_FIM.isValid() && c.Data > t.DATA_FIM)
             || HoraForaDaJanela(t, c.Hora))
             continue;
-        if (!t.PREFIXO.isEmpty() && !NumeroSemPrefixoDiscagem(c).startsWith(t.PREFIXO))
-            continue;
+        if (!t.PREFIXO.isEmpty()) {
+            if (!temSemPrefixo) {
+                semPrefixo = NumeroSemPrefixoDiscagem(c);
+                temSemPrefixo = true;
+            }
+            if (!semPrefixo.startsWith(t.PREFIXO))
+                continue;
+        }
         return &t;
     }
     return nullptr;

@@ -80,17 +80,17 @@ void TTarifador::AtivaTarifador(bool ativar)
     Ativo = true;
 }
 
-std::shared_ptr<const TLocalidade> TTarifador::LocalidadeDoNumero(const QString& numero) const
+std::shared_ptr<const TLocalidade> TTarifador::LocalidadeDoNumero(QStringView numero) const
 {
     if (numero.isEmpty())
         return nullptr;
     int prefixo;
-    if (!ArquivoTexto::ParaInteiro(QStringView(numero).left(5), prefixo))
-        throw VekError(QStringLiteral("'%1' não é um número válido.").arg(numero.left(5)));
+    if (!ArquivoTexto::ParaInteiro(numero.left(5), prefixo))
+        throw VekError(QStringLiteral("'%1' não é um número válido.").arg(numero.left(5).toString()));
     int codigo = ListaPrefixos.LocalidadeDoPrefixo(prefixo);
     if (codigo == -1) {
-        if (!ArquivoTexto::ParaInteiro(QStringView(numero).left(6), prefixo))
-            throw VekError(QStringLiteral("'%1' não é um número válido.").arg(numero.left(6)));
+        if (!ArquivoTexto::ParaInteiro(numero.left(6), prefixo))
+            throw VekError(QStringLiteral("'%1' não é um número válido.").arg(numero.left(6).toString()));
         codigo = ListaPrefixos.LocalidadeDoPrefixo(prefixo);
         if (codigo == -1)
             return nullptr;

@@ -48,7 +48,11 @@ public:
     void AtivaTarifador(bool ativar);
     // Locality of area code + subscriber number: the 5-digit prefix, else the
     // 6-digit one. Null when none; VekError when the start is not digits.
-    std::shared_ptr<const TLocalidade> LocalidadeDoNumero(const QString& numero) const;
+    std::shared_ptr<const TLocalidade> LocalidadeDoNumero(QStringView numero) const;
+    std::shared_ptr<const TLocalidade> LocalidadeDoNumero(const QString& numero) const
+    {
+        return LocalidadeDoNumero(QStringView(numero));
+    }
     // Price of a call of `duracao` seconds under a charging system at `valor`
     // per unit. `semente` feeds the draw of system 2.
     double CalculaValor(quint8 sistema, qint64 duracao, double valor, quint64 semente = 0) const;

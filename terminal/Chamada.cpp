@@ -25,7 +25,6 @@ TChamada::TChamada(const QDateTime& agora)
 {
     Data = agora.date();
     Hora = agora.time();
-    Fim = agora;
 }
 
 void TChamada::DefineTipo(quint8 tipo)
@@ -89,7 +88,6 @@ void TChamada::CarregaDaConsulta(const TXQuery& q)
         RamalALog = texto(q, QStringLiteral("RAMALA_LOG"));
     // A stored call has ended: its duration must not run on.
     Finalizada = true;
-    AtualizaFim();
 }
 
 void TChamada::SalvaTarifacao() const

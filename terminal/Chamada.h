@@ -67,7 +67,6 @@ public:
     QDate Data;                    // start date
     QTime Hora;                    // start time of day
     qint64 Duracao = 0;            // seconds; may exceed a day
-    QDateTime Fim;                 // start + duration, a full date-time
     qint32 Tarifa = -1;            // CODIGO of the tariff that priced the call; -1 none
     double Custo = 0;
     bool Gravando = false;         // a recording of this call is running
@@ -83,8 +82,9 @@ public:
 
     // Start as one date-time (Data + Hora).
     QDateTime Inicio() const { return QDateTime(Data, Hora); }
-    // Sets Fim from Inicio and Duracao.
-    void AtualizaFim() { Fim = Inicio().addSecs(Duracao); }
+    // End: start + duration, a full date-time. Worked out when asked for (the
+    // local-time arithmetic costs more than classifying and rating a call).
+    QDateTime Fim() const { return Inicio().addSecs(Duracao); }
 
     // A voice-mail call stays one: any later type is ignored.
     void DefineTipo(quint8 tipo);

@@ -3,11 +3,16 @@
 // first start (the database and its tables created), an ordinary start on the
 // empty database left by it, and a start on a call log of 1,000,000 calls.
 // The questions of the start are answered "No" by a scripted answerer.
+// Each timed start begins once the background database check of the one
+// before has ended: a program starts once, beside its own check, while starts
+// repeated in one process would otherwise pile up behind the earlier checks
+// (which read the whole file, a million calls included).
 #include "BenchMain.h"
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
+#include "core/db/IntegridadeBanco.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
@@ -49,6 +54,15 @@ void iniciaJanela(const QString& pasta)
     FechaBanco();
 }
 
+// The next start on its own, as a program's start is.
+void iniciaJanelaMedida(benchmark::State& state, const QString& pasta)
+{
+    state.PauseTiming();
+    AguardaVerificacoesIntegridade();
+    state.ResumeTiming();
+    iniciaJanela(pasta);
+}
+
 // The database folder inside the test folder.
 void configura(const QString& pasta)
 {
@@ -66,8 +80,12 @@ void PrimeiroInicio(benchmark::State& state)
         state.PauseTiming();
         QTemporaryDir dir;
         configura(dir.path());
+        AguardaVerificacoesIntegridade();
         state.ResumeTiming();
         iniciaJanela(dir.path());
+        state.PauseTiming();
+        AguardaVerificacoesIntegridade();   // before its folder goes
+        state.ResumeTiming();
     }
 }
 BENCHMARK(PrimeiroInicio)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -79,7 +97,8 @@ void InicioComBancoVazio(benchmark::State& state)
     configura(dir.path());
     iniciaJanela(dir.path());
     for (auto _ : state)
-        iniciaJanela(dir.path());
+        iniciaJanelaMedida(state, dir.path());
+    AguardaVerificacoesIntegridade();
 }
 BENCHMARK(InicioComBancoVazio)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -128,7 +147,8 @@ void InicioComUmMilhaoDeChamadas(benchmark::State& state)
     gravaChamadas(dir.path(), int(state.range(0)));
     iniciaJanela(dir.path());
     for (auto _ : state)
-        iniciaJanela(dir.path());
+        iniciaJanelaMedida(state, dir.path());
+    AguardaVerificacoesIntegridade();
     state.counters["chamadas"] = double(state.range(0));
 }
 BENCHMARK(InicioComUmMilhaoDeChamadas)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -268,6 +268,7 @@ void BM_TarifaChamadasEmMemoria(benchmark::State& state)
     const auto& specs = a.chamadas(size_t(state.range(0)));
     double total = 0;
     qint64 tarifadas = 0;
+    quint32 assinatura = 0;   // of every result: the same figure before and after a change to the engine
     for (auto _ : state) {
         // The clock read once for the batch, as the batches of stored calls do.
         const QDateTime agora = Clock::now();
@@ -284,9 +285,12 @@ void BM_TarifaChamadasEmMemoria(benchmark::State& state)
             ClassificaETarifa(c);
             total += c.Custo;
             tarifadas += c.Tarifa != -1;
+            assinatura += quint32(qHashMulti(0, c.Categoria, c.Destino, c.Degrau, c.Tarifa, qRound64(c.Custo * 1e6),
+                                             c.Localidade ? c.Localidade->Codigo : -1));
         }
     }
     benchmark::DoNotOptimize(total);
+    state.counters["assinatura"] = double(assinatura);
     state.counters["com_tarifa_%"] = 100.0 * double(tarifadas) / double(state.iterations() * state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -9,9 +9,24 @@
 #include <QThread>
 #include <QUuid>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 // The findings shown at most.
 constexpr int MaximoAchados = 10;
+
+// The background checks still running.
+struct VerificacoesEmCurso {
+    std::mutex mutex;
+    std::condition_variable fim;
+    int quantidade = 0;
+};
+VerificacoesEmCurso& emCurso()
+{
+    static VerificacoesEmCurso v;
+    return v;
+}
 } // namespace
 
 QString VerificaIntegridadeBanco(const QString& Arquivo)
@@ -61,7 +76,19 @@ void VerificaIntegridadeBancoAoFundo(const QString& Arquivo)
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;
+    {
+        std::lock_guard trava(emCurso().mutex);
+        ++emCurso().quantidade;
+    }
     QThread* t = QThread::create([Arquivo, app] {
+        struct Termino {
+            ~Termino()
+            {
+                std::lock_guard trava(emCurso().mutex);
+                --emCurso().quantidade;
+                emCurso().fim.notify_all();
+            }
+        } termino;
         QString achados;
         try {
             achados = VerificaIntegridadeBanco(Arquivo);
@@ -77,4 +104,10 @@ void VerificaIntegridadeBancoAoFundo(const QString& Arquivo)
     // A program that ends meanwhile lets the check finish (it only reads).
     QObject::connect(app, &QCoreApplication::aboutToQuit, t, [t] { t->wait(); });
     t->start(QThread::LowPriority);
+}
+
+void AguardaVerificacoesIntegridade()
+{
+    std::unique_lock trava(emCurso().mutex);
+    emCurso().fim.wait(trava, [] { return emCurso().quantidade == 0; });
 }

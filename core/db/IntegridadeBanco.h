@@ -10,6 +10,10 @@ QString VerificaIntegridadeBanco(const QString& Arquivo);
 // it however large the log; a damaged file is shown (error box) on the main
 // thread. Nothing without an application object.
 void VerificaIntegridadeBancoAoFundo(const QString& Arquivo);
+// Waits until no background check is running. A program starts once, beside
+// its own check; what starts again in one process (the start-up benchmarks)
+// waits here, or its starts pile up behind the checks of the earlier ones.
+void AguardaVerificacoesIntegridade();
 
 // The text shown for a damaged file.
 QString TextoBancoDanificado(const QString& Arquivo, const QString& Achados);

@@ -1,5 +1,4 @@
 #include "terminal/classify/ClassificaChamada.h"
-#include "billing/ArquivoTexto.h"
 #include "billing/Tarifacao.h"
 #include "core/util/Util.h"
 #include "platform/Clock.h"
@@ -9,14 +8,9 @@
 #include "terminal/classify/CategoriaNumero.h"
 
 namespace {
-QString DDDProprio()
-{
-    return Tarifador ? Tarifador->DDD : QString();
-}
-
 // A number that does not start with digits (a caller id such as "*123") simply
 // names no locality: classifying must not fail the store of the call.
-std::shared_ptr<const TLocalidade> LocalidadeDoNumero(const QString& numero)
+std::shared_ptr<const TLocalidade> LocalidadeDoNumero(QStringView numero)
 {
     if (!Tarifador)
         return nullptr;
@@ -26,6 +20,27 @@ std::shared_ptr<const TLocalidade> LocalidadeDoNumero(const QString& numero)
         return nullptr;
     }
 }
+
+// The start of area code + number: what the locality look-up reads (6 digits
+// at most), without joining the two strings for every call.
+class InicioNumero {
+public:
+    InicioNumero(QStringView ddd, QStringView numero)
+    {
+        for (QStringView parte : {ddd, numero})
+            for (QChar ch : parte) {
+                if (n_ == Tamanho)
+                    return;
+                buf_[n_++] = ch.unicode();
+            }
+    }
+    QStringView view() const { return QStringView(buf_, n_); }
+
+private:
+    static constexpr qsizetype Tamanho = 6;
+    char16_t buf_[Tamanho];
+    qsizetype n_ = 0;
+};
 }
 
 void DefineCategoria(TChamada& c)
@@ -35,17 +50,23 @@ void DefineCategoria(TChamada& c)
 
 void DefineDestino(TChamada& c)
 {
-    QString n = c.Numero;
+    // The number looked up: own area code (when it goes in front) + number.
+    QStringView ddd;
+    QStringView numero = c.Numero;
     if (c.Tipo == TipoEfetuada) {
+        const QString* dddProprio = Tarifador ? &Tarifador->DDD : nullptr;
         switch (c.Categoria) {
         case CategoriaDDD:
-            n = c.Numero.mid(3);   // without "0" and the carrier
+            numero = numero.mid(3);   // without "0" and the carrier
             break;
         case CategoriaLocal:
-            n = DDDProprio() + c.Numero;
+            ddd = dddProprio ? QStringView(*dddProprio) : QStringView();
             break;
         case CategoriaCelular:
-            n = c.Numero.startsWith(QLatin1Char('0')) ? c.Numero.mid(3) : DDDProprio() + c.Numero;
+            if (c.Numero.startsWith(QLatin1Char('0')))
+                numero = numero.mid(3);
+            else
+                ddd = dddProprio ? QStringView(*dddProprio) : QStringView();
             break;
         default:
             break;
@@ -56,7 +77,7 @@ void DefineDestino(TChamada& c)
             return;
         }
         if (c.Categoria == CategoriaDDI) {
-            n = QLatin1Char('0') + c.Numero.mid(4);   // without "00" and the carrier
+            const QString n = QLatin1Char('0') + c.Numero.mid(4);   // without "00" and the carrier
             c.Localidade.reset();
             c.Destino = Tarifador ? CapitalizaTexto(Tarifador->ListaPaises.PaisDoNumero(n)).left(TamanhoDestino)
                                   : QString();
@@ -65,19 +86,31 @@ void DefineDestino(TChamada& c)
     }
     if (c.Tipo != TipoEfetuada && c.Tipo != TipoRecebida)
         return;
+    const InicioNumero inicio(ddd, numero);
+    const QStringView n = inicio.view();
     c.Localidade = LocalidadeDoNumero(n);
     if (c.Localidade) {
         c.Destino = c.Localidade->Destino.left(TamanhoDestino);
         return;
     }
     // The area code's region: locality "xx000".
-    int regiao;
+    const QStringView area = n.left(2);
+    int regiao = 0;
+    bool digitos = true;
+    for (QChar ch : area) {
+        digitos = digitos && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+        regiao = regiao * 10 + (ch.unicode() - '0');
+    }
     std::shared_ptr<const TLocalidade> localidade;
-    if (Tarifador && ArquivoTexto::ParaInteiro(QString(n.left(2) + QStringLiteral("000")), regiao))
-        localidade = Tarifador->ListaLocalidades.LocalizaLocalidade(regiao);
-    c.Destino = localidade
-                    ? (QStringLiteral("Região ") + n.left(2) + QStringLiteral(" - ") + localidade->Estado).left(TamanhoDestino)
-                    : QString();
+    if (Tarifador && digitos)
+        localidade = Tarifador->ListaLocalidades.LocalizaLocalidade(regiao * 1000);
+    if (!localidade)
+        c.Destino.clear();
+    else if (area.size() == 2)   // the region's text, made as the register was loaded
+        c.Destino = localidade->DestinoRegiao.left(TamanhoDestino);
+    else
+        c.Destino = (QStringLiteral("Região ") + area.toString() + QStringLiteral(" - ") + localidade->Estado)
+                        .left(TamanhoDestino);
 }
 
 void DefineDegrauChamada(TChamada& c)
@@ -93,8 +126,22 @@ void DefineDegrauChamada(TChamada& c)
         c.Degrau = c.Localidade && Tarifador ? Tarifador->ListaDegrais.DegrauDaLocalidade(*c.Localidade) : quint8(DegrauD3);
         break;
     case CategoriaCelular: {
-        const QString ddd = c.Operadora != 0 && c.DDD != 0 ? QString::asprintf("%2.2d", c.DDD) : DDDProprio();
-        c.Degrau = Tarifador ? Tarifador->ListaDegrais.ClasseCelular(ddd) : quint8(DegrauVC1);
+        if (!Tarifador) {
+            c.Degrau = DegrauVC1;
+            break;
+        }
+        if (c.Operadora == 0 || c.DDD == 0) {
+            c.Degrau = Tarifador->ListaDegrais.ClasseCelular(Tarifador->DDD);
+            break;
+        }
+        // The dialled area code, two digits at least.
+        char16_t ddd[3];
+        qsizetype n = 0;
+        if (c.DDD >= 100)
+            ddd[n++] = char16_t(u'0' + c.DDD / 100);
+        ddd[n++] = char16_t(u'0' + c.DDD / 10 % 10);
+        ddd[n++] = char16_t(u'0' + c.DDD % 10);
+        c.Degrau = Tarifador->ListaDegrais.ClasseCelular(QStringView(ddd, n));
         break;
     }
     case CategoriaDDI:
@@ -153,7 +200,6 @@ void AtualizaDadosChamada(TChamada& c)
         // or more, keeps its true length.
         c.Duracao = qMax<qint64>(0, c.Inicio().secsTo(Clock::now()));
     }
-    c.AtualizaFim();
     DefineCategoria(c);
     DefineDestino(c);
     DefineDegrauChamada(c);

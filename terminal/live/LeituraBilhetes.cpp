@@ -52,8 +52,6 @@ std::optional<TBilheteDecodificado> DecodificaBilhete(const TBuffer& b)
     const QTime duracao = horaBilhete(b, 28);
     c.Duracao = duracao.isValid() ? duracao.msecsSinceStartOfDay() / 1000 : 0;
     r.Valida = c.Data.isValid() && c.Hora.isValid();
-    if (r.Valida)
-        c.AtualizaFim();
     c.Senha = b.LeByte(32);
     c.Finalizada = true;
     return r;

@@ -159,7 +159,6 @@ void retomaLigacoes()
         // A trunk that ended the call has fixed its duration already.
         if (!c->Finalizada) {
             c->Duracao = std::max<qint64>(0, c->Inicio().secsTo(r.VistaEm));
-            c->AtualizaFim();
             c->Finalizada = true;
         }
         finaliza(c, true, true);

@@ -7,15 +7,16 @@
 void EscreveChamada(QDataStream& s, const TChamada& c)
 {
     s << c.Tipo << c.Categoria << c.Operadora << c.DDD << c.Descricao << c.Tronco << c.Ramal << c.RamalA
-      << c.Usuario << c.Numero << c.Destino << c.Senha << c.Data << c.Hora << c.Duracao << c.Fim << c.Tarifa
+      << c.Usuario << c.Numero << c.Destino << c.Senha << c.Data << c.Hora << c.Duracao << c.Fim() << c.Tarifa
       << c.Custo << c.Gravando << c.ArquivoGravacao << c.Cortada << c.Fase << c.Degrau << c.SubSistema
       << c.NumeroDiscado << c.Finalizada << c.RamalLog << c.RamalALog;
 }
 
 void LeChamada(QDataStream& s, TChamada& c)
 {
+    QDateTime fim;   // follows from the start and the duration
     s >> c.Tipo >> c.Categoria >> c.Operadora >> c.DDD >> c.Descricao >> c.Tronco >> c.Ramal >> c.RamalA
-        >> c.Usuario >> c.Numero >> c.Destino >> c.Senha >> c.Data >> c.Hora >> c.Duracao >> c.Fim >> c.Tarifa
+        >> c.Usuario >> c.Numero >> c.Destino >> c.Senha >> c.Data >> c.Hora >> c.Duracao >> fim >> c.Tarifa
         >> c.Custo >> c.Gravando >> c.ArquivoGravacao >> c.Cortada >> c.Fase >> c.Degrau >> c.SubSistema
         >> c.NumeroDiscado >> c.Finalizada >> c.RamalLog >> c.RamalALog;
 }

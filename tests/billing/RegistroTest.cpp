@@ -394,3 +394,47 @@ TEST_F(RegistroTest, CadastroDeExemploDoSimulador)
     }
     EXPECT_EQ(Tarifador->ListaPaises.PaisDoNumero(QStringLiteral("0351")), "Portugal");
 }
+
+// Prefix and locality look-ups read a direct index once the order is checked,
+// and bisect when the keys span too wide a range or an entry came in after the
+// check: every way answers the same.
+TEST(RegistroBusca, PrefixosELocalidadesAchadosDeTodoJeito)
+{
+    for (const int ultimo : {199999, 9999999}) {   // within the index's reach, and beyond it
+        TListaPrefixos prefixos;
+        for (const int p : {11333, 11334, 21222, 113350, ultimo})
+            prefixos.Adiciona({p, p % 1000});
+        prefixos.Adiciona({ultimo, 7});   // repeated: the first stays
+        prefixos.VerificaOrdem();
+        TListaLocalidades localidades;
+        for (const int c : {11000, 11001, 21001, ultimo}) {
+            TLocalidade l;
+            l.Codigo = c;
+            localidades.Adiciona(l);
+        }
+        localidades.VerificaOrdem();
+
+        EXPECT_EQ(prefixos.LocalidadeDoPrefixo(11333), 333) << ultimo;
+        EXPECT_EQ(prefixos.LocalidadeDoPrefixo(113350), 350) << ultimo;
+        EXPECT_EQ(prefixos.LocalidadeDoPrefixo(ultimo), ultimo % 1000) << ultimo;
+        for (const int ausente : {0, 11332, 11335, 113351, ultimo - 1, ultimo + 1, -5})
+            EXPECT_EQ(prefixos.LocalidadeDoPrefixo(ausente), -1) << ausente << " " << ultimo;
+        for (const int c : {11000, 11001, 21001, ultimo}) {
+            const auto l = localidades.LocalizaLocalidade(c);
+            ASSERT_TRUE(l) << c;
+            EXPECT_EQ(l->Codigo, c);
+        }
+        for (const int ausente : {0, 10999, 11002, 21000, ultimo + 1, -5})
+            EXPECT_FALSE(localidades.LocalizaLocalidade(ausente)) << ausente << " " << ultimo;
+
+        // Entries added after the check: found by bisection.
+        prefixos.Adiciona({ultimo + 5, 42});
+        EXPECT_EQ(prefixos.LocalidadeDoPrefixo(ultimo + 5), 42);
+        EXPECT_EQ(prefixos.LocalidadeDoPrefixo(21222), 222);
+        TLocalidade nova;
+        nova.Codigo = ultimo + 9;
+        localidades.Adiciona(nova);
+        ASSERT_TRUE(localidades.LocalizaLocalidade(ultimo + 9));
+        EXPECT_TRUE(localidades.LocalizaLocalidade(21001));
+    }
+}

@@ -31,11 +31,9 @@ TEST(Chamada, FimPassaDaMeiaNoiteComADuracaoInteira)
     c.Data = QDate(2024, 5, 3);
     c.Hora = QTime(23, 59, 50);
     c.Duracao = 20;
-    c.AtualizaFim();
-    EXPECT_EQ(c.Fim, QDateTime(QDate(2024, 5, 4), QTime(0, 0, 10)));
+    EXPECT_EQ(c.Fim(), QDateTime(QDate(2024, 5, 4), QTime(0, 0, 10)));
     c.Duracao = 2 * 86400;
-    c.AtualizaFim();
-    EXPECT_EQ(c.Fim, QDateTime(QDate(2024, 5, 5), QTime(23, 59, 50)));
+    EXPECT_EQ(c.Fim(), QDateTime(QDate(2024, 5, 5), QTime(23, 59, 50)));
 }
 
 TEST(Chamada, VoiceMailNaoMudaMaisDeTipo)

@@ -38,7 +38,6 @@ TChamada ChamadasParam::chamada(quint8 tipo, const QString& numero, const QDateT
     c.Duracao = duracao;
     c.Ramal = ramal;
     c.Finalizada = true;
-    c.AtualizaFim();
     return c;
 }
 

@@ -60,7 +60,7 @@ TEST_P(InsereChamada_, GravaEReleTodasAsColunas)
     EXPECT_EQ(r.Data, QDate(2024, 2, 29));
     EXPECT_EQ(r.Hora, QTime(23, 59, 58));
     EXPECT_EQ(r.Duracao, 3725);
-    EXPECT_EQ(r.Fim, QDateTime(QDate(2024, 3, 1), QTime(1, 2, 3)));
+    EXPECT_EQ(r.Fim(), QDateTime(QDate(2024, 3, 1), QTime(1, 2, 3)));
     EXPECT_EQ(r.Tarifa, 12);
     EXPECT_DOUBLE_EQ(r.Custo, 1.23456);
     EXPECT_EQ(r.SubSistema, 2);

@@ -187,7 +187,7 @@ TEST_F(ClassificaChamadaTest, DuracaoPelaDataHoraCompleta)
     Clock::setSource([] { return QDateTime(QDate(2024, 12, 12), QTime(0, 0, 10)); });
     AtualizaDadosChamada(c);
     EXPECT_EQ(c.Duracao, 20) << "across midnight";
-    EXPECT_EQ(c.Fim, QDateTime(QDate(2024, 12, 12), QTime(0, 0, 10)));
+    EXPECT_EQ(c.Fim(), QDateTime(QDate(2024, 12, 12), QTime(0, 0, 10)));
     EXPECT_EQ(c.Destino, QString::fromUtf8("São Paulo - SP"));
 
     c.Data = QDate(2024, 12, 10);
@@ -201,7 +201,7 @@ TEST_F(ClassificaChamadaTest, DuracaoPelaDataHoraCompleta)
     c.Duracao = 65;
     AtualizaDadosChamada(c);
     EXPECT_EQ(c.Duracao, 65);
-    EXPECT_EQ(c.Fim, QDateTime(QDate(2024, 12, 10), QTime(10, 1, 5)));
+    EXPECT_EQ(c.Fim(), QDateTime(QDate(2024, 12, 10), QTime(10, 1, 5)));
 
     // A clock set back gives no negative duration.
     c.Finalizada = false;

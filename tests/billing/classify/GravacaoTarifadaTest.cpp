@@ -194,3 +194,90 @@ TEST_P(GravacaoTarifadaTest, RecalculoGravaSoAsLinhasQueMudaram)
     EXPECT_EQ(r.Alteradas, 0);
     EXPECT_NEAR(custo(falha), 2.1 * 0.60 * 1.175 * 1.10 + 0.05, 1e-9);
 }
+
+// Classification and price of a varied set of ended calls, pinned: starts on
+// both sides of the tariff windows' edges, calls across midnight, weekends,
+// holidays, and the days the zone's UTC offset changed (the last daylight
+// saving of Sao Paulo: 2018-11-04 00:00 skipped to 01:00, 2019-02-17 00:00 went
+// back to 2019-02-16 23:00).
+TEST_P(GravacaoTarifadaTest, TabelaDeChamadasClassificadasETarifadas)
+{
+    ASSERT_NE(QDateTime(QDate(2018, 11, 3), QTime(12, 0)).offsetFromUtc(),
+              QDateTime(QDate(2018, 11, 5), QTime(12, 0)).offsetFromUtc())
+        << "the tests run in a zone that had daylight saving";
+    InsereFeriado(QDate(2019, 2, 16), QStringLiteral("Feriado no fim do horário de verão"));
+    CarregaFeriados();
+    const struct {
+        quint16 ramal;
+        quint8 tronco;
+        const char* discado;
+        QDate data;
+        QTime hora;
+        qint64 duracao;
+        quint8 categoria;
+        const char* destino;
+        quint8 degrau;
+        qint32 tarifa;
+        double custo;
+        const char* fim;   // local, and its UTC offset in hours
+        int offsetFim;
+    } casos[] = {
+        {10, 1, "33335555", {2024, 12, 14}, {21, 59, 59}, 65, 0, "São Paulo - SP", 2, 100, 0.3602, "2024-12-14 22:01:04", -3},
+        {10, 1, "33335555", {2024, 12, 14}, {22, 0, 0}, 65, 0, "São Paulo - SP", 2, 101, 0.17925, "2024-12-14 22:01:05", -3},
+        {10, 1, "33335555", {2024, 12, 14}, {6, 0, 0}, 65, 0, "São Paulo - SP", 2, 101, 0.17925, "2024-12-14 06:01:05", -3},
+        {10, 1, "33335555", {2024, 12, 14}, {6, 0, 1}, 65, 0, "São Paulo - SP", 2, 100, 0.3602, "2024-12-14 06:01:06", -3},
+        {10, 1, "33335555", {2024, 12, 14}, {23, 59, 30}, 120, 0, "São Paulo - SP", 2, 101, 0.17925, "2024-12-15 00:01:30", -3},
+        {10, 1, "33335555", {2024, 12, 15}, {10, 0, 0}, 65, 0, "São Paulo - SP", 2, 103, 0.43775, "2024-12-15 10:01:05", -3},
+        {10, 1, "33335555", {2024, 12, 25}, {10, 0, 0}, 65, 0, "São Paulo - SP", 2, 103, 0.43775, "2024-12-25 10:01:05", -3},
+        {10, 1, "33335555", {2024, 12, 24}, {23, 59, 50}, 20, 0, "São Paulo - SP", 2, 101, 0.114625, "2024-12-25 00:00:10", -3},
+        {20, 1, "33335555", {2024, 12, 31}, {23, 59, 59}, 65, 0, "São Paulo - SP", 2, 111, 0.062925, "2025-01-01 00:01:04", -3},
+        {20, 1, "33335555", {2025, 1, 1}, {0, 0, 0}, 65, 0, "São Paulo - SP", 2, 101, 0.17925, "2025-01-01 00:01:05", -3},
+        {10, 1, "0152122212345", {2024, 12, 11}, {10, 0, 0}, 125, 1, "Rio De Janeiro - RJ", 5, 104, 1.407125, "2024-12-11 10:02:05", -3},
+        {10, 1, "0152198877766", {2024, 12, 11}, {10, 0, 0}, 125, 3, "", 10, -1, 0, "2024-12-11 10:02:05", -3},
+        {10, 1, "0152122212345", {2024, 12, 11}, {10, 0, 0}, 3, 1, "Rio De Janeiro - RJ", 5, 104, 0, "2024-12-11 10:00:03", -3},
+        {10, 3, "99998888", {2024, 12, 11}, {10, 0, 0}, 40, 3, "", 8, 109, 0.7738, "2024-12-11 10:00:40", -3},
+        {10, 4, "99998888", {2024, 12, 11}, {10, 0, 0}, 40, 3, "", 8, 110, 0.864275, "2024-12-11 10:00:40", -3},
+        {10, 1, "0015351123456", {2024, 12, 11}, {10, 0, 0}, 63, 2, "Portugal", 11, 108, 1.98875, "2024-12-11 10:01:03", -3},
+        {10, 1, "0154133331234", {2024, 12, 11}, {10, 0, 0}, 63, 1, "Curitiba - PR", 6, -1, 0, "2024-12-11 10:01:03", -3},
+        {10, 1, "0155533331234", {2024, 12, 11}, {10, 0, 0}, 63, 1, "", 6, -1, 0, "2024-12-11 10:01:03", -3},
+        {10, 1, "9033334444", {2024, 12, 11}, {10, 0, 0}, 63, 4, "", 0, -1, 0, "2024-12-11 10:01:03", -3},
+        {30, 1, "33334444", {2024, 12, 11}, {9, 7, 1}, 663, 0, "São Paulo - SP", 2, 130, 0.69625, "2024-12-11 09:18:04", -3},
+        {30, 1, "33334444", {2024, 12, 11}, {9, 14, 2}, 723, 0, "São Paulo - SP", 2, 130, 0.69625, "2024-12-11 09:26:05", -3},
+        {10, 1, "33335555", {2018, 11, 3}, {23, 59, 30}, 60, 0, "São Paulo - SP", 2, 101, 0.114625, "2018-11-04 01:00:30", -2},
+        {10, 1, "33335555", {2018, 11, 3}, {23, 30, 0}, 3600, 0, "São Paulo - SP", 2, 101, 3.9275, "2018-11-04 01:30:00", -2},
+        {10, 1, "33335555", {2018, 11, 4}, {0, 30, 0}, 65, 0, "São Paulo - SP", 2, 103, 0.43775, "", 0},
+        {10, 1, "33335555", {2018, 11, 4}, {1, 0, 0}, 65, 0, "São Paulo - SP", 2, 103, 0.43775, "2018-11-04 01:01:05", -2},
+        {10, 1, "33335555", {2018, 11, 3}, {12, 0, 0}, 90003, 0, "São Paulo - SP", 2, 100, 232.7, "2018-11-04 14:00:03", -2},
+        {10, 1, "0152122212345", {2018, 11, 5}, {0, 0, 0}, 125, 1, "Rio De Janeiro - RJ", 5, 104, 1.407125, "2018-11-05 00:02:05", -2},
+        {10, 1, "33335555", {2019, 2, 16}, {22, 30, 0}, 3600, 0, "São Paulo - SP", 2, 103, 0.43775, "2019-02-16 23:30:00", -2},
+        {10, 1, "33335555", {2019, 2, 16}, {23, 30, 0}, 65, 0, "São Paulo - SP", 2, 103, 0.43775, "2019-02-16 23:31:05", -2},
+        {10, 1, "33335555", {2019, 2, 16}, {23, 59, 59}, 2, 0, "São Paulo - SP", 2, 103, 0, "2019-02-16 23:00:01", -3},
+        {10, 1, "33335555", {2019, 2, 17}, {0, 0, 0}, 65, 0, "São Paulo - SP", 2, 103, 0.43775, "2019-02-17 00:01:05", -3},
+        {10, 1, "0152122212345", {2019, 2, 15}, {23, 0, 0}, 7300, 1, "Rio De Janeiro - RJ", 5, 104, 78.698625, "2019-02-16 01:01:40", -2},
+    };
+    int i = 0;
+    for (const auto& e : casos) {
+        TChamada c;
+        c.Tipo = TipoEfetuada;
+        c.Ramal = e.ramal;
+        c.Tronco = e.tronco;
+        c.Data = e.data;
+        c.Hora = e.hora;
+        c.Duracao = e.duracao;
+        c.Finalizada = true;
+        DefineNumeroChamada(c, QString::fromLatin1(e.discado));
+        AtualizaDadosChamada(c);
+        TarifaLigacao(c, *ListaTarifas);
+        const QString fim = c.Fim().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString caso = QStringLiteral("case %1: %2 %3 %4").arg(i++).arg(QString::fromLatin1(e.discado),
+                                                                           e.data.toString(Qt::ISODate),
+                                                                           e.hora.toString(Qt::ISODate));
+        EXPECT_EQ(c.Categoria, e.categoria) << qPrintable(caso);
+        EXPECT_EQ(c.Destino, QString::fromUtf8(e.destino)) << qPrintable(caso);
+        EXPECT_EQ(c.Degrau, e.degrau) << qPrintable(caso);
+        EXPECT_EQ(c.Tarifa, e.tarifa) << qPrintable(caso);
+        EXPECT_NEAR(c.Custo, e.custo, 1e-9) << qPrintable(caso);
+        EXPECT_EQ(fim, QString::fromLatin1(e.fim)) << qPrintable(caso);
+        EXPECT_EQ(c.Fim().offsetFromUtc(), e.offsetFim * 3600) << qPrintable(caso);
+    }
+}

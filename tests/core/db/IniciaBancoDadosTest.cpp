@@ -301,7 +301,10 @@ TEST_F(IniciaBancoDadosTest, BancoDanificadoPorDentroEhAvisadoSemAtrasarOInicio)
     QString p = pasta0;
     EXPECT_TRUE(IniciaBancoDados(p, sqlite, seletor.janelas()));
     EXPECT_TRUE(BancoAberto());
-    ESPERA_QUE(!msgs.texts().isEmpty(), 20000);
+    // Once no check is running, its finding waits in the event queue.
+    AguardaVerificacoesIntegridade();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(msgs.texts().isEmpty());
     EXPECT_TRUE(msgs.texts().last().startsWith(QStringLiteral("O banco de dados \"") + arquivo
                                                + QStringLiteral("\" está danificado.\r\nErro: ")))
         << msgs.texts().last().toStdString();

@@ -89,7 +89,7 @@ protected:
         AtualizaTabelasBanco();
         AtualizaTabelaChamadas();
         const QDate hoje = Clock::today();
-        const QVariant semCategoria(QMetaType(QMetaType::Int));
+        const QVariant semCategoria{QMetaType(QMetaType::Int)};
         insereChamada(1, TipoRecebida, hoje, QStringLiteral("33334444"), int(CategoriaOutra));
         insereChamada(2, TipoInterna, hoje, QString(), int(CategoriaOutra));
         insereChamada(3, TipoEfetuada, hoje, QStringLiteral("0152122212345"), semCategoria);

@@ -35,6 +35,8 @@ bool temSecaoPabx(QByteArrayView conteudo)
     return false;
 }
 
+// The lines refer to the text's characters, not copies of them: the text
+// must live as long as they do.
 QStringList separaLinhas(const QString& texto)
 {
     // As a string list loads a file: CR LF, CR or LF end a line; a last line
@@ -47,14 +49,14 @@ QStringList separaLinhas(const QString& texto)
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = texto[i];
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            linhas.append(texto.mid(inicio, i - inicio));
+            linhas.append(QString::fromRawData(texto.constData() + inicio, i - inicio));
             if (c == QLatin1Char('\r') && i + 1 < n && texto[i + 1] == QLatin1Char('\n'))
                 ++i;
             inicio = i + 1;
         }
     }
     if (inicio < n)
-        linhas.append(texto.mid(inicio));
+        linhas.append(QString::fromRawData(texto.constData() + inicio, n - inicio));
     return linhas;
 }
 
@@ -815,8 +817,10 @@ bool TArquivoPabx::LeTextoArquivo(const QByteArray& Conteudo, TRPabx& Pabx)
 
 bool TArquivoPabx::LeConteudo(QString Texto, TRPabx& Pabx)
 {
-    Linhas = separaLinhas(Texto);
-    Texto = QString();   // only the lines are kept while the record is read
+    // Ninety thousand lines are views of the one text, not as many copies.
+    Linhas.clear();
+    textoLido_ = std::move(Texto);
+    Linhas = separaLinhas(textoLido_);
     secoes_.clear();
     for (int i = 0; i < Linhas.size(); ++i) {
         if (!Linhas[i].startsWith(QLatin1Char('[')))

@@ -70,6 +70,8 @@ private:
     void gravaLinha(QLatin1StringView Linha);
     // The text being written, in the file's bytes.
     QByteArray texto_;
+    // The text read, which Linhas refer to.
+    QString textoLido_;
     int procuraLinha(const QString& Linha) const;
     QStringView valor(int linha) const;
     // First line of each section header of the lines read, by its case-folded text.

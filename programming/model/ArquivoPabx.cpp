@@ -850,6 +850,9 @@ bool TArquivoPabx::LeArquivo(const QString& Arquivo, TRPabx& Pabx)
     QFile arquivo(Arquivo);
     if (!arquivo.open(QIODevice::ReadOnly) || arquivo.size() > kTamanhoMaximo)
         return false;
+    // The previous file's text goes before this one is read, not after.
+    Linhas.clear();
+    textoLido_ = QString();
     QString texto;
     {
         // The bytes go once they are text: a large file is never held twice over.

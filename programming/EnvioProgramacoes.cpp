@@ -36,7 +36,13 @@ void TEnlaceComunicacao::FinalizaComunicacao()
 
 bool TEnlaceComunicacao::EnviaProgramacao(const QByteArray& Pacote, quint8 Opcode)
 {
-    return ::EnviaProgramacao(Pacote, Opcode);
+    ultimoPacote_ = EnviaPabxNumerado(QuadroProgramacao(Pacote, Opcode));
+    return ultimoPacote_.has_value();
+}
+
+bool TEnlaceComunicacao::PacoteNaFila() const
+{
+    return ultimoPacote_ && NaFilaPabx(*ultimoPacote_);
 }
 
 bool TEnlaceComunicacao::ReiniciaPabx()
@@ -248,9 +254,12 @@ void TEnvioProgramacoes::tmOutEnviaTimer()
         return;
     }
     ++tentativas_;
-    guard(QStringLiteral("Erro ao enviar programações.\r\nErro: "), [this] {
-        enlace_.EnviaProgramacao(emEnvio_->Dados(), emEnvio_->ComandoRamal ? 0x9C : 0x92);
-    });
+    // A second copy queued behind the first would be answered too, and that
+    // answer taken for the next packet's.
+    if (!enlace_.PacoteNaFila())
+        guard(QStringLiteral("Erro ao enviar programações.\r\nErro: "), [this] {
+            enlace_.EnviaProgramacao(emEnvio_->Dados(), emEnvio_->ComandoRamal ? 0x9C : 0x92);
+        });
     tmOutEnvia.start();
 }
 
@@ -314,7 +323,9 @@ void TEnvioProgramacoes::PreparaReceberProgs()
     InicioRecebimento = Clock::now();
     Vek->ProgramacaoRecebida = false;
     Vek->PassoAtualRecebimento = 0;
-    danificadosInicio_ = enlace_.QuadrosDanificados();
+    danificadosInicio_ = danificadosVistos_ = enlace_.QuadrosDanificados();
+    passoVisto_ = 0;
+    ultimoQuadro_ = InicioRecebimento;
     ContadorEspera = 1;
     Modo = ModoRecebimento;
     Estado.PosicaoRecebimento = 0;
@@ -365,10 +376,20 @@ void TEnvioProgramacoes::tmTempoTimer()
         Estado.PosicaoRecebimento = Vek->PassoAtualRecebimento;
         Estado.TotalRecebido
             = contagem("Total Recebido: ", Vek->PassoAtualRecebimento, Vek->PassosRecebimento);
-        if (Vek->PassoAtualRecebimento == Vek->PassosRecebimento) {
+        // Any frame of the dump, whole or damaged, shows it is still coming.
+        const QDateTime agora = Clock::now();
+        const quint64 danificados = enlace_.QuadrosDanificados();
+        if (Vek->PassoAtualRecebimento != passoVisto_ || danificados != danificadosVistos_) {
+            passoVisto_ = Vek->PassoAtualRecebimento;
+            danificadosVistos_ = danificados;
+            ultimoQuadro_ = agora;
+        }
+        const bool parado = Vek->PassoAtualRecebimento > 0 && Vek->PassoAtualRecebimento < Vek->PassosRecebimento
+                            && ultimoQuadro_.msecsTo(agora) >= EsperaQuadrosMs;
+        if (Vek->PassoAtualRecebimento == Vek->PassosRecebimento || parado) {
             int perdidos = 0;
             const QStringList blocos = blocosPerdidos(perdidos);
-            if (perdidos > 0 && repeticoes_ < RepeticoesRecebimento) {
+            if ((perdidos > 0 || parado) && repeticoes_ < RepeticoesRecebimento) {
                 // Frames were lost on the way: the whole dump once more.
                 ++repeticoes_;
                 PreparaReceberProgs();
@@ -379,20 +400,29 @@ void TEnvioProgramacoes::tmTempoTimer()
             Estado.OkHabilitado = true;
             Estado.FocoOk = true;
             Estado.CancelarHabilitado = false;
-            if (perdidos == 0) {
+            if (perdidos == 0 && !parado) {
                 Estado.RotuloRecebimento = QStringLiteral("Programações Recebidas !");
                 Estado.CorRecebimento = TEstadoEnvio::Verde;
                 return;
             }
             Estado.RotuloRecebimento = QStringLiteral("Programações Incompletas !");
             Estado.CorRecebimento = TEstadoEnvio::Cinza;
-            Estado.TotalRecebido += QStringLiteral(", %1 perdido(s)").arg(perdidos);
+            if (perdidos > 0)
+                Estado.TotalRecebido += QStringLiteral(", %1 perdido(s)").arg(perdidos);
             emit Atualizado();
-            Mensagens().error(QStringLiteral("O recebimento das programações ficou incompleto: %1 quadro(s) "
-                                             "chegaram com erro e foram descartados (bloco %2).\r\n"
-                                             "Esses valores continuam os anteriores. Receba as programações novamente.")
-                                  .arg(perdidos)
-                                  .arg(blocos.join(QStringLiteral(", "))));
+            QStringList motivos;
+            if (parado)
+                motivos << QStringLiteral("o PABX parou de enviar na etapa %1 de %2")
+                               .arg(Vek->PassoAtualRecebimento)
+                               .arg(Vek->PassosRecebimento);
+            if (perdidos > 0)
+                motivos << QStringLiteral("%1 quadro(s) chegaram com erro e foram descartados (bloco %2)")
+                               .arg(perdidos)
+                               .arg(blocos.join(QStringLiteral(", ")));
+            Mensagens().error(QStringLiteral("O recebimento das programações ficou incompleto: %1.\r\n"
+                                             "Os valores que não chegaram continuam os anteriores. "
+                                             "Receba as programações novamente.")
+                                  .arg(motivos.join(QStringLiteral("; "))));
         }
     });
     emit Atualizado();

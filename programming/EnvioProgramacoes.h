@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <optional>
 
 class TProgramacao;
 
@@ -35,6 +36,9 @@ public:
     // bytes of the latest of them.
     virtual quint64 QuadrosDanificados() const { return 0; }
     virtual QList<QByteArray> UltimosDanificados() const { return {}; }
+    // The packet last sent still waits in the link's queue: the link repeats
+    // it by itself until it is answered or its tries are spent.
+    virtual bool PacoteNaFila() const { return false; }
 };
 
 // The link of the program: the communication object and its commands.
@@ -54,6 +58,10 @@ public:
     void AlternaConexao() override;
     quint64 QuadrosDanificados() const override;
     QList<QByteArray> UltimosDanificados() const override;
+    bool PacoteNaFila() const override;
+
+private:
+    std::optional<quint64> ultimoPacote_;
 };
 
 // What the send/receive window shows.
@@ -90,8 +98,9 @@ struct TEstadoEnvio {
 // A packet stays at the head of the list until the PBX acknowledged it: a
 // sending that the link gives up leaves it there to be sent again. A packet
 // left unanswered is sent again a few times, then the sending fails and says
-// so. A receive that lost frames is asked for once more, and when frames are
-// lost again it is reported incomplete, naming the blocks lost.
+// so. A receive that lost frames, or that stopped short of its end, is asked
+// for once more, and when that happens again it is reported incomplete,
+// naming the blocks lost.
 class TEnvioProgramacoes : public QObject {
     Q_OBJECT
 public:
@@ -101,6 +110,9 @@ public:
     static constexpr int TentativasPacote = 4;
     // Receives asked again when one lost frames.
     static constexpr int RepeticoesRecebimento = 1;
+    // A dump that has begun and brings nothing new for this long has stopped
+    // (its end block lost, or the PBX stopped sending).
+    static constexpr int EsperaQuadrosMs = 10000;
 
     explicit TEnvioProgramacoes(TEnlaceProgramacao& Enlace, QObject* parent = nullptr);
     // A cancel still waiting for its timer is sent now.
@@ -159,4 +171,8 @@ private:
     int tentativas_ = 0;
     quint64 danificadosInicio_ = 0;
     int repeticoes_ = 0;
+    // What the dump had brought at the last tick, and since when.
+    int passoVisto_ = 0;
+    quint64 danificadosVistos_ = 0;
+    QDateTime ultimoQuadro_;
 };

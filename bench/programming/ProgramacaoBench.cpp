@@ -69,33 +69,40 @@ void DecodificaDumpCompleto(benchmark::State& state)
 }
 BENCHMARK(DecodificaDumpCompleto)->Unit(benchmark::kMillisecond);
 
-void EscrevePax(benchmark::State& state)
-{
-    const auto pbx = pabxMaior();
+// The largest programming and where its file goes.
+struct PaxMaior {
+    const std::unique_ptr<TProgramacaoSimulada> pbx = pabxMaior();
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(QStringLiteral("maior.pax"));
+
+    qint64 tamanho() const { return QFileInfo(caminho).size(); }
+};
+
+void EscrevePax(benchmark::State& state)
+{
+    const PaxMaior pax;
     TArquivoPabx arquivo;
     for (auto _ : state)
-        arquivo.SalvaArquivo(caminho, pbx->Pabx);
-    state.counters["linhas"] = double(arquivo.Linhas.size());
-    state.SetBytesProcessed(state.iterations() * QFileInfo(caminho).size());
+        arquivo.SalvaArquivo(pax.caminho, pax.pbx->Pabx);
+    QFile escrito(pax.caminho);
+    escrito.open(QIODevice::ReadOnly);
+    state.counters["linhas"] = double(escrito.readAll().count('\n'));
+    state.SetBytesProcessed(state.iterations() * pax.tamanho());
 }
 BENCHMARK(EscrevePax)->Unit(benchmark::kMillisecond);
 
 void LePax(benchmark::State& state)
 {
-    const auto pbx = pabxMaior();
-    QTemporaryDir pasta;
-    const QString caminho = pasta.filePath(QStringLiteral("maior.pax"));
+    const PaxMaior pax;
     TArquivoPabx escritor;
-    escritor.SalvaArquivo(caminho, pbx->Pabx);
+    escritor.SalvaArquivo(pax.caminho, pax.pbx->Pabx);
     auto lido = std::make_unique<TRPabx>();
     TArquivoPabx leitor;
     for (auto _ : state) {
-        const bool ok = leitor.LeArquivo(caminho, *lido);
+        const bool ok = leitor.LeArquivo(pax.caminho, *lido);
         benchmark::DoNotOptimize(ok);
     }
-    state.SetBytesProcessed(state.iterations() * QFileInfo(caminho).size());
+    state.SetBytesProcessed(state.iterations() * pax.tamanho());
 }
 BENCHMARK(LePax)->Unit(benchmark::kMillisecond);
 
@@ -106,36 +113,32 @@ BENCHMARK(LePax)->Unit(benchmark::kMillisecond);
 // key and value.
 void EscreveELePax(benchmark::State& state)
 {
-    const auto pbx = pabxMaior();
-    QTemporaryDir pasta;
-    const QString caminho = pasta.filePath(QStringLiteral("maior.pax"));
+    const PaxMaior pax;
     TArquivoPabx arquivo;
     auto lido = std::make_unique<TRPabx>();
     for (auto _ : state) {
-        arquivo.SalvaArquivo(caminho, pbx->Pabx);
-        benchmark::DoNotOptimize(arquivo.LeArquivo(caminho, *lido));
+        arquivo.SalvaArquivo(pax.caminho, pax.pbx->Pabx);
+        benchmark::DoNotOptimize(arquivo.LeArquivo(pax.caminho, *lido));
     }
-    state.SetBytesProcessed(state.iterations() * QFileInfo(caminho).size());
+    state.SetBytesProcessed(state.iterations() * pax.tamanho());
 }
 BENCHMARK(EscreveELePax)->Unit(benchmark::kMillisecond);
 
 void PaxBaseQt(benchmark::State& state)
 {
-    const auto pbx = pabxMaior();
-    QTemporaryDir pasta;
-    const QString caminho = pasta.filePath(QStringLiteral("base.pax"));
+    const PaxMaior pax;
     TArquivoPabx modelo;
-    const QStringList linhas = QString::fromLatin1(modelo.Texto(pbx->Pabx)).split(QStringLiteral("\r\n"));
+    const QStringList linhas = QString::fromLatin1(modelo.Texto(pax.pbx->Pabx)).split(QStringLiteral("\r\n"));
     qint64 valores = 0;
     for (auto _ : state) {
         {
-            QSaveFile f(caminho);
+            QSaveFile f(pax.caminho);
             f.open(QIODevice::WriteOnly);
             f.write(linhas.join(QStringLiteral("\r\n")).toLatin1());
             f.flush();
             f.commit();
         }
-        QFile f(caminho);
+        QFile f(pax.caminho);
         f.open(QIODevice::ReadOnly);
         const QStringList lidas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
         for (const QString& l : lidas) {
@@ -145,7 +148,7 @@ void PaxBaseQt(benchmark::State& state)
         }
     }
     benchmark::DoNotOptimize(valores);
-    state.SetBytesProcessed(state.iterations() * QFileInfo(caminho).size());
+    state.SetBytesProcessed(state.iterations() * pax.tamanho());
 }
 BENCHMARK(PaxBaseQt)->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <charconv>
 #include <memory>
+#include <utility>
 #include <sys/stat.h>
 
 const QString TArquivoPabx::VersaoVek = QStringLiteral("4.3.1-Beta");
@@ -19,15 +21,6 @@ constexpr qint64 kTamanhoMaximo = 64 * 1024 * 1024;
 
 // Every repeated section and array is written whole, whatever the model.
 constexpr int kFilaTronco = Pabx::Transbordos;
-
-QString semQuebras(QString texto)
-{
-    // A line break inside a value would shift every later value.
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return texto;
-}
 
 // Whether a line "[PABX]" (any case) can be there at all: anything else is
 // no ".pax" text and is not turned into lines.
@@ -42,6 +35,8 @@ bool temSecaoPabx(QByteArrayView conteudo)
     return false;
 }
 
+// The lines refer to the text's characters, not copies of them: the text
+// must live as long as they do.
 QStringList separaLinhas(const QString& texto)
 {
     // As a string list loads a file: CR LF, CR or LF end a line; a last line
@@ -54,14 +49,14 @@ QStringList separaLinhas(const QString& texto)
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = texto[i];
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            linhas.append(texto.mid(inicio, i - inicio));
+            linhas.append(QString::fromRawData(texto.constData() + inicio, i - inicio));
             if (c == QLatin1Char('\r') && i + 1 < n && texto[i + 1] == QLatin1Char('\n'))
                 ++i;
             inicio = i + 1;
         }
     }
     if (inicio < n)
-        linhas.append(texto.mid(inicio));
+        linhas.append(QString::fromRawData(texto.constData() + inicio, n - inicio));
     return linhas;
 }
 
@@ -106,13 +101,13 @@ public:
 
     // False when the reader does not find the section: the file is damaged
     // and nothing more is read.
-    bool secao(const QString& nome)
+    bool secao(QLatin1StringView nome)
     {
         if (!leitura_) {
-            a_.Linhas.append(nome);
+            a_.gravaLinha(nome);
             return true;
         }
-        const int linha = a_.procuraLinha(nome);
+        const int linha = a_.procuraLinha(QString(nome));
         if (linha < 0) {
             danificado_ = true;
             return false;
@@ -122,10 +117,18 @@ public:
     }
     // Element i of a repeated section: the reader finds the first header and
     // then steps over each next header without checking it.
-    bool elemento(const QString& nome, int i)
+    bool elemento(QLatin1StringView nome, int i)
     {
-        if (!leitura_ || i == 0)
-            return secao(QLatin1Char('[') + nome + QString::number(i) + QLatin1Char(']'));
+        if (!leitura_) {
+            a_.texto_.append('[').append(nome.data(), nome.size());
+            a_.gravaNumero(i);
+            a_.texto_.append("]\r\n");
+            return true;
+        }
+        if (i == 0) {
+            const QByteArray cabecalho = '[' + QByteArrayView(nome.data(), nome.size()).toByteArray() + "0]";
+            return secao(QLatin1StringView(cabecalho));
+        }
         ++a_.LinhaAtual;
         return true;
     }
@@ -141,72 +144,68 @@ public:
     }
 
     template <int N>
-    void T(const QString& chave, ShortString<N>& campo)
+    void T(const Chave& chave, ShortString<N>& campo)
     {
         if (alemDoFim())
             return;
         if (leitura_)
-            campo = a_.LeTexto(chave);
+            campo = a_.LeTexto({});
         else
-            a_.GravaTexto(chave, campo);
+            a_.GravaTexto(chave, campo.texto());
     }
-    void T(const QString& chave, QString& campo, int maximo = -1)
+    void T(const Chave& chave, QString& campo, int maximo = -1)
     {
         if (alemDoFim())
             return;
         if (leitura_)
-            campo = maximo < 0 ? a_.LeTexto(chave) : a_.LeTexto(chave).left(maximo);
+            campo = maximo < 0 ? a_.LeTexto({}) : a_.LeTexto({}).left(maximo);
         else
             a_.GravaTexto(chave, campo);
     }
     template <class C>
-    void I(const QString& chave, C& campo)
+    void I(const Chave& chave, C& campo)
     {
         if (alemDoFim())
             return;
         if (leitura_)
-            campo = static_cast<C>(a_.LeInteiro(chave));
+            campo = static_cast<C>(a_.LeInteiro({}));
         else
             a_.GravaInteiro(chave, campo);
     }
-    void B(const QString& chave, quint8& campo)
+    void B(const Chave& chave, quint8& campo)
     {
         if (alemDoFim())
             return;
         if (leitura_)
-            campo = a_.LeBooleano(chave) ? 1 : 0;
+            campo = a_.LeBooleano({}) ? 1 : 0;
         else
             a_.GravaBooleano(chave, campo != 0);
     }
-    void D(const QString& chave, double& campo)
+    void D(const Chave& chave, double& campo)
     {
         if (alemDoFim())
             return;
         if (leitura_)
-            campo = a_.LeDataHora(chave);
+            campo = a_.LeDataHora({});
         else
             a_.GravaDataHora(chave, campo);
     }
-    // The key of an array element: the name followed by the index. The
-    // reader ignores keys, so it does not build them.
-    QString chave(const QString& nome, int i, const QString& sufixo = {}) const
-    {
-        return leitura_ ? QString() : nome + QString::number(i) + sufixo;
-    }
+    // The key of an array element: the name followed by the index.
+    static Chave chave(QLatin1StringView nome, int i, QLatin1StringView sufixo = {}) { return {nome, i, sufixo}; }
     template <class A>
-    void TN(const QString& nome, A& campos, int de, int ate)
+    void TN(QLatin1StringView nome, A& campos, int de, int ate)
     {
         for (int i = de; i <= ate; ++i)
             T(chave(nome, i), campos[i]);
     }
     template <class A>
-    void IN(const QString& nome, A& campos, int de, int ate)
+    void IN(QLatin1StringView nome, A& campos, int de, int ate)
     {
         for (int i = de; i <= ate; ++i)
             I(chave(nome, i), campos[i]);
     }
     template <class A>
-    void BN(const QString& nome, A& campos, int de, int ate)
+    void BN(QLatin1StringView nome, A& campos, int de, int ate)
     {
         for (int i = de; i <= ate; ++i)
             B(chave(nome, i), campos[i]);
@@ -227,7 +226,7 @@ private:
     int modeloLido_ = -1;
 };
 
-#define K(nome) QStringLiteral(nome)
+#define K(nome) QLatin1StringView(nome)
 
 void TArquivoPabx::Percurso::percorre(TRPabx& p)
 {
@@ -663,22 +662,56 @@ void TArquivoPabx::Percurso::ramal(TRRamal& r)
 
 // ------------------------------------------------------------- lines
 
-void TArquivoPabx::GravaTexto(const QString& Chave, const QString& Valor)
+void TArquivoPabx::gravaLinha(QLatin1StringView Linha)
 {
-    Linhas.append(Chave + QLatin1Char('=') + semQuebras(Valor));
+    texto_.append(Linha.data(), Linha.size()).append("\r\n");
 }
 
-void TArquivoPabx::GravaInteiro(const QString& Chave, qint64 Valor)
+void TArquivoPabx::gravaNumero(qint64 Valor)
 {
-    Linhas.append(Chave + QLatin1Char('=') + QString::number(Valor));
+    char digitos[24];
+    const auto fim = std::to_chars(digitos, digitos + sizeof digitos, Valor).ptr;
+    texto_.append(digitos, fim - digitos);
 }
 
-void TArquivoPabx::GravaBooleano(const QString& Chave, bool Valor)
+void TArquivoPabx::gravaChave(const Chave& Campo)
 {
-    Linhas.append(Chave + (Valor ? QStringLiteral("=1") : QStringLiteral("=0")));
+    texto_.append(Campo.nome.data(), Campo.nome.size());
+    if (Campo.indice >= 0)
+        gravaNumero(Campo.indice);
+    texto_.append(Campo.sufixo.data(), Campo.sufixo.size()).append('=');
 }
 
-void TArquivoPabx::GravaDataHora(const QString& Chave, double Valor)
+void TArquivoPabx::GravaTexto(const Chave& Campo, QStringView Valor)
+{
+    gravaChave(Campo);
+    // A line break inside a value would shift every later value.
+    if (!Valor.contains(QLatin1Char('\r')) && !Valor.contains(QLatin1Char('\n'))) {
+        AcrescentaWindows1252(texto_, Valor);
+    } else {
+        QString texto = Valor.toString();
+        texto.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        AcrescentaWindows1252(texto_, texto);
+    }
+    texto_.append("\r\n");
+}
+
+void TArquivoPabx::GravaInteiro(const Chave& Campo, qint64 Valor)
+{
+    gravaChave(Campo);
+    gravaNumero(Valor);
+    texto_.append("\r\n");
+}
+
+void TArquivoPabx::GravaBooleano(const Chave& Campo, bool Valor)
+{
+    gravaChave(Campo);
+    texto_.append(Valor ? "1\r\n" : "0\r\n");
+}
+
+void TArquivoPabx::GravaDataHora(const Chave& Campo, double Valor)
 {
     // One fixed format, whatever the machine's locale: day first, as the
     // files of this program have always been read.
@@ -687,7 +720,9 @@ void TArquivoPabx::GravaDataHora(const QString& Chave, double Valor)
     const QString texto = data.isValid()
         ? data.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + hora.toString(QStringLiteral("HH:mm:ss"))
         : QStringLiteral("30/12/1899 00:00:00");
-    Linhas.append(Chave + QLatin1Char('=') + texto);
+    gravaChave(Campo);
+    AcrescentaWindows1252(texto_, texto);
+    texto_.append("\r\n");
 }
 
 QStringView TArquivoPabx::valor(int linha) const
@@ -744,14 +779,15 @@ int TArquivoPabx::VersaoArquivo(const QString& Versao)
 
 QByteArray TArquivoPabx::Texto(const TRPabx& Pabx)
 {
-    Linhas.clear();
-    LinhaAtual = -1;
-    auto copia = std::make_unique<TRPabx>(Pabx);
+    // The largest programming is some 1.5 MB: the text grows once.
+    constexpr qsizetype kTamanhoTipico = 1600 * 1024;
+    texto_ = QByteArray();
+    texto_.reserve(kTamanhoTipico);
+    // The walk is shared with the reader, which fills the record: the writer
+    // reads it only.
     Percurso percurso(*this, false, VersaoArquivo(VersaoVek));
-    percurso.percorre(*copia);
-    QString texto = Linhas.join(QStringLiteral("\r\n"));
-    texto += QStringLiteral("\r\n");
-    return ParaWindows1252(texto);
+    percurso.percorre(const_cast<TRPabx&>(Pabx));
+    return std::exchange(texto_, QByteArray());
 }
 
 void TArquivoPabx::SalvaArquivo(const QString& Arquivo, const TRPabx& Pabx)
@@ -781,8 +817,10 @@ bool TArquivoPabx::LeTextoArquivo(const QByteArray& Conteudo, TRPabx& Pabx)
 
 bool TArquivoPabx::LeConteudo(QString Texto, TRPabx& Pabx)
 {
-    Linhas = separaLinhas(Texto);
-    Texto = QString();   // only the lines are kept while the record is read
+    // Ninety thousand lines are views of the one text, not as many copies.
+    Linhas.clear();
+    textoLido_ = std::move(Texto);
+    Linhas = separaLinhas(textoLido_);
     secoes_.clear();
     for (int i = 0; i < Linhas.size(); ++i) {
         if (!Linhas[i].startsWith(QLatin1Char('[')))
@@ -812,6 +850,9 @@ bool TArquivoPabx::LeArquivo(const QString& Arquivo, TRPabx& Pabx)
     QFile arquivo(Arquivo);
     if (!arquivo.open(QIODevice::ReadOnly) || arquivo.size() > kTamanhoMaximo)
         return false;
+    // The previous file's text goes before this one is read, not after.
+    Linhas.clear();
+    textoLido_ = QString();
     QString texto;
     {
         // The bytes go once they are text: a large file is never held twice over.

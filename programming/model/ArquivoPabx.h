@@ -17,13 +17,27 @@ public:
     // The version this program writes; its digits decide the reader's gates.
     static const QString VersaoVek;
 
-    QStringList Linhas;        // one entry per line of the file
+    QStringList Linhas;        // the lines of the file read, one entry each
     int LinhaAtual = -1;       // index of the last line consumed
 
-    void GravaTexto(const QString& Chave, const QString& Valor);
-    void GravaInteiro(const QString& Chave, qint64 Valor);
-    void GravaBooleano(const QString& Chave, bool Valor);
-    void GravaDataHora(const QString& Chave, double Valor);
+    // A line's key: a name, or a name, an index and a suffix ("TagRFID",
+    // 3, "Nome" gives "TagRFID3Nome").
+    struct Chave {
+        Chave(QLatin1StringView Nome) : nome(Nome) {}
+        Chave(QLatin1StringView Nome, int Indice, QLatin1StringView Sufixo = {})
+            : nome(Nome), indice(Indice), sufixo(Sufixo)
+        {
+        }
+        QLatin1StringView nome;
+        int indice = -1;
+        QLatin1StringView sufixo;
+    };
+
+    // Each adds the line "key=value" to the text being written.
+    void GravaTexto(const Chave& Campo, QStringView Valor);
+    void GravaInteiro(const Chave& Campo, qint64 Valor);
+    void GravaBooleano(const Chave& Campo, bool Valor);
+    void GravaDataHora(const Chave& Campo, double Valor);
 
     // Each steps to the next line and reads its value (the key is ignored):
     // empty, 0, false or the zero date-time when it is missing or not valid.
@@ -51,6 +65,13 @@ public:
 private:
     bool LeConteudo(QString Texto, TRPabx& Pabx);
     class Percurso;
+    void gravaNumero(qint64 Valor);
+    void gravaChave(const Chave& Campo);
+    void gravaLinha(QLatin1StringView Linha);
+    // The text being written, in the file's bytes.
+    QByteArray texto_;
+    // The text read, which Linhas refer to.
+    QString textoLido_;
     int procuraLinha(const QString& Linha) const;
     QStringView valor(int linha) const;
     // First line of each section header of the lines read, by its case-folded text.

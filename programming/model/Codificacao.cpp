@@ -47,12 +47,20 @@ const Tabela& tabela()
 
 QByteArray ParaWindows1252(const QString& texto)
 {
+    QByteArray r;
+    AcrescentaWindows1252(r, texto);
+    return r;
+}
+
+void AcrescentaWindows1252(QByteArray& Saida, QStringView Texto)
+{
     const Tabela& t = tabela();
+    const qsizetype inicio = Saida.size();
     if (t.valida) {
-        QByteArray r(texto.size(), Qt::Uninitialized);
-        char* saida = r.data();
+        Saida.resize(inicio + Texto.size());
+        char* saida = Saida.data() + inicio;
         bool completo = true;
-        for (const QChar c : texto) {
+        for (const QChar c : Texto) {
             const char16_t u = c.unicode();
             if (u < 0x80 && t.caracter[u] == u) {
                 *saida++ = char(u);
@@ -64,10 +72,11 @@ QByteArray ParaWindows1252(const QString& texto)
             }
         }
         if (completo)
-            return r;
+            return;
+        Saida.truncate(inicio);
     }
     QStringEncoder codificador("windows-1252");
-    return codificador.encode(texto);
+    Saida.append(codificador.encode(Texto));
 }
 
 QString DeWindows1252(const char* dados, qsizetype tamanho)

@@ -5,6 +5,8 @@
 // The PBX, the ".pax" files and the old binary files speak single-byte
 // Windows-1252 text.
 QByteArray ParaWindows1252(const QString& texto);
+// The same, added at the end of Saida.
+void AcrescentaWindows1252(QByteArray& Saida, QStringView Texto);
 QString DeWindows1252(const QByteArray& bytes);
 QString DeWindows1252(const char* dados, qsizetype tamanho);
 

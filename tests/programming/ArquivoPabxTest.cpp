@@ -7,6 +7,7 @@
 #include "programming/model/DataHora.h"
 #include "programming/model/ModeloPabx.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -114,6 +115,42 @@ TEST_F(PaxArquivo, FormaDoArquivoEscrito)
     auto lido = std::make_unique<TRPabx>();
     EXPECT_TRUE(arquivo.LeArquivo(caminho, *lido));
     EXPECT_EQ(lido->fsDescricao.texto(), QStringLiteral("Ação €"));
+}
+
+// The bytes of the file as this program has always written it: a faster
+// writer must not change one of them (texts with breaks, accents and
+// characters the code page lacks, negative numbers, dates).
+TEST_F(PaxArquivo, BytesDoArquivoEscritoNaoMudam)
+{
+    struct Caso {
+        quint8 modelo;
+        unsigned semente;   // 0: the reset record
+        const char* sha256;
+    };
+    const Caso casos[] = {
+        {0x26, 0, "e74ea6c2d5e1e967ae43e75e3d25bfe14d5ea2d73ee53183fb863938764efb66"},
+        {0x16, 0, "31b2f4e73582a55a639942fc7d06e9a43ceb8d4a152bfc5eff213dc94ec3bf2b"},
+        {0x16, 16, "516988b6f1a35097442f871b999e88805ee7edb0d24ead9b700ed70a7a2860b5"},
+        {0x20, 32, "d404236db8df6591cbac9eece579a7f44be5134067d0476f3e818d60f5814e05"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << int(c.modelo) << " " << c.semente);
+        auto pabx = reiniciado(c.modelo);
+        if (c.semente != 0) {
+            std::mt19937 aleatorio(c.semente);
+            Teste::AlteraCamposDoArquivo(*pabx, aleatorio);
+        }
+        pabx->fsComentario = QStringLiteral("um\r\ndois\rtr\u00EAs\n\u65E5\u672C \U0001F600 \u20AC=");
+        pabx->Programacoes.Ramais[7].fsDescricao = QStringLiteral("Ap\u00F3s \u00C9");
+        pabx->fiRamais = -123456;
+        pabx->fdDatas[1] = DataHora::DeDataHora(QDate(2024, 2, 29), QTime(23, 59, 58));
+        TArquivoPabx arquivo;
+        const QByteArray texto = arquivo.Texto(*pabx);
+        EXPECT_EQ(QCryptographicHash::hash(texto, QCryptographicHash::Sha256).toHex().toStdString(), c.sha256)
+            << texto.size();
+        arquivo.SalvaArquivo(caminho, *pabx);
+        EXPECT_EQ(le(caminho), texto);
+    }
 }
 
 TEST_F(PaxArquivo, DatasNumFormatoFixoQualquerQueSejaOIdioma)

@@ -12,6 +12,7 @@ public:
     bool ip = false;
     bool serialAberta = true;
     bool aguardandoSerial = false;
+    bool naFila = false;   // the packet last sent still in the link's queue
     QList<std::pair<quint8, QByteArray>> enviados;
     int reinicios = 0, cancelamentos = 0, solicitacoes = 0, reaberturas = 0, alternancias = 0;
     int inicios = 0, finalizacoes = 0;
@@ -32,6 +33,7 @@ public:
     void ReabreSerial() override { ++reaberturas; }
     bool AguardandoSerial() const override { return aguardandoSerial; }
     void AlternaConexao() override { ++alternancias; }
+    bool PacoteNaFila() const override { return naFila; }
     // Frames lost to a wrong checksum: their first bytes, in order.
     QList<QByteArray> danificados;
     quint64 QuadrosDanificados() const override { return quint64(danificados.size()); }

@@ -282,6 +282,50 @@ TEST_F(EnvioTeste, RecebimentoComQuadrosPerdidosPedeDeNovoEDizOQueFaltou)
     }
 }
 
+// A dump that stops short of its end (its end block lost, or the PBX stopped
+// sending) is asked for once more after a while without frames, and then
+// reported incomplete saying where it stopped; a dump still coming (steps
+// or damaged frames arriving) is waited for however long it takes.
+TEST_F(EnvioTeste, RecebimentoQueParaAntesDoFimPedeDeNovoEDizOndeParou)
+{
+    TEnvioProgramacoes envio(enlace);
+    envio.Inicia(TEnvioProgramacoes::ModoRecebimento);
+    const auto tick = [&](int ms) {
+        agora = agora.addMSecs(ms);
+        envio.tmTempoTimer();
+    };
+    // Still coming: a step, then a damaged frame, each within the wait.
+    const int quase = TEnvioProgramacoes::EsperaQuadrosMs - 500;
+    Vek->PassoAtualRecebimento = 40;
+    tick(quase);
+    Vek->PassoAtualRecebimento = 113;
+    tick(quase);
+    enlace.danificados << QByteArray::fromHex("FA0891FE");
+    tick(quase);
+    EXPECT_EQ(enlace.solicitacoes, 1);
+    EXPECT_EQ(envio.Estado.RotuloRecebimento, QStringLiteral("Recebendo Programações ..."));
+
+    // Nothing more: asked again.
+    tick(quase);
+    tick(1000);
+    EXPECT_EQ(enlace.solicitacoes, 2);
+    EXPECT_EQ(envio.Estado.RotuloRecebimento, QStringLiteral("Recebendo Programações novamente ..."));
+    EXPECT_TRUE(mensagens.texts().isEmpty());
+
+    // The repetition stops too, without damaged frames this time.
+    Vek->PassoAtualRecebimento = 50;
+    tick(500);
+    tick(TEnvioProgramacoes::EsperaQuadrosMs);
+    EXPECT_EQ(envio.Estado.RotuloRecebimento, QStringLiteral("Programações Incompletas !"));
+    EXPECT_EQ(envio.Estado.TotalRecebido, QStringLiteral("Total Recebido: 050 de 114"));
+    EXPECT_FALSE(envio.tmTempo.isActive());
+    EXPECT_TRUE(envio.Estado.OkHabilitado);
+    EXPECT_EQ(enlace.solicitacoes, 2);
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_TRUE(mensagens.texts().first().contains(QStringLiteral("parou de enviar na etapa 50 de 114")))
+        << mensagens.texts().first().toStdString();
+}
+
 // A packet the PBX never answers is sent again a few times and then the
 // sending fails with a message, leaving what was not sent in the list.
 TEST_F(EnvioTeste, PacoteSemRespostaRepeteEFalhaComMensagem)
@@ -320,6 +364,32 @@ TEST_F(EnvioTeste, PacoteSemRespostaRepeteEFalhaComMensagem)
     // A late answer changes nothing.
     envio.Confirmacao();
     EXPECT_EQ(enlace.enviados.size(), 3 + TEnvioProgramacoes::TentativasPacote);
+}
+
+// While the link still repeats the unanswered packet itself, a try queues no
+// second copy (its answer would be taken for the next packet's); once the
+// link gave it up, the try sends it again.
+TEST_F(EnvioTeste, PacoteAindaNaFilaDoLinkNaoVaiDuasVezes)
+{
+    enfileira("600", 9);
+    TEnvioProgramacoes envio(enlace);
+    envio.Inicia(TEnvioProgramacoes::ModoEnvio);
+    envio.tmEnviaTimer();
+    ASSERT_EQ(enlace.enviados.size(), 1);
+    enlace.naFila = true;
+    envio.tmOutEnviaTimer();
+    envio.tmOutEnviaTimer();
+    EXPECT_EQ(enlace.enviados.size(), 1);
+    enlace.naFila = false;
+    envio.tmOutEnviaTimer();
+    EXPECT_EQ(enlace.enviados.size(), 2);
+    EXPECT_EQ(enlace.enviados.last(), enlace.enviados.first());
+    // The tries are counted all the same: the next wait ends the sending.
+    enlace.naFila = true;
+    envio.tmOutEnviaTimer();
+    EXPECT_EQ(envio.Estado.RotuloEnvio, QStringLiteral("Falha no Envio !"));
+    EXPECT_EQ(enlace.enviados.size(), 2);
+    ASSERT_EQ(mensagens.texts().size(), 1);
 }
 
 // The link lost during a transfer: the window stops waiting and says so;

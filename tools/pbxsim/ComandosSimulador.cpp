@@ -90,6 +90,7 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
         } else if (c == QLatin1String("corromper")) {
             exige(1);
             sim_.CorromperProximos = inteiro(p[1]);
+            sim_.CorromperPrefixo = hex(resto(2));
         } else if (c == QLatin1String("baud")) {
             exige(1);
             sim_.Baud = inteiro(p[1]);

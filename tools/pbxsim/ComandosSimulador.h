@@ -12,7 +12,8 @@ class TCanalTcp;
 //   silencio on|off       answer nothing
 //   atraso MS             answer MS milliseconds late
 //   ignorar N             leave the next N requests unanswered
-//   corromper N           send the next N frames with a wrong checksum
+//   corromper N [HEX]     send the next N frames with a wrong checksum (only frames
+//                         whose bytes from the opcode on start with HEX: "9172")
 //   baud N                emulate a serial line of N bit/s (0: off)
 //   instalado 0|1         this station installed on the PBX
 //   modelo HH             model code

@@ -367,7 +367,9 @@ void TSimuladorPabx::ZeraTempos()
 
 void TSimuladorPabx::Escreve(TCanalSimulador& Canal, QByteArray Bytes)
 {
-    if (CorromperProximos > 0 && !Bytes.isEmpty()) {
+    const qsizetype opcode = !Bytes.isEmpty() && quint8(Bytes[0]) == TBuffer::CabecalhoEstendido ? 3 : 2;
+    const bool escolhido = CorromperPrefixo.isEmpty() || Bytes.mid(opcode).startsWith(CorromperPrefixo);
+    if (CorromperProximos > 0 && !Bytes.isEmpty() && escolhido) {
         --CorromperProximos;
         Bytes[Bytes.size() - 1] = char(Bytes.back() ^ 0x55);
     }

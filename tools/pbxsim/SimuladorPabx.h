@@ -87,6 +87,9 @@ public:
     int AtrasoMs = 0;               // answers this late
     int IgnorarProximos = 0;        // the next requests go unanswered
     int CorromperProximos = 0;      // the next frames sent carry a wrong checksum
+    // Only frames whose bytes from the opcode on start with this count and
+    // are corrupted (empty: every frame).
+    QByteArray CorromperPrefixo;
     // Bit rate of an emulated serial line: answers leave when the request and
     // the answer would have crossed it. 0: no line emulated.
     int Baud = 0;

@@ -79,9 +79,10 @@ TEST_P(PontoPbxsim, PunchesBecomeADayInTheTimeClockWindow)
                                                      {"ev entrada 6 - 12", QTime(13, 58)},
                                                      {"ev saida 6 - 12", QTime(18, 5)}};
     size_t n = 0;
-    for (const auto& [linha, hora] : punches) {
+    for (const auto& punch : punches) {
+        const QTime hora = punch.second;
         agora.setTime(hora);
-        comando(QString::fromLatin1(linha));
+        comando(QString::fromLatin1(punch.first));
         ESPERA_QUE(!diasDe12().empty() && diasDe12()[0].Slots[n] == hora, 10000);
         ++n;
     }
@@ -107,9 +108,11 @@ TEST_P(PontoPbxsim, SecondEntryBeforeAnExitKeepsTheRowInTimeOrder)
                                                           {"ev entrada 6 - 12", QTime(11, 16, 21), ENTRADA2},
                                                           {"ev saida 6 - 12", QTime(11, 16, 24), SAIDA2},
                                                           {"ev saida 6 - 12", QTime(11, 20, 0), EXTRA2}};
-    for (const auto& [linha, hora, slot] : punches) {
+    for (const auto& punch : punches) {
+        const QTime hora = std::get<1>(punch);
+        const int slot = std::get<2>(punch);
         agora.setTime(hora);
-        comando(QString::fromLatin1(linha));
+        comando(QString::fromLatin1(std::get<0>(punch)));
         ESPERA_QUE(!diasDe12().empty() && diasDe12()[0].Slots[size_t(slot)] == hora, 10000);
     }
     ESPERA_IGUAL(janela.dbgListaPontos->item(0, 8)->text(), QStringLiteral("11:20:00"), 5000);

@@ -82,7 +82,8 @@ TEST_F(Pbxsim, VekConnectsToTheProgramOnItsPseudoTerminal)
     EXPECT_TRUE(Comando(QStringLiteral("voar")).last().startsWith(QLatin1String("ERRO ")));
 
     Comando(QStringLiteral("sair"));
-    EXPECT_TRUE(processo_.waitForFinished(10000));
+    // Reading its "OK" runs the event loop, which may already have seen it end.
+    EXPECT_TRUE(processo_.state() == QProcess::NotRunning || processo_.waitForFinished(10000));
     EXPECT_EQ(processo_.exitCode(), 0);
 }
 

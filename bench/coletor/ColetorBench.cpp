@@ -6,6 +6,7 @@
 #include "LineAssembler.h"
 #include "PortSettings.h"
 #include "frmColetor.h"
+#include "MemoriaBench.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -151,27 +152,6 @@ void BM_BurstShownInWindow(benchmark::State& state)
 }
 BENCHMARK(BM_BurstShownInWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Peak resident memory of the process in bytes (VmHWM), and a way to start
-// measuring it afresh.
-qint64 statusKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 // A port that prints noise for a long time (random bytes, a few hundred MB):
 // how much memory the window takes per byte received, whether its pending
 // line stays small and "Salvar" still writes everything.
@@ -199,8 +179,8 @@ void BM_MemoryOnALongStream(benchmark::State& state)
         QTextDocument* doc = frm->findChild<QPlainTextEdit*>("memBilhetes")->document();
         QCoreApplication::processEvents();
 
-        resetPeak();
-        const qint64 before = statusKb("VmRSS:") * 1024;
+        ReiniciaPicoMemoria();
+        const double before = MemoriaMB("VmRSS:") * 1024 * 1024;
         QElapsedTimer clock;
         clock.start();
         // The bytes are made as they are written: the benchmark holds none of them.
@@ -226,7 +206,7 @@ void BM_MemoryOnALongStream(benchmark::State& state)
             state.SkipWithError("the stream did not reach the window");
             break;
         }
-        const qint64 peak = statusKb("VmHWM:") * 1024;
+        const double peak = MemoriaMB("VmHWM:") * 1024 * 1024;
         growthPerByte = double(peak - before) / double(streamBytes);
         frm->findChild<QPushButton*>("btnSalvar")->click();
         savedMb = QFileInfo(dialogs.saveAs).size() / (1024.0 * 1024.0);

@@ -17,7 +17,8 @@
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
-#include <QFile>
+#include "MemoriaBench.h"
+
 #include <QTextEdit>
 #include <memory>
 #include <vector>
@@ -78,18 +79,6 @@ void BM_TextosRecebidosEMostrados(benchmark::State& state)
 }
 BENCHMARK(BM_TextosRecebidosEMostrados)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Resident memory of the process, in MB.
-double residenteMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& linha : f.readAll().split('\n'))
-        if (linha.startsWith("VmRSS:"))
-            return linha.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
 TBuffer quadroEstacao(quint8 tipo, const QByteArray& dados)
 {
     TBuffer b(true, 0xA0);
@@ -120,7 +109,7 @@ void BM_InundacaoEstacoes(benchmark::State& state)
     QString membros;
     for (int i = 0; i < 60; ++i)
         membros += QStringLiteral("10.0.%1.%2;").arg(i / 250).arg(1 + i % 250);
-    const double antes = residenteMb();
+    const double antes = MemoriaMB("VmRSS:");
     for (auto _ : state) {
         for (int i = 0; i < Quadros; ++i) {
             origem = QStringLiteral("10.0.%1.%2").arg(1 + (i / 250) % 250).arg(1 + i % 250);
@@ -161,7 +150,7 @@ void BM_InundacaoEstacoes(benchmark::State& state)
         QApplication::processEvents();
     }
     state.counters["rss_antes_MB"] = antes;
-    state.counters["rss_depois_MB"] = residenteMb();
+    state.counters["rss_depois_MB"] = MemoriaMB("VmRSS:");
     state.counters["por_quadro"] =
         benchmark::Counter(double(Quadros) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     delete frmKiv.data();

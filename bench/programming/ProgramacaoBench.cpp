@@ -4,6 +4,7 @@
 #include "programming/model/DecodificadorDump.h"
 #include "programming/model/ModeloPabx.h"
 #include "programming/sim/ProgramacaoSimulada.h"
+#include "MemoriaBench.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -152,19 +153,6 @@ void PaxBaseQt(benchmark::State& state)
 }
 BENCHMARK(PaxBaseQt)->Unit(benchmark::kMillisecond);
 
-// Peak resident memory (VmHWM) and resident memory now (VmRSS), in bytes.
-qint64 memoria(const char* campo)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& linha : status.readAll().split('\n')) {
-        if (linha.startsWith(campo))
-            return linha.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
 // A large file that is no ".pax" (60 MB of noise) given as the file to open
 // at start-up: how long the text reader takes to refuse it and how much
 // memory it takes meanwhile.
@@ -186,17 +174,14 @@ void LeArquivoGrandeQueNaoEPax(benchmark::State& state)
     auto lido = std::make_unique<TRPabx>();
     double crescimento = 0;
     for (auto _ : state) {
-        QFile limpa(QStringLiteral("/proc/self/clear_refs"));
-        if (limpa.open(QIODevice::WriteOnly))
-            limpa.write("5");
-        limpa.close();
-        const qint64 antes = memoria("VmRSS:");
+        ReiniciaPicoMemoria();
+        const double antes = MemoriaMB("VmRSS:");
         TArquivoPabx leitor;
         const bool ok = leitor.LeArquivo(caminho, *lido);
         benchmark::DoNotOptimize(ok);
-        crescimento = qMax(crescimento, double(memoria("VmHWM:") - antes));
+        crescimento = qMax(crescimento, MemoriaMB("VmHWM:") - antes);
     }
-    state.counters["pico_MB"] = crescimento / (1024.0 * 1024.0);
+    state.counters["pico_MB"] = crescimento;
     state.SetBytesProcessed(state.iterations() * QFileInfo(caminho).size());
 }
 BENCHMARK(LeArquivoGrandeQueNaoEPax)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -18,15 +18,20 @@ inline double MemoriaMB(const char* campo)
     return 0;
 }
 
-// Starts the peak of resident memory again from what is resident now, so what
-// was built before the measured part does not count; memory already freed is
-// handed back first, so it is not counted either.
+// Starts the peak of resident memory (VmHWM) again from what is resident now.
+inline void ReiniciaPicoMemoria()
+{
+    QFile limpa(QStringLiteral("/proc/self/clear_refs"));
+    if (limpa.open(QIODevice::WriteOnly))
+        limpa.write("5");
+}
+
+// The same, with memory already freed handed back first, so that what was
+// built and dropped before the measured part does not count either.
 inline void ZeraPicoMemoria()
 {
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
-    QFile limpa(QStringLiteral("/proc/self/clear_refs"));
-    if (limpa.open(QIODevice::WriteOnly))
-        limpa.write("5");
+    ReiniciaPicoMemoria();
 }

@@ -7,6 +7,7 @@
 #include "records/timeclock/ui/FrmPonto.h"
 
 #include <QTableWidget>
+#include <QDateTime>
 #include <QTime>
 
 namespace {
@@ -22,6 +23,10 @@ TEST_F(Ponto, EntradaEntradaSaidaSaidaEmOrdemNaLinhaDoDia)
                                "VALUES (12, 'Joana Ponto', 2, 2, 0)"))
             .exec();
     }));
+    // Tomorrow 07:00: before the shift's first period ends (12:00), when the
+    // hourly check would write the day as an absence, and far from midnight.
+    const QDateTime agora = QDateTime::currentDateTime();
+    AvancaRelogio(int(agora.secsTo(QDateTime(agora.date().addDays(1), QTime(7, 0)))));
     ASSERT_NO_FATAL_FAILURE(Inicia());
 
     NaJanela<TfrmPonto>([&] { Menu(QStringLiteral("menuPonto")); }, [&](TfrmPonto& j) {

@@ -42,11 +42,8 @@ int TListaDegrais::ChaveNumerica(QStringView destino)
     if (destino.size() != 3 && destino.size() != 4)
         return -1;
     int ddd = 0;
-    for (QChar ch : destino.left(3)) {
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return -1;
-        ddd = ddd * 10 + (ch.unicode() - '0');
-    }
+    if (!ArquivoTexto::ParaInteiro(destino.left(3), ddd))
+        return -1;
     if (destino.size() == 3)
         return ChaveNumerica(ddd, QLatin1Char(' '));
     // A blank fourth character is not trimmed off a key read from the file.

@@ -8,6 +8,8 @@
 #include "platform/VekError.h"
 #include "terminal/Chamada.h"
 
+#include <optional>
+
 void AtualizaTabelasTarifacao()
 {
     TAtualizaEsquema e(QStringLiteral("TARIFACAO"));
@@ -207,8 +209,7 @@ const TTarifa* TarifaDaChamada(const TOperadora& operadora, const TChamada& c)
 {
     const TListaTarifas& tarifas = operadora.Tarifas;
     DiaDaChamada dia(c.Data);
-    QString semPrefixo;
-    bool temSemPrefixo = false;
+    std::optional<QString> semPrefixo;   // made when a tariff with a prefix first asks
     for (int i = 0; i < tarifas.Count(); ++i) {
         const TTarifa& t = *tarifas.PegaTarifa(i);
         if (t.DESATIVADA)
@@ -225,11 +226,9 @@ const TTarifa* TarifaDaChamada(const TOperadora& operadora, const TChamada& c)
             || HoraForaDaJanela(t, c.Hora))
             continue;
         if (!t.PREFIXO.isEmpty()) {
-            if (!temSemPrefixo) {
+            if (!semPrefixo)
                 semPrefixo = NumeroSemPrefixoDiscagem(c);
-                temSemPrefixo = true;
-            }
-            if (!semPrefixo.startsWith(t.PREFIXO))
+            if (!semPrefixo->startsWith(t.PREFIXO))
                 continue;
         }
         return &t;

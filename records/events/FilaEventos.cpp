@@ -1,9 +1,9 @@
 #include "records/events/FilaEventos.h"
 #include "records/events/Eventos.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/DiarioDanificado.h"
 
 #include "core/state/Vek.h"
-#include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 
 #include <QCoreApplication>
@@ -124,14 +124,7 @@ void TFilaEventos::DefineDiario(const QString& Arquivo)
     f.close();
     if (!ok) {
         // Kept aside for a person to look at; never written over unread.
-        const QString aParte = diario_ + QStringLiteral(".danificado-")
-            + Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
-        const bool movido = QFile::rename(diario_, aParte);
-        AvisaTerminal(QStringLiteral("Erro ao ler os eventos guardados.\r\nO arquivo ") + diario_
-                      + QStringLiteral(" está danificado") + (movido ? QStringLiteral(" e foi guardado como ") + aParte
-                                                                       : QStringLiteral(" e foi deixado como está"))
-                      + u'.');
-        if (!movido)
+        if (!GuardaDiarioDanificado(diario_, QStringLiteral("Erro ao ler os eventos guardados.")))
             diario_.clear();
         return;
     }

@@ -1,4 +1,5 @@
 #include "terminal/classify/ClassificaChamada.h"
+#include "billing/ArquivoTexto.h"
 #include "billing/Tarifacao.h"
 #include "core/util/Util.h"
 #include "platform/Clock.h"
@@ -95,12 +96,8 @@ void DefineDestino(TChamada& c)
     }
     // The area code's region: locality "xx000".
     const QStringView area = n.left(2);
-    int regiao = 0;
-    bool digitos = true;
-    for (QChar ch : area) {
-        digitos = digitos && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-        regiao = regiao * 10 + (ch.unicode() - '0');
-    }
+    int regiao = 0;   // an empty start is area 0
+    const bool digitos = area.isEmpty() || ArquivoTexto::ParaInteiro(area, regiao);
     std::shared_ptr<const TLocalidade> localidade;
     if (Tarifador && digitos)
         localidade = Tarifador->ListaLocalidades.LocalizaLocalidade(regiao * 1000);

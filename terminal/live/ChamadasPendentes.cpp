@@ -5,6 +5,7 @@
 #include "platform/ErrorGuard.h"
 #include "terminal/Chamadas.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/DiarioDanificado.h"
 #include "terminal/live/RegistroChamada.h"
 
 #include <QDataStream>
@@ -228,12 +229,8 @@ bool TChamadasPendentes::carregaDiario()
     f.close();
     if (!inteiro) {
         // Kept aside for a person to look at; what could be read is stored.
-        const QString aParte = NomeDiarioDanificado(diario_);
-        const bool guardado = cauda ? QFile::copy(diario_, aParte) : QFile::rename(diario_, aParte);
-        AvisaTerminal(QStringLiteral("Erro ao ler as chamadas guardadas.\r\nO arquivo ") + diario_
-                      + QStringLiteral(" está danificado") + (guardado ? QStringLiteral(" e foi guardado como ") + aParte
-                                                                       : QStringLiteral(" e foi deixado como está"))
-                      + u'.');
+        const bool guardado
+            = GuardaDiarioDanificado(diario_, QStringLiteral("Erro ao ler as chamadas guardadas."), cauda);
         if (!cauda) {
             if (!guardado)
                 diario_.clear();

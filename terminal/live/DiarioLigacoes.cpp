@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/DiarioDanificado.h"
 #include "terminal/live/RegistroChamada.h"
 
 #include <QDataStream>
@@ -99,14 +100,7 @@ void TDiarioLigacoes::carrega()
     if (inteiro)
         return;
     // Kept aside for a person to look at; the calls that could be read are held.
-    const QString aParte = NomeDiarioDanificado(arquivo_);
-    const bool guardado = QFile::rename(arquivo_, aParte);
-    AvisaTerminal(QStringLiteral("Erro ao ler as ligações em andamento.\r\nO arquivo ") + arquivo_
-                  + QStringLiteral(" está danificado")
-                  + (guardado ? QStringLiteral(" e foi guardado como ") + aParte
-                              : QStringLiteral(" e foi deixado como está"))
-                  + u'.');
-    if (!guardado) {
+    if (!GuardaDiarioDanificado(arquivo_, QStringLiteral("Erro ao ler as ligações em andamento."))) {
         arquivo_.clear();
         return;
     }

@@ -114,11 +114,17 @@ bool interna(const TChamada& c)
     return c.Tipo == TipoInterna || c.Tipo == TipoConsulta;
 }
 
+// The extension's state is an internal conversation with Outro.
+bool conversaInternaCom(const TREstadoRamal& r, quint16 Outro)
+{
+    return (r.Estado == 6 || r.Estado == 13) && r.RamalA == Outro;
+}
+
 // The extension's state is still the held call.
 bool mesmaConversa(const TChamada& c, const TREstadoRamal& r)
 {
     if (interna(c))
-        return (r.Estado == 6 || r.Estado == 13) && r.RamalA == c.RamalA;
+        return conversaInternaCom(r, c.RamalA);
     return (r.Estado == 3 || r.Estado == 7 || r.Estado == 20) && r.Linha == c.Tronco;
 }
 
@@ -127,10 +133,8 @@ Destino destino(const TChamada& c)
     const auto& ramais = Vek->Pabx.EstadoTerminal.Ramais;
     if (c.Ramal < Pabx::Ramais && Qor->RamaisInformados[c.Ramal])
         return mesmaConversa(c, ramais[c.Ramal]) ? Destino::Continua : Destino::Terminou;
-    if (interna(c) && c.RamalA < Pabx::Ramais && Qor->RamaisInformados[c.RamalA]) {
-        const TREstadoRamal& r = ramais[c.RamalA];
-        return (r.Estado == 6 || r.Estado == 13) && r.RamalA == c.Ramal ? Destino::Continua : Destino::Terminou;
-    }
+    if (interna(c) && c.RamalA < Pabx::Ramais && Qor->RamaisInformados[c.RamalA])
+        return conversaInternaCom(ramais[c.RamalA], c.Ramal) ? Destino::Continua : Destino::Terminou;
     // A free trunk has ended its call, whatever the extension still shows.
     if (!interna(c) && c.Tronco < Pabx::Troncos && Qor->TroncosInformados && Qor->EstadoTroncos[c.Tronco] == 0)
         return Destino::Terminou;

@@ -1,16 +1,18 @@
 #include "terminal/live/RegistroChamada.h"
-#include "platform/Clock.h"
 #include "terminal/Chamada.h"
 
 #include <QDataStream>
+#include <QIODevice>
 
-void EscreveChamada(QDataStream& s, const TChamada& c)
+namespace {
+void escreveChamada(QDataStream& s, const TChamada& c)
 {
     s << c.Tipo << c.Categoria << c.Operadora << c.DDD << c.Descricao << c.Tronco << c.Ramal << c.RamalA
       << c.Usuario << c.Numero << c.Destino << c.Senha << c.Data << c.Hora << c.Duracao << c.Fim() << c.Tarifa
       << c.Custo << c.Gravando << c.ArquivoGravacao << c.Cortada << c.Fase << c.Degrau << c.SubSistema
       << c.NumeroDiscado << c.Finalizada << c.RamalLog << c.RamalALog;
 }
+} // namespace
 
 void LeChamada(QDataStream& s, TChamada& c)
 {
@@ -26,7 +28,7 @@ QByteArray RegistroChamada(const TChamada& c)
     QByteArray r;
     QDataStream s(&r, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
-    EscreveChamada(s, c);
+    escreveChamada(s, c);
     return r;
 }
 
@@ -36,9 +38,4 @@ bool LeRegistroChamada(const QByteArray& r, TChamada& c)
     s.setVersion(QDataStream::Qt_6_0);
     LeChamada(s, c);
     return s.status() == QDataStream::Ok;
-}
-
-QString NomeDiarioDanificado(const QString& arquivo)
-{
-    return arquivo + QStringLiteral(".danificado-") + Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
 }

@@ -181,6 +181,13 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
     lbRecusa->setObjectName(QStringLiteral("lbRecusa"));
     lbRecusa->setStyleSheet(QStringLiteral("color:#b00000;"));
     lbRecusa->hide();
+    // The hint comes and goes as the user types: its line is kept, so the
+    // page under the mouse never moves.
+    for (QLabel* l : {lChangeEnter, lbRecusa}) {
+        QSizePolicy p = l->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(p);
+    }
 
     auto* pnBotoes = new QWidget(this);
     pnBotoes->setObjectName(QStringLiteral("pnBotoes"));

@@ -278,6 +278,8 @@ TEST_F(Editor, OnlyARealChangeOfAFieldIsQueued)
         QTest::keyClicks(c.campo, QString(valor).remove(QLatin1Char(':')));
         ASSERT_EQ(c.campo->text(), valor);
         QTest::keyClick(c.campo, Qt::Key_Return);
+        // Enter applies the field and presses no button of the page.
+        EXPECT_EQ(j.pgcProgramacoes->currentIndex(), c.pagina);
         QTest::keyClick(c.campo, Qt::Key_Tab);
         EXPECT_EQ(ListaProgramacoes.Count(), 1);
         // Back into the field and out again: still the one packet.

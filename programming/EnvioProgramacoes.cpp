@@ -9,9 +9,9 @@
 #include "platform/Messages.h"
 #include "programming/ListaProgs.h"
 #include "programming/RecebimentoProgramacoes.h"
+#include "programming/model/DecodificadorDump.h"
 #include "programming/model/Pacote.h"
 
-#include <QMap>
 #include <QTime>
 #include <algorithm>
 
@@ -96,17 +96,21 @@ quint64 TEnlaceComunicacao::QuadrosDanificados() const
                           : 0;
 }
 
-QList<QByteArray> TEnlaceComunicacao::UltimosDanificados() const
+std::map<quint16, quint64> TEnlaceComunicacao::DanificadosPorTipo() const
 {
-    QList<QByteArray> quadros;
+    std::map<quint16, quint64> porTipo;
     if (!frmComunicacao)
-        return quadros;
-    // Only one of the two PBX links runs at a time.
+        return porTipo;
     for (const TComunicacao* link : {static_cast<const TComunicacao*>(&frmComunicacao->ComunicacaoSerial),
                                      static_cast<const TComunicacao*>(&frmComunicacao->ComunicacaoPabxIP)})
-        for (const QByteArray& q : link->UltimosDanificados())
-            quadros.append(q);
-    return quadros;
+        for (const auto& [tipo, n] : link->DanificadosPorTipo())
+            porTipo[tipo] += n;
+    return porTipo;
+}
+
+quint64 TEnlaceComunicacao::BlocosRecebidos() const
+{
+    return BlocosDumpRecebidos();
 }
 
 // ------------------------------------------------------------- sending
@@ -323,7 +327,9 @@ void TEnvioProgramacoes::PreparaReceberProgs()
     InicioRecebimento = Clock::now();
     Vek->ProgramacaoRecebida = false;
     Vek->PassoAtualRecebimento = 0;
-    danificadosInicio_ = danificadosVistos_ = enlace_.QuadrosDanificados();
+    danificadosVistos_ = enlace_.QuadrosDanificados();
+    porTipoInicio_ = enlace_.DanificadosPorTipo();
+    blocosInicio_ = enlace_.BlocosRecebidos();
     passoVisto_ = 0;
     ultimoQuadro_ = InicioRecebimento;
     ContadorEspera = 1;
@@ -407,8 +413,13 @@ void TEnvioProgramacoes::tmTempoTimer()
             }
             Estado.RotuloRecebimento = QStringLiteral("Programações Incompletas !");
             Estado.CorRecebimento = TEstadoEnvio::Cinza;
-            if (perdidos > 0)
-                Estado.TotalRecebido += QStringLiteral(", %1 perdido(s)").arg(perdidos);
+            // The step reached says where the dump got to, not what came:
+            // with frames lost, the blocks that came whole are counted.
+            if (perdidos > 0) {
+                const int inteiros = int(enlace_.BlocosRecebidos() - blocosInicio_);
+                Estado.TotalRecebido = contagem("Total Recebido: ", inteiros, inteiros + perdidos) +
+                                       QStringLiteral(", %1 perdido(s)").arg(perdidos);
+            }
             emit Atualizado();
             QStringList motivos;
             if (parado)
@@ -416,7 +427,7 @@ void TEnvioProgramacoes::tmTempoTimer()
                                .arg(Vek->PassoAtualRecebimento)
                                .arg(Vek->PassosRecebimento);
             if (perdidos > 0)
-                motivos << QStringLiteral("%1 quadro(s) chegaram com erro e foram descartados (bloco %2)")
+                motivos << QStringLiteral("%1 quadro(s) chegaram com erro e foram descartados (%2)")
                                .arg(perdidos)
                                .arg(blocos.join(QStringLiteral(", ")));
             Mensagens().error(QStringLiteral("O recebimento das programações ficou incompleto: %1.\r\n"
@@ -431,24 +442,16 @@ void TEnvioProgramacoes::tmTempoTimer()
 QStringList TEnvioProgramacoes::blocosPerdidos(int& Quantidade) const
 {
     Quantidade = 0;
-    const quint64 novos = enlace_.QuadrosDanificados() - danificadosInicio_;
-    if (novos == 0)
-        return {};
-    const QList<QByteArray> quadros = enlace_.UltimosDanificados();
-    const qsizetype conhecidos = qMin<qsizetype>(qsizetype(novos), quadros.size());
-    QMap<int, int> porBloco;   // -1: frames lost whose bytes are no longer kept
-    for (qsizetype i = quadros.size() - conhecidos; i < quadros.size(); ++i) {
-        const QByteArray& q = quadros[i];
-        if (q.size() >= 4 && quint8(q[0]) == 0xFA && quint8(q[2]) == 0x91)
-            ++porBloco[quint8(q[3])];
-    }
-    if (qsizetype(novos) > conhecidos)
-        porBloco[-1] += int(qsizetype(novos) - conhecidos);
     QStringList blocos;
-    for (auto it = porBloco.cbegin(); it != porBloco.cend(); ++it) {
-        Quantidade += it.value();
-        blocos << (it.key() < 0 ? QStringLiteral("desconhecido (%1)").arg(it.value())
-                                : QStringLiteral("0x%1 (%2)").arg(QString::asprintf("%02X", it.key())).arg(it.value()));
+    for (const auto& [tipo, n] : enlace_.DanificadosPorTipo()) {
+        if (tipo >> 8 != Dump::OpcodeBloco)
+            continue;
+        const auto antes = porTipoInicio_.find(tipo);
+        const int novos = int(n - (antes == porTipoInicio_.end() ? 0 : antes->second));
+        if (novos <= 0)
+            continue;
+        Quantidade += novos;
+        blocos << QStringLiteral("%1: %2").arg(NomeBlocoDump(quint8(tipo & 0xFF))).arg(novos);
     }
     return blocos;
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <map>
 #include <optional>
 
 class TProgramacao;
@@ -32,10 +33,12 @@ public:
     virtual bool AguardandoSerial() const = 0;
     // The main window's connect/disconnect toggle.
     virtual void AlternaConexao() = 0;
-    // Frames from the PBX lost to a wrong checksum so far, and the first
-    // bytes of the latest of them.
+    // Frames from the PBX lost to a wrong checksum so far, and how many by
+    // kind (opcode << 8 | first data byte).
     virtual quint64 QuadrosDanificados() const { return 0; }
-    virtual QList<QByteArray> UltimosDanificados() const { return {}; }
+    virtual std::map<quint16, quint64> DanificadosPorTipo() const { return {}; }
+    // Dump blocks received whole so far.
+    virtual quint64 BlocosRecebidos() const { return 0; }
     // The packet last sent still waits in the link's queue: the link repeats
     // it by itself until it is answered or its tries are spent.
     virtual bool PacoteNaFila() const { return false; }
@@ -57,7 +60,8 @@ public:
     bool AguardandoSerial() const override;
     void AlternaConexao() override;
     quint64 QuadrosDanificados() const override;
-    QList<QByteArray> UltimosDanificados() const override;
+    std::map<quint16, quint64> DanificadosPorTipo() const override;
+    quint64 BlocosRecebidos() const override;
     bool PacoteNaFila() const override;
 
 private:
@@ -162,14 +166,16 @@ signals:
 
 private:
     static QString tempoDesde(const QDateTime& inicio);
-    // The dump frames lost since this receive began, by block: "0x72 (20)".
+    // The dump frames lost since this receive began, by block:
+    // "ramal (0x30): 20".
     QStringList blocosPerdidos(int& Quantidade) const;
     void falhaEnvio();
 
     TEnlaceProgramacao& enlace_;
     const TProgramacao* emEnvio_ = nullptr;
     int tentativas_ = 0;
-    quint64 danificadosInicio_ = 0;
+    std::map<quint16, quint64> porTipoInicio_;
+    quint64 blocosInicio_ = 0;
     int repeticoes_ = 0;
     // What the dump had brought at the last tick, and since when.
     int passoVisto_ = 0;

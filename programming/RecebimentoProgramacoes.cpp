@@ -46,8 +46,18 @@ void devolveAoVek(const TProgressoRecebimento& p)
 
 }
 
+namespace {
+quint64 blocosRecebidos = 0;
+}
+
+quint64 BlocosDumpRecebidos()
+{
+    return blocosRecebidos;
+}
+
 void RecebeProgramacoes(TBuffer& Buffer)
 {
+    ++blocosRecebidos;
     TProgressoRecebimento progresso = progressoDoVek();
     TDecodificadorDump(PabxVivo(), ProgramacoesEdicao, progresso, ganchos()).RecebeProgramacoes(Buffer.Quadro());
     devolveAoVek(progresso);

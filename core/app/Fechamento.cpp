@@ -2,8 +2,10 @@
 
 #include "core/app/ComandosArquivo.h"
 #include "core/state/Vek.h"
+#include "core/users/ListaUsuarios.h"
 #include "core/users/Permissoes.h"
 #include "platform/Messages.h"
+#include "platform/VekError.h"
 
 const QString TFechamento::PerguntaSair = QStringLiteral("Deseja realmente sair?");
 const QString TFechamento::PerguntaSalvar = QStringLiteral("Existem alterações não salvas.\r\nDeseja salvá-las?");
@@ -18,18 +20,41 @@ TFechamento::Alteracoes TFechamento::DecideAlteracoes(bool Alterado, int AutoSal
     return Alteracoes::SalvarSemPerguntar;
 }
 
+bool TFechamento::PodeSair()
+{
+    if (VerificaPermissao(DireitoFecharPrograma, AcaoAlterar))
+        return true;
+    // Nobody holds the right while no administrator exists: the program would
+    // never close.
+    return UsuarioAtual && !ExisteAdministrador();
+}
+
+QString TFechamento::MotivoRecusa()
+{
+    if (UsuarioAtual)
+        return MsgAcaoNegada + QStringLiteral("\r\nSomente um administrador pode sair do VEK.");
+    return ExisteAdministrador() ? QStringLiteral("Nenhum usuário está conectado.\r\n"
+                                                  "Para sair do VEK, efetue o logon como administrador.")
+                                 : QStringLiteral("Nenhum usuário está conectado.\r\nPara sair do VEK, efetue o logon.");
+}
+
 bool TFechamento::PodeFechar()
 {
     if (Mensagens().ask(PerguntaSair, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No) != MsgButton::Yes)
         return false;
     bool permitido = false;
+    QString motivo;
     try {
-        permitido = Permitido ? Permitido() : VerificaPermissao(DireitoFecharPrograma, AcaoAlterar);
-    } catch (...) {
-        permitido = false;
+        permitido = Permitido ? Permitido() : PodeSair();
+        if (!permitido)
+            motivo = MotivoRecusa();
+    } catch (const VekError& e) {
+        motivo = e.message();
     }
-    if (!permitido)
+    if (!permitido) {
+        Mensagens().warn(motivo);
         return false;
+    }
     // Without the programming subsystem nothing can be changed or saved.
     if (!TComandosArquivo::Disponivel())
         return true;

@@ -15,14 +15,20 @@ public:
 
     explicit TFechamento(TComandosArquivo& Arquivo) : arquivo_(Arquivo) {}
 
-    // The right 13 with action 1 by default.
+    // The right 13 with action 1 by default (see PodeSair).
     std::function<bool()> Permitido;
+
+    // Whether the user at the desktop may close the program: only an
+    // administrator may; while no administrator exists, anyone logged on.
+    static bool PodeSair();
+    // Why PodeSair refused, as the user reads it.
+    static QString MotivoRecusa();
 
     // What the unsaved programming asks for at the close.
     static Alteracoes DecideAlteracoes(bool Alterado, int AutoSalvar, bool ArquivoNovo, const QString& UltimoArquivo);
 
-    // True when the program may close. A save that fails or is cancelled
-    // keeps the program open.
+    // True when the program may close. A refusal of the right says why; a
+    // save that fails or is cancelled keeps the program open.
     bool PodeFechar();
 
 private:

@@ -141,9 +141,8 @@ void TComunicacao::AnalisaRecebimento(bool ChecksumValido)
     buffer->Decodifica();
     if (!ChecksumValido) {
         ++danificados_;
-        ultimosDanificados_.emplace_back(reinterpret_cast<const char*>(bytes), qMin<int>(tamanho, 8));
-        if (ultimosDanificados_.size() > size_t(MaximoDanificados))
-            ultimosDanificados_.pop_front();
+        if (const int op = estendido ? 3 : 2; tamanho > op + 1)
+            ++danificadosPorTipo_[quint16(bytes[op] << 8 | bytes[op + 1])];
         RegistraLog(buffer.get(), TipoErroChecksum);
         return;
     }

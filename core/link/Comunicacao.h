@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QString>
 #include <deque>
+#include <map>
 #include <memory>
 
 #include <QStringList>
@@ -70,12 +71,11 @@ public:
     // Frames dropped after assembly: addressed to another station, or refused
     // by the link (AceitaQuadro).
     quint64 QuadrosRecusados() const { return recusados_; }
-    // Frames lost to a wrong checksum since the link was made, and the first
-    // bytes of the latest of them (at most MaximoDanificados), so that a
-    // transfer can tell what it lost.
-    static constexpr int MaximoDanificados = 64;
+    // Frames lost to a wrong checksum since the link was made, and how many
+    // of them by kind: opcode in the high byte, first data byte (a dump's
+    // block) in the low one, so that a transfer can tell what it lost.
     quint64 QuadrosDanificados() const { return danificados_; }
-    const std::deque<QByteArray>& UltimosDanificados() const { return ultimosDanificados_; }
+    const std::map<quint16, quint64>& DanificadosPorTipo() const { return danificadosPorTipo_; }
 
     // Virtual operations.
     virtual void EnviaDadosPelaPorta(TBuffer& Buffer);
@@ -116,5 +116,5 @@ private:
     quint64 trocasCabeca_ = 0;   // counts heads removed, to notice a queue that moved
     quint64 recusados_ = 0;
     quint64 danificados_ = 0;
-    std::deque<QByteArray> ultimosDanificados_;
+    std::map<quint16, quint64> danificadosPorTipo_;
 };

@@ -159,6 +159,9 @@ bool AlteraNoturno(TContextoComandos& C, bool Inicio, const QString& Inicial, co
     if (!LeHora(Inicial, hi, mi) || !LeHora(Final, hf, mf))
         return false;
     TRProgramacoes& e = C.Edicao;
+    // The hour shown again is no change.
+    if (Inicio ? (hi == e.fbHoraInicial && mi == e.fbMinInicial) : (hf == e.fbHoraFinal && mf == e.fbMinFinal))
+        return false;
     if (!NoturnoValido(Inicio ? hi : e.fbHoraInicial, Inicio ? e.fbHoraFinal : hf)) {
         Mensagens().inform(QStringLiteral("Noturno não pode ter menos que 1 hora de duração"));
         return false;

@@ -26,6 +26,6 @@ bool AlteraRamalSindico(TContextoComandos& C, const QString& Texto);
 // Follow-me: 3 characters or more set it; fewer clear it.
 bool AlteraSigameExterno(TContextoComandos& C, const QString& Texto);
 // Night service from the two "HH:MM" fields; Inicio says which one was left.
-// A blank part changes nothing; equal hours show "Noturno não pode ter
+// A blank part or the stored hour changes nothing; equal hours show "Noturno não pode ter
 // menos que 1 hora de duração".
 bool AlteraNoturno(TContextoComandos& C, bool Inicio, const QString& Inicial, const QString& Final);

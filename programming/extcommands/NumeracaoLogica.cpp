@@ -6,6 +6,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
+#include "programming/extcommands/ProgsRamal.h"
 #include "programming/model/Pacote.h"
 
 #include <QHash>
@@ -181,12 +182,7 @@ void EfeProgNumeracaoLogica(TContextoComandos& C, quint8 Web)
         for (int i = 0; i < NumRamais(C.Edicao); ++i) {
             if (!n.RamalValido(quint16(i)))
                 continue;
-            const QString logico = C.Edicao.fsNumeracao[i];
-            // The working copy already holds the new number: the old one is
-            // the live record's.
-            C.Armazena(55, n.RamalFixo(quint16(i)) + logico,
-                       QStringLiteral("Numeração Flexivel Ramal(") + C.Vivo().fsNumeracao[i].texto() +
-                           QStringLiteral(") foi alterado para: ") + logico,
+            C.Armazena(55, n.RamalFixo(quint16(i)) + C.Edicao.fsNumeracao[i], DescricaoNumeroFlexivel(C, quint16(i)),
                        Web);
         }
     });

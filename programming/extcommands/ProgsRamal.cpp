@@ -245,6 +245,12 @@ void EfeProgRamalHotLine(TContextoComandos& C, quint16 Indice, quint8 Web)
         });
 }
 
+QString DescricaoNumeroFlexivel(const TContextoComandos& C, quint16 Indice)
+{
+    return QStringLiteral("Numeração Flexivel Ramal(") + L(C, Indice) + QStringLiteral(") foi alterado para: ") +
+           C.Edicao.fsNumeracao[Indice].texto();
+}
+
 void EfeProgRamalNumeroFlexivel(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
     const bool enviou = ConstroiRamal(
@@ -254,8 +260,7 @@ void EfeProgRamalNumeroFlexivel(TContextoComandos& C, quint16 Indice, quint8 Web
             Comando c;
             c.Codigo = 55;
             c.Parametro = F(C, Indice) + numero;
-            c.Descricao = QStringLiteral("Numeração Flexivel Ramal(") + L(C, Indice) +
-                          QStringLiteral(") foi alterado para: ") + numero;
+            c.Descricao = DescricaoNumeroFlexivel(C, Indice);
             return c;
         },
         [](TRRamal&, const TRRamal&) {});

@@ -23,6 +23,10 @@ void EfeProgRamalBloqueioFechadura(TContextoComandos& C, quint16 Indice, quint8 
 void EfeProgRamalChefeSecretaria(TContextoComandos& C, quint16 Indice, quint8 Web);
 void EfeProgRamalHotLine(TContextoComandos& C, quint16 Indice, quint8 Web);
 void EfeProgRamalNumeroFlexivel(TContextoComandos& C, quint16 Indice, quint8 Web);
+// The change-list text of an extension's logical number, whoever queues it
+// (the extension page, the numbering dialog, the reprogramming): the extension
+// named, as everywhere in the list, by its number in the working copy.
+QString DescricaoNumeroFlexivel(const TContextoComandos& C, quint16 Indice);
 void EfeProgRamalTipoTelefone(TContextoComandos& C, quint16 Indice, quint8 Web);
 void EfeProgRamalTempoFlash(TContextoComandos& C, quint16 Indice, quint8 Web);
 void EfeProgRamalUsuario(TContextoComandos& C, quint16 Indice, quint8 Web);

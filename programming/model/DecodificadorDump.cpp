@@ -119,6 +119,31 @@ int CalculaPassoRecebimento(const TRPabx& Pabx, quint8 Codigo, int Indice, int P
     }
 }
 
+QString NomeBlocoDump(quint8 Bloco)
+{
+    // The subjects of the receive error texts (codes 1100-1112).
+    const char* assunto = nullptr;
+    switch (Bloco) {
+    case 1: assunto = "perfil"; break;
+    case 2: assunto = "configuração"; break;
+    case 17: assunto = "siga-me"; break;
+    case 32: assunto = "tronco"; break;
+    case 48: case 68: case 79: assunto = "ramal"; break;
+    case 81: assunto = "grupo"; break;
+    case 97: assunto = "transbordo"; break;
+    case 112: assunto = "prefixos"; break;
+    case 113: assunto = "operadoras"; break;
+    case 114: assunto = "números especiais"; break;
+    case 115: case 118: assunto = "acessórios"; break;
+    case 116: assunto = "encaminhamento automático"; break;
+    case 117: assunto = "call back automático"; break;
+    case Dump::BlocoFim: assunto = "final"; break;
+    default: break;
+    }
+    const QString codigo = QStringLiteral("bloco 0x") + QString::asprintf("%02X", Bloco);
+    return assunto ? QString::fromUtf8(assunto) + QStringLiteral(" (") + codigo + QLatin1Char(')') : codigo;
+}
+
 TDecodificadorDump::TDecodificadorDump(TRPabx& Pabx, TRProgramacoes& Edicao, TProgressoRecebimento& Progresso,
                                        Ganchos ganchos)
     : pabx_(Pabx), edicao_(Edicao), progresso_(Progresso), ganchos_(std::move(ganchos))

@@ -32,6 +32,10 @@ constexpr quint8 OpcodeRelogio = 0x82;
 constexpr quint8 BlocoFim = 254;
 }
 
+// A dump block as the user reads it: what it holds and its code,
+// "ramal (bloco 0x30)"; a block of no named subject "bloco 0x07".
+QString NomeBlocoDump(quint8 Bloco);
+
 class TDecodificadorDump {
 public:
     struct Ganchos {

@@ -57,6 +57,10 @@ TfrmListaProgs::TfrmListaProgs(TEnlaceProgramacao& Enlace, QWidget* parent) : QD
     btnEnviar = new QPushButton(QStringLiteral("&Enviar"), this);
     btnAjuda = new QPushButton(QStringLiteral("&Ajuda"), this);
     btnOk = new QPushButton(QStringLiteral("&OK"), this);
+    // Enter never deletes: only "OK" is pressed by it, whatever has the focus.
+    for (QPushButton* b : {btnRemover, btnLimpar, btnEnviar, btnAjuda, btnOk})
+        b->setAutoDefault(false);
+    btnOk->setDefault(true);
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {btnRemover, btnLimpar, btnEnviar, btnAjuda})
         botoes->addWidget(b);
@@ -99,8 +103,14 @@ void TfrmListaProgs::btnRemoverClick()
     if (!permite(AcaoApagar))
         return;
     const int linha = stgListaProgs->currentRow();
-    if (!ListaProgramacoes.isEmpty() && linha >= 0)
-        ListaProgramacoes.ExcluiProgramacao(ListaProgramacoes.PegaProgramacao(linha));
+    if (ListaProgramacoes.isEmpty() || linha < 0 || linha >= ListaProgramacoes.Count())
+        return;
+    // "Não" is the default: a held Enter in the question removes nothing either.
+    if (Mensagens().askDefault(QStringLiteral("Deseja realmente remover a programação selecionada?\r\n") +
+                                   ListaProgramacoes.PegaProgramacao(linha)->Descricao,
+                               MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, MsgButton::No) != MsgButton::Yes)
+        return;
+    ListaProgramacoes.ExcluiProgramacao(ListaProgramacoes.PegaProgramacao(linha));
     MostraListaProgs();
 }
 

@@ -11,6 +11,7 @@
 #include "programming/extcommands/RegrasRamal.h"
 #include "programming/model/ModeloPabx.h"
 #include "programming/model/Numeracao.h"
+#include "programming/ui/CampoAlterado.h"
 #include "programming/ui/FrmEdicaoTabela.h"
 #include "programming/ui/FrmListaProgs.h"
 
@@ -137,13 +138,13 @@ TfrmProgRamais::TfrmProgRamais(TContextoComandos& Contexto, TEnlaceProgramacao& 
     };
     connect(btnAnterior, &QToolButton::clicked, this, [this] { Navega(false); });
     connect(btnProximo, &QToolButton::clicked, this, [this] { Navega(true); });
-    connect(lbeNavegacao, &QLineEdit::editingFinished, this, seLivre([this] {
-                const int indice = RamalNavegacao(C, lbeNavegacao->text());
-                if (lbeNavegacao->text().isEmpty() || indice < 0)
-                    Visualiza(RamalAtual);
-                else
-                    Visualiza(quint16(indice));
-            }));
+    AoSairAlterado(lbeNavegacao, this, preenchendo_, [this] {
+        const int indice = RamalNavegacao(C, lbeNavegacao->text());
+        if (lbeNavegacao->text().isEmpty() || indice < 0)
+            Visualiza(RamalAtual);
+        else
+            Visualiza(quint16(indice));
+    });
     const struct {
         QCheckBox* caixa;
         Opcao qual;
@@ -161,14 +162,14 @@ TfrmProgRamais::TfrmProgRamais(TContextoComandos& Contexto, TEnlaceProgramacao& 
                     Visualiza(RamalAtual);
                 });
             }));
-    connect(eDesvio, &QLineEdit::editingFinished, this, seLivre([this] {
-                if (eDesvio->text().isEmpty())
-                    return;
-                guard(QStringLiteral("Erro ao programar desvio ramal.\r\nErro: "), [&] {
-                    if (!AlteraDestinoDesvio(C, RamalAtual, eDesvio->text()))
-                        eDesvio->clear();
-                });
-            }));
+    AoSairAlterado(eDesvio, this, preenchendo_, [this] {
+        if (eDesvio->text().isEmpty())
+            return;
+        guard(QStringLiteral("Erro ao programar desvio ramal.\r\nErro: "), [&] {
+            if (!AlteraDestinoDesvio(C, RamalAtual, eDesvio->text()))
+                eDesvio->clear();
+        });
+    });
     auto despertador = [this] {
         const QString t = meDespertador->text();
         AlteraDespertador(C, RamalAtual, cmbDespertador->currentIndex(), t.left(2).remove(QLatin1Char('_')).trimmed(),
@@ -180,11 +181,11 @@ TfrmProgRamais::TfrmProgRamais(TContextoComandos& Contexto, TEnlaceProgramacao& 
                     meDespertador->clear();
                 despertador();
             }));
-    connect(meDespertador, &QLineEdit::editingFinished, this, seLivre(despertador));
+    AoSairAlterado(meDespertador, this, preenchendo_, despertador);
     connect(cmbToques, &QComboBox::activated, this,
             seLivre([this](int Item) { AlteraTipoToque(C, RamalAtual, Item); }));
-    connect(lbeSenha, &QLineEdit::editingFinished, this, seLivre([this] { senhaSaiu(); }));
-    connect(lbeConfirma, &QLineEdit::editingFinished, this, seLivre([this] { confirmaSaiu(); }));
+    AoSairAlterado(lbeSenha, this, preenchendo_, [this] { senhaSaiu(); });
+    AoSairAlterado(lbeConfirma, this, preenchendo_, [this] { confirmaSaiu(); });
 
     connect(TimerProg, &QTimer::timeout, this, &TfrmProgRamais::TimerProgTimer);
     connect(bbtnEnviar, &QPushButton::clicked, this, [this] {

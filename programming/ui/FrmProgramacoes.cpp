@@ -181,6 +181,13 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
     lbRecusa->setObjectName(QStringLiteral("lbRecusa"));
     lbRecusa->setStyleSheet(QStringLiteral("color:#b00000;"));
     lbRecusa->hide();
+    // The hint comes and goes as the user types: its line is kept, so the
+    // page under the mouse never moves.
+    for (QLabel* l : {lChangeEnter, lbRecusa}) {
+        QSizePolicy p = l->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(p);
+    }
 
     auto* pnBotoes = new QWidget(this);
     pnBotoes->setObjectName(QStringLiteral("pnBotoes"));
@@ -269,6 +276,11 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
     for (QWidget* w : {static_cast<QWidget*>(pgGerais->eRalCapacidade), static_cast<QWidget*>(pgGerais->eTcoCapacidade),
                        static_cast<QWidget*>(pgAcessorios->gpbAcessorios)})
         w->installEventFilter(this);
+    // Enter applies the field being typed in, nothing else: a dialog makes
+    // its first auto-default button the default, and on the first page that
+    // is "Configurar", which would leave for the capacity page.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
     // Key preview: a user without the right to program only looks.
     for (QWidget* w : findChildren<QWidget*>())
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w))

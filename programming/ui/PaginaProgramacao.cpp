@@ -1,5 +1,7 @@
 #include "programming/ui/PaginaProgramacao.h"
 
+#include "programming/ui/CampoAlterado.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -130,10 +132,7 @@ void TPaginaProgramacao::LigaDialogo(QPushButton* Botao, QAbstractItemView* Grad
 
 void TPaginaProgramacao::AoSair(QLineEdit* Campo, const std::function<void()>& Acao)
 {
-    connect(Campo, &QLineEdit::editingFinished, this, [this, Acao] {
-        if (!Preenchendo())
-            Acao();
-    });
+    AoSairAlterado(Campo, this, preenchendo_, Acao);
 }
 
 void TPaginaProgramacao::AoClicar(QCheckBox* Caixa, const std::function<void(bool)>& Acao)

@@ -63,8 +63,8 @@ protected:
     // the grid open it; the page shows the working copy again afterwards.
     void LigaDialogo(QPushButton* Botao, QAbstractItemView* Grade, const std::function<void()>& Abre);
 
-    // Handlers on the user's own actions only: leaving a field (or Enter),
-    // clicking a box, choosing an item.
+    // Handlers on the user's own actions only: leaving a field whose text
+    // the user changed (or Enter in it), clicking a box, choosing an item.
     void AoSair(QLineEdit* Campo, const std::function<void()>& Acao);
     void AoClicar(QCheckBox* Caixa, const std::function<void(bool)>& Acao);
     void AoEscolher(QComboBox* Lista, const std::function<void(int)>& Acao);

@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTableWidget>
 
@@ -147,7 +148,12 @@ TEST_F(RecebimentoComPerdas, NuncaSeDizCompletoEARepeticaoPreencheOQueFaltou)
     for (const CaixasJornada::Caixa& c : Caixas.Mostradas())
         if (c.texto.contains(QStringLiteral("ficou incompleto")))
             caixa = c.texto;
-    EXPECT_TRUE(caixa.contains(QStringLiteral("0x72 (20)"))) << caixa.toStdString();
+    EXPECT_TRUE(caixa.contains(QStringLiteral("números especiais (bloco 0x72): 20"))) << caixa.toStdString();
+    // The blocks that came whole, out of those sent: 20 short.
+    const QRegularExpressionMatch total =
+        QRegularExpression(QStringLiteral("Total Recebido: (\\d+) de (\\d+), 20 perdido")).match(totalFinal);
+    ASSERT_TRUE(total.hasMatch()) << totalFinal.toStdString();
+    EXPECT_EQ(total.captured(1).toInt() + 20, total.captured(2).toInt());
     // The entries that came are the PBX's; the 20 lost are the ones the box spoke of.
     EXPECT_EQ(iguaisAoPabx(pbx).size(), Pabx::Tabela - 20);
 

@@ -67,5 +67,9 @@ TEST(RegrasGerais, SigameENoturno)
     EXPECT_FALSE(AlteraNoturno(c.C, false, QStringLiteral("22:00"), QStringLiteral("  :30")));
     EXPECT_TRUE(AlteraNoturno(c.C, false, QStringLiteral("22:00"), QStringLiteral("06:00")));
     EXPECT_EQ(c.Fila.Hex(), QStringList{"1522000600CFFF"});
+    // The hours shown again, either field: nothing is queued twice.
+    EXPECT_FALSE(AlteraNoturno(c.C, false, QStringLiteral("22:00"), QStringLiteral("06:00")));
+    EXPECT_FALSE(AlteraNoturno(c.C, true, QStringLiteral("22:00"), QStringLiteral("06:00")));
+    EXPECT_EQ(c.Fila.Hex(), QStringList{"1522000600CFFF"});
 }
 }

@@ -1,4 +1,5 @@
 #include "programming/extcommands/NumeracaoLogica.h"
+#include "programming/extcommands/ProgsRamal.h"
 #include "programming/extcommands/PlanoNumeracao.h"
 #include "tests/progcommands/CenarioComandos.h"
 
@@ -68,9 +69,13 @@ TEST(NumeracaoLogica, ProgramaATodaANumeracao)
     EXPECT_EQ(c.Fila.Entradas[0].Codigo, 55);
     EXPECT_EQ(c.Fila.Hex(), QStringList({"43CFFF", "37200200CFFF", "37201301CFFF", "37202202CFFF"}));
     EXPECT_EQ(c.Fila.Descricoes()[0], "Inicializa programação numeração flexivel");
-    EXPECT_EQ(c.Fila.Descricoes()[2], "Numeração Flexivel Ramal(201) foi alterado para: 301");   // old and new
+    // The extension named by its number in the working copy, as the
+    // extension page's own change of that number names it.
+    EXPECT_EQ(c.Fila.Descricoes()[2], "Numeração Flexivel Ramal(301) foi alterado para: 301");
     EXPECT_TRUE(c.Fila.Entradas[3].Web);
     EXPECT_NE(c.V().fsNumeracao[1], QString("301")) << "copies nothing into the live record";
+    EfeProgRamalNumeroFlexivel(c.C, 1, 0);
+    EXPECT_EQ(c.Fila.Descricoes().last(), c.Fila.Descricoes()[2]);
 }
 
 TEST(NumeracaoLogica, OKRecusaVaziosERepetidos)

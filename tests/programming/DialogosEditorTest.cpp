@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -192,7 +193,7 @@ TEST_F(DialogosEditor, LogicalNumberTypedReplacesTheCell)
     for (int i = 0; i < ListaProgramacoes.Count(); ++i)
         if (ListaProgramacoes.PegaProgramacao(i)->Descricao.endsWith(QStringLiteral("para: 298")))
             descricao = ListaProgramacoes.PegaProgramacao(i)->Descricao;
-    EXPECT_EQ(descricao, QStringLiteral("Numeração Flexivel Ramal(") + antigo + QStringLiteral(") foi alterado para: 298"));
+    EXPECT_EQ(descricao, QStringLiteral("Numeração Flexivel Ramal(298) foi alterado para: 298"));
 }
 
 TEST_F(DialogosEditor, AutomaticPlanReplacesBadValuesGeneratesAndPrograms)
@@ -437,6 +438,52 @@ TEST_F(JanelaRamal, StartsFromTheLiveRecordAndQueuesEachChange)
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(mensagens.last(), QStringLiteral("Existem programações não enviadas ao Pabx!\r\nDeseja salvá-las?"));
     EXPECT_EQ(PabxVivo().Programacoes.Ramais[0].fwSenha, 4321);
+}
+
+// Focusing each field of the window and leaving it with Tab queues nothing;
+// a new alarm time or forwarding destination typed and left queues one packet.
+TEST_F(JanelaRamal, OnlyARealChangeOfAFieldIsQueued)
+{
+    TRRamal& vivo = PabxVivo().Programacoes.Ramais[0];
+    vivo.fbTipoDespertador = 0;   // "No mesmo dia" at 07:00
+    vivo.fbHora = 7;
+    vivo.fbMin = 0;
+    vivo.fbTipoDesvio = 0x00;     // always, to the second extension
+    vivo.fwRamal = 1;
+    TfrmProgRamais d(*C, enlace);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(d.meDespertador->isEnabled());
+    ASSERT_TRUE(d.eDesvio->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{d.lbeNavegacao, d.lbeSenha, d.cmbDesvio, d.eDesvio,
+                                                      d.cmbDespertador, d.meDespertador, d.cmbToques}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(w, Qt::Key_Tab);
+        EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    }
+    const struct {
+        QLineEdit* campo;
+        QString tecla, texto;
+    } casos[] = {{d.meDespertador, QStringLiteral("0830"), QStringLiteral("08:30")},
+                 {d.eDesvio, C->Numeracao().RamalFlexivel(2), C->Numeracao().RamalFlexivel(2)}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo->objectName().toStdString());
+        ListaProgramacoes.LimpaLista();
+        c.campo->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(c.campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(c.campo, c.tecla);
+        ASSERT_EQ(c.campo->text(), c.texto);
+        QTest::keyClick(c.campo, Qt::Key_Return);
+        QTest::keyClick(c.campo, Qt::Key_Tab);
+        EXPECT_EQ(ListaProgramacoes.Count(), 1);
+        c.campo->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(c.campo, Qt::Key_Tab);
+        EXPECT_EQ(ListaProgramacoes.Count(), 1);
+    }
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fbHora, 8);
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fwRamal, 2);
+    mensagens.answer(MsgButton::No);
 }
 
 TEST_F(JanelaRamal, NeedsTheProgrammingRight)

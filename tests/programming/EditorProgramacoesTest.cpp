@@ -28,6 +28,7 @@
 #include "programming/ui/PaginaRede.h"
 #include "programming/ui/PaginaSDCard.h"
 #include "programming/ui/PaginaTabelas.h"
+#include "programming/ui/PaginaTransbordos.h"
 #include "programming/ui/PaginaTroncos.h"
 
 #include <QApplication>
@@ -217,6 +218,96 @@ TEST_F(Editor, SendNeedsTheLinkAndShowsTheListWhileSending)
     EXPECT_EQ(listaEnviando, (QList<bool>{true, false}));
     j.bbtnVisualizar->click();
     EXPECT_EQ(listas, 1);
+}
+
+// Passing through a field is no change: focusing each field of every page
+// and leaving it with Tab (Qt reports that as "editing finished") queues
+// nothing; typing a new value in a field and leaving it queues one packet.
+TEST_F(Editor, OnlyARealChangeOfAFieldIsQueued)
+{
+    TfrmProgramacoes& j = abre();
+    QApplication::setActiveWindow(&j);
+    const auto passa = [](QWidget* Campo) {
+        Campo->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(Campo, Qt::Key_Tab);
+    };
+    int visitados = 0;
+    for (int p = 0; p < j.pgcProgramacoes->count(); ++p) {
+        if (!j.pgcProgramacoes->isTabEnabled(p))
+            continue;
+        j.pgcProgramacoes->setCurrentIndex(p);
+        QApplication::processEvents();
+        for (QWidget* w : j.pgcProgramacoes->widget(p)->findChildren<QWidget*>()) {
+            auto* e = qobject_cast<QLineEdit*>(w);
+            if (!(e || qobject_cast<QComboBox*>(w)) || !w->isVisible() || !w->isEnabled() || (e && e->isReadOnly()))
+                continue;
+            SCOPED_TRACE(j.pgcProgramacoes->tabText(p).toStdString() + " " + w->objectName().toStdString());
+            passa(w);
+            ++visitados;
+            EXPECT_TRUE(ListaProgramacoes.isEmpty()) << ListaProgramacoes.PegaProgramacao(0)->Descricao.toStdString();
+            ListaProgramacoes.LimpaLista();
+        }
+    }
+    EXPECT_GT(visitados, 50);
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join(QLatin1Char('|')).toStdString();
+
+    struct Caso {
+        int pagina;
+        QLineEdit* campo;
+        const char* valores[2];   // the one the field does not show is typed
+    };
+    const Caso casos[] = {
+        {TfrmProgramacoes::Gerais, j.pgGerais->meNotInicial, {"21:00", "20:00"}},
+        {TfrmProgramacoes::Gerais, j.pgGerais->meNotFinal, {"07:00", "08:00"}},
+        {TfrmProgramacoes::Gerais, j.pgGerais->eTempoLoop, {"300", "400"}},
+        {TfrmProgramacoes::Gerais, j.pgGerais->eTempoExterna, {"30", "40"}},
+        {TfrmProgramacoes::Gerais, j.pgGerais->leFlashExterno, {"300", "400"}},
+        {TfrmProgramacoes::Ramais, j.pgRamais->eTempoFlash, {"300", "400"}},
+        {TfrmProgramacoes::Transbordos, j.pgTransbordos->eNumToquesTrans, {"3", "4"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo->objectName().toStdString());
+        j.pgcProgramacoes->setCurrentIndex(c.pagina);
+        QApplication::processEvents();
+        ListaProgramacoes.LimpaLista();
+        QString valor = QString::fromLatin1(c.valores[0]);
+        if (c.campo->text() == valor)
+            valor = QString::fromLatin1(c.valores[1]);
+        c.campo->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(c.campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(c.campo, QString(valor).remove(QLatin1Char(':')));
+        ASSERT_EQ(c.campo->text(), valor);
+        QTest::keyClick(c.campo, Qt::Key_Return);
+        // Enter applies the field and presses no button of the page.
+        EXPECT_EQ(j.pgcProgramacoes->currentIndex(), c.pagina);
+        QTest::keyClick(c.campo, Qt::Key_Tab);
+        EXPECT_EQ(ListaProgramacoes.Count(), 1);
+        // Back into the field and out again: still the one packet.
+        passa(c.campo);
+        EXPECT_EQ(ListaProgramacoes.Count(), 1);
+    }
+}
+
+// The hint to press Enter and a refusal show above the pages without moving them.
+TEST_F(Editor, TheHintsAboveThePagesDoNotMoveThem)
+{
+    TfrmProgramacoes& j = abre();
+    QApplication::setActiveWindow(&j);
+    QApplication::processEvents();
+    const QPoint antes = j.pgcProgramacoes->mapTo(&j, QPoint(0, 0));
+    j.pgGerais->eTempoLoop->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(j.pgGerais->eTempoLoop, Qt::Key_5);
+    ASSERT_TRUE(j.lChangeEnter->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(j.pgcProgramacoes->mapTo(&j, QPoint(0, 0)), antes);
+    EXPECT_GT(j.lChangeEnter->y() + j.lChangeEnter->height(), 0);
+    EXPECT_LE(j.lChangeEnter->geometry().bottom(), antes.y());
+    sai(j.pgGerais->eTempoLoop, QStringLiteral("1"));
+    j.TimerProgTimer();
+    ASSERT_TRUE(j.lbRecusa->isVisible());
+    ASSERT_FALSE(j.lChangeEnter->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(j.pgcProgramacoes->mapTo(&j, QPoint(0, 0)), antes);
 }
 
 // The general page's numeric fields: the range decides, a refused value puts

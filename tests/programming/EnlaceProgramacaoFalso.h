@@ -37,5 +37,15 @@ public:
     // Frames lost to a wrong checksum: their first bytes, in order.
     QList<QByteArray> danificados;
     quint64 QuadrosDanificados() const override { return quint64(danificados.size()); }
-    QList<QByteArray> UltimosDanificados() const override { return danificados.mid(qMax<qsizetype>(0, danificados.size() - 64)); }
+    std::map<quint16, quint64> DanificadosPorTipo() const override
+    {
+        std::map<quint16, quint64> porTipo;
+        for (const QByteArray& q : danificados)
+            if (q.size() >= 4)
+                ++porTipo[quint16(quint8(q[2]) << 8 | quint8(q[3]))];
+        return porTipo;
+    }
+    // Dump blocks received whole.
+    quint64 blocos = 0;
+    quint64 BlocosRecebidos() const override { return blocos; }
 };

@@ -236,6 +236,7 @@ TEST_F(EnvioTeste, RecebimentoRepetePedidoEMostraProgresso)
 TEST_F(EnvioTeste, RecebimentoComQuadrosPerdidosPedeDeNovoEDizOQueFaltou)
 {
     const QByteArray bloco72 = QByteArray::fromHex("FA1291720102");
+    const QByteArray bloco30 = QByteArray::fromHex("FA3391300005");
     const QByteArray relogio = QByteArray::fromHex("FA0A8201");
     struct Caso {
         const char* nome;
@@ -243,9 +244,11 @@ TEST_F(EnvioTeste, RecebimentoComQuadrosPerdidosPedeDeNovoEDizOQueFaltou)
         const char* rotulo;
         bool mensagem;
     };
+    // More frames lost than a trace could keep are still named by block.
     const Caso casos[] = {
         {"a segunda chega inteira", 0, "Programações Recebidas !", false},
         {"a segunda também perde", 3, "Programações Incompletas !", true},
+        {"a segunda perde 250", 250, "Programações Incompletas !", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -266,7 +269,9 @@ TEST_F(EnvioTeste, RecebimentoComQuadrosPerdidosPedeDeNovoEDizOQueFaltou)
         EXPECT_FALSE(envio.Estado.OkHabilitado);
 
         for (int i = 0; i < c.perdidosSegunda; ++i)
-            enlace.danificados << bloco72;
+            enlace.danificados << (i % 2 ? bloco72 : bloco30);
+        enlace.danificados << relogio;
+        enlace.blocos += 111;   // the blocks that came whole this time
         Vek->PassoAtualRecebimento = 114;
         envio.tmTempoTimer();
         EXPECT_EQ(envio.Estado.RotuloRecebimento, QString::fromUtf8(c.rotulo));
@@ -275,8 +280,17 @@ TEST_F(EnvioTeste, RecebimentoComQuadrosPerdidosPedeDeNovoEDizOQueFaltou)
         EXPECT_EQ(enlace.solicitacoes, 2);
         ASSERT_EQ(mensagens.texts().size(), c.mensagem ? 1 : 0);
         if (c.mensagem) {
-            EXPECT_TRUE(mensagens.texts().first().contains(QStringLiteral("0x72 (3)"))) << mensagens.texts().first().toStdString();
-            EXPECT_TRUE(envio.Estado.TotalRecebido.contains(QStringLiteral("3 perdido")));
+            const int n = c.perdidosSegunda;
+            const QString texto = mensagens.texts().first();
+            EXPECT_TRUE(texto.contains(QStringLiteral("%1 quadro(s)").arg(n))) << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QStringLiteral("ramal (bloco 0x30): %1").arg((n + 1) / 2))) << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QStringLiteral("números especiais (bloco 0x72): %1").arg(n / 2)))
+                << texto.toStdString();
+            EXPECT_FALSE(texto.contains(QStringLiteral("desconhecido")));
+            // What came whole out of what was sent, never "114 de 114".
+            EXPECT_EQ(envio.Estado.TotalRecebido, QStringLiteral("Total Recebido: 111 de %1, %2 perdido(s)")
+                                                      .arg(111 + n, 3, 10, QLatin1Char('0'))
+                                                      .arg(n));
             EXPECT_NE(envio.Estado.CorRecebimento, TEstadoEnvio::Verde);
         }
     }

@@ -116,7 +116,24 @@ TEST_F(Janelas, RemoverLimparEEnviar)
     int aberturas = 0;
     janela.AbreEnvio = [&] { ++aberturas; };
 
+    // Enter in the list, whatever row is chosen, removes nothing; Remover
+    // asks with "Não" as the answer Enter gives.
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    janela.stgListaProgs->setFocus();
     janela.stgListaProgs->selectRow(1);
+    QTest::keyClick(janela.stgListaProgs, Qt::Key_Return);
+    EXPECT_EQ(ListaProgramacoes.Count(), 3);
+    EXPECT_FALSE(janela.isVisible());   // Enter is "OK"
+    janela.show();
+    janela.stgListaProgs->selectRow(1);
+    mensagens.answer(MsgButton::No);
+    janela.btnRemover->click();
+    ASSERT_EQ(ListaProgramacoes.Count(), 3);
+    ASSERT_EQ(mensagens.shown().size(), 1u);
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Deseja realmente remover a programação selecionada?\r\ndois"));
+    EXPECT_EQ(mensagens.shown().back().defaultButton, MsgButton::No);
+    mensagens.answer(MsgButton::Yes);
     janela.btnRemover->click();
     ASSERT_EQ(ListaProgramacoes.Count(), 2);
     EXPECT_EQ(ListaProgramacoes.PegaProgramacao(1)->Descricao, QStringLiteral("tres"));

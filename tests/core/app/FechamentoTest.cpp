@@ -2,6 +2,8 @@
 
 #include "core/app/ComandosArquivo.h"
 #include "core/app/Fechamento.h"
+#include "core/users/ListaUsuarios.h"
+#include "core/users/Permissoes.h"
 
 namespace {
 
@@ -82,9 +84,63 @@ TEST_F(Fechamento, RespostaNaoOuSemDireitoMantemOProgramaAberto)
     permitido = false;
     msgs->answer(MsgButton::Yes);
     EXPECT_FALSE(fechamento.PodeFechar());
-    // The refusal shows nothing more.
-    EXPECT_EQ(msgs->texts(), QStringList({"Deseja realmente sair?"}));
+    // The refusal says why.
+    ASSERT_EQ(msgs->texts().size(), 2);
+    EXPECT_FALSE(msgs->texts()[1].isEmpty());
     EXPECT_TRUE(salvos.isEmpty());
+}
+
+// Who may close, with the program's own users: only an administrator, or
+// anyone logged on while no administrator exists; a refusal always says why.
+TEST_F(Fechamento, SoOAdministradorSaiEAsRecusasDizemPorque)
+{
+    (*vek)->Alterado = false;
+    fechamento.Permitido = nullptr;
+    struct Caso {
+        const char* nome;
+        std::vector<int> categorias;   // the users, all of a logon type
+        int logado;                    // index into categorias, -1 nobody
+        const char* recusa;            // nullptr: closes
+    };
+    const QString negada = MsgAcaoNegada + QStringLiteral("\r\nSomente um administrador pode sair do VEK.");
+    const Caso casos[] = {
+        {"nenhum usuario ainda", {}, -1, nullptr},
+        {"ninguem logado, com administrador", {1, 0}, -1,
+         "Nenhum usuário está conectado.\r\nPara sair do VEK, efetue o logon como administrador."},
+        {"ninguem logado, sem administrador", {2, 0}, -1,
+         "Nenhum usuário está conectado.\r\nPara sair do VEK, efetue o logon."},
+        {"categoria Nenhum", {1, 0}, 1, ""},
+        {"supervisor", {1, 2}, 1, ""},
+        {"administrador", {1, 2}, 0, nullptr},
+        {"sem administrador, supervisor", {2, 0}, 0, nullptr},
+        {"sem administrador, categoria Nenhum", {2, 0}, 1, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        UsuariosScope usuarios;
+        std::vector<TUsuario*> criados;
+        for (size_t i = 0; i < c.categorias.size(); ++i) {
+            auto u = std::make_unique<TUsuario>();
+            u->Codigo = int(i);
+            u->Login = QStringLiteral("u%1").arg(i);
+            u->Categoria = quint8(c.categorias[i]);
+            u->Tipo = 1;
+            criados.push_back(ListaUsuarios->AdicionaUsuario(std::move(u)));
+        }
+        if (c.logado >= 0) {
+            UsuarioAtual = criados[size_t(c.logado)];
+            DefinePermissoes(UsuarioAtual);
+        }
+        msgs->clear();
+        msgs->answer(MsgButton::Yes);
+        EXPECT_EQ(fechamento.PodeFechar(), c.recusa == nullptr);
+        QStringList esperadas{TFechamento::PerguntaSair};
+        if (c.recusa)
+            esperadas << (*c.recusa ? QString::fromUtf8(c.recusa) : negada);
+        EXPECT_EQ(msgs->texts(), esperadas);
+        if (c.recusa)
+            EXPECT_EQ(msgs->shown().back().kind, MsgKind::Warning);
+    }
 }
 
 TEST_F(Fechamento, SemAlteracoesFechaSemMaisPerguntas)

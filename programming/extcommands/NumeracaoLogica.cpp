@@ -185,7 +185,7 @@ void EfeProgNumeracaoLogica(TContextoComandos& C, quint8 Web)
             // The working copy already holds the new number: the old one is
             // the live record's.
             C.Armazena(55, n.RamalFixo(quint16(i)) + logico,
-                       QStringLiteral("Numeração Flexivel Ramal(") + C.Vivo().fsNumeracao[i].texto() +
+                       QStringLiteral("Numeração Flexível Ramal(") + C.Vivo().fsNumeracao[i].texto() +
                            QStringLiteral(") foi alterado para: ") + logico,
                        Web);
         }

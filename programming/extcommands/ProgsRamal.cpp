@@ -254,7 +254,7 @@ void EfeProgRamalNumeroFlexivel(TContextoComandos& C, quint16 Indice, quint8 Web
             Comando c;
             c.Codigo = 55;
             c.Parametro = F(C, Indice) + numero;
-            c.Descricao = QStringLiteral("Numeração Flexivel Ramal(") + L(C, Indice) +
+            c.Descricao = QStringLiteral("Numeração Flexível Ramal(") + L(C, Indice) +
                           QStringLiteral(") foi alterado para: ") + numero;
             return c;
         },
@@ -395,8 +395,8 @@ void EfeProgRamalPermissaoDifusao(TContextoComandos& C, quint16 Indice, quint8 W
 }
 void EfeProgRamalPermissaoVoiceMail(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
-    Permissao(C, Indice, Web, 4, &TRRamal::foVoiceMail, QStringLiteral("Voice Mail/Secretária Eletrônica"),
-                     QStringLiteral("permissão voice mail"));
+    Permissao(C, Indice, Web, 4, &TRRamal::foVoiceMail, QStringLiteral("Correio de Voz/Secretária Eletrônica"),
+                     QStringLiteral("permissão correio de voz"));
 }
 void EfeProgRamalPermissaoIntercalacao(TContextoComandos& C, quint16 Indice, quint8 Web)
 {

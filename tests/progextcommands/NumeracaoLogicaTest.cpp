@@ -68,7 +68,7 @@ TEST(NumeracaoLogica, ProgramaATodaANumeracao)
     EXPECT_EQ(c.Fila.Entradas[0].Codigo, 55);
     EXPECT_EQ(c.Fila.Hex(), QStringList({"43CFFF", "37200200CFFF", "37201301CFFF", "37202202CFFF"}));
     EXPECT_EQ(c.Fila.Descricoes()[0], "Inicializa programação numeração flexivel");
-    EXPECT_EQ(c.Fila.Descricoes()[2], "Numeração Flexivel Ramal(201) foi alterado para: 301");   // old and new
+    EXPECT_EQ(c.Fila.Descricoes()[2], "Numeração Flexível Ramal(201) foi alterado para: 301");   // old and new
     EXPECT_TRUE(c.Fila.Entradas[3].Web);
     EXPECT_NE(c.V().fsNumeracao[1], QString("301")) << "copies nothing into the live record";
 }

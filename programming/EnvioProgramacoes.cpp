@@ -313,7 +313,7 @@ void TEnvioProgramacoes::tmResetTimer()
             enlace_.AlternaConexao();
         } else {
             Mensagens().inform(QStringLiteral("A central será reiniciada para ajuste das configurações!\r\n\r\n"
-                                              "Aguarde o inicio do recebimento das programações(3s)!"));
+                                              "Aguarde o início do recebimento das programações(3s)!"));
         }
     });
     emit Atualizado();

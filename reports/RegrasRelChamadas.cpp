@@ -8,8 +8,8 @@ namespace RegrasRelChamadas {
 QString Tipo(const QString& Valor)
 {
     static const QStringList nomes = {
-        QStringLiteral("Interna"),  QStringLiteral("Sainte"),     QStringLiteral("Entrante"), QStringLiteral("Nao Atendida"),
-        QStringLiteral("Consulta"), QStringLiteral("Voice Mail"), QStringLiteral("Especial"),
+        QStringLiteral("Interna"),  QStringLiteral("Sainte"),     QStringLiteral("Entrante"), QStringLiteral("Não Atendida"),
+        QStringLiteral("Consulta"), QStringLiteral("Correio de Voz"), QStringLiteral("Especial"),
     };
     bool ok = false;
     const int n = Valor.trimmed().toInt(&ok);

@@ -4,7 +4,7 @@
 TRelatorio RelNumeracaoLogica(const QList<QStringList>& Linhas)
 {
     TRelatorio r;
-    r.Layout.Titulo = QStringLiteral("Relatório Numeração Logica Central");
+    r.Layout.Titulo = QStringLiteral("Relatório Numeração Lógica Central");
     r.Layout.Exportacoes = TExportacoes::ListasRtf;
     r.Layout.ArquivoLogo = ArquivoLogoRelatorios();
     r.Layout.MolduraTitulo = true;

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringList>
 
-// "Relatório Numeração Logica Central": the rows of the logical-numbering
+// "Relatório Numeração Lógica Central": the rows of the logical-numbering
 // table as read back from NUMERACAOLOGICA. Its first row holds the four
 // titles, which head the columns; the extensions follow on alternate white
 // and sky-blue rows.

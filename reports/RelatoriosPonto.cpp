@@ -24,8 +24,8 @@ QString nomeUsuarioPonto(qint32 codigo)
 QList<TColunaRelatorio> colunasPonto(bool abreviadas)
 {
     QList<TColunaRelatorio> c{{QStringLiteral("Data"), 11}, {QStringLiteral("Semana"), 10}};
-    for (const char* s : {"Entrada1", "Saida1", "Entrada2", "Saida2", "Extra1", "Extra2"})
-        c << TColunaRelatorio{QLatin1String(s), 11};
+    for (const char* s : {"Entrada1", "Saída1", "Entrada2", "Saída2", "Extra1", "Extra2"})
+        c << TColunaRelatorio{QString::fromUtf8(s), 11};
     c << TColunaRelatorio{abreviadas ? QStringLiteral("Adiant.") : QStringLiteral("Adiantado"), 12}
       << TColunaRelatorio{abreviadas ? QStringLiteral("Atrasad.") : QStringLiteral("Atrasado"), 11}
       << TColunaRelatorio{QStringLiteral("Credito"), 10} << TColunaRelatorio{QStringLiteral("Debito"), 10}

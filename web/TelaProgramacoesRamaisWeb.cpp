@@ -256,7 +256,7 @@ void TAbasRamaisWeb::salvaRamal(TAbaProgramacoesWeb& A, quint16 i, bool soEste)
     // The numbers that name one extension alone are not copied to all.
     if (soEste) {
         QString flexivel = A.Valor(QStringLiteral("eRamalFlexivel"));
-        if (A.Confere(QStringLiteral("Ramal Flexivel"), flexivel, 0, 1, false)) {
+        if (A.Confere(QStringLiteral("Ramal Flexível"), flexivel, 0, 1, false)) {
             if (flexivel.size() > A.Pabx().fbNumMaxDigitos)
                 A.Motivo(QStringLiteral("O valor do campo Ramal flexivel não é valido"));
             else

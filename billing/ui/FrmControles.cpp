@@ -86,7 +86,7 @@ TfrmControles::TfrmControles(QWidget* parent) : QDialog(parent)
     lPer->addWidget(eDataIni, 0, 1);
     lPer->addWidget(new QLabel(QStringLiteral("até"), gPer), 0, 2);
     lPer->addWidget(eDataFim, 0, 3);
-    lPer->addWidget(new QLabel(QStringLiteral("Hora Inicio:"), gPer), 1, 0);
+    lPer->addWidget(new QLabel(QStringLiteral("Hora Início:"), gPer), 1, 0);
     lPer->addWidget(eHoraIni, 1, 1);
     lPer->addWidget(new QLabel(QStringLiteral("Hora Final:"), gPer), 1, 2);
     lPer->addWidget(eHoraFim, 1, 3);
@@ -379,7 +379,7 @@ TControle TfrmControles::DosControles() const
     c.DESCRICAO = eDescricao->text().trimmed();
     c.DATA_INI = LeData(QStringLiteral("Data Inicial"), eDataIni->text());
     c.DATA_FIM = LeData(QStringLiteral("Data Final"), eDataFim->text());
-    c.HORA_INI = LeHora(QStringLiteral("Hora Inicio"), eHoraIni->text());
+    c.HORA_INI = LeHora(QStringLiteral("Hora Início"), eHoraIni->text());
     c.HORA_FIM = LeHora(QStringLiteral("Hora Final"), eHoraFim->text());
     c.SEG_SEXTA = ckbSegSexta->isChecked();
     c.SABADO = ckbSabado->isChecked();

@@ -124,9 +124,9 @@ TfrmTarifas::TfrmTarifas(QWidget* parent) : QDialog(parent)
     ckbSegSexta = new QCheckBox(QStringLiteral("Segunda à Sexta"), gPer);
     ckbSabado = new QCheckBox(QStringLiteral("Sábados"), gPer);
     ckbDomingo = new QCheckBox(QStringLiteral("Domingos"), gPer);
-    LinhaRotulada(lPer, 0, QStringLiteral("Data Inicio:"), eDataIni);
+    LinhaRotulada(lPer, 0, QStringLiteral("Data Início:"), eDataIni);
     LinhaRotulada(lPer, 1, QStringLiteral("Data Final:"), eDataFim);
-    LinhaRotulada(lPer, 2, QStringLiteral("Hora Inicio:"), eHoraIni);
+    LinhaRotulada(lPer, 2, QStringLiteral("Hora Início:"), eHoraIni);
     LinhaRotulada(lPer, 3, QStringLiteral("Hora Final:"), eHoraFim);
     lPer->addWidget(ckbSegSexta, 4, 0, 1, 2);
     lPer->addWidget(ckbSabado, 5, 0);
@@ -397,9 +397,9 @@ void TfrmTarifas::SalvaTarifa()
     t.VALOR = LeValor(QStringLiteral("Valor"), eValor->text());
     t.PREFIXO = ePrefixo->text().trimmed();
     t.DESATIVADA = ckbDesativada->isChecked();
-    t.DATA_INI = LeData(QStringLiteral("Data Inicio"), eDataIni->text());
+    t.DATA_INI = LeData(QStringLiteral("Data Início"), eDataIni->text());
     t.DATA_FIM = LeData(QStringLiteral("Data Final"), eDataFim->text());
-    t.HORA_INI = LeHora(QStringLiteral("Hora Inicio"), eHoraIni->text());
+    t.HORA_INI = LeHora(QStringLiteral("Hora Início"), eHoraIni->text());
     t.HORA_FIM = LeHora(QStringLiteral("Hora Final"), eHoraFim->text());
     t.SEG_SEXTA = ckbSegSexta->isChecked();
     t.SABADO = ckbSabado->isChecked();

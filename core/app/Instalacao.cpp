@@ -54,7 +54,7 @@ TEsperaInstalacao::Passo TEsperaInstalacao::Tick()
 
 QString TEsperaInstalacao::Pergunta(const QString& Ramal) const
 {
-    return QStringLiteral("Confirma Instalação do VEk no Ramal ") + Ramal + QStringLiteral("?");
+    return QStringLiteral("Confirma Instalação do VEK no Ramal ") + Ramal + QStringLiteral("?");
 }
 
 void TEsperaInstalacao::Confirma()

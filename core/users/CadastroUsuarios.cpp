@@ -168,15 +168,15 @@ QString ResumoTurno(const QString& Turno)
             static const struct {
                 const char* campo;
                 const char* rotulo;
-            } partes[] = {{"HORA1", "Entrada1:"}, {"HORA2", "Saida1:"}, {"HORA3", "Entrada2:"},
-                          {"HORA4", "Saida2:"},   {"TOTAL", "Total:"}};
+            } partes[] = {{"HORA1", "Entrada1:"}, {"HORA2", "Saída1:"}, {"HORA3", "Entrada2:"},
+                          {"HORA4", "Saída2:"},   {"TOTAL", "Total:"}};
             QString resumo;
             for (const auto& p : partes) {
                 const QString texto = hora(p.campo);
                 if (texto.isEmpty() || texto == QLatin1String("00:00:00")) {
                     continue;
                 }
-                resumo += QLatin1String(p.rotulo) + texto;
+                resumo += QString::fromUtf8(p.rotulo) + texto;
                 if (qstrcmp(p.campo, "TOTAL") != 0) {
                     resumo += QLatin1String("    ");
                 }

@@ -462,7 +462,7 @@ QString LegendaReprog(int Item)
         "Alarme", "Rotas Inteligentes", "Transbordo", "Placa de Voz", "Placa Extensora de Enlace", "Placa Inversora",
         "Video", "Encaminhamento Automatico", "CallBack/Block/Open", "Operadoras Bloqueadas", "Numeros Especiais",
         "Prefixos Bloqueados", "Codigos Particulares", "Interfones", "Acionamentos Programados",
-        "Programações Especiais", "Plano Numeração Flexivel", "SDCard"};
+        "Programações Especiais", "Plano Numeração Flexível", "SDCard"};
     return Item >= 0 && Item < 34 ? QString::fromUtf8(Legendas[Item]) : QString();
 }
 

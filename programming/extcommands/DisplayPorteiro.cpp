@@ -49,7 +49,7 @@ bool AvisaVersaoDisplay(const QString& VersaoSoftware)
 {
     if (!VersaoSemDisplay(VersaoSoftware))
         return true;
-    Mensagens().warn(QStringLiteral("Essa programação não está disponivel para sua versão de software.\r\nAtualize "
+    Mensagens().warn(QStringLiteral("Essa programação não está disponível para sua versão de software.\r\nAtualize "
                                     "sua central para realizar a programação"));
     return false;
 }

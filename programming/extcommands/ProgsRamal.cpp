@@ -247,7 +247,7 @@ void EfeProgRamalHotLine(TContextoComandos& C, quint16 Indice, quint8 Web)
 
 QString DescricaoNumeroFlexivel(const TContextoComandos& C, quint16 Indice)
 {
-    return QStringLiteral("Numeração Flexivel Ramal(") + L(C, Indice) + QStringLiteral(") foi alterado para: ") +
+    return QStringLiteral("Numeração Flexível Ramal(") + L(C, Indice) + QStringLiteral(") foi alterado para: ") +
            C.Edicao.fsNumeracao[Indice].texto();
 }
 
@@ -400,8 +400,8 @@ void EfeProgRamalPermissaoDifusao(TContextoComandos& C, quint16 Indice, quint8 W
 }
 void EfeProgRamalPermissaoVoiceMail(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
-    Permissao(C, Indice, Web, 4, &TRRamal::foVoiceMail, QStringLiteral("Voice Mail/Secretária Eletrônica"),
-                     QStringLiteral("permissão voice mail"));
+    Permissao(C, Indice, Web, 4, &TRRamal::foVoiceMail, QStringLiteral("Correio de Voz/Secretária Eletrônica"),
+                     QStringLiteral("permissão correio de voz"));
 }
 void EfeProgRamalPermissaoIntercalacao(TContextoComandos& C, quint16 Indice, quint8 Web)
 {

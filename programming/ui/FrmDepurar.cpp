@@ -54,6 +54,7 @@ TfrmDepurar::TfrmDepurar(Servicos S, QWidget* parent) : QDialog(parent), s_(std:
     botoes->addWidget(bbtnAtualizar);
     botoes->addWidget(bbtnVisualizar);
     auto* v = new QVBoxLayout(this);
+    v->addWidget(new QLabel(QStringLiteral("Insert: nova variável; Delete: apaga a variável selecionada."), this));
     v->addWidget(divisor, 1);
     v->addLayout(botoes);
     resize(720, 560);

@@ -43,7 +43,7 @@ TfrmPlanoNumeracaoAutomatica::TfrmPlanoNumeracaoAutomatica(TContextoComandos& Co
 
     stgNumeracao = new QTableWidget(0, 2, this);
     stgNumeracao->setObjectName(QStringLiteral("stgNumeracao"));
-    stgNumeracao->setHorizontalHeaderLabels({QStringLiteral("Fisico"), QStringLiteral("Flexivel")});
+    stgNumeracao->setHorizontalHeaderLabels({QStringLiteral("Físico"), QStringLiteral("Flexível")});
     stgNumeracao->verticalHeader()->hide();
     stgNumeracao->setColumnWidth(0, 80);
     stgNumeracao->horizontalHeader()->setStretchLastSection(true);

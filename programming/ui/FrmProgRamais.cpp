@@ -98,7 +98,7 @@ TfrmProgRamais::TfrmProgRamais(TContextoComandos& Contexto, TEnlaceProgramacao& 
 
     auto* g = new QGridLayout;
     auto rotulo = [this](const QString& t) { return new QLabel(t, this); };
-    g->addWidget(rotulo(QStringLiteral("Flexivel:")), 0, 0);
+    g->addWidget(rotulo(QStringLiteral("Flexível:")), 0, 0);
     auto* nav = new QHBoxLayout;
     nav->addWidget(lbeNavegacao);
     nav->addWidget(btnAnterior);

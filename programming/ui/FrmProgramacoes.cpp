@@ -516,7 +516,7 @@ void TfrmProgramacoes::closeEvent(QCloseEvent* e)
 void TfrmProgramacoes::ConfiguracaoPluginPlay()
 {
     if (ModeloPlugAndPlay(C.Edicao.fbTipo))
-        Mensagens().inform(QStringLiteral("Configuração indisponivel!\r\nConfiguração Plug & Play!"));
+        Mensagens().inform(QStringLiteral("Configuração indisponível!\r\nConfiguração Plug & Play!"));
 }
 
 bool TfrmProgramacoes::eventFilter(QObject* Objeto, QEvent* Evento)

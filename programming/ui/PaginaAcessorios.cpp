@@ -82,7 +82,7 @@ TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, 
     AoClicar(ckbPlacaServicos, [this](bool) { Mostra(); });
     AoClicar(ckbChipVoz, [this](bool) {
         Mostra();
-        Mensagens().inform(QStringLiteral("Configuração indisponivel!\r\nConfiguração Plug & Play!"));
+        Mensagens().inform(QStringLiteral("Configuração indisponível!\r\nConfiguração Plug & Play!"));
     });
 
     // Video.

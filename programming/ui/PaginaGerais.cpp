@@ -29,7 +29,7 @@
 
 namespace {
 
-const char* const TextoRelogioVazio = "Relogio: _____________________";
+const char* const TextoRelogioVazio = "Relógio: _____________________";
 
 QString DecimalGeral(int Valor) { return QString::number(Valor); }
 

@@ -75,7 +75,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
         h->addWidget(eRamalAtual);
         h->addWidget(updRamalAnterior);
         h->addWidget(updRamalProximo);
-        h->addWidget(new QLabel(QStringLiteral("Ramal Flexivel:")));
+        h->addWidget(new QLabel(QStringLiteral("Ramal Flexível:")));
         h->addWidget(leNavRamal);
         h->addStretch();
     }
@@ -100,7 +100,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     {
         auto* g = new QGridLayout(pr);
         Linha(g, 0, QStringLiteral("Descrição:"), eDescricaoRamal);
-        Linha(g, 0, QStringLiteral("Num. Flexivel:"), eRamalFlexivel, 2);
+        Linha(g, 0, QStringLiteral("Num. Flexível:"), eRamalFlexivel, 2);
         Linha(g, 1, QStringLiteral("Categoria:"), cmbCategoriaRamal);
         g->addWidget(cmbTipoCatRamal, 1, 2, 1, 2);
         Linha(g, 2, QStringLiteral("Sub-rotas:"), eSubRotas);
@@ -212,7 +212,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
         const char* nomes[7] = {"ckbCaptura", "ckbVideo", "ckbDifusao", "ckbVoiceMail", "ckbIntercala",
                                 "ckbRecebeDifusao", "ckbCaixaPostal"};
         const QStringList legendas = {QStringLiteral("Captura"),    QStringLiteral("Video/Atuador"),
-                                      QStringLiteral("Difusão/Voz"), QStringLiteral("Voice Mail"),
+                                      QStringLiteral("Difusão/Voz"), QStringLiteral("Correio de Voz"),
                                       QStringLiteral("Intercala"),  QStringLiteral("Recebe Difusão"),
                                       QStringLiteral("Caixa Postal")};
         auto* g = new QGridLayout(gpbPermissoes);
@@ -258,7 +258,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
         const int i = RamalNavegacao(this->C, leNavRamal->text());
         if (i < 0)
             Recusa(leNavRamal, this->C.Numeracao().RamalFlexivel(RamalAtual),
-                   QStringLiteral("Ramal Flexivel: nenhum ramal tem esse número"));
+                   QStringLiteral("Ramal Flexível: nenhum ramal tem esse número"));
         else
             MostraRamal(static_cast<quint16>(i));
     });

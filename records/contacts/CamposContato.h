@@ -14,6 +14,12 @@ struct TCampoContato {
 };
 
 constexpr int CampoAssunto = 6;
+// Field 4's caption while nobody has named it: the contact's description,
+// as the web pages call it.
+inline QString TituloPadraoCampo4()
+{
+    return QStringLiteral("Descrição:");
+}
 
 // Start-up: field 6 gets its row ("Assunto:", no items) when it has none.
 // Throws VekError.

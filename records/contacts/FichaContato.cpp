@@ -92,26 +92,6 @@ bool Pergunta(const QString& texto)
     return Mensagens().ask(texto, MsgKind::Warning, MsgButton::Yes | MsgButton::No) == MsgButton::Yes;
 }
 
-// A code taken by another contact than the one being edited.
-void VerificaCodigoRepetido(TFichaContato& f, const TListaContatos& lista)
-{
-    const qint32 codigo = f.Codigo();
-    if (codigo < 0 || codigo == f.CodigoOriginal)
-        return;
-    const TContato* dono = lista.LocalizaContato(codigo);
-    if (!dono)
-        return;
-    const TContato* porNome = lista.LocalizaNome(f.Texto("NOME"));
-    const TContato* porFone = lista.LocalizaTelefone(f.Texto("DDD_PRINCIPAL") + f.Texto("TEL_PRINCIPAL"), true, -1);
-    if (dono == porNome || dono == porFone)
-        return;
-    if (!Pergunta(QStringLiteral("Já existe um contato cadastrado com este codigo.\r\n"
-                                 "Se essa alteração for uma atualização clique em sim."))) {
-        f.Colunas.insert(QStringLiteral("CODIGO"), lista.NovoCodigo());
-        Mensagens().inform(QStringLiteral("O código foi incrementado automaticamente."));
-    }
-}
-
 void VerificaDados(TFichaContato& f, const TListaContatos& lista)
 {
     VerificaCodigoRepetido(f, lista);
@@ -156,6 +136,25 @@ void VerificaTipo(TFichaContato& f, const TLeitorAgenda& leitor)
 }
 
 } // namespace
+
+void VerificaCodigoRepetido(TFichaContato& f, const TListaContatos& lista)
+{
+    const qint32 codigo = f.Codigo();
+    if (codigo < 0 || codigo == f.CodigoOriginal)
+        return;
+    const TContato* dono = lista.LocalizaContato(codigo);
+    if (!dono)
+        return;
+    const TContato* porNome = lista.LocalizaNome(f.Texto("NOME"));
+    const TContato* porFone = lista.LocalizaTelefone(f.Texto("DDD_PRINCIPAL") + f.Texto("TEL_PRINCIPAL"), true, -1);
+    if (dono == porNome || dono == porFone)
+        return;
+    if (!Pergunta(QStringLiteral("Já existe um contato cadastrado com este codigo.\r\n"
+                                 "Se essa alteração for uma atualização clique em sim."))) {
+        f.Colunas.insert(QStringLiteral("CODIGO"), lista.NovoCodigo());
+        Mensagens().inform(QStringLiteral("O código foi incrementado automaticamente."));
+    }
+}
 
 void VerificaSalvarContato(TFichaContato& f, const TListaContatos& lista, const TLeitorAgenda& leitor)
 {

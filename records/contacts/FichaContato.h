@@ -43,6 +43,11 @@ TNumeroDividido DivideNumeroExterno(const QString& Numero);
 // person; the main phone from the caller id when there is one.
 TFichaContato NovaFichaContato(const TListaContatos& Lista, const QString& NumeroExterno);
 
+// A code taken by another contact than the one being edited (neither the
+// contact of the name nor of the main phone typed): asks whether this is an
+// update, and on No gives the contact a new code (Mensagens says so).
+void VerificaCodigoRepetido(TFichaContato& Ficha, const TListaContatos& Lista);
+
 // The checks before a contact is saved, with their questions (Mensagens);
 // the code may change when the user asks for a new one. Throws VekError
 // with the text that refuses the save.

@@ -8,7 +8,7 @@ bool LembreteDoLeitor(const TRecado& r, const TLeitorRecados& leitor)
         return true;
     if (!leitor.Usuario)
         return false;
-    return r.PARA == *leitor.Usuario || (r.PARA == 0 && r.DE == *leitor.Usuario);
+    return r.PARA == *leitor.Usuario || (!r.PARA && r.DE == *leitor.Usuario);
 }
 
 QList<qint32> TVerificaLembretes::Verifica(TListaRecados& lista, const TLeitorRecados& leitor)

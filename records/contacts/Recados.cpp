@@ -12,12 +12,17 @@
 void TRecado::LeRegistro(const TXQuery& q)
 {
     auto inteiro = [&](const char* c) { return q.field(QString::fromLatin1(c)).isNull() ? 0 : q.field(QString::fromLatin1(c)).asInteger(); };
+    auto usuario = [&](const char* c) -> std::optional<qint32> {
+        if (q.field(QString::fromLatin1(c)).isNull())
+            return std::nullopt;
+        return q.field(QString::fromLatin1(c)).asInteger();
+    };
     auto logico = [&](const char* c) { return !q.field(QString::fromLatin1(c)).isNull() && q.field(QString::fromLatin1(c)).asBoolean(); };
     CODIGO = inteiro("CODIGO");
     TIPO = quint8(inteiro("TIPO"));
     ASSUNTO = q.field(QStringLiteral("ASSUNTO")).asString();
-    DE = inteiro("DE");
-    PARA = inteiro("PARA");
+    DE = usuario("DE");
+    PARA = usuario("PARA");
     TODOS = logico("TODOS");
     DATA = q.field(QStringLiteral("DATA")).asDate();
     HORA = q.field(QStringLiteral("HORA")).asTime();
@@ -120,14 +125,14 @@ bool RecadoVisivel(const TRecado& r, const TLeitorRecados& leitor)
         return true;
     if (!leitor.Usuario)
         return false;
-    return r.DE == 0 || r.DE == *leitor.Usuario || r.PARA == *leitor.Usuario;
+    return !r.DE || r.DE == *leitor.Usuario || r.PARA == *leitor.Usuario;
 }
 
 bool UsuarioPodeAlterarRecado(const TRecado& r, const TLeitorRecados& leitor)
 {
     if (!leitor.Usuario)
-        return r.DE == 0;
-    return r.DE == 0 || r.DE == *leitor.Usuario;
+        return !r.DE;
+    return !r.DE || r.DE == *leitor.Usuario;
 }
 
 TDadosRecado RecadoPadrao(const TLeitorRecados& leitor, const QDateTime& agora)
@@ -156,18 +161,18 @@ QStringList CamposFaltandoRecado(const TDadosRecado& d, const TLeitorRecados& le
             faltam << QStringLiteral("Hora");
     }
     if (leitor.Usuario) {
-        if (r.DE == 0)
+        if (!r.DE)
             faltam << QStringLiteral("De");
-        if (r.PARA == 0 && !r.TODOS)
+        if (!r.PARA && !r.TODOS)
             faltam << QStringLiteral("Para");
     }
     return faltam;
 }
 
 namespace {
-QVariant Opcional(qint32 v)
+QVariant Opcional(const std::optional<qint32>& v)
 {
-    return v == 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(v);
+    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int));
 }
 }
 
@@ -188,7 +193,7 @@ qint32 SalvaRecado(TDadosRecado& d)
         .bind(QStringLiteral("tipo"), int(r.TIPO))
         .bind(QStringLiteral("assunto"), r.ASSUNTO.left(64))
         .bind(QStringLiteral("de"), Opcional(r.DE))
-        .bind(QStringLiteral("para"), r.TODOS ? Opcional(0) : Opcional(r.PARA))
+        .bind(QStringLiteral("para"), r.TODOS ? Opcional(std::nullopt) : Opcional(r.PARA))
         .bind(QStringLiteral("todos"), r.TODOS)
         .bind(QStringLiteral("data"), r.DATA)
         .bind(QStringLiteral("hora"), r.HORA)
@@ -200,7 +205,7 @@ qint32 SalvaRecado(TDadosRecado& d)
         throw VekError(QStringLiteral("O recado %1 não existe mais.").arg(r.CODIGO));
     t.commit();
     if (r.TODOS)
-        r.PARA = 0;
+        r.PARA.reset();
     AtualizaRecado(ListaRecados(), r.CODIGO, false);
     return r.CODIGO;
 }

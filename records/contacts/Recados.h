@@ -15,8 +15,9 @@ public:
     qint32 CODIGO = 0;
     quint8 TIPO = 0;      // 0 message, 1 reminder
     QString ASSUNTO;
-    qint32 DE = 0;        // author's user code; 0 none
-    qint32 PARA = 0;      // addressee's user code; 0 none
+    // User codes start at 0: a null column is no user, not user 0.
+    std::optional<qint32> DE;     // author's user code
+    std::optional<qint32> PARA;   // addressee's user code
     bool TODOS = false;   // to every user
     QDate DATA;
     QTime HORA;

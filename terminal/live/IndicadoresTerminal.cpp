@@ -84,7 +84,7 @@ void atualizaFlagsFuncoes()
 QString NomeFuncaoTerminal(int Funcao)
 {
     static const QStringList nomes = {
-        QStringLiteral("Flash"),    QStringLiteral("Captura"),   QStringLiteral("Conferencia"),
+        QStringLiteral("Flash"),    QStringLiteral("Captura"),   QStringLiteral("Conferência"),
         QStringLiteral("Retenção"), QStringLiteral("Rechamada"), QStringLiteral("Mudo"),
         QStringLiteral("Gravar"),   QStringLiteral("Ligações"),  QStringLiteral("Chamadas"),
         QStringLiteral("Agenda"),   QStringLiteral("Mensagens"), QStringLiteral("Contatos"),

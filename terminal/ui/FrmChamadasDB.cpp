@@ -172,7 +172,7 @@ TfrmChamadasDB::TfrmChamadasDB(QWidget* parent) : QDialog(parent)
     dbgChamadas->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     dbgChamadas->verticalHeader()->hide();
     dbgChamadas->horizontalHeader()->setStretchLastSection(false);
-    const int larguras[TModeloChamadas::TotalColunas] = {0, 85, 45, 125, 150, 140, 50, 85, 65, 70, 36};
+    const int larguras[TModeloChamadas::TotalColunas] = {0, 115, 45, 125, 150, 140, 50, 85, 65, 70, 36};
     for (int c = 1; c < TModeloChamadas::TotalColunas; ++c)
         dbgChamadas->setColumnWidth(c, larguras[c]);
 

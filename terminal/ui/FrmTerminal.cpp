@@ -62,7 +62,7 @@ const char* const ChavesPaineis[8] = {
     "QorIITelaCamerasAtiva",  "QorIITelaMensagensAtiva", "QorIITelaDiscagemAtiva", "QorIITelaVideoAtiva",
 };
 const char* const NomesPaineis[8] = {"Ramais", "Troncos", "Teclado", "Funções",
-                                     "Cameras", "Mensagens", "Disc. Direta", "Video"};
+                                     "Câmeras", "Mensagens", "Disc. Direta", "Vídeo"};
 
 std::array<bool*, 8> camposPaineis(TPaineisTerminal& p)
 {
@@ -301,7 +301,7 @@ void TfrmTerminal::criaBarra()
     btnFuncoes[FuncaoFlash] = botao(QStringLiteral("btnFlash"), QStringLiteral("F&lash"), funcao(FuncaoFlash));
     btnFuncoes[FuncaoCaptura] = botao(QStringLiteral("btnCaptura"), QStringLiteral("&Captura"), funcao(FuncaoCaptura));
     btnFuncoes[FuncaoConferencia] =
-        botao(QStringLiteral("btnConferencia"), QStringLiteral("C&onferen."), funcao(FuncaoConferencia));
+        botao(QStringLiteral("btnConferencia"), QStringLiteral("C&onferên."), funcao(FuncaoConferencia));
     btnFuncoes[FuncaoRetencao] = botao(QStringLiteral("btnRetencao"), QStringLiteral("Re&tenção"), [this] {
         guard(QStringLiteral("Erro ao reter posição especifica terminal 2.\r\nErro: "), [this] {
             PreparaRetencao();

@@ -34,6 +34,8 @@ TEST_F(Contato, CriadoNoEditorDaNomeAProximaChamada)
     novo->click();
     TfrmContatosDB* editor = EsperaJanela<TfrmContatosDB>();
     ASSERT_NE(editor, nullptr);
+    // Over the phone book the editor is modal: the list waits for it.
+    EXPECT_EQ(QApplication::activeModalWidget(), editor);
     QTest::keyClicks(editor->edits.value(QStringLiteral("NOME")), QStringLiteral("Padaria Estrela"));
     QTest::keyClicks(editor->edits.value(QStringLiteral("DDD_PRINCIPAL")), QStringLiteral("21"));
     QTest::keyClicks(editor->edits.value(QStringLiteral("TEL_PRINCIPAL")), QStringLiteral("22212345"));

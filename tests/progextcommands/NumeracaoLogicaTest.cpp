@@ -71,7 +71,7 @@ TEST(NumeracaoLogica, ProgramaATodaANumeracao)
     EXPECT_EQ(c.Fila.Descricoes()[0], "Inicializa programação numeração flexivel");
     // The extension named by its number in the working copy, as the
     // extension page's own change of that number names it.
-    EXPECT_EQ(c.Fila.Descricoes()[2], "Numeração Flexivel Ramal(301) foi alterado para: 301");
+    EXPECT_EQ(c.Fila.Descricoes()[2], "Numeração Flexível Ramal(301) foi alterado para: 301");
     EXPECT_TRUE(c.Fila.Entradas[3].Web);
     EXPECT_NE(c.V().fsNumeracao[1], QString("301")) << "copies nothing into the live record";
     EfeProgRamalNumeroFlexivel(c.C, 1, 0);

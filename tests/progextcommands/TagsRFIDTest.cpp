@@ -192,7 +192,7 @@ TEST(DisplayPorteiro, ListaDeEnvio)
     EXPECT_TRUE(DisplayPorteiro::AvisaVersaoDisplay("V3.03"));
     EXPECT_TRUE(msgs.texts().isEmpty());
     EXPECT_FALSE(DisplayPorteiro::AvisaVersaoDisplay("V3.00"));
-    EXPECT_EQ(msgs.last(), "Essa programação não está disponivel para sua versão de software.\r\nAtualize sua "
+    EXPECT_EQ(msgs.last(), "Essa programação não está disponível para sua versão de software.\r\nAtualize sua "
                            "central para realizar a programação");
 }
 

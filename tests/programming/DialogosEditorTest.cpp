@@ -193,7 +193,7 @@ TEST_F(DialogosEditor, LogicalNumberTypedReplacesTheCell)
     for (int i = 0; i < ListaProgramacoes.Count(); ++i)
         if (ListaProgramacoes.PegaProgramacao(i)->Descricao.endsWith(QStringLiteral("para: 298")))
             descricao = ListaProgramacoes.PegaProgramacao(i)->Descricao;
-    EXPECT_EQ(descricao, QStringLiteral("Numeração Flexivel Ramal(298) foi alterado para: 298"));
+    EXPECT_EQ(descricao, QStringLiteral("Numeração Flexível Ramal(298) foi alterado para: 298"));
 }
 
 TEST_F(DialogosEditor, AutomaticPlanReplacesBadValuesGeneratesAndPrograms)

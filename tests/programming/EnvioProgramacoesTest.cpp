@@ -162,7 +162,7 @@ TEST_F(EnvioTeste, ConfiguracaoDePlacasReiniciaOPabxPelaSerial)
     envio.tmResetTimer();
     EXPECT_EQ(enlace.reinicios, 1);
     EXPECT_EQ(mensagens.last(), QStringLiteral("A central será reiniciada para ajuste das configurações!\r\n\r\n"
-                                               "Aguarde o inicio do recebimento das programações(3s)!"));
+                                               "Aguarde o início do recebimento das programações(3s)!"));
     EXPECT_TRUE(envio.tmReset.isActive());
     EXPECT_EQ(envio.tmReset.interval(), 5000);
     // The port closes 300 ms later and waits for the device.

@@ -44,7 +44,7 @@ TEST_P(RelatorioNumeracao, TitulosPrimeiroDepoisUmaLinhaPorRamalDaCopiaDeTrabalh
     int paginas = 0;
     const QString t = pdf(RelNumeracaoLogica(linhas), paginas);
     EXPECT_EQ(paginas, 1);
-    const qsizetype titulo = t.indexOf("Relatório Numeração Logica Central");
+    const qsizetype titulo = t.indexOf("Relatório Numeração Lógica Central");
     const qsizetype colunas = t.indexOf("Bastidor/Placa Num. Fixa Num. Lógica Nome/Usuário");
     const qsizetype primeira = t.indexOf("1/3 200 3000 Recepção");
     ASSERT_GE(titulo, 0) << t.toStdString();

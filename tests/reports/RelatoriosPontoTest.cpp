@@ -105,7 +105,7 @@ TEST_P(RelatoriosPonto, TodosOsUsuariosAgrupadosCadaUmComSeusTotais)
     const QString t = pdf(RelPontosUsuarios(semana(), Quarta), &paginas);
     EXPECT_EQ(paginas, 1);
     EXPECT_TRUE(t.contains("Relatório de Pontos"));
-    EXPECT_TRUE(t.contains("Data Semana Entrada1 Saida1 Entrada2 Saida2 Extra1 Extra2 Adiantado Atrasado Credito "
+    EXPECT_TRUE(t.contains("Data Semana Entrada1 Saída1 Entrada2 Saída2 Extra1 Extra2 Adiantado Atrasado Credito "
                            "Debito Total"))
         << t.toStdString();
 

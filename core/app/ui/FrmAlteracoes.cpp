@@ -32,7 +32,7 @@ TfrmAlteracoes::TfrmAlteracoes(QWidget* parent) : QDialog(parent)
     memAlteracoes->setObjectName(QStringLiteral("memAlteracoes"));
     memAlteracoes->setReadOnly(true);
     memAlteracoes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ckbMostrar = new QCheckBox(QStringLiteral("Mostrar ao iniciar.  Essa opção está disponivel no menu Ajuda."), this);
+    ckbMostrar = new QCheckBox(QStringLiteral("Mostrar ao iniciar.  Essa opção está disponível no menu Ajuda."), this);
     ckbMostrar->setObjectName(QStringLiteral("ckbMostrar"));
     ckbMostrar->setChecked(true);
     btnOK = new QPushButton(QStringLiteral("OK"), this);

@@ -167,7 +167,7 @@ void TfrmOpcoes::montaGerais()
     ckbSons = caixa(tsGerais, QStringLiteral("ckbSons"), QStringLiteral("Reproduzir sons nos eventos."));
     ckbNaoSobrepor = caixa(tsGerais, QStringLiteral("ckbNaoSobrepor"), QStringLiteral("Não sobrepor janelas."));
     ckbUsarTutorialHelp =
-        caixa(tsGerais, QStringLiteral("ckbUsarTutorialHelp"), QStringLiteral("Usar tutorial animado no help."));
+        caixa(tsGerais, QStringLiteral("ckbUsarTutorialHelp"), QStringLiteral("Usar tutorial animado na ajuda."));
     ckbLigarAcessos = caixa(tsGerais, QStringLiteral("ckbLigarAcessos"),
                             QStringLiteral("Manter controle de acesso ligado (consumo bateria excessivo)."));
     ckbAutoLogin = caixa(tsGerais, QStringLiteral("ckbAutoLogin"), QStringLiteral("Auto Login"));
@@ -266,7 +266,7 @@ void TfrmOpcoes::montaDados()
     f->addRow(QStringLiteral("Destino da cópia de backup:"), LinhaFormulario(tsDados, {eCopia, bbtnLocalBackup}));
     f->addRow(QStringLiteral("Cópia para restauração:"), LinhaFormulario(tsDados, {eRestaura, bbtnLocalRestauracao}));
     f->addRow(QStringLiteral("Backup Automático:"),
-              LinhaFormulario(tsDados, {cmbTipoBackup, rotulo(QStringLiteral("Ultimo:")), eUltimoBackup}));
+              LinhaFormulario(tsDados, {cmbTipoBackup, rotulo(QStringLiteral("Último:")), eUltimoBackup}));
     f->addRow(QStringLiteral("Arquivo de configurações:"), eNomeArquivo);
     f->addRow(LinhaFormulario(tsDados, {bbtnBackup, bbtnRestaura}));
     pgcOpcoes->addTab(tsDados, QStringLiteral("Dados"));
@@ -339,15 +339,15 @@ void TfrmOpcoes::montaVoz()
     btnConfigurar = new QPushButton(QStringLiteral("Configurar &Som"), tsVoz);
     btnConfigurar->setEnabled(tem(Servicos().Terminal.MostraTelaVolume));
     // The voice mail is not offered: its group, labels included, is disabled.
-    gbVoiceMail = new QGroupBox(QStringLiteral(" Voice Mail "), tsVoz);
+    gbVoiceMail = new QGroupBox(QStringLiteral(" Correio de Voz "), tsVoz);
     gbVoiceMail->setObjectName(QStringLiteral("gbVoiceMail"));
     gbVoiceMail->setEnabled(false);
-    ckbVoiceMail = caixa(gbVoiceMail, QStringLiteral("ckbVoiceMail"), QStringLiteral("Ativar Voice Mail."));
+    ckbVoiceMail = caixa(gbVoiceMail, QStringLiteral("ckbVoiceMail"), QStringLiteral("Ativar Correio de Voz."));
     speToques = spin(gbVoiceMail, QStringLiteral("speToques"), 1, 9);
     speDuracaoVM = spin(gbVoiceMail, QStringLiteral("speDuracaoVM"), 5, 100);
     auto* fvm = new QVBoxLayout(gbVoiceMail);
     fvm->addWidget(ckbVoiceMail);
-    fvm->addWidget(LinhaFormulario(gbVoiceMail, {rotulo(QStringLiteral("Desviar chamada para Voice Mail após")), speToques,
+    fvm->addWidget(LinhaFormulario(gbVoiceMail, {rotulo(QStringLiteral("Desviar chamada para Correio de Voz após")), speToques,
                                                  rotulo(QStringLiteral("toques."))}));
     fvm->addWidget(LinhaFormulario(gbVoiceMail, {rotulo(QStringLiteral("Gravar no máximo")), speDuracaoVM,
                                                  rotulo(QStringLiteral(" segundos."))}));

@@ -466,9 +466,9 @@ void TfrmVEK::montaMenus()
     cftv->setObjectName(QStringLiteral("menuCFTV"));
     item(cftv, QStringLiteral("CadastraDispositivos1"), QStringLiteral("Cadastrar Equipamentos"),
          [] { Servicos().Terminal.MostraTelaEquipamentosCFTV(); }, disponivel(t.MostraTelaEquipamentosCFTV));
-    item(cftv, QStringLiteral("ConfiguraCameras1"), QStringLiteral("Configurar Cameras"),
+    item(cftv, QStringLiteral("ConfiguraCameras1"), QStringLiteral("Configurar Câmeras"),
          [] { Servicos().Terminal.MostraTelaCameras(); }, disponivel(t.MostraTelaCameras));
-    item(cftv, QStringLiteral("MonitorarCameras1"), QStringLiteral("Monitorar Cameras"),
+    item(cftv, QStringLiteral("MonitorarCameras1"), QStringLiteral("Monitorar Câmeras"),
          [] { Servicos().Terminal.MostraTelaMonitoramento(); }, disponivel(t.MostraTelaMonitoramento));
 
     QMenu* config = barra->addMenu(QStringLiteral("&Configuração"));
@@ -510,7 +510,7 @@ void TfrmVEK::montaMenus()
               f.MostraParametrosRelEventos, QStringLiteral("RelEventos"));
     item(menuRelatorios, QStringLiteral("menuRelTags"), QStringLiteral("Acessos por TAG"),
          [] { Servicos().Tarifacao.MostraEstatisticaTags(); }, disponivel(f.MostraEstatisticaTags));
-    item(menuRelatorios, QStringLiteral("menuRelNumeracao"), QStringLiteral("Numeração Logica"),
+    item(menuRelatorios, QStringLiteral("menuRelNumeracao"), QStringLiteral("Numeração Lógica"),
          [] { Servicos().Programacao.MostraRelNumeracaoLogica(); }, disponivel(p.MostraRelNumeracaoLogica));
     relatorio(menuRelatorios, QStringLiteral("menuRelPontos"), QStringLiteral("&Pontos"), f.MostraParametrosRelPontos,
               QStringLiteral("Pontos"));

@@ -109,7 +109,7 @@ TfrmUsuarios::TfrmUsuarios(QWidget* parent)
     dbgListaUsuarios->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgListaUsuarios->verticalHeader()->hide();
     dbgListaUsuarios->setWordWrap(false);
-    dbgListaUsuarios->horizontalHeader()->setStretchLastSection(true);
+    dbgListaUsuarios->horizontalHeader()->setStretchLastSection(false);
     pnCampos->setObjectName(QStringLiteral("pnCampos"));
     lcbCategoria->setObjectName(QStringLiteral("lcbCategoria"));
     eSenha->setEchoMode(QLineEdit::Password);

@@ -87,7 +87,7 @@ TfrmAgendaDB::TfrmAgendaDB(bool localizar, QWidget* parent) : QWidget(parent, Qt
     edTelefone = new QLineEdit;
     edTelefone->setMaxLength(22);
     edTelefone->setValidator(new QRegularExpressionValidator(digitos, edTelefone));
-    lbCampo4 = new QLabel(QStringLiteral("Campo4:"));
+    lbCampo4 = new QLabel(TituloPadraoCampo4());
     cbCampo4 = new QComboBox;
     cbCampo4->setEditable(true);
     ckParticulares = new QCheckBox(QStringLiteral("Exibir somente contatos particulares."));
@@ -210,12 +210,7 @@ TfrmAgendaDB::TfrmAgendaDB(bool localizar, QWidget* parent) : QWidget(parent, Qt
     connect(btConfigurar, &QPushButton::clicked, this, [this] {
         guard(QStringLiteral("Erro ao configurar os campos.\r\nErro: "), [this] {
             MostraEditorCampo(255);
-            if (const auto c = CarregaCampoContato(4)) {
-                lbCampo4->setText(c->Titulo);
-                cbCampo4->clear();
-                cbCampo4->addItem(QString());
-                cbCampo4->addItems(c->Itens);
-            }
+            AtualizaCampo4();
         });
     });
     connect(btSair, &QPushButton::clicked, this, &QWidget::close);
@@ -402,20 +397,24 @@ bool TfrmAgendaDB::eventFilter(QObject* o, QEvent* e)
     return QWidget::eventFilter(o, e);
 }
 
+void TfrmAgendaDB::AtualizaCampo4()
+{
+    const auto c = CarregaCampoContato(4);
+    if (!c)
+        return;
+    lbCampo4->setText(c->Titulo);
+    const QString atual = cbCampo4->currentText();
+    cbCampo4->clear();
+    cbCampo4->addItem(QString());
+    cbCampo4->addItems(c->Itens);
+    cbCampo4->setCurrentText(atual);
+}
+
 void TfrmAgendaDB::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     btDiscar->setEnabled(Vek && Vek->Pabx.EstadoTerminal.Instalado == 1);
-    guard(QStringLiteral("Erro ao abrir lista de contatos.Erro:"), [this] {
-        if (const auto c = CarregaCampoContato(4)) {
-            lbCampo4->setText(c->Titulo);
-            const QString atual = cbCampo4->currentText();
-            cbCampo4->clear();
-            cbCampo4->addItem(QString());
-            cbCampo4->addItems(c->Itens);
-            cbCampo4->setCurrentText(atual);
-        }
-    });
+    guard(QStringLiteral("Erro ao abrir lista de contatos.Erro:"), [this] { AtualizaCampo4(); });
     edLocalizar->setFocus();
     AtualizaLista();
 }
@@ -446,6 +445,9 @@ void MostraAgendaLocalizar(std::function<void(qint32)> escolhido)
         if (!agendaLocalizar)
             agendaLocalizar = new TfrmAgendaDB(true);
         agendaLocalizar->Escolhido = std::move(escolhido);
+        // Asked for from a modal editor, it must be modal too to be usable.
+        if (!agendaLocalizar->isVisible())
+            agendaLocalizar->setWindowModality(QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal);
         Traz(agendaLocalizar);
     });
 }

@@ -36,6 +36,8 @@ public:
     // unless dialling may start now.
     bool MenuCorreto();
     TRConfAgenda Filtro() const;
+    // Custom field 4's name and choices, as defined now. Throws VekError.
+    void AtualizaCampo4();
 
     QPushButton* btAjuda;
     // Opens a URL (the desktop's by default; the tests look instead).

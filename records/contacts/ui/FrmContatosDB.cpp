@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -130,7 +131,10 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* g = new QGridLayout(dados);
     lbCodigo = new RotuloInformativo(QStringLiteral("Código:"), MsgCampoObrigatorio);
     g->addWidget(lbCodigo, 0, 0);
-    g->addWidget(edit("CODIGO", 5, true), 0, 1);
+    QLineEdit* edCodigo = edit("CODIGO", 5, true);
+    edCodigo->installEventFilter(this);
+    connect(edCodigo, &QLineEdit::editingFinished, this, &TfrmContatosDB::VerificaCodigoEditado);
+    g->addWidget(edCodigo, 0, 1);
     ckParticular = new QCheckBox(QStringLiteral("Contato Particular"));
     connect(ckParticular, &QCheckBox::clicked, this, &TfrmContatosDB::Alterou);
     g->addWidget(ckParticular, 0, 2, 1, 2);
@@ -176,6 +180,12 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
         QLineEdit* tel = edit(("TEL_" + s).constData(), 15, true);
         ope->setMaximumWidth(50);
         ddd->setMaximumWidth(50);
+        for (QLineEdit* e : {ope, ddd, tel})
+            connect(e, &QLineEdit::textEdited, this, [this, e] {
+                // A phone field typed full moves on, as Tab would.
+                if (e->text().size() >= e->maxLength() && focusWidget() == e)
+                    focusNextPrevChild(true);
+            });
         fones->addWidget(ope, i + 1, 1);
         fones->addWidget(ddd, i + 1, 2);
         fones->addWidget(tel, i + 1, 3);
@@ -197,7 +207,7 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     };
     g->addWidget(new QLabel(QStringLiteral("E-mail:")), 7, 0);
     g->addLayout(comIr(edit("EMAIL", 80), &TfrmContatosDB::AbreEmail), 7, 1);
-    g->addWidget(new QLabel(QStringLiteral("Pagina Web:")), 7, 2);
+    g->addWidget(new QLabel(QStringLiteral("Página Web:")), 7, 2);
     g->addLayout(comIr(edit("PAG_WEB", 64), &TfrmContatosDB::AbrePagina), 7, 3);
     g->addWidget(new QLabel(QStringLiteral("Placa Veic:")), 8, 0);
     QLineEdit* placa = edit("PLACA", 7);
@@ -230,7 +240,7 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     documentos->addWidget(new QLabel(QStringLiteral("CNPJ:")));
     documentos->addWidget(edCNPJ, 1);
     g->addLayout(documentos, 9, 3);
-    lbCampo4 = new QLabel(QStringLiteral("Campo4:"));
+    lbCampo4 = new QLabel(TituloPadraoCampo4());
     cbCampo4 = new QComboBox;
     cbCampo4->setEditable(true);
     connect(cbCampo4->lineEdit(), &QLineEdit::textEdited, this, &TfrmContatosDB::Alterou);
@@ -312,7 +322,30 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
         cbCampos[i] = new QComboBox;
         cbCampos[i]->setEditable(true);
     }
-    int linha = 0;
+    auto somenteLeitura = [](int largura) {
+        auto* e = new QLineEdit;
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        if (largura > 0)
+            e->setMaximumWidth(largura);
+        return e;
+    };
+    edNomeAtendimento = somenteLeitura(0);
+    edNomeAtendimento->setObjectName(QStringLiteral("edNomeAtendimento"));
+    edCodigoAtendimento = somenteLeitura(70);
+    edCodigoAtendimento->setObjectName(QStringLiteral("edCodigoAtendimento"));
+    edCampo4Atendimento = somenteLeitura(0);
+    edCampo4Atendimento->setObjectName(QStringLiteral("edCampo4Atendimento"));
+    lbCampo4Atendimento = new QLabel(TituloPadraoCampo4());
+    auto* contato = new QHBoxLayout;
+    contato->addWidget(edNomeAtendimento, 2);
+    contato->addWidget(new QLabel(QStringLiteral("Código:")));
+    contato->addWidget(edCodigoAtendimento);
+    contato->addWidget(lbCampo4Atendimento);
+    contato->addWidget(edCampo4Atendimento, 1);
+    ga->addWidget(new QLabel(QStringLiteral("Nome:")), 0, 0);
+    ga->addLayout(contato, 0, 1);
+    int linha = 1;
     for (int i : ordem) {
         ga->addWidget(lbCampos[i], linha, 0);
         auto* h = new QHBoxLayout;
@@ -326,8 +359,13 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
         h->addWidget(b);
         ga->addLayout(h, linha++, 1);
     }
+    for (QComboBox* c : cbCampos) {
+        connect(c->lineEdit(), &QLineEdit::textEdited, this, &TfrmContatosDB::AlterouAtendimento);
+        connect(c, &QComboBox::activated, this, &TfrmContatosDB::AlterouAtendimento);
+    }
     ga->addWidget(new QLabel(QStringLiteral("Descrição:")), linha, 0);
     mmDescricao = new QPlainTextEdit;
+    connect(mmDescricao, &QPlainTextEdit::textChanged, this, [this] { if (!preenchendo_) AlterouAtendimento(); });
     mmDescricao->setMaximumHeight(70);
     ga->addWidget(mmDescricao, linha++, 1);
     auto* ha = new QHBoxLayout;
@@ -348,6 +386,7 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     gradeAtendimentos->setSelectionBehavior(QAbstractItemView::SelectRows);
     gradeAtendimentos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     gradeAtendimentos->verticalHeader()->hide();
+    gradeAtendimentos->installEventFilter(this);
     auto* filtro = new QHBoxLayout;
     auto filtroEdit = [&](const char* rotulo, int largura) {
         auto* e = new QLineEdit;
@@ -365,21 +404,18 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     filtro->addStretch();
     ga->addLayout(filtro, linha++, 0, 1, 2);
     ga->addWidget(gradeAtendimentos, linha, 0, 1, 2);
-    connect(gradeAtendimentos, &QTableWidget::cellDoubleClicked, this, [this](int l) {
-        if (auto* item = gradeAtendimentos->item(l, 0))
-            AbreAtendimento(item->text().toInt());
+    connect(gradeAtendimentos, &QTableWidget::cellDoubleClicked, this, &TfrmContatosDB::AbreAtendimentoSelecionado);
+    connect(btNovoAt, &QPushButton::clicked, this, [this] {
+        if (VerificaAlteracoes())
+            NovoAtendimento();
     });
-    connect(btNovoAt, &QPushButton::clicked, this, &TfrmContatosDB::NovoAtendimento);
     connect(btSalvaAt, &QPushButton::clicked, this, &TfrmContatosDB::SalvaAtendimento);
     connect(btApagaAt, &QPushButton::clicked, this, &TfrmContatosDB::ApagaAtendimentoSelecionado);
 
     paginas = new QTabWidget;
     paginas->addTab(dadosFoto, QStringLiteral("Dados"));
     paginas->addTab(atend, QStringLiteral("Atendimento"));
-    connect(paginas, &QTabWidget::currentChanged, this, [this](int p) {
-        if (p == 1)
-            AtualizaAtendimentos();
-    });
+    connect(paginas, &QTabWidget::currentChanged, this, &TfrmContatosDB::PaginaMostrada);
 
     // Buttons.
     auto* botoes = new QHBoxLayout;
@@ -492,6 +528,10 @@ void TfrmContatosDB::Mostra()
         edRamalEnc->setEnabled(cbEncaminhamento->currentIndex() == 2);
     }
     MostraFoto();
+    edNomeAtendimento->setText(ficha_.Texto("NOME"));
+    edCodigoAtendimento->setText(ficha_.Texto("CODIGO"));
+    edCampo4Atendimento->setText(ficha_.Texto("DESC_CONTATO"));
+    codigoAoEntrar_ = codigoVerificado_ = edits.value(QStringLiteral("CODIGO"))->text();
     const int i = codigos_.indexOf(ficha_.CodigoOriginal);
     lbPosicao->setText(i < 0 ? QStringLiteral("novo") : QStringLiteral("%1 de %2").arg(i + 1).arg(codigos_.size()));
     preenchendo_ = false;
@@ -499,9 +539,9 @@ void TfrmContatosDB::Mostra()
     btSalvar->setEnabled(alterado_);
     btCancelar->setEnabled(alterado_);
     btApagar->setEnabled(ficha_.CodigoOriginal >= 0);
-    // An attendance opened belongs to the contact shown before.
-    if (atendimento_.CODIGO != 0 && atendimento_.COD_CONTATO != ficha_.CodigoOriginal) {
-        atendimento_ = TAtendimento();
+    // The attendance in the fields belongs to the contact shown before.
+    if (atendimento_.COD_CONTATO != ficha_.CodigoOriginal) {
+        LimpaCamposAtendimento();
         lbAtendimento->clear();
     }
     if (paginas->currentIndex() == 1)
@@ -677,7 +717,7 @@ void TfrmContatosDB::Novo(const QString& numero)
     guard(QStringLiteral("Erro no instante antes de inserir contato.\r\nErro: "), [&] {
         ficha_ = NovaFichaContato(ListaContatos(), numero);
         Mostra();
-        paginas->setCurrentIndex(0);
+        MostraPagina(0);
         edits.value(QStringLiteral("NOME"))->setFocus();
     });
 }
@@ -738,18 +778,106 @@ void TfrmContatosDB::Apagar()
 
 bool TfrmContatosDB::VerificaAlteracoes()
 {
-    if (!alterado_)
-        return true;
-    switch (Mensagens().ask(QStringLiteral("Existem Alterações não Salvas!\r\nDeseja Salvá-las?"), MsgKind::Confirmation,
-                            MsgButton::Yes | MsgButton::No | MsgButton::Cancel)) {
-    case MsgButton::Yes:
-        return Salvar();
-    case MsgButton::No:
-        alterado_ = false;
-        return true;
-    default:
-        return false;
+    const auto pergunta = [] {
+        return Mensagens().ask(QStringLiteral("Existem Alterações não Salvas!\r\nDeseja Salvá-las?"),
+                               MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
+    };
+    if (alterado_) {
+        switch (pergunta()) {
+        case MsgButton::Yes:
+            if (!Salvar())
+                return false;
+            break;
+        case MsgButton::No:
+            Cancelar();
+            break;
+        default:
+            return false;
+        }
     }
+    if (atendimentoAlterado_) {
+        switch (pergunta()) {
+        case MsgButton::Yes:
+            if (!SalvaAtendimento())
+                return false;
+            break;
+        case MsgButton::No:
+            DescartaAtendimento();
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmContatosDB::MostraPagina(int pagina)
+{
+    trocandoPagina_ = true;
+    paginas->setCurrentIndex(pagina);
+    trocandoPagina_ = false;
+}
+
+bool TfrmContatosDB::PodeTrocarPagina(int pagina)
+{
+    if (edits.value(QStringLiteral("CODIGO"))->text().isEmpty())
+        return false;
+    if (!VerificaAlteracoes())
+        return false;
+    // Attendances are filed under a stored contact.
+    return pagina != 1 || ficha_.CodigoOriginal >= 0;
+}
+
+void TfrmContatosDB::PaginaMostrada(int pagina)
+{
+    if (pagina == paginaAtual_)
+        return;
+    if (!trocandoPagina_ && !PodeTrocarPagina(pagina)) {
+        paginas->setCurrentIndex(paginaAtual_);
+        return;
+    }
+    paginaAtual_ = pagina;
+    if (pagina == 1)
+        AtualizaAtendimentos();
+    if (isVisible())
+        (pagina == 1 ? static_cast<QWidget*>(cbCampos[4]) : edits.value(QStringLiteral("NOME")))->setFocus();
+}
+
+void TfrmContatosDB::VerificaCodigoEditado()
+{
+    QLineEdit* ed = edits.value(QStringLiteral("CODIGO"));
+    if (ed->text().isEmpty() && !codigoAoEntrar_.isEmpty())
+        ed->setText(codigoAoEntrar_);
+    if (ed->text().isEmpty() || ed->text() == codigoVerificado_)
+        return;
+    // Taken before asking: the question takes the focus, which ends the editing again.
+    codigoVerificado_ = ed->text();
+    guard(QStringLiteral("Erro ao verificar se código já existe.\r\nErro: "), [&] {
+        TFichaContato f = ficha_;
+        for (const char* coluna : {"CODIGO", "NOME", "DDD_PRINCIPAL", "TEL_PRINCIPAL"})
+            f.Colunas.insert(QString::fromLatin1(coluna), edits.value(QString::fromLatin1(coluna))->text());
+        VerificaCodigoRepetido(f, ListaContatos());
+        const QString codigo = f.Texto("CODIGO");
+        if (codigo != ed->text()) {
+            ed->setText(codigo);
+            codigoVerificado_ = codigo;
+            Alterou();
+        }
+    });
+}
+
+bool TfrmContatosDB::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == edits.value(QStringLiteral("CODIGO")) && e->type() == QEvent::FocusIn)
+        codigoAoEntrar_ = codigoVerificado_ = edits.value(QStringLiteral("CODIGO"))->text();
+    if (o == gradeAtendimentos && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            AbreAtendimentoSelecionado();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TfrmContatosDB::PreencheLocalidade()
@@ -794,6 +922,8 @@ void TfrmContatosDB::AtualizaCamposEditContato()
             cb->addItems(c.Itens);
             cb->setCurrentText(atual);
             (c.Campo == 4 ? lbCampo4 : lbCampos[c.Campo - 1])->setText(c.Titulo);
+            if (c.Campo == 4)
+                lbCampo4Atendimento->setText(c.Titulo);
         }
     });
 }
@@ -848,12 +978,15 @@ bool TfrmContatosDB::AbreAtendimento(qint32 codigo)
         if (a.CODIGO != codigo)
             continue;
         atendimento_ = a;
+        preenchendo_ = true;
         cbCampos[4]->setCurrentText(a.ATENDEDOR);
         cbCampos[0]->setCurrentText(a.CAMPO1);
         cbCampos[1]->setCurrentText(a.CAMPO2);
         cbCampos[2]->setCurrentText(a.CAMPO3);
         cbCampos[5]->setCurrentText(a.TITULO);
         mmDescricao->setPlainText(a.DESCRICAO);
+        preenchendo_ = false;
+        atendimentoAlterado_ = false;
         lbAtendimento->setText(QStringLiteral("Atendimento %1 de %2 às %3")
                                    .arg(a.CODIGO)
                                    .arg(a.DATA.toString(QStringLiteral("dd/MM/yyyy")), a.HORA.toString(QStringLiteral("hh:mm:ss"))));
@@ -862,19 +995,53 @@ bool TfrmContatosDB::AbreAtendimento(qint32 codigo)
     return false;
 }
 
-void TfrmContatosDB::NovoAtendimento()
+void TfrmContatosDB::LimpaCamposAtendimento()
 {
     atendimento_ = TAtendimento();
+    atendimento_.COD_CONTATO = ficha_.CodigoOriginal;
+    preenchendo_ = true;
     for (int i : {0, 1, 2, 4, 5})
         cbCampos[i]->setCurrentText(QString());
     mmDescricao->clear();
+    preenchendo_ = false;
+    atendimentoAlterado_ = false;
+}
+
+void TfrmContatosDB::NovoAtendimento()
+{
+    LimpaCamposAtendimento();
     lbAtendimento->setText(QStringLiteral("Novo atendimento"));
     cbCampos[4]->setFocus();
 }
 
-void TfrmContatosDB::SalvaAtendimento()
+void TfrmContatosDB::DescartaAtendimento()
 {
-    guard(QStringLiteral("Erro ao salvar o atendimento.\r\nErro: "), [this] {
+    if (atendimento_.CODIGO != 0 && AbreAtendimento(atendimento_.CODIGO))
+        return;
+    LimpaCamposAtendimento();
+    lbAtendimento->clear();
+}
+
+void TfrmContatosDB::AlterouAtendimento()
+{
+    if (!preenchendo_)
+        atendimentoAlterado_ = true;
+}
+
+void TfrmContatosDB::AbreAtendimentoSelecionado()
+{
+    const int l = gradeAtendimentos->currentRow();
+    const QTableWidgetItem* item = l < 0 ? nullptr : gradeAtendimentos->item(l, 0);
+    if (!item)
+        return;
+    const qint32 codigo = item->text().toInt();
+    if (codigo != atendimento_.CODIGO && VerificaAlteracoes())
+        AbreAtendimento(codigo);
+}
+
+bool TfrmContatosDB::SalvaAtendimento()
+{
+    return guard(QStringLiteral("Erro ao salvar o atendimento.\r\nErro: "), [this] {
         if (ficha_.CodigoOriginal < 0)
             throw VekError(QStringLiteral("Salve o contato antes de registrar um atendimento."));
         // Attendances ask for the contact's delete right.
@@ -940,7 +1107,9 @@ void MostraContato(int codigo, bool atendimentos)
         TfrmContatosDB* f = editorContatos;
         if (codigo != -2 && !f->VerificaAlteracoes())
             return;
-        f->paginas->setCurrentIndex(atendimentos ? 1 : 0);
+        f->MostraPagina(atendimentos ? 1 : 0);
+        // Fields named since the last opening show their names.
+        f->AtualizaCamposEditContato();
         if (codigo == -1) {
             const auto& pega = Servicos().Terminal.PegaNumeroExterno;
             f->Novo(pega ? pega().trimmed() : QString());
@@ -958,6 +1127,9 @@ void MostraContato(int codigo, bool atendimentos)
             f->raise();
             f->activateWindow();
         } else {
+            // Over the phone book the list waits until the contact is done.
+            const TfrmAgendaDB* agenda = AgendaAberta();
+            f->setWindowModality(agenda && agenda->isVisible() ? Qt::ApplicationModal : Qt::NonModal);
             f->show();
         }
     });

@@ -35,8 +35,14 @@ public:
     bool Salvar();
     void Cancelar();
     void Apagar();
-    // Asks about unsaved changes: false when the user cancels.
+    // Asks about unsaved changes of the contact, then of the attendance:
+    // false when the user cancels.
     bool VerificaAlteracoes();
+    // The page shown from code (opening on a page): no question is asked.
+    void MostraPagina(int Pagina);
+    // The code edit was left or Enter pressed there: a cleared code comes
+    // back, a code of another contact is questioned.
+    void VerificaCodigoEditado();
     void AtualizaCamposEditContato();
     void AtualizaAtendimentos();
     // A picture file becomes the contact's photo (saved with the contact).
@@ -85,7 +91,7 @@ public:
     QLabel* lbNome;
     QLabel* lbPrincipal;
     // Attendances.
-    QTableWidget* gradeAtendimentos;
+    QTableWidget* gradeAtendimentos = nullptr;
     QComboBox* cbCampos[6];   // custom fields 1 to 6
     QLabel* lbCampos[6];
     QPlainTextEdit* mmDescricao;
@@ -95,16 +101,24 @@ public:
     QLineEdit* edFiltroData;
     QLineEdit* edFiltroHora;
     QLabel* lbAtendimento;   // the attendance being edited (its code, date and time)
+    // The contact's name, code and custom field 4, read-only, above the attendances.
+    QLineEdit* edNomeAtendimento;
+    QLineEdit* edCodigoAtendimento;
+    QLabel* lbCampo4Atendimento;
+    QLineEdit* edCampo4Atendimento;
     // The attendance shown in the fields; 0 for a new one.
     qint32 AtendimentoAtual() const { return atendimento_.CODIGO; }
     // Shows a listed attendance in the fields to be changed.
     bool AbreAtendimento(qint32 Codigo);
     void NovoAtendimento();
-    // Saves the attendance in the fields (a new one or the one opened).
-    void SalvaAtendimento();
+    // Saves the attendance in the fields (a new one or the one opened);
+    // false when refused (the reason was shown).
+    bool SalvaAtendimento();
+    bool AtendimentoAlterado() const { return atendimentoAlterado_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Mostra();
@@ -117,16 +131,31 @@ private:
     void MostraPessoa();
     void RecebeFoto(qint32 Codigo, const QByteArray& Foto);
     void ApagaAtendimentoSelecionado();
+    void AbreAtendimentoSelecionado();
+    void AlterouAtendimento();
+    void DescartaAtendimento();
+    void LimpaCamposAtendimento();
+    // A page change the user asked for: refused with no contact or no code,
+    // and after Cancel to the question about unsaved changes.
+    bool PodeTrocarPagina(int Pagina);
+    void PaginaMostrada(int Pagina);
     TFiltroAtendimentos FiltroAtendimentos();
 
     TFichaContato ficha_;
     TAtendimento atendimento_;
     QList<qint32> codigos_;
     bool alterado_ = false;
+    bool atendimentoAlterado_ = false;
     bool preenchendo_ = false;
+    // The code edit's text when it got the focus, and the last code checked.
+    QString codigoAoEntrar_;
+    QString codigoVerificado_;
+    int paginaAtual_ = 0;
+    bool trocandoPagina_ = false;
 };
 
 // Opens the editor: -2 only shows it, -1 starts a new contact for the
-// caller of the current call, another code moves to that contact.
+// caller of the current call, another code moves to that contact. Opened
+// while the phone book is on screen it is modal over it.
 void MostraContato(int Codigo, bool Atendimentos);
 TfrmContatosDB* ContatosAberto();

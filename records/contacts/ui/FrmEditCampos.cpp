@@ -4,6 +4,10 @@
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "records/contacts/CamposContato.h"
+#include "records/contacts/ui/FrmAgendaDB.h"
+#include "records/contacts/ui/FrmContatosDB.h"
+
+#include <QApplication>
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -100,6 +104,13 @@ void MostraEditorCampo(int campo)
             NegaAcao();
         TfrmEditCampos f;
         f.Inicializacao(campo);
-        f.exec();
+        if (f.exec() != QDialog::Accepted)
+            return;
+        // The open contact windows show the definition as saved.
+        if (TfrmContatosDB* editor = ContatosAberto())
+            editor->AtualizaCamposEditContato();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* lista = qobject_cast<TfrmAgendaDB*>(w))
+                lista->AtualizaCampo4();
     });
 }

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 
 namespace {
 QPointer<TfrmRecados> janelaRecados;
+std::function<void(bool)> ligaLembretes;
 
 TLeitorRecados LeitorRecadosAtual()
 {
@@ -36,12 +38,39 @@ TLeitorRecados LeitorRecadosAtual()
     return l;
 }
 
-QString LoginDe(qint32 codigo)
+QString LoginDe(const std::optional<qint32>& codigo)
 {
-    if (codigo == 0 || !ListaUsuarios)
+    if (!codigo || !ListaUsuarios)
         return QString();
-    const TUsuario* u = ListaUsuarios->LocalizaCodigo(codigo);
+    const TUsuario* u = ListaUsuarios->LocalizaCodigo(*codigo);
     return u ? u->Login : QString();
+}
+
+// The user code a combo holds; none on its blank line.
+std::optional<qint32> UsuarioDoCombo(const QComboBox* c)
+{
+    const QVariant v = c->currentData();
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toInt();
+}
+
+// The users who read messages (logon types 1 and 3) as the list holds them
+// now, after a blank line; a code the message holds stays offered even when
+// its user is no longer listed, so that saving never drops it.
+void PreencheUsuarios(QComboBox* c, const std::optional<qint32>& codigo)
+{
+    c->clear();
+    c->addItem(QString());
+    if (ListaUsuarios)
+        for (int i = 0; i < ListaUsuarios->Count(); ++i)
+            if (const TUsuario* u = ListaUsuarios->PegaUsuario(i); u->Tipo == 1 || u->Tipo == 3)
+                c->addItem(u->Login, u->Codigo);
+    if (codigo && c->findData(*codigo) < 0) {
+        const QString login = LoginDe(codigo);
+        c->addItem(login.isEmpty() ? QString::number(*codigo) : login, *codigo);
+    }
+    c->setCurrentIndex(codigo ? c->findData(*codigo) : 0);
 }
 }
 
@@ -67,14 +96,6 @@ TfrmRecados::TfrmRecados(QWidget* parent) : QWidget(parent, Qt::Window)
     cbTipo->addItems({QStringLiteral("Recado"), QStringLiteral("Lembrete")});
     cbDe = new QComboBox;
     cbPara = new QComboBox;
-    cbDe->addItem(QString(), 0);
-    cbPara->addItem(QString(), 0);
-    if (ListaUsuarios)
-        for (int i = 0; i < ListaUsuarios->Count(); ++i)
-            if (const TUsuario* u = ListaUsuarios->PegaUsuario(i); u && (u->Tipo == 1 || u->Tipo == 3)) {
-                cbDe->addItem(u->Login, u->Codigo);
-                cbPara->addItem(u->Login, u->Codigo);
-            }
     edData = new QDateEdit;
     edData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     edData->setCalendarPopup(true);
@@ -222,8 +243,9 @@ void TfrmRecados::Mostra()
     const TRecado& r = atual_.Recado;
     edAssunto->setText(r.ASSUNTO);
     cbTipo->setCurrentIndex(r.TIPO == 0 ? 0 : 1);
-    cbDe->setCurrentIndex(qMax(0, cbDe->findData(r.DE)));
-    cbPara->setCurrentIndex(r.TODOS ? 0 : qMax(0, cbPara->findData(r.PARA)));
+    // Users added since the window was made are offered too.
+    PreencheUsuarios(cbDe, r.DE);
+    PreencheUsuarios(cbPara, r.TODOS ? std::nullopt : r.PARA);
     edData->setDate(r.DATA.isValid() ? r.DATA : Clock::today());
     edHora->setTime(r.HORA.isValid() ? r.HORA : QTime(0, 0));
     ckLembrete->setChecked(r.LEMBRETE);
@@ -269,9 +291,9 @@ void TfrmRecados::Coleta()
     TRecado& r = atual_.Recado;
     r.ASSUNTO = edAssunto->text();
     r.TIPO = quint8(cbTipo->currentIndex());
-    r.DE = cbDe->currentData().toInt();
+    r.DE = UsuarioDoCombo(cbDe);
     r.TODOS = ckTodos->isChecked();
-    r.PARA = r.TODOS ? 0 : cbPara->currentData().toInt();
+    r.PARA = r.TODOS ? std::nullopt : UsuarioDoCombo(cbPara);
     r.DATA = edData->date();
     r.HORA = edHora->time();
     r.LEMBRETE = r.TIPO != 0 && ckLembrete->isChecked();
@@ -295,9 +317,16 @@ bool TfrmRecados::Salvar()
     // Nobody signs a message for someone else.
     if (leitor.Usuario && atual_.Recado.CODIGO == 0)
         atual_.Recado.DE = *leitor.Usuario;
-    if (!CamposFaltandoRecado(atual_, leitor).isEmpty()) {
+    if (const QStringList faltam = CamposFaltandoRecado(atual_, leitor); !faltam.isEmpty()) {
         Mensagens().error(QStringLiteral("Você não preencheu todos os campos obrigatórios!\r\n"
-                                         "Este cadastro está incompleto e não pode ser salvo!"));
+                                         "Este cadastro está incompleto e não pode ser salvo!\r\n\r\n"
+                                         "Falta preencher: %1.")
+                              .arg(faltam.join(QStringLiteral(", "))));
+        const QMap<QString, QWidget*> campos = {{QStringLiteral("Assunto"), edAssunto}, {QStringLiteral("Data"), edData},
+                                                {QStringLiteral("Hora"), edHora}, {QStringLiteral("De"), cbDe},
+                                                {QStringLiteral("Para"), cbPara}};
+        if (QWidget* w = campos.value(faltam.first()))
+            w->setFocus();
         return false;
     }
     const bool ok = guard(QStringLiteral("Erro ao salvar o recado.\r\nErro: "), [this] { SalvaRecado(atual_); });
@@ -373,8 +402,10 @@ void TfrmRecados::closeEvent(QCloseEvent* e)
 void MostraRecados(int codigo)
 {
     guard(QStringLiteral("Erro ao mostrar tela de recados.\r\nErro: "), [&] {
-        if (!janelaRecados)
+        if (!janelaRecados) {
             janelaRecados = new TfrmRecados;
+            janelaRecados->LigaLembretes = ligaLembretes;
+        }
         TfrmRecados* f = janelaRecados;
         // Reached from the reminder timer: no question here.
         if (codigo != -1 && !f->Editando())
@@ -387,6 +418,13 @@ void MostraRecados(int codigo)
         }
         f->AtualizarGridRecados();
     });
+}
+
+void DefineLigaLembretes(std::function<void(bool)> liga)
+{
+    ligaLembretes = std::move(liga);
+    if (janelaRecados)
+        janelaRecados->LigaLembretes = ligaLembretes;
 }
 
 TfrmRecados* RecadosAberto()

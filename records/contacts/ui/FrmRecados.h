@@ -74,4 +74,7 @@ private:
 // Opens the window: -1 from the menu, a code from the reminder check (shown
 // unless a message is being edited there: nothing is asked then).
 void MostraRecados(int Codigo);
+// How the window holds and restarts the reminder check (the communication
+// object's timer); given where the check is wired, kept for the window.
+void DefineLigaLembretes(std::function<void(bool Ligado)> Liga);
 TfrmRecados* RecadosAberto();

@@ -15,6 +15,7 @@
 #include "terminal/voz/Sons.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -72,4 +73,14 @@ void LigaContatosComunicacao(TfrmComunicacao& c)
             qCWarning(lcLembretes, "Erro ao verificar recados: %s", qUtf8Printable(e.message()));
         }
     };
+    // The check waits while the window is shown, so that a reminder falling
+    // due then does not take the window from the message being read.
+    DefineLigaLembretes([com = QPointer<TfrmComunicacao>(&c)](bool ligado) {
+        if (!com)
+            return;
+        if (ligado)
+            com->tmRecados.start();
+        else
+            com->tmRecados.stop();
+    });
 }

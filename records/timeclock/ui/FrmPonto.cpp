@@ -53,8 +53,8 @@ TfrmPonto::TfrmPonto(QWidget* parent) : QDialog(parent)
                                     QStringLiteral("Categoria"), QStringLiteral("Turno")});
     dbgListaUsuarios->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     dbgListaPontos = grade(this, {QStringLiteral("CODIGO"), QStringLiteral("Data"), QStringLiteral("Semana"),
-                                  QStringLiteral("Entrada1"), QStringLiteral("Saida1"), QStringLiteral("Entrada2"),
-                                  QStringLiteral("Saida2"), QStringLiteral("Extra1"), QStringLiteral("Extra2"),
+                                  QStringLiteral("Entrada1"), QStringLiteral("Saída1"), QStringLiteral("Entrada2"),
+                                  QStringLiteral("Saída2"), QStringLiteral("Extra1"), QStringLiteral("Extra2"),
                                   QStringLiteral("Total"), QStringLiteral("Créditos"), QStringLiteral("Débitos"),
                                   QStringLiteral("Adiantado"), QStringLiteral("Atrasado"), QStringLiteral("Turno")});
     dbgListaPontos->setColumnHidden(0, true);
@@ -172,6 +172,7 @@ void TfrmPonto::AtualizaUsuarios()
     }
     dbgListaUsuarios->setCurrentCell(linha, 1);
     dbgListaUsuarios->resizeColumnToContents(0);
+    dbgListaUsuarios->resizeColumnToContents(2);
     AtualizaPontos();
 }
 

@@ -40,7 +40,7 @@ TfrmMonitoramento::TfrmMonitoramento(TCFTV& Cftv, QWidget* parent)
     : QDialog(parent), cftv_(Cftv), ciclo_(new TCicloCameras(Cftv, this))
 {
     setObjectName(QStringLiteral("frmMonitoramento"));
-    setWindowTitle(QStringLiteral("Monitoramento de video"));
+    setWindowTitle(QStringLiteral("Monitoramento de vídeo"));
     ckbAtivar = new QCheckBox(QStringLiteral("Ativar"), this);
     speFrames = new QSpinBox(this);
     speFrames->setRange(1, 10);

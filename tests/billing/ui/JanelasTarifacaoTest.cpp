@@ -306,7 +306,7 @@ TEST_P(JanelasTarifacaoTest, ControlesSalvaNaListaEPerguntaAoSair)
     mensagens.clear();
     janela.btnSalvar->click();
     ASSERT_EQ(mensagens.shown().size(), 1u);
-    EXPECT_TRUE(mensagens.last().contains("Hora Inicio"));
+    EXPECT_TRUE(mensagens.last().contains("Hora Início"));
     EXPECT_EQ(ListaControles->PegaControle(0)->DESCRICAO, "Linha 3");
 
     // Leaving with the change unsaved asks; Cancel keeps the window.

@@ -72,7 +72,7 @@ TEST_F(Instalacao, EsperaConfirmaRecusaECancelaRestaurando)
     // The dump decoder clears the flag once the programming came.
     v.AguardandoInstalacao = false;
     EXPECT_EQ(e.Tick(), TEsperaInstalacao::Passo::Confirma);
-    EXPECT_EQ(e.Pergunta(QStringLiteral("244")), QStringLiteral("Confirma Instalação do VEk no Ramal 244?"));
+    EXPECT_EQ(e.Pergunta(QStringLiteral("244")), QStringLiteral("Confirma Instalação do VEK no Ramal 244?"));
     e.Recusa();
     EXPECT_EQ(v.Codigo, 255u);
     EXPECT_TRUE(v.AguardandoInstalacao);
@@ -111,7 +111,7 @@ TEST_F(Instalacao, JanelaDeEsperaPerguntaEFechaComSim)
     msgs->answer(MsgButton::Yes);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !janela.isVisible(); }, 10000));
     EXPECT_EQ(janela.result(), QDialog::Accepted);
-    EXPECT_EQ(msgs->last(), QStringLiteral("Confirma Instalação do VEk no Ramal 12?"));
+    EXPECT_EQ(msgs->last(), QStringLiteral("Confirma Instalação do VEK no Ramal 12?"));
     EXPECT_EQ(v.Codigo, 3u);
     EXPECT_FALSE(v.AguardandoInstalacao);
 }

@@ -392,7 +392,7 @@ TEST_P(CadastroTest, ShiftSummaryFromTheFirstWorkingDay)
               " HORA1_SEGUNDA) VALUES (2, FALSE, TRUE, :h1, :h2, :h3, :h4, :t, :h1)");
     q.bind("h1", QTime(8, 0)).bind("h2", QTime(12, 0)).bind("h3", QTime(0, 0)).bind("h4", QTime(18, 30)).bind("t", QTime(10, 30));
     q.exec();
-    EXPECT_EQ(ResumoTurno("2"), "Entrada1:08:00:00    Saida1:12:00:00    Saida2:18:30:00    Total:10:30:00");
+    EXPECT_EQ(ResumoTurno("2"), "Entrada1:08:00:00    Saída1:12:00:00    Saída2:18:30:00    Total:10:30:00");
     EXPECT_EQ(ResumoTurno("3"), QString());
     EXPECT_EQ(ResumoTurno(""), QString());
     EXPECT_EQ(TurnosPonto(), QList<int>{2});

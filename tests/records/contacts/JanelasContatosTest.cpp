@@ -9,16 +9,20 @@
 
 #include "core/app/Ajuda.h"
 #include "core/db/XQuery.h"
+#include "core/users/ListaUsuarios.h"
 #include "core/state/Vek.h"
 #include "records/contacts/FotografaContato.h"
 #include "terminal/live/Qor.h"
 #include "records/ListaContatos.h"
+#include "records/contacts/CamposContato.h"
 #include "records/contacts/Recados.h"
 #include "records/contacts/ModeloAgenda.h"
 #include "records/contacts/ui/FrmAgendaDB.h"
 #include "records/contacts/ui/FrmContatosDB.h"
+#include "records/contacts/ui/FrmEditCampos.h"
 #include "records/contacts/ui/FrmRecados.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QBuffer>
@@ -28,10 +32,12 @@
 #include <QMenu>
 #include <QTableView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace janelas_contatos {
 
@@ -127,6 +133,298 @@ TEST_P(JanelasContatos, RecadosDoLeitor)
     EXPECT_EQ(f.grade->item(0, 3)->text(), QStringLiteral("Todos"));
     EXPECT_EQ(f.lbStatus->text(), QStringLiteral("01 recados"));
     f.close();
+}
+
+// The first user (code 0) saves a message to a user added after the window
+// was made, with "De" filled in; a refusal names what is missing.
+TEST_P(JanelasContatos, RecadoDoPrimeiroUsuario)
+{
+    UsuariosScope usuarios;
+    auto novoUsuario = [](int codigo, const char* login, quint8 tipo) {
+        auto u = std::make_unique<TUsuario>();
+        u->Codigo = codigo;
+        u->Login = QString::fromLatin1(login);
+        u->Tipo = tipo;
+        ListaUsuarios->AdicionaUsuario(std::move(u));
+    };
+    novoUsuario(0, "recepcao", 1);
+    UsuarioLogado u(0, true, true);
+    TfrmRecados f;
+    f.show();
+    novoUsuario(4, "joao", 3);
+    novoUsuario(5, "portaria", 2);   // no logon: no messages
+
+    f.Novo();
+    EXPECT_EQ(f.cbDe->currentText(), QStringLiteral("recepcao"));
+    EXPECT_EQ(f.cbDe->currentData(), QVariant(0));
+    EXPECT_EQ(f.cbPara->findText(QStringLiteral("portaria")), -1);
+    ASSERT_FALSE(f.Salvar());
+    EXPECT_TRUE(mensagens->last().startsWith(QStringLiteral("Você não preencheu todos os campos obrigatórios!")));
+    EXPECT_TRUE(mensagens->last().endsWith(QStringLiteral("Falta preencher: Assunto, Para."))) << mensagens->last().toStdString();
+
+    QTest::keyClicks(f.edAssunto, QStringLiteral("Cliente ligou"));
+    const int joao = f.cbPara->findText(QStringLiteral("joao"));
+    ASSERT_GE(joao, 0);
+    f.cbPara->setCurrentIndex(joao);
+    emit f.cbPara->activated(joao);
+    ASSERT_TRUE(f.Salvar()) << mensagens->last().toStdString();
+    ASSERT_EQ(f.Linhas(), 1);
+    EXPECT_EQ(f.grade->item(0, 2)->text(), QStringLiteral("recepcao"));
+    EXPECT_EQ(f.grade->item(0, 3)->text(), QStringLiteral("joao"));
+    TXQuery q(QStringLiteral("SELECT DE, PARA FROM RECADOS"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_FALSE(q.field(0).isNull());
+    EXPECT_EQ(q.field(0).asInteger(), 0);
+    EXPECT_EQ(q.field(1).asInteger(), 4);
+    f.close();
+}
+
+// Leaving the code edit or pressing Enter in it: a cleared code comes back,
+// another contact's code is questioned once.
+TEST_P(JanelasContatos, EditorVerificaOCodigoAoSairDoCampo)
+{
+    UsuarioLogado u(5, true, true);
+    TfrmContatosDB editor;
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.Novo(QString());
+    QLineEdit* codigo = editor.edits["CODIGO"];
+    QLineEdit* nome = editor.edits["NOME"];
+    const QString proposto = codigo->text();
+    ASSERT_FALSE(proposto.isEmpty());
+
+    codigo->setFocus();
+    codigo->selectAll();
+    QTest::keyClick(codigo, Qt::Key_Backspace);
+    ASSERT_TRUE(codigo->text().isEmpty());
+    nome->setFocus();
+    EXPECT_EQ(codigo->text(), proposto);
+    EXPECT_TRUE(mensagens->texts().isEmpty());
+
+    // Contact 1's code for someone else: No gives a free code.
+    QTest::keyClicks(nome, QStringLiteral("Bruno Costa"));
+    codigo->setFocus();
+    codigo->selectAll();
+    QTest::keyClicks(codigo, QStringLiteral("1"));
+    mensagens->answer(MsgButton::No);
+    QTest::keyClick(codigo, Qt::Key_Return);
+    ASSERT_EQ(mensagens->texts().size(), 2);
+    EXPECT_TRUE(mensagens->texts()[0].startsWith(QStringLiteral("Já existe um contato cadastrado com este codigo.")));
+    EXPECT_EQ(mensagens->texts()[1], QStringLiteral("O código foi incrementado automaticamente."));
+    EXPECT_EQ(codigo->text(), proposto);
+    nome->setFocus();
+    EXPECT_EQ(mensagens->texts().size(), 2) << "asked again on leaving";
+
+    // Yes (an update of that contact) keeps the code typed; asked once.
+    codigo->setFocus();
+    codigo->selectAll();
+    QTest::keyClicks(codigo, QStringLiteral("1"));
+    mensagens->answer(MsgButton::Yes);
+    QTest::keyClick(codigo, Qt::Key_Enter);
+    nome->setFocus();
+    EXPECT_EQ(mensagens->texts().size(), 3);
+    EXPECT_EQ(codigo->text(), QStringLiteral("1"));
+    editor.close();
+}
+
+// In the five phones a full carrier, area code or number moves on, as Tab would.
+TEST_P(JanelasContatos, EditorTelefoneCheioPassaAoCampoSeguinte)
+{
+    UsuarioLogado u(5, true, true);
+    TfrmContatosDB editor;
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_TRUE(editor.Posiciona(1));
+    const QStringList fones = {QStringLiteral("PRINCIPAL"), QStringLiteral("COMERCIAL"), QStringLiteral("FAX"),
+                               QStringLiteral("CELULAR"), QStringLiteral("RESIDENCIAL")};
+    for (int i = 0; i < fones.size(); ++i) {
+        QLineEdit* ope = editor.edits["OPE_" + fones[i]];
+        QLineEdit* ddd = editor.edits["DDD_" + fones[i]];
+        QLineEdit* tel = editor.edits["TEL_" + fones[i]];
+        for (QLineEdit* e : {ope, ddd, tel})
+            e->clear();
+        ope->setFocus();
+        QTest::keyClick(ope, Qt::Key_2);
+        EXPECT_EQ(editor.focusWidget(), ope) << fones[i].toStdString();
+        QTest::keyClick(ope, Qt::Key_1);
+        EXPECT_EQ(editor.focusWidget(), ddd) << fones[i].toStdString();
+        QTest::keyClicks(ddd, QStringLiteral("11"));
+        EXPECT_EQ(editor.focusWidget(), tel) << fones[i].toStdString();
+        QTest::keyClicks(tel, QStringLiteral("33334444"));
+        EXPECT_EQ(editor.focusWidget(), tel) << fones[i].toStdString();
+        QTest::keyClicks(tel, QStringLiteral("5556667"));
+        ASSERT_EQ(tel->text().size(), 15);
+        if (i + 1 < fones.size())
+            EXPECT_EQ(editor.focusWidget(), editor.edits["OPE_" + fones[i + 1]]) << fones[i].toStdString();
+        else
+            EXPECT_NE(editor.focusWidget(), tel);
+    }
+    mensagens->answer(MsgButton::No);
+    editor.close();
+}
+
+// "Atendimento" shows the contact's name, code and field 4, read-only; a
+// page change asks about unsaved changes of either table, and is refused
+// on Cancel, with no code, or for a contact that could not be saved.
+TEST_P(JanelasContatos, EditorTrocaDePaginaPerguntaPelasAlteracoes)
+{
+    SalvaCampoContato({4, QStringLiteral("Setor:"), {QStringLiteral("Vendas"), QStringLiteral("Compras")}});
+    TXQuery(QStringLiteral("UPDATE CONTATOS SET DESC_CONTATO = 'Vendas' WHERE CODIGO = 1")).exec();
+    UsuarioLogado u(5, true, true);
+    TfrmContatosDB editor;
+    ASSERT_TRUE(editor.Posiciona(1));
+    EXPECT_EQ(editor.lbCampo4Atendimento->text(), QStringLiteral("Setor:"));
+    EXPECT_EQ(editor.edNomeAtendimento->text(), QStringLiteral("Ana Lima"));
+    EXPECT_EQ(editor.edCodigoAtendimento->text(), QStringLiteral("1"));
+    EXPECT_EQ(editor.edCampo4Atendimento->text(), QStringLiteral("Vendas"));
+    for (QLineEdit* e : {editor.edNomeAtendimento, editor.edCodigoAtendimento, editor.edCampo4Atendimento})
+        EXPECT_TRUE(e->isReadOnly());
+
+    QTest::keyClicks(editor.edits["CARGO"], QStringLiteral("Gerente"));
+    mensagens->answer(MsgButton::Cancel);
+    editor.paginas->setCurrentIndex(1);
+    EXPECT_EQ(editor.paginas->currentIndex(), 0);
+    EXPECT_EQ(mensagens->last(), QStringLiteral("Existem Alterações não Salvas!\r\nDeseja Salvá-las?"));
+    EXPECT_TRUE(editor.Alterado());
+    mensagens->answer(MsgButton::No);
+    editor.paginas->setCurrentIndex(1);
+    EXPECT_EQ(editor.paginas->currentIndex(), 1);
+    EXPECT_FALSE(editor.Alterado());
+    EXPECT_EQ(editor.edits["CARGO"]->text(), QString());
+
+    // An attendance typed and left unsaved: Yes saves it on the way back.
+    editor.NovoAtendimento();
+    QTest::keyClicks(editor.mmDescricao, QStringLiteral("pediu proposta"));
+    EXPECT_TRUE(editor.AtendimentoAlterado());
+    mensagens->answer(MsgButton::Yes);
+    editor.paginas->setCurrentIndex(0);
+    EXPECT_EQ(editor.paginas->currentIndex(), 0);
+    EXPECT_FALSE(editor.AtendimentoAlterado());
+    EXPECT_EQ(codigos(QStringLiteral("SELECT CODIGO FROM ATENDIMENTOS WHERE COD_CONTATO = 1")).size(), 1);
+
+    mensagens->clear();
+    editor.edits["CODIGO"]->clear();
+    editor.paginas->setCurrentIndex(1);
+    EXPECT_EQ(editor.paginas->currentIndex(), 0);
+    EXPECT_TRUE(mensagens->texts().isEmpty());
+
+    editor.Novo(QString());
+    mensagens->answer(MsgButton::Yes);
+    editor.paginas->setCurrentIndex(1);
+    EXPECT_EQ(editor.paginas->currentIndex(), 0);
+    EXPECT_TRUE(mensagens->last().contains(QStringLiteral("É obrigatório informar um nome"))) << mensagens->last().toStdString();
+}
+
+// Enter on the attendance list opens the listed attendance, after the
+// question about one changed and not saved.
+TEST_P(JanelasContatos, EditorEnterNaListaAbreOAtendimento)
+{
+    UsuarioLogado u(5, true, true);
+    TfrmContatosDB editor;
+    ASSERT_TRUE(editor.Posiciona(1));
+    editor.MostraPagina(1);
+    for (const char* assunto : {"Primeiro", "Segundo"}) {
+        editor.NovoAtendimento();
+        editor.cbCampos[5]->setCurrentText(QString::fromLatin1(assunto));
+        ASSERT_TRUE(editor.SalvaAtendimento()) << mensagens->last().toStdString();
+    }
+    ASSERT_EQ(editor.gradeAtendimentos->rowCount(), 2);
+    const int primeiro = editor.gradeAtendimentos->item(0, 1)->text() == QLatin1String("Primeiro") ? 0 : 1;
+    const qint32 codigoPrimeiro = editor.gradeAtendimentos->item(primeiro, 0)->text().toInt();
+    const qint32 codigoSegundo = editor.AtendimentoAtual();
+    ASSERT_NE(codigoPrimeiro, codigoSegundo);
+
+    editor.mmDescricao->setPlainText(QStringLiteral("mudou"));
+    mensagens->answer(MsgButton::Cancel);
+    editor.gradeAtendimentos->setCurrentCell(primeiro, 1);
+    QTest::keyClick(editor.gradeAtendimentos, Qt::Key_Return);
+    EXPECT_EQ(editor.AtendimentoAtual(), codigoSegundo);
+    EXPECT_EQ(editor.mmDescricao->toPlainText(), QStringLiteral("mudou"));
+
+    mensagens->answer(MsgButton::No);
+    QTest::keyClick(editor.gradeAtendimentos, Qt::Key_Enter);
+    EXPECT_EQ(editor.AtendimentoAtual(), codigoPrimeiro);
+    EXPECT_EQ(editor.cbCampos[5]->currentText(), QStringLiteral("Primeiro"));
+    EXPECT_FALSE(editor.AtendimentoAlterado());
+}
+
+// Opened while the phone book is on screen, the editor is modal over it
+// (and the locate list it opens is usable, modal over the editor).
+TEST_P(JanelasContatos, EditorModalSobreAAgenda)
+{
+    UsuarioLogado u(5, true, true);
+    MostraContato(1, false);
+    QPointer<TfrmContatosDB> editor = ContatosAberto();
+    ASSERT_TRUE(editor && editor->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    editor->close();
+
+    MostraAgenda();
+    QPointer<TfrmAgendaDB> agenda = AgendaAberta();
+    ASSERT_TRUE(agenda && agenda->isVisible());
+    MostraContato(1, false);
+    EXPECT_EQ(QApplication::activeModalWidget(), editor.data());
+    QPushButton* localizar = nullptr;
+    for (QPushButton* b : editor->findChildren<QPushButton*>())
+        if (b->text() == QLatin1String("Localizar..."))
+            localizar = b;
+    ASSERT_NE(localizar, nullptr);
+    localizar->click();
+    QPointer<QWidget> lista;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmAgendaLocalizar") && w->isVisible())
+            lista = w;
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(QApplication::activeModalWidget(), lista.data());
+    lista->close();
+    editor->close();
+    agenda->close();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    delete lista.data();
+    delete editor.data();
+    delete agenda.data();
+}
+
+// Custom field 4 is shown by its name: named while the phone book and the
+// editor are open, both take the name at once.
+TEST_P(JanelasContatos, Campo4MostraONomeDado)
+{
+    UsuarioLogado u(5, true, true);
+    UsuarioAtual->Permissoes[DireitoProgramacao][AcaoAlterar] = 1;
+    MostraAgenda();
+    QPointer<TfrmAgendaDB> agenda = AgendaAberta();
+    ASSERT_TRUE(agenda);
+    MostraContato(1, false);
+    QPointer<TfrmContatosDB> editor = ContatosAberto();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(agenda->lbCampo4->text(), QStringLiteral("Descrição:"));
+    EXPECT_EQ(editor->lbCampo4->text(), QStringLiteral("Descrição:"));
+
+    bool preenchido = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TfrmEditCampos*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->edTitulo->setText(QStringLiteral("Setor:"));
+        d->mmItens->setPlainText(QStringLiteral("Vendas\nCompras"));
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("OK")) {
+                preenchido = true;
+                b->click();
+            }
+    });
+    MostraEditorCampo(4);
+    ASSERT_TRUE(preenchido);
+    EXPECT_EQ(agenda->lbCampo4->text(), QStringLiteral("Setor:"));
+    EXPECT_GE(agenda->cbCampo4->findText(QStringLiteral("Compras")), 0);
+    EXPECT_EQ(editor->lbCampo4->text(), QStringLiteral("Setor:"));
+    EXPECT_EQ(editor->lbCampo4Atendimento->text(), QStringLiteral("Setor:"));
+    editor->close();
+    agenda->close();
+    delete editor.data();
+    delete agenda.data();
 }
 
 VEK_NOS_DOIS_MOTORES(JanelasContatos);
@@ -380,7 +678,7 @@ TEST_P(JanelasContatos, EditorLocalidadeRotulosExtremosEAjuda)
     EXPECT_EQ(abertas[0], esperadas[0]);
     EXPECT_EQ(abertas[1], esperadas[0]);
     EXPECT_EQ(abertas[2], esperadas[1]);
-    EXPECT_EQ(agenda.lbCampo4->text(), QStringLiteral("Campo4:"));
+    EXPECT_EQ(agenda.lbCampo4->text(), QStringLiteral("Descrição:"));
     editor.close();
 }
 

@@ -26,7 +26,7 @@ protected:
         ListaRecados().Limpa();
         ContatosParam::TearDown();
     }
-    static qint32 grava(quint8 tipo, qint32 de, qint32 para, bool todos, QDate data = QDate(2026, 12, 14),
+    static qint32 grava(quint8 tipo, std::optional<qint32> de, std::optional<qint32> para, bool todos, QDate data = QDate(2026, 12, 14),
                         QTime hora = QTime(14, 30), bool lembrete = false, const char* assunto = "a")
     {
         TDadosRecado d;
@@ -54,9 +54,9 @@ TEST_P(Recados, CadaLeitorVeOsSeusEOsDeTodos)
 {
     const qint32 a = grava(0, 3, 4, false);   // 3 to 4
     const qint32 b = grava(0, 5, 6, false);   // 5 to 6
-    const qint32 c = grava(0, 5, 0, true);    // 5 to all
-    const qint32 d = grava(0, 0, 0, true);    // unsigned, to all
-    const qint32 e = grava(0, 0, 4, false);   // unsigned, to 4
+    const qint32 c = grava(0, 5, {}, true);    // 5 to all
+    const qint32 d = grava(0, {}, {}, true);   // unsigned, to all
+    const qint32 e = grava(0, {}, 4, false);   // unsigned, to 4
     EXPECT_EQ(visiveis({}), QList<int>({c, d}));
     EXPECT_EQ(visiveis({4}), QList<int>({a, c, d, e}));
     EXPECT_EQ(visiveis({6}), QList<int>({b, c, d, e}));
@@ -102,7 +102,7 @@ TEST_P(Recados, PadraoObrigatoriosEUpkeep)
     t.Recado.PARA = 4;
     t.Recado.TODOS = true;
     const qint32 ct = SalvaRecado(t);
-    EXPECT_EQ(LeRecado(ct)->Recado.PARA, 0);
+    EXPECT_EQ(LeRecado(ct)->Recado.PARA, std::nullopt);
     EXPECT_EQ(LeRecado(ct)->TEXTO, QString());
 
     const qint32 de3 = grava(0, 3, 4, false);
@@ -118,11 +118,49 @@ TEST_P(Recados, PadraoObrigatoriosEUpkeep)
     EXPECT_FALSE(LeRecado(para3));
 }
 
+// User codes start at 0: the first user writes, receives, changes and is
+// reminded like any other, and a message nobody signed stays apart from theirs.
+TEST_P(Recados, OPrimeiroUsuarioTemCodigoZero)
+{
+    const QDateTime agora(QDate(2026, 12, 14), QTime(9, 15, 42));
+    TDadosRecado d = RecadoPadrao({0}, agora);
+    ASSERT_EQ(d.Recado.DE, 0);
+    d.Recado.ASSUNTO = QStringLiteral("Ligar para o contador");
+    d.Recado.PARA = 0;
+    EXPECT_TRUE(CamposFaltandoRecado(d, {0}).isEmpty());
+    const qint32 paraSi = SalvaRecado(d);
+    ASSERT_EQ(LeRecado(paraSi)->Recado.DE, 0);
+    ASSERT_EQ(LeRecado(paraSi)->Recado.PARA, 0);
+
+    const qint32 de0para4 = grava(0, 0, 4, false);
+    const qint32 de4para0 = grava(0, 4, 0, false);
+    const qint32 semAutor = grava(0, {}, 4, false);
+    const qint32 de4para5 = grava(0, 4, 5, false);
+    EXPECT_EQ(visiveis({0}), QList<int>({paraSi, de0para4, de4para0, semAutor}));
+    EXPECT_EQ(visiveis({}), QList<int>());
+    ASSERT_TRUE(CarregaRecados());
+    EXPECT_TRUE(UsuarioPodeAlterarRecado(*ListaRecados().LocalizaRecado(de0para4), {0}));
+    EXPECT_FALSE(UsuarioPodeAlterarRecado(*ListaRecados().LocalizaRecado(de0para4), {4}));
+    EXPECT_FALSE(UsuarioPodeAlterarRecado(*ListaRecados().LocalizaRecado(de0para4), {}));
+    EXPECT_FALSE(RecadoVisivel(*ListaRecados().LocalizaRecado(de4para5), {0}));
+    EXPECT_TRUE(LembreteDoLeitor(*ListaRecados().LocalizaRecado(de4para0), {0}));
+    EXPECT_FALSE(LembreteDoLeitor(*ListaRecados().LocalizaRecado(semAutor), {0}));
+
+    // Leaving the program's users: the first user's messages move or go,
+    // the unsigned one stays.
+    ASSERT_TRUE(AlteraUsuarioRecados(0, 7));
+    EXPECT_EQ(LeRecado(de0para4)->Recado.DE, 7);
+    ASSERT_TRUE(ApagaRecadosUsuario(4));
+    EXPECT_FALSE(LeRecado(de4para0));
+    EXPECT_TRUE(LeRecado(semAutor));
+    EXPECT_EQ(LeRecado(semAutor)->Recado.DE, std::nullopt);
+}
+
 TEST_P(Recados, LembreteAbreUmaVezMesmoComAtrasoReinicioERelogio)
 {
     const QDate hoje(2026, 12, 14);
     const qint32 meu = grava(1, 3, 3, false, hoje, QTime(14, 30), true);
-    const qint32 todos = grava(1, 5, 0, true, hoje, QTime(14, 30), true);
+    const qint32 todos = grava(1, 5, {}, true, hoje, QTime(14, 30), true);
     grava(1, 3, 3, false, hoje.addDays(-1), QTime(14, 30), true);   // yesterday
     grava(0, 3, 3, false, hoje, QTime(14, 30), true);               // a message, not a reminder
     grava(1, 5, 6, false, hoje, QTime(14, 30), true);               // someone else's

@@ -227,7 +227,7 @@ TEST_P(ImprimirJanelas, NumeracaoLogicaDoMenuImprimeACopiaDeTrabalho)
     ASSERT_TRUE(Servicos().Programacao.MostraRelNumeracaoLogica);
     const QString t = imprime([] { Servicos().Programacao.MostraRelNumeracaoLogica(); });
     ProgramacoesEdicao = *antes;
-    EXPECT_TRUE(t.contains("Relatório Numeração Logica Central"));
+    EXPECT_TRUE(t.contains("Relatório Numeração Lógica Central"));
     EXPECT_TRUE(t.contains("Bastidor/Placa Num. Fixa Num. Lógica Nome/Usuário"));
     EXPECT_TRUE(t.contains(" 200 ")) << t.toStdString();
     EXPECT_TRUE(t.contains("Portaria")) << "the working copy's names, not the live record's";

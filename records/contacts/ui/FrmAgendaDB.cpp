@@ -248,7 +248,7 @@ TRConfAgenda TfrmAgendaDB::Filtro() const
 
 void TfrmAgendaDB::AtualizaLista()
 {
-    guard(QStringLiteral("Erro ao listar contatos.\r\nErro:"), [this] {
+    guard(QStringLiteral("Erro ao listar contatos.\r\nErro: "), [this] {
         const TRConfAgenda f = Filtro();
         if (Vek)
             Vek->ConfAgenda = f;
@@ -406,7 +406,7 @@ void TfrmAgendaDB::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     btDiscar->setEnabled(Vek && Vek->Pabx.EstadoTerminal.Instalado == 1);
-    guard(QStringLiteral("Erro ao abrir lista de contatos.Erro:"), [this] {
+    guard(QStringLiteral("Erro ao abrir lista de contatos.Erro: "), [this] {
         if (const auto c = CarregaCampoContato(4)) {
             lbCampo4->setText(c->Titulo);
             const QString atual = cbCampo4->currentText();

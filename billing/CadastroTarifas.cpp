@@ -4,6 +4,7 @@
 #include "core/db/NovoCodigo.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
+#include "platform/VekError.h"
 
 #include <vector>
 
@@ -77,8 +78,23 @@ QVariant nuloSeInvalido(const QVariant& v, bool valido, QMetaType::Type tipo)
 }
 } // namespace
 
+void VerificaTarifa(const TTarifa& t)
+{
+    const auto falta = [](const char* campo) {
+        return VekError(QStringLiteral("O valor do campo %1 não pode ser vazio.").arg(QString::fromUtf8(campo)));
+    };
+    if (t.DESCRICAO.trimmed().isEmpty())
+        throw falta("Descrição");
+    // Step and system 0 are the choices without a name.
+    if (t.DEGRAU == 0)
+        throw falta("Degrau");
+    if (t.SISTEMA == 0)
+        throw falta("Sistema");
+}
+
 void GravaTarifa(TTarifa& t)
 {
+    VerificaTarifa(t);
     t.TIPO = 1;
     t.RAMAL = 65535;
     t.TRONCO = 255;

@@ -22,7 +22,10 @@ void GravaOperadora(TDadosOperadora& o);
 // The carrier and every tariff of it, in one transaction. Throws VekError.
 void ApagaOperadora(qint32 codigo);
 
-// A tariff as the editor saves it: TIPO 1, every extension and trunk; a new
+// VekError naming the first field a tariff cannot go without: its
+// description, step and charging system.
+void VerificaTarifa(const TTarifa& t);
+// A tariff as the editor saves it (checked by VerificaTarifa): TIPO 1, every extension and trunk; a new
 // one takes its code inside the insert. Throws VekError.
 void GravaTarifa(TTarifa& t);
 void ApagaTarifa(qint32 codigo);

@@ -87,10 +87,13 @@ void AtualizaLocal(TConfiguracaoTarifacao& c)
 {
     std::shared_ptr<const TLocalidade> l;
     try {
-        if (Tarifador && !c.DDD.isEmpty() && !c.NUMERO.isEmpty())
+        // A register copied into the folder since it was read counts at once.
+        if (Tarifador && !c.DDD.isEmpty() && !c.NUMERO.isEmpty()) {
+            Tarifador->RecarregaRegistroSeMudou();
             l = Tarifador->LocalidadeDoNumero(c.DDD + c.NUMERO);
+        }
     } catch (const VekError&) {
-        // Not digits: no locality.
+        // Not digits, or a register that cannot be read: no locality.
     }
     c.CIDADE = l ? l->Nome : QString();
     c.ESTADO = l ? l->Estado : QString();

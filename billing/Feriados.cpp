@@ -18,6 +18,6 @@ void CarregaFeriados()
             q.next();
         }
     } catch (const VekError& e) {
-        Mensagens().error(QStringLiteral("Erro ao carrega feriados.\r\nErro:") + e.message());
+        Mensagens().error(QStringLiteral("Erro ao carrega feriados.\r\nErro: ") + e.message());
     }
 }

@@ -17,5 +17,5 @@ private:
 extern TListaFeriados ListaFeriados;
 
 // Rebuilds the holiday list from FERIADOS. A failure shows "Erro ao carrega
-// feriados.\r\nErro:" and the message; the list keeps what was read.
+// feriados.\r\nErro: " and the message; the list keeps what was read.
 void CarregaFeriados();

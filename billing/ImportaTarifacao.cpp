@@ -310,7 +310,7 @@ TResultadoImportacao ImportaTarifacao(const QString& arquivo, const JanelaProgre
         });
         return Importacao(linhas, progresso).executa();
     } catch (const std::exception& e) {
-        throw VekError(QStringLiteral("Erro ao importar tarifação.\r\nErro:") + QString::fromUtf8(e.what()));
+        throw VekError(QStringLiteral("Erro ao importar tarifação.\r\nErro: ") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -12,7 +12,7 @@ enum class TResultadoImportacao {
 // failure leaves the tables as they were. Every field is checked before it is
 // used and goes into the statements as a bound value. When the tables are
 // already as new as the file the user is asked whether to import anyway.
-// Throws VekError "Erro ao importar tarifação.\r\nErro:" + what went wrong.
+// Throws VekError "Erro ao importar tarifação.\r\nErro: " + what went wrong.
 TResultadoImportacao ImportaTarifacao(const QString& arquivo, const JanelaProgresso& progresso = {});
 
 // ImportaTarifacao for the options window: a failure is shown in an

@@ -76,7 +76,7 @@ void Condicao(const QString& texto, const QString& campo, const std::function<vo
         monta();
         return;
     } catch (const std::exception& e) {
-        msg = QStringLiteral("Erro na seleção do campo ") + campo + QStringLiteral(".\r\nErro:") + QString::fromUtf8(e.what());
+        msg = QStringLiteral("Erro na seleção do campo ") + campo + QStringLiteral(".\r\nErro: ") + QString::fromUtf8(e.what());
     }
     if (recusa)
         recusa(msg);

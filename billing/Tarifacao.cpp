@@ -144,7 +144,7 @@ void IniciaTarifacao(const QString& pasta)
     } catch (const std::exception& e) {
         // A new installation has no register: say where it goes.
         const QString ausente = RegistroAusente(pasta);
-        Mensagens().error(QStringLiteral("Erro ao iniciar sistema de tarifação.\r\nErro:") + QString::fromUtf8(e.what())
+        Mensagens().error(QStringLiteral("Erro ao iniciar sistema de tarifação.\r\nErro: ") + QString::fromUtf8(e.what())
                           + (ausente.isEmpty() ? QString() : QStringLiteral("\r\n") + ausente));
     }
 }
@@ -262,6 +262,6 @@ qint32 TarifaLigacao(TChamada& c, const TListaTarifas&)
     } catch (const std::exception& e) {
         c.Tarifa = -1;
         c.Custo = 0;
-        throw VekError(QStringLiteral("Erro ao tarifar a ligação.\r\nErro:") + QString::fromUtf8(e.what()));
+        throw VekError(QStringLiteral("Erro ao tarifar a ligação.\r\nErro: ") + QString::fromUtf8(e.what()));
     }
 }

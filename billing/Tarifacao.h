@@ -14,7 +14,7 @@ void AtualizaTabelasTarifacao();
 // (Re)starts billing on the database folder of Vek, or on `pasta`: the tables,
 // the register, tariffs and carriers, the settings row, holidays and special
 // prefixes. A failure after the tables is shown as "Erro ao iniciar sistema de
-// tarifação.\r\nErro:" + message and the steps after it are skipped.
+// tarifação.\r\nErro: " + message and the steps after it are skipped.
 void IniciaTarifacao();
 void IniciaTarifacao(const QString& pasta);
 
@@ -31,7 +31,7 @@ quint64 SementeChamada(const TChamada& chamada);
 // Rates an outgoing call with the tariffs of its carrier: sets Tarifa and
 // Custo (-1 and 0 when no tariff applies) and returns the tariff code or -1.
 // `tarifas` is the global list; the walk uses the carrier's own list. Throws
-// "Erro ao tarifar a ligação.\r\nErro:" + message.
+// "Erro ao tarifar a ligação.\r\nErro: " + message.
 qint32 TarifaLigacao(TChamada& chamada, const TListaTarifas& tarifas);
 // The tariff that fits the call among the carrier's, most specific first; null when none.
 const TTarifa* TarifaDaChamada(const TOperadora& operadora, const TChamada& chamada);

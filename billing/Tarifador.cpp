@@ -1,6 +1,7 @@
 #include "billing/Tarifador.h"
 #include "billing/ArquivoTexto.h"
 #include "platform/VekError.h"
+#include <QDateTime>
 #include <QFileInfo>
 
 std::unique_ptr<TTarifador> Tarifador;
@@ -68,6 +69,7 @@ void TTarifador::AtivaTarifador(bool ativar)
         Ativo = false;
         return;
     }
+    AssinaturaLida = AssinaturaRegistro(PastaDados);
     ListaPrefixos.Limpa();
     ListaPrefixos.CarregaPrefixos(PastaDados);
     ListaLocalidades.Limpa();
@@ -78,6 +80,25 @@ void TTarifador::AtivaTarifador(bool ativar)
     ListaDegrais.DDDProprio = DDD;
     ListaDegrais.CarregaDegraus(PastaDados);
     Ativo = true;
+}
+
+bool TTarifador::RecarregaRegistroSeMudou()
+{
+    const QString agora = AssinaturaRegistro(PastaDados);
+    if (agora == AssinaturaLida)
+        return false;
+    ListaPaises.Limpa();
+    ListaPaises.CarregaPaises(PastaDados);
+    if (Ativo) {
+        AtivaTarifador(true);
+    } else {
+        ListaPrefixos.Limpa();
+        ListaPrefixos.CarregaPrefixos(PastaDados);
+        ListaLocalidades.Limpa();
+        ListaLocalidades.CarregaLocalidades(PastaDados);
+    }
+    AssinaturaLida = agora;
+    return true;
 }
 
 std::shared_ptr<const TLocalidade> TTarifador::LocalidadeDoNumero(QStringView numero) const
@@ -148,9 +169,21 @@ void CarregaTarifador(const QString& pasta)
     Tarifador.reset();
     Tarifador = std::make_unique<TTarifador>(1);
     Tarifador->PastaDados = pasta;
+    Tarifador->AssinaturaLida = AssinaturaRegistro(pasta);
     Tarifador->ListaPrefixos.CarregaPrefixos(pasta);
     Tarifador->ListaLocalidades.CarregaLocalidades(pasta);
     Tarifador->ListaPaises.CarregaPaises(pasta);
+}
+
+QString AssinaturaRegistro(const QString& pasta)
+{
+    QString a;
+    for (const char* nome : {"cnlpref.dat", "cnlloc.dat", "cnlddi.dat"}) {
+        const QFileInfo f(pasta + QLatin1Char('/') + QLatin1String(nome));
+        a += f.exists() ? QStringLiteral("%1:%2;").arg(f.size()).arg(f.lastModified().toMSecsSinceEpoch())
+                        : QStringLiteral("-;");
+    }
+    return a;
 }
 
 void ImportaCnl(const QString& pasta)

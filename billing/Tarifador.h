@@ -43,6 +43,12 @@ public:
     bool OpeAuto = false;                          // put the default carrier into numbers
 
     void Inicializa();
+    // Reads the register of PastaDados again when its files changed since it
+    // was read (copied into the folder while the program runs). True when it
+    // read them; VekError when they cannot be read.
+    bool RecarregaRegistroSeMudou();
+    // The register's files as last read: their sizes and times.
+    QString AssinaturaLida;
     // Off only clears the flag. On reloads the register, finds the own
     // locality and loads its step matrix.
     void AtivaTarifador(bool ativar);
@@ -63,6 +69,8 @@ extern std::unique_ptr<TTarifador> Tarifador;
 
 // Replaces the engine with one in compact-file mode loaded from the folder.
 void CarregaTarifador(const QString& pasta);
+// The register files of the folder as they stand: their sizes and times.
+QString AssinaturaRegistro(const QString& pasta);
 // Replaces the engine with one in text-file mode loaded from the register's
 // text files of the folder, and writes the compact files there.
 void ImportaCnl(const QString& pasta);

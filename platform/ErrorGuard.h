@@ -8,9 +8,17 @@
 // Runs a user action; an exception is shown as failureText + message in an
 // error box and the program goes on. failureText is the action's own text,
 // e.g. "Erro ao salvar configurações do VEK.\r\nErro: ". Returns false when
-// the action failed. Nothing escapes, so this is the entry of every slot,
+// the action failed; an action the user cancelled (VekCancelamento) ends
+// with no box. Nothing escapes, so this is the entry of every slot,
 // timer and event handler that can fail.
 QString exceptionMessage(std::exception_ptr e);
+// What the user is shown of a failure: failureText (which ends in "Erro: ")
+// and the message; a refusal of rights (VekRecusa) alone.
+QString failureMessage(const QString& failureText, std::exception_ptr e);
+// Inside a catch: raises failureMessage's text as a VekError; a refusal or a
+// cancellation goes on unchanged, so that the outermost guard still shows the
+// refusal alone and the cancellation not at all.
+[[noreturn]] void rethrowWith(const QString& failureText);
 
 template <class F>
 bool guard(const QString& failureText, F&& action) noexcept
@@ -18,9 +26,11 @@ bool guard(const QString& failureText, F&& action) noexcept
     try {
         std::forward<F>(action)();
         return true;
+    } catch (const VekCancelamento&) {
+        return false;
     } catch (...) {
         try {
-            Mensagens().error(failureText + exceptionMessage(std::current_exception()));
+            Mensagens().error(failureMessage(failureText, std::current_exception()));
         } catch (...) {
         }
         return false;

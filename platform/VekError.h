@@ -14,3 +14,17 @@ private:
     QString message_;
     std::string utf8_;
 };
+
+// A refusal of rights: shown alone, never under the text of the action it
+// stopped.
+class VekRecusa : public VekError {
+public:
+    using VekError::VekError;
+};
+
+// An action the user chose to stop (Cancel to a question): it ends quietly,
+// with no box.
+class VekCancelamento : public VekError {
+public:
+    using VekError::VekError;
+};

@@ -10,7 +10,7 @@
 
 bool SalvaFotoContato(qint32 codigo, const QString& arquivo, bool bitmap, bool porEditor)
 {
-    return guard(QStringLiteral("Erro ao salvar a foto do Contato.\r\nErro:"), [&] {
+    return guard(QStringLiteral("Erro ao salvar a foto do Contato.\r\nErro: "), [&] {
         QFile f(arquivo);
         if (!f.open(QIODevice::ReadOnly))
             throw VekError(QStringLiteral("Não foi possível ler \"%1\": %2").arg(arquivo, f.errorString()));

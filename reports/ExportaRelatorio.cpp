@@ -359,7 +359,7 @@ public:
             return;
         }
         for (const QString& t : i.Textos) {
-            escreve(0, t, negrito_);
+            totaliza(t);
             ++linha_;
         }
         if (i.Tipo != TParteRelatorio::CabecalhoGrupo)
@@ -382,6 +382,22 @@ public:
     }
 
 private:
+    // A group's or the summary's line: "Total Custo: R$ 12,34" as its caption
+    // and the value as a number beside it; a line with no value as one text.
+    void totaliza(const QString& t)
+    {
+        const qsizetype dois = t.lastIndexOf(QStringLiteral(": "));
+        if (dois > 0 && linha_ < LXW_ROW_MAX) {
+            const QString valor = t.mid(dois + 2);
+            const TTipoColuna tipo = valor.contains(u'$') ? TTipoColuna::Moeda : TTipoColuna::Inteiro;
+            if (const std::optional<double> v = ValorPlanilha(tipo, valor)) {
+                escreve(0, t.left(dois + 1), negrito_);
+                worksheet_write_number(folha_, lxw_row_t(linha_), 1, *v, formatos_[int(tipo)]);
+                return;
+            }
+        }
+        escreve(0, t, negrito_);
+    }
     void escreve(int coluna, const QString& texto, lxw_format* formato)
     {
         // A sheet holds 1,048,576 rows; the rest of a longer report is left out.

@@ -44,7 +44,7 @@ namespace {
 
 [[noreturn]] void erroCampo(const QString& campo, const QString& motivo)
 {
-    throw VekError(QStringLiteral("Erro na seleção do campo ") + campo + QStringLiteral(".\r\nErro:") + motivo);
+    throw VekError(QStringLiteral("Erro na seleção do campo ") + campo + QStringLiteral(".\r\nErro: ") + motivo);
 }
 
 QDate dataDoCampo(const QString& texto, const QString& campo)

@@ -65,7 +65,7 @@ struct TSqlRelChamadas {
 };
 
 // Builds the texts from the options. A field that does not convert stops it:
-// VekError with "Erro na seleção do campo ...\r\nErro:" and the reason, so no
+// VekError with "Erro na seleção do campo ...\r\nErro: " and the reason, so no
 // report runs wider than asked. A user limited to the own calls without an
 // extension gets the refusal.
 TSqlRelChamadas MontaSQLRelatorio(const TOpcoesRelChamadas& Opcoes, const TContextoRelChamadas& Contexto);

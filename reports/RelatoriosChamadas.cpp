@@ -22,14 +22,6 @@ QString horaTexto(const TXQuery& q)
     return h.isValid() ? h.toString(QStringLiteral("HH:mm:ss")) : QString();
 }
 
-// The mask "#0.00": no grouping, the decimal comma.
-QString mascaraValor(qint64 centavos)
-{
-    const QString sinal = centavos < 0 ? QStringLiteral("-") : QString();
-    const qint64 a = centavos < 0 ? -centavos : centavos;
-    return sinal + QStringLiteral("%1,%2").arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0'));
-}
-
 QString texto(const TXQuery& q, const char* campo)
 {
     const TXField f = q.field(QLatin1String(campo));
@@ -49,15 +41,18 @@ TColunaRelatorio col(const char* titulo, int largura, Qt::Alignment a = Qt::Alig
         tipo = TTipoColuna::Duracao;
     else if (t == QStringLiteral("Custo"))
         tipo = TTipoColuna::Moeda;
-    else if (t == QStringLiteral("Tarifa"))
+    // Codes that are numbers (a name put in their place stays a text).
+    else if (t == QStringLiteral("Tarifa") || t == QStringLiteral("Linha") || t == QStringLiteral("Ramal")
+             || t == QStringLiteral("Senha"))
         tipo = TTipoColuna::Inteiro;
     return {t, largura, a, tipo};
 }
 
 // Tariff and cost of a billing row. In the billing list a row without a
 // tariff (-1, or a value that is no number) prints no cost and adds none; the
-// per-extension list prints and sums every cost with its mask.
-void tarifaCusto(const TXQuery& q, QString& tarifa, QString& custo, qint64& centavos, bool mascara)
+// per-extension list prints and sums every cost. Money reads the same in every
+// report ("R$ 1.234,56").
+void tarifaCusto(const TXQuery& q, QString& tarifa, QString& custo, qint64& centavos, bool todos)
 {
     const QString t = texto(q, "TARIFA");
     bool ok = false;
@@ -65,8 +60,8 @@ void tarifaCusto(const TXQuery& q, QString& tarifa, QString& custo, qint64& cent
     centavos = Centavos(q.field(QStringLiteral("CUSTO")).isNull() ? 0 : q.field(QStringLiteral("CUSTO")).asFloat());
     const bool semTarifa = !ok || n == -1;
     tarifa = !ok ? t : CelulaTarifacao::Tarifa(n);
-    if (mascara) {
-        custo = mascaraValor(centavos);
+    if (todos) {
+        custo = Moeda(centavos);
     } else if (semTarifa) {
         custo.clear();
         centavos = 0;
@@ -228,7 +223,7 @@ TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelato
             if (!g->aberto)
                 return;
             itens << TParteRelatorio{TParteRelatorio::RodapeGrupo,
-                                    {QStringLiteral("Total Custo: ") + mascaraValor(g->centavos),
+                                    {QStringLiteral("Total Custo: ") + Moeda(g->centavos),
                                      QStringLiteral("Total Chamadas: %1").arg(g->linhas)}};
             geral->linhas += g->linhas;
             geral->centavos += g->centavos;
@@ -238,7 +233,7 @@ TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelato
             fecha(itens);
             itens << TParteRelatorio{TParteRelatorio::Resumo,
                                     {QStringLiteral("Total Geral de Chamadas: %1").arg(geral->linhas),
-                                     QStringLiteral("Custo Total Geral: ") + mascaraValor(geral->centavos)}};
+                                     QStringLiteral("Custo Total Geral: ") + Moeda(geral->centavos)}};
         };
         return std::make_unique<TFonteConsulta>(
             sql, valores,
@@ -285,12 +280,12 @@ TRelatorio RelTarifacaoResumo(const TSqlRelChamadas& Consulta, const TNomesRelat
                 ++t->linhas;
                 t->centavos += centavos;
                 itens << TParteRelatorio{TParteRelatorio::Detalhe,
-                                        {Ramal(Nomes, texto(q, "RAMAL"), {}), mascaraValor(centavos)}};
+                                        {Ramal(Nomes, texto(q, "RAMAL"), {}), Moeda(centavos)}};
             },
             [t](QList<TParteRelatorio>& itens) {
                 itens << TParteRelatorio{TParteRelatorio::Resumo,
                                         {QStringLiteral("Total Ramais: %1").arg(t->linhas),
-                                         QStringLiteral("Total Custo: ") + mascaraValor(t->centavos)}};
+                                         QStringLiteral("Total Custo: ") + Moeda(t->centavos)}};
             });
     };
     return r;

@@ -103,7 +103,7 @@ void TChamada::SalvaTarifacao() const
             .bind(QStringLiteral("codigo"), Codigo);
         q.exec();
     } catch (const VekError& e) {
-        throw VekError(QStringLiteral("Erro ao salvar tarifação da chamada.\r\nErro:") + e.message());
+        throw VekError(QStringLiteral("Erro ao salvar tarifação da chamada.\r\nErro: ") + e.message());
     }
 }
 
@@ -114,7 +114,7 @@ void TChamada::SalvaDestino() const
         q.bind(QStringLiteral("destino"), Destino.left(TamanhoDestino)).bind(QStringLiteral("codigo"), Codigo);
         q.exec();
     } catch (const VekError& e) {
-        throw VekError(QStringLiteral("Erro ao salvar Destino da chamada.\r\nErro:") + e.message());
+        throw VekError(QStringLiteral("Erro ao salvar Destino da chamada.\r\nErro: ") + e.message());
     }
 }
 

@@ -70,7 +70,7 @@ void RegistraServicosTerminal()
     // The main window's lock buttons name no door phone: the first one
     // programmed is opened.
     t.AcionaSaida = [](quint8 saida, quint8 porteiro) {
-        guard(QStringLiteral("Erro ao receber informações discagem terminal. Erro:"), [&] {
+        guard(QStringLiteral("Erro ao receber informações discagem terminal. Erro: "), [&] {
             const quint8 p = porteiro == 255 ? PorteiroPadrao() : porteiro;
             if (p == 255)
                 throw VekError(QStringLiteral("Nenhum porteiro programado."));

@@ -21,41 +21,37 @@ int InteiroWeb(const QString& texto)
     return v;
 }
 
-QList<QPair<quint8, quint8>> DireitosTelaWeb(const QString& tela, const QString& acao)
-{
-    if (tela == QLatin1String("PROGRAMACOES")) {
-        if (acao == QLatin1String("ATUALIZAR"))
-            return {{DireitoProgramacao, AcaoAbrir}};
-        if (acao == QLatin1String("SALVAR") || acao == QLatin1String("ENVIAR"))
-            return {{DireitoProgramacao, AcaoAlterar}};
-        return {{DireitoProgramacao, AcaoAbrir}};
-    }
-    if (tela == QLatin1String("CHAMADAS") || tela == QLatin1String("TARIFACAO")) {
-        if (acao == QLatin1String("APAGAR"))
-            return {{DireitoChamadasTodas, AcaoApagar}};
-        return {{DireitoChamadasTodas, AcaoAbrir}, {DireitoChamadasRamal, AcaoAbrir}};
-    }
-    if (tela == QLatin1String("EVENTOS"))
-        return {{DireitoEventos, acao == QLatin1String("APAGAR") ? AcaoApagar : AcaoAbrir}};
-    if (tela == QLatin1String("LIGACOES"))
-        return {{DireitoChamadasAndamento, AcaoAbrir}};
-    // As the desktop's windows: the PBX information under the settings right,
-    // the phone book under either contacts right.
-    if (tela == QLatin1String("INFORMACOES"))
-        return {{DireitoConfiguracoes, acao == QLatin1String("SALVAR") ? AcaoAlterar : AcaoAbrir}};
-    if (tela == QLatin1String("AGENDA") || tela == QLatin1String("CONTATOS"))
-        return {{DireitoRegistrosComuns, AcaoAbrir}, {DireitoContatosParticulares, AcaoAbrir}};
-    return {};
-}
-
 TDespachoWeb::TDespachoWeb(TSessoesWeb& sessoes, TFreioLogin& freio, TModelosWeb& modelos)
     : sessoes_(sessoes), freio_(freio), modelos_(modelos)
 {
 }
 
-void TDespachoWeb::Registra(const QString& tela, Tela handler)
+void TDespachoWeb::Registra(const QString& tela, Direitos direitos, Tela handler)
 {
-    telas_.insert(tela, std::move(handler));
+    telas_.insert(tela, {std::move(direitos), std::move(handler)});
+}
+
+QStringList TDespachoWeb::Telas() const
+{
+    QStringList nomes = telas_.keys();
+    nomes.sort();
+    return nomes;
+}
+
+DireitosWeb TDespachoWeb::DireitosDe(const QString& tela, const QString& acao) const
+{
+    const auto it = telas_.constFind(tela);
+    if (it == telas_.cend() || !it->DireitosTela)
+        return {};
+    return it->DireitosTela(acao);
+}
+
+bool TDespachoWeb::Pode(const TUsuario& u, const QString& tela, const QString& acao) const
+{
+    for (const auto& [direito, a] : DireitosDe(tela, acao))
+        if (VerificaPermissao(direito, a, &u))
+            return true;
+    return false;
 }
 
 TSaidaWeb TDespachoWeb::Processa(const TEntradaWeb& e)
@@ -77,7 +73,7 @@ void TDespachoWeb::Processa(const TEntradaWeb& e, TVerificadorSenhasWeb& verific
             if (!verificador.Verifica(senha, hash, contexto, std::move(fim))) {
                 TSaidaWeb s;
                 s.Status = 503;
-                s.Pagina = modelos_.PaginaErro(QStringLiteral("Erro ao efetuar login.\r\n\r\nErro:") + MsgOcupado);
+                s.Pagina = modelos_.PaginaErro(QStringLiteral("Erro ao efetuar login.\r\n\r\nErro: ") + MsgOcupado);
                 saida(s);
             }
         },
@@ -110,7 +106,7 @@ void TDespachoWeb::processa(const TEntradaWeb& e, const Conferencia& confere, Fi
         } else {
             verificaSessao(r, tela, sessao, usuario);
             if (auto it = telas_.constFind(tela); it != telas_.cend())
-                it.value()(r);
+                it->Handler(r);
         }
         if (r.Resposta.isEmpty())
             throw VekError(QStringLiteral("Nenhuma ação a ser executada!"));
@@ -149,7 +145,7 @@ bool TDespachoWeb::processaLogin(TRequisicaoWeb& r, const TEntradaWeb& e, const 
         });
         return false;
     } catch (...) {
-        throw VekError(QStringLiteral("Erro ao efetuar login.\r\n\r\nErro:") + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro ao efetuar login.\r\n\r\nErro: "));
     }
 }
 
@@ -177,7 +173,7 @@ void TDespachoWeb::concluiLogin(const TEntradaWeb& e, const QString& login, cons
         s.NovoToken = sessoes_.Cria(u->Codigo);
         s.Pagina = modelos_.PaginaScript({QStringLiteral("window.open(\"home.htm\",\"_top\");")});
     } catch (...) {
-        s.Pagina = modelos_.PaginaErro(QStringLiteral("Erro ao efetuar login.\r\n\r\nErro:")
+        s.Pagina = modelos_.PaginaErro(QStringLiteral("Erro ao efetuar login.\r\n\r\nErro: ")
                                        + exceptionMessage(std::current_exception()));
     }
 }
@@ -196,11 +192,28 @@ void TDespachoWeb::processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao)
                               + EscapaJs(QString::fromLatin1(sessao->Csrf)) + QStringLiteral("\";")
                        << QStringLiteral("top.fraTop.document.frmTop.NOME_CONTATO.value = \"") + EscapaJs(u->Nome)
                               + QStringLiteral("\";");
+                // The menu offers only the screens the user may open, and the
+                // listings tick rows for deletion only where it may delete.
+                TUsuario copia = *u;
+                DefinePermissoes(&copia);
+                QStringList telas;
+                QStringList apagar;
+                for (const QString& t : Telas()) {
+                    if (Pode(copia, t, QStringLiteral("ATUALIZAR")))
+                        telas << t;
+                    if (Pode(copia, t, QStringLiteral("APAGAR")))
+                        apagar << t;
+                }
+                linhas << QStringLiteral("top.fraTop.document.frmTop.TELAS.value = \"") + telas.join(u' ')
+                              + QStringLiteral("\";")
+                       << QStringLiteral("top.fraTop.document.frmTop.APAGAR.value = \"") + apagar.join(u' ')
+                              + QStringLiteral("\";")
+                       << QStringLiteral("top.fraTop.vekMostraMenus();");
             }
         }
         r.Resposta = modelos_.PaginaScript(linhas);
     } catch (...) {
-        throw VekError(QStringLiteral("Erro ao validar usuario.\r\n\r\nErro:") + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro ao validar usuario.\r\n\r\nErro: "));
     }
 }
 
@@ -221,11 +234,9 @@ void TDespachoWeb::verificaSessao(TRequisicaoWeb& r, const QString& tela, const 
         DefinePermissoes(&copia);
         r.Usuario = &copia;
         const QString acao = r.Itens.Valor(QStringLiteral("ACAO"));
-        const auto direitos = DireitosTelaWeb(tela, acao);
-        bool pode = direitos.isEmpty();
-        for (const auto& [direito, a] : direitos)
-            pode = pode || VerificaPermissao(direito, a, &copia);
-        if (!pode)
+        // A screen is served only under the rights it names; a name that is
+        // no screen gets the check's page alone.
+        if (telas_.contains(tela) && !Pode(copia, tela, acao))
             NegaAcao();
         const bool listagem = (tela == QLatin1String("CHAMADAS") || tela == QLatin1String("TARIFACAO"))
                               && acao == QLatin1String("ATUALIZAR");
@@ -246,6 +257,6 @@ void TDespachoWeb::verificaSessao(TRequisicaoWeb& r, const QString& tela, const 
         }
         r.Resposta += modelos_.PaginaScript(linhas);
     } catch (...) {
-        throw VekError(QStringLiteral("Erro ao validar usuario.\r\n\r\nErro:") + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro ao validar usuario.\r\n\r\nErro: "));
     }
 }

@@ -13,6 +13,10 @@
 
 class TVerificadorSenhasWeb;
 
+// The rights an action of a screen needs: any one of the (right, action)
+// pairs will do.
+using DireitosWeb = QList<QPair<quint8, quint8>>;
+
 // One screen request on its way through the dispatch.
 struct TRequisicaoWeb {
     TItensWeb Itens;
@@ -47,11 +51,18 @@ struct TSaidaWeb {
 class TDespachoWeb {
 public:
     using Tela = std::function<void(TRequisicaoWeb&)>;
+    // The rights of a screen's action (ACAO); none named: nobody may use it.
+    using Direitos = std::function<DireitosWeb(const QString& Acao)>;
 
     TDespachoWeb(TSessoesWeb& Sessoes, TFreioLogin& Freio, TModelosWeb& Modelos);
 
-    // A screen's handler, by its TELA value.
-    void Registra(const QString& TelaNome, Tela Handler);
+    // A screen's handler by its TELA value, served only under the rights it names.
+    void Registra(const QString& TelaNome, Direitos DireitosTela, Tela Handler);
+    QStringList Telas() const;
+    // Empty for a screen not registered or an action whose rights are not named.
+    DireitosWeb DireitosDe(const QString& TelaNome, const QString& Acao) const;
+    // Whether the user (its rights set) may run the action of the screen.
+    bool Pode(const TUsuario& Usuario, const QString& TelaNome, const QString& Acao) const;
 
     // The answer; a login's password is checked right here.
     TSaidaWeb Processa(const TEntradaWeb& Entrada);
@@ -80,12 +91,12 @@ private:
     TFreioLogin& freio_;
     TModelosWeb& modelos_;
     TContagensWeb contagens_;
-    QHash<QString, Tela> telas_;
+    struct TelaRegistrada {
+        Direitos DireitosTela;
+        Tela Handler;
+    };
+    QHash<QString, TelaRegistrada> telas_;
 };
-
-// The rights a screen's action needs: any one of the (right, action) pairs
-// will do; empty: none.
-QList<QPair<quint8, quint8>> DireitosTelaWeb(const QString& Tela, const QString& Acao);
 
 // A posted integer; VekError naming the text when it is none.
 int InteiroWeb(const QString& Texto);

@@ -30,7 +30,7 @@ void RespondeTelaWeb(TRequisicaoWeb& r, const QString& erro, bool naFrente, cons
         const QString pagina = r.Modelos->PaginaScript(linhas);
         r.Resposta = naFrente ? pagina + r.Resposta : pagina;
     } catch (...) {
-        throw VekError(erro + exceptionMessage(std::current_exception()));
+        rethrowWith(erro);
     }
 }
 
@@ -46,15 +46,13 @@ QString LinhaValorWeb(const QString& campo, const QString& texto)
 
 QStringList RodapeListagemWeb(const TPaginaWeb& p, qint64 total, const QString& texto)
 {
-    if (total <= 0)
-        return {};
+    QString rodape = QStringLiteral("Total: %1%2").arg(qMax<qint64>(total, 0)).arg(texto);
+    // The rows shown, when the page holds any.
+    if (p.Inicio() < total)
+        rodape += QStringLiteral(" - Exibindo de %1 a %2").arg(p.Inicio() + 1).arg(qMin(total, p.Inicio() + p.Linhas));
     return {QStringLiteral("lkForm.PAGINA.value = \"%1\";").arg(p.Pagina),
-            QStringLiteral("lkForm.TOTAL.value = \"%1\";").arg(total),
-            QStringLiteral("lkForm.eTotal.value = \"Total: %1%2 - Exibindo de %3 à %4\";")
-                .arg(total)
-                .arg(EscapaJs(texto))
-                .arg(p.Inicio() + 1)
-                .arg(qint64(p.Linhas) * (p.Pagina + 1))};
+            QStringLiteral("lkForm.TOTAL.value = \"%1\";").arg(qMax<qint64>(total, 0)),
+            LinhaValorWeb(QStringLiteral("eTotal"), rodape)};
 }
 
 QList<qint32> CodigosMarcadosWeb(const TItensWeb& itens, const TPaginaWeb& p)

@@ -40,7 +40,8 @@ qint64 ContaLinhasWeb(const TRequisicaoWeb& Requisicao, const QString& Tabela, c
 QString LinhaValorWeb(const QString& Campo, const QString& Texto);
 
 // The lines after a page's rows: PAGINA, TOTAL and eTotal "Total: <Total>
-// <Texto> - Exibindo de <first> à <last>". Nothing when the list is empty.
+// <Texto> - Exibindo de <first> a <last>" (the range only when the page holds
+// rows; the last is never past the total).
 QStringList RodapeListagemWeb(const TPaginaWeb& Pagina, qint64 Total, const QString& Texto);
 
 // The codes of the ticked rows (ckbApagarI with a non-empty eCodigoI), every

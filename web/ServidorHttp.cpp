@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 
 QByteArray TextoStatusHttp(int status)
@@ -81,7 +82,8 @@ public:
     {
         if (aguardando_)
             return Fase::Atendendo;
-        return leitor_.TemDadosPendentes() || socket_->bytesAvailable() > 0 ? Fase::Lendo : Fase::Ociosa;
+        return leitor_.TemDadosPendentes() || socket_->bytesAvailable() > 0 || chegouNoSistema() ? Fase::Lendo
+                                                                                                : Fase::Ociosa;
     }
     // Ms since the request now due began (the connection or the last answer).
     qint64 Idade() const { return desde_.elapsed(); }
@@ -96,6 +98,15 @@ public:
     }
 
 private:
+    // Bytes the system holds for the socket that the event loop has not read
+    // yet: a request that came with its connection, in the same burst as
+    // the connections that now want its place, is no idle connection.
+    bool chegouNoSistema() const
+    {
+        int n = 0;
+        const qintptr fd = socket_->socketDescriptor();
+        return fd >= 0 && ::ioctl(int(fd), FIONREAD, &n) == 0 && n > 0;
+    }
     void iniciaPrazo()
     {
         desde_.start();

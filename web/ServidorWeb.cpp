@@ -1,16 +1,8 @@
 #include "web/ServidorWeb.h"
-#include "platform/Clock.h"
 #include "platform/VekError.h"
-#include "core/state/Vek.h"
-#include "web/TelaAgendaWeb.h"
-#include "web/TelaChamadasWeb.h"
-#include "web/TelaEventosWeb.h"
-#include "web/TelaInformacoesWeb.h"
-#include "web/TelaLigacoesWeb.h"
-#include "web/TelaTarifacaoWeb.h"
 #include "core/db/ValidaCampo.h"
 #include "web/ListagemWeb.h"
-#include "web/TelaProgramacoesWeb.h"
+#include "web/TelasWeb.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,19 +65,8 @@ TServidorWeb::TServidorWeb(QObject* parent)
               Atende(r, c, std::move(responde));
           }))
 {
-    despacho_.Registra(QStringLiteral("CHAMADAS"), [](TRequisicaoWeb& r) { ProcessaChamadasWeb(r, Clock::today()); });
-    despacho_.Registra(QStringLiteral("INFORMACOES"), [](TRequisicaoWeb& r) {
-        if (!Vek)
-            throw VekError(QStringLiteral("Nenhuma central carregada."));
-        ProcessaInformacoesWeb(r, Vek->Pabx);
-    });
-    despacho_.Registra(QStringLiteral("TARIFACAO"), ProcessaTarifacaoWeb);
-    despacho_.Registra(QStringLiteral("AGENDA"), ProcessaAgendaWeb);
-    despacho_.Registra(QStringLiteral("CONTATOS"), ProcessaContatosWeb);
-    despacho_.Registra(QStringLiteral("EVENTOS"), ProcessaEventosWeb);
-    despacho_.Registra(QStringLiteral("LIGACOES"), [](TRequisicaoWeb& r) { ProcessaLigacoesWeb(r, Clock::now()); });
-    despacho_.Registra(QStringLiteral("PROGRAMACOES"),
-                       [](TRequisicaoWeb& r) { ProcessaProgramacoesWeb(r, AmbienteProgramacoesPrograma()); });
+    for (const TTelaWeb& t : TelasServidorWeb())
+        despacho_.Registra(t.Nome, t.Direitos, t.Tratador);
     // Typed extension numbers are checked against the PBX's numbering.
     DefineConversorRamal(RamalFisicoOuNada);
 }

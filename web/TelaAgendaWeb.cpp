@@ -43,15 +43,16 @@ void atualizaAgendaWeb(const TRequisicaoWeb& r, QStringList& linhas)
     QVariantMap valores;
     const std::optional<TRConfAgenda> busca = FiltroAgendaWeb(itens);
     if (!busca) {
+        // Nothing can match: an empty list, its total said.
         linhas << QStringLiteral("top.fraMain.fraDados.limpa_grid();")
-               << QStringLiteral("lkForm = top.fraMain.fraDados.document.frmAgenda;");
+               << QStringLiteral("lkForm = top.fraMain.fraDados.document.frmAgenda;")
+               << RodapeListagemWeb(LePaginaWeb(itens), 0, QStringLiteral(" contatos"));
         return;
     }
     try {
         MontaFiltroAgenda(*busca, leitorAgendaWeb(u), filtro, valores);
     } catch (...) {
-        throw VekError(QStringLiteral("Erro na montagen sql da agenda.\r\nErro:")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro na montagen sql da agenda.\r\nErro: "));
     }
     try {
         const TPaginaWeb p = LePaginaWeb(itens);
@@ -73,8 +74,7 @@ void atualizaAgendaWeb(const TRequisicaoWeb& r, QStringList& linhas)
         }
         linhas << RodapeListagemWeb(p, total, QStringLiteral(" contatos"));
     } catch (...) {
-        throw VekError(QStringLiteral("Erro na atualização da agenda\r\nErro:")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro na atualização da agenda\r\nErro: "));
     }
 }
 
@@ -133,8 +133,7 @@ void atualizaContatoWeb(const TItensWeb& itens, const TUsuario* u, QStringList& 
                                     RamalFlexivel(quint16(ficha->Colunas.value(QStringLiteral("ENC_PARA")).toInt())));
         }
     } catch (...) {
-        throw VekError(QStringLiteral("Erro na atualização dos contatos\r\nErro:")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro na atualização dos contatos\r\nErro: "));
     }
 }
 
@@ -177,7 +176,7 @@ std::optional<TRConfAgenda> FiltroAgendaWeb(const TItensWeb& itens)
 
 void ProcessaAgendaWeb(TRequisicaoWeb& r)
 {
-    RespondeTelaWeb(r, QStringLiteral("Erro na agenda\r\n\r\nErro:"), false, [&](QStringList& linhas) {
+    RespondeTelaWeb(r, QStringLiteral("Erro na agenda\r\n\r\nErro: "), false, [&](QStringList& linhas) {
         if (r.Itens.Valor(QStringLiteral("ACAO")) == QLatin1String("ATUALIZAR"))
             atualizaAgendaWeb(r, linhas);
     });
@@ -185,7 +184,7 @@ void ProcessaAgendaWeb(TRequisicaoWeb& r)
 
 void ProcessaContatosWeb(TRequisicaoWeb& r)
 {
-    RespondeTelaWeb(r, QStringLiteral("Erro nos contatos\r\n\r\nErro:"), false, [&](QStringList& linhas) {
+    RespondeTelaWeb(r, QStringLiteral("Erro nos contatos\r\n\r\nErro: "), false, [&](QStringList& linhas) {
         if (r.Itens.Valor(QStringLiteral("ACAO")) == QLatin1String("ATUALIZAR"))
             atualizaContatoWeb(r.Itens, r.Usuario, linhas);
     });

@@ -38,8 +38,7 @@ void atualizaChamadasWeb(const TRequisicaoWeb& r, quint16 forcado, const QDate& 
         }
         linhas << RodapeListagemWeb(p, fatia.Total, QStringLiteral(" chamadas"));
     } catch (...) {
-        throw VekError(QStringLiteral("Erro na atualização das chamadas.\r\nErro:")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro na atualização das chamadas.\r\nErro: "));
     }
 }
 
@@ -74,14 +73,13 @@ TRConfChamadas FiltroChamadasWeb(const TItensWeb& itens, quint16 forcado)
         f.OrdemCrescente = itens.Valor(QStringLiteral("rbtnOrdenacao")).toUpper() == QLatin1String("CRESCENTE");
         return f;
     } catch (...) {
-        throw VekError(QStringLiteral("Erro na montagem sql das chamadas.\r\nErro:")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro na montagem sql das chamadas.\r\nErro: "));
     }
 }
 
 void ProcessaChamadasWeb(TRequisicaoWeb& r, const QDate& hoje)
 {
-    RespondeTelaWeb(r, QStringLiteral("Erro nas chamadas.\r\n\r\nErro:"), true, [&](QStringList& linhas) {
+    RespondeTelaWeb(r, QStringLiteral("Erro nas chamadas.\r\n\r\nErro: "), true, [&](QStringList& linhas) {
         const QString acao = r.Itens.Valor(QStringLiteral("ACAO"));
         if (acao == QLatin1String("ATUALIZAR"))
             atualizaChamadasWeb(r, r.RamalForcado, hoje, linhas);

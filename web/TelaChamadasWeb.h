@@ -9,7 +9,7 @@
 
 // The filter the form posts; a user limited to its own extension gets that
 // extension whatever was posted. VekError
-// "Erro na montagem sql das chamadas.\r\nErro:" + cause.
+// "Erro na montagem sql das chamadas.\r\nErro: " + cause.
 TRConfChamadas FiltroChamadasWeb(const TItensWeb& Itens, quint16 RamalForcado);
 
 // The screen's handler; Hoje is the day the periods are counted from.

@@ -20,15 +20,16 @@ void atualizaEventosWeb(const TRequisicaoWeb& r, QStringList& linhas)
     QVariantMap valores;
     const std::optional<TRConfEventos> filtro = FiltroEventosWeb(itens);
     if (!filtro) {
+        // Nothing can match: an empty list, its total said.
         linhas << QStringLiteral("top.fraMain.fraDados.limpa_grid();")
-               << QStringLiteral("lkForm = top.fraMain.fraDados.document.frmEventos;");
+               << QStringLiteral("lkForm = top.fraMain.fraDados.document.frmEventos;")
+               << RodapeListagemWeb(LePaginaWeb(itens), 0, QStringLiteral(" eventos"));
         return;
     }
     try {
         MontaConsultaEventos(*filtro, sql, valores);
     } catch (...) {
-        throw VekError(QStringLiteral("Erro na montagem sql dos eventos.\r\nErro:")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro na montagem sql dos eventos.\r\nErro: "));
     }
     try {
         const TPaginaWeb p = LePaginaWeb(itens);
@@ -57,8 +58,7 @@ void atualizaEventosWeb(const TRequisicaoWeb& r, QStringList& linhas)
         }
         linhas << RodapeListagemWeb(p, total, QStringLiteral(" eventos"));
     } catch (...) {
-        throw VekError(QStringLiteral("Erro na atualização dos eventos.\r\nErro:")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro na atualização dos eventos.\r\nErro: "));
     }
 }
 
@@ -100,7 +100,7 @@ std::optional<TRConfEventos> FiltroEventosWeb(const TItensWeb& itens)
 
 void ProcessaEventosWeb(TRequisicaoWeb& r)
 {
-    RespondeTelaWeb(r, QStringLiteral("Erro nos eventos.\r\n\r\nErro:"), false, [&](QStringList& linhas) {
+    RespondeTelaWeb(r, QStringLiteral("Erro nos eventos.\r\n\r\nErro: "), false, [&](QStringList& linhas) {
         const QString acao = r.Itens.Valor(QStringLiteral("ACAO"));
         if (acao == QLatin1String("ATUALIZAR"))
             atualizaEventosWeb(r, linhas);

@@ -53,8 +53,7 @@ void atualizaGeraisWeb(const TRPabx& pabx, QStringList& linhas)
                << linhaMarcaWeb(QStringLiteral("ckbPlacaInterface"), p.fbNumPlacaExtEnlaces != 0)
                << LinhaValorWeb(QStringLiteral("memComentarioPabx"), memoInfoWeb(pabx.fsComentario));
     } catch (...) {
-        throw VekError(QStringLiteral("Erro ao atualizar das informações gerais.\r\nErro:")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro ao atualizar das informações gerais.\r\nErro: "));
     }
 }
 
@@ -71,10 +70,10 @@ struct CamposPessoaWeb {
 const CamposPessoaWeb& camposPessoaWeb(bool vendedor)
 {
     static const CamposPessoaWeb cliente{QStringLiteral("Cliente"), QStringLiteral("eTelParticularCLiente"),
-                                         "Erro ao atualizar as informações cliente.\r\nErro:",
+                                         "Erro ao atualizar as informações cliente.\r\nErro: ",
                                          "Erro ao salvar as informações cliente.\r\nMotivo(s):", false};
     static const CamposPessoaWeb fornecedor{QStringLiteral("Vendedor"), QStringLiteral("eTelParticularVendedor"),
-                                            "Erro ao atualizar as informações fornecedor.\r\nErro:",
+                                            "Erro ao atualizar as informações fornecedor.\r\nErro: ",
                                             "Erro ao salvar as informações fornecedor.\r\nMotivo(s):", true};
     return vendedor ? fornecedor : cliente;
 }
@@ -96,7 +95,7 @@ void atualizaPessoaWeb(const TRCliente& c, const CamposPessoaWeb& k, QStringList
                << LinhaValorWeb(QStringLiteral("eEmail") + s, c.fsEmail)
                << LinhaValorWeb(QStringLiteral("memObservacoes") + s, memoInfoWeb(c.fsObservacoes));
     } catch (...) {
-        throw VekError(QString::fromUtf8(k.erroAtualiza) + exceptionMessage(std::current_exception()));
+        rethrowWith(QString::fromUtf8(k.erroAtualiza));
     }
 }
 
@@ -145,7 +144,7 @@ void salvaPessoaWeb(const TItensWeb& itens, TRCliente& c, const CamposPessoaWeb&
         atualizaPessoaWeb(c, k, linhas);
         linhas << QStringLiteral("alert('Operação Concluída!');");
     } catch (...) {
-        throw VekError(QString::fromUtf8(k.erroSalva) + exceptionMessage(std::current_exception()));
+        rethrowWith(QString::fromUtf8(k.erroSalva));
     }
 }
 
@@ -160,8 +159,7 @@ void salvaGeraisWeb(const TItensWeb& itens, TRPabx& pabx, QStringList& linhas)
         atualizaGeraisWeb(pabx, linhas);
         linhas << QStringLiteral("alert('Dados salvos!');");
     } catch (...) {
-        throw VekError(QStringLiteral("Erro ao salvar as informações gerais.\r\nMotivo(s):")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro ao salvar as informações gerais.\r\nMotivo(s):"));
     }
 }
 
@@ -169,7 +167,7 @@ void salvaGeraisWeb(const TItensWeb& itens, TRPabx& pabx, QStringList& linhas)
 
 void ProcessaInformacoesWeb(TRequisicaoWeb& r, TRPabx& pabx)
 {
-    RespondeTelaWeb(r, QStringLiteral("Erro nas informações.\r\n\r\nErro:"), false, [&](QStringList& linhas) {
+    RespondeTelaWeb(r, QStringLiteral("Erro nas informações.\r\n\r\nErro: "), false, [&](QStringList& linhas) {
         const QString acao = r.Itens.Valor(QStringLiteral("ACAO"));
         const QString guia = r.Itens.Valor(QStringLiteral("GUIA"));
         const bool salva = acao == QLatin1String("SALVAR");

@@ -42,8 +42,7 @@ void atualizaLigacoesWeb(const QDateTime& agora, QStringList& linhas)
                    << LinhaValorWeb(QStringLiteral("eValor") + n, valor);
         }
     } catch (...) {
-        throw VekError(QStringLiteral("Erro na atualização das ligações.\r\nErro:")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro na atualização das ligações.\r\nErro: "));
     }
 }
 
@@ -51,7 +50,7 @@ void atualizaLigacoesWeb(const QDateTime& agora, QStringList& linhas)
 
 void ProcessaLigacoesWeb(TRequisicaoWeb& r, const QDateTime& agora)
 {
-    RespondeTelaWeb(r, QStringLiteral("Erro nos ligações.\r\n\r\nErro:"), false, [&](QStringList& linhas) {
+    RespondeTelaWeb(r, QStringLiteral("Erro nos ligações.\r\n\r\nErro: "), false, [&](QStringList& linhas) {
         if (r.Itens.Valor(QStringLiteral("ACAO")) == QLatin1String("ATUALIZAR"))
             atualizaLigacoesWeb(agora, linhas);
     });

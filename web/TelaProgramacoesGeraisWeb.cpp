@@ -35,7 +35,7 @@ int tipoAtendedorWeb(const QString& texto)
 
 void TAbasGeraisWeb::atualizaGerais(TAbaProgramacoesWeb& A)
 {
-    PassoWeb(QStringLiteral("Erro ao atualizar as programações gerais.\r\nErro:"), [&] {
+    PassoWeb(QStringLiteral("Erro ao atualizar as programações gerais.\r\nErro: "), [&] {
         const TRProgramacoes& e = A.Ed();
         A.Form();
         A.V(QStringLiteral("eTroncos"), QString::number(e.fbNumTroncos));

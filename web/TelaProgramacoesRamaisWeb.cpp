@@ -396,7 +396,7 @@ void TAbasRamaisWeb::constroiRamais(TAbaProgramacoesWeb& A)
 
 void TAbasRamaisWeb::atualizaPortRamais(TAbaProgramacoesWeb& A)
 {
-    PassoWeb(QStringLiteral("Erro ao atualizar as programações de porteiros/ramais.\r\nErro:"), [&] {
+    PassoWeb(QStringLiteral("Erro ao atualizar as programações de porteiros/ramais.\r\nErro: "), [&] {
         const TRProgramacoes& e = A.Ed();
         const int p = A.Indice(QStringLiteral("PAGINA_PORT"), 0, Pabx::PorteirosUsados - 1);
         const auto i = quint16(indiceRamalWeb(A, QStringLiteral("PAGINA_RML"), e));
@@ -525,7 +525,7 @@ void TAbasRamaisWeb::constroiPortRamais(TAbaProgramacoesWeb& A)
 
 void TAbasRamaisWeb::atualizaPlano(TAbaProgramacoesWeb& A)
 {
-    PassoWeb(QStringLiteral("Erro ao atualizar as programações gerais.\r\nErro:"), [&] {
+    PassoWeb(QStringLiteral("Erro ao atualizar as programações gerais.\r\nErro: "), [&] {
         const TRProgramacoes& e = A.Ed();
         const TPaginaListaWeb pagina =
             PaginaListaWeb(A, QStringLiteral("NUM_LINHAS"), QStringLiteral("PAGINA"), Pabx::Ramais);

@@ -73,7 +73,7 @@ QList<ShortString<22>> linhasTextoWeb(TAbaProgramacoesWeb& A, const char* campo,
 
 void TAbasTabelasWeb::atualizaTabelas(TAbaProgramacoesWeb& A)
 {
-    PassoWeb(QStringLiteral("Erro ao atualizar as programações gerais.\r\nErro:"), [&] {
+    PassoWeb(QStringLiteral("Erro ao atualizar as programações gerais.\r\nErro: "), [&] {
         const TRProgramacoes& e = A.Ed();
         const QString tipo = A.Valor(QStringLiteral("TIPO"));
         A.Form();

@@ -219,7 +219,7 @@ int TAbasTroncosWeb::troncoFila(TAbaProgramacoesWeb& A)
 
 void TAbasTroncosWeb::atualizaTransbordo(TAbaProgramacoesWeb& A)
 {
-    PassoWeb(QStringLiteral("Erro ao atualizar as programações transbordo.\r\nErro:"), [&] {
+    PassoWeb(QStringLiteral("Erro ao atualizar as programações transbordo.\r\nErro: "), [&] {
         const TRProgramacoes& e = A.Ed();
         const int maximo = maxTransbordosWeb(A.Pabx());
         const int troncos = troncosEdicaoWeb(e);

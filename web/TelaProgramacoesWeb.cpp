@@ -195,7 +195,7 @@ void PassoWeb(const QString& falha, const std::function<void()>& corpo)
     try {
         corpo();
     } catch (...) {
-        throw VekError(falha + exceptionMessage(std::current_exception()));
+        rethrowWith(falha);
     }
 }
 
@@ -248,6 +248,6 @@ void ProcessaProgramacoesWeb(TRequisicaoWeb& r, const TAmbienteProgramacoesWeb& 
             amb.AtualizaEditor();
         r.Resposta = r.Modelos->PaginaScript(linhas);
     } catch (...) {
-        throw VekError(QStringLiteral("Erro nas programações.\r\n\r\nErro:") + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro nas programações.\r\n\r\nErro: "));
     }
 }

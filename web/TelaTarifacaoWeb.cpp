@@ -45,8 +45,7 @@ TSqlTarifacao sqlTarifacaoWeb(const TItensWeb& itens, quint16 forcado, double& c
             throw VekError(recusa);
         return s;
     } catch (...) {
-        throw VekError(QStringLiteral("Erro na montagem sql da tarifação.\r\nErro:")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro na montagem sql da tarifação.\r\nErro: "));
     }
 }
 
@@ -91,8 +90,7 @@ void atualizaTarifacaoWeb(const TRequisicaoWeb& r, quint16 forcado, QStringList&
         }
         linhas << RodapeListagemWeb(p, total, QStringLiteral(" chamadas. Custo:") + CelulaTarifacao::Moeda(custo));
     } catch (...) {
-        throw VekError(QStringLiteral("Erro na atualizar tarifação.\r\nErro:")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro na atualizar tarifação.\r\nErro: "));
     }
 }
 
@@ -136,7 +134,7 @@ TRConfTarifacao FiltroTarifacaoWeb(const TItensWeb& itens, quint16 forcado, QStr
 
 void ProcessaTarifacaoWeb(TRequisicaoWeb& r)
 {
-    RespondeTelaWeb(r, QStringLiteral("Erro na tarifação.\r\n\r\nErro:"), true, [&](QStringList& linhas) {
+    RespondeTelaWeb(r, QStringLiteral("Erro na tarifação.\r\n\r\nErro: "), true, [&](QStringList& linhas) {
         const QString acao = r.Itens.Valor(QStringLiteral("ACAO"));
         if (acao == QLatin1String("ATUALIZAR"))
             atualizaTarifacaoWeb(r, r.RamalForcado, linhas);

@@ -33,7 +33,7 @@ void TEdicaoRegistro::VerificaAlteracoes(const QString& pergunta, const std::fun
         cancela();
         break;
     default:
-        throw VekError(QStringLiteral("Operação Cancelada!"));
+        throw VekCancelamento(QStringLiteral("Operação Cancelada!"));
     }
 }
 

@@ -27,8 +27,8 @@ public:
     void Navega() { define(Navegando); }
 
     // With the record in edit, asks `pergunta` (Yes, No, Cancel): Yes runs
-    // `salva`, No `cancela`, Cancel throws "Operação Cancelada!" so that the
-    // action in progress stops.
+    // `salva`, No `cancela`, Cancel throws VekCancelamento so that the action
+    // in progress stops quietly.
     void VerificaAlteracoes(const QString& pergunta, const std::function<void()>& salva,
                             const std::function<void()>& cancela);
 

@@ -214,7 +214,7 @@ void TfrmConfTarifacao::hideEvent(QHideEvent* e)
 
 void TfrmConfTarifacao::Encerra()
 {
-    guard(QStringLiteral("Erro ao salvar configuração.\r\nErro:"), [this] {
+    guard(QStringLiteral("Erro ao salvar configuração.\r\nErro: "), [this] {
         // An imported register left the engine on its defaults: back to the saved settings.
         if (importou_) {
             importou_ = false;
@@ -237,7 +237,7 @@ void TfrmConfTarifacao::Encerra()
 
 void TfrmConfTarifacao::Carrega()
 {
-    guard(QStringLiteral("Erro ao abrir configuração da tarifação.\r\nErro:"), [this] {
+    guard(QStringLiteral("Erro ao abrir configuração da tarifação.\r\nErro: "), [this] {
         cbOperadora->clear();
         dbgFeriados->setRowCount(0);
         if (!BancoAberto()) {
@@ -275,7 +275,7 @@ void TfrmConfTarifacao::changeEvent(QEvent* e)
     QDialog::changeEvent(e);
     // Back from the tariff editor: carriers added there are offered at once.
     if (e->type() == QEvent::ActivationChange && isVisible())
-        guard(QStringLiteral("Erro ao abrir configuração da tarifação.\r\nErro:"), [this] { AtualizaOperadoras(); });
+        guard(QStringLiteral("Erro ao abrir configuração da tarifação.\r\nErro: "), [this] { AtualizaOperadoras(); });
 }
 
 void TfrmConfTarifacao::Mostra(const TConfiguracaoTarifacao& c)
@@ -347,7 +347,10 @@ std::vector<TFeriado> TfrmConfTarifacao::FeriadosDaGrade() const
 
 void TfrmConfTarifacao::OKClick()
 {
-    guard(QStringLiteral("Erro ao salvar configuração.\r\nErro:"), [this] {
+    guard(QStringLiteral("Erro ao salvar configuração.\r\nErro: "), [this] {
+        // The register may have come into the folder after the number was typed.
+        if (eCidade->text().trimmed().isEmpty())
+            AtualizaLocalDigitado();
         TConfiguracaoTarifacao c = DosControles();
         const std::vector<TFeriado> feriados = FeriadosDaGrade();
         // Refused: said once; the window stays open with what was typed, nothing is saved.
@@ -371,7 +374,7 @@ QString TfrmConfTarifacao::PastaRegistro()
 
 void TfrmConfTarifacao::ImportarClick()
 {
-    guard(QStringLiteral("Erro ao importar base Anatel.\r\nErro:"), [this] {
+    guard(QStringLiteral("Erro ao importar base Anatel.\r\nErro: "), [this] {
         ImportaCnl(Vek ? Vek->BaseDados : QString());
         importou_ = true;
     });

@@ -175,7 +175,7 @@ TfrmControles::TfrmControles(QWidget* parent) : QDialog(parent)
     // Lists of the choices.
     cbCategoria->addItem(QString(), -1);
     cbDepartamento->addItem(QString(), -1);
-    guard(QStringLiteral("Erro ao abrir lista de Controles.Erro:"), [&] {
+    guard(QStringLiteral("Erro ao abrir lista de Controles.Erro: "), [&] {
         if (!BancoAberto())
             return;
         TXQuery q(QStringLiteral("SELECT CODIGO, DESCRICAO FROM CATLIGACOES ORDER BY CODIGO"));

@@ -338,7 +338,7 @@ void TfrmTarifacao::AtualizaListaTarifacao(bool Manter)
 {
     if (!BancoAberto())
         return;
-    guard(QStringLiteral("Erro ao atualizar a lista de tarifação.\r\nErro:"), [&] {
+    guard(QStringLiteral("Erro ao atualizar a lista de tarifação.\r\nErro: "), [&] {
         const qint32 atual = CodigoAtual();
         const TRConfTarifacao f = Filtro();
         const TSqlTarifacao s = MontaSqlTarifacao(f, [](const QString& t) { return ramalFisicoOuMenos1(t); });
@@ -400,7 +400,7 @@ void TfrmTarifacao::DigitarClick()
 
 void TfrmTarifacao::CalcularClick()
 {
-    guard(QStringLiteral("Erro no cálculo da tarifação.\r\nErro:"), [&] {
+    guard(QStringLiteral("Erro no cálculo da tarifação.\r\nErro: "), [&] {
         if (!VerificaPermissao(3, 1))
             NegaAcao();
         // Rating with billing off or without the register would wipe every listed price.
@@ -433,7 +433,7 @@ void TfrmTarifacao::ImprimirClick()
     if (imprimindo_ || !Servicos().Tarifacao.MostraRelTarifacao)
         return;
     imprimindo_ = true;
-    guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro:"), [&] {
+    guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] {
         const TSqlTarifacao s = MontaSqlTarifacao(Filtro(), [](const QString& t) { return ramalFisicoOuMenos1(t); });
         Servicos().Tarifacao.MostraRelTarifacao(s.Where, s.OrderBy, s.Select, s.Valores);
     });
@@ -442,7 +442,7 @@ void TfrmTarifacao::ImprimirClick()
 
 void MostraTarifacao()
 {
-    guard(QStringLiteral("Erro ao abrir lista de tarifação.\r\nErro:"), [] {
+    guard(QStringLiteral("Erro ao abrir lista de tarifação.\r\nErro: "), [] {
         if (!VerificaPermissao(3, 0))
             NegaAcao();
         if (!frmTarifacao)

@@ -148,7 +148,7 @@ TfrmTarifas::TfrmTarifas(QWidget* parent) : QDialog(parent)
     raiz->addLayout(botoes);
     resize(820, 640);
 
-    guard(QStringLiteral("Erro ao abrir lista de tarifas.Erro:"), [this] {
+    guard(QStringLiteral("Erro ao abrir lista de tarifas.Erro: "), [this] {
         if (!BancoAberto())
             return;
         TXQuery q(QStringLiteral("SELECT CODIGO, DESCRICAO FROM CATLIGACOES ORDER BY CODIGO"));
@@ -226,7 +226,7 @@ bool TfrmTarifas::eventFilter(QObject* o, QEvent* e)
 void TfrmTarifas::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    guard(QStringLiteral("Erro ao abrir lista de tarifas.Erro:"), [this] {
+    guard(QStringLiteral("Erro ao abrir lista de tarifas.Erro: "), [this] {
         AtualizaOperadoras();
         MostraOperadoraDaGrade();
     });

@@ -191,7 +191,7 @@ void TAtualizacoes::falhaDownload(const QString& erro)
     const MsgButton r = Mensagens().ask(
         QStringLiteral("Não foi possivel verificar as atualizações. Para alterar essa opção clique\r\nno menu "
                        "Configuração >> Opções >> Verificar atualizações via Internet.\r\rDeseja verificar novamente na "
-                       "próxima vez que o VEK iniciar?\r\nErro:")
+                       "próxima vez que o VEK iniciar?\r\nErro: ")
             + erro,
         MsgKind::Error, MsgButton::Yes | MsgButton::No);
     if (Vek)
@@ -203,7 +203,7 @@ void TAtualizacoes::falhaDownload(const QString& erro)
 void TAtualizacoes::analisa()
 {
     bool nova = false;
-    guard(QStringLiteral("Não foi possivel verificar as atualizaçõesErro:"), [&] { nova = TemAtualizacao(); });
+    guard(QStringLiteral("Não foi possivel verificar as atualizações.\r\nErro: "), [&] { nova = TemAtualizacao(); });
     if (nova) {
         LeEnderecos();
         const MsgButton r =
@@ -289,7 +289,7 @@ void TAtualizacoes::TestaConexao()
     if (!problema.isEmpty()) {
         fechaEspera();
         Mensagens().error(QStringLiteral("Rede indisponível, verifique suas conexões.\r\nO seguinte erro ocorreu ao criar a "
-                                         "conexão.\r\rErro:")
+                                         "conexão.\r\rErro: ")
                           + problema);
         emit TesteConcluido(false);
         return;
@@ -304,7 +304,7 @@ void TAtualizacoes::TestaConexao()
         if (resposta->error() != QNetworkReply::NoError
             && resposta->error() != QNetworkReply::ContentNotFoundError) {
             Mensagens().error(QStringLiteral("Rede indisponível, verifique suas conexões.\r\nO seguinte erro ocorreu ao "
-                                             "criar a conexão.\r\rErro:")
+                                             "criar a conexão.\r\rErro: ")
                               + resposta->errorString());
             emit TesteConcluido(false);
             return;
@@ -351,7 +351,7 @@ void TAtualizacoes::GravaBanco()
 {
     if (!BancoAberto())
         return;
-    guard(QStringLiteral("Problemas aos salvar informações (data e versão) das atualizações.\r\nErro:"), [this] {
+    guard(QStringLiteral("Problemas aos salvar informações (data e versão) das atualizações.\r\nErro: "), [this] {
         Transaction t;
         TXQuery(QStringLiteral("DELETE FROM ATUALIZACOES")).exec();
         TXQuery vek(QStringLiteral("INSERT INTO ATUALIZACOES(TIPO, DATA, LINK) VALUES (:tipo, :data, :link)"));

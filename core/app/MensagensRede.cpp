@@ -388,8 +388,7 @@ void RecebeInfoCanal(const TBuffer& Buffer, const QString& Origem)
     } catch (const QuadroInvalido&) {
         throw;
     } catch (...) {
-        throw VekError(QStringLiteral("Erro ao receber informação do canal.\r\nErro: ")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro ao receber informação do canal.\r\nErro: "));
     }
 }
 
@@ -429,8 +428,7 @@ void RecebeAcaoCanal(const TBuffer& Buffer, const QString& Origem)
     } catch (const QuadroInvalido&) {
         throw;
     } catch (...) {
-        throw VekError(QStringLiteral("Erro ao receber ação do canal.\r\nErro: ")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro ao receber ação do canal.\r\nErro: "));
     }
 }
 

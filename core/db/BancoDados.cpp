@@ -110,7 +110,7 @@ void AlteraPrivDir(const QString& Pasta)
 {
     // SQLite's own temporary files (large sorts) go to the user's private folder.
     if (!qputenv("SQLITE_TMPDIR", QFile::encodeName(Pasta)))
-        throw VekError(QStringLiteral("Erro ao alterar PRIVDIR para \"%1\"\r\nErro:não foi possível definir a pasta.").arg(Pasta));
+        throw VekError(QStringLiteral("Erro ao alterar PRIVDIR para \"%1\"\r\nErro: não foi possível definir a pasta.").arg(Pasta));
 }
 
 // A failure before the probe: the start goes on with the database closed.

@@ -185,8 +185,7 @@ QString ResumoTurno(const QString& Turno)
         }
         return {};
     } catch (...) {
-        throw VekError(QStringLiteral("Erro ao verificar turno usuário\r\nErro: ")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro ao verificar turno usuário\r\nErro: "));
     }
 }
 

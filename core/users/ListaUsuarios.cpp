@@ -20,7 +20,7 @@ namespace {
 
 [[noreturn]] void relanca(const QString& texto)
 {
-    throw VekError(texto + exceptionMessage(std::current_exception()));
+    rethrowWith(texto);
 }
 
 // Shift numbers the time clock knows; none while its table does not exist.

@@ -20,7 +20,7 @@ auto relanca(const QString& texto, F&& f)
     try {
         return f();
     } catch (...) {
-        throw VekError(texto + exceptionMessage(std::current_exception()));
+        rethrowWith(texto);
     }
 }
 
@@ -84,5 +84,5 @@ bool VerificaPermissao(quint8 Direito, quint8 Acao, const TUsuario* Usuario)
 
 void NegaAcao()
 {
-    throw VekError(ExisteAdministrador() ? MsgAcaoNegada : MsgSemAdministrador);
+    throw VekRecusa(ExisteAdministrador() ? MsgAcaoNegada : MsgSemAdministrador);
 }

@@ -27,6 +27,7 @@ bool ExisteAdministrador();
 // VekError "Erro ao verificar se usuario pode ação.\r\nErro: " + cause.
 bool VerificaPermissao(quint8 Direito, quint8 Acao, const TUsuario* Usuario = nullptr);
 
-// Raises the refusal: MsgAcaoNegada when an administrator exists, else
-// MsgSemAdministrador. Always raises, so that a refused action never goes on.
+// Raises the refusal (VekRecusa, shown alone): MsgAcaoNegada when an
+// administrator exists, else MsgSemAdministrador. Always raises, so that a
+// refused action never goes on.
 [[noreturn]] void NegaAcao();

@@ -38,7 +38,7 @@ void passo(const QString& texto, F&& f)
     try {
         f();
     } catch (...) {
-        throw VekError(texto + exceptionMessage(std::current_exception()));
+        rethrowWith(texto);
     }
 }
 

@@ -83,7 +83,7 @@ void TGravacaoISD::Status(const QString& Texto)
 
 void TGravacaoISD::GravaMensagemISD(quint8 Mensagem)
 {
-    guard(QStringLiteral("Erro ao enviar informação de gravação. Erro:"), [&] {
+    guard(QStringLiteral("Erro ao enviar informação de gravação. Erro: "), [&] {
         if (s_.EstadoLink && s_.EstadoLink() != 0 && s_.Envia)
             s_.Envia(MontaGravacao(Mensagem));
     });

@@ -171,7 +171,7 @@ bool TEnvioMelodia::Envia(const TMelodiaRTTTL& Melodia, quint8 EstadoLink)
 
 void TEnvioMelodia::Proximo()
 {
-    const bool ok = guard(QStringLiteral("Erro ao enviar musica RTTL. Erro:"), [&] {
+    const bool ok = guard(QStringLiteral("Erro ao enviar musica RTTL. Erro: "), [&] {
         auto b = std::make_unique<TBuffer>(false, 0x92);
         const QByteArray dados = pendentes_.takeFirst();
         b->AdicionaBloco(dados.constData(), quint16(dados.size()));

@@ -210,7 +210,7 @@ bool ProgramaNumeracaoLogica(TContextoComandos& C, const std::vector<TNumeracaoL
 
 bool PreencheTabelaNumeracaoLogica(const TNumeracaoLogica& Tabela)
 {
-    return guard(QStringLiteral("Problemas ao cria tabela de numeração logica.\r\nErro:"), [&] {
+    return guard(QStringLiteral("Problemas ao cria tabela de numeração logica.\r\nErro: "), [&] {
         {
             TAtualizaEsquema esquema(QStringLiteral("NUMERACAOLOGICA"));
             esquema.criaTabela(
@@ -330,7 +330,7 @@ QList<QStringList> RelatorioNumeracaoLogica(const TRPabx& Vivo, const TRPrograma
     QList<QStringList> linhas;
     if (!PreencheTabelaNumeracaoLogica(tabela))
         return linhas;
-    guard(QStringLiteral("Problemas ao cria tabela de numeração logica.\r\nErro:"),
+    guard(QStringLiteral("Problemas ao cria tabela de numeração logica.\r\nErro: "),
           [&] { linhas = LeTabelaNumeracaoLogica(); });
     return linhas;
 }

@@ -792,7 +792,7 @@ QByteArray TArquivoPabx::Texto(const TRPabx& Pabx)
 
 void TArquivoPabx::SalvaArquivo(const QString& Arquivo, const TRPabx& Pabx)
 {
-    const QString erro = QStringLiteral("Erro ao salvar arquivo pabx.\r\nErro:");
+    const QString erro = QStringLiteral("Erro ao salvar arquivo pabx.\r\nErro: ");
     const QByteArray conteudo = Texto(Pabx);
     // Written beside the old file and put in its place only when whole: a
     // failed save leaves the previous good file.

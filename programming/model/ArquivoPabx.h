@@ -48,7 +48,7 @@ public:
 
     // Writes Pabx to Arquivo, replacing the previous file only when the
     // whole file was written; the file is readable by its owner only.
-    // Raises VekError "Erro ao salvar arquivo pabx.\r\nErro:" + the reason.
+    // Raises VekError "Erro ao salvar arquivo pabx.\r\nErro: " + the reason.
     void SalvaArquivo(const QString& Arquivo, const TRPabx& Pabx);
     // Reads Arquivo into Pabx; false (Pabx unchanged) when it is not a ".pax"
     // text or is damaged. A file of a model the model table does not know

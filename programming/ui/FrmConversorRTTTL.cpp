@@ -204,7 +204,7 @@ void TfrmConversorRTTTL::Converter()
 {
     if (!tocador_->Parado())
         return;
-    guard(QStringLiteral("Erro ao converter toque RTTTL.\r\nErro:"), [&] {
+    guard(QStringLiteral("Erro ao converter toque RTTTL.\r\nErro: "), [&] {
         QStringList valores;
         QString notas;
         melodia_.Converte(memRTTTL->toPlainText(), valores, notas);
@@ -230,7 +230,7 @@ void TfrmConversorRTTTL::Converter()
 
 void TfrmConversorRTTTL::Enviar()
 {
-    guard(QStringLiteral("Erro ao enviar musica RTTL. Erro:"), [&] {
+    guard(QStringLiteral("Erro ao enviar musica RTTL. Erro: "), [&] {
         if (!VerificaPermissao(DireitoProgramacao, AcaoAlterar))
             NegaAcao();
         if (!tocador_->Parado() || !TTocadorMelodia::TemMelodia(melodia_))

@@ -126,7 +126,7 @@ void TfrmListaProgs::btnEnviarClick()
 {
     if (!permite(AcaoAlterar))
         return;
-    guard(QStringLiteral("Erro ao iniciar comunicação serial. Conectar e evenviar.\r\nErro:"), [this] {
+    guard(QStringLiteral("Erro ao iniciar comunicação serial. Conectar e evenviar.\r\nErro: "), [this] {
         const quint8 estado = enlace_.EstadoLink();
         if (estado == 0) {
             enlace_.IniciaComunicacao();

@@ -158,7 +158,7 @@ void publicaEvento(const TEvento& e)
 
 bool SalvaEvento(TEvento& e)
 {
-    const bool ok = ProtegeTerminal(QStringLiteral("Erro ao Salvar a Evento. Erro:"), [&] {
+    const bool ok = ProtegeTerminal(QStringLiteral("Erro ao Salvar a Evento. Erro: "), [&] {
         InsereEvento(e);
         publicaEvento(e);
     });
@@ -169,7 +169,7 @@ bool SalvaEvento(TEvento& e)
 
 void PublicaEventoSalvo(const TEvento& e)
 {
-    if (ProtegeTerminal(QStringLiteral("Erro ao Salvar a Evento. Erro:"), [&] { publicaEvento(e); })
+    if (ProtegeTerminal(QStringLiteral("Erro ao Salvar a Evento. Erro: "), [&] { publicaEvento(e); })
         && GanchosEventos().SalvaPontoEvento)
         GanchosEventos().SalvaPontoEvento(e);
 }

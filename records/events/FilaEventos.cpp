@@ -78,7 +78,7 @@ void TFilaEventos::Descarrega()
         pendentes_.insert(pendentes_.begin(), std::make_move_iterator(lote.begin()),
                           std::make_move_iterator(lote.end()));
         if (!falhando_)
-            AvisaTerminal(QStringLiteral("Erro ao Salvar a Evento. Erro:") + erro
+            AvisaTerminal(QStringLiteral("Erro ao Salvar a Evento. Erro: ") + erro
                           + QStringLiteral("\r\nOs eventos ficam guardados e serão salvos quando o banco voltar."));
         falhando_ = true;
         gravaDiario();

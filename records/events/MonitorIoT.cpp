@@ -203,7 +203,7 @@ void TMonitorIoT::baixa(const QUrl& Url, std::function<void(const QByteArray&)> 
         resposta->deleteLater();
         const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (resposta->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-            AdicionaLog(QStringLiteral("Erro ao processar informações IoT . Erro:") + resposta->errorString());
+            AdicionaLog(QStringLiteral("Erro ao processar informações IoT . Erro: ") + resposta->errorString());
             termina();
             return;
         }
@@ -283,7 +283,7 @@ void TMonitorIoT::ProcessaPontos(const QString& Csv)
         QString falha;
         const std::optional<TPontoIoT> p = LePontoIoT(c, falha);
         if (!p) {
-            AdicionaLog(QStringLiteral("Erro ao receber informações IoT de Pontos. Erro:") + falha);
+            AdicionaLog(QStringLiteral("Erro ao receber informações IoT de Pontos. Erro: ") + falha);
             // A line that can never be read is not asked for again.
             if (ok)
                 Conf.UltimoPonto = std::max(Conf.UltimoPonto, id);
@@ -301,7 +301,7 @@ void TMonitorIoT::ProcessaPontos(const QString& Csv)
         e.DATA = p->Data;
         e.HORA = p->Hora;
         if (!SalvaPonto || !SalvaPonto(e)) {
-            AdicionaLog(QStringLiteral("Erro ao receber informações IoT de Pontos. Erro:") + QStringLiteral("não armazenado"));
+            AdicionaLog(QStringLiteral("Erro ao receber informações IoT de Pontos. Erro: ") + QStringLiteral("não armazenado"));
             break;   // taken again on the next poll
         }
         Conf.UltimoPonto = std::max(Conf.UltimoPonto, p->Id);
@@ -316,7 +316,7 @@ void TMonitorIoT::ProcessaFechadura(const QByteArray& Json)
     QString falha;
     const std::optional<TEntradaFechadura> e = LeEntradaFechadura(Json, falha);
     if (!e) {
-        AdicionaLog(QStringLiteral("Erro ao receber informações IoT de Fechadura. Erro:") + falha);
+        AdicionaLog(QStringLiteral("Erro ao receber informações IoT de Fechadura. Erro: ") + falha);
         return;
     }
     if (!Conf.FechaduraIniciada) {

@@ -82,8 +82,7 @@ QString NomeRamalEvento(quint16 Indice, const QString& Texto, const QString& Tag
         }
         return {};
     } catch (...) {
-        throw VekError(QStringLiteral("Erro ao atualizar o nome do ramal da tabela de eventos.\r\nErro: ")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro ao atualizar o nome do ramal da tabela de eventos.\r\nErro: "));
     }
 }
 

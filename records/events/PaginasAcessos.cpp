@@ -74,7 +74,7 @@ void passo(const TInstantaneoAcessos& d, const QString& nome, const QString& fal
         if (muda(linhas))
             gravaPagina(arquivo, linhas);
     } catch (...) {
-        throw VekError(falha + exceptionMessage(std::current_exception()));
+        rethrowWith(falha);
     }
 }
 } // namespace
@@ -192,14 +192,14 @@ void EscrevePaginasAcessos(const TInstantaneoAcessos& d)
         const QString ext = wml ? QStringLiteral(".wml") : QStringLiteral(".htm");
         if (d.Evento) {
             const QString linha = LinhaEventoAcesso(d, wml);
-            passo(d, QStringLiteral("acessos") + ext, QStringLiteral("Erro ao carregar html acessos.Erro:"),
+            passo(d, QStringLiteral("acessos") + ext, QStringLiteral("Erro ao carregar html acessos.Erro: "),
                   [&](QStringList& p) { return InsereAcesso(p, linha); });
-            passo(d, QStringLiteral("fotoacessos") + ext, QStringLiteral("Erro ao carregar html acessos.Erro:"),
+            passo(d, QStringLiteral("fotoacessos") + ext, QStringLiteral("Erro ao carregar html acessos.Erro: "),
                   [&](QStringList& p) { return SubstituiEntreMarcas(p, {linha}); });
         }
-        passo(d, QStringLiteral("progacessos") + ext, QStringLiteral("Erro ao carregar html prog. acessos.Erro:"),
+        passo(d, QStringLiteral("progacessos") + ext, QStringLiteral("Erro ao carregar html prog. acessos.Erro: "),
               [&](QStringList& p) { return SubstituiEntreMarcas(p, LinhasProgAcessos(d.Acessos, wml)); });
-        passo(d, QStringLiteral("usuacessos") + ext, QStringLiteral("Erro ao carregar html usuários acessos.Erro:"),
+        passo(d, QStringLiteral("usuacessos") + ext, QStringLiteral("Erro ao carregar html usuários acessos.Erro: "),
               [&](QStringList& p) { return SubstituiEntreMarcas(p, LinhasUsuAcessos(d.Acessos, wml)); });
     }
 }

@@ -109,8 +109,7 @@ QString TotalHorasPonto(const QString& Campo, const TRConfPontos& Filtro, const 
         }
         return FormataHorasPonto(soma * 1000);
     } catch (...) {
-        throw VekError(QStringLiteral("Erro ao calcular total horas dos pontos\r\nErro: ")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro ao calcular total horas dos pontos\r\nErro: "));
     }
 }
 
@@ -125,7 +124,6 @@ void CalculaTotaisPonto(const TRConfPontos& Filtro, const QDate& Hoje, QString& 
         Debito = FormataHorasPonto(t.Debito);
         Credito = FormataHorasPonto(t.Credito);
     } catch (...) {
-        throw VekError(QStringLiteral("Erro ao calcular debito credito total horas ponto\r\nErro: ")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro ao calcular debito credito total horas ponto\r\nErro: "));
     }
 }

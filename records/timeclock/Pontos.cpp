@@ -164,8 +164,7 @@ void VerificaFaltas(const QDateTime& Agora)
         if (escreveu && GanchosPonto().AtualizaJanela)
             GanchosPonto().AtualizaJanela();
     } catch (...) {
-        throw VekError(QStringLiteral("Erro ao verificar falta de usuario ponto\r\nErro: ")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro ao verificar falta de usuario ponto\r\nErro: "));
     }
 }
 

@@ -57,8 +57,7 @@ void CarregaPontoConf()
         }
         TurnosDoPonto() = std::move(novos);
     } catch (...) {
-        throw VekError(QStringLiteral("Erro ao calcular total horas dos pontos\r\nErro: ")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro ao calcular total horas dos pontos\r\nErro: "));
     }
 }
 

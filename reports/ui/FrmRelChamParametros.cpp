@@ -334,7 +334,7 @@ void TfrmRelChamParametros::Visualizar()
     // A field that does not convert stops here with its own message.
     const bool montou = guard(QString(), [&] { consulta = MontaSQLRelatorio(Opcoes(), Contexto()); });
     if (montou && Rotina)
-        guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro:"), [&] { Rotina(tipo_, consulta); });
+        guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] { Rotina(tipo_, consulta); });
     ocupado_ = false;
 }
 

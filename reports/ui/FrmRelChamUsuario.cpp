@@ -74,7 +74,7 @@ void TfrmRelChamUsuario::Visualizar()
     ocupado_ = true;
     const TSqlRelUsuarios consulta = MontaSQLRelUsuarios(f);
     if (Rotina)
-        guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro:"), [&] { Rotina(tipo_, consulta, f); });
+        guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] { Rotina(tipo_, consulta, f); });
     ocupado_ = false;
 }
 

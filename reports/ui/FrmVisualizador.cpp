@@ -1,5 +1,6 @@
 #include "reports/ui/FrmVisualizador.h"
 #include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "reports/ui/MostraRelatorios.h"
 #include <QComboBox>
@@ -87,7 +88,8 @@ TfrmVisualizador::TfrmVisualizador(QWidget* parent) : QDialog(parent), Abre(Abre
     connect(btnImprimir, &QPushButton::clicked, this, [this] { abre(true); });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
 
-    DefinePasta(QDir::currentPath());
+    const QString ultima = UltimaPastaVisualizador();
+    DefinePasta(ultima.isEmpty() ? QDir::currentPath() : ultima);
 }
 
 void TfrmVisualizador::escolheLocal(int indice)
@@ -137,9 +139,15 @@ void TfrmVisualizador::abre(bool imprimir)
     // One report at a time: the preview and the print dialog are modal.
     if (ocupado_)
         return;
-    ocupado_ = true;
     const QString arquivo = ArquivoSelecionado();
-    guard(QStringLiteral("Erro ao abrir arquivo do relatório.\r\nErro:"), [&] { Abre(arquivo, imprimir); });
+    if (arquivo.isEmpty()) {
+        Mensagens().inform(QStringLiteral("Selecione o relatório para visualizar/imprimir."));
+        lstArquivos->setFocus();
+        return;
+    }
+    ocupado_ = true;
+    GuardaPastaVisualizador(pasta_);
+    guard(QStringLiteral("Erro ao abrir arquivo do relatório.\r\nErro: "), [&] { Abre(arquivo, imprimir); });
     ocupado_ = false;
 }
 

@@ -114,6 +114,6 @@ void ExecutaRelatorioPlugin(int Indice, int Usuario)
     if (!r)
         return;
     ExecutaRelatorioDLL(*r, Usuario, MostraPreviewRelatorio, [](const QString& erro) {
-        Mensagens().error(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro:") + erro);
+        Mensagens().error(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: ") + erro);
     });
 }

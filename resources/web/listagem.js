@@ -2,14 +2,15 @@
 // data-campos; each listed row gets read-only fields named field + row number
 // (eCodigo0, eTipo0, ...), filled by the program's reply. data-apagar adds a
 // tick box per row (ckbApagarN); data-linhas fixes the rows when the form
-// posts no NUM_LINHAS. Rows the reply leaves empty are hidden.
+// posts no NUM_LINHAS. Rows the reply leaves empty are hidden. Rows are ticked
+// and "Apagar marcadas" shown only where the user may delete.
 function vekFormListagem() { return document.querySelector("form.listagem"); }
 
 function monta_grid(linhas) {
   var f = vekFormListagem();
   var campos = f.getAttribute("data-campos").split(" ");
   var largos = (f.getAttribute("data-largos") || "").split(" ");
-  var apagar = f.hasAttribute("data-apagar");
+  var apagar = f.hasAttribute("data-apagar") && vekPodeApagar(f.TELA.value);
   var corpo = document.getElementById("linhas");
   corpo.textContent = "";
   for (var i = 0; i < linhas; i++) {
@@ -84,9 +85,12 @@ window.addEventListener("load", function () {
   botao("btnApagar", function () {
     if (confirm("Apagar os registros marcados?")) vekEnvia(f, "APAGAR");
   });
+  var btnApagar = document.getElementById("btnApagar");
+  if (btnApagar) btnApagar.hidden = true;
   if (f.NUM_LINHAS) f.NUM_LINHAS.addEventListener("change", function () { limpa_grid(); atualiza(0); });
   var intervalo = parseInt(f.getAttribute("data-intervalo") || "0", 10);
   vekQuandoPronto(function () {
+    if (btnApagar) btnApagar.hidden = !vekPodeApagar(f.TELA.value);
     atualiza(0);
     if (intervalo > 0) setInterval(function () { atualiza(0); }, intervalo);
   });

@@ -284,7 +284,7 @@ const QList<LinhaChamadaDB>* TModeloChamadas::pagina(int numero) const
         return guardaPagina(numero, lePagina(numero));
     } catch (...) {
         // Read while painting: the window reports it once the painting is over.
-        const QString texto = QStringLiteral("Erro ao listar chamadas.\r\nErro:") + exceptionMessage(std::current_exception());
+        const QString texto = failureMessage(QStringLiteral("Erro ao listar chamadas.\r\nErro: "), std::current_exception());
         auto* modelo = const_cast<TModeloChamadas*>(this);
         QMetaObject::invokeMethod(modelo, [modelo, texto] { emit modelo->FalhaLeitura(texto); }, Qt::QueuedConnection);
         modelo->aberto_ = false;
@@ -363,7 +363,7 @@ int TModeloChamadas::Posicao(qint32 codigo)
                 return it.key() * TamanhoPagina + i;
     // Rows listed before it, by the list's order.
     int posicao = -1;
-    guard(QStringLiteral("Erro ao listar chamadas.\r\nErro:"), [&] {
+    guard(QStringLiteral("Erro ao listar chamadas.\r\nErro: "), [&] {
         TXQuery c(QStringLiteral("SELECT DATA,HORA FROM CHAMADAS") + filtro_ + QStringLiteral(" AND CODIGO = :pos_c"));
         LigaValoresFiltro(c, valores_);
         c.bind(QStringLiteral("pos_c"), codigo);

@@ -29,7 +29,7 @@ bool ProtegeTerminal(const QString& Texto, const std::function<void()>& Acao)
         Acao();
         return true;
     } catch (...) {
-        AvisaTerminal(Texto + exceptionMessage(std::current_exception()));
+        AvisaTerminal(failureMessage(Texto, std::current_exception()));
         return false;
     }
 }

@@ -69,7 +69,7 @@ void TLeituraBilhetes::RecebeBilhete(const TBuffer& b)
     const quint8 restantes = b.LeByte(3);
     // The count is applied whatever the decoding gives, so that a last ticket
     // that cannot be read still ends the reading.
-    ProtegeTerminal(QStringLiteral("Erro ao receber bilhete\r\nErro:"), [&] {
+    ProtegeTerminal(QStringLiteral("Erro ao receber bilhete\r\nErro: "), [&] {
         std::optional<TBilheteDecodificado> d = DecodificaBilhete(b);
         if (!d) {
             if (GanchosLigacoes().RecebeBilheteEvento)

@@ -448,7 +448,7 @@ QString RamalFlexivelSemAster(quint16 Ramal)
     bool ok = false;
     n.toLongLong(&ok);
     if (!ok) {
-        AvisaTerminal(QStringLiteral("Erro na função RamalFlexivelSemAster. Erro:") + n);
+        AvisaTerminal(QStringLiteral("Erro na função RamalFlexivelSemAster. Erro: ") + n);
         return {};
     }
     return n;

@@ -221,7 +221,7 @@ TfrmChamadasDB::TfrmChamadasDB(QWidget* parent) : QDialog(parent)
 
     const auto filtro = [this](QAbstractButton* b, bool TRConfChamadas::*campo) {
         connect(b, &QAbstractButton::clicked, this, [this, b, campo] {
-            guard(QStringLiteral("Erro ao listar chamadas.\r\nErro:"), [&] {
+            guard(QStringLiteral("Erro ao listar chamadas.\r\nErro: "), [&] {
                 filtroVek().*campo = b->isChecked();
                 filtroMudou();
             });
@@ -237,14 +237,14 @@ TfrmChamadasDB::TfrmChamadasDB(QWidget* parent) : QDialog(parent)
     const QList<QRadioButton*> periodos{rbtnDia, rbtnSemana, rbtnMes, rbtnDe};
     for (int i = 0; i < periodos.size(); ++i)
         connect(periodos[i], &QRadioButton::clicked, this, [this, i] {
-            guard(QStringLiteral("Erro ao listar chamadas.\r\nErro:"), [&] {
+            guard(QStringLiteral("Erro ao listar chamadas.\r\nErro: "), [&] {
                 filtroVek().ExibirPeriodo = i;
                 filtroMudou();
             });
         });
     for (QRadioButton* r : {rbtnCrescente, rbtnDecrescente})
         connect(r, &QRadioButton::clicked, this, [this] {
-            guard(QStringLiteral("Erro ao listar chamadas.\r\nErro:"), [&] {
+            guard(QStringLiteral("Erro ao listar chamadas.\r\nErro: "), [&] {
                 filtroVek().OrdemCrescente = rbtnCrescente->isChecked();
                 filtroMudou();
             });
@@ -258,7 +258,7 @@ TfrmChamadasDB::TfrmChamadasDB(QWidget* parent) : QDialog(parent)
             sairData(eAte, QStringLiteral("Até"), Vek->ConfChamadas.PeriodoAte);
     });
     connect(ckbRamal, &QCheckBox::clicked, this, [this](bool marcado) {
-        guard(QStringLiteral("Erro ao listar chamadas.\r\nErro:"), [&] {
+        guard(QStringLiteral("Erro ao listar chamadas.\r\nErro: "), [&] {
             if (!marcado && !VerificaPermissao(DireitoChamadasTodas, AcaoAbrir)) {
                 ckbRamal->setChecked(true);
                 NegaAcao();
@@ -326,7 +326,7 @@ void TfrmChamadasDB::sairData(QLineEdit* campo, const QString& nome, QString& de
         return;
     campo->setText(valor);
     destino = valor;
-    guard(QStringLiteral("Erro ao listar chamadas.\r\nErro:"), [&] { filtroMudou(); });
+    guard(QStringLiteral("Erro ao listar chamadas.\r\nErro: "), [&] { filtroMudou(); });
 }
 
 void TfrmChamadasDB::ramalProprio()
@@ -342,7 +342,7 @@ void TfrmChamadasDB::ramalProprio()
 
 void TfrmChamadasDB::SaiRamal()
 {
-    guard(QStringLiteral("Erro ao listar chamadas.\r\nErro:"), [&] {
+    guard(QStringLiteral("Erro ao listar chamadas.\r\nErro: "), [&] {
         if (!VerificaPermissao(DireitoChamadasTodas, AcaoAbrir)) {
             const QString antes = eRamal->text();
             ramalProprio();
@@ -366,7 +366,7 @@ void TfrmChamadasDB::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    guard(QStringLiteral("Erro ao abrir lista de chamadas.\r\nErro:"), [&] {
+    guard(QStringLiteral("Erro ao abrir lista de chamadas.\r\nErro: "), [&] {
         carregaFiltro();
         const bool todas = VerificaPermissao(DireitoChamadasTodas, AcaoAbrir);
         eRamal->setEnabled(todas);
@@ -383,7 +383,7 @@ void TfrmChamadasDB::AtualizaChamadas(bool manter)
 {
     const LinhaChamadaDB* atual = LinhaAtual();
     const qint32 codigo = atual ? atual->Codigo : 0;
-    guard(QStringLiteral("Erro ao listar chamadas.\r\nErro:"), [&] {
+    guard(QStringLiteral("Erro ao listar chamadas.\r\nErro: "), [&] {
         if (!BancoAberto()) {
             qListaChamadas->Limpa();
             return;
@@ -561,7 +561,7 @@ void TfrmChamadasDB::OuveOuSalva(bool salvar, const QString& arquivo)
 void TfrmChamadasDB::Atualiza(bool destinos)
 {
     if (destinos) {
-        guard(QStringLiteral("Erro na atualização.\r\nErro:"), [&] {
+        guard(QStringLiteral("Erro na atualização.\r\nErro: "), [&] {
             RecalculaDestinos(filtroVek(), Clock::today(),
                               [](int p) { MostraAtualizacao(QStringLiteral("Aguarde. Atualizando ..."), p); });
         });
@@ -577,7 +577,7 @@ TfrmChamadasDB* JanelaChamadas()
 
 void MostraTelaChamadas()
 {
-    guard(QStringLiteral("Erro ao abrir lista de chamadas.\r\nErro:"), [] {
+    guard(QStringLiteral("Erro ao abrir lista de chamadas.\r\nErro: "), [] {
         if (!VerificaPermissao(DireitoChamadasRamal, AcaoAbrir) && !VerificaPermissao(DireitoChamadasTodas, AcaoAbrir))
             NegaAcao();
         if (!janelaChamadas)

@@ -117,7 +117,7 @@ TfrmVolume::TfrmVolume(std::unique_ptr<TMisturadorSom> misturador, QWidget* pare
     liga(tkbGravacao, ckbGravacao, [] { return std::pair(confVoz().RecID, confVoz().GravacaoID); });
     connect(&AudioMixer, &TMisturadorSom::Mudou, this, [this] { AtualizaControles(); });
     connect(cmbMixer, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-        guard(QStringLiteral("Erro ao ler dispositivos.\r\nErro:"), [&] {
+        guard(QStringLiteral("Erro ao ler dispositivos.\r\nErro: "), [&] {
             confVoz().MixerID = i;
             AudioMixer.Seleciona(i);
             LeDispositivos();
@@ -130,7 +130,7 @@ TfrmVolume::TfrmVolume(std::unique_ptr<TMisturadorSom> misturador, QWidget* pare
         cmbMixer->addItem(AudioMixer.NomeDispositivo(n));
     if (AudioMixer.Dispositivos() > 0) {
         bool autoConfigura = false;
-        guard(QStringLiteral("Erro ao ler dispositivos.\r\nErro:"), [&] {
+        guard(QStringLiteral("Erro ao ler dispositivos.\r\nErro: "), [&] {
             TRConfVoz& v = confVoz();
             autoConfigura = v.MixerID == -1;
             if (autoConfigura)
@@ -139,7 +139,7 @@ TfrmVolume::TfrmVolume(std::unique_ptr<TMisturadorSom> misturador, QWidget* pare
             LeDispositivos();
         });
         if (autoConfigura)
-            guard(QStringLiteral("Erro ao auto-configurar som.\r\nErro:"), [&] {
+            guard(QStringLiteral("Erro ao auto-configurar som.\r\nErro: "), [&] {
                 ckbGravacao->setChecked(true);
                 tkbGravacao->setValue(PosicaoInicial);
                 ckbAltaVoz->setChecked(true);
@@ -159,7 +159,7 @@ void TfrmVolume::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     guarda_ = false;
-    guard(QStringLiteral("Erro ao ler dispositivos.\r\nErro:"), [&] { LeDispositivos(); });
+    guard(QStringLiteral("Erro ao ler dispositivos.\r\nErro: "), [&] { LeDispositivos(); });
 }
 
 void TfrmVolume::LeDispositivos()

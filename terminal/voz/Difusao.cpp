@@ -29,7 +29,7 @@ auto comTexto(const QString& texto, F&& f)
     try {
         return f();
     } catch (...) {
-        throw VekError(texto + exceptionMessage(std::current_exception()));
+        rethrowWith(texto);
     }
 }
 

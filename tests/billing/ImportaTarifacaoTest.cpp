@@ -154,7 +154,7 @@ TEST_P(ImportaTarifacaoTest, ArquivoRuimNaoMudaNada)
             ImportaTarifacao(Arquivo(linhas));
             ADD_FAILURE() << c.nome << ": imported";
         } catch (const VekError& e) {
-            EXPECT_TRUE(e.message().startsWith("Erro ao importar tarifação.\r\nErro:")) << c.nome;
+            EXPECT_TRUE(e.message().startsWith("Erro ao importar tarifação.\r\nErro: ")) << c.nome;
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.erro))) << c.nome << ": " << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QStringLiteral("Linha %1").arg(c.linha + 1))) << c.nome;
         }

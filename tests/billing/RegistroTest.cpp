@@ -1,5 +1,6 @@
 #include "AmbienteTarifacao.h"
 #include "billing/ArquivoTexto.h"
+#include "billing/ConfiguracaoTarifacao.h"
 #include "billing/Tarifador.h"
 #include "platform/VekError.h"
 
@@ -393,6 +394,36 @@ TEST_F(RegistroTest, CadastroDeExemploDoSimulador)
             EXPECT_EQ(Tarifador->ListaDegrais.DegrauDaLocalidade(*l), c.degrau) << c.numero;
     }
     EXPECT_EQ(Tarifador->ListaPaises.PaisDoNumero(QStringLiteral("0351")), "Portugal");
+}
+
+// A register copied into the data folder while the program runs (as the
+// start-up message tells) is read when the own number is looked up, so that
+// the settings can be confirmed without a restart.
+TEST_F(RegistroTest, CadastroCopiadoComOProgramaRodandoValeSemReiniciar)
+{
+    QDir(pasta).removeRecursively();
+    QDir().mkpath(pasta);
+    // The start without a register: said at start-up, the engine left empty.
+    EXPECT_THROW(CarregaTarifador(pasta), VekError);
+    ASSERT_TRUE(Tarifador);
+    TConfiguracaoTarifacao c;
+    c.ATIVADA = true;
+    c.OPERADORA = 1;
+    c.DDD = QStringLiteral("11");
+    c.NUMERO = QStringLiteral("33334444");
+    AtualizaLocal(c);
+    EXPECT_TRUE(c.CIDADE.isEmpty());
+    EXPECT_FALSE(Tarifador->RecarregaRegistroSeMudou());
+
+    const QDir exemplo(QStringLiteral(VEK_TEST_DATA "/../../tools/pbxsim/cadastro-exemplo"));
+    for (const QString& nome : {"cnlpref.dat", "cnlloc.dat", "cnlddi.dat"})
+        ASSERT_TRUE(QFile::copy(exemplo.filePath(nome), pasta + QLatin1Char('/') + nome)) << nome.toStdString();
+    AtualizaLocal(c);
+    EXPECT_EQ(c.CIDADE, "Vila Norlit");
+    EXPECT_TRUE(RecusaAtivacao(c, pasta).isEmpty());
+    EXPECT_EQ(Tarifador->ListaPaises.PaisDoNumero(QStringLiteral("0351")), "Portugal");
+    // Read once: the next look-up does not read the files again.
+    EXPECT_FALSE(Tarifador->RecarregaRegistroSeMudou());
 }
 
 // Prefix and locality look-ups read a direct index once the order is checked,

@@ -180,7 +180,7 @@ TEST_P(SqlTarifacaoTest, TextoQueNaoConverteEAvisadoEFicaDeFora)
         EXPECT_EQ(SelecionaOrdenado(f), (QList<qint32>{1, 6, 7})) << c.campo;
         ASSERT_EQ(mensagens.texts().size(), 1) << c.campo;
         EXPECT_TRUE(mensagens.last().startsWith(QString::fromUtf8("Erro na seleção do campo ") + c.campo
-                                                + ".\r\nErro:"))
+                                                + ".\r\nErro: "))
             << mensagens.last().toStdString();
     }
 }

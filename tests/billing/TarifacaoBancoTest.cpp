@@ -242,7 +242,7 @@ TEST_P(TarifacaoBancoTest, FalhaNaPartidaEAvisadaEPulaOResto)
     ScriptedMessages mensagens;
     IniciaTarifacao(pasta);
     ASSERT_EQ(mensagens.texts().size(), 1);
-    EXPECT_TRUE(mensagens.last().startsWith(QString::fromUtf8("Erro ao iniciar sistema de tarifação.\r\nErro:")))
+    EXPECT_TRUE(mensagens.last().startsWith(QString::fromUtf8("Erro ao iniciar sistema de tarifação.\r\nErro: ")))
         << mensagens.last().toStdString();
     // The steps after the register did not run: nothing to rate with.
     EXPECT_EQ(ListaOperadoras->Count(), 0);

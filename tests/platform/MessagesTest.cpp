@@ -38,6 +38,26 @@ TEST(ErrorGuard, ShowsTheActionsTextWithTheMessageAndGoesOn)
         {[] { throw VekError("disco cheio"); }, "Erro ao salvar configurações do VEK.\r\nErro: disco cheio", false},
         {[] { throw std::runtime_error("falhou"); }, "Erro ao salvar configurações do VEK.\r\nErro: falhou", false},
         {[] { throw 42; }, "Erro ao salvar configurações do VEK.\r\nErro: Erro desconhecido.", false},
+        // Raised again under another step's text on the way out.
+        {[] {
+             try {
+                 throw VekError("sem espaço");
+             } catch (...) {
+                 rethrowWith("Erro ao gravar.\r\nErro: ");
+             }
+         },
+         "Erro ao salvar configurações do VEK.\r\nErro: Erro ao gravar.\r\nErro: sem espaço", false},
+        // A refusal of rights shows alone, however deep it was raised.
+        {[] { throw VekRecusa("Esse usuário não pode executar essa ação!"); }, "Esse usuário não pode executar essa ação!",
+         false},
+        {[] {
+             try {
+                 throw VekRecusa("Esse usuário não pode executar essa ação!");
+             } catch (...) {
+                 rethrowWith("Erro ao gravar.\r\nErro: ");
+             }
+         },
+         "Esse usuário não pode executar essa ação!", false},
     };
     for (const auto& c : cases) {
         script.clear();
@@ -47,6 +67,22 @@ TEST(ErrorGuard, ShowsTheActionsTextWithTheMessageAndGoesOn)
             EXPECT_EQ(script.shown().back().kind, MsgKind::Error);
         }
     }
+}
+
+// An action the user cancelled (Cancel to a question) ends quietly, also when
+// it passed through another step's text on the way out.
+TEST(ErrorGuard, ACancelledActionShowsNothing)
+{
+    ScriptedMessages script;
+    EXPECT_FALSE(guard("Erro ao salvar.\r\nErro: ", [] { throw VekCancelamento("Operação Cancelada!"); }));
+    EXPECT_FALSE(guard("Erro ao salvar.\r\nErro: ", [] {
+        try {
+            throw VekCancelamento("Operação Cancelada!");
+        } catch (...) {
+            rethrowWith("Erro ao gravar.\r\nErro: ");
+        }
+    }));
+    EXPECT_TRUE(script.shown().empty());
 }
 
 namespace {

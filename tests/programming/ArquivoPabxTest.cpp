@@ -277,7 +277,7 @@ TEST_F(PaxArquivo, SalvarQueFalhaGuardaOArquivoAnterior)
         arquivo.SalvaArquivo(caminho, *pabx);
     } catch (const VekError& e) {
         falhou = true;
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Erro ao salvar arquivo pabx.\r\nErro:")));
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Erro ao salvar arquivo pabx.\r\nErro: ")));
     }
     ::setrlimit(RLIMIT_FSIZE, &original);
     std::signal(SIGXFSZ, sinal);

@@ -237,7 +237,7 @@ TEST_F(Melodias, ConvertsPlaysOnTheKeyboardAndSendsOnlyWithALink)
     d.btnLimpar->click();
     d.memRTTTL->setPlainText(QStringLiteral("x:d=4,o=5,b=0:c"));
     d.btnConverter->click();
-    EXPECT_TRUE(mensagens.last().startsWith(QStringLiteral("Erro ao converter toque RTTTL.\r\nErro:")));
+    EXPECT_TRUE(mensagens.last().startsWith(QStringLiteral("Erro ao converter toque RTTTL.\r\nErro: ")));
     EXPECT_TRUE(d.Melodia().Bytes().isEmpty());
     d.btnPlay->click();
     EXPECT_EQ(mensagens.last(), QStringLiteral("Não existe nenhuma musica convertida na tela\r\nAbra e converte um arquivo *.rtl"));

@@ -1,5 +1,6 @@
 // The programming on the central state: pending lists, numbering of the PBX
 // in use, the dump handler, the file in use and the re-derivation.
+#include "core/users/Permissoes.h"
 #include "core/link/Buffer.h"
 #include "core/state/Vek.h"
 #include "core/users/Usuario.h"
@@ -150,8 +151,8 @@ TEST_F(ProgramacaoVek, ArmazenaProgramacaoSemDireitoOuPacoteGrandeNaoEnfileira)
     semDireito.Permissoes = {};
     EXPECT_FALSE(ArmazenaProgramacao(9, QByteArray::fromHex("09600CFF"), QString(), -1, true, &semDireito));
     EXPECT_TRUE(ListaProgramacoesWeb.isEmpty());
-    EXPECT_TRUE(mensagens.last().startsWith(QStringLiteral("Erro ao armazenar programação na lista.\r\nErro: ")));
-    EXPECT_TRUE(mensagens.last().contains(QStringLiteral("administrador")));
+    // The refusal alone, not as a failure to store.
+    EXPECT_EQ(mensagens.last(), MsgSemAdministrador);
 
     EXPECT_FALSE(ArmazenaProgramacao(9, QByteArray(70, '\x11') + QByteArray::fromHex("FF"), QString(), -1, false));
     EXPECT_TRUE(ListaProgramacoes.isEmpty());

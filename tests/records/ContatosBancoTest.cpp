@@ -211,7 +211,7 @@ TEST_P(ContatosBanco, FotoDoContato)
     EXPECT_FALSE(MostraFotoContato(8, nenhum));
 
     EXPECT_FALSE(SalvaFotoContato(7, dir.filePath(QStringLiteral("nao-existe.jpg")), true, false));
-    EXPECT_TRUE(mensagens->last().startsWith(QStringLiteral("Erro ao salvar a foto do Contato.\r\nErro:")));
+    EXPECT_TRUE(mensagens->last().startsWith(QStringLiteral("Erro ao salvar a foto do Contato.\r\nErro: ")));
 }
 
 VEK_NOS_DOIS_MOTORES(ContatosBanco);

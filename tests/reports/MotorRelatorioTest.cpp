@@ -277,13 +277,17 @@ TEST(MotorRelatorio, PlanilhaGuardaValoresTipados)
                     "xfs=re.findall(r'<xf [^>]*numFmtId=\"(\\d+)\"',estilos.split('<cellXfs')[1])\n"
                     "for ref,s,v in re.findall(r'<c r=\"([A-C]4)\" s=\"(\\d+)\"(?: t=\"\\w+\")?><v>([^<]*)</v>',folha):\n"
                     "  print(ref,v,fmts.get(xfs[int(s)],xfs[int(s)]))\n"
-                    "print('Total' in folha and 'Total: R$ 1,03' in folha)\n",
+                    "print(re.findall(r'<c r=\"B6\" s=\"(\\d+)\"><v>([^<]*)</v>',folha) != [], 'Total:' in folha)\n"
+                    "for s,v in re.findall(r'<c r=\"B6\" s=\"(\\d+)\"><v>([^<]*)</v>',folha):\n"
+                    "  print('B6',v,fmts.get(xfs[int(s)],xfs[int(s)]))\n",
                     xlsx});
     const QString lido = QString::fromUtf8(saida);
     EXPECT_TRUE(lido.contains("A4 45637 dd/mm/yyyy")) << lido.toStdString();
     EXPECT_TRUE(lido.contains("B4 0.001446759259") && lido.contains("[hh]:mm:ss")) << lido.toStdString();
     EXPECT_TRUE(lido.contains("C4 1.03 &quot;R$&quot; #,##0.00")) << lido.toStdString();
-    EXPECT_TRUE(lido.contains("True")) << lido.toStdString();
+    // The summary's total: its caption in A, the amount as a number in B.
+    EXPECT_TRUE(lido.contains("True True")) << lido.toStdString();
+    EXPECT_TRUE(lido.contains("B6 1.03 &quot;R$&quot; #,##0.00")) << lido.toStdString();
 }
 
 TEST(MotorRelatorio, FigurasUmArquivoPorPagina)

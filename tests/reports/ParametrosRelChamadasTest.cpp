@@ -147,15 +147,15 @@ TEST(MontaSQLRelatorio, UmCampoQueNaoConverteParaORelatorioComSuaMensagem)
         std::function<void(TOpcoesRelChamadas&)> ajusta;
         const char* mensagem;
     } casos[] = {
-        {[](auto& o) { o.Senha = "x"; }, "Erro na seleção do campo Senha.\r\nErro:"},
-        {[](auto& o) { o.DDDTexto = "1'"; }, "Erro na seleção do campo DDD.\r\nErro:"},
-        {[](auto& o) { o.DDDTexto = "1 OR 1=1"; }, "Erro na seleção do campo DDD.\r\nErro:"},
-        {[](auto& o) { o.Operadora = "1%"; }, "Erro na seleção do campo OPERADORA.\r\nErro:"},
-        {[](auto& o) { o.HoraInicial = "25:00"; }, "Erro na seleção do campo HORA(inicial).\r\nErro:"},
-        {[](auto& o) { o.HoraFinal = "x"; }, "Erro na seleção do campo HORA(final)Nome.\r\nErro:"},
-        {[](auto& o) { o.Linha = "a"; }, "Erro na seleção do campo LINHA.\r\nErro:"},
+        {[](auto& o) { o.Senha = "x"; }, "Erro na seleção do campo Senha.\r\nErro: "},
+        {[](auto& o) { o.DDDTexto = "1'"; }, "Erro na seleção do campo DDD.\r\nErro: "},
+        {[](auto& o) { o.DDDTexto = "1 OR 1=1"; }, "Erro na seleção do campo DDD.\r\nErro: "},
+        {[](auto& o) { o.Operadora = "1%"; }, "Erro na seleção do campo OPERADORA.\r\nErro: "},
+        {[](auto& o) { o.HoraInicial = "25:00"; }, "Erro na seleção do campo HORA(inicial).\r\nErro: "},
+        {[](auto& o) { o.HoraFinal = "x"; }, "Erro na seleção do campo HORA(final)Nome.\r\nErro: "},
+        {[](auto& o) { o.Linha = "a"; }, "Erro na seleção do campo LINHA.\r\nErro: "},
         {[](auto& o) { o.Periodo = TOpcoesRelChamadas::De; o.DataAte = "31/02/2024"; },
-         "Erro na seleção do campo DATA(final).\r\nErro:"},
+         "Erro na seleção do campo DATA(final).\r\nErro: "},
     };
     for (const auto& caso : casos)
         EXPECT_TRUE(mensagemDe(opcoes(caso.ajusta)).startsWith(QString::fromUtf8(caso.mensagem)))

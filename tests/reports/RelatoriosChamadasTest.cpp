@@ -1,9 +1,11 @@
+#include "billing/FiltroTarifacao.h"
 #include "BancoTeste.h"
 #include "ChamadasTeste.h"
 #include "reports/ExportaRelatorio.h"
 #include "reports/RelatoriosChamadas.h"
 
 #include <gtest/gtest.h>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -109,24 +111,52 @@ TEST_P(RelatoriosChamadas, TarifacaoPorRamalAgrupaComTotaisDeCadaGrupoEGeral)
     // and a blank line between the data rows and each group's totals.
     ASSERT_TRUE(bruto.startsWith("\xEF\xBB\xBF"));
     const QString texto = QString::fromUtf8(bruto.mid(3));
-    EXPECT_TRUE(texto.contains("5,00\r\n\r\nTotal Custo: 17,34\r\n")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("5,00\r\n\r\nTotal Custo: " + CelulaTarifacao::Moeda(17.34) + "\r\n")) << texto.toStdString();
     const QStringList l = texto.split("\r\n", Qt::SkipEmptyParts);
     const QStringList esperado = {
         "Linha;Ramal;Numero;Destino;Senha;Data;Hora;Duração;Tarifa;Custo",
         "Ramal Listado: Recepção",
         "01;Recepção;Padaria;;Ana;11/12/2024;09:00:00;00:30:00;03;12,34",
         ";Recepção;991234567;;;02/12/2024;11:00:00;00:15:00;;5,00",
-        "Total Custo: 17,34",
+        "Total Custo: " + CelulaTarifacao::Moeda(17.34),
         "Total Chamadas: 2",
         "Ramal Listado: 206",
         "05;206;0152133334444;;12;10/12/2024;10:00:00;00:45:00;02;1234,50",
         "01;206;33334444;;;09/12/2024;08:00:00;00:01:00;03;0,02",
-        "Total Custo: 1234,52",
+        "Total Custo: " + CelulaTarifacao::Moeda(1234.52),
         "Total Chamadas: 2",
         "Total Geral de Chamadas: 4",
-        "Custo Total Geral: 1251,86",
+        "Custo Total Geral: " + CelulaTarifacao::Moeda(1251.86),
     };
     EXPECT_EQ(l.join('\n').toStdString(), esperado.join('\n').toStdString());
+}
+
+// In the spreadsheet the line, extension and user codes are numbers (a name
+// in their place stays a text, and so do phone numbers), and each total is a
+// caption beside its value as a number.
+TEST_P(RelatoriosChamadas, PlanilhaComCodigosETotaisComoNumeros)
+{
+    const QString xlsx = dir.filePath("ramal.xlsx");
+    ExportaRelatorio(RelTarifacaoRamal(todas(), nomesLista()), TFormatoExportacao::Planilha, xlsx, ImpressaoLista);
+    QProcess leitor;
+    leitor.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys,zipfile,re\n"
+                                 "f=zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()\n"
+                                 "for row in re.findall(r'<row [^>]*>(.*?)</row>',f):\n"
+                                 "  cs=[]\n"
+                                 "  for ref,body in re.findall(r'<c r=\"([A-Z]+)\\d+\"[^>]*>(.*?)</c>',row):\n"
+                                 "    t=re.search(r'<t[^>]*>(.*?)</t>',body)\n"
+                                 "    v=re.search(r'<v>(.*?)</v>',body)\n"
+                                 "    cs.append(ref+('=s:'+t.group(1) if t else '=n:'+(v.group(1) if v else '')))\n"
+                                 "  print('|'.join(cs))\n"),
+                  xlsx});
+    ASSERT_TRUE(leitor.waitForFinished(30000));
+    const QString folha = QString::fromUtf8(leitor.readAllStandardOutput());
+    for (const char* linha : {"A=n:1|B=s:Recepção|C=s:Padaria|E=s:Ana|", "A=n:5|B=n:206|C=s:0152133334444|E=n:12|",
+                              "A=s:Total Custo:|B=n:17.34", "A=s:Total Chamadas:|B=n:2",
+                              "A=s:Custo Total Geral:|B=n:1251.86"})
+        EXPECT_TRUE(folha.contains(QString::fromUtf8(linha))) << linha << "\n" << folha.toStdString();
 }
 
 // Each billing report says which one it is.
@@ -143,10 +173,11 @@ TEST_P(RelatoriosChamadas, ResumoPorRamal)
     const QString pdf = dir.filePath("resumo.pdf");
     ExportaRelatorio(RelTarifacaoResumo(todas(), nomesLista()), TFormatoExportacao::Pdf, pdf, ImpressaoLista);
     const QString t = simples(TextoPdf(pdf));
-    EXPECT_TRUE(t.contains("Recepção 17,34")) << t.toStdString();
-    EXPECT_TRUE(t.contains("206 1234,52"));
+    EXPECT_TRUE(t.contains("Recepção R$ 17,34")) << t.toStdString();
+    EXPECT_TRUE(t.contains("206 R$ 1.234,52"));
     EXPECT_TRUE(t.contains("Total Ramais: 2"));
-    EXPECT_TRUE(t.contains("Total Custo: 1251,86"));
+    // Money reads as in the general billing report.
+    EXPECT_TRUE(t.contains("Total Custo: R$ 1.251,86"));
 }
 
 TEST_P(RelatoriosChamadas, UmaCondicaoQueOBancoRecusaChegaAQuemPediu)

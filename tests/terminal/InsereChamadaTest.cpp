@@ -120,7 +120,7 @@ TEST_P(InsereChamada_, FalhaNaTarifacaoGravaSemTarifaEAvisa)
     s.TarifaLigacao = [](TChamada& c) -> qint32 {
         c.Tarifa = 5;
         c.Custo = 9.99;
-        throw VekError(QStringLiteral("Erro ao tarifar a ligação.\r\nErro:tabela corrompida"));
+        throw VekError(QStringLiteral("Erro ao tarifar a ligação.\r\nErro: tabela corrompida"));
     };
     ServicosChamadaScope escopo(s);
     TChamada c = chamada(TipoEfetuada, QStringLiteral("33334444"), agora);
@@ -185,7 +185,7 @@ TEST_P(InsereChamada_, SalvaTarifacaoEDestinoDeUmaChamadaGravada)
         c.SalvaDestino();
         FAIL() << "no error";
     } catch (const VekError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Erro ao salvar Destino da chamada.\r\nErro:")));
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Erro ao salvar Destino da chamada.\r\nErro: ")));
     }
 }
 

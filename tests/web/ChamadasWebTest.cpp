@@ -80,16 +80,19 @@ TEST_P(ChamadasWeb, PaginaDaListagemEOTotal)
     EXPECT_EQ(valor(l, "eDuracao0"), "00:01:00");
     EXPECT_EQ(valor(l, "PAGINA"), "2");
     EXPECT_EQ(valor(l, "TOTAL"), "25");
-    EXPECT_EQ(valor(l, "eTotal"), "Total: 25 chamadas - Exibindo de 21 à 30");
+    EXPECT_EQ(valor(l, "eTotal"), "Total: 25 chamadas - Exibindo de 21 a 25");
     // Ascending order turns the page round.
     const QStringList c = linhas(QByteArray(Todos) + "&ACAO=ATUALIZAR&rbtnOrdenacao=crescente");
     EXPECT_EQ(valor(c, "eCodigo0"), QString::number(codigosHoje[0]));
 }
 
-TEST_P(ChamadasWeb, FiltroVazioOuSemResultadoSoAbreOFormulario)
+TEST_P(ChamadasWeb, FiltroVazioOuSemResultadoMostraOTotalZero)
 {
-    // A period with nothing in it.
-    EXPECT_EQ(linhas(QByteArray(Todos) + "&ACAO=ATUALIZAR&rbtnPeriodo=3&eDe=01/01/2020&eAte=02/01/2020").size(), 2);
+    // A period with nothing in it: no row, and the total says so.
+    const QStringList vazio = linhas(QByteArray(Todos) + "&ACAO=ATUALIZAR&rbtnPeriodo=3&eDe=01/01/2020&eAte=02/01/2020");
+    EXPECT_EQ(valor(vazio, "eCodigo0"), "<sem>");
+    EXPECT_EQ(valor(vazio, "TOTAL"), "0");
+    EXPECT_EQ(valor(vazio, "eTotal"), "Total: 0 chamadas");
     // This month holds the older call as well.
     EXPECT_EQ(valor(linhas(QByteArray(Todos) + "&ACAO=ATUALIZAR&rbtnPeriodo=2"), "TOTAL"), "26");
     // The extension filter.
@@ -111,11 +114,11 @@ TEST_P(ChamadasWeb, ErrosDosCamposPostados)
         QByteArray corpo;
         QString mensagem;
     } casos[] = {
-        {"TELA=CHAMADAS&ACAO=ATUALIZAR", "Erro nas chamadas.\r\n\r\nErro:Erro na atualização das chamadas.\r\nErro:'' não"},
-        {"TELA=CHAMADAS&ACAO=ATUALIZAR&NUM_LINHAS=x", "Erro na atualização das chamadas.\r\nErro:'x' não"},
+        {"TELA=CHAMADAS&ACAO=ATUALIZAR", "Erro nas chamadas.\r\n\r\nErro: Erro na atualização das chamadas.\r\nErro: '' não"},
+        {"TELA=CHAMADAS&ACAO=ATUALIZAR&NUM_LINHAS=x", "Erro na atualização das chamadas.\r\nErro: 'x' não"},
         {"TELA=CHAMADAS&ACAO=ATUALIZAR&NUM_LINHAS=100000", "Linhas por página fora do limite"},
         {"TELA=CHAMADAS&ACAO=ATUALIZAR&NUM_LINHAS=10&PAGINA=-1", "Página inválida."},
-        {"TELA=CHAMADAS&ACAO=ATUALIZAR&NUM_LINHAS=10&rbtnPeriodo=2x", "Erro na montagem sql das chamadas.\r\nErro:'2x'"},
+        {"TELA=CHAMADAS&ACAO=ATUALIZAR&NUM_LINHAS=10&rbtnPeriodo=2x", "Erro na montagem sql das chamadas.\r\nErro: '2x'"},
         {"TELA=CHAMADAS&ACAO=APAGAR&NUM_LINHAS=2&ckbApagar0=1&eCodigo0=1%20OR%201%3D1", "'1 OR 1=1' não"},
         {"TELA=CHAMADAS&ACAO=APAGAR&NUM_LINHAS=x", "'x' não"},
     };
@@ -186,7 +189,7 @@ TEST_P(ChamadasWeb, PeloServidorHttp)
     ASSERT_GE(c, 0) << topo.constData();
     const QByteArray csrf = topo.mid(c + 14, 32);
     const QByteArray lista = envia(QByteArray(Todos) + "&ACAO=ATUALIZAR&CSRF=" + csrf, cookie);
-    EXPECT_TRUE(lista.contains("Total: 25 chamadas - Exibindo de 1 à 10")) << lista.constData();
+    EXPECT_TRUE(lista.contains("Total: 25 chamadas - Exibindo de 1 a 10")) << lista.constData();
     const QByteArray sair = envia("TELA=SAIR&CSRF=" + csrf, cookie);
     EXPECT_TRUE(sair.contains("Set-Cookie: VEKSESSAO=; Path=/; Max-Age=0"));
     EXPECT_TRUE(envia(QByteArray(Todos) + "&ACAO=ATUALIZAR&CSRF=" + csrf, cookie).contains("Sessão encerrada"));

@@ -5,6 +5,8 @@
 #include "NumeracaoWeb.h"
 #include "programming/NumeracaoPabx.h"
 #include "web/DespachoWeb.h"
+#include "web/ServidorWeb.h"
+#include "web/TelasWeb.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -58,6 +60,14 @@ protected:
     QByteArray csrf;
 };
 
+// The server's screens with their rights, each answering "SERVIDA" in front
+// of the check's page.
+void registraTelasDoServidor(TDespachoWeb& despacho)
+{
+    for (const TTelaWeb& t : TelasServidorWeb())
+        despacho.Registra(t.Nome, t.Direitos, [](TRequisicaoWeb& r) { r.Resposta = "SERVIDA\r\n" + r.Resposta; });
+}
+
 TEST_F(DespachoWebTest, LoginCriaSessaoSemDevolverASenha)
 {
     const TSaidaWeb s = posta("TELA=LOGIN&ACAO=LOGIN&eLogin=CAT1&eSenha=s3nh%40%27x");
@@ -83,7 +93,7 @@ TEST_F(DespachoWebTest, LoginRecusado)
                                    QByteArray("TELA=LOGIN&ACAO=LOGIN&eLogin=cat1&eSenha=")}) {
         const TSaidaWeb s = posta(corpo, {}, QStringLiteral("10.0.0.%1").arg(corpo.size()));
         EXPECT_TRUE(s.NovoToken.isEmpty());
-        EXPECT_TRUE(s.Pagina.contains("Erro ao efetuar login.<br><br>Erro:Usuário/Senha incorreta.")) << corpo.constData();
+        EXPECT_TRUE(s.Pagina.contains("Erro ao efetuar login.<br><br>Erro: Usuário/Senha incorreta.")) << corpo.constData();
     }
     EXPECT_EQ(sessoes.Quantas(), 0);
 }
@@ -108,7 +118,7 @@ TEST_F(DespachoWebTest, FalhasSeguidasFreiamOEnderecoEAcertoLibera)
 
 TEST_F(DespachoWebTest, SemSessaoOuSemTokenDeFormularioNadaPassa)
 {
-    const QString encerrada = "Erro ao validar usuario.<br><br>Erro:Sessão encerrada. Realize o login novamente.";
+    const QString encerrada = "Erro ao validar usuario.<br><br>Erro: Sessão encerrada. Realize o login novamente.";
     // The posted user code is no identity.
     EXPECT_TRUE(posta("TELA=CHAMADAS&ACAO=ATUALIZAR&COD_CONTATO=11").Pagina.contains(encerrada));
     EXPECT_TRUE(posta("TELA=QUALQUER", "0123456789abcdef0123456789abcdef").Pagina.contains(encerrada));
@@ -164,19 +174,106 @@ TEST_F(DespachoWebTest, DireitosPorTelaParaCadaCategoria)
         {"TELA=AGENDA&ACAO=ATUALIZAR", {false, true, true, true, true, false}},
         {"TELA=CONTATOS&ACAO=ATUALIZAR", {false, true, true, true, true, false}},
     };
+    registraTelasDoServidor(despacho);
     for (int categoria = 0; categoria <= 5; ++categoria) {
         const QByteArray token = entra(QStringLiteral("cat%1").arg(categoria));
         for (const Caso& c : casos) {
             const QString p = posta(QByteArray(c.corpo) + "&CSRF=" + csrf, token).Pagina;
-            EXPECT_EQ(!p.contains(MsgAcaoNegada), c.pode[categoria]) << c.corpo << " categoria " << categoria;
+            EXPECT_EQ(p.startsWith("SERVIDA"), c.pode[categoria]) << c.corpo << " categoria " << categoria;
+            if (!c.pode[categoria]) {
+                // The refusal alone, not as a failure of the user check.
+                EXPECT_TRUE(p.contains(MsgAcaoNegada)) << p.toStdString();
+                EXPECT_FALSE(p.contains("Erro")) << p.toStdString();
+            }
         }
     }
+}
+
+// Deny by default: a screen whose action names no right is served to nobody,
+// not even an administrator; a name that is no screen gets the check's page.
+TEST_F(DespachoWebTest, TelaSemDireitosNomeadosNaoEServida)
+{
+    int servidas = 0;
+    const auto conta = [&](TRequisicaoWeb& r) {
+        ++servidas;
+        r.Resposta = "SERVIDA\r\n" + r.Resposta;
+    };
+    despacho.Registra("SEMNADA", nullptr, conta);
+    despacho.Registra("SOLEITURA", [](const QString& acao) -> DireitosWeb {
+        if (acao == QLatin1String("ATUALIZAR"))
+            return {{DireitoEventos, AcaoAbrir}};
+        return {};
+    }, conta);
+    const QByteArray token = entra("cat1");
+    for (const QByteArray& corpo : {QByteArray("TELA=SEMNADA&ACAO=ATUALIZAR"), QByteArray("TELA=SEMNADA"),
+                                   QByteArray("TELA=SOLEITURA&ACAO=APAGAR"), QByteArray("TELA=SOLEITURA")})
+        EXPECT_TRUE(posta(corpo + "&CSRF=" + csrf, token).Pagina.contains(MsgAcaoNegada)) << corpo.constData();
+    EXPECT_EQ(servidas, 0);
+    EXPECT_TRUE(posta("TELA=SOLEITURA&ACAO=ATUALIZAR&CSRF=" + csrf, token).Pagina.startsWith("SERVIDA"));
+    EXPECT_EQ(posta("TELA=NADA&CSRF=" + csrf, token).Pagina, Ok);
+    EXPECT_EQ(servidas, 1);
+}
+
+// Every screen the server knows names the rights of its listing; an action a
+// screen does not name is refused to every user, and a user with no rights is
+// refused on every screen before its handler runs.
+TEST_F(DespachoWebTest, CadaTelaDoServidorNomeiaSeusDireitos)
+{
+    TServidorWeb servidor;
+    TConfiguracaoWeb conf;
+    conf.Porta = 0;
+    conf.Pasta = pasta.path();
+    servidor.Inicia(conf);
+    TDespachoWeb& d = servidor.Despacho();
+    const QStringList telas = d.Telas();
+    EXPECT_EQ(telas, QStringList({"AGENDA", "CHAMADAS", "CONTATOS", "EVENTOS", "INFORMACOES", "LIGACOES",
+                                  "PROGRAMACOES", "TARIFACAO"}));
+    const QStringList acoes = {"ATUALIZAR", "SALVAR", "ENVIAR", "APAGAR", "", "OUTRA"};
+    for (const QString& tela : telas) {
+        EXPECT_FALSE(d.DireitosDe(tela, "ATUALIZAR").isEmpty()) << tela.toStdString();
+        EXPECT_TRUE(d.DireitosDe(tela, "OUTRA").isEmpty()) << tela.toStdString();
+        EXPECT_TRUE(d.DireitosDe(tela, "").isEmpty()) << tela.toStdString();
+    }
+    for (const QString login : {"cat0", "cat5", "cat1"}) {
+        const QByteArray token = servidor.Sessoes().Cria(ListaUsuarios->LocalizaLogin(login)->Codigo);
+        const QByteArray csrfServidor = servidor.Sessoes().Localiza(token)->Csrf;
+        for (const QString& tela : telas)
+            for (const QString& acao : acoes) {
+                const QByteArray corpo = ("TELA=" + tela + "&ACAO=" + acao + "&NUM_LINHAS=10&CSRF=").toUtf8() + csrfServidor;
+                // The administrator may use every action a screen names.
+                if (login == "cat1" && !d.DireitosDe(tela, acao).isEmpty())
+                    continue;
+                const QString p = d.Processa({corpo, token, "10.0.0.9"}).Pagina;
+                EXPECT_TRUE(p.contains(MsgAcaoNegada)) << login.toStdString() << " " << corpo.constData();
+            }
+    }
+}
+
+// The top frame learns which screens the user may open and where it may
+// delete: a Consulta user gets no programming, PBX or calls-in-progress menu,
+// and deletes events only.
+TEST_F(DespachoWebTest, MenusSoDasTelasQueOUsuarioPodeUsar)
+{
+    registraTelasDoServidor(despacho);
+    const auto topo = [&](const QString& login) { return posta("TELA=TOP&ACAO=SALVAR", entra(login)).Pagina; };
+    const QString consulta = topo("cat4");
+    EXPECT_TRUE(consulta.contains("frmTop.TELAS.value = \"AGENDA CHAMADAS CONTATOS EVENTOS TARIFACAO\";"))
+        << consulta.toStdString();
+    EXPECT_TRUE(consulta.contains("frmTop.APAGAR.value = \"EVENTOS\";")) << consulta.toStdString();
+    EXPECT_TRUE(consulta.contains("top.fraTop.vekMostraMenus();"));
+    const QString adm = topo("cat1");
+    EXPECT_TRUE(adm.contains("frmTop.TELAS.value = \"AGENDA CHAMADAS CONTATOS EVENTOS INFORMACOES LIGACOES "
+                             "PROGRAMACOES TARIFACAO\";"));
+    EXPECT_TRUE(adm.contains("frmTop.APAGAR.value = \"CHAMADAS EVENTOS TARIFACAO\";")) << adm.toStdString();
+    EXPECT_TRUE(topo("cat0").contains("frmTop.TELAS.value = \"\";"));
 }
 
 TEST_F(DespachoWebTest, SemODireitoATodasAsChamadasORamalProprioEForcado)
 {
     TRequisicaoWeb visto;
-    despacho.Registra("CHAMADAS", [&](TRequisicaoWeb& r) {
+    const TTelaWeb chamadas = TelasServidorWeb().first();
+    ASSERT_EQ(chamadas.Nome, "CHAMADAS");
+    despacho.Registra("CHAMADAS", chamadas.Direitos, [&](TRequisicaoWeb& r) {
         visto.Itens = r.Itens;
         visto.RamalForcado = r.RamalForcado;
         r.Resposta = QStringLiteral("PAGINA\r\n") + r.Resposta;

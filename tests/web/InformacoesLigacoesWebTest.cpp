@@ -84,7 +84,7 @@ TEST_F(TelasVivasWeb, ClienteEFornecedorComCamposRecusados)
         ADD_FAILURE() << "sem erro";
     } catch (const VekError& e) {
         EXPECT_TRUE(e.message().startsWith(
-            "Erro nas informações.\r\n\r\nErro:Erro ao salvar as informações cliente.\r\nMotivo(s):O valor do campo CPF/CGC"))
+            "Erro nas informações.\r\n\r\nErro: Erro ao salvar as informações cliente.\r\nMotivo(s):O valor do campo CPF/CGC"))
             << e.message().toStdString();
     }
     EXPECT_EQ(vek->Pabx.Cliente.fsCidade.texto(), "Recife");

@@ -10,6 +10,7 @@
 #include "programming/ListaProgs.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "web/DespachoWeb.h"
+#include "web/TelasWeb.h"
 #include "web/TelaProgramacoesAbaWeb.h"
 #include "core/db/ValidaCampo.h"
 #include "web/ListagemWeb.h"
@@ -46,7 +47,11 @@ protected:
             ListaUsuarios->AdicionaUsuario(std::move(u));
         }
         DefineConversorRamal(RamalFisicoOuNada);
-        despacho.Registra(QStringLiteral("PROGRAMACOES"), [this](TRequisicaoWeb& r) {
+        const auto telas = TelasServidorWeb();
+        const auto programacoes = std::find_if(telas.cbegin(), telas.cend(),
+                                               [](const TTelaWeb& t) { return t.Nome == "PROGRAMACOES"; });
+        ASSERT_NE(programacoes, telas.cend());
+        despacho.Registra(QStringLiteral("PROGRAMACOES"), programacoes->Direitos, [this](TRequisicaoWeb& r) {
             ProcessaProgramacoesWeb(r, {Vek->Pabx, ProgramacoesEdicao,
                                         [this](QString& motivo) {
                                             ++envios;
@@ -167,7 +172,7 @@ TEST_F(ProgramacoesWebTest, GeraisLeGuardaEEnvia)
     campos[10].second = QStringLiteral("150");    // eTempoLoop
     const quint16 loopAntes = ed().fwTempoLoop;
     p = posta(QStringLiteral("GERAIS"), QStringLiteral("SALVAR"), campos);
-    EXPECT_TRUE(p.contains("Erro nas programações.<br><br>Erro:Erro ao salvar as programações gerais.<br>Motivo(s):"))
+    EXPECT_TRUE(p.contains("Erro nas programações.<br><br>Erro: Erro ao salvar as programações gerais.<br>Motivo(s):"))
         << p.toStdString();
     EXPECT_TRUE(p.contains("O valor do campo Senha")) << p.toStdString();
     EXPECT_TRUE(p.contains("O valor do campo Tempo de Loop precisa ser maior ou igual a 200!"));
@@ -197,7 +202,7 @@ TEST_F(ProgramacoesWebTest, EnvioRecusadoNaoDeixaNadaNaFila)
     linkNoAr = false;
     const TRProgramacoes vivoAntes = vivo();
     QString p = posta(QStringLiteral("GERAIS"), QStringLiteral("ENVIAR"), gerais());
-    EXPECT_TRUE(p.contains("Erro nas programações.<br><br>Erro:O servidor está desconectado.")) << p.toStdString();
+    EXPECT_TRUE(p.contains("Erro nas programações.<br><br>Erro: O servidor está desconectado.")) << p.toStdString();
     EXPECT_TRUE(ListaProgramacoesWeb.isEmpty());
     EXPECT_EQ(vivo(), vivoAntes);
     EXPECT_EQ(ed().fwTempoLoop, 750);   // SALVAR's part stays in the working copy
@@ -217,7 +222,7 @@ TEST_F(ProgramacoesWebTest, EnvioRecusadoNaoDeixaNadaNaFila)
         ADD_FAILURE() << "enviado: " << r.Resposta.toStdString();
     } catch (const std::exception& e) {
         const QString m = QString::fromUtf8(e.what());
-        EXPECT_TRUE(m.startsWith("Erro nas programações.\r\n\r\nErro:Erro ao enviar as programações dos troncos."))
+        EXPECT_TRUE(m.startsWith("Erro nas programações.\r\n\r\nErro: Erro ao enviar as programações dos troncos."))
             << m.toStdString();
         EXPECT_TRUE(m.contains(MsgAcaoNegada)) << m.toStdString();
     }

@@ -110,12 +110,12 @@ TEST(ModelosWeb, PaginaDeErroEscapaAMensagem)
 {
     TModelosWeb m;
     m.Define(QStringLiteral("//#SCRIPT"), TModelosWeb::ErroPadrao);
-    const QString p = m.PaginaErro(QStringLiteral("Erro ao validar usuario.\r\n\r\nErro:Ramal \"</script><b>x\" inesistente!"));
+    const QString p = m.PaginaErro(QStringLiteral("Erro ao validar usuario.\r\n\r\nErro: Ramal \"</script><b>x\" inesistente!"));
     EXPECT_TRUE(p.contains(QStringLiteral(
-        "alert(\"Erro ao validar usuario.\\n\\nErro:Ramal \\\"\\u003c/script\\u003e\\u003cb\\u003ex\\\" inesistente!\");\r\n//#SCRIPT")))
+        "alert(\"Erro ao validar usuario.\\n\\nErro: Ramal \\\"\\u003c/script\\u003e\\u003cb\\u003ex\\\" inesistente!\");\r\n//#SCRIPT")))
         << p.toStdString();
     EXPECT_TRUE(p.contains(QStringLiteral(
-        "<P>\r\nErro ao validar usuario.<br><br>Erro:Ramal &quot;&lt;/script&gt;&lt;b&gt;x&quot; inesistente!\r\n</P>")))
+        "<P>\r\nErro ao validar usuario.<br><br>Erro: Ramal &quot;&lt;/script&gt;&lt;b&gt;x&quot; inesistente!\r\n</P>")))
         << p.toStdString();
     EXPECT_FALSE(p.contains(QStringLiteral("</script><b>")));
     EXPECT_FALSE(p.contains(QStringLiteral("#ERRO")));

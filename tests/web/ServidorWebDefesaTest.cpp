@@ -13,6 +13,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 // A page folder with index.htm, and a server on a free loopback port.
@@ -122,6 +128,65 @@ TEST_F(ServidorWebDefesa, ConexoesOciosasOuLentasNaoBarramUmClienteNormal)
         EXPECT_TRUE(r.startsWith("HTTP/1.1 200 ")) << lentas << r.left(40).constData();
         EXPECT_LE(servidor.Http().Conexoes(), servidor.Http().MaximoConexoes());
     }
+}
+
+// A blocking connection of the system's own, made while the server's event
+// loop does not run (the system completes it); -1 when refused.
+int conectaSemLaco(quint16 porta)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(porta);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+// A normal request that arrives at the per-address cap in one burst with
+// idle connections from the same address: the idle ones make room, the
+// request (already in the system when the burst is taken in) is answered,
+// never reset.
+TEST_F(ServidorWebDefesa, PedidoNormalNoLimitePorEnderecoEAtendido)
+{
+    servidor.Http().DefineMaximoPorCliente(4);
+    inicia();
+    std::vector<int> ociosas;
+    for (int i = 0; i < 4; ++i)
+        ociosas.push_back(conectaSemLaco(servidor.Porta()));
+    ESPERA_QUE(servidor.Http().Conexoes() == 4, 10000);
+    // The event loop stands still: the request and the idle connections that
+    // follow it are all waiting when it turns.
+    const int normal = conectaSemLaco(servidor.Porta());
+    ASSERT_GE(normal, 0);
+    const QByteArray pedido = "GET /index.htm HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    ASSERT_EQ(::send(normal, pedido.constData(), size_t(pedido.size()), 0), pedido.size());
+    for (int i = 0; i < 20; ++i)
+        ociosas.push_back(conectaSemLaco(servidor.Porta()));
+    QByteArray resposta;
+    int erro = 0;
+    EsperaQue([&] {
+        char buf[4096];
+        const ssize_t n = ::recv(normal, buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0) {
+            resposta.append(buf, n);
+            return false;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return false;
+        erro = n < 0 ? errno : 0;
+        return true;
+    }, 10000);
+    EXPECT_EQ(erro, 0) << strerror(erro);
+    EXPECT_TRUE(resposta.startsWith("HTTP/1.1 200 ") && resposta.endsWith("<p>ok</p>")) << resposta.constData();
+    EXPECT_LE(servidor.Http().Conexoes(), 4);
+    ::close(normal);
+    for (const int fd : ociosas)
+        if (fd >= 0)
+            ::close(fd);
 }
 
 // A connection that pipelines a thousand requests is served a few at a time,

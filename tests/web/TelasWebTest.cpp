@@ -131,7 +131,7 @@ TEST_P(TarifacaoWeb, ListaCustoPorChamadaETotalDaSelecao)
     ASSERT_GE(l.size(), 2);
     EXPECT_EQ(l[1], "lkForm = top.fraMain.fraDados.document.frmTarifacao;");
     EXPECT_EQ(valor(l, "TOTAL"), "3");
-    EXPECT_EQ(valor(l, "eTotal"), "Total: 3 chamadas. Custo:" + CelulaTarifacao::Moeda(2.75) + " - Exibindo de 1 à 10");
+    EXPECT_EQ(valor(l, "eTotal"), "Total: 3 chamadas. Custo:" + CelulaTarifacao::Moeda(2.75) + " - Exibindo de 1 a 3");
     // Newest first; a free call shows no cost.
     EXPECT_EQ(valor(l, "eCodigo0"), QString::number(codigos[2]));
     EXPECT_EQ(valor(l, "eCusto0"), "");
@@ -154,7 +154,7 @@ TEST_P(TarifacaoWeb, FiltrosPorCategoriaRamalETexto)
         {QByteArray(Todas) + "ATUALIZAR&eRamal=211", "1"},
         {QByteArray(Todas) + "ATUALIZAR&eNumero=33331001", "1"},
         {QByteArray(Todas) + "ATUALIZAR&eInicial=10:05&eFinal=10:15", "1"},
-        {"TELA=TARIFACAO&ckbLocal=1&ckbDDD=1&rbtnPeriodo=4&eDe=01/01/2020&eAte=31/12/2020&NUM_LINHAS=10&ACAO=ATUALIZAR", "<sem>"},
+        {"TELA=TARIFACAO&ckbLocal=1&ckbDDD=1&rbtnPeriodo=4&eDe=01/01/2020&eAte=31/12/2020&NUM_LINHAS=10&ACAO=ATUALIZAR", "0"},
     };
     for (const Caso& c : casos) {
         try {
@@ -173,7 +173,7 @@ TEST_P(TarifacaoWeb, FiltrosPorCategoriaRamalETexto)
 TEST_P(TarifacaoWeb, DataInvalidaRecusaAListagem)
 {
     const QString e = erro(ProcessaTarifacaoWeb, QByteArray(Todas) + "ATUALIZAR&rbtnPeriodo=4&eDe=31/02/2024");
-    EXPECT_TRUE(e.startsWith("Erro na tarifação.\r\n\r\nErro:Erro na montagem sql da tarifação.\r\nErro:O valor do campo Data"))
+    EXPECT_TRUE(e.startsWith("Erro na tarifação.\r\n\r\nErro: Erro na montagem sql da tarifação.\r\nErro: O valor do campo Data"))
         << e.toStdString();
 }
 
@@ -231,7 +231,7 @@ TEST_P(EventosWeb, PaginaOrdemETiposMarcados)
     EXPECT_EQ(valor(l, "eRamal0"), "211");
     EXPECT_EQ(valor(l, "eRamalA0"), "");
     EXPECT_EQ(valor(l, "eHora0"), "09:03:00");
-    EXPECT_EQ(valor(l, "eTotal"), "Total: 3 eventos - Exibindo de 1 à 2");
+    EXPECT_EQ(valor(l, "eTotal"), "Total: 3 eventos - Exibindo de 1 a 2");
     EXPECT_TRUE(ValorContido(valor(l, "eTipo1"))) << valor(l, "eTipo1").toStdString();
     // Anything but "0" lists the oldest first; the second page holds the last.
     l = linhas(ProcessaEventosWeb, QByteArray(Todos) + "ATUALIZAR&PAGINA=1");
@@ -248,7 +248,7 @@ TEST_P(EventosWeb, SomenteORamalQueNaoExisteNaoListaNada)
     struct Caso {
         QByteArray ramal;
         QString total;
-    } casos[] = {{"211", "3"}, {"210", "<sem>"}, {"999", "<sem>"}, {"abc", "<sem>"}, {"", "3"}};
+    } casos[] = {{"211", "3"}, {"210", "0"}, {"999", "0"}, {"abc", "0"}, {"", "3"}};
     for (const Caso& c : casos) {
         const QStringList l = linhas(ProcessaEventosWeb, QByteArray(Todos) + "ATUALIZAR&ckbRamal=1&eRamal=" + c.ramal);
         EXPECT_EQ(valor(l, "TOTAL"), c.total) << c.ramal.constData();
@@ -304,7 +304,7 @@ TEST_P(AgendaWeb, ListaOsContatosQueOUsuarioPodeVer)
     QStringList l = linhas(ProcessaAgendaWeb, Agenda);
     EXPECT_EQ(valor(l, "TOTAL"), "3");
     EXPECT_EQ(valor(l, "eNome0"), "Ana");
-    EXPECT_EQ(valor(l, "eTotal"), "Total: 3 contatos - Exibindo de 1 à 10");
+    EXPECT_EQ(valor(l, "eTotal"), "Total: 3 contatos - Exibindo de 1 a 3");
     // Another user sees its own private contact instead.
     const QStringList outro = linhas(ProcessaAgendaWeb, Agenda, 6);
     EXPECT_EQ(valor(outro, "TOTAL"), "3");
@@ -315,14 +315,14 @@ TEST_P(AgendaWeb, ListaOsContatosQueOUsuarioPodeVer)
     } casos[] = {
         {"&cmbCampo=Nome&leLocalizar=an", "1"},
         // A digits field holding anything else matches no contact.
-        {"&cmbCampo=Codigo&leLocalizar=abc", "<sem>"},
-        {"&cmbCampo=Codigo&leLocalizar=99999999999", "<sem>"},
-        {"&cmbCampo=Telefone&leLocalizar=Zzqxj", "<sem>"},
-        {"&leDDD=Zzqxj", "<sem>"},
-        {"&leTelefone=Zzqxj", "<sem>"},
+        {"&cmbCampo=Codigo&leLocalizar=abc", "0"},
+        {"&cmbCampo=Codigo&leLocalizar=99999999999", "0"},
+        {"&cmbCampo=Telefone&leLocalizar=Zzqxj", "0"},
+        {"&leDDD=Zzqxj", "0"},
+        {"&leTelefone=Zzqxj", "0"},
         {"&leTelefone=33330001", "1"},
         {"&leTelefone=%2033330001%20", "1"},
-        {"&cmbCampo=Nome&leLocalizar=%25'%20OR%201%3D1--", "<sem>"},
+        {"&cmbCampo=Nome&leLocalizar=%25'%20OR%201%3D1--", "0"},
         {"&ckbParticulares=1", "1"},
     };
     for (const Caso& c : casos)
@@ -346,7 +346,7 @@ TEST_P(AgendaWeb, UmContatoPorCodigo)
     EXPECT_EQ(linhas(ProcessaContatosWeb, "TELA=CONTATOS&ACAO=ATUALIZAR&CONTATO=4").size(), 1);
     // A code is a number, never SQL.
     EXPECT_TRUE(erro(ProcessaContatosWeb, "TELA=CONTATOS&ACAO=ATUALIZAR&CONTATO=1%20OR%201%3D1")
-                    .startsWith("Erro nos contatos\r\n\r\nErro:Erro na atualização dos contatos\r\nErro:"));
+                    .startsWith("Erro nos contatos\r\n\r\nErro: Erro na atualização dos contatos\r\nErro: "));
 }
 
 // Kept counts: new rows, a deletion through the web and age each count again.

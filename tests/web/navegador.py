@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The web pages in headless Chromium against web_servidor_demo: log in, open
 the call log, filter it, open billing and the event log, change a
-programming setting and send it to the simulated PBX (pbxsim), log out, and a
-request with the old cookie refused.
+programming setting and send it to the simulated PBX (pbxsim), log out, a
+request with the old cookie refused, and a Consulta user's menu and refusal.
 Exits 77 (skipped) only when Chromium, its driver or Selenium is missing.
 VEK_CAPTURAS=folder keeps screenshots of each step."""
 import os, shutil, subprocess, sys, tempfile, time, urllib.request
@@ -194,6 +194,36 @@ try:
     resposta = urllib.request.urlopen(pedido, timeout=10).read().decode()
     if "Sessão encerrada" not in resposta or "eCodigo0" in resposta:
         falha("o cookie antigo ainda vale: " + resposta[:300])
+
+    # A Consulta user: the menu offers only its screens, the call log opens
+    # first, with no deletion, and the total reads "de 1 a N".
+    browser.get(base)
+    browser.find_element(By.NAME, "eLogin").send_keys("consulta")
+    browser.find_element(By.NAME, "eSenha").send_keys("consulta1")
+    browser.find_element(By.ID, "btnEntrar").click()
+    espera.until(lambda d: d.current_url.endswith("/home.htm"))
+    no_quadro("fraTop")
+    espera.until(lambda d: valor("TELAS"))
+    visiveis = [a.get_attribute("id") for a in browser.find_elements(By.CSS_SELECTOR, "a[data-tela]") if a.is_displayed()]
+    if visiveis != ["mnuChamadas", "mnuTarifacao", "mnuEventos", "mnuAgenda"]:
+        falha("menu da consulta: %s" % visiveis)
+    no_quadro("fraMain", "fraDados")
+    espera.until(lambda d: valor("eTotal").startswith("Total: "))
+    if browser.find_element(By.ID, "btnApagar").is_displayed() or browser.find_elements(By.NAME, "ckbApagar0"):
+        falha("a consulta pode apagar chamadas")
+    if " à " in valor("eTotal") or (int(valor("TOTAL")) > 0 and " - Exibindo de 1 a " not in valor("eTotal")):
+        falha("total: " + valor("eTotal"))
+    captura("8-consulta")
+    # A screen it may not use, asked for directly: the refusal alone.
+    no_quadro("fraTop")
+    csrf = valor("CSRF")
+    cookie = next(c["value"] for c in browser.get_cookies() if c["name"] == "VEKSESSAO")
+    pedido = urllib.request.Request(
+        base + "vek", data=("TELA=PROGRAMACOES&ACAO=ATUALIZAR&GUIA=GERAIS&CSRF=" + csrf).encode(),
+        headers={"Cookie": "VEKSESSAO=" + cookie, "Content-Type": "application/x-www-form-urlencoded"})
+    resposta = urllib.request.urlopen(pedido, timeout=10).read().decode()
+    if "Esse usuário não pode executar essa ação!" not in resposta or "Erro ao validar" in resposta:
+        falha("recusa da consulta: " + resposta[:300])
     print("ok")
 finally:
     if browser:

@@ -444,7 +444,7 @@ void TfrmOpcoes::montaAtualizacao()
             eAtualizaTarifas->setText(arquivo);
     });
     connect(bbtnAtualizaLocal, &QPushButton::clicked, this, [this] {
-        guard(QStringLiteral("Não foi possivel importar os dados do arquivo.\r\nErro:"),
+        guard(QStringLiteral("Não foi possivel importar os dados do arquivo.\r\nErro: "),
               [this] { Servicos().Tarifacao.ImportaTarifacao(eAtualizaTarifas->text()); });
     });
 }

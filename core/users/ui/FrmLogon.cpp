@@ -155,7 +155,6 @@ bool SolicitaLogin(bool Automatico)
         }
         return true;
     } catch (...) {
-        throw VekError(QStringLiteral("Erro ao solicitar login usuario.\r\nErro: ")
-                       + exceptionMessage(std::current_exception()));
+        rethrowWith(QStringLiteral("Erro ao solicitar login usuario.\r\nErro: "));
     }
 }

@@ -298,7 +298,7 @@ void TfrmUsuarios::abreTabelas()
     if (!BancoAberto()) {
         return;
     }
-    guard(QStringLiteral("Erro ao abrir tabela de usuários.Erro:"), [this] {
+    guard(QStringLiteral("Erro ao abrir tabela de usuários.Erro: "), [this] {
         preenchendo_ = true;
         preencheConsulta(lcbTipo, QStringLiteral("SELECT CODIGO, DECRICAO FROM TIPOSUSUARIO ORDER BY CODIGO"));
         preencheConsulta(lcbCategoria, QStringLiteral("SELECT CODIGO, DESCRICAO FROM CATEGORIASUSUARIO ORDER BY CODIGO"));
@@ -491,7 +491,7 @@ void TfrmUsuarios::apaga()
 
 void TfrmUsuarios::AtualizaListaUsuarios()
 {
-    guard(QStringLiteral("Erro ao listar de usuarios.\r\nErro:"), [this] {
+    guard(QStringLiteral("Erro ao listar de usuarios.\r\nErro: "), [this] {
         lista_->clear();
         lista_->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Categoria"),
                                            QStringLiteral("Ramal"), QStringLiteral("Login"), QStringLiteral("Tipo")});

@@ -243,7 +243,7 @@ TRConfAgenda TfrmAgendaDB::Filtro() const
 
 void TfrmAgendaDB::AtualizaLista()
 {
-    guard(QStringLiteral("Erro ao listar contatos.\r\nErro:"), [this] {
+    guard(QStringLiteral("Erro ao listar contatos.\r\nErro: "), [this] {
         const TRConfAgenda f = Filtro();
         if (Vek)
             Vek->ConfAgenda = f;
@@ -414,7 +414,7 @@ void TfrmAgendaDB::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     btDiscar->setEnabled(Vek && Vek->Pabx.EstadoTerminal.Instalado == 1);
-    guard(QStringLiteral("Erro ao abrir lista de contatos.Erro:"), [this] { AtualizaCampo4(); });
+    guard(QStringLiteral("Erro ao abrir lista de contatos.Erro: "), [this] { AtualizaCampo4(); });
     edLocalizar->setFocus();
     AtualizaLista();
 }

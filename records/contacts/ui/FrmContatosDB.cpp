@@ -465,7 +465,7 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     // The reports are there only when the program has them.
     btImprimir->setEnabled(bool(Servicos().Tarifacao.MostraRelContDados));
     connect(btImprimir, &QPushButton::clicked, this, [this] {
-        guard(QStringLiteral("Erro ao Visualizar o Relatório de Dados.\r\nErro:"), [this] {
+        guard(QStringLiteral("Erro ao Visualizar o Relatório de Dados.\r\nErro: "), [this] {
             const TServicosTarifacao& f = Servicos().Tarifacao;
             if (paginas->currentIndex() == 0 && f.MostraRelContDados)
                 f.MostraRelContDados();
@@ -564,7 +564,7 @@ void TfrmContatosDB::MostraFoto()
 
 bool TfrmContatosDB::CarregaFotoArquivo(const QString& arquivo)
 {
-    return guard(QStringLiteral("Erro ao salvar a foto do Contato.\r\nErro:"), [&] {
+    return guard(QStringLiteral("Erro ao salvar a foto do Contato.\r\nErro: "), [&] {
         const qint32 codigo = ficha_.Codigo();
         if (codigo < 0)
             throw VekError(QStringLiteral("É obrigatório informar um código para o contato."));

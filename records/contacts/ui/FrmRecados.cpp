@@ -188,7 +188,7 @@ int TfrmRecados::Linhas() const
 
 void TfrmRecados::AtualizarGridRecados()
 {
-    guard(QStringLiteral("Erro no campo Atualizar dos recados\r\nErro:"), [this] {
+    guard(QStringLiteral("Erro no campo Atualizar dos recados\r\nErro: "), [this] {
         const TLeitorRecados leitor = LeitorRecadosAtual();
         QList<TRecado> lista;
         for (int i = 0; i < ListaRecados().Count(); ++i)

@@ -170,7 +170,7 @@ void TfrmAcessos::AtualizaEventos()
         Modelo->Fecha();
         return;
     }
-    guard(QStringLiteral("Erro ao abrir lista de eventos.\r\nErro:"), [&] { Modelo->Abre(f); });
+    guard(QStringLiteral("Erro ao abrir lista de eventos.\r\nErro: "), [&] { Modelo->Abre(f); });
 }
 
 void TfrmAcessos::MostraLinha()

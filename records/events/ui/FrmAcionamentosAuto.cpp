@@ -111,7 +111,7 @@ void TfrmAcionamentosAuto::Lista()
 {
     regras_.clear();
     if (BancoAberto())
-        guard(QStringLiteral("Erro ao listar acionamentos.\r\nErro:"), [this] {
+        guard(QStringLiteral("Erro ao listar acionamentos.\r\nErro: "), [this] {
             TXQuery q(QStringLiteral("SELECT CODIGO,DESCRICAO,TIPO,DATA,HORA,FECHADURA,PORTEIRO  FROM ACIONAMENTOSAUTO ORDER BY DATA,HORA"));
             for (q.open(); !q.eof(); q.next()) {
                 TAcionamento r;

@@ -221,7 +221,7 @@ void TJanelaEventos::AtualizaEventos()
         Modelo->Fecha();
         return;
     }
-    guard(QStringLiteral("Erro ao abrir lista de eventos.\r\nErro:"), [this] { Modelo->Abre(filtro()); });
+    guard(QStringLiteral("Erro ao abrir lista de eventos.\r\nErro: "), [this] { Modelo->Abre(filtro()); });
 }
 
 void TJanelaEventos::Remove(bool Tudo)

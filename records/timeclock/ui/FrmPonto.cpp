@@ -289,7 +289,7 @@ void TfrmPonto::Imprime()
         return;
     imprimindo_ = true;
     const TRConfPontos f = Filtro();
-    guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro:"),
+    guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "),
           [&] { Servicos().Tarifacao.ImprimePontosUsuario(f); });
     imprimindo_ = false;
 }

@@ -472,7 +472,19 @@ TEST_P(JanelasTarifacaoTest, TarifasOperadoraETarifaEntramNaTarifacao)
     janela.pcTarifas->setCurrentIndex(1);
     ASSERT_EQ(janela.pcTarifas->currentIndex(), 1);
     EXPECT_EQ(janela.lbOperadora->text(), "Quinze");
+    // A tariff left empty is refused, naming each field it lacks in turn.
     janela.btnNovo->click();
+    mensagens.clear();
+    janela.btnSalvar->click();
+    janela.eDescricao->setText("Local");
+    janela.btnSalvar->click();
+    janela.cbDegrau->setCurrentIndex(1);
+    janela.btnSalvar->click();
+    ASSERT_EQ(mensagens.shown().size(), 3u);
+    EXPECT_TRUE(mensagens.texts()[0].endsWith("O valor do campo Descrição não pode ser vazio."));
+    EXPECT_TRUE(mensagens.texts()[1].endsWith("O valor do campo Degrau não pode ser vazio."));
+    EXPECT_TRUE(mensagens.texts()[2].endsWith("O valor do campo Sistema não pode ser vazio."));
+    EXPECT_EQ(ListaTarifas->Count(), 0);
     janela.eDescricao->setText("Local");
     janela.cbDegrau->setCurrentIndex(1);
     janela.cbSistema->setCurrentIndex(1);
@@ -489,12 +501,14 @@ TEST_P(JanelasTarifacaoTest, TarifasOperadoraETarifaEntramNaTarifacao)
     EXPECT_EQ(ListaOperadoras->LocalizaOperadora(operadora)->Tarifas.Count(), 1);
     EXPECT_EQ(janela.dbgTarifas->rowCount(), 1);
 
-    // An unsaved tariff: leaving the page asks; Cancel stays.
+    // An unsaved tariff: leaving the page asks; Cancel stays, with no other box.
     janela.eDescricao->setText("Local 2");
     emit janela.eDescricao->textEdited("Local 2");
+    mensagens.clear();
     mensagens.answer(MsgButton::Cancel);
     janela.pcTarifas->setCurrentIndex(0);
     EXPECT_EQ(janela.pcTarifas->currentIndex(), 1);
+    EXPECT_EQ(mensagens.texts(), QStringList({"Existem Alterações não Salvas!\r\nDeseja Salvá-las?"}));
     mensagens.answer(MsgButton::No);
     janela.pcTarifas->setCurrentIndex(0);
     EXPECT_EQ(janela.pcTarifas->currentIndex(), 0);

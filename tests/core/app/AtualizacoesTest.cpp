@@ -305,7 +305,7 @@ TEST_F(AtualizacaoHttps, LinkDeOutroHostNaoEhOferecido)
     auto a = verificador();
     ASSERT_TRUE(verifica(*a));
     ASSERT_EQ(msgs->texts().size(), 1);
-    EXPECT_TRUE(msgs->last().startsWith(QStringLiteral("Não foi possivel verificar as atualizaçõesErro:")));
+    EXPECT_TRUE(msgs->last().startsWith(QStringLiteral("Não foi possivel verificar as atualizações.\r\nErro: ")));
     EXPECT_TRUE(abertos.isEmpty());
 }
 

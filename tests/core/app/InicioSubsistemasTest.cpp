@@ -259,7 +259,7 @@ TEST_P(InicioComSubsistemas, PrimeiroInicioCriaAsTabelasEAvisaDaFaltaDoRegistro)
     EXPECT_EQ(ContadorChamadas, 0);
     EXPECT_EQ(ListaContatos().Count(), 0);
     ASSERT_EQ(mensagens->texts().size(), 1) << mensagens->texts().join('|').toStdString();
-    EXPECT_TRUE(mensagens->last().startsWith(QStringLiteral("Erro ao iniciar sistema de tarifação.\r\nErro:")));
+    EXPECT_TRUE(mensagens->last().startsWith(QStringLiteral("Erro ao iniciar sistema de tarifação.\r\nErro: ")));
     EXPECT_TRUE(mensagens->last().contains(QStringLiteral("cnlpref.dat")));
     EXPECT_TRUE(inicio.inicio->Concluidos().contains(QStringLiteral("quantidade chamadas")));
     EXPECT_TRUE(janela->chamadas.contains(QStringLiteral("login")));

@@ -133,7 +133,7 @@ TEST_F(IoT, FalhaDeRedeNaoAbre)
     monitor.Conf.FechaduraIniciada = true;
     busca();   // 404
     EXPECT_EQ(aberturas, 0);
-    EXPECT_TRUE(monitor.Log().last().startsWith(QStringLiteral("Erro ao processar informações IoT . Erro:")));
+    EXPECT_TRUE(monitor.Log().last().startsWith(QStringLiteral("Erro ao processar informações IoT . Erro: ")));
     // A server whose certificate is not trusted is refused.
     TMonitorIoT outro;
     outro.ArquivoLog.clear();

@@ -1,3 +1,4 @@
+#include "core/users/Permissoes.h"
 #include "core/users/ListaUsuarios.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
@@ -99,11 +100,12 @@ TEST(FrmRelChamEventos, UsuarioRestritoVeORamalEORelatorioFicaNele)
     EXPECT_EQ(t.pedidos[0].consulta.Valores.values().count(QVariant(5)), 2);
     EXPECT_FALSE(t.pedidos[0].consulta.Valores.values().contains(QVariant(9)));
 
-    // No extension of their own: refused inside the dialog's text.
+    // No extension of their own: refused, the refusal shown alone.
     t.d.Contexto = [] { return TContextoRelEventos{QDate(2024, 12, 11), false, 0xFFFF}; };
     t.d.btnVisualizar->click();
     EXPECT_EQ(t.pedidos.size(), 1u);
-    EXPECT_TRUE(mensagens.last().startsWith("Erro ao Visualizar o Relatório.\r\nErro:")) << mensagens.last().toStdString();
+    EXPECT_TRUE(mensagens.last() == MsgAcaoNegada || mensagens.last() == MsgSemAdministrador)
+        << mensagens.last().toStdString();
 }
 
 TEST(FrmRelChamEventos, AutorizadoSoNumeroInteiro)

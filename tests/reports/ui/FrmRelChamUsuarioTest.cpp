@@ -73,7 +73,9 @@ TEST(FrmRelChamUsuario, ListaRecusadaMostraErroNoRelatorio)
     ExibeRelatorio() = [&exibidos](const TRelatorio& r) { exibidos.push_back(r); };
     UsuarioComDireitos semRelatorios({DireitoUsuarios});
     MostraRelUsuarios(QStringLiteral(" ( 1 = 1 )"), QStringLiteral(" ORDER BY NOME"));
-    EXPECT_TRUE(mensagens.last().startsWith("Erro no Relatório:")) << mensagens.last().toStdString();
+    // The refusal alone, not as a failure of the report.
+    EXPECT_TRUE(mensagens.last() == MsgAcaoNegada || mensagens.last() == MsgSemAdministrador)
+        << mensagens.last().toStdString();
     EXPECT_TRUE(exibidos.empty());
     UsuarioComDireitos comRelatorios({DireitoRelatorios});
     MostraRelUsuarios(QStringLiteral(" ( 1 = 1 )"), QStringLiteral(" ORDER BY NOME"));

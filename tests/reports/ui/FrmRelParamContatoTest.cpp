@@ -104,7 +104,7 @@ TEST(FrmRelParamContato, VisualizarPassaAConsultaEUmErroNaoTravaOProximo)
     j.d.eData2->setText("01/03/2024");
     j.d.btnVisualizar->click();
     EXPECT_EQ(j.pedidos.size(), 1u);
-    EXPECT_TRUE(mensagens.last().startsWith("Erro ao Visualizar o Relatório.\r\nErro:Erro ao montar sql do relatório "
+    EXPECT_TRUE(mensagens.last().startsWith("Erro ao Visualizar o Relatório.\r\nErro: Erro ao montar sql do relatório "
                                             "dos contatos.\r\nO valor do campo Data"))
         << mensagens.last().toStdString();
 
@@ -112,7 +112,7 @@ TEST(FrmRelParamContato, VisualizarPassaAConsultaEUmErroNaoTravaOProximo)
     j.d.LimparCampos(false);
     j.d.Rotina = [](const QString&, const TSqlRelContatos&, const QString&) { throw VekError(QStringLiteral("falhou")); };
     j.d.btnVisualizar->click();
-    EXPECT_EQ(mensagens.last(), "Erro ao Visualizar o Relatório.\r\nErro:falhou");
+    EXPECT_EQ(mensagens.last(), "Erro ao Visualizar o Relatório.\r\nErro: falhou");
     j.d.Rotina = [&j](const QString& t, const TSqlRelContatos& c, const QString& coluna) { j.pedidos.push_back({t, c, coluna}); };
     j.d.btnVisualizar->click();
     EXPECT_EQ(j.pedidos.size(), 2u);

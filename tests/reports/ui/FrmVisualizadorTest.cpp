@@ -87,9 +87,20 @@ TEST(FrmVisualizador, ArquivoAusenteOuEstranhoDaMensagemEAJanelaContinua)
     ScriptedMessages mensagens;
     QTemporaryDir d;
     TfrmVisualizador janela;
+    int abertos = 0;
+    const auto abre = janela.Abre;
+    janela.Abre = [&](const QString& a, bool imprimir) {
+        ++abertos;
+        abre(a, imprimir);
+    };
     janela.DefinePasta(d.path());
+    // No file chosen: the window asks for one, as no failure.
     janela.btnVisualizar->click();
-    EXPECT_EQ(mensagens.last(), "Erro ao abrir arquivo do relatório.\r\nErro:Arquivo não encontrado.");
+    janela.btnImprimir->click();
+    EXPECT_EQ(abertos, 0);
+    ASSERT_EQ(mensagens.shown().size(), 2u);
+    EXPECT_EQ(mensagens.last(), "Selecione o relatório para visualizar/imprimir.");
+    EXPECT_EQ(mensagens.shown().back().kind, MsgKind::Information);
 
     QFile ruim(d.filePath("ruim.qrp"));
     ASSERT_TRUE(ruim.open(QIODevice::WriteOnly));
@@ -98,9 +109,31 @@ TEST(FrmVisualizador, ArquivoAusenteOuEstranhoDaMensagemEAJanelaContinua)
     janela.DefinePasta(d.path());
     ASSERT_EQ(janela.lstArquivos->count(), 1);
     janela.btnVisualizar->click();
-    EXPECT_TRUE(mensagens.last().startsWith("Erro ao abrir arquivo do relatório.\r\nErro:O arquivo"));
+    EXPECT_TRUE(mensagens.last().startsWith("Erro ao abrir arquivo do relatório.\r\nErro: O arquivo"));
     EXPECT_TRUE(mensagens.last().contains("não é um relatório salvo pelo VEK ou está danificado"));
     EXPECT_TRUE(janela.btnVisualizar->isEnabled());
+}
+
+// The viewer starts in the folder it last opened a report from, and in the
+// current folder when that is gone.
+TEST(FrmVisualizador, ComecaNaUltimaPastaUsada)
+{
+    auto d = std::make_unique<QTemporaryDir>();
+    gravaRelatorioSalvo(d->filePath("a.qrp"));
+    {
+        TfrmVisualizador janela;
+        janela.Abre = [](const QString&, bool) {};
+        janela.DefinePasta(d->path());
+        janela.btnVisualizar->click();
+    }
+    {
+        TfrmVisualizador janela;
+        EXPECT_EQ(janela.Pasta(), QDir::cleanPath(d->path()));
+        ASSERT_EQ(janela.lstArquivos->count(), 1);
+    }
+    d.reset();
+    TfrmVisualizador janela;
+    EXPECT_EQ(janela.Pasta(), QDir::cleanPath(QDir::currentPath()));
 }
 
 TEST(PluginsRelatorioJanela, OExemploCarregadoApareceNaListaERodaComAPrevia)

@@ -175,7 +175,7 @@ TEST_P(ImprimirJanelas, PontosDoMenuListaTodosOsUsuariosEVoltaAVisualizarDepoisD
     std::vector<TRConfPontos> pedidos;
     d.Rotina = [](const QString&, const TRConfPontos&) { throw VekError(QStringLiteral("falhou")); };
     d.btnVisualizar->click();
-    EXPECT_EQ(mensagens->last(), "Erro ao Visualizar o Relatório.\r\nErro:falhou");
+    EXPECT_EQ(mensagens->last(), "Erro ao Visualizar o Relatório.\r\nErro: falhou");
     d.Rotina = [&pedidos](const QString& tipo, const TRConfPontos& f) {
         EXPECT_EQ(tipo, "Pontos");
         pedidos.push_back(f);

@@ -96,13 +96,13 @@ TEST(FrmRelChamParametros, VisualizarPassaACondicaoEUmCampoRuimParaComSuaMensage
     d.eSenha->setText(QStringLiteral("x"));
     d.btnVisualizar->click();
     EXPECT_EQ(pedidos.size(), 1u);
-    EXPECT_TRUE(mensagens.last().startsWith("Erro na seleção do campo Senha.\r\nErro:"));
+    EXPECT_TRUE(mensagens.last().startsWith("Erro na seleção do campo Senha.\r\nErro: "));
 
     // An error of the report shows behind the dialog's text; the dialog stays usable.
     d.eSenha->clear();
     d.Rotina = [](const QString&, const TSqlRelChamadas&) { throw VekError(QStringLiteral("falhou")); };
     d.btnVisualizar->click();
-    EXPECT_EQ(mensagens.last(), "Erro ao Visualizar o Relatório.\r\nErro:falhou");
+    EXPECT_EQ(mensagens.last(), "Erro ao Visualizar o Relatório.\r\nErro: falhou");
 }
 
 TEST(FrmRelChamParametros, UsuarioRestritoNaoMudaORamalNemDesmarcaSomenteDesteUsuario)

@@ -1,0 +1,75 @@
+#include "web/TelasWeb.h"
+#include "core/state/Vek.h"
+#include "core/users/Permissoes.h"
+#include "platform/Clock.h"
+#include "platform/VekError.h"
+#include "web/TelaAgendaWeb.h"
+#include "web/TelaChamadasWeb.h"
+#include "web/TelaEventosWeb.h"
+#include "web/TelaInformacoesWeb.h"
+#include "web/TelaLigacoesWeb.h"
+#include "web/TelaProgramacoesWeb.h"
+#include "web/TelaTarifacaoWeb.h"
+
+namespace {
+
+// The rights of the actions a screen has: any other action names none and is
+// served to nobody.
+TDespachoWeb::Direitos acoes(QList<QPair<QString, DireitosWeb>> porAcao)
+{
+    return [porAcao = std::move(porAcao)](const QString& acao) -> DireitosWeb {
+        for (const auto& [a, direitos] : porAcao)
+            if (a == acao)
+                return direitos;
+        return {};
+    };
+}
+
+const QString Atualizar = QStringLiteral("ATUALIZAR");
+const QString Salvar = QStringLiteral("SALVAR");
+const QString Enviar = QStringLiteral("ENVIAR");
+const QString Apagar = QStringLiteral("APAGAR");
+
+// The call lists: every call, or the user's own extension's (forced by the
+// dispatch); deleting needs the right to every call.
+TDespachoWeb::Direitos listaChamadas()
+{
+    return acoes({{Atualizar, {{DireitoChamadasTodas, AcaoAbrir}, {DireitoChamadasRamal, AcaoAbrir}}},
+                  {Apagar, {{DireitoChamadasTodas, AcaoApagar}}}});
+}
+
+// The phone book under either contacts right.
+TDespachoWeb::Direitos agenda()
+{
+    return acoes({{Atualizar, {{DireitoRegistrosComuns, AcaoAbrir}, {DireitoContatosParticulares, AcaoAbrir}}}});
+}
+
+} // namespace
+
+QList<TTelaWeb> TelasServidorWeb()
+{
+    return {
+        {QStringLiteral("CHAMADAS"), listaChamadas(), [](TRequisicaoWeb& r) { ProcessaChamadasWeb(r, Clock::today()); }},
+        {QStringLiteral("TARIFACAO"), listaChamadas(), ProcessaTarifacaoWeb},
+        {QStringLiteral("PROGRAMACOES"),
+         acoes({{Atualizar, {{DireitoProgramacao, AcaoAbrir}}},
+                {Salvar, {{DireitoProgramacao, AcaoAlterar}}},
+                {Enviar, {{DireitoProgramacao, AcaoAlterar}}}}),
+         [](TRequisicaoWeb& r) { ProcessaProgramacoesWeb(r, AmbienteProgramacoesPrograma()); }},
+        // As the desktop's window: the PBX information under the settings right.
+        {QStringLiteral("INFORMACOES"),
+         acoes({{Atualizar, {{DireitoConfiguracoes, AcaoAbrir}}}, {Salvar, {{DireitoConfiguracoes, AcaoAlterar}}}}),
+         [](TRequisicaoWeb& r) {
+             if (!Vek)
+                 throw VekError(QStringLiteral("Nenhuma central carregada."));
+             ProcessaInformacoesWeb(r, Vek->Pabx);
+         }},
+        {QStringLiteral("AGENDA"), agenda(), ProcessaAgendaWeb},
+        {QStringLiteral("CONTATOS"), agenda(), ProcessaContatosWeb},
+        {QStringLiteral("EVENTOS"),
+         acoes({{Atualizar, {{DireitoEventos, AcaoAbrir}}}, {Apagar, {{DireitoEventos, AcaoApagar}}}}),
+         ProcessaEventosWeb},
+        {QStringLiteral("LIGACOES"), acoes({{Atualizar, {{DireitoChamadasAndamento, AcaoAbrir}}}}),
+         [](TRequisicaoWeb& r) { ProcessaLigacoesWeb(r, Clock::now()); }},
+    };
+}

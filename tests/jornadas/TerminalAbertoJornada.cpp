@@ -71,7 +71,7 @@ TEST_F(TerminalEmUso, LigacoesEmAndamentoNaoBloqueiaOResto)
     ASSERT_NO_FATAL_FAILURE(Inicia());
     NaJanela<TfrmLigacoes>([&] { Menu(QStringLiteral("menuLigacoes")); },
                            [&](TfrmLigacoes& j) {
-                               EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+                               ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
                                Principal().sbtnTerminal2->click();
                                TfrmTerminal* terminal = EsperaJanela<TfrmTerminal>();
                                ASSERT_NE(terminal, nullptr);

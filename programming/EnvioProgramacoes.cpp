@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
+#include "programming/GanchosProgramacao.h"
 #include "programming/ListaProgs.h"
 #include "programming/RecebimentoProgramacoes.h"
 #include "programming/model/DecodificadorDump.h"
@@ -403,6 +404,9 @@ void TEnvioProgramacoes::tmTempoTimer()
                 return;
             }
             tmTempo.stop();
+            // The live record holds what was received: the operator terminal follows it.
+            if (GanchosProgramacao.AtualizaTerminal)
+                GanchosProgramacao.AtualizaTerminal();
             Estado.OkHabilitado = true;
             Estado.FocoOk = true;
             Estado.CancelarHabilitado = false;

@@ -47,6 +47,9 @@ struct TServicosTerminal {
     std::function<bool()> MostraContatoTerminal;
     std::function<void()> CadastraNumeroTerminal;
 
+    // The program's hint line changed: the terminal repeats it.
+    std::function<void(const QString& Dica)> MostraDica;
+
     // Windows.
     std::function<void()> MostraTelaTerminal;
     std::function<void()> AbreJanelaScreenPop;

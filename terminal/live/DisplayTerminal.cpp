@@ -5,6 +5,7 @@
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/ChamadaEspera.h"
 #include "terminal/live/Qor.h"
+#include "terminal/live/RecebeTerminal.h"
 #include "terminal/live/TextosTerminal.h"
 
 #include <QLocale>
@@ -59,6 +60,8 @@ Linhas estado3(quint8 s)
     case 31:
     case 255: return {QStringLiteral("  "), NumeroPontos};
     case 32: return {QStringLiteral("  Captura"), QStringLiteral(" Posição: ...")};
+    // An incoming call answered: the caller stays named while they talk.
+    case 252: return {QStringLiteral("  Externa << ") + L(), E()};
     default: return {};
     }
 }
@@ -339,6 +342,8 @@ void AtualizaRelogioTerminal()
     if (!Qor)
         return;
     ProtegeTerminal(QStringLiteral("Erro ao atualizar relogio qor.\r\nErro: "), [] {
+        if (GanchosEspelho().StatusPrincipal)
+            Qor->Status = GanchosEspelho().StatusPrincipal();
         auto& l = Qor->LinhasLaterais;
         const TVozTerminal& v = Qor->Voz;
         const QString difusao = MostraDifusao();

@@ -40,9 +40,22 @@ std::unique_ptr<Registry> registroTerminal()
     return std::make_unique<Registry>(Vek ? Vek->ArquivoConfiguracoes() : QString());
 }
 
+// Caption versions are never reused, across mirrors too.
+quint32 versoesLegendas = 0;
+
 // When the numbers and names were last read (monotonic ms); none yet.
 qint64 ultimaCopiaNomes = -1;
 constexpr qint64 IntervaloCopiaNomes = 1000;
+
+// Assigns and tells whether the value changed.
+template <class T>
+bool muda(T& Destino, const T& Valor)
+{
+    if (Destino == Valor)
+        return false;
+    Destino = Valor;
+    return true;
+}
 
 void copiaProgramacao(TRQor& q, bool nomes)
 {
@@ -50,14 +63,18 @@ void copiaProgramacao(TRQor& q, bool nomes)
         return;
     const TRPabx& pabx = Vek->Pabx;
     const TRProgramacoes& p = pabx.Programacoes;
-    q.NumTroncos = quint8(std::min<int>(p.fbNumTroncos, Pabx::Troncos));
-    q.NumRamais = quint16(std::min<int>(p.fwNumRamais, Pabx::Ramais));
+    bool mudou = false;
+    // Without the programming the calls are still followed on the trunks the
+    // PBX reports: none may be lost for want of it.
+    mudou |= muda(q.NumTroncos,
+                  p.fbNumTroncos > 0 ? quint8(std::min<int>(p.fbNumTroncos, Pabx::Troncos)) : q.TroncosRelatados);
+    mudou |= muda(q.NumRamais, quint16(std::min<int>(p.fwNumRamais, Pabx::Ramais)));
     q.NumCameras = p.fbNumCameras;
     if (pabx.fwNumeracaoIni)
         q.PrimeiroRamal = pabx.fwNumeracaoIni;
     ProtegeTerminal(QStringLiteral("Erro ao atualizar terminal troncos - numero.\r\nErro: "), [&] {
         for (int t = 0; t < Pabx::Troncos; ++t)
-            q.NomesTroncos[size_t(t)] = p.Troncos[size_t(t)].fsDescricao.texto().left(18);
+            mudou |= muda(q.NomesTroncos[size_t(t)], p.Troncos[size_t(t)].fsDescricao.texto().left(18));
     });
     ProtegeTerminal(QStringLiteral("Erro ao atualizar terminal cameras - nome.\r\nErro: "), [&] {
         for (size_t c = 0; c < q.NomesCameras.size(); ++c)
@@ -65,11 +82,13 @@ void copiaProgramacao(TRQor& q, bool nomes)
     });
     if (nomes) {
         for (int r = 0; r < q.NumRamais; ++r) {
-            q.NumerosRamais[size_t(r)] = RamalFlexivel(quint16(r)).left(8);
-            q.NomesRamais[size_t(r)] = p.Ramais[size_t(r)].fsNomeUsuario.texto().left(20);
+            mudou |= muda(q.NumerosRamais[size_t(r)], RamalFlexivel(quint16(r)).left(8));
+            mudou |= muda(q.NomesRamais[size_t(r)], p.Ramais[size_t(r)].fsNomeUsuario.texto().left(20));
         }
         ultimaCopiaNomes = RelogioMonotonico();
     }
+    if (mudou)
+        q.VersaoLegendas = ++versoesLegendas;
     const TREstadoTerminal& e = pabx.EstadoTerminal;
     q.Voz = {e.MensagensVoz, e.EstadoDifusao, e.TotalDifusao, e.DifusaoConcluida, e.RamalDifusao};
 }
@@ -145,6 +164,7 @@ void IniciaTerminal()
         q->MostrarIcones = 0;
         q->OrdenarIcones = 4;
         q->FaseVoiceMail = 0;
+        q->VersaoLegendas = ++versoesLegendas;
         delete Qor;
         Qor = q.release();
         ultimaCopiaNomes = -1;

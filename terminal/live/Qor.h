@@ -40,6 +40,8 @@ struct TRQor {
     bool Mudo = false;
     bool Rechamada = false;
     bool Conferencia = false;
+    // The programming's trunk count; while no programming gives one, the
+    // trunks the PBX reports states for (TroncosRelatados).
     quint8 NumTroncos = 0;
     quint16 NumRamais = 0;
     quint8 NumCameras = 0;
@@ -57,6 +59,11 @@ struct TRQor {
     // The PBX reported the extension's state (the trunks') since the mirror began.
     std::array<bool, Pabx::Ramais> RamaisInformados{};
     bool TroncosInformados = false;
+    // Trunk states the PBX's last trunk-state frame carried (at most 16).
+    quint8 TroncosRelatados = 0;
+    // Goes up whenever the counts, numbers or names the icons are captioned
+    // with change (a received programming, the trunks the PBX reports).
+    quint32 VersaoLegendas = 0;
     std::array<QString, 2> Display{};
     std::array<QString, 6> LinhasLaterais{};
     std::array<quint8, Pabx::Troncos> IconesTroncos{};

@@ -72,6 +72,9 @@ void RecebeEstadoTerminal(const TBuffer& b)
         Qor->RamalA = e.RamalA;
         Qor->RamalB = e.RamalB;
         Qor->Linha = e.Linha;
+        // A call to a group names the group as its party, by its index from 4096.
+        if (e.RamalA >= Pabx::BaseGrupo && e.RamalA - Pabx::BaseGrupo <= 0xFF)
+            Qor->Grupo = quint8(e.RamalA - Pabx::BaseGrupo);
         Qor->RamalProprio = indice;
         if (e.Estado == 0)
             chama(GanchosEspelho().FechaJanelasChamada);
@@ -114,9 +117,19 @@ void RecebeEstadoTroncos(const TBuffer& b)
 {
     if (!Qor)
         return;
-    b.Exige(3, Qor->NumTroncos);
+    const int programados = (Vek && Vek->Pabx.Programacoes.fbNumTroncos > 0)
+                                ? std::min<int>(Vek->Pabx.Programacoes.fbNumTroncos, Pabx::Troncos)
+                                : 0;
+    b.Exige(3, programados);
     ProtegeTerminal(QStringLiteral("Erro ao receber estado troncos.\r\nErro: "), [&] {
-        for (int t = 0; t < Qor->NumTroncos; ++t)
+        // One state byte per trunk: what the frame carries tells how many
+        // trunks the PBX has while no programming has said it.
+        int relatados = 0;
+        while (relatados < Pabx::Troncos && b.TemDados(3 + relatados, 1))
+            ++relatados;
+        Qor->TroncosRelatados = quint8(relatados);
+        const int n = programados > 0 ? programados : relatados;
+        for (int t = 0; t < n; ++t)
             Qor->EstadoTroncos[size_t(t)] = b.LeByte(3 + t);
         Qor->TroncosInformados = true;
         AtualizaTerminalQuadro();

@@ -35,5 +35,7 @@ struct TGanchosEspelho {
     std::function<void(quint8 Tronco, const QString& Numero)> NumeroTronco;
     // The PBX's camera changed: recompute the camera lamps.
     std::function<void()> AtualizaLedsCameras;
+    // The link state the main window's status bar shows, which the terminal repeats.
+    std::function<QString()> StatusPrincipal;
 };
 TGanchosEspelho& GanchosEspelho();

@@ -25,6 +25,9 @@ public:
     QPushButton* btnParar;
     QPushButton* btnMostraPainel;
     QPushButton* btnEscondePainel;
+    QPushButton* btnFechar;
+    // Says why the receiving list is empty and what to do.
+    QLabel* lbAviso;
     QTimer tmAtualiza;
 
     void MostraStatusDifusao();
@@ -44,6 +47,7 @@ protected:
 
 private:
     void alteraRamal(QTableWidget* Lista, int Linha, bool Recebe);
+    void mostraAviso();
 };
 
 // Opens the window modally (right 0, open) and frees it when it closes.

@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -119,12 +120,36 @@ void TfrmLigacoes::TarifaLigacoes()
     });
 }
 
+namespace {
+
+QPointer<TfrmLigacoes>& janelaLigacoes()
+{
+    static QPointer<TfrmLigacoes> j;
+    return j;
+}
+
+} // namespace
+
 void MostraTelaLigacoes()
 {
     guard(QStringLiteral("Erro ao abrir as ligações em andamento.\r\nErro: "), [] {
         if (!VerificaPermissao(5, 0))
             NegaAcao();
-        TfrmLigacoes janela;
-        janela.exec();
+        // A window of its own beside the terminal and the menus, which go on
+        // answering while it is open; a second call brings it forward.
+        QPointer<TfrmLigacoes>& j = janelaLigacoes();
+        if (!j) {
+            j = new TfrmLigacoes;
+            j->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        j->AtualizaLigacoes();
+        j->show();
+        j->raise();
+        j->activateWindow();
     });
+}
+
+TfrmLigacoes* JanelaLigacoes()
+{
+    return janelaLigacoes();
 }

@@ -39,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusTipEvent>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -184,6 +185,18 @@ TfrmTerminal::TfrmTerminal(QWidget* parent) : QMainWindow(parent)
         return true;
     };
     passoCamera_ = AdicionaPassoTerminal(TPassoTerminal::Camera, [this] { SegueCameraRamal(); });
+    // A received programming (or the trunks the PBX reports) changes what the
+    // icons say: the open window rebuilds them, after the frame being handled.
+    passoLegendas_ = AdicionaPassoTerminal(TPassoTerminal::Janelas, [this] {
+        if (!Qor || !isVisible() || Qor->VersaoLegendas == versaoLegendas_ || reconstrucaoPendente_)
+            return;
+        reconstrucaoPendente_ = true;
+        QTimer::singleShot(0, this, [this] {
+            reconstrucaoPendente_ = false;
+            if (Qor && isVisible() && Qor->VersaoLegendas != versaoLegendas_)
+                OrdenaIcones();
+        });
+    });
     // Changed CCTV settings reach the open window at once.
     connect(&TAvisoCFTV::Instancia(), &TAvisoCFTV::Alterado, this, [this] {
         if (isVisible())
@@ -199,6 +212,7 @@ TfrmTerminal::~TfrmTerminal()
 {
     GanchosIndicadores().CamerasCFTV = {};
     RemovePassoTerminal(passoCamera_);
+    RemovePassoTerminal(passoLegendas_);
     SalvaConfiguracoesIcones();
     ProtegeTerminal(QStringLiteral("Erro ao salvar disc.dat \r\nErro: "),
                     [this] { Discagem.Salva(ArquivoDiscagemDireta()); });
@@ -657,6 +671,7 @@ void TfrmTerminal::OrdenaIcones()
     if (!Qor)
         return;
     MostraTelaInicial();
+    versaoLegendas_ = Qor->VersaoLegendas;
     ProtegeTerminal(QStringLiteral("Erro ao ordenar icones terminal 2.\r\nErro: "), [this] {
         const int tam = TamanhoIcones == 1 ? 32 : 23;
         const quint8 ordem = Qor->OrdenarIcones;
@@ -1035,8 +1050,23 @@ void TfrmTerminal::dicaItem(QListWidget* Lista, QListWidgetItem* Item)
         if (!Item || (Lista != lwRamais && Lista != lwTroncos))
             return;
         const int indice = Item->data(Qt::UserRole).toInt();
-        Item->setToolTip(Lista == lwRamais ? MostraHintRamal(quint16(indice)) : MostraHintTronco(quint8(indice)));
+        const QString dica = Lista == lwRamais ? MostraHintRamal(quint16(indice)) : MostraHintTronco(quint8(indice));
+        Item->setToolTip(dica);
+        // The program's hint line (and so the status bar here) names it too.
+        Item->setStatusTip(dica);
+        QStatusTipEvent e(dica);
+        QCoreApplication::sendEvent(Lista, &e);
     });
+}
+
+bool TfrmTerminal::event(QEvent* e)
+{
+    if (e->type() == QEvent::StatusTip) {
+        if (Qor)
+            Qor->Dica = static_cast<QStatusTipEvent*>(e)->tip();
+        return true;
+    }
+    return QMainWindow::event(e);
 }
 
 // --- showing and closing ---------------------------------------------------------
@@ -1050,7 +1080,8 @@ void TfrmTerminal::showEvent(QShowEvent* e)
         const bool cabem = tela.width() > 799 || tela.height() > 599;
         for (QToolButton* b : {btnLigacoes, btnChamadas, btnAgenda, btnContato})
             b->setVisible(cabem);
-        if (Qor && (lwTroncos->count() != Qor->NumTroncos || lwRamais->count() == 0))
+        if (Qor && (lwTroncos->count() != Qor->NumTroncos || lwRamais->count() == 0
+                    || Qor->VersaoLegendas != versaoLegendas_))
             OrdenaIcones();
         else
             OrdenaIconCam();

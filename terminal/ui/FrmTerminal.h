@@ -159,6 +159,8 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // A status tip no one took (no main window) is the terminal's hint still.
+    bool event(QEvent* e) override;
 
 private:
     void criaMenus();
@@ -182,6 +184,11 @@ private:
     bool displayPintado_ = false;
     TCFTV* cftvCiclo_ = nullptr;
     int passoCamera_ = -1;
+    // The captions the icons were last built with (Qor->VersaoLegendas), and
+    // the refresh step that rebuilds them when they change.
+    quint32 versaoLegendas_ = 0;
+    int passoLegendas_ = -1;
+    bool reconstrucaoPendente_ = false;
     // The snapshot shown full screen by "Tela Cheia" (no video capture).
     QPointer<QLabel> telaCheia_;
 };

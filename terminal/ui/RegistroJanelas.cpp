@@ -52,6 +52,11 @@ void RegistraJanelasTerminal()
         DefineNotificadorTerminal(notificaJanelaPrincipal);
     // The screen pop may ask a question: it runs after the frame handler.
     GanchosEspelho().MostraScreenPop = [] { QTimer::singleShot(0, qApp, [] { MostraScreenPop(); }); };
+    t.MostraDica = [](const QString& dica) {
+        if (Qor)
+            Qor->Dica = dica;
+    };
+    GanchosEspelho().StatusPrincipal = [] { return frmVEK ? frmVEK->lbPainelEstado->text() : QString(); };
     t.MostraTelaLigacoes = [] { MostraTelaLigacoes(); };
     t.MostraTelaTerminal = [] { MostraTelaTerminal(); };
     t.MostraTelaTecladoVirtual = [] { MostraTelaTecladoVirtual(); };

@@ -34,7 +34,7 @@ TEST_F(BilhetesGuardados, TodosDeCadaTipoLidosNumaConexaoEVistosEmChamadas)
         guarda(QStringLiteral("sainte"), QStringLiteral("1 1"), QStringLiteral("3333444%1").arg(i), QStringLiteral("65"));
         guarda(QStringLiteral("entrante"), QStringLiteral("2 2"), QStringLiteral("413333555%1").arg(i),
                QStringLiteral("30"));
-        guarda(QStringLiteral("interna"), QStringLiteral("3 -"), QString::number(3 + i), QStringLiteral("15"));
+        guarda(QStringLiteral("interna"), QStringLiteral("3 -"), QString::number(203 + i), QStringLiteral("15"));
         guarda(QStringLiteral("naoatendida"), QStringLiteral("5 1"), QStringLiteral("413333666%1").arg(i), QString());
     }
     ASSERT_EQ(Pabx().BilhetesGuardados.size(), size_t(numeros.size()));
@@ -57,10 +57,9 @@ TEST_F(BilhetesGuardados, TodosDeCadaTipoLidosNumaConexaoEVistosEmChamadas)
                                  };
                                  ESPERA_IGUAL(int(texto().size()), int(numeros.size()), 10000);
                                  const QString tudo = texto().join(QLatin1Char('\n'));
-                                 // The external numbers (an internal call's is an extension).
+                                 // Each number as it was given (an internal call's is the other extension's).
                                  for (const QString& n : numeros)
-                                     if (n.size() > 2)
-                                         EXPECT_TRUE(tudo.contains(n)) << n.toStdString() << "\n" << tudo.toStdString();
+                                     EXPECT_TRUE(tudo.contains(n)) << n.toStdString() << "\n" << tudo.toStdString();
                                  j.close();
                              });
 }

@@ -52,6 +52,16 @@ quint8 linha(const QString& texto)
     return texto == QLatin1String("-") ? quint8(255) : tronco(texto);
 }
 
+// The index of the extension whose number (the simulator numbers extension
+// index i as 200 + i) is the text.
+int indiceDoRamal(const QString& numero)
+{
+    const int n = inteiro(numero);
+    if (n < TSimuladorPabx::PrimeiroRamal || n >= TSimuladorPabx::PrimeiroRamal + 744)
+        throw std::invalid_argument("ramal fora de 200 a 943: " + numero.toStdString());
+    return n - TSimuladorPabx::PrimeiroRamal;
+}
+
 QString paraHex(const QByteArray& b)
 {
     return QString::fromLatin1(b.toHex()).toUpper();
@@ -179,8 +189,10 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
             const QDateTime inicio = QDateTime::fromString(p[5] + u' ' + p[6], QStringLiteral("dd/MM/yyyy HH:mm:ss"));
             if (!inicio.isValid())
                 throw std::invalid_argument("data e hora: DD/MM/AAAA HH:MM:SS");
+            // An internal call's number is the other extension's, as Vek shows it.
+            const QString numero = k == 1 ? QString::number(indiceDoRamal(p[4])) : p[4];
             sim_.BilhetesGuardados.push_back(TSimuladorPabx::Bilhete(
-                k == 0 ? 0 : k == 1 ? 1 : 252, quint16(inteiro(p[2])), linha(p[3]), p[4], k == 3, inicio,
+                k == 0 ? 0 : k == 1 ? 1 : 252, quint16(inteiro(p[2])), linha(p[3]), numero, k == 3, inicio,
                 p.size() > 7 ? inteiro(p[7]) : 0));
         } else if (c == QLatin1String("porta")) {
             exige(1);

@@ -36,8 +36,10 @@ class TCanalTcp;
 //   disca R T NUMERO      extension R calls NUMERO out on trunk T
 //   transfere R D T       extension R hands trunk T's call over to extension D and hangs up
 //   desliga R [T]         extension R hangs up (and trunk T ends and goes free)
-//   registro TIPO R T NUMERO DD/MM/AAAA HH:MM:SS [SEGUNDOS]   store a call ticket
-//                         (TIPO sainte, interna, entrante or naoatendida; T "-" none)
+//   registro TIPO R T NUMERO DD/MM/AAAA HH:MM:SS [SEGUNDOS]   store a call ticket of
+//                         extension index R (TIPO sainte, interna, entrante or naoatendida;
+//                         T "-" none; NUMERO the other party's number: for interna the
+//                         other extension's number, 200 + its index, as Vek shows it)
 //   porta ok|recusa       confirm door actuations (0xA9) or leave them unanswered
 //   portas                the door actuations received, one "PT <door phone> <output>" line each
 //   corte ok|recusa       confirm call cuts (0xA2) and hang the extension up, or leave them unanswered

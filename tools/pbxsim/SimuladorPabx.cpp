@@ -466,10 +466,10 @@ QByteArray TSimuladorPabx::Bilhete(quint8 Tipo, quint16 Ramal, quint8 Tronco, co
     d.append(char(DuracaoSegundos % 60));
     d.append(char(0));
     d.append(char(255));
-    const quint16 logico = quint16(200 + Ramal);
+    const quint16 logico = quint16(PrimeiroRamal + Ramal);
     d.append(char(logico >> 8));
     d.append(char(logico & 0xFF));
-    const quint16 outroLogico = Tipo == 1 ? quint16(Numero.toUInt()) + 200 : 0;
+    const quint16 outroLogico = Tipo == 1 ? quint16(Numero.toUInt() + PrimeiroRamal) : 0;
     d.append(char(outroLogico >> 8));
     d.append(char(outroLogico & 0xFF));
     return d;

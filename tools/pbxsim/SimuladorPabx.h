@@ -148,8 +148,10 @@ public:
                             quint16 RamalA, quint8 Modo = 0);
     // Every trunk state (0x95), after setting one.
     void EmpurraTronco(quint8 Tronco, quint8 Estado);
-    // A stored call ticket: kind 0 outgoing, 1 internal, 252 incoming; the
-    // payload after the count byte.
+    // Extension index i is numbered PrimeiroRamal + i (in the tickets' logical numbers).
+    static constexpr int PrimeiroRamal = 200;
+    // A stored call ticket: kind 0 outgoing, 1 internal (Numero: the other
+    // extension's index), 252 incoming; the payload after the count byte.
     static QByteArray Bilhete(quint8 Tipo, quint16 Ramal, quint8 Tronco, const QString& Numero, bool NaoAtendida,
                               const QDateTime& Inicio, int DuracaoSegundos);
 

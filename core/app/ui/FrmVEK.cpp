@@ -147,6 +147,8 @@ TfrmVEK::TfrmVEK(const QString& IniFile, const QStringList& Parametros)
     setWindowIcon(iconePadrao(instancia_.Numero()));
     montaComponentes();
     montaMenus();
+    // One hint line for the whole program, whichever window the mouse is over.
+    qApp->installEventFilter(this);
     arquivo_.EscolheArquivoAbrir = [this](QString& arquivo) {
         arquivo = EscolheArquivoAbrir(this, QStringLiteral("Abrir"), FiltroArquivos);
         return !arquivo.isEmpty();
@@ -830,10 +832,9 @@ void TfrmVEK::ReceberProgsPabx()
         Mensagens().inform(QStringLiteral("É necessário conectar-se ao Pabx antes de receber as programações !"));
         return;
     }
+    // The terminal follows once the receive ends (the window is not modal).
     Servicos().Programacao.AbreRecebimentoProgramacoes();
     Vek->Alterado = true;
-    if (Servicos().Terminal.AtualizaTerminal)
-        Servicos().Terminal.AtualizaTerminal();
 }
 
 void TfrmVEK::Reprograma(int Tipo)
@@ -902,15 +903,18 @@ void TfrmVEK::MostraHint(const QString& Texto)
 {
     lbPainelHint->setText(Texto);
     UltimoHint = Texto;
+    // The operator terminal shows it in its own status bar.
+    if (Servicos().Terminal.MostraDica)
+        Servicos().Terminal.MostraDica(Texto);
 }
 
-bool TfrmVEK::event(QEvent* e)
+bool TfrmVEK::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::StatusTip) {
         MostraHint(static_cast<QStatusTipEvent*>(e)->tip());
         return true;
     }
-    return QMainWindow::event(e);
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void TfrmVEK::changeEvent(QEvent* e)

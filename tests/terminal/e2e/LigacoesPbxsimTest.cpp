@@ -120,7 +120,7 @@ TEST_P(LigacoesPbxsim, BilhetesGuardadosSaoTodosLidosNumaConexao)
         QStringLiteral("registro sainte 1 1 33334444 11/12/2024 09:00:00 65"),
         QStringLiteral("registro sainte 1 1 33334444 11/12/2024 09:00:08 20"),   // the same number 8 s later
         QStringLiteral("registro entrante 2 2 4133335555 11/12/2024 09:01:00 30"),
-        QStringLiteral("registro interna 3 - 4 11/12/2024 09:02:00 15"),
+        QStringLiteral("registro interna 3 - 204 11/12/2024 09:02:00 15"),
         QStringLiteral("registro naoatendida 5 1 4133336666 11/12/2024 09:03:00"),   // no duration
     };
     for (int vez = 0; vez < 2; ++vez)

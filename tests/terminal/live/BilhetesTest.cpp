@@ -4,6 +4,7 @@
 #include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/LeituraBilhetes.h"
 
+#include "tools/pbxsim/ComandosSimulador.h"
 #include "tools/pbxsim/SimuladorPabx.h"
 
 #include <QFile>
@@ -17,6 +18,30 @@ using Bilhetes = TerminalAoVivoParam;
 TBuffer bilhete(quint8 restantes, const QByteArray& dados)
 {
     return Quadro(0xA5, QByteArray(1, char(restantes)) + dados);
+}
+
+// The simulator's "registro interna" takes the other extension's number as
+// Vek shows it: 205 is extension index 5, and comes back as 205.
+TEST_P(Bilhetes, RegistroInternaDoSimuladorTomaONumeroDoRamal)
+{
+    TSimuladorPabx sim;
+    TComandosSimulador comandos(sim);
+    EXPECT_EQ(comandos.Executa(QStringLiteral("registro interna 3 - 205 30/03/2024 14:05:07 40")).last(),
+              QStringLiteral("OK"));
+    for (const char* fora : {"registro interna 3 - 5 30/03/2024 14:05:07", "registro interna 3 - 944 30/03/2024 14:05:07"})
+        EXPECT_TRUE(comandos.Executa(QString::fromLatin1(fora)).last().startsWith(QStringLiteral("ERRO"))) << fora;
+    ASSERT_EQ(sim.BilhetesGuardados.size(), size_t(1));
+    LeituraBilhetes().RecebeBilhete(bilhete(0, sim.BilhetesGuardados.front()));
+    ChamadasPendentes().TentaNovamente();
+    const auto r = chamadas();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].tipo, TipoInterna);
+    EXPECT_EQ(r[0].ramal, 3);
+    EXPECT_EQ(r[0].numero, QStringLiteral("205"));
+    TXQuery q(QStringLiteral("SELECT RAMALA FROM CHAMADAS"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).asInteger(), 5);
 }
 
 TEST_P(Bilhetes, DecodificaEGuardaComoAsRegrasMandam)

@@ -70,12 +70,16 @@ TEST_F(DisplayIndicadores, LinhasDoDisplayPorEstado)
         {1, 255, 255, 255, 49, " Monitorando Ambiente...", "  "},
         {1, 255, 255, 255, 0, "", ""},
         {3, 0, 2, 255, 0, "  Externa >> Linha:03", " N: ..."},
+        // An incoming call answered keeps naming the line's caller.
+        {3, 252, 2, 255, 0, "  Externa << Linha:03", " Linha: 03"},
         {4, 0, 255, 255, 0, "  Tronco Ocupado", " N: ..."},
         {4, 2, 255, 40, 0, "  Ramal Desligou", " Portaria"},
         {4, 2, 255, 255, 0, "  Ramal Incorreto", "   "},
         {4, 13, 255, 255, 0, "  Rechamada Ativada", "  "},
         {4, 99, 255, 255, 0, "  Discagem Incorreta", "   "},
         {5, 0, 255, 41, 24, "  Chamando Grupo:61", " N: 241"},
+        // A group is named by its index from 4096: group index 2 is group 63.
+        {5, 0, 255, 4098, 24, "  Chamando Grupo:63", " N: "},
         {5, 33, 255, 41, 0, "  Rechamando Ramal", " N: 241"},
         {5, 7, 255, 41, 0, "", ""},
         {6, 0, 255, 40, 0, "  Interna", " Portaria"},

@@ -7,6 +7,7 @@
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/Ligacoes.h"
+#include "terminal/live/TextosTerminal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +66,53 @@ TEST_P(Ligacoes, TroncoQueTocaEFicaLivreENaoAtendida)
     EXPECT_EQ(c[0].tronco, 1);
     EXPECT_EQ(c[0].numero, QStringLiteral("4133334444"));
     EXPECT_EQ(RamalDoTronco(1), Pabx::Nenhum);
+}
+
+// No programming received yet (a fresh station, a restart without a saved
+// file): the trunks the PBX reports states for are followed all the same, so
+// a call that rings and is given up is logged, one answered is logged with its
+// number, and the caller shows while it rings.
+TEST_P(Ligacoes, SemProgramacaoAsChamadasDosTroncosNaoSePerdem)
+{
+    Vek->Pabx.Programacoes.fbNumTroncos = 0;
+    AtualizaTerminal();
+    ASSERT_FALSE(TroncoValido(0xF0));
+
+    bina(1, QStringLiteral("4133334444"));
+    estado(10, 9, 0, 1);
+    troncos({0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_TRUE(TroncoValido(1));
+    EXPECT_EQ(MostraNumeroExterno(1, false), QStringLiteral(" N: 4133334444"));
+    avanca(20);
+    estado(10, 0, 255);
+    troncos({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+
+    bina(2, QStringLiteral("4155556666"));
+    estado(11, 9, 0, 2);
+    troncos({0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    avanca(3);
+    estado(11, 3, 252, 2);
+    troncos({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    avanca(40);
+    estado(11, 0, 255);
+    troncos({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+
+    const auto c = chamadas();
+    ASSERT_EQ(c.size(), 2);
+    EXPECT_EQ(c[0].tipo, TipoNaoAtendida);
+    EXPECT_EQ(c[0].ramal, 10);
+    EXPECT_EQ(c[0].tronco, 1);
+    EXPECT_EQ(c[0].numero, QStringLiteral("4133334444"));
+    EXPECT_EQ(c[1].tipo, TipoRecebida);
+    EXPECT_EQ(c[1].tronco, 2);
+    EXPECT_EQ(c[1].numero, QStringLiteral("4155556666"));
+    EXPECT_EQ(c[1].duracao, 40);
+
+    // Once the programming says 4 trunks, that count rules again.
+    Vek->Pabx.Programacoes.fbNumTroncos = 4;
+    AtualizaTerminal();
+    EXPECT_EQ(Qor->NumTroncos, 4);
+    EXPECT_FALSE(TroncoValido(5));
 }
 
 // Extension 255 exists on this PBX: its hanging up is not a trunk left ringing.

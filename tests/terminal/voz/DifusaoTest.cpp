@@ -187,6 +187,33 @@ TEST_P(Difusao, JanelaProgramaRamalEIniciaNoPabx)
     EXPECT_TRUE(mensagens->texts().isEmpty()) << mensagens->texts().join('|').toStdString();
 }
 
+// Nobody receives yet: the window opens on the extensions to choose from and
+// says why the receiving list is empty; with no extension known it says to
+// receive the programming; "Fechar" closes it.
+TEST_P(Difusao, SemRamalRecebendoMostraOsRamaisEDizOQueFazer)
+{
+    {
+        TfrmDifusao j;
+        j.show();
+        EXPECT_TRUE(j.pnlDisponiveis->isVisible());
+        EXPECT_FALSE(j.btnMostraPainel->isVisible());
+        ASSERT_TRUE(j.lbAviso->isVisible());
+        EXPECT_TRUE(j.lbAviso->text().contains(QStringLiteral("\">>\""))) << j.lbAviso->text().toStdString();
+        j.AdicionaRamalDifusao(10);
+        EXPECT_FALSE(j.lbAviso->isVisible());
+        ESPERA_QUE(programacoesDesde(0).size() >= 2 && linkOcioso(), 10000);
+        j.btnFechar->click();
+        EXPECT_FALSE(j.isVisible());
+        EXPECT_EQ(j.result(), QDialog::Accepted);
+    }
+    ProgramacoesEdicao.Ramais[10].foRecebeDifusao = 0;
+    ProgramacoesEdicao.fwNumRamais = 0;
+    TfrmDifusao j;
+    j.show();
+    ASSERT_TRUE(j.lbAviso->isVisible());
+    EXPECT_TRUE(j.lbAviso->text().contains(QStringLiteral("Receber Programações"))) << j.lbAviso->text().toStdString();
+}
+
 // Refusals send nothing: a door phone, an old firmware, a user who may open
 // the window but not change the programming.
 TEST_P(Difusao, RecusasNaoEnviamNada)

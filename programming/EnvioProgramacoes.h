@@ -32,6 +32,8 @@ public:
     virtual bool AguardandoSerial() const = 0;
     // The main window's connect/disconnect toggle.
     virtual void AlternaConexao() = 0;
+    // The main window shows the link stopped, without a notice.
+    virtual void MostraDesconectado() {}
     // Frames from the PBX lost to a wrong checksum so far, and the first
     // bytes of the latest of them.
     virtual quint64 QuadrosDanificados() const { return 0; }
@@ -56,6 +58,7 @@ public:
     void ReabreSerial() override;
     bool AguardandoSerial() const override;
     void AlternaConexao() override;
+    void MostraDesconectado() override;
     quint64 QuadrosDanificados() const override;
     QList<QByteArray> UltimosDanificados() const override;
     bool PacoteNaFila() const override;

@@ -119,9 +119,12 @@ void TServidorWeb::Inicia(const TConfiguracaoWeb& conf)
                             .arg(conf.Endereco.toString())
                             .arg(conf.Porta)
                             .arg(http_.ErroInicio());
-        if (conf.Porta < 1024)
-            falha += QStringLiteral(". Uma porta abaixo de 1024 exige permissões que um usuário comum não tem: "
+        if (conf.Porta < 1024) {
+            if (!falha.endsWith(u'.'))
+                falha += u'.';
+            falha += QStringLiteral(" Uma porta abaixo de 1024 exige permissões que um usuário comum não tem: "
                                     "escolha outra (1024 ou acima) em WebServer\\Porta no Vek.ini.");
+        }
         throw VekError(falha);
     }
 }

@@ -216,6 +216,7 @@ TEST(ServidorWebPorta, PortaQueNaoAbreDizOMotivoEAbaixoDe1024OsDireitos)
         EXPECT_FALSE(servidor.Ativo());
         EXPECT_TRUE(falha.startsWith(QStringLiteral("Servidor web: não foi possível escutar em 127.0.0.1:%1").arg(porta)))
             << falha.toStdString();
+        EXPECT_FALSE(falha.contains(QStringLiteral(".."))) << falha.toStdString();
         EXPECT_EQ(falha.contains(QStringLiteral("Uma porta abaixo de 1024 exige permissões que um usuário comum não tem")),
                   baixa)
             << falha.toStdString();

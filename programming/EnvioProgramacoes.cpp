@@ -90,6 +90,12 @@ void TEnlaceComunicacao::AlternaConexao()
         frmComunicacao->AlternaConexao();
 }
 
+void TEnlaceComunicacao::MostraDesconectado()
+{
+    if (frmComunicacao && frmComunicacao->Ganchos.AtualizaBotoesConexao)
+        frmComunicacao->Ganchos.AtualizaBotoesConexao(true, false);
+}
+
 quint64 TEnlaceComunicacao::QuadrosDanificados() const
 {
     return frmComunicacao ? frmComunicacao->ComunicacaoSerial.QuadrosDanificados()

@@ -33,6 +33,8 @@ public:
     virtual bool AguardandoSerial() const = 0;
     // The main window's connect/disconnect toggle.
     virtual void AlternaConexao() = 0;
+    // The main window shows the link stopped, without a notice.
+    virtual void MostraDesconectado() {}
     // Frames from the PBX lost to a wrong checksum so far, and how many by
     // kind (opcode << 8 | first data byte).
     virtual quint64 QuadrosDanificados() const { return 0; }
@@ -59,6 +61,7 @@ public:
     void ReabreSerial() override;
     bool AguardandoSerial() const override;
     void AlternaConexao() override;
+    void MostraDesconectado() override;
     quint64 QuadrosDanificados() const override;
     std::map<quint16, quint64> DanificadosPorTipo() const override;
     quint64 BlocosRecebidos() const override;

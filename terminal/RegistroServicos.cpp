@@ -3,6 +3,7 @@
 #include "platform/ErrorGuard.h"
 #include "terminal/Chamadas.h"
 #include "terminal/ListaChamadas.h"
+#include "terminal/cctv/SegueCamera.h"
 #include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/DiarioLigacoes.h"
@@ -41,6 +42,10 @@ void RegistraServicosTerminal()
 
     // The live terminal.
     InstalaTerminalAoVivo();
+    // The camera follows the extension in a call whether or not the terminal
+    // window was ever opened: an access photo takes that camera.
+    static const int passoCamera = AdicionaPassoTerminal(TPassoTerminal::Camera, [] { SegueCameraRamal(); });
+    Q_UNUSED(passoCamera)
     RegistraGravacaoChamadas();
     t.IniciaTerminal = [] { IniciaTerminal(); };
     t.AtualizaTerminal = [] { AtualizaTerminal(); };

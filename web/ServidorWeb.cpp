@@ -95,11 +95,19 @@ void TServidorWeb::Inicia(const TConfiguracaoWeb& conf)
         tls->setPrivateKey(chave);
         tls->setPeerVerifyMode(QSslSocket::VerifyNone);
     }
-    if (!http_.Inicia(conf.Endereco, conf.Porta, tls.get()))
-        throw VekError(QStringLiteral("Servidor web: não foi possível escutar em %1:%2: %3")
-                           .arg(conf.Endereco.toString())
-                           .arg(conf.Porta)
-                           .arg(http_.ErroInicio()));
+    if (!http_.Inicia(conf.Endereco, conf.Porta, tls.get())) {
+        QString falha = QStringLiteral("Servidor web: não foi possível escutar em %1:%2: %3")
+                            .arg(conf.Endereco.toString())
+                            .arg(conf.Porta)
+                            .arg(http_.ErroInicio());
+        if (conf.Porta < 1024) {
+            if (!falha.endsWith(u'.'))
+                falha += u'.';
+            falha += QStringLiteral(" Uma porta abaixo de 1024 exige permissões que um usuário comum não tem: "
+                                    "escolha outra (1024 ou acima) em WebServer\\Porta no Vek.ini.");
+        }
+        throw VekError(falha);
+    }
 }
 
 void TServidorWeb::Para()

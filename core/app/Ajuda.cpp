@@ -31,6 +31,25 @@ QString PaginaTopico(int Topico)
     return it == paginas.end() ? QString() : it->second;
 }
 
+QString PaginaAjuda(int Topico)
+{
+    static const std::map<int, QString> somenteAjuda = {
+        {8, QStringLiteral("Kiv.htm")},
+        {11, QStringLiteral("Ligacoes.htm")},
+        {12, QStringLiteral("Eventos.htm")},
+        {13, QStringLiteral("RelatorioChamadas.htm")},
+        {14, QStringLiteral("RelatorioUsuarios.htm")},
+        {15, QStringLiteral("RelatorioEventos.htm")},
+        {16, QStringLiteral("RelatorioContatos.htm")},
+        {17, QStringLiteral("Recados.htm")},
+        {19, QStringLiteral("Departamentos.htm")},
+        {26, QStringLiteral("AtualizacaoFirmware.htm")},
+        {27, QStringLiteral("Melodias.htm")},
+    };
+    const auto it = somenteAjuda.find(Topico);
+    return it == somenteAjuda.end() ? PaginaTopico(Topico) : it->second;
+}
+
 QString PastaAjuda()
 {
     return PastaPrograma() + QStringLiteral("Help/");
@@ -71,7 +90,7 @@ void MostraAjuda(int Topico, const AbridorUrl& Abre)
     if (MostraTutorial(Topico, Abre))
         return;
     guard(QStringLiteral("Erro no help VEK.\r\nErro: "), [&] {
-        QString pagina = PaginaTopico(Topico);
+        QString pagina = PaginaAjuda(Topico);
         if (pagina.isEmpty() || !QFileInfo(PastaAjuda() + pagina).isFile())
             pagina = QStringLiteral("index.htm");
         abre(PastaAjuda() + pagina, Abre);

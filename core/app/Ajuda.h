@@ -5,8 +5,12 @@
 
 // The help: HTML pages opened in the browser, one per topic.
 
-// Page of a topic; empty for a topic without a page of its own.
+// Page of a topic in the tutorial and in the help; empty for a topic the
+// tutorial has no page for.
 QString PaginaTopico(int Topico);
+// Page of a topic in the help: the tutorial's page, or one the help alone
+// has (the windows the tutorial does not cover); empty for no page.
+QString PaginaAjuda(int Topico);
 // The folder of the help pages (beside the program) and of the tutorial.
 QString PastaAjuda();
 QString PastaTutorial();

@@ -542,7 +542,7 @@ void TfrmComunicacao::ListaPortasSeriais(QStringList& Lista)
 
 QString TfrmComunicacao::ArquivoLog()
 {
-    const QString pasta = Vek && Vek->BaseLocal ? PastaPrograma() : Paths::dataFolder();
+    const QString pasta = PastaDadosPrograma();
     return pasta + QStringLiteral("Logserial.txt");
 }
 

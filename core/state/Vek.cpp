@@ -679,6 +679,11 @@ bool TVek::Reinicia(const QString& Programa, const QStringList& Parametros)
     return true;
 }
 
+QString PastaDadosPrograma()
+{
+    return Vek && Vek->BaseLocal ? PastaPrograma() : Paths::dataFolder();
+}
+
 VekScope::VekScope(const QString& iniFile, const QStringList& parametros)
     : vek_(std::make_unique<TVek>(iniFile, parametros)), anterior_(Vek)
 {

@@ -172,6 +172,9 @@ private:
 // The one instance, nullptr until the start-up creates it.
 extern TVek* Vek;
 
+// The program's data folder (beside the program with /LOCAL), ending in '/'.
+QString PastaDadosPrograma();
+
 // Test helper: a TVek on a given settings file, installed as the global for
 // the scope's life; the previous global comes back afterwards.
 class VekScope {

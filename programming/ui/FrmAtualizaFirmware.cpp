@@ -172,7 +172,10 @@ void TfrmAtualizaFirmWare::AvancaOperacao(bool Avancar)
         }
         arquivo_ = escolhido;
         if (!linkParado_) {
+            // A link that was up comes back, with its handshake, when the wizard closes.
+            reconecta_ = enlace_.EstadoLink() != 0;
             enlace_.FinalizaComunicacao();
+            enlace_.MostraDesconectado();
             linkParado_ = true;
         }
         if (!copia()) {
@@ -271,7 +274,10 @@ bool TfrmAtualizaFirmWare::podeFechar()
     }
     if (linkParado_) {
         linkParado_ = false;
-        enlace_.IniciaComunicacao();
+        // As the main window's "Conectar": the connect request follows the opening.
+        if (reconecta_ && enlace_.EstadoLink() == 0)
+            enlace_.AlternaConexao();
+        reconecta_ = false;
     }
     return true;
 }

@@ -13,8 +13,9 @@ class TEnlaceProgramacao;
 
 // "Atualização de FirmWare": a wizard that writes a new firmware file into
 // the PBX or another device on the serial port. The file is checked first;
-// the link is stopped, the flashing program runs with its output shown, and
-// the link starts again when the wizard closes.
+// the link is stopped (the main window shows it), the flashing program runs
+// with its output shown, and a link that was up connects again when the
+// wizard closes.
 class TfrmAtualizaFirmWare : public QDialog {
     Q_OBJECT
 public:
@@ -70,6 +71,7 @@ private:
     int passo_ = 0;
     bool automatico_ = false;
     bool linkParado_ = false;
+    bool reconecta_ = false;
     bool verificando_ = false;
     QString arquivo_;
     QPointer<QProcess> processo_;

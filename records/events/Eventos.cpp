@@ -10,6 +10,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
 #include "records/events/FilaEventos.h"
+#include "records/events/PaginasAcessos.h"
 #include "programming/NumeracaoPabx.h"
 #include "terminal/live/AvisosTerminal.h"
 
@@ -293,7 +294,7 @@ void SalvaFotoEvento(qint32 Codigo, const QString& Arquivo)
     }
     // The web pages show the newest photo beside the newest access.
     if (Vek && Vek->ConfWebServer.Ativo)
-        grava(QDir(Vek->ConfWebServer.Caminho).filePath(QStringLiteral("FT000.JPG")), jpeg);
+        grava(QDir(PastaPaginasAcessos()).filePath(QStringLiteral("FT000.JPG")), jpeg);
     QFile::remove(Arquivo);
 }
 

@@ -79,13 +79,18 @@ void passo(const TInstantaneoAcessos& d, const QString& nome, const QString& fal
 }
 } // namespace
 
+QString PastaPaginasAcessos()
+{
+    return QDir(PastaDadosPrograma()).absoluteFilePath(Vek ? Vek->ConfWebServer.Caminho : QString());
+}
+
 TInstantaneoAcessos InstantaneoAcessos(const std::optional<TEvento>& Evento)
 {
     TInstantaneoAcessos d;
     if (!Vek)
         return d;
     d.Ativo = Vek->ConfWebServer.Ativo;
-    d.Caminho = Vek->ConfWebServer.Caminho;
+    d.Caminho = PastaPaginasAcessos();
     d.Acessos = Vek->Acessos;
     d.Evento = Evento;
     if (Evento) {

@@ -13,6 +13,11 @@
 // only the lines between "<!--BEGIN-->" and "<!--END-->"; a page without both
 // markers is left as it is. Every text from a name is escaped.
 
+// The folder the pages and the web copy of the newest access photo
+// ("FT000.JPG") are written to: the web server's Caminho, a relative one
+// inside the program's data folder (never the folder the program was started in).
+QString PastaPaginasAcessos();
+
 // What the pages show, taken on the main thread before the writer starts.
 struct TInstantaneoAcessos {
     bool Ativo = false;          // web server setting

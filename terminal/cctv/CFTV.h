@@ -65,8 +65,12 @@ class TAvisoCFTV : public QObject {
 public:
     static TAvisoCFTV& Instancia();
     void Avisa() { emit Alterado(); }
+    void AvisaCameraSeguida(int Camera) { emit CameraSeguida(Camera); }
 signals:
     void Alterado();
+    // The camera of the extension in a call became the current camera: a
+    // window that cycles the cameras shows it now, for its own time.
+    void CameraSeguida(int Camera);
 };
 
 // The one instance, created at start-up (CriaCFTV); nullptr before.

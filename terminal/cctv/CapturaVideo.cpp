@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QCameraDevice>
 #include <QCameraFormat>
+#include <QVideoFrame>
 #include <QVideoFrameFormat>
+#include <QVideoSink>
 #include <QImageCapture>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
@@ -16,6 +18,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -57,9 +60,11 @@ QString TCapturaVideo::MensagemSemDispositivo()
 
 TCapturaVideo::TCapturaVideo(QObject* parent)
     : QObject(parent), dispositivos_(std::make_unique<QMediaDevices>()), sessao_(std::make_unique<QMediaCaptureSession>()),
-      foto_(std::make_unique<QImageCapture>())
+      foto_(std::make_unique<QImageCapture>()), entrada_(std::make_unique<QVideoSink>())
 {
     sessao_->setImageCapture(foto_.get());
+    sessao_->setVideoSink(entrada_.get());
+    connect(entrada_.get(), &QVideoSink::videoFrameChanged, this, &TCapturaVideo::MostraQuadro);
     connect(dispositivos_.get(), &QMediaDevices::videoInputsChanged, this, [this] {
         // A device that arrives while video is on is taken at once.
         if (Vek && Vek->ConfVideo.Ativo && !Ativa())
@@ -72,6 +77,7 @@ TCapturaVideo::~TCapturaVideo()
 {
     if (camera_)
         camera_->stop();
+    sessao_->setVideoSink(nullptr);
 }
 
 QStringList TCapturaVideo::Dispositivos() const
@@ -202,7 +208,36 @@ bool TCapturaVideo::Ativa() const
 void TCapturaVideo::DefineSaida(QObject* Saida)
 {
     saida_ = Saida;
-    sessao_->setVideoOutput(Saida);
+    QVideoSink* quadros = qobject_cast<QVideoSink*>(Saida);
+    // A video widget (or item) shows what its own sink is given.
+    if (!quadros && Saida)
+        QMetaObject::invokeMethod(Saida, "videoSink", Qt::DirectConnection, Q_RETURN_ARG(QVideoSink*, quadros));
+    saidaQuadros_ = quadros;
+}
+
+void TCapturaVideo::MostraQuadro(const QVideoFrame& Quadro)
+{
+    if (saidaQuadros_)
+        saidaQuadros_->setVideoFrame(QuadroComTexto(Quadro, resolucao_));
+}
+
+QVideoFrame TCapturaVideo::QuadroComTexto(const QVideoFrame& Quadro, int Resolucao)
+{
+    QImage imagem = Quadro.toImage();
+    if (imagem.isNull())
+        return Quadro;
+    imagem = imagem.convertToFormat(QImage::Format_RGB32);
+    EscreveTexto(imagem, Resolucao);
+    QVideoFrame escrito(QVideoFrameFormat(imagem.size(), QVideoFrameFormat::pixelFormatFromImageFormat(imagem.format())));
+    if (!escrito.map(QVideoFrame::WriteOnly))
+        return Quadro;
+    const int largura = qMin(escrito.bytesPerLine(0), int(imagem.bytesPerLine()));
+    for (int y = 0; y < imagem.height(); ++y)
+        std::memcpy(escrito.bits(0) + qsizetype(y) * escrito.bytesPerLine(0), imagem.constScanLine(y), size_t(largura));
+    escrito.unmap();
+    escrito.setStartTime(Quadro.startTime());
+    escrito.setEndTime(Quadro.endTime());
+    return escrito;
 }
 
 void TCapturaVideo::EscreveTexto(QImage& Quadro, int Resolucao)

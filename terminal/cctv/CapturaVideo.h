@@ -13,6 +13,8 @@ class QCamera;
 class QImageCapture;
 class QMediaCaptureSession;
 class QMediaDevices;
+class QVideoFrame;
+class QVideoSink;
 
 // The one local video source (a capture card or USB camera) of the program:
 // its preview goes to whichever output is given, and it takes the photos of
@@ -54,9 +56,17 @@ public:
     void ParaVideo();
     bool Ativa() const;
     const QString& UltimoErro() const { return ultimoErro_; }
-    // The preview goes to this output (a video widget); the previous one stops showing it.
+    // The preview goes to this output (a video widget or a video sink), with
+    // "NORLIT" written over each frame as over the photos; the previous one
+    // stops showing it.
     void DefineSaida(QObject* Saida);
     QObject* Saida() const { return saida_; }
+    // A frame of the device to the output, with the overlay text (public so
+    // that it can be driven).
+    void MostraQuadro(const QVideoFrame& Quadro);
+    // The frame with the overlay text written over it; a frame that cannot be
+    // read is given back as it came.
+    static QVideoFrame QuadroComTexto(const QVideoFrame& Quadro, int Resolucao);
 
     // Takes one frame, writes "NORLIT" over it as the resolution asks and
     // saves it as a JPEG file; Pronto(true, {}) or Pronto(false, message),
@@ -74,7 +84,10 @@ private:
     std::unique_ptr<QMediaCaptureSession> sessao_;
     std::unique_ptr<QCamera> camera_;
     std::unique_ptr<QImageCapture> foto_;
+    // The device's frames arrive here and go on, written over, to the output's sink.
+    std::unique_ptr<QVideoSink> entrada_;
     QPointer<QObject> saida_;
+    QPointer<QVideoSink> saidaQuadros_;
     QString ultimoErro_;
     int resolucao_ = 0;
     QMediaFormat::VideoCodec codec_ = QMediaFormat::VideoCodec::Unspecified;

@@ -15,12 +15,22 @@ TCicloCameras::TCicloCameras(TCFTV& Cftv, QObject* parent) : QObject(parent), cf
 
 TCicloCameras::~TCicloCameras() = default;
 
+int& TCicloCameras::atual()
+{
+    return MoveCameraAtual ? cftv_.CameraAtual : cameraAtual_;
+}
+
+int TCicloCameras::CameraAtual() const
+{
+    return MoveCameraAtual ? cftv_.CameraAtual : cameraAtual_;
+}
+
 bool TCicloCameras::Inicia()
 {
     if (!cftv_.Ativado)
         return false;
     cftv_.MontaUrls(1);
-    cameraAtual_ = 0;
+    atual() = 0;
     falhaMostrada_ = false;
     tmVideo.start(300);
     tmChaveamento.start(3000);
@@ -39,24 +49,24 @@ void TCicloCameras::tmVideoTimer()
     tmVideo.setInterval(TCFTV::PeriodoSnapshot(FrameRate));
     if ((Visivel && !Visivel()) || baixa_->Ocupado())
         return;
-    const TCamera* c = cftv_.PegaCamera(cameraAtual_);
-    const TEquipamento* e = cftv_.EquipamentoDaCamera(cameraAtual_);
+    const TCamera* c = cftv_.PegaCamera(atual());
+    const TEquipamento* e = cftv_.EquipamentoDaCamera(atual());
     if (!c || !e)
         return;
-    cameraBaixando_ = cameraAtual_;
+    cameraBaixando_ = atual();
     baixa_->BaixaCamera(*e, c->Url);
 }
 
 void TCicloCameras::tmChaveamentoTimer()
 {
-    cameraAtual_ = cftv_.ProximaCameraAtiva(cameraAtual_);
-    tmChaveamento.setInterval(cftv_.PeriodoChaveamento(cameraAtual_));
-    emit CameraTrocada(cameraAtual_);
+    atual() = cftv_.ProximaCameraAtiva(atual());
+    tmChaveamento.setInterval(cftv_.PeriodoChaveamento(atual()));
+    emit CameraTrocada(atual());
 }
 
 void TCicloCameras::Seleciona(int Camera)
 {
-    cameraAtual_ = Camera - 1;
+    atual() = Camera - 1;
     tmChaveamentoTimer();
     if (tmChaveamento.isActive())
         tmChaveamento.start();
@@ -64,10 +74,10 @@ void TCicloCameras::Seleciona(int Camera)
 
 void TCicloCameras::Segue(int Camera)
 {
-    cameraAtual_ = Camera;
+    atual() = Camera;
     if (tmChaveamento.isActive())
         tmChaveamento.start(cftv_.PeriodoChaveamento(Camera));
-    emit CameraTrocada(cameraAtual_);
+    emit CameraTrocada(atual());
 }
 
 void TCicloCameras::recebeu(const QByteArray& Jpeg)

@@ -23,12 +23,16 @@ public:
     int Largura = 320;
     // Snapshots are fetched only while this answers true (the window is shown).
     std::function<bool()> Visivel;
+    // The cycle moves the CCTV settings' own current camera (the camera an
+    // access event's photo takes) instead of one of its own: the terminal's
+    // panel. Set before Inicia.
+    bool MoveCameraAtual = false;
 
     // False, and nothing starts, while the automatic display is off.
     bool Inicia();
     void Para();
     bool Ativo() const { return tmVideo.isActive(); }
-    int CameraAtual() const { return cameraAtual_; }
+    int CameraAtual() const;
     TBaixaUrl& Baixador() { return *baixa_; }
 
     // Camera Camera (or the next active one after it) takes over at once and
@@ -53,6 +57,7 @@ signals:
 private:
     void recebeu(const QByteArray& Jpeg);
     void falhou(const QString& Mensagem);
+    int& atual();
 
     TCFTV& cftv_;
     TBaixaUrl* baixa_;

@@ -186,7 +186,7 @@ bool TConfigCFTV::SalvaArquivo(const QString& Arquivo)
 
 QString ArquivoCFTV()
 {
-    const QString pasta = Vek && Vek->BaseLocal ? PastaPrograma() : Paths::dataFolder();
+    const QString pasta = PastaDadosPrograma();
     return pasta + QLatin1String(TConfigCFTV::NomeArquivo);
 }
 

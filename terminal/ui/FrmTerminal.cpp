@@ -184,7 +184,6 @@ TfrmTerminal::TfrmTerminal(QWidget* parent) : QMainWindow(parent)
         Atual = CicloCameras && cftvCiclo_ == CFTV ? CicloCameras->CameraAtual() : CFTV->CameraAtual;
         return true;
     };
-    passoCamera_ = AdicionaPassoTerminal(TPassoTerminal::Camera, [this] { SegueCameraRamal(); });
     // A received programming (or the trunks the PBX reports) changes what the
     // icons say: the open window rebuilds them, after the frame being handled.
     passoLegendas_ = AdicionaPassoTerminal(TPassoTerminal::Janelas, [this] {
@@ -196,6 +195,11 @@ TfrmTerminal::TfrmTerminal(QWidget* parent) : QMainWindow(parent)
             if (Qor && isVisible() && Qor->VersaoLegendas != versaoLegendas_)
                 OrdenaIcones();
         });
+    });
+    // The camera of the extension in a call is shown at once, for its own time.
+    connect(&TAvisoCFTV::Instancia(), &TAvisoCFTV::CameraSeguida, this, [this](int Camera) {
+        if (CicloCameras && cftvCiclo_ == CFTV && CicloCameras->Ativo())
+            CicloCameras->Segue(Camera);
     });
     // Changed CCTV settings reach the open window at once.
     connect(&TAvisoCFTV::Instancia(), &TAvisoCFTV::Alterado, this, [this] {
@@ -211,7 +215,6 @@ TfrmTerminal::TfrmTerminal(QWidget* parent) : QMainWindow(parent)
 TfrmTerminal::~TfrmTerminal()
 {
     GanchosIndicadores().CamerasCFTV = {};
-    RemovePassoTerminal(passoCamera_);
     RemovePassoTerminal(passoLegendas_);
     SalvaConfiguracoesIcones();
     ProtegeTerminal(QStringLiteral("Erro ao salvar disc.dat \r\nErro: "),
@@ -1125,6 +1128,7 @@ void TfrmTerminal::IniciaVideo()
     if (!CicloCameras) {
         cftvCiclo_ = CFTV;
         CicloCameras = new TCicloCameras(*CFTV, this);
+        CicloCameras->MoveCameraAtual = true;
         CicloCameras->Visivel = [this] { return isVisible(); };
         connect(CicloCameras, &TCicloCameras::Imagem, this, [this](const QImage& imagem, int) {
             imgVideo->setPixmap(QPixmap::fromImage(imagem));
@@ -1141,26 +1145,6 @@ void TfrmTerminal::IniciaVideo()
     CicloCameras->Inicia();
     AtualizaLedsCameras();
     OrdenaIconCam();
-}
-
-void TfrmTerminal::SegueCameraRamal()
-{
-    if (!CFTV || !CFTV->Ativado || !Vek)
-        return;
-    const auto& estado = Vek->Pabx.EstadoTerminal;
-    const quint16 ramal = estado.UltimoRamal;
-    if (ramal >= Pabx::Ramais || estado.Ramais[ramal].Atividade == 0)
-        return;
-    // The last camera of that extension wins.
-    int seguida = -1;
-    for (int c = 0; c < CFTV->TotalCameras(); ++c)
-        if (const TCamera* camera = CFTV->PegaCamera(c); camera && camera->Ramal != 0xFFFF && camera->Ramal == ramal)
-            seguida = c;
-    if (seguida < 0)
-        return;
-    CFTV->CameraAtual = seguida;
-    if (CicloCameras && cftvCiclo_ == CFTV && CicloCameras->Ativo())
-        CicloCameras->Segue(seguida);
 }
 
 namespace {

@@ -143,10 +143,6 @@ public:
 
     // The local video preview and the CCTV snapshots (when the window shows).
     void IniciaVideo();
-    // The CCTV camera linked to the extension whose state came last, while
-    // that extension is busy, becomes the current one (a step of the mirror's
-    // refresh chain while the window exists).
-    void SegueCameraRamal();
     // "Tela Cheia": the preview over the whole screen (Esc leaves it).
     void TelaCheia();
 
@@ -183,7 +179,6 @@ private:
     std::array<QString, 6> cacheLaterais_;
     bool displayPintado_ = false;
     TCFTV* cftvCiclo_ = nullptr;
-    int passoCamera_ = -1;
     // The captions the icons were last built with (Qor->VersaoLegendas), and
     // the refresh step that rebuilds them when they change.
     quint32 versaoLegendas_ = 0;

@@ -9,6 +9,8 @@ public:
     bool serial = false;
     int finalizacoes = 0;
     int inicios = 0;
+    int alternancias = 0;
+    int desconectadosMostrados = 0;
     quint8 EstadoLink() const override { return estado; }
     void IniciaComunicacao() override { ++inicios; }
     void FinalizaComunicacao() override { ++finalizacoes; }
@@ -20,5 +22,11 @@ public:
     bool SerialAberta() const override { return serial; }
     void ReabreSerial() override {}
     bool AguardandoSerial() const override { return false; }
-    void AlternaConexao() override {}
+    // As the main window's toggle: a stopped link connects.
+    void AlternaConexao() override
+    {
+        ++alternancias;
+        estado = estado == 0 ? 2 : 0;
+    }
+    void MostraDesconectado() override { ++desconectadosMostrados; }
 };

@@ -93,6 +93,7 @@ TEST_F(Firmware, ABadOrMissingFileGoesBackWithoutStoppingTheLink)
         EXPECT_TRUE(d.Arquivo().isEmpty());
         EXPECT_TRUE(d.btnVoltar->isHidden());
         EXPECT_EQ(enlace.finalizacoes, 0);
+        EXPECT_EQ(enlace.desconectadosMostrados, 0);
         EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("vek/FIRMWARE.HEX"))));
     }
     EXPECT_TRUE(mensagens.texts().at(0).contains(QStringLiteral("soma de verificação"))) << mensagens.texts().at(0).toStdString();
@@ -100,7 +101,7 @@ TEST_F(Firmware, ABadOrMissingFileGoesBackWithoutStoppingTheLink)
     EXPECT_TRUE(argumentos().isEmpty());
 }
 
-TEST_F(Firmware, ManualStepsStopTheLinkFlashShowTheOutputAndRestartTheLink)
+TEST_F(Firmware, ManualStepsStopTheLinkFlashShowTheOutputAndLeaveAStoppedLinkStopped)
 {
     TfrmAtualizaFirmWare d(enlace, servicos(QStringLiteral("bom.hex")));
     d.show();
@@ -109,6 +110,7 @@ TEST_F(Firmware, ManualStepsStopTheLinkFlashShowTheOutputAndRestartTheLink)
     d.btnAvancar->click();
     EXPECT_EQ(d.Passo(), 1);
     EXPECT_EQ(enlace.finalizacoes, 1);
+    EXPECT_EQ(enlace.desconectadosMostrados, 1);
     const QString copia = tmp.filePath(QStringLiteral("vek/FIRMWARE.HEX"));
     ASSERT_TRUE(QFile::exists(copia));
     d.btnAvancar->click();
@@ -123,10 +125,11 @@ TEST_F(Firmware, ManualStepsStopTheLinkFlashShowTheOutputAndRestartTheLink)
     EXPECT_TRUE(d.mmOperacao->toPlainText().startsWith(QStringLiteral("Para concluir a atualização")));
     EXPECT_EQ(argumentos(), (QStringList{"-hex", copia, "/dev/ttyUSB3", "14400", "3579"}));
     EXPECT_TRUE(d.mmSaida->toPlainText().contains(QStringLiteral("gravando 100%")));
-    EXPECT_EQ(enlace.inicios, 0);
     d.btnAvancar->click();   // step 4 closes
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(enlace.inicios, 1);
+    // Nobody was connected before: nothing connects now.
+    EXPECT_EQ(enlace.alternancias, 0);
+    EXPECT_EQ(enlace.inicios, 0);
 }
 
 TEST_F(Firmware, AutomaticModeSkipsTheJumperStepsAndReportsAFailedFlash)
@@ -160,9 +163,16 @@ TEST_F(Firmware, AutomaticModeSkipsTheJumperStepsAndReportsAFailedFlash)
     EXPECT_FALSE(texto.contains(QStringLiteral("Para verificar")));
     EXPECT_EQ(d.Passo(), 2);
     EXPECT_EQ(d.btnAvancar->text(), QStringLiteral("&Atualizar"));
+    EXPECT_EQ(enlace.finalizacoes, 1);
+    EXPECT_EQ(enlace.desconectadosMostrados, 1);
+    // The link that was up connects again as the connect button does (with
+    // its handshake), not by opening the port alone.
+    enlace.estado = 0;
     d.close();
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(enlace.inicios, 1);
+    EXPECT_EQ(enlace.alternancias, 1);
+    EXPECT_EQ(enlace.inicios, 0);
+    EXPECT_EQ(enlace.estado, 2);
 }
 
 }

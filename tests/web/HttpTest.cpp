@@ -4,12 +4,14 @@
 #include "web/ServidorWeb.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Senha.h"
+#include "platform/VekError.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
@@ -183,6 +185,45 @@ bool criaCertificado(const QTemporaryDir& dir, TConfiguracaoWeb& conf)
 }
 
 // Under TLS plain HTTP gets nothing, and the session cookie is Secure.
+// A port that cannot be opened is said; below 1024 the message says that
+// such a port needs rights a normal user lacks, and where the port is set.
+TEST(ServidorWebPorta, PortaQueNaoAbreDizOMotivoEAbaixoDe1024OsDireitos)
+{
+    QTemporaryDir dir;
+    for (const bool baixa : {true, false}) {
+        SCOPED_TRACE(baixa);
+        // The port taken first (a normal user cannot even do that below 1024:
+        // the server fails all the same).
+        QTcpServer ocupante;
+        quint16 porta = 1023;
+        if (!baixa) {
+            ASSERT_TRUE(ocupante.listen(QHostAddress::LocalHost, 0));
+            porta = ocupante.serverPort();
+        } else {
+            ocupante.listen(QHostAddress::LocalHost, porta);
+        }
+        TConfiguracaoWeb conf;
+        conf.Endereco = QHostAddress::LocalHost;
+        conf.Porta = porta;
+        conf.Pasta = dir.path();
+        TServidorWeb servidor;
+        QString falha;
+        try {
+            servidor.Inicia(conf);
+        } catch (const VekError& e) {
+            falha = e.message();
+        }
+        EXPECT_FALSE(servidor.Ativo());
+        EXPECT_TRUE(falha.startsWith(QStringLiteral("Servidor web: não foi possível escutar em 127.0.0.1:%1").arg(porta)))
+            << falha.toStdString();
+        EXPECT_FALSE(falha.contains(QStringLiteral(".."))) << falha.toStdString();
+        EXPECT_EQ(falha.contains(QStringLiteral("Uma porta abaixo de 1024 exige permissões que um usuário comum não tem")),
+                  baixa)
+            << falha.toStdString();
+        EXPECT_EQ(falha.contains(QStringLiteral("WebServer\\Porta no Vek.ini")), baixa) << falha.toStdString();
+    }
+}
+
 TEST(ServidorWebTls, SoTlsECookieSeguro)
 {
     QTemporaryDir dir;

@@ -39,6 +39,43 @@ TEST(AjudaTopicos, CadaTopicoTemSuaPaginaEntreAsPaginasDistribuidas)
         EXPECT_TRUE(PaginaTopico(semPagina).isEmpty()) << semPagina;
 }
 
+// Windows the tutorial does not cover: a help page each, never the index.
+const std::pair<int, const char*> PaginasSomenteDaAjuda[] = {
+    {8, "Kiv.htm"},
+    {11, "Ligacoes.htm"},
+    {12, "Eventos.htm"},
+    {13, "RelatorioChamadas.htm"},
+    {14, "RelatorioUsuarios.htm"},
+    {15, "RelatorioEventos.htm"},
+    {16, "RelatorioContatos.htm"},
+    {17, "Recados.htm"},
+    {19, "Departamentos.htm"},
+    {26, "AtualizacaoFirmware.htm"},
+    {27, "Melodias.htm"},
+};
+
+TEST(AjudaTopicos, JanelasForaDoTutorialTemPaginaPropriaNaAjuda)
+{
+    const QDir distribuidas(QStringLiteral(VEK_TEST_DATA "/../../resources/help"));
+    QStringList vistas;
+    for (const auto& [topico, pagina] : PaginasSomenteDaAjuda) {
+        EXPECT_EQ(PaginaAjuda(topico), QLatin1String(pagina)) << topico;
+        EXPECT_TRUE(PaginaTopico(topico).isEmpty()) << topico;
+        ASSERT_TRUE(distribuidas.exists(QLatin1String(pagina))) << pagina;
+        QFile f(distribuidas.filePath(QLatin1String(pagina)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(f.readAll());
+        // A page in the help's style, reachable back to the index.
+        EXPECT_TRUE(texto.contains(QStringLiteral("<h1>"))) << pagina;
+        EXPECT_TRUE(texto.contains(QStringLiteral("href=\"index.htm\""))) << pagina;
+        EXPECT_FALSE(vistas.contains(QLatin1String(pagina))) << pagina;
+        vistas << QLatin1String(pagina);
+    }
+    for (const auto& [topico, pagina] : PaginasDosTopicos)
+        EXPECT_EQ(PaginaAjuda(topico), QLatin1String(pagina)) << topico;
+    EXPECT_TRUE(PaginaAjuda(2).isEmpty());
+}
+
 // The help pages beside the test program (copied there by the build) and a
 // tutorial installed in the test's folder, opened through a recorder.
 class Ajuda : public AmbienteApp {
@@ -97,6 +134,9 @@ TEST_F(Ajuda, TutorialLigadoEInstaladoAbreSuaPaginaSenaoAPaginaDaAjuda)
         {"tutorialNaoInstalado", true, false, 3, false, "conexao.htm"},
         {"topicoSemPaginaAbreOIndice", true, true, 2, false, "index.htm"},
         {"topicoDoIndice", true, true, 1, true, "index.htm"},
+        // Pages the tutorial lacks come from the help, without a word.
+        {"somenteNaAjuda", true, true, 26, false, "AtualizacaoFirmware.htm"},
+        {"somenteNaAjudaSemTutorial", false, true, 12, false, "Eventos.htm"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -15,6 +15,7 @@
 #include "records/events/FiltroEventos.h"
 #include "records/events/FotosEventos.h"
 #include "records/events/ListaEventos.h"
+#include "records/events/PaginasAcessos.h"
 #include "terminal/cctv/CFTV.h"
 
 #include <QDir>
@@ -471,6 +472,48 @@ TEST_P(EventosParam, FotoNaTabelaENoArquivo)
         EXPECT_FALSE(GravaFotoEvento(e.CODIGO, copia));
         EXPECT_FALSE(QFile::exists(ArquivoFotoEvento(e.CODIGO)));
     }
+}
+
+// The web copy of the newest photo and the access pages are in the program's
+// data folder, wherever the program was started from.
+TEST_P(EventosParam, CopiaDaFotoEPaginasNaPastaDeDadosNaoNaPastaAtual)
+{
+    QTemporaryDir outra;
+    const QString anterior = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(outra.path()));
+    (*vek)->ConfWebServer.Ativo = true;   // Caminho "WebSite"
+    const QString pasta = QDir(PastaDadosPrograma()).filePath(QStringLiteral("WebSite"));
+    QDir(pasta).removeRecursively();
+    EXPECT_EQ(PastaPaginasAcessos(), pasta);
+
+    TEvento e = evento(3, agora, 3, 0xFFFF, QStringLiteral("1"));
+    InsereEvento(e);
+    const QString origem = config.filePath(QStringLiteral("foto.jpg"));
+    {
+        QFile f(origem);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xFF\xD8\xFF\xE0jpeg\xFF\xD9");
+    }
+    SalvaFotoEvento(e.CODIGO, origem);
+    EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("/FT000.JPG")));
+    EXPECT_FALSE(QFile::exists(outra.filePath(QStringLiteral("WebSite/FT000.JPG"))));
+
+    // The page placed there is the one the access rewrites.
+    {
+        QFile f(pasta + QStringLiteral("/acessos.htm"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<table>\r\n<!--BEGIN-->\r\n<!--END-->\r\n</table>\r\n");
+    }
+    EscrevePaginasAcessos(InstantaneoAcessos(e));
+    QFile f(pasta + QStringLiteral("/acessos.htm"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Acionamento03")) << pasta.toStdString();
+
+    // A folder given in full is taken as it is.
+    (*vek)->ConfWebServer.Caminho = outra.filePath(QStringLiteral("paginas"));
+    EXPECT_EQ(PastaPaginasAcessos(), outra.filePath(QStringLiteral("paginas")));
+    QDir(pasta).removeRecursively();
+    ASSERT_TRUE(QDir::setCurrent(anterior));
 }
 
 TEST_P(EventosParam, DoisAcessosNoMesmoSegundoGuardamSuasFotos)

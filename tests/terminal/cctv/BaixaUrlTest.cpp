@@ -184,6 +184,9 @@ TEST_F(Ciclo, SoAsCamerasAtivasESoComAVisualizacaoLigada)
     EXPECT_EQ(ciclo.tmVideo.interval(), 300);
     EXPECT_EQ(ciclo.tmChaveamento.interval(), 3000);
     EXPECT_EQ(ciclo.CameraAtual(), 0);
+    // The ticks are driven by hand: a tick of the running timer while the
+    // picture is awaited would start a download of its own.
+    ciclo.tmVideo.stop();
     for (int i = 0; i < 3; ++i) {
         ciclo.tmChaveamentoTimer();
         EXPECT_EQ(ciclo.CameraAtual(), 1);

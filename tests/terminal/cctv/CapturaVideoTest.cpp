@@ -7,6 +7,10 @@
 #include <QCameraDevice>
 #include <QMediaDevices>
 #include <QTemporaryDir>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <QVideoSink>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -49,6 +53,55 @@ TEST(CapturaVideo, TextoSobreOQuadro)
     EXPECT_TRUE(prata);
     QImage pequeno(80, 80, QImage::Format_RGB888);
     TCapturaVideo::EscreveTexto(pequeno, 5);   // the text's row past the frame: no crash
+}
+
+// A black frame as a device delivers it.
+QVideoFrame quadroPreto(QSize Tamanho)
+{
+    QVideoFrame f(QVideoFrameFormat(Tamanho, QVideoFrameFormat::Format_BGRX8888));
+    if (f.map(QVideoFrame::WriteOnly)) {
+        std::memset(f.bits(0), 0, size_t(f.bytesPerLine(0)) * size_t(Tamanho.height()));
+        f.unmap();
+    }
+    return f;
+}
+
+// Light pixels in the rows [De, Ate) of the left part of a frame.
+int claros(const QImage& Quadro, int De, int Ate)
+{
+    int n = 0;
+    for (int y = De; y < Ate && y < Quadro.height(); ++y)
+        for (int x = 0; x < qMin(200, Quadro.width()); ++x)
+            n += Quadro.pixelColor(x, y).red() > 100 ? 1 : 0;
+    return n;
+}
+
+// The live preview shows "NORLIT" over every frame, where the photos have it.
+TEST(CapturaVideo, OVideoAoVivoTemOTextoSobreCadaQuadro)
+{
+    TCapturaVideo captura;
+    QVideoSink saida;
+    captura.DefineSaida(&saida);
+    captura.MostraQuadro(quadroPreto({640, 480}));
+    const QImage mostrado = saida.videoFrame().toImage();
+    ASSERT_EQ(mostrado.size(), QSize(640, 480));
+    // Resolution "Padrão": the text's row at 60, 8 pixels high; nothing elsewhere.
+    EXPECT_GT(claros(mostrado, 55, 70), 0);
+    EXPECT_EQ(claros(mostrado, 80, 480), 0);
+
+    // At 640x480 the text is larger and lower, as on the photos.
+    QImage foto(640, 480, QImage::Format_RGB32);
+    foto.fill(Qt::black);
+    TCapturaVideo::EscreveTexto(foto, 5);
+    const QImage grande = TCapturaVideo::QuadroComTexto(quadroPreto({640, 480}), 5).toImage();
+    EXPECT_EQ(grande.convertToFormat(QImage::Format_RGB32), foto);
+
+    // A frame that cannot be read goes on as it came; without an output nothing is shown.
+    EXPECT_FALSE(TCapturaVideo::QuadroComTexto(QVideoFrame(), 5).isValid());
+    captura.DefineSaida(nullptr);
+    saida.setVideoFrame(QVideoFrame());
+    captura.MostraQuadro(quadroPreto({320, 240}));
+    EXPECT_FALSE(saida.videoFrame().isValid());
 }
 
 // This machine has no capture device: every entry says so clearly and none fails hard.

@@ -1,5 +1,6 @@
 // The device, camera and monitoring windows, offscreen, against the camera stand-in.
 #include "terminal/cctv/CFTV.h"
+#include "terminal/cctv/CapturaVideo.h"
 #include "terminal/cctv/CicloCameras.h"
 #include "terminal/cctv/ConfigCFTV.h"
 #include "terminal/cctv/ui/FrmCameras.h"
@@ -23,6 +24,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <QVideoSink>
+#include <QVideoWidget>
 #include <QtTest/QTest>
 #include "Espera.h"
 
@@ -304,6 +309,22 @@ TEST_F(JanelasCFTV, MonitoramentoComVideoSemDispositivo)
     EXPECT_FALSE(janela.pnVideo->isHidden());
     EXPECT_FALSE(janela.lbStatus->text().isEmpty());
     EXPECT_TRUE(mensagens.shown().empty());
+
+    // A frame of the device reaches the window's video with "NORLIT" over it.
+    auto* video = janela.pnVideo->findChild<QVideoWidget*>();
+    ASSERT_TRUE(video);
+    QVideoFrame quadro(QVideoFrameFormat({320, 240}, QVideoFrameFormat::Format_BGRX8888));
+    ASSERT_TRUE(quadro.map(QVideoFrame::WriteOnly));
+    std::fill_n(quadro.bits(0), size_t(quadro.bytesPerLine(0)) * 240, uchar(0));
+    quadro.unmap();
+    CapturaVideo().MostraQuadro(quadro);
+    const QImage mostrado = video->videoSink()->videoFrame().toImage();
+    ASSERT_EQ(mostrado.size(), QSize(320, 240));
+    int claros = 0;
+    for (int y = 55; y < 70; ++y)
+        for (int x = 0; x < 100; ++x)
+            claros += mostrado.pixelColor(x, y).red() > 100 ? 1 : 0;
+    EXPECT_GT(claros, 0);
 }
 
 } // namespace

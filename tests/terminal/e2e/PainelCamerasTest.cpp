@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "terminal/cctv/CFTV.h"
 #include "terminal/cctv/CicloCameras.h"
+#include "terminal/cctv/SegueCamera.h"
 #include "terminal/live/ArranjoTerminal.h"
 #include "terminal/live/Qor.h"
 #include "terminal/ui/FrmTerminal.h"
@@ -44,9 +45,12 @@ protected:
         e->Cameras[3].Ativar = true;
         cftv.Ativado = true;
         CFTV = &cftv;
+        // As the program's start-up registers it.
+        passoCamera = AdicionaPassoTerminal(TPassoTerminal::Camera, [] { SegueCameraRamal(); });
     }
     void TearDown() override
     {
+        RemovePassoTerminal(passoCamera);
         CFTV = nullptr;
         LiberaTerminal();
         vek.reset();
@@ -58,6 +62,7 @@ protected:
     TCFTV cftv;
     TCameraSimulada camera;
     ScriptedMessages mensagens;
+    int passoCamera = -1;
 };
 
 TEST_F(PainelCameras, CamerasDoCftvNaListaImagensNoVideoECliqueTrocaACamera)
@@ -81,6 +86,8 @@ TEST_F(PainelCameras, CamerasDoCftvNaListaImagensNoVideoECliqueTrocaACamera)
     // Switching skips the inactive cameras; the lamps follow.
     j.CicloCameras->tmChaveamentoTimer();
     EXPECT_EQ(j.CicloCameras->CameraAtual(), 1);
+    // The cycle's camera is the current one, the camera an access photo takes.
+    EXPECT_EQ(cftv.CameraAtual, 1);
     j.tmStatus2Timer();
     EXPECT_EQ(lampada(j.lwCameras, j.PosicaoDoIndice(j.lwCameras, 1)), 4);
     EXPECT_EQ(lampada(j.lwCameras, j.PosicaoDoIndice(j.lwCameras, 3)), 3);
@@ -88,6 +95,7 @@ TEST_F(PainelCameras, CamerasDoCftvNaListaImagensNoVideoECliqueTrocaACamera)
     // A click on camera 4 brings it forward at once, for its own time.
     j.ClicaCamera(j.PosicaoDoIndice(j.lwCameras, 3));
     EXPECT_EQ(j.CicloCameras->CameraAtual(), 3);
+    EXPECT_EQ(cftv.CameraAtual, 3);
     EXPECT_EQ(j.CicloCameras->tmChaveamento.interval(), cftv.PeriodoChaveamento(3));
     j.tmStatus2Timer();
     EXPECT_EQ(lampada(j.lwCameras, j.PosicaoDoIndice(j.lwCameras, 3)), 4);

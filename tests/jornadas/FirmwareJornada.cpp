@@ -1,0 +1,86 @@
+// The firmware wizard through the PABX menu: choosing the file stops the link
+// and the main window says so at once (status, connect button, New and Open);
+// closing the wizard connects again with the PBX's handshake, as the connect
+// button does.
+#include "Jornada.h"
+#include "SimuladorPabx.h"
+
+#include "core/app/ui/FrmVEK.h"
+#include "core/link/FormComunicacao.h"
+#include "core/app/programa/Programa.h"
+#include "programming/ui/FrmAtualizaFirmware.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+using Firmware = Jornada;
+
+// Connect requests (opcode 0xA8) the simulated PBX has received so far.
+int pedidosConexao(const QStringList& Recebidos)
+{
+    int n = 0;
+    for (const QString& r : Recebidos)
+        if (r.startsWith(QStringLiteral("RX FA")) && r.mid(7, 2) == QStringLiteral("A8"))
+            ++n;
+    return n;
+}
+
+TEST_F(Firmware, EscolherOArquivoDesconectaEFecharReconectaComOPabx)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString hex = pasta.filePath(QStringLiteral("central.hex"));
+    {
+        QFile f(hex);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(":10010000214601360121470136007EFE09D2190140\r\n:00000001FF\r\n");
+    }
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    TfrmVEK& vek = Principal();
+    ESPERA_IGUAL(vek.lbPainelEstado->text(), QStringLiteral("Conectado"), 10000);
+    ESPERA_QUE(Caixas.Vistas(QStringLiteral("VEK Conectado ao PABX com Sucesso !")) == 1, 10000);
+    EXPECT_TRUE(vek.sbtnConecta->isChecked());
+    EXPECT_FALSE(vek.Acao(QStringLiteral("menuNovo"))->isEnabled());
+    const int pedidosAntes = pedidosConexao(Simulador(QStringLiteral("recebidos")));
+    ASSERT_GE(pedidosAntes, 1);
+
+    NaJanela<TfrmAtualizaFirmWare>(
+        [&] { Menu(QStringLiteral("menuFirmWare")); },
+        [&](TfrmAtualizaFirmWare& j) {
+            // "Avançar >>": the file dialog, where the firmware file is chosen.
+            NaJanela<QFileDialog>([&] { j.btnAvancar->click(); },
+                                  [&](QFileDialog& d) {
+                                      d.selectFile(hex);
+                                      static_cast<QDialog&>(d).accept();
+                                  });
+            ASSERT_EQ(j.Passo(), 1);
+            // The main window shows the stopped link while the wizard is open,
+            // without the "VEK desconectado do PABX" notice.
+            EXPECT_EQ(Programa().Comunicacao()->EstadoLink(), 0);
+            EXPECT_EQ(vek.lbPainelEstado->text(), QStringLiteral("Desconectado"));
+            EXPECT_FALSE(vek.sbtnConecta->isChecked());
+            EXPECT_EQ(vek.Acao(QStringLiteral("menuConectarse"))->text(), QStringLiteral("&Conectar"));
+            EXPECT_TRUE(vek.Acao(QStringLiteral("menuNovo"))->isEnabled());
+            EXPECT_TRUE(vek.sbtnAbrir->isEnabled());
+            EXPECT_EQ(Caixas.Vistas(QStringLiteral("VEK desconectado do PABX")), 0);
+            j.close();
+        });
+
+    // Closed: connected again, and the PBX was asked for the connection.
+    ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(2), 10000);
+    ESPERA_QUE(pedidosConexao(Simulador(QStringLiteral("recebidos"))) > pedidosAntes, 10000);
+    ESPERA_QUE(Caixas.Vistas(QStringLiteral("VEK Conectado ao PABX com Sucesso !")) == 2, 10000);
+    EXPECT_EQ(vek.lbPainelEstado->text(), QStringLiteral("Conectado"));
+    EXPECT_TRUE(vek.sbtnConecta->isChecked());
+    EXPECT_EQ(vek.Acao(QStringLiteral("menuConectarse"))->text(), QStringLiteral("&Desconectar"));
+    EXPECT_FALSE(vek.Acao(QStringLiteral("menuNovo"))->isEnabled());
+    EXPECT_FALSE(vek.sbtnNovo->isEnabled());
+}
+
+} // namespace

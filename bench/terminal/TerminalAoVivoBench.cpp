@@ -243,10 +243,11 @@ void BM_Leitura10MilBilhetesPython(benchmark::State& state)
     exemplo.Numero = QStringLiteral("41330000");
     const qsizetype registro = RegistroChamada(exemplo).size() + qsizetype(sizeof(quint32));
     for (auto _ : state) {
-        QString banco;
         QTemporaryDir dir;
         {
+            // Closed first: the tables are written from the log into the file.
             Terminal t;
+            FechaBanco();
             QFile::copy(QDir(t.dir.path()).filePath(ArquivoBanco), dir.filePath(ArquivoBanco));
         }
         QProcess python;

@@ -66,10 +66,9 @@ TGravaPaginas::~TGravaPaginas()
 
 void TGravaPaginas::Adiciona(const QPicture& Pagina)
 {
-    QByteArray gravacao(Pagina.data(), qsizetype(Pagina.size()));
     std::unique_lock<std::mutex> t(trava_);
     mudou_.wait(t, [this] { return fila_.size() < PaginasNaFila; });
-    fila_.push_back(std::move(gravacao));
+    fila_.push_back(Pagina);
     mudou_.notify_all();
 }
 
@@ -78,20 +77,21 @@ void TGravaPaginas::gravaFila()
     QDataStream s(&arquivo_);
     s.setVersion(QDataStream::Qt_6_4);
     for (;;) {
-        QByteArray gravacao;
+        QPicture pagina;
         {
             std::unique_lock<std::mutex> t(trava_);
             mudou_.wait(t, [this] { return fim_ || !fila_.empty(); });
             if (fila_.empty())
                 return;
-            gravacao = std::move(fila_.front());
+            pagina = std::move(fila_.front());
             fila_.pop_front();
             mudou_.notify_all();
         }
         if (semMemoria_)
             continue;
         try {
-            const QByteArray dados = qCompress(gravacao, NivelCompressao);
+            const QByteArray dados =
+                qCompress(reinterpret_cast<const uchar*>(pagina.data()), int(pagina.size()), NivelCompressao);
             s << qint64(dados.size());
             s.writeRawData(dados.constData(), int(dados.size()));
             const QByteArray assinada = assinatura(chave_, dados);

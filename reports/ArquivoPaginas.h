@@ -39,7 +39,7 @@ private:
     QByteArray chave_;
     std::mutex trava_;
     std::condition_variable mudou_;
-    std::deque<QByteArray> fila_;
+    std::deque<QPicture> fila_;   // shared with the drawing, never changed
     bool fim_ = false;
     bool semMemoria_ = false;   // the writer's own
     std::thread gravador_;

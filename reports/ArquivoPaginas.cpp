@@ -3,6 +3,7 @@
 #include "reports/ChaveRelatorios.h"
 #include <QDataStream>
 #include <QMessageAuthenticationCode>
+#include <new>
 
 namespace {
 const QByteArray MarcaArquivo = QByteArrayLiteral("VEKRELATORIO");
@@ -16,6 +17,9 @@ constexpr qint64 TamanhoAssinatura = 32;   // HMAC-SHA256
 constexpr qint64 MaiorPagina = 64 * 1024 * 1024;
 // Fast compression: the file is written while the user waits for the preview.
 constexpr int NivelCompressao = 1;
+// Pages drawn and not yet written: enough to keep the writer busy, few enough
+// that a long report holds little.
+constexpr size_t PaginasNaFila = 4;
 
 QByteArray assinatura(const QByteArray& chave, const QByteArray& pagina)
 {
@@ -52,23 +56,69 @@ TGravaPaginas::TGravaPaginas(const QString& Arquivo, const QString& Titulo, cons
     s.setVersion(QDataStream::Qt_6_4);
     s.writeRawData(MarcaArquivo.constData(), int(MarcaArquivo.size()));
     s << VersaoArquivo << Titulo << Pagina;
+    gravador_ = std::thread([this] { gravaFila(); });
+}
+
+TGravaPaginas::~TGravaPaginas()
+{
+    termina();
 }
 
 void TGravaPaginas::Adiciona(const QPicture& Pagina)
 {
+    std::unique_lock<std::mutex> t(trava_);
+    mudou_.wait(t, [this] { return fila_.size() < PaginasNaFila; });
+    fila_.push_back(Pagina);
+    mudou_.notify_all();
+}
+
+void TGravaPaginas::gravaFila()
+{
     QDataStream s(&arquivo_);
     s.setVersion(QDataStream::Qt_6_4);
-    const QByteArray dados = qCompress(reinterpret_cast<const uchar*>(Pagina.data()), int(Pagina.size()), NivelCompressao);
-    s << qint64(dados.size());
-    s.writeRawData(dados.constData(), int(dados.size()));
-    const QByteArray assinada = assinatura(chave_, dados);
-    s.writeRawData(assinada.constData(), int(assinada.size()));
+    for (;;) {
+        QPicture pagina;
+        {
+            std::unique_lock<std::mutex> t(trava_);
+            mudou_.wait(t, [this] { return fim_ || !fila_.empty(); });
+            if (fila_.empty())
+                return;
+            pagina = std::move(fila_.front());
+            fila_.pop_front();
+            mudou_.notify_all();
+        }
+        if (semMemoria_)
+            continue;
+        try {
+            const QByteArray dados =
+                qCompress(reinterpret_cast<const uchar*>(pagina.data()), int(pagina.size()), NivelCompressao);
+            s << qint64(dados.size());
+            s.writeRawData(dados.constData(), int(dados.size()));
+            const QByteArray assinada = assinatura(chave_, dados);
+            s.writeRawData(assinada.constData(), int(assinada.size()));
+        } catch (const std::bad_alloc&) {
+            semMemoria_ = true;
+        }
+    }
+}
+
+void TGravaPaginas::termina()
+{
+    if (!gravador_.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> t(trava_);
+        fim_ = true;
+    }
+    mudou_.notify_all();
+    gravador_.join();
 }
 
 void TGravaPaginas::Fecha()
 {
-    const bool ok = arquivo_.error() == QFileDevice::NoError && arquivo_.flush();
-    const QString erro = arquivo_.errorString();
+    termina();
+    const bool ok = !semMemoria_ && arquivo_.error() == QFileDevice::NoError && arquivo_.flush();
+    const QString erro = semMemoria_ ? QStringLiteral("memória insuficiente") : arquivo_.errorString();
     arquivo_.close();
     if (!ok)
         throw VekError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo_.fileName(), erro));

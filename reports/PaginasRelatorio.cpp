@@ -10,8 +10,9 @@
 namespace {
 
 // Qt's PDF writer takes two buffers of 10 MB for every page it finishes and
-// frees them again. With the allocator's starting limits each page mapped,
-// faulted in and returned that memory, which cost more than drawing the page.
+// frees them again, and a recorded page grows a buffer of its own to a few
+// hundred KB. With the allocator's starting limits each page mapped, faulted
+// in and returned that memory, which cost more than drawing the page.
 // The limits are set once to where the allocator's own adjustment would end
 // (32 MB mapped apart, 64 MB kept free): those buffers then come from the
 // heap and are reused page after page (memory not touched costs nothing).
@@ -56,6 +57,11 @@ void TPaginasDispositivo::Termina()
     // The writer finishes the file (and its last page) here.
     if (painter_.isActive())
         painter_.end();
+}
+
+TPaginasFiguras::TPaginasFiguras(Entrega AoTerminarPagina) : entrega_(std::move(AoTerminarPagina))
+{
+    ajustaMemoriaPaginas();
 }
 
 QPainter& TPaginasFiguras::NovaPagina()

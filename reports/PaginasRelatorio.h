@@ -26,7 +26,7 @@ private:
 class TPaginasFiguras : public TPaginasRelatorio {
 public:
     using Entrega = std::function<void(const QPicture&)>;
-    explicit TPaginasFiguras(Entrega AoTerminarPagina) : entrega_(std::move(AoTerminarPagina)) {}
+    explicit TPaginasFiguras(Entrega AoTerminarPagina);
     QPainter& NovaPagina() override;
     void Termina() override;
 

@@ -1,6 +1,7 @@
 #include "terminal/Chamadas.h"
 #include "core/db/ConverteSQL.h"
 #include "core/db/BancoDados.h"
+#include "core/db/ConsultasPreparadas.h"
 #include "core/db/Esquema.h"
 #include "core/db/NovoCodigo.h"
 #include "core/db/Transaction.h"
@@ -283,7 +284,8 @@ bool InsereChamada(qint32& codigo, TChamada& c, bool forcar)
 
     Transaction t;
     const qint32 novo = NovoCodigo(QStringLiteral("CHAMADAS"));
-    TXQuery q(QStringLiteral(
+    // Prepared once: a reading after a connection stores thousands in a row.
+    TXQuery& q = ConsultaPreparada(QStringLiteral(
         "INSERT INTO CHAMADAS (CODIGO,TIPO,CATEGORIA,DESCRICAO,TRONCO,RAMAL,RAMALA,USUARIO,OPERADORA,DDD,"
         "NUMERO,DESTINO,SENHA,DATA,HORA,DURACAO,TARIFA,CUSTO,TEM_VOZ,SUB_SISTEMA,RAMAL_LOG,RAMALA_LOG)"
         " VALUES (:codigo,:tipo,:categoria,:descricao,:tronco,:ramal,:ramala,:usuario,:operadora,:ddd,"
@@ -411,8 +413,9 @@ bool ExisteChamada(const TChamada& c)
     bool existe = false;
     guard(QStringLiteral("Erro ao localizar Chamada.\r\nErro: "), [&] {
         // The same call only: compared the way it is stored, the number as dialled.
-        TXQuery q(QStringLiteral("SELECT CODIGO FROM CHAMADAS WHERE DATA = :data AND HORA = :hora AND RAMAL = :ramal"
-                                 " AND TRONCO = :tronco AND TIPO = :tipo AND NUMERO = :numero"));
+        TXQuery& q = ConsultaPreparada(QStringLiteral(
+            "SELECT CODIGO FROM CHAMADAS WHERE DATA = :data AND HORA = :hora AND RAMAL = :ramal"
+            " AND TRONCO = :tronco AND TIPO = :tipo AND NUMERO = :numero"));
         q.bind(QStringLiteral("data"), c.Data)
             .bind(QStringLiteral("hora"), semMilissegundos(c.Hora))
             .bind(QStringLiteral("ramal"), int(c.Ramal))
@@ -421,6 +424,7 @@ bool ExisteChamada(const TChamada& c)
             .bind(QStringLiteral("numero"), c.NumeroArmazenado());
         q.open();
         existe = !q.eof();
+        q.close();
     });
     return existe;
 }

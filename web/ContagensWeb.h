@@ -4,11 +4,13 @@
 #include <QVariantMap>
 #include <functional>
 
-// The row counts of the listing screens, kept a few seconds: counting a
-// month of a large call log takes longer than the rest of a page, and a
-// browser asks for the same list again and again. A count is used while the
-// table's newest code is the one it was made with and it is younger than
-// Validade; a deletion through the web forgets the table's counts.
+// The row counts of the listing screens: counting a month of a large call
+// log takes longer than the rest of a page, and a browser asks for the same
+// list again and again. A count is kept with the table's newest code; rows
+// stored since (codes above it) are counted alone and added, so a busy log is
+// never counted whole per request. A count older than Validade is made
+// again whole (rows deleted elsewhere), and a deletion through the web
+// forgets the table's counts.
 class TContagensWeb {
 public:
     using Relogio = std::function<qint64()>;   // ms, monotonic
@@ -18,7 +20,10 @@ public:
     qint64 Conta(const QString& Tabela, const QString& Filtro, const QVariantMap& Valores);
     void Esquece(const QString& Tabela);
 
-    static constexpr qint64 Validade = 5000;
+    // Long enough that a period's count, which holds up the server while it
+    // runs, is made whole seldom; rows deleted outside the web show
+    // within it.
+    static constexpr qint64 Validade = 60000;
     static constexpr int MaximoGuardadas = 256;
 
 private:

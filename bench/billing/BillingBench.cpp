@@ -27,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -320,25 +321,75 @@ void BM_TarifaChamadasGravadas(benchmark::State& state)
 }
 BENCHMARK(BM_TarifaChamadasGravadas)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// "&Calcular" of the billing window over every stored call: pages read with one
-// prepared statement, only the changed ratings written, a transaction a page.
-// The first pass writes most rows (they were stored unrated); the second
-// finds them unchanged.
-void BM_RecalculaTarifacao(benchmark::State& state)
+// The rating in memory of the first n stored calls' figures, timed once: the
+// baseline the recalculation of the same rows is read against.
+double SegundosTarifandoEmMemoria(Ambiente& a, int n)
+{
+    const auto& specs = a.chamadas(size_t(n));
+    const QDateTime agora = Clock::now();
+    QElapsedTimer relogio;
+    relogio.start();
+    double total = 0;
+    for (int i = 0; i < n; ++i) {
+        const Especificacao& e = specs[size_t(i)];
+        TChamada c(agora);
+        c.Tipo = TipoEfetuada;
+        c.Numero = e.numero;
+        c.Data = e.data;
+        c.Hora = e.hora;
+        c.Duracao = e.duracao;
+        c.Ramal = e.ramal;
+        c.Tronco = e.tronco;
+        ClassificaETarifa(c);
+        total += c.Custo;
+    }
+    benchmark::DoNotOptimize(total);
+    return double(relogio.nsecsElapsed()) / 1e9;
+}
+
+// "&Calcular" of the billing window over every stored call. Escrevendo: the
+// rows were stored unrated, so nearly every one is written; SemMudanca: the
+// same pass again over rows already rated, which writes nothing. Each
+// iteration is one pass; "x_memoria" is its time over the rating of the same
+// calls in memory, measured in the same run.
+void RecalculaTarifacaoGravadas(benchmark::State& state, bool escrevendo)
 {
     Ambiente& a = Ambiente::Instancia();
     const int n = int(state.range(0));
     a.GarantaChamadasGravadas(n);
-    TXQuery(QStringLiteral("UPDATE CHAMADAS SET TARIFA = -1, CUSTO = 0")).exec();
+    const double memoria = SegundosTarifandoEmMemoria(a, n);
+    const auto classifica = [](TChamada& c) { ClassificaETarifa(c); };
     qint64 alteradas = 0;
+    double segundos = 0;
     for (auto _ : state) {
-        const TResultadoRecalculo r = RecalculaTarifacao({}, {}, [](TChamada& c) { ClassificaETarifa(c); });
+        state.PauseTiming();
+        TXQuery(QStringLiteral("UPDATE CHAMADAS SET TARIFA = -1, CUSTO = 0")).exec();
+        if (!escrevendo)
+            RecalculaTarifacao({}, {}, classifica);
+        QElapsedTimer relogio;
+        relogio.start();
+        state.ResumeTiming();
+        const TResultadoRecalculo r = RecalculaTarifacao({}, {}, classifica);
+        segundos += double(relogio.nsecsElapsed()) / 1e9;
         alteradas += r.Alteradas;
     }
-    state.counters["alteradas"] = double(alteradas);
+    state.counters["alteradas"] = double(alteradas) / double(state.iterations());
+    state.counters["s_memoria"] = memoria;
+    state.counters["x_memoria"] = segundos / double(state.iterations()) / memoria;
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_RecalculaTarifacao)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_RecalculaTarifacao(benchmark::State& state)
+{
+    RecalculaTarifacaoGravadas(state, true);
+}
+BENCHMARK(BM_RecalculaTarifacao)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RecalculaTarifacaoSemMudanca(benchmark::State& state)
+{
+    RecalculaTarifacaoGravadas(state, false);
+}
+BENCHMARK(BM_RecalculaTarifacaoSemMudanca)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The Tarifação list of N stored calls (its query, in its order, all
 // categories and the whole year): the memory its rows hold once listed and
@@ -370,10 +421,9 @@ void BM_ListaTarifacao(benchmark::State& state)
         linhas = modelo.rowCount();
         retido = MemoriaMB("VmRSS:") - antes;
     }
-    const double pico = MemoriaMB("VmHWM:");
+    // The list's own figures: what the process held before is left out.
     state.counters["linhas"] = linhas;
-    state.counters["pico_rss_MB"] = pico;
-    state.counters["acrescimo_pico_MB"] = pico - antes;
+    state.counters["pico_lista_MB"] = MemoriaMB("VmHWM:") - antes;
     state.counters["retido_MB"] = retido;
     state.counters["bytes_por_linha"] = linhas ? retido * 1024 * 1024 / linhas : 0;
 }

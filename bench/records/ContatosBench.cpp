@@ -158,7 +158,9 @@ void ArgumentosTecla(benchmark::internal::Benchmark* b)
             for (int contagem : {0, 1})
                 b->Args({int(motor), letras, contagem});
 }
-BENCHMARK(BM_BuscaAgendaTecla)->Apply(ArgumentosTecla)->Unit(benchmark::kMillisecond);
+// A keystroke's screen waits for its count untimed: a fixed number of
+// keystrokes keeps a default run to about a minute.
+BENCHMARK(BM_BuscaAgendaTecla)->Apply(ArgumentosTecla)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The 139 entries of a full PBX phone book, each sent after the previous one's
 // acknowledgement, at 9600 bit/s (the serial line's usual rate) and with no line emulated.

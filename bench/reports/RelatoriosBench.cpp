@@ -77,8 +77,10 @@ void relatorioParaArquivo(benchmark::State& state, TFormatoExportacao formato, c
     const TRelatorio r = RelChamadas(c, nomes());
     const QString arquivo = banco.dir().filePath(QString::fromLatin1(nome));
     int paginas = 0;
-    const double antes = MemoriaMB("VmRSS:");
+    // Memory freed by what ran before is handed back first, so "before" is
+    // what the report starts from.
     ZeraPicoMemoria();
+    const double antes = MemoriaMB("VmRSS:");
     for (auto _ : state)
         paginas = ExportaRelatorio(r, formato, arquivo, QDateTime::currentDateTime());
     state.counters["paginas"] = paginas;

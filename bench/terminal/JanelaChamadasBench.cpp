@@ -1,8 +1,8 @@
 // The calls window over a log of 1,000,000 calls: the list opened (its first
-// page; the count runs apart), filtered by type and extension, the count that
-// follows, and its last page reached, on
-// SQLite and, when VEK_PG_HOST and VEK_PG_DB name a server, on PostgreSQL
-// (a schema of its own, dropped afterwards).
+// page; the count runs apart) beside the bare statement of that page,
+// filtered by type and extension, the count that follows, and its last page
+// reached, on SQLite and, when VEK_PG_HOST and VEK_PG_DB name a server, on
+// PostgreSQL (a schema of its own, dropped afterwards).
 #include "BenchMain.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
@@ -10,6 +10,7 @@
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
 #include "terminal/Chamadas.h"
+#include "terminal/FiltroChamadas.h"
 #include "terminal/chamadasdb/ModeloChamadas.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -171,6 +173,41 @@ void BM_ContaListaTodas(benchmark::State& state, MotorBanco motor)
     abreListaTodas(state, motor, true);
 }
 
+// The baseline of BM_AbreListaTodas: the statement of the list's first page
+// (its columns, filter, order and page size) prepared, run and every value
+// read, on the same connection, with no model around it.
+void BM_PrimeiraPaginaSqlPreparada(benchmark::State& state, MotorBanco motor)
+{
+    if (semServidor(motor, state))
+        return;
+    log(motor);
+    QString filtro;
+    QVariantMap valores;
+    MontaFiltroChamadas(filtroTodas(), Hoje, filtro, valores);
+    const QString sql = QStringLiteral("SELECT CODIGO,TIPO,TRONCO,RAMAL,RAMALA,NUMERO,DESTINO,SENHA,DATA,HORA,DURACAO,"
+                                       "TEM_VOZ,RAMAL_LOG,RAMALA_LOG FROM CHAMADAS")
+        + filtro + QStringLiteral(" ORDER BY DATA DESC,HORA DESC,CODIGO DESC LIMIT %1").arg(TModeloChamadas::TamanhoPagina);
+    int linhas = 0;
+    for (auto _ : state) {
+        QSqlQuery q(ConexaoBanco());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            state.SkipWithError("not prepared");
+            break;
+        }
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+            q.bindValue(it.key(), ValorParaBanco(it.value()));
+        q.exec();
+        linhas = 0;
+        while (q.next()) {
+            for (int c = 0; c < 14; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+            ++linhas;
+        }
+    }
+    state.counters["linhas"] = linhas;
+}
+
 // Received calls of one extension this month.
 void BM_FiltraTipoERamal(benchmark::State& state, MotorBanco motor)
 {
@@ -217,13 +254,18 @@ void BM_UltimaPagina(benchmark::State& state, MotorBanco motor)
     state.counters["paginas"] = paginas;
 }
 
-BENCHMARK_CAPTURE(BM_AbreListaTodas, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
+// Each opening waits for its count untimed (up to half a second on a million
+// rows): a fixed number of them keeps a default run to about a minute.
+constexpr int Aberturas = 30;
+BENCHMARK_CAPTURE(BM_AbreListaTodas, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
+BENCHMARK_CAPTURE(BM_PrimeiraPaginaSqlPreparada, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ContaListaTodas, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FiltraTipoERamal, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FiltraTipoERamal, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
 BENCHMARK_CAPTURE(BM_UltimaPagina, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AbreListaTodas, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AbreListaTodas, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
+BENCHMARK_CAPTURE(BM_PrimeiraPaginaSqlPreparada, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ContaListaTodas, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FiltraTipoERamal, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FiltraTipoERamal, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
 BENCHMARK_CAPTURE(BM_UltimaPagina, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
 
 // The logs go before the application object.

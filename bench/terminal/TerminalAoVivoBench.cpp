@@ -1,6 +1,7 @@
 // The live terminal under load: extension state frames of a full 744-extension
-// PBX through the mirror and the refresh chain; 1,000 calls in progress at
-// once, tracked and ended into an SQLite log; the reading of 10,000 stored
+// PBX through the mirror and the refresh chain; the PBX full of calls (506 at
+// once, the most its 744 extensions hold), tracked and ended into an SQLite
+// log, twice; the reading of 10,000 stored
 // tickets after a connection, by the handler and over a serial line.
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
@@ -15,6 +16,7 @@
 #include "terminal/classify/ClassificaChamada.h"
 #include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/LeituraBilhetes.h"
+#include "terminal/live/RegistroChamada.h"
 #include "terminal/live/Ligacoes.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/RecebeTerminal.h"
@@ -28,7 +30,10 @@
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -113,7 +118,7 @@ BENCHMARK(BM_QuadrosEstado744Ramais)->Unit(benchmark::kMicrosecond);
 // A full PBX as busy as it gets: each trunk in a call with an extension that
 // is consulting another, every other extension in an internal call whose
 // caller consults a third one (506 calls at once: the 744 extensions cannot
-// hold more). Waves are tracked and ended until 1,000 calls were stored.
+// hold more). Two such waves are tracked and ended: 1,012 calls stored.
 struct OndaPabxCheio {
     std::vector<TBuffer> inicio, fim;
     int chamadas = 0;
@@ -144,7 +149,7 @@ struct OndaPabxCheio {
     }
 };
 
-void BM_MilLigacoesSimultaneas(benchmark::State& state)
+void BM_PabxCheioDuasOndas(benchmark::State& state)
 {
     const OndaPabxCheio onda;
     int armazenadas = 0;
@@ -154,7 +159,7 @@ void BM_MilLigacoesSimultaneas(benchmark::State& state)
         // The outgoing calls have no number: stored all the same.
         Vek->ConfChamadas.SalvarSemNumero = true;
         state.ResumeTiming();
-        for (armazenadas = 0; armazenadas < 1000;) {
+        for (armazenadas = 0; armazenadas < 2 * onda.chamadas;) {
             for (const TBuffer& b : onda.inicio)
                 RecebeEstadoRamais(b);
             if (ListaChamadas->Count() != onda.chamadas) {
@@ -188,37 +193,83 @@ void BM_MilLigacoesSimultaneas(benchmark::State& state)
     state.counters["simultaneas"] = onda.chamadas;
     state.SetItemsProcessed(state.iterations() * armazenadas);
 }
-BENCHMARK(BM_MilLigacoesSimultaneas)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PabxCheioDuasOndas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The reading after a connection: 10,000 stored tickets, one frame each.
+constexpr int BilhetesLidos = 10000;
+
+// The i-th of the stored tickets the readings below hand out.
+QByteArray BilheteLido(int i)
+{
+    const QDateTime base(QDate(2024, 5, 1), QTime(0, 0));
+    return TSimuladorPabx::Bilhete(i % 3 == 0 ? 252 : 0, quint16(i % 200), quint8(i % 16),
+                                   QStringLiteral("4133%1").arg(i % 1000, 4, 10, QLatin1Char('0')), false,
+                                   base.addSecs(qint64(i) * 60), 90);
+}
+
+// The reading after a connection: 10,000 stored tickets, one frame each,
+// each kept in the pending-call journal until its batch is stored.
 void BM_Leitura10MilBilhetes(benchmark::State& state)
 {
-    constexpr int Total = 10000;
     for (auto _ : state) {
         state.PauseTiming();
         auto t = std::make_unique<Terminal>();
+        ChamadasPendentes().DefineDiario(ArquivoChamadasPendentes());
         Vek->LeituraBilhetesConcluida = 0;
         std::vector<TBuffer> quadros;
-        const QDateTime base(QDate(2024, 5, 1), QTime(0, 0));
-        for (int i = 0; i < Total; ++i) {
-            const int restantes = qMin(Total - 1 - i, 255);
-            const QByteArray bilhete = TSimuladorPabx::Bilhete(
-                i % 3 == 0 ? 252 : 0, quint16(i % 200), quint8(i % 16), QStringLiteral("4133%1").arg(i % 1000, 4, 10, QLatin1Char('0')),
-                false, base.addSecs(qint64(i) * 60), 90);
-            quadros.push_back(quadro(0xA5, QByteArray(1, char(restantes)) + bilhete));
+        for (int i = 0; i < BilhetesLidos; ++i) {
+            const int restantes = qMin(BilhetesLidos - 1 - i, 255);
+            quadros.push_back(quadro(0xA5, QByteArray(1, char(restantes)) + BilheteLido(i)));
         }
         state.ResumeTiming();
         for (const TBuffer& b : quadros)
             LeituraBilhetes().RecebeBilhete(b);
-        if (ChamadasPendentes().Quantidade() != 0 || !Vek->LeituraBilhetesConcluida || ContaLinhas() != Total)
+        if (ChamadasPendentes().Quantidade() != 0 || !Vek->LeituraBilhetesConcluida || ContaLinhas() != BilhetesLidos)
             state.SkipWithError("reading not finished");
         state.PauseTiming();
+        ChamadasPendentes().DefineDiario({});
         t.reset();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * Total);
+    state.SetItemsProcessed(state.iterations() * BilhetesLidos);
 }
 BENCHMARK(BM_Leitura10MilBilhetes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Its baseline: bilhetes_python.py replays the statements the storing runs
+// (and the journal's appends) with Python's sqlite3, on a database of the
+// same layout, in batches of the same size.
+void BM_Leitura10MilBilhetesPython(benchmark::State& state)
+{
+    TChamada exemplo;
+    exemplo.Numero = QStringLiteral("41330000");
+    const qsizetype registro = RegistroChamada(exemplo).size() + qsizetype(sizeof(quint32));
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        {
+            // Closed first: the tables are written from the log into the file.
+            Terminal t;
+            FechaBanco();
+            QFile::copy(QDir(t.dir.path()).filePath(ArquivoBanco), dir.filePath(ArquivoBanco));
+        }
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral(VEK_BILHETES_PYTHON), dir.filePath(ArquivoBanco), dir.filePath(QStringLiteral("diario.dat")),
+                      QString::number(BilhetesLidos), QString::number(TChamadasPendentes::LoteBilhetes),
+                      QString::number(registro)});
+        bool segundos = false;
+        double s = 0;
+        if (python.waitForFinished(600000) && python.exitCode() == 0)
+            s = python.readAllStandardOutput().trimmed().toDouble(&segundos);
+        if (!segundos) {
+            static std::string erro;
+            erro = "python3 failed: " + python.readAllStandardError().toStdString();
+            state.SkipWithError(erro.c_str());
+            break;
+        }
+        state.SetIterationTime(s);
+    }
+    state.SetItemsProcessed(state.iterations() * BilhetesLidos);
+}
+BENCHMARK(BM_Leitura10MilBilhetesPython)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same reading from the simulated PBX over a pseudo-terminal at 115,200
 // baud, the simulator answering when the poll and the ticket would have
@@ -231,7 +282,6 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
 {
     constexpr int Total = 10000;
     constexpr int Baud = 115200;
-    const QDateTime base(QDate(2024, 5, 1), QTime(0, 0));
     for (auto _ : state) {
         auto t = std::make_unique<Terminal>();
         ScriptedMessages mensagens;
@@ -242,9 +292,7 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
         TSimuladorPabx sim;
         sim.Baud = Baud;
         for (int i = 0; i < Total; ++i)
-            sim.BilhetesGuardados.push_back(TSimuladorPabx::Bilhete(
-                i % 3 == 0 ? 252 : 0, quint16(i % 200), quint8(i % 16),
-                QStringLiteral("4133%1").arg(i % 1000, 4, 10, QLatin1Char('0')), false, base.addSecs(qint64(i) * 60), 90));
+            sim.BilhetesGuardados.push_back(BilheteLido(i));
         TCanalPty pty(sim);
         Vek->ParSerial.Port = pty.Caminho();
         TfrmComunicacao form;

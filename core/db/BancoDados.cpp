@@ -1,4 +1,5 @@
 #include "core/db/BancoDados.h"
+#include "core/db/ConsultasPreparadas.h"
 #include "core/db/ConverteSQL.h"
 #include "core/db/ReconexaoBanco.h"
 #include "core/db/Esquema.h"
@@ -204,6 +205,7 @@ void FechaBanco(const QString& conexao)
 {
     if (!QSqlDatabase::contains(conexao))
         return;
+    LiberaConsultasPreparadas(conexao);
     {
         QSqlDatabase db = QSqlDatabase::database(conexao, false);
         db.close();

@@ -371,6 +371,25 @@ TEST_P(TarifacaoWeb, ContagensGuardadasValemAteMudarOuVencer)
     EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, {{QStringLiteral("t"), 2}}), 1);
 }
 
+// Calls stored after a count are counted alone and added: the period is not
+// counted again. An older row changed meanwhile shows once the count is old.
+TEST_P(TarifacaoWeb, ContagemGuardadaSomaSoAsChamadasNovas)
+{
+    qint64 ms = 0;
+    TContagensWeb contagens([&] { return ms; });
+    const QString filtro = QStringLiteral(" WHERE TIPO = :t AND DATA >= :d");
+    const QVariantMap saintes{{QStringLiteral("t"), 1}, {QStringLiteral("d"), agora.date().addDays(-40)}};
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 3);
+    TXQuery muda(QStringLiteral("UPDATE CHAMADAS SET TIPO = 2 WHERE CODIGO = :c"));
+    muda.bind(QStringLiteral("c"), codigos[0]);
+    muda.exec();
+    grava(chamada(TipoEfetuada, QStringLiteral("44441234"), agora.addSecs(-60)));
+    grava(chamada(TipoRecebida, QStringLiteral("44445678"), agora.addSecs(-30)));
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 4);
+    ms += TContagensWeb::Validade;
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 3);
+}
+
 VEK_NOS_DOIS_MOTORES(TarifacaoWeb);
 VEK_NOS_DOIS_MOTORES(EventosWeb);
 VEK_NOS_DOIS_MOTORES(AgendaWeb);

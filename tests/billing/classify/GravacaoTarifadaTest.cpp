@@ -195,6 +195,39 @@ TEST_P(GravacaoTarifadaTest, RecalculoGravaSoAsLinhasQueMudaram)
     EXPECT_NEAR(custo(falha), 2.1 * 0.60 * 1.175 * 1.10 + 0.05, 1e-9);
 }
 
+// More changed rows than a transaction takes: each transaction is committed
+// while the rows after it are still being read, and every row is written once.
+TEST_P(GravacaoTarifadaTest, RecalculoGravaEmVariasTransacoes)
+{
+    QList<qint32> codigos;
+    for (int i = 0; i < 7; ++i) {
+        TChamada c = Finalizada(quint16(i % 2 ? 10 : 12), "0152122212345", QTime(11, i), 125);
+        qint32 codigo = -1;
+        ASSERT_TRUE(InsereChamada(codigo, c, true));
+        codigos << codigo;
+    }
+    TXQuery(QStringLiteral("UPDATE TARIFASOPE SET VALOR = 0.60 WHERE CODIGO = 104")).exec();
+    ListaTarifas->AtualizaTarifa(104);
+    ListaTarifas->OrdenaTarifas();
+    const auto classifica = [](TChamada& c) {
+        c.Finalizada = true;
+        DefineNumeroChamada(c, c.Numero);
+        AtualizaDadosChamada(c);
+        TarifaLigacao(c, *ListaTarifas);
+    };
+    const TResultadoRecalculo r = RecalculaTarifacao({}, {}, classifica, {}, 2);
+    EXPECT_EQ(r.Lidas, 7);
+    EXPECT_EQ(r.Alteradas, 7);
+    TXQuery q(QStringLiteral("SELECT CODIGO, CUSTO FROM CHAMADAS ORDER BY CODIGO"));
+    int lidas = 0;
+    for (q.open(); !q.eof(); q.next(), ++lidas) {
+        EXPECT_EQ(q.field(0).asInteger(), codigos[lidas]);
+        EXPECT_NEAR(q.field(1).asFloat(), 2.1 * 0.60 * 1.175 * 1.10 + 0.05, 1e-9);
+    }
+    EXPECT_EQ(lidas, 7);
+    EXPECT_EQ(RecalculaTarifacao({}, {}, classifica, {}, 2).Alteradas, 0);
+}
+
 // Classification and price of a varied set of ended calls, pinned: starts on
 // both sides of the tariff windows' edges, calls across midnight, weekends,
 // holidays, and the days the zone's UTC offset changed (the last daylight

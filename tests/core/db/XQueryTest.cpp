@@ -1,4 +1,5 @@
 #include "BancoTeste.h"
+#include "core/db/ConsultasPreparadas.h"
 #include "core/db/ConverteSQL.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
@@ -119,6 +120,28 @@ TEST_P(XQueryTest, MarcadoresEConsultaPreparadaReusada)
     TXQuery dois(QStringLiteral("SELECT CODIGO FROM VALORES WHERE CODIGO = :c OR REAL_ = :c ORDER BY CODIGO"));
     dois.bind(QStringLiteral("c"), 4);
     EXPECT_EQ(codigos(dois), (QList<int>{4, 8}));
+}
+
+// A statement kept prepared is the same one at each ask, and goes with its
+// connection: the database closed and opened again, it runs on the new one.
+TEST_P(XQueryTest, ConsultaPreparadaVaiComAConexao)
+{
+    const QString sql = QStringLiteral("INSERT INTO VALORES (CODIGO, TEXTO) VALUES (:c, :t)");
+    TXQuery& primeira = ConsultaPreparada(sql);
+    primeira.bind(QStringLiteral("c"), 1).bind(QStringLiteral("t"), QStringLiteral("um"));
+    primeira.exec();
+    TXQuery& segunda = ConsultaPreparada(sql);
+    EXPECT_EQ(&primeira, &segunda);
+    segunda.bind(QStringLiteral("c"), 2).bind(QStringLiteral("t"), QStringLiteral("dois"));
+    segunda.exec();
+
+    FechaBanco();
+    AbreBanco(banco->pasta(), banco->config());
+    TXQuery& depois = ConsultaPreparada(sql);
+    depois.bind(QStringLiteral("c"), 3).bind(QStringLiteral("t"), QStringLiteral("três"));
+    ASSERT_NO_THROW(depois.exec());
+    TXQuery todas(QStringLiteral("SELECT CODIGO FROM VALORES ORDER BY CODIGO"));
+    EXPECT_EQ(codigos(todas), (QList<int>{1, 2, 3}));
 }
 
 TEST_P(XQueryTest, DatasEHorasSaoComparadasComoValores)

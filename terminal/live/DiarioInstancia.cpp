@@ -22,7 +22,9 @@ QString limpo(QString t)
     return t.isEmpty() ? QStringLiteral("_") : t;
 }
 
-QString identidade()
+} // namespace
+
+QString IdentidadeInstancia()
 {
     QString usuario = qEnvironmentVariable("USER");
     if (usuario.isEmpty())
@@ -36,11 +38,9 @@ QString identidade()
     return id;
 }
 
-} // namespace
-
 QString ArquivoDiarioInstancia(const QString& Nome)
 {
-    return QDir(pastaDiarios()).filePath(Nome + u'-' + identidade() + QStringLiteral(".dat"));
+    return QDir(pastaDiarios()).filePath(Nome + u'-' + IdentidadeInstancia() + QStringLiteral(".dat"));
 }
 
 QString AcolheDiarioCompartilhado(const QString& Nome, const QString& Proprio)

@@ -6,8 +6,11 @@
 // shared folder), so each keeps its journals under names of its own (the
 // computer, the user and the instance) and never reads nor deletes another's.
 
+// What tells this instance's journals apart: "<computer>-<user>", and
+// "-MultiN" for a MULTI instance.
+QString IdentidadeInstancia();
 // The journal Nome (e.g. "ChamadasPendentes") of this instance, in the
-// database folder: "ChamadasPendentes-<computer>-<user>[-MultiN].dat".
+// database folder: "ChamadasPendentes-<identity>.dat".
 QString ArquivoDiarioInstancia(const QString& Nome);
 
 // The journal of the same name that every instance shared before

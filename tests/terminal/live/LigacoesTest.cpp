@@ -291,6 +291,37 @@ TEST_P(LigacoesDiario, ChamadaPendenteSobreviveASaidaEESalvaUmaVez)
     EXPECT_EQ(chamadas().size(), 1);
 }
 
+// The journal of waiting calls that all instances shared in an earlier
+// version: the first instance to start takes it over, stores its calls once
+// and removes it; another finds nothing to take.
+TEST_P(LigacoesDiario, DiarioCompartilhadoDeOutraVersaoEhAcolhidoUmaVez)
+{
+    const QString proprio = ArquivoChamadasPendentes();
+    const QString compartilhado = QFileInfo(proprio).absolutePath() + QStringLiteral("/ChamadasPendentes.dat");
+    ASSERT_NE(proprio, compartilhado);
+    ChamadasPendentes().DefineDiario(compartilhado);
+    terminaComBancoFechado();
+    ASSERT_TRUE(QFile::exists(compartilhado));
+    ChamadasPendentes().Descarta();   // the old version ended
+
+    ChamadasPendentes().DefineDiario(proprio,
+                                     AcolheDiarioCompartilhado(QStringLiteral("ChamadasPendentes"), proprio));
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 1);
+    EXPECT_FALSE(QFile::exists(compartilhado));
+    EXPECT_TRUE(AcolheDiarioCompartilhado(QStringLiteral("ChamadasPendentes"), proprio + QStringLiteral("-outra"))
+                    .isEmpty());
+    AbreBanco(banco->pasta(), banco->config());
+    ChamadasPendentes().TentaNovamente();
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
+    EXPECT_FALSE(QFile::exists(proprio));
+    EXPECT_EQ(chamadas().size(), 1);
+    ChamadasPendentes().Descarta();
+    ChamadasPendentes().DefineDiario(proprio,
+                                     AcolheDiarioCompartilhado(QStringLiteral("ChamadasPendentes"), proprio));
+    ChamadasPendentes().TentaNovamente();
+    EXPECT_EQ(chamadas().size(), 1);
+}
+
 // Killed after the row was written and before the journal was emptied.
 TEST_P(LigacoesDiario, MortoEntreGravarEApagarODiarioNaoSalvaDuasVezes)
 {

@@ -99,14 +99,19 @@ bool TLeituraBilhetes::Suspensa() const
     return Vek && Vek->LeituraBilhetesSuspensa;
 }
 
+namespace {
+const QString AvisoSuspensa = QStringLiteral(
+    "Leitura de bilhetes interrompida: não há espaço para guardar os bilhetes "
+    "(o arquivo de chamadas pendentes e o banco de dados não puderam ser gravados).\r\n"
+    "A leitura continua quando houver espaço.");
+}
+
 void TLeituraBilhetes::suspende()
 {
     if (!Vek)
         return;
     if (!Vek->LeituraBilhetesSuspensa)
-        AvisaTerminal(QStringLiteral("Leitura de bilhetes interrompida: não há espaço para guardar os bilhetes "
-                                     "(o arquivo de chamadas pendentes e o banco de dados não puderam ser gravados)."
-                                     "\r\nA leitura continua quando houver espaço."));
+        AvisaTerminal(AvisoSuspensa);
     Vek->LeituraBilhetesSuspensa = true;
     if (!retomada_.isActive())
         retomada_.start();
@@ -118,8 +123,10 @@ void TLeituraBilhetes::TentaRetomar()
         retomada_.stop();
         return;
     }
-    if (!ChamadasPendentes().Seguras())
+    if (!ChamadasPendentes().Seguras()) {
+        RepeteAvisoTerminal(AvisoSuspensa);
         return;
+    }
     retomada_.stop();
     Vek->LeituraBilhetesSuspensa = false;
     AvisaTerminal(QStringLiteral("Leitura de bilhetes retomada."));

@@ -100,18 +100,19 @@ bool TLeituraBilhetes::Suspensa() const
 }
 
 namespace {
-const QString AvisoSuspensa = QStringLiteral(
-    "Leitura de bilhetes interrompida: não há espaço para guardar os bilhetes "
-    "(o arquivo de chamadas pendentes e o banco de dados não puderam ser gravados).\r\n"
-    "A leitura continua quando houver espaço.");
+// Short enough for the status bar beside its panels; the trace says more.
+const QString AvisoSuspensa = QStringLiteral("Leitura de bilhetes interrompida: não há espaço para guardá-los.");
 }
 
 void TLeituraBilhetes::suspende()
 {
     if (!Vek)
         return;
-    if (!Vek->LeituraBilhetesSuspensa)
+    if (!Vek->LeituraBilhetesSuspensa) {
         AvisaTerminal(AvisoSuspensa);
+        qCWarning(lcTerminal, "O arquivo de chamadas pendentes e o banco de dados não puderam ser gravados; "
+                              "nenhum bilhete é pedido até que o último esteja guardado.");
+    }
     Vek->LeituraBilhetesSuspensa = true;
     if (!retomada_.isActive())
         retomada_.start();

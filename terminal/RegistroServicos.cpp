@@ -7,6 +7,7 @@
 #include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/DiarioLigacoes.h"
+#include "terminal/live/DiarioInstancia.h"
 #include "terminal/live/Ligacoes.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/RecebeTerminal.h"
@@ -51,10 +52,15 @@ void RegistraServicosTerminal()
     t.AtualizaTerminal = [] { AtualizaTerminal(); };
     t.IniciaLigacoes = [] {
         IniciaLigacoes();
-        // Calls that waited for the database when the program last ended.
-        ChamadasPendentes().DefineDiario(ArquivoChamadasPendentes());
+        // Calls that waited for the database when the program last ended
+        // (also in the journal all instances shared before).
+        const QString pendentes = ArquivoChamadasPendentes();
+        ChamadasPendentes().DefineDiario(
+            pendentes, AcolheDiarioCompartilhado(QStringLiteral("ChamadasPendentes"), pendentes));
         // Calls in progress then: held until the PBX tells what became of them.
-        DiarioLigacoes().DefineDiario(ArquivoDiarioLigacoes());
+        const QString ligacoes = ArquivoDiarioLigacoes();
+        DiarioLigacoes().DefineDiario(ligacoes,
+                                      AcolheDiarioCompartilhado(QStringLiteral("LigacoesEmAndamento"), ligacoes));
         // Recordings that waited for room in the VOZ folder.
         GravacoesPendentes().DefineDiario(ArquivoGravacoesPendentes());
     };

@@ -602,13 +602,17 @@ void TfrmComunicacao::tmConectadoTimer()
     Vek->LeituraBilhetesConcluida = 0;
     Vek->BilhetesPendentes = 0;
     bilhetesNaUltimaVez_ = bilhetesRecebidos_;
-    SolicitaBilhetes();
+    if (!Vek->LeituraBilhetesSuspensa)
+        SolicitaBilhetes();
     tmBilhetes.start(5000);
     AvisaQuandoLivre(QStringLiteral("conexao"), texto);
 }
 
 void TfrmComunicacao::tmBilhetesTimer()
 {
+    // The reading resumes by itself once the last ticket is safe.
+    if (Vek->LeituraBilhetesSuspensa)
+        return;
     const int pendentes = Vek->BilhetesPendentes;
     tmBilhetes.setInterval(pendentes > 0 ? 2000 : 30000);
     if (pendentes == 0)

@@ -81,6 +81,9 @@ public:
     TIoT IoT;
     int BilhetesPendentes = 0;
     int LeituraBilhetesConcluida = 0;
+    // The last ticket could be kept neither in the journal nor in the
+    // database: no ticket is asked for until it is (the PBX deletes each).
+    bool LeituraBilhetesSuspensa = false;
     bool VerificarAtualizacoes = false;
     bool UsarTutorialHelp = false;
     bool LigarAcessos = false;

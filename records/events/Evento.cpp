@@ -106,8 +106,16 @@ QString DigitosQuadro(const TBuffer& b, int Posicao)
     return BcdParaTexto(b.Bytes.data() + Posicao, fim - Posicao);
 }
 
+namespace {
+// An extension index the model has, or none.
+bool ramalDoModelo(quint16 Ramal, quint16 Ramais)
+{
+    return Ramal == 0xFFFF || Ramal < Ramais;
+}
+} // namespace
+
 std::optional<TEvento> DecodificaEventoTerminal(const TBuffer& b, bool SalvarDiscagem,
-                                                const std::function<QString(quint16)>& Flexivel)
+                                                const std::function<QString(quint16)>& Flexivel, quint16 Ramais)
 {
     // Extensions and the event character must have arrived; the digits may be absent.
     if (!b.TemDados(3, 5))
@@ -117,9 +125,12 @@ std::optional<TEvento> DecodificaEventoTerminal(const TBuffer& b, bool SalvarDis
     if (e.TIPO == TipoEvento::Nenhum)
         return std::nullopt;
     e.RAMAL = b.LeWord(3);
+    e.RAMALA = b.LeWord(5);
+    // A damaged frame that still looks whole names extensions no PBX has.
+    if (!ramalDoModelo(e.RAMAL, Ramais) || (e.TIPO != TipoEvento::Porta && !ramalDoModelo(e.RAMALA, Ramais)))
+        return std::nullopt;
     if (e.RAMAL < 744 && Flexivel)
         e.RAMAL_LOG = Flexivel(e.RAMAL).left(8);
-    e.RAMALA = b.LeWord(5);
     if (e.TIPO == TipoEvento::Porta) {
         e.NUMERO = e.RAMALA == 1 ? QStringLiteral("Aberta") : QStringLiteral("Fechada");
         e.RAMALA = 0xFFFF;
@@ -138,7 +149,7 @@ QString TextoContatoAcesso(const TEvento& e)
     return {};
 }
 
-std::optional<TEvento> DecodificaBilheteEvento(const TBuffer& b, bool SalvarDiscagem)
+std::optional<TEvento> DecodificaBilheteEvento(const TBuffer& b, bool SalvarDiscagem, quint16 Ramais)
 {
     // Every field up to the logical numbers (byte 36) must have arrived.
     if (!b.TemDados(5, 32))
@@ -155,6 +166,8 @@ std::optional<TEvento> DecodificaBilheteEvento(const TBuffer& b, bool SalvarDisc
         e.RAMALA_LOG = QString::number(b.LeWord(35));
         e.NUMERO.clear();
     }
+    if (!ramalDoModelo(e.RAMAL, Ramais) || !ramalDoModelo(e.RAMALA, Ramais))
+        return std::nullopt;
     if (e.TIPO == TipoEvento::Porta)
         e.RAMALA = 0xFFFF;
     if (c == u'W') {

@@ -64,18 +64,22 @@ struct TEvento {
 void DecodificaEvento(QChar Caractere, const QString& Curtos, const QString& Longos, bool SalvarDiscagem,
                       TEvento& Evento);
 
-// A live event frame 0x9A: nothing when it is too short or of a kind that is
-// not kept. RAMAL_LOG/RAMALA_LOG come from Flexivel (the logical number of an
-// index below 744). DATA and HORA are left for the caller.
+// A live event frame 0x9A: nothing when it is too short, of a kind that is
+// not kept, or names an extension the PBX's model does not have (Ramais: its
+// extension count; 0xFFFF, none, is taken). RAMAL_LOG/RAMALA_LOG come from
+// Flexivel. DATA and HORA are left for the caller.
 std::optional<TEvento> DecodificaEventoTerminal(const TBuffer& Buffer, bool SalvarDiscagem,
-                                                const std::function<QString(quint16)>& Flexivel);
+                                                const std::function<QString(quint16)>& Flexivel,
+                                                quint16 Ramais = 744);
 // The text the access pop-up looks a contact up by, for a decoded live event
 // (empty: no pop-up).
 QString TextoContatoAcesso(const TEvento& Evento);
 
 // A stored ticket that is not a call: nothing when it is too short, of a kind
-// that is not kept or carries an invalid date or time.
-std::optional<TEvento> DecodificaBilheteEvento(const TBuffer& Buffer, bool SalvarDiscagem);
+// that is not kept, carries an invalid date or time, or names an extension
+// the model does not have (as above).
+std::optional<TEvento> DecodificaBilheteEvento(const TBuffer& Buffer, bool SalvarDiscagem,
+                                               quint16 Ramais = 744);
 
 // Packed digits of a received frame from Posicao to the end of its data.
 QString DigitosQuadro(const TBuffer& Buffer, int Posicao);

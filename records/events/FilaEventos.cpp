@@ -2,6 +2,7 @@
 #include "records/events/Eventos.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/DiarioDanificado.h"
+#include "terminal/live/DiarioInstancia.h"
 
 #include "core/state/Vek.h"
 #include "platform/ErrorGuard.h"
@@ -16,7 +17,8 @@
 namespace {
 
 constexpr quint32 AssinaturaDiario = 0x56455650;   // "VEVP"
-constexpr quint16 VersaoDiario = 1;
+// 1: a count, then the events; 2: the events one record each, appended.
+constexpr quint16 VersaoDiario = 2;
 
 void escreveEvento(QDataStream& s, const TEvento& e)
 {
@@ -28,6 +30,74 @@ void leEvento(QDataStream& s, TEvento& e)
 {
     s >> e.RAMAL >> e.RAMALA >> e.TIPO >> e.DESCRICAO >> e.USUARIO >> e.RFID >> e.NUMERO >> e.DATA >> e.HORA
         >> e.RAMAL_LOG >> e.RAMALA_LOG;
+}
+
+QByteArray cabecalhoEventos()
+{
+    QByteArray c;
+    QDataStream s(&c, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << AssinaturaDiario << VersaoDiario;
+    return c;
+}
+
+// One event as a record of its own, so that a record cut short by a kill
+// hides none before it.
+QByteArray registroEvento(const TEvento& e)
+{
+    QByteArray r;
+    {
+        QDataStream s(&r, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_6_0);
+        escreveEvento(s, e);
+    }
+    QByteArray bloco;
+    QDataStream s(&bloco, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << r;
+    return bloco;
+}
+
+// The events of a journal. Inteiro false when it is damaged; the events read
+// before the damage are kept all the same.
+std::vector<TEvento> leDiarioEventos(QFile& f, bool& Inteiro)
+{
+    std::vector<TEvento> lidos;
+    QDataStream s(&f);
+    s.setVersion(QDataStream::Qt_6_0);
+    quint32 assinatura = 0;
+    quint16 versao = 0;
+    s >> assinatura >> versao;
+    Inteiro = false;
+    if (assinatura == AssinaturaDiario && versao == 1) {
+        quint32 total = 0;
+        s >> total;
+        bool ok = true;
+        for (quint32 i = 0; ok && i < total; ++i) {
+            TEvento e;
+            leEvento(s, e);
+            ok = s.status() == QDataStream::Ok;
+            if (ok)
+                lidos.push_back(e);
+        }
+        Inteiro = ok && s.atEnd();
+    } else if (assinatura == AssinaturaDiario && versao == VersaoDiario && s.status() == QDataStream::Ok) {
+        Inteiro = true;
+        while (!s.atEnd()) {
+            QByteArray r;
+            s >> r;
+            QDataStream rs(r);
+            rs.setVersion(QDataStream::Qt_6_0);
+            TEvento e;
+            leEvento(rs, e);
+            if (s.status() != QDataStream::Ok || rs.status() != QDataStream::Ok) {
+                Inteiro = false;
+                break;
+            }
+            lidos.push_back(e);
+        }
+    }
+    return lidos;
 }
 
 } // namespace
@@ -49,10 +119,10 @@ TFilaEventos::~TFilaEventos()
 void TFilaEventos::Acrescenta(const TEvento& e)
 {
     pendentes_.push_back(e);
-    if (falhando_) {
-        gravaDiario();   // the retry takes it with the others
-        return;
-    }
+    // In the journal before anything else: a program killed now keeps it.
+    acrescentaDiario(e);
+    if (falhando_)
+        return;   // the retry takes it with the others
     if (int(pendentes_.size()) >= MaximoLote)
         Descarrega();
     else if (!espera_.isActive())
@@ -81,56 +151,61 @@ void TFilaEventos::Descarrega()
             AvisaTerminal(QStringLiteral("Erro ao Salvar a Evento. Erro: ") + erro
                           + QStringLiteral("\r\nOs eventos ficam guardados e serão salvos quando o banco voltar."));
         falhando_ = true;
-        gravaDiario();
+        if (!noDiario_)
+            gravaDiario();
         espera_.start(RetentativaMs);
         return;
     }
     espera_.setInterval(EsperaMs);
-    if (falhando_ || (!diario_.isEmpty() && QFile::exists(diario_))) {
-        falhando_ = false;
-        gravaDiario();   // what is left, or nothing
-    }
+    falhando_ = false;
+    gravaDiario();   // what is left, or nothing
     for (const TEvento& e : lote)
         PublicaEventoSalvo(e);
     if (GanchosEventos().AtualizaJanelas)
         GanchosEventos().AtualizaJanelas();
 }
 
-void TFilaEventos::DefineDiario(const QString& Arquivo)
+void TFilaEventos::DefineDiario(const QString& Arquivo, const QString& Anterior)
 {
     diario_ = Arquivo;
-    if (diario_.isEmpty() || !QFile::exists(diario_))
+    noDiario_ = false;
+    if (!diario_.isEmpty() && !DiarioVazio(diario_) && QFile::exists(diario_) && !carrega(diario_))
         return;
-    QFile f(diario_);
-    std::vector<TEvento> lidos;
-    bool ok = f.open(QIODevice::ReadOnly);
-    if (ok) {
-        QDataStream s(&f);
-        s.setVersion(QDataStream::Qt_6_0);
-        quint32 assinatura = 0;
-        quint16 versao = 0;
-        quint32 total = 0;
-        s >> assinatura >> versao >> total;
-        ok = assinatura == AssinaturaDiario && versao == VersaoDiario;
-        for (quint32 i = 0; ok && i < total; ++i) {
-            TEvento e;
-            leEvento(s, e);
-            ok = s.status() == QDataStream::Ok;
-            if (ok)
-                lidos.push_back(e);
-        }
-        ok = ok && s.atEnd();
+    if (!diario_.isEmpty() && !Anterior.isEmpty() && !DiarioVazio(Anterior) && carrega(Anterior)) {
+        // Gone only once its events are in this instance's journal.
+        if (gravaDiario() && QFile::exists(Anterior))
+            QFile::remove(Anterior);
+        return;
     }
+    if (!pendentes_.empty())
+        gravaDiario();
+}
+
+bool TFilaEventos::carrega(const QString& Arquivo)
+{
+    QFile f(Arquivo);
+    bool inteiro = false;
+    std::vector<TEvento> lidos;
+    if (f.open(QIODevice::ReadOnly))
+        lidos = leDiarioEventos(f, inteiro);
     f.close();
-    if (!ok) {
-        // Kept aside for a person to look at; never written over unread.
-        if (!GuardaDiarioDanificado(diario_, QStringLiteral("Erro ao ler os eventos guardados.")))
-            diario_.clear();
-        return;
+    if (!inteiro) {
+        // Kept aside for a person to look at (copied when some events could
+        // be read: they are written back); never written over unread.
+        const bool guardado = GuardaDiarioDanificado(Arquivo, QStringLiteral("Erro ao ler os eventos guardados."),
+                                                     !lidos.empty());
+        if (lidos.empty()) {
+            if (!guardado && Arquivo == diario_)
+                diario_.clear();
+            return false;
+        }
     }
     pendentes_.insert(pendentes_.begin(), lidos.begin(), lidos.end());
     if (!pendentes_.empty() && !espera_.isActive())
         espera_.start();
+    if (!inteiro && Arquivo == diario_)
+        gravaDiario();
+    return true;
 }
 
 void TFilaEventos::Descarta()
@@ -140,28 +215,77 @@ void TFilaEventos::Descarta()
     falhando_ = false;
 }
 
-void TFilaEventos::gravaDiario()
+void TFilaEventos::acrescentaDiario(const TEvento& e)
 {
     if (diario_.isEmpty())
         return;
-    if (pendentes_.empty()) {
-        QFile::remove(diario_);
+    if (!noDiario_ && !pendentes_.empty() && pendentes_.size() > 1) {
+        gravaDiario();   // the file lacks older ones: written whole
         return;
+    }
+    const QByteArray registro = registroEvento(e);
+    QFile f(diario_);
+    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Append);
+    const qint64 antes = ok ? f.size() : 0;
+    if (ok && antes == 0) {
+        const QByteArray c = cabecalhoEventos();
+        ok = f.write(c) == c.size();
+    }
+    // Written to the system at once: a program killed right after loses nothing.
+    ok = ok && f.write(registro) == registro.size() && f.flush();
+    if (ok) {
+        noDiario_ = true;
+        avisadoDiario_ = false;
+        return;
+    }
+    // A cut record would hide the ones after it (a full disk): the file goes
+    // back to what it held, and is written anew.
+    if (f.isOpen()) {
+        f.resize(antes);
+        f.close();
+        if (antes == 0)
+            f.remove();
+    }
+    gravaDiario();
+}
+
+bool TFilaEventos::gravaDiario()
+{
+    if (diario_.isEmpty())
+        return false;
+    if (pendentes_.empty()) {
+        noDiario_ = true;
+        if (QFile::exists(diario_) && !QFile::remove(diario_)) {
+            avisaDiario(QStringLiteral("não foi possível apagar ") + diario_);
+            return false;
+        }
+        return true;
     }
     QSaveFile f(diario_);
     bool ok = f.open(QIODevice::WriteOnly);
     if (ok) {
-        QDataStream s(&f);
-        s.setVersion(QDataStream::Qt_6_0);
-        s << AssinaturaDiario << VersaoDiario << quint32(pendentes_.size());
+        QByteArray tudo = cabecalhoEventos();
         for (const TEvento& e : pendentes_)
-            escreveEvento(s, e);
-        ok = s.status() == QDataStream::Ok && f.flush() && f.commit();
+            tudo += registroEvento(e);
+        ok = f.write(tudo) == tudo.size() && f.flush() && f.commit();
         if (!ok)
             f.cancelWriting();
     }
-    if (!ok)
-        AvisaTerminal(QStringLiteral("Erro ao guardar os eventos pendentes.\r\nErro: ") + f.errorString());
+    noDiario_ = ok;
+    if (!ok) {
+        avisaDiario(f.errorString().isEmpty() ? QStringLiteral("falha ao gravar ") + diario_ : f.errorString());
+        return false;
+    }
+    avisadoDiario_ = false;
+    return true;
+}
+
+void TFilaEventos::avisaDiario(const QString& erro)
+{
+    // Once until a write succeeds again.
+    if (!avisadoDiario_)
+        AvisaTerminal(QStringLiteral("Erro ao guardar os eventos pendentes.\r\nErro: ") + erro);
+    avisadoDiario_ = true;
 }
 
 namespace {
@@ -188,5 +312,5 @@ void DescarregaFilaEventos()
 
 QString ArquivoEventosPendentes()
 {
-    return QDir(Vek ? Vek->BaseDados : QString()).filePath(QStringLiteral("EventosPendentes.dat"));
+    return ArquivoDiarioInstancia(QStringLiteral("EventosPendentes"));
 }

@@ -8,9 +8,10 @@
 // burst of frames costs one commit instead of one each. The queue is stored
 // when it holds MaximoLote events, EsperaMs after its first event, before
 // anything reads the event log (the lists, the duplicate tests) and when the
-// application quits. A batch the database does not take stays, in a journal
-// file that the next start takes back, and is tried again every
-// RetentativaMs until it is stored.
+// application quits. Each event is appended to a journal file as it arrives
+// (the PBX does not send a live event twice), which the next start takes
+// back; the file goes once the queue is stored. A batch the database does
+// not take stays and is tried again every RetentativaMs until it is stored.
 class TFilaEventos : public QObject {
     Q_OBJECT
 public:
@@ -30,18 +31,24 @@ public:
     void Descarrega();
     int Pendentes() const { return int(pendentes_.size()); }
     // The journal from now on (empty: none); the events it holds join the
-    // queue, ahead of the new ones.
-    void DefineDiario(const QString& Arquivo);
+    // queue, ahead of the new ones. Anterior: a journal of an earlier version
+    // taken over (its events join too, then it is removed).
+    void DefineDiario(const QString& Arquivo, const QString& Anterior = {});
     // Forgets the waiting events without storing them (a program killed, in tests).
     void Descarta();
 
 private:
-    void gravaDiario();
+    bool carrega(const QString& Arquivo);
+    void acrescentaDiario(const TEvento& Evento);
+    bool gravaDiario();
+    void avisaDiario(const QString& erro);
 
     std::vector<TEvento> pendentes_;
     QTimer espera_;
     QString diario_;
     bool falhando_ = false;
+    bool noDiario_ = false;   // every waiting event is in the file
+    bool avisadoDiario_ = false;
 };
 
 // The application's queue (owned by the application object); nullptr
@@ -49,5 +56,5 @@ private:
 TFilaEventos* FilaEventos();
 // Stores the application's queue now, if there is one.
 void DescarregaFilaEventos();
-// The journal of the waiting events, in the database folder.
+// The journal of the waiting events of this instance, in the database folder.
 QString ArquivoEventosPendentes();

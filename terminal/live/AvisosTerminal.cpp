@@ -23,6 +23,12 @@ void AvisaTerminal(const QString& Texto)
         notificadorTerminal()(Texto);
 }
 
+void RepeteAvisoTerminal(const QString& Texto)
+{
+    if (notificadorTerminal())
+        notificadorTerminal()(Texto);
+}
+
 bool ProtegeTerminal(const QString& Texto, const std::function<void()>& Acao)
 {
     try {

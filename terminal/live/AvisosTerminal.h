@@ -11,6 +11,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcTerminal)
 void AvisaTerminal(const QString& Texto);
 // Runs Acao; an exception becomes AvisaTerminal(Texto + message). False on failure.
 bool ProtegeTerminal(const QString& Texto, const std::function<void()>& Acao);
+// The notice again, not the trace: a state that lasts stays in sight.
+void RepeteAvisoTerminal(const QString& Texto);
 
 // Where notices go besides the trace (empty: the trace only).
 using TNotificadorTerminal = std::function<void(const QString&)>;

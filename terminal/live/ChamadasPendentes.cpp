@@ -6,6 +6,7 @@
 #include "terminal/Chamadas.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/DiarioDanificado.h"
+#include "terminal/live/DiarioInstancia.h"
 #include "terminal/live/RegistroChamada.h"
 
 #include <QDataStream>
@@ -60,7 +61,7 @@ TChamadasPendentes& ChamadasPendentes()
 
 QString ArquivoChamadasPendentes()
 {
-    return QDir(Vek ? Vek->BaseDados : QString()).filePath(QStringLiteral("ChamadasPendentes.dat"));
+    return ArquivoDiarioInstancia(QStringLiteral("ChamadasPendentes"));
 }
 
 void TChamadasPendentes::acrescenta(std::unique_ptr<TChamada> Chamada, bool Verifica)
@@ -81,18 +82,36 @@ void TChamadasPendentes::Armazena(std::unique_ptr<TChamada> Chamada, bool Verifi
     }
 }
 
-void TChamadasPendentes::ArmazenaBilhete(std::unique_ptr<TChamada> Chamada)
+bool TChamadasPendentes::ArmazenaBilhete(std::unique_ptr<TChamada> Chamada)
 {
     if (!Chamada)
-        return;
+        return true;
     acrescenta(std::move(Chamada), true);
-    acrescentaDiario();
+    if (!acrescentaDiario())
+        return Seguras();
     if (timer_.isActive())
-        return;   // the database is failing: the retry takes it
+        return true;   // the database is failing: the retry takes it
     if (int(fila_.size()) >= LoteBilhetes)
         TentaNovamente();
     else if (!bilhetes_.isActive())
         bilhetes_.start();
+    return true;
+}
+
+bool TChamadasPendentes::todasNoDiario() const
+{
+    return !diario_.isEmpty()
+        && std::all_of(fila_.begin(), fila_.end(), [](const Pendente& p) { return p.NoDiario; });
+}
+
+bool TChamadasPendentes::Seguras()
+{
+    if (fila_.empty() || todasNoDiario())
+        return true;
+    if (acrescentaDiario())
+        return true;
+    TentaNovamente();
+    return fila_.empty() || todasNoDiario();
 }
 
 void TChamadasPendentes::TentaNovamente()
@@ -159,15 +178,17 @@ void TChamadasPendentes::TentaNovamente()
     }
 }
 
-void TChamadasPendentes::DefineDiario(const QString& Arquivo)
+void TChamadasPendentes::DefineDiario(const QString& Arquivo, const QString& Anterior)
 {
     diario_ = Arquivo;
-    arquivoExiste_ = !diario_.isEmpty() && QFile::exists(diario_);
+    arquivoExiste_ = !diario_.isEmpty() && !DiarioVazio(diario_) && QFile::exists(diario_);
     avisadoDiario_ = false;
     for (Pendente& p : fila_)
         p.NoDiario = false;
     if (arquivoExiste_ && !carregaDiario() && diario_.isEmpty())
         return;
+    if (!Anterior.isEmpty() && !diario_.isEmpty())
+        acolhe(Anterior);
     if (fila_.empty())
         return;
     // Calls of this run that wait already join the file.
@@ -186,74 +207,103 @@ void TChamadasPendentes::Descarta()
     avisado_ = false;
 }
 
-bool TChamadasPendentes::carregaDiario()
+TChamadasPendentes::Leitura TChamadasPendentes::leDiario(const QString& Arquivo)
 {
-    QFile f(diario_);
+    Leitura l;
+    QFile f(Arquivo);
     if (!f.open(QIODevice::ReadOnly)) {
-        AvisaTerminal(QStringLiteral("Erro ao ler as chamadas guardadas.\r\nErro: ") + f.errorString());
-        diario_.clear();   // never written over unread
-        return false;
+        l.erro = f.errorString();
+        return l;
     }
+    l.aberto = true;
     QDataStream s(&f);
     s.setVersion(QDataStream::Qt_6_0);
     quint32 assinatura = 0;
     quint16 versao = 0;
     s >> assinatura >> versao;
-    std::vector<Pendente> lidas;
-    bool cauda = false;   // calls read, then a record cut short (the program ended while writing it)
-    bool inteiro = false;
+    l.atual = versao == VersaoDiario;
     if (assinatura == AssinaturaDiario && versao == 1) {
         quint32 total = 0;
         s >> total;
         for (quint32 i = 0; i < total && s.status() == QDataStream::Ok; ++i) {
             auto c = std::make_unique<TChamada>();
             LeChamada(s, *c);
-            lidas.push_back({std::move(c), true, false});
+            l.lidas.push_back({std::move(c), true, false});
         }
-        inteiro = s.status() == QDataStream::Ok && s.atEnd();
+        l.inteiro = s.status() == QDataStream::Ok && s.atEnd();
     } else if (assinatura == AssinaturaDiario && versao == VersaoDiario && s.status() == QDataStream::Ok) {
-        inteiro = true;
+        l.inteiro = true;
         while (!s.atEnd()) {
             QByteArray r;
             s >> r;
             auto c = std::make_unique<TChamada>();
             const bool lido = LeRegistroChamada(r, *c);
             if (s.status() != QDataStream::Ok || !lido) {
-                inteiro = false;
-                cauda = !lidas.empty();
+                l.inteiro = false;
+                l.cauda = !l.lidas.empty();
                 break;
             }
-            lidas.push_back({std::move(c), true, true});
+            l.lidas.push_back({std::move(c), true, true});
         }
     }
-    f.close();
-    if (!inteiro) {
+    return l;
+}
+
+bool TChamadasPendentes::carregaDiario()
+{
+    Leitura l = leDiario(diario_);
+    if (!l.aberto) {
+        AvisaTerminal(QStringLiteral("Erro ao ler as chamadas guardadas.\r\nErro: ") + l.erro);
+        diario_.clear();   // never written over unread
+        return false;
+    }
+    if (!l.inteiro) {
         // Kept aside for a person to look at; what could be read is stored.
         const bool guardado
-            = GuardaDiarioDanificado(diario_, QStringLiteral("Erro ao ler as chamadas guardadas."), cauda);
-        if (!cauda) {
+            = GuardaDiarioDanificado(diario_, QStringLiteral("Erro ao ler as chamadas guardadas."), l.cauda);
+        if (!l.cauda) {
             if (!guardado)
                 diario_.clear();
             arquivoExiste_ = false;
             return false;
         }
-        for (Pendente& p : lidas)
-            p.NoDiario = false;
     }
-    if (versao != VersaoDiario)
-        for (Pendente& p : lidas)
+    if (!l.inteiro || !l.atual)
+        for (Pendente& p : l.lidas)
             p.NoDiario = false;
     // Older than any call of this run.
-    fila_.insert(fila_.begin(), std::make_move_iterator(lidas.begin()), std::make_move_iterator(lidas.end()));
+    fila_.insert(fila_.begin(), std::make_move_iterator(l.lidas.begin()), std::make_move_iterator(l.lidas.end()));
     if (std::any_of(fila_.begin(), fila_.end(), [](const Pendente& p) { return !p.NoDiario; }))
         regravaDiario();
     return true;
 }
 
-void TChamadasPendentes::acrescentaDiario()
+void TChamadasPendentes::acolhe(const QString& Anterior)
+{
+    if (DiarioVazio(Anterior))
+        return;
+    Leitura l = leDiario(Anterior);
+    if (!l.aberto) {
+        AvisaTerminal(QStringLiteral("Erro ao ler as chamadas guardadas.\r\nErro: ") + l.erro);
+        return;
+    }
+    if (!l.inteiro) {
+        GuardaDiarioDanificado(Anterior, QStringLiteral("Erro ao ler as chamadas guardadas."), l.cauda);
+        if (!l.cauda)
+            return;
+    }
+    for (Pendente& p : l.lidas)
+        p.NoDiario = false;
+    fila_.insert(fila_.begin(), std::make_move_iterator(l.lidas.begin()), std::make_move_iterator(l.lidas.end()));
+    // Gone only once its calls are in this instance's journal.
+    if (regravaDiario() && QFile::exists(Anterior))
+        QFile::remove(Anterior);
+}
+
+bool TChamadasPendentes::acrescentaDiario()
 {
     if (diario_.isEmpty())
-        return;
+        return false;
     QByteArray bloco;
     {
         QDataStream s(&bloco, QIODevice::WriteOnly);
@@ -263,11 +313,12 @@ void TChamadasPendentes::acrescentaDiario()
                 s << RegistroChamada(*p.Chamada);
     }
     if (bloco.isEmpty())
-        return;
+        return true;
     QFile f(diario_);
     // Written to the system at once: a program killed right after loses nothing.
     bool ok = f.open(QIODevice::WriteOnly | QIODevice::Append);
-    if (ok && f.size() == 0) {
+    const qint64 antes = ok ? f.size() : 0;
+    if (ok && antes == 0) {
         QByteArray cabecalho;
         QDataStream s(&cabecalho, QIODevice::WriteOnly);
         escreveCabecalho(s);
@@ -275,21 +326,27 @@ void TChamadasPendentes::acrescentaDiario()
     }
     ok = ok && f.write(bloco) == bloco.size() && f.flush();
     if (!ok) {
-        // A cut record would hide the ones after it: the file is written anew.
-        f.close();
-        regravaDiario();
-        return;
+        // A cut record would hide the ones after it (a full disk): the file
+        // goes back to what it held, and is written anew.
+        if (f.isOpen()) {
+            f.resize(antes);
+            f.close();
+            if (antes == 0 && !arquivoExiste_)
+                f.remove();
+        }
+        return regravaDiario();
     }
     arquivoExiste_ = true;
     for (Pendente& p : fila_)
         p.NoDiario = true;
     avisadoDiario_ = false;
+    return true;
 }
 
-void TChamadasPendentes::regravaDiario()
+bool TChamadasPendentes::regravaDiario()
 {
     if (diario_.isEmpty())
-        return;
+        return false;
     QSaveFile f(diario_);
     bool ok = f.open(QIODevice::WriteOnly);
     if (ok) {
@@ -304,12 +361,13 @@ void TChamadasPendentes::regravaDiario()
     }
     if (!ok) {
         avisaDiario(f.errorString().isEmpty() ? QStringLiteral("falha ao gravar ") + diario_ : f.errorString());
-        return;
+        return false;
     }
     arquivoExiste_ = true;
     for (Pendente& p : fila_)
         p.NoDiario = true;
     avisadoDiario_ = false;
+    return true;
 }
 
 void TChamadasPendentes::avisaDiario(const QString& erro)

@@ -40,7 +40,12 @@ public:
     void Armazena(std::unique_ptr<TChamada> Chamada, bool Verifica = false);
     // Takes a call decoded from a stored ticket: in the journal before this
     // returns (the PBX has deleted the ticket), stored with the next batch.
-    void ArmazenaBilhete(std::unique_ptr<TChamada> Chamada);
+    // When the journal cannot be written it is stored at once. False when
+    // neither could keep it: it waits here, in memory only.
+    bool ArmazenaBilhete(std::unique_ptr<TChamada> Chamada);
+    // Whether every waiting call is in the journal (or none waits); when not,
+    // the journal and then the database are tried again first.
+    bool Seguras();
     // Stores the waiting calls now, in one transaction; stops at the first
     // that still fails.
     void TentaNovamente();
@@ -49,7 +54,9 @@ public:
     // The journal from now on (empty: memory only). The calls it holds join
     // the queue and are tried at the next retry, once the start-up is over.
     // A journal that cannot be read is reported and left in place.
-    void DefineDiario(const QString& Arquivo);
+    // Anterior: a journal of an earlier version taken over (its calls join
+    // this one's file, then it is removed).
+    void DefineDiario(const QString& Arquivo, const QString& Anterior = {});
     // Forgets the waiting calls without storing them (a program killed, in
     // tests; the journal stays).
     void Descarta();
@@ -60,10 +67,21 @@ private:
         bool Verifica = false;   // may be logged already (journal of a previous run, a ticket)
         bool NoDiario = false;   // written in the journal file
     };
+    struct Leitura {
+        std::vector<Pendente> lidas;
+        bool aberto = false;
+        bool inteiro = false;
+        bool cauda = false;   // calls read, then a record cut short (the program ended while writing it)
+        bool atual = false;   // in the appended form of this version
+        QString erro;
+    };
     void acrescenta(std::unique_ptr<TChamada> Chamada, bool Verifica);
+    static Leitura leDiario(const QString& Arquivo);
     bool carregaDiario();
-    void acrescentaDiario();
-    void regravaDiario();
+    void acolhe(const QString& Anterior);
+    bool acrescentaDiario();
+    bool regravaDiario();
+    bool todasNoDiario() const;
     void avisaDiario(const QString& erro);
 
     std::vector<Pendente> fila_;
@@ -79,5 +97,5 @@ private:
 
 // The one queue of the program.
 TChamadasPendentes& ChamadasPendentes();
-// The journal of the waiting calls, in the database folder.
+// The journal of the waiting calls of this instance, in the database folder.
 QString ArquivoChamadasPendentes();

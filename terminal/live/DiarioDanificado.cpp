@@ -3,6 +3,7 @@
 #include "terminal/live/AvisosTerminal.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 bool GuardaDiarioDanificado(const QString& Arquivo, const QString& Titulo, bool Copia)
 {
@@ -14,4 +15,13 @@ bool GuardaDiarioDanificado(const QString& Arquivo, const QString& Titulo, bool 
                               : QStringLiteral(" e foi deixado como está"))
                   + u'.');
     return guardado;
+}
+
+bool DiarioVazio(const QString& Arquivo)
+{
+    const QFileInfo i(Arquivo);
+    if (!i.isFile() || i.size() != 0)
+        return false;
+    QFile::remove(Arquivo);
+    return true;
 }

@@ -7,3 +7,7 @@
 // read is written back over the journal; otherwise moved. False when it could
 // not be kept aside: it is left as it is and must not be written over.
 bool GuardaDiarioDanificado(const QString& Arquivo, const QString& Titulo, bool Copia = false);
+
+// A journal of 0 bytes holds nothing: a write that failed (a full disk) left
+// it. It is removed, and true is answered: there is nothing to read.
+bool DiarioVazio(const QString& Arquivo);

@@ -4,6 +4,7 @@
 #include "terminal/ListaChamadas.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/DiarioDanificado.h"
+#include "terminal/live/DiarioInstancia.h"
 #include "terminal/live/RegistroChamada.h"
 
 #include <QDataStream>
@@ -47,15 +48,22 @@ TDiarioLigacoes& DiarioLigacoes()
 
 QString ArquivoDiarioLigacoes()
 {
-    return QDir(Vek ? Vek->BaseDados : QString()).filePath(QStringLiteral("LigacoesEmAndamento.dat"));
+    return ArquivoDiarioInstancia(QStringLiteral("LigacoesEmAndamento"));
 }
 
-void TDiarioLigacoes::DefineDiario(const QString& Arquivo)
+void TDiarioLigacoes::DefineDiario(const QString& Arquivo, const QString& Anterior)
 {
     arquivo_ = Arquivo;
     retidas_.clear();
     avisado_ = false;
     carrega();
+    if (Anterior.isEmpty() || arquivo_.isEmpty() || DiarioVazio(Anterior))
+        return;
+    // A journal of an earlier version: its calls join this one's file, then it goes.
+    if (le(Anterior) || GuardaDiarioDanificado(Anterior, QStringLiteral("Erro ao ler as ligações em andamento."))) {
+        if (ListaChamadas && grava(*ListaChamadas) && QFile::exists(Anterior))
+            QFile::remove(Anterior);
+    }
 }
 
 void TDiarioLigacoes::Descarta()
@@ -64,16 +72,11 @@ void TDiarioLigacoes::Descarta()
     visto_.stop();
 }
 
-void TDiarioLigacoes::carrega()
+bool TDiarioLigacoes::le(const QString& Arquivo)
 {
-    if (arquivo_.isEmpty() || !QFile::exists(arquivo_))
-        return;
-    QFile f(arquivo_);
-    if (!f.open(QIODevice::ReadOnly)) {
-        AvisaTerminal(QStringLiteral("Erro ao ler as ligações em andamento.\r\nErro: ") + f.errorString());
-        arquivo_.clear();   // never written over unread
-        return;
-    }
+    QFile f(Arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
     QDataStream s(&f);
     s.setVersion(QDataStream::Qt_6_0);
     quint32 assinatura = 0;
@@ -96,8 +99,22 @@ void TDiarioLigacoes::carrega()
         }
         retidas_.push_back({std::move(c), vistaEm});
     }
-    f.close();
-    if (inteiro)
+    return inteiro;
+}
+
+void TDiarioLigacoes::carrega()
+{
+    if (arquivo_.isEmpty() || DiarioVazio(arquivo_) || !QFile::exists(arquivo_))
+        return;
+    {
+        QFile f(arquivo_);
+        if (!f.open(QIODevice::ReadOnly)) {
+            AvisaTerminal(QStringLiteral("Erro ao ler as ligações em andamento.\r\nErro: ") + f.errorString());
+            arquivo_.clear();   // never written over unread
+            return;
+        }
+    }
+    if (le(arquivo_))
         return;
     // Kept aside for a person to look at; the calls that could be read are held.
     if (!GuardaDiarioDanificado(arquivo_, QStringLiteral("Erro ao ler as ligações em andamento."))) {
@@ -110,12 +127,17 @@ void TDiarioLigacoes::carrega()
 
 void TDiarioLigacoes::Grava(const TListaChamadas& Lista)
 {
+    grava(Lista);
+}
+
+bool TDiarioLigacoes::grava(const TListaChamadas& Lista)
+{
     if (Lista.Count() == 0)
         visto_.stop();
     else if (!visto_.isActive())
         visto_.start();
     if (arquivo_.isEmpty())
-        return;
+        return false;
     QString erro;
     if (Lista.Count() == 0 && retidas_.empty()) {
         if (QFile::exists(arquivo_) && !QFile::remove(arquivo_))
@@ -142,12 +164,13 @@ void TDiarioLigacoes::Grava(const TListaChamadas& Lista)
     }
     if (erro.isEmpty()) {
         avisado_ = false;
-        return;
+        return true;
     }
     // Once until a write succeeds again.
     if (!avisado_)
         AvisaTerminal(QStringLiteral("Erro ao guardar as ligações em andamento.\r\nErro: ") + erro);
     avisado_ = true;
+    return false;
 }
 
 void TDiarioLigacoes::Retem(const TListaChamadas& Lista)

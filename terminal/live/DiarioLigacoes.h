@@ -15,6 +15,7 @@ class TListaChamadas;
 // (through a save file) whenever the live list changes, and every
 // IntervaloVistoMs while calls are live, with the time they were last seen
 // alive: a call found ended after a long outage ends then, not at the restart.
+// The interval is short, so that such a call loses only a few seconds.
 //
 // The calls of the file are held at the start (Retidas) until the PBX tells
 // what became of them (RetomaLigacoes); they stay in the file until then, so
@@ -22,7 +23,7 @@ class TListaChamadas;
 class TDiarioLigacoes : public QObject {
     Q_OBJECT
 public:
-    static constexpr int IntervaloVistoMs = 30000;
+    static constexpr int IntervaloVistoMs = 2000;
 
     struct Retida {
         std::unique_ptr<TChamada> Chamada;
@@ -34,8 +35,10 @@ public:
 
     // The journal from now on (empty: none). The calls it holds are held; a
     // journal that cannot be read is reported and kept aside (left as it is
-    // and not written over when it cannot be moved).
-    void DefineDiario(const QString& Arquivo);
+    // and not written over when it cannot be moved). Anterior: a journal of
+    // an earlier version taken over (its calls are held too and join this
+    // one's file, then it is removed).
+    void DefineDiario(const QString& Arquivo, const QString& Anterior = {});
     // Writes the live calls (seen alive now) and the held ones; no call: no file.
     void Grava(const TListaChamadas& Lista);
     // The live calls of a list about to be dropped are held, seen alive now
@@ -48,6 +51,9 @@ public:
 
 private:
     void carrega();
+    // The calls of Arquivo join the held ones; false when it is damaged.
+    bool le(const QString& Arquivo);
+    bool grava(const TListaChamadas& Lista);
 
     QString arquivo_;
     std::vector<Retida> retidas_;

@@ -7,7 +7,9 @@
 #include "terminal/Chamada.h"
 #include "terminal/classify/ClassificaChamada.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/ListaChamadas.h"
 #include "terminal/live/ChamadasPendentes.h"
+#include "terminal/live/DiarioLigacoes.h"
 #include "terminal/live/Ligacoes.h"
 
 namespace {
@@ -20,6 +22,29 @@ constexpr int BytesNumeroBilhete = 10;
 QTime horaBilhete(const TBuffer& b, int p)
 {
     return QTime(b.LeByte(p), b.LeByte(p + 1), b.LeByte(p + 2));
+}
+
+// The PBX's clock and the moment the live tracking took as the start differ
+// by a few seconds.
+constexpr int ToleranciaInicioBilhete = 10;
+
+// A call in progress when the program last ended, held since, that ended
+// while the program was away: the PBX's ticket of it tells its real end, so
+// the ticket is stored and the held call is dropped.
+void dispensaRetida(const TChamada& Bilhete)
+{
+    auto& retidas = DiarioLigacoes().Retidas();
+    const QDateTime inicio = Bilhete.Inicio();
+    for (auto it = retidas.begin(); it != retidas.end(); ++it) {
+        const TChamada& c = *it->Chamada;
+        if (c.Ramal != Bilhete.Ramal || c.Tronco != Bilhete.Tronco
+            || std::abs(c.Inicio().secsTo(inicio)) > ToleranciaInicioBilhete)
+            continue;
+        retidas.erase(it);
+        if (ListaChamadas)
+            DiarioLigacoes().Grava(*ListaChamadas);
+        return;
+    }
 }
 
 } // namespace
@@ -63,10 +88,58 @@ TLeituraBilhetes& LeituraBilhetes()
     return l;
 }
 
+TLeituraBilhetes::TLeituraBilhetes()
+{
+    retomada_.setInterval(RetomadaMs);
+    QObject::connect(&retomada_, &QTimer::timeout, [this] { TentaRetomar(); });
+}
+
+bool TLeituraBilhetes::Suspensa() const
+{
+    return Vek && Vek->LeituraBilhetesSuspensa;
+}
+
+namespace {
+// Short enough for the status bar beside its panels; the trace says more.
+const QString AvisoSuspensa = QStringLiteral("Leitura de bilhetes interrompida: não há espaço para guardá-los.");
+}
+
+void TLeituraBilhetes::suspende()
+{
+    if (!Vek)
+        return;
+    if (!Vek->LeituraBilhetesSuspensa) {
+        AvisaTerminal(AvisoSuspensa);
+        qCWarning(lcTerminal, "O arquivo de chamadas pendentes e o banco de dados não puderam ser gravados; "
+                              "nenhum bilhete é pedido até que o último esteja guardado.");
+    }
+    Vek->LeituraBilhetesSuspensa = true;
+    if (!retomada_.isActive())
+        retomada_.start();
+}
+
+void TLeituraBilhetes::TentaRetomar()
+{
+    if (!Vek || !Vek->LeituraBilhetesSuspensa) {
+        retomada_.stop();
+        return;
+    }
+    if (!ChamadasPendentes().Seguras()) {
+        RepeteAvisoTerminal(AvisoSuspensa);
+        return;
+    }
+    retomada_.stop();
+    Vek->LeituraBilhetesSuspensa = false;
+    AvisaTerminal(QStringLiteral("Leitura de bilhetes retomada."));
+    if (Vek->BilhetesPendentes > 0)
+        SolicitaBilhetes();
+}
+
 void TLeituraBilhetes::RecebeBilhete(const TBuffer& b)
 {
     b.Exige(3, 3);
     const quint8 restantes = b.LeByte(3);
+    bool seguro = true;
     // The count is applied whatever the decoding gives, so that a last ticket
     // that cannot be read still ends the reading.
     ProtegeTerminal(QStringLiteral("Erro ao receber bilhete\r\nErro: "), [&] {
@@ -76,16 +149,23 @@ void TLeituraBilhetes::RecebeBilhete(const TBuffer& b)
                 GanchosLigacoes().RecebeBilheteEvento(b);
             return;
         }
-        if (d->Valida)
-            ChamadasPendentes().ArmazenaBilhete(std::move(d->Chamada));
+        if (!d->Valida)
+            return;
+        const TChamada bilhete = *d->Chamada;
+        seguro = ChamadasPendentes().ArmazenaBilhete(std::move(d->Chamada));
+        // Only once the ticket is safe: until then the held call stands for it.
+        if (seguro)
+            dispensaRetida(bilhete);
     });
     if (!Vek)
         return;
     Vek->BilhetesPendentes = restantes;
+    if (!seguro)
+        suspende();
     if (restantes == 0) {
         Vek->LeituraBilhetesConcluida = 1;
         ChamadasPendentes().TentaNovamente();
-    } else {
+    } else if (!Vek->LeituraBilhetesSuspensa) {
         // Kept safe above: the next one is asked for now.
         SolicitaBilhetes();
     }

@@ -5,6 +5,8 @@
 class TBuffer;
 #include "terminal/Chamada.h"
 
+#include <QTimer>
+
 // A stored call ticket (0xA5) decoded into a call; none for a non-call
 // ticket. Valida tells whether its date and start time were both valid.
 struct TBilheteDecodificado {
@@ -19,10 +21,25 @@ std::optional<TBilheteDecodificado> DecodificaBilhete(const TBuffer& Buffer);
 // one is asked for (at once while the PBX reports more left); the calls are
 // then stored in batches, a ticket equal to a logged call skipped, so a
 // reading repeated after a restart stores nothing twice.
+//
+// A ticket that neither the journal nor the database can keep (a full disk)
+// suspends the reading: nothing more is asked for, the terminal's notices
+// say why, and every RetomadaMs the ticket is tried again; once it is safe
+// the reading goes on.
 class TLeituraBilhetes {
 public:
+    static constexpr int RetomadaMs = 5000;
+
+    TLeituraBilhetes();
     // 0xA5.
     void RecebeBilhete(const TBuffer& Buffer);
+    bool Suspensa() const;
+    // Tries the waiting ticket again now; resumes the reading when it is safe.
+    void TentaRetomar();
+
+private:
+    void suspende();
+    QTimer retomada_;
 };
 
 TLeituraBilhetes& LeituraBilhetes();

@@ -141,9 +141,21 @@ Destino destino(const TChamada& c)
     return Destino::Aguarda;
 }
 
+// The held call's extension (or, internal, its partner) was just heard to
+// go idle: the PBX reports a state when it changes, so the call ended now.
+bool vistaTerminar(const TChamada& c)
+{
+    const TREstadoTerminal& t = Vek->Pabx.EstadoTerminal;
+    const quint16 e = t.UltimoRamal;
+    if (e >= Pabx::Ramais || !Qor->RamaisInformados[e] || t.Ramais[e].Estado != 0)
+        return false;
+    return e == c.Ramal || (interna(c) && e == c.RamalA);
+}
+
 // The held calls whose fate the PBX has told: going on, they are followed
-// again from their own start; ended, they end when they were last seen alive
-// (the program cannot know how much longer they lasted) and are stored.
+// again from their own start; seen ending, they end now; found ended, they
+// end when they were last seen alive (the program cannot know how much
+// longer they lasted) and are stored.
 void retomaLigacoes()
 {
     auto& retidas = DiarioLigacoes().Retidas();
@@ -162,7 +174,8 @@ void retomaLigacoes()
         }
         // A trunk that ended the call has fixed its duration already.
         if (!c->Finalizada) {
-            c->Duracao = std::max<qint64>(0, c->Inicio().secsTo(r.VistaEm));
+            const QDateTime fim = vistaTerminar(*c) ? Clock::now() : r.VistaEm;
+            c->Duracao = std::max<qint64>(0, c->Inicio().secsTo(fim));
             c->Finalizada = true;
         }
         finaliza(c, true, true);

@@ -23,15 +23,22 @@
 namespace {
 
 // A notice of the terminal shows in the main window's status bar, after the
-// handler that raised it has finished.
+// handler that raised it has finished (not in another main window of the
+// program that happens to come first, such as the hidden station messages).
 void notificaJanelaPrincipal(const QString& texto)
 {
     QTimer::singleShot(0, qApp, [texto] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<QMainWindow*>(w); m && m->statusBar()) {
-                m->statusBar()->showMessage(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral(" ")), 15000);
-                return;
+        QMainWindow* alvo = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* p = qobject_cast<TfrmVEK*>(w)) {
+                alvo = p;
+                break;
             }
+            if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible() && !alvo)
+                alvo = m;
+        }
+        if (alvo && alvo->statusBar())
+            alvo->statusBar()->showMessage(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral(" ")), 15000);
     });
 }
 

@@ -3,7 +3,14 @@
 #include "Jornada.h"
 #include "SimuladorPabx.h"
 
+#include "core/app/ui/FrmVEK.h"
+#include "core/db/XQuery.h"
+#include "terminal/live/DiarioInstancia.h"
 #include "terminal/ui/FrmChamadasDB.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStatusBar>
 
 #include <QAbstractItemModel>
 #include <QDate>
@@ -62,6 +69,55 @@ TEST_F(BilhetesGuardados, TodosDeCadaTipoLidosNumaConexaoEVistosEmChamadas)
                                      EXPECT_TRUE(tudo.contains(n)) << n.toStdString() << "\n" << tudo.toStdString();
                                  j.close();
                              });
+}
+
+// A full disk during the reading: the first ticket can be kept neither in
+// the journal nor in the database, so no other is asked for (the PBX deletes
+// each one it hands out) and the status bar says why. With room again the
+// reading goes on; a restart then finds every ticket stored once.
+TEST_F(BilhetesGuardados, DiscoCheioParaALeituraSemPerderBilhetes)
+{
+    constexpr int total = 8;
+    for (int i = 0; i < total; ++i)
+        Simulador(QStringLiteral("registro sainte 1 1 3333444%1 %2 08:%3:00 65")
+                      .arg(i)
+                      .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))
+                      .arg(i, 2, 10, QLatin1Char('0')));
+    // Nothing can be written: a folder where the journal goes, and a
+    // database that refuses every call.
+    const QString diario = PastaDados() + QStringLiteral("/ChamadasPendentes-") + IdentidadeInstancia()
+                           + QStringLiteral(".dat");
+    ASSERT_TRUE(QDir().mkpath(diario));
+    ASSERT_NO_FATAL_FAILURE(PreparaBanco([] {
+        TXQuery(QStringLiteral("CREATE TRIGGER disco_cheio BEFORE INSERT ON CHAMADAS "
+                               "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END"))
+            .exec();
+    }));
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const auto barra = [&] { return Principal().statusBar()->currentMessage(); };
+    ESPERA_QUE(barra().contains(QStringLiteral("Leitura de bilhetes interrompida")), 15000)
+        << barra().toStdString();
+    EXPECT_EQ(Pabx().BilhetesGuardados.size(), size_t(total - 1));
+    // Nothing more is asked for, not even by the poll that restarts a reading.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 7000)
+        QTest::qWait(100);
+    EXPECT_EQ(Pabx().BilhetesGuardados.size(), size_t(total - 1));
+
+    // Room again.
+    ASSERT_TRUE(QDir(diario).removeRecursively());
+    TXQuery(QStringLiteral("DROP TRIGGER disco_cheio")).exec();
+    ESPERA_QUE(Pabx().BilhetesGuardados.empty(), 30000);
+    const auto guardadas = [] {
+        TXQuery q(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT NUMERO) FROM CHAMADAS"));
+        q.open();
+        return std::pair{q.field(0).asInteger(), q.field(1).asInteger()};
+    };
+    ESPERA_QUE(guardadas().first == total, 15000);
+    ASSERT_NO_FATAL_FAILURE(Encerra());
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    EXPECT_EQ(guardadas(), (std::pair{total, total}));
 }
 
 } // namespace

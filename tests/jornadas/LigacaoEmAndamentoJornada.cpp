@@ -1,7 +1,9 @@
 // A call goes on while the program ends and starts again: it is stored once
-// when it ends, with its own start, and without the time the program was
-// away (it cannot know when the call ended in between).
+// when it ends, with its own start; its end is the hang-up the PBX reports
+// after the restart, or the PBX's stored ticket of a call that ended while
+// the program was away.
 #include "Jornada.h"
+#include "SimuladorPabx.h"
 
 #include "core/db/XQuery.h"
 #include "terminal/ListaChamadas.h"
@@ -43,7 +45,7 @@ TEST_F(LigacaoEmAndamento, ChamadaQueAtravessaUmReinicioESalvaUmaVezComSeuInicio
     ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1 && ListaChamadas->PegaChamada(0)->Tipo == TipoRecebida,
                10000);
     const QDateTime inicio = ListaChamadas->PegaChamada(0)->Inicio();
-    const QString diario = PastaDados() + QStringLiteral("/LigacoesEmAndamento.dat");
+    const QString diario = ArquivoDiarioLigacoes();
     ESPERA_QUE(QFile::exists(diario), 10000);
     AvancaRelogio(60);
     ASSERT_NO_FATAL_FAILURE(Encerra());
@@ -61,9 +63,45 @@ TEST_F(LigacaoEmAndamento, ChamadaQueAtravessaUmReinicioESalvaUmaVezComSeuInicio
     EXPECT_EQ(r[0][1].toInt(), 3);
     EXPECT_EQ(r[0][2].toStdString(), "1122223333");
     EXPECT_EQ(r[0][3].toStdString(), semMilissegundos(inicio).toStdString());
-    // Seen alive until the program closed; not the ten minutes away.
-    EXPECT_GE(r[0][4].toInt(), 60);
-    EXPECT_LT(r[0][4].toInt(), 120);
+    // The PBX reported the hang-up after the restart: the call went on
+    // through the ten minutes away.
+    EXPECT_GE(r[0][4].toInt(), 660);
+    EXPECT_LT(r[0][4].toInt(), 665);
+}
+
+// The call ends while the program is away and the PBX keeps its ticket: the
+// ticket read after the restart gives the call its real end, and the call
+// held from before is not stored a second time.
+TEST_F(LigacaoEmAndamento, ChamadaQueTerminaNaAusenciaTomaOBilheteDoPabx)
+{
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    ASSERT_NO_FATAL_FAILURE(RecebeProgramacoes());
+    Simulador(QStringLiteral("toca 3 1 1122223333"));
+    Simulador(QStringLiteral("atende 3 1"));
+    ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1 && ListaChamadas->PegaChamada(0)->Tipo == TipoRecebida,
+               10000);
+    const QDateTime inicio = ListaChamadas->PegaChamada(0)->Inicio();
+    AvancaRelogio(5);
+    ASSERT_NO_FATAL_FAILURE(Encerra());
+    // The call ends 26 s in while nobody listens; the PBX stores its ticket.
+    AvancaRelogio(21);
+    Simulador(QStringLiteral("registro entrante 3 1 1122223333 %1 26")
+                  .arg(inicio.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    ESPERA_QUE(Pabx().BilhetesGuardados.empty(), 15000);
+    ESPERA_QUE(!chamadas().isEmpty(), 10000);
+    ESPERA_QUE(DiarioLigacoes().Retidas().empty(), 10000);
+    AvancaRelogio(60);
+    Simulador(QStringLiteral("desliga 3 1"));   // says nothing more of it
+    Simulador(QStringLiteral("toca 4 2 1122224444"));
+    Simulador(QStringLiteral("atende 4 2"));
+    Simulador(QStringLiteral("desliga 4 2"));
+    ESPERA_QUE(chamadas().size() == 2, 10000);
+    const auto r = chamadas();
+    EXPECT_EQ(r[0][1].toInt(), 3);
+    EXPECT_EQ(r[0][3].toStdString(), semMilissegundos(inicio).toStdString());
+    EXPECT_EQ(r[0][4].toInt(), 26);
+    EXPECT_EQ(r[1][1].toInt(), 4);
 }
 
 // Desconectar and Conectar during a call: the PBX then shows it still going

@@ -13,6 +13,7 @@
 #include "records/events/ui/JanelaEventos.h"
 #include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/Ligacoes.h"
+#include "terminal/live/DiarioInstancia.h"
 
 #include <QTimer>
 
@@ -22,8 +23,10 @@ void RegistraServicosEventos()
     r.IniciaEventos = [] {
         IniciaEventos();
         // Events that waited for the database when the program last ended.
-        if (TFilaEventos* f = FilaEventos())
-            f->DefineDiario(ArquivoEventosPendentes());
+        if (TFilaEventos* f = FilaEventos()) {
+            const QString diario = ArquivoEventosPendentes();
+            f->DefineDiario(diario, AcolheDiarioCompartilhado(QStringLiteral("EventosPendentes"), diario));
+        }
     };
     r.IniciaAcionamentos = [] { IniciaAcionamentos(); };
     r.BuscaInformacoesIoT = [] { MonitorIoT().BuscaInformacoes(); };

@@ -13,6 +13,9 @@ QString flexivel(quint16 r)
     return QString::number(200 + r);
 }
 
+QByteArray bilhete(char c, quint16 ramal, bool segundo, quint16 ramala, quint32 tag, int dia, int mes, int ano,
+                   int h, int m, int s, const QString& digitos = {});
+
 } // namespace
 
 TEST(DecodificaEvento, TabelaDeCaracteres)
@@ -88,13 +91,49 @@ TEST(DecodificaEventoTerminal, QuadrosReais)
     EXPECT_TRUE(e->NUMERO.isEmpty());
     EXPECT_EQ(e->RAMALA, 0xFFFF);
 
-    // An extension past the table gets no logical number.
-    e = DecodificaEventoTerminal(eventoAoVivo(800, 0xFFFF, '?', QStringLiteral("05")), false, flexivel);
-    ASSERT_TRUE(e);
-    EXPECT_TRUE(e->RAMAL_LOG.isEmpty());
+    // An extension past every model's table is no event at all.
+    EXPECT_FALSE(DecodificaEventoTerminal(eventoAoVivo(800, 0xFFFF, '?', QStringLiteral("05")), false, flexivel));
 
     // Not kept without the dialled-number setting.
     EXPECT_FALSE(DecodificaEventoTerminal(eventoAoVivo(3, 7, 'Q', QStringLiteral("1234")), false, flexivel));
+}
+
+// Frames damaged on the line that still look whole name extensions the
+// model does not have: refused before anything is stored, by both roads.
+TEST(DecodificaEventoTerminal, RamaisForaDoModeloRecusados)
+{
+    struct Caso {
+        quint16 ramal, ramala;
+        char c;
+        quint16 ramais;   // the model's extension count
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {53472, 0xFFFF, '?', 744, false},
+        {3, 47899, '@', 744, false},
+        {47899, 3, 'E', 744, false},
+        {743, 0xFFFF, '?', 744, true},
+        {71, 70, '@', 72, true},
+        {72, 0xFFFF, '?', 72, false},
+        {5, 72, '@', 72, false},
+        {0xFFFF, 5, '@', 72, true},
+        // A door's second field is its state, not an extension.
+        {5, 300, 'X', 72, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.ramal << " " << c.ramala << " " << c.c << " de " << c.ramais);
+        EXPECT_EQ(DecodificaEventoTerminal(eventoAoVivo(c.ramal, c.ramala, c.c, QStringLiteral("00912")), false,
+                                           flexivel, c.ramais)
+                      .has_value(),
+                  c.aceito);
+        if (c.c == 'X')
+            continue;
+        EXPECT_EQ(DecodificaBilheteEvento(recebido(0xA5, bilhete(c.c, c.ramal, c.ramala != 0xFFFF, c.ramala, 0, 10, 5,
+                                                                 2024, 8, 1, 2)),
+                                          false, c.ramais)
+                      .has_value(),
+                  c.aceito);
+    }
 }
 
 TEST(DecodificaEventoTerminal, QuadrosCurtosDescartados)
@@ -115,7 +154,7 @@ TEST(DecodificaEventoTerminal, QuadrosCurtosDescartados)
 namespace {
 // Stored non-call ticket 0xA5 as the PBX sends it (bytes counted from the header).
 QByteArray bilhete(char c, quint16 ramal, bool segundo, quint16 ramala, quint32 tag, int dia, int mes, int ano,
-                   int h, int m, int s, const QString& digitos = {})
+                   int h, int m, int s, const QString& digitos)
 {
     QByteArray d(36, char(0));   // bytes 3..38
     auto poe = [&d](int pos, quint8 v) { d[pos - 3] = char(v); };

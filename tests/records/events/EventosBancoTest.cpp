@@ -441,6 +441,80 @@ TEST_P(EventosParam, LoteQueFalhaFicaGuardadoAteOBancoVoltar)
     EXPECT_EQ(ramais, (QList<int>{0, 1, 2, 3}));
 }
 
+// Each live event is in the journal as it arrives: a program killed before
+// its batch was stored keeps every event, and stores each once at its next
+// start. The journal an earlier version shared between instances is taken
+// over too; the one of another instance is left alone.
+TEST_P(EventosParam, EventosChegadosSobrevivemAMorteDoPrograma)
+{
+    const QString diario = config.filePath(QStringLiteral("EventosPendentes-este.dat"));
+    const QString deOutra = config.filePath(QStringLiteral("EventosPendentes-outra.dat"));
+    constexpr int total = 40;
+    {
+        TFilaEventos outra;
+        outra.DefineDiario(deOutra);
+        outra.Acrescenta(evento(11, agora, 500, 0xFFFF, QStringLiteral("Aberta")));
+        outra.Descarta();
+    }
+    {
+        TFilaEventos fila;
+        fila.DefineDiario(diario);
+        for (int i = 0; i < total; ++i)
+            fila.Acrescenta(evento(11, agora, quint16(i), 0xFFFF, QStringLiteral("Aberta")));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), 0);
+        fila.Descarta();   // killed before the batch's timer
+    }
+    // What an earlier version left in the shared journal.
+    const QString compartilhado = config.filePath(QStringLiteral("EventosPendentes.dat.anterior"));
+    {
+        TFilaEventos antiga;
+        antiga.DefineDiario(compartilhado);
+        antiga.Acrescenta(evento(11, agora, 100, 0xFFFF, QStringLiteral("Aberta")));
+        antiga.Descarta();
+    }
+    // A write that failed on a full disk left a file of nothing.
+    QFile vazio(config.filePath(QStringLiteral("vazio.dat")));
+    ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+    vazio.close();
+    {
+        TFilaEventos fila;
+        fila.DefineDiario(vazio.fileName());
+        EXPECT_EQ(fila.Pendentes(), 0);
+        EXPECT_TRUE(QDir(config.path()).entryList({QStringLiteral("*danificado*")}).isEmpty());
+    }
+
+    TFilaEventos fila;
+    fila.DefineDiario(diario, compartilhado);
+    EXPECT_EQ(fila.Pendentes(), total + 1);
+    EXPECT_FALSE(QFile::exists(compartilhado));
+    fila.Descarrega();
+    EXPECT_EQ(fila.Pendentes(), 0);
+    EXPECT_FALSE(QFile::exists(diario));
+    EXPECT_TRUE(QFile::exists(deOutra));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), total + 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS WHERE RAMAL = 500")), 0);
+    // Another start stores nothing twice.
+    TFilaEventos depois;
+    depois.DefineDiario(diario);
+    EXPECT_EQ(depois.Pendentes(), 0);
+}
+
+// A frame of an extension the model does not have stores nothing.
+TEST_P(EventosParam, QuadroDeRamalForaDoModeloNaoEhGuardado)
+{
+    (*vek)->Pabx.fwNumMaxRamais = 72;
+    RecebeEventoTerminal(eventoAoVivo(53472, 0xFFFF, '?', QStringLiteral("05")));
+    RecebeEventoTerminal(eventoAoVivo(72, 1, 'X', QStringLiteral("0")));
+    RecebeEventoTerminal(eventoAoVivo(3, 47899, '@', QStringLiteral("00912")));
+    RecebeEventoTerminal(eventoAoVivo(71, 1, 'X', QStringLiteral("0")));
+    DescarregaFilaEventos();
+    TXQuery q(QStringLiteral("SELECT RAMAL FROM EVENTOS"));
+    QList<int> ramais;
+    for (q.open(); !q.eof(); q.next())
+        ramais << q.field(0).asInteger();
+    EXPECT_EQ(ramais, QList<int>{71});
+}
+
 TEST_P(EventosParam, FotoNaTabelaENoArquivo)
 {
     const QByteArray jpeg("\xFF\xD8\xFF\xE0jpeg\xFF\xD9", 10);

@@ -2,7 +2,11 @@
 #include "core/db/XQuery.h"
 #include "terminal/Chamada.h"
 #include "terminal/live/ChamadasPendentes.h"
+#include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/LeituraBilhetes.h"
+#include "core/db/BancoDados.h"
+
+#include <QDir>
 
 #include "tools/pbxsim/ComandosSimulador.h"
 #include "tools/pbxsim/SimuladorPabx.h"
@@ -190,6 +194,66 @@ TEST_P(Bilhetes, ProgramaMortoNoMeioDaLeituraNaoPerdeNemDuplica)
     for (const auto& l : r)
         numeros.insert(l.numero);
     EXPECT_EQ(numeros.size(), total);
+}
+
+// A full disk: a ticket that neither the journal nor the database can keep
+// stops the reading (nothing more is asked for; the PBX would delete it),
+// and the notices say why. When there is room again the ticket is kept and
+// the reading goes on; none is lost across a restart.
+TEST_P(Bilhetes, SemEspacoALeituraParaSemPerderBilhetes)
+{
+    QStringList avisos;
+    DefineNotificadorTerminal([&](const QString& t) { avisos << t; });
+    const QString pasta = config.filePath(QStringLiteral("cheia"));
+    const QString diario = pasta + QStringLiteral("/ChamadasPendentes.dat");
+    // The folder is missing: the journal cannot be written.
+    ChamadasPendentes().DefineDiario(diario);
+    FechaBanco();
+    const QDateTime inicio(QDate(2024, 3, 1), QTime(8, 0));
+    const auto frame = [&](int i, int restantes) {
+        return bilhete(quint8(restantes), TSimuladorPabx::Bilhete(0, quint16(10 + i), 0, QStringLiteral("334455%1").arg(i),
+                                                                 false, inicio.addSecs(60 * i), 30));
+    };
+    LeituraBilhetes().RecebeBilhete(frame(0, 5));
+    EXPECT_TRUE(Vek->LeituraBilhetesSuspensa);
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 1);
+    ASSERT_FALSE(avisos.isEmpty());
+    EXPECT_TRUE(avisos.join(u'\n').contains(QStringLiteral("Leitura de bilhetes interrompida"))) << avisos.join(u'\n').toStdString();
+    LeituraBilhetes().TentaRetomar();
+    EXPECT_TRUE(Vek->LeituraBilhetesSuspensa);
+
+    // Room again, for the journal only.
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    LeituraBilhetes().TentaRetomar();
+    EXPECT_FALSE(Vek->LeituraBilhetesSuspensa);
+    EXPECT_TRUE(avisos.last().contains(QStringLiteral("retomada")));
+    LeituraBilhetes().RecebeBilhete(frame(1, 4));
+    EXPECT_FALSE(Vek->LeituraBilhetesSuspensa);
+
+    // Killed; the next start finds the database back.
+    ChamadasPendentes().Descarta();
+    AbreBanco(banco->pasta(), banco->config());
+    ChamadasPendentes().DefineDiario(diario);
+    ChamadasPendentes().TentaNovamente();
+    EXPECT_EQ(chamadas().size(), 2);
+
+    // The database alone takes it: the reading goes on.
+    ChamadasPendentes().DefineDiario(config.filePath(QStringLiteral("falta/ChamadasPendentes.dat")));
+    LeituraBilhetes().RecebeBilhete(frame(2, 3));
+    EXPECT_FALSE(Vek->LeituraBilhetesSuspensa);
+    EXPECT_EQ(chamadas().size(), 3);
+
+    // A journal of 0 bytes left by a write that failed is no damage.
+    ChamadasPendentes().DefineDiario({});
+    QFile vazio(diario);
+    ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+    vazio.close();
+    avisos.clear();
+    ChamadasPendentes().DefineDiario(diario);
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(QDir(pasta).entryList({QStringLiteral("*danificado*")}).isEmpty());
+    DefineNotificadorTerminal({});
 }
 
 VEK_NOS_DOIS_MOTORES(Bilhetes);

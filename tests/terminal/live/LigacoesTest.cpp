@@ -3,7 +3,11 @@
 #include "terminal/Chamada.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/live/ChamadasPendentes.h"
+#include "terminal/live/DiarioInstancia.h"
 #include "terminal/live/DiarioLigacoes.h"
+#include "terminal/live/LeituraBilhetes.h"
+#include "tools/pbxsim/SimuladorPabx.h"
+#include "Espera.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/Ligacoes.h"
@@ -335,6 +339,37 @@ TEST_P(LigacoesDiario, ChamadaPendenteSobreviveASaidaEESalvaUmaVez)
     EXPECT_EQ(chamadas().size(), 1);
 }
 
+// The journal of waiting calls that all instances shared in an earlier
+// version: the first instance to start takes it over, stores its calls once
+// and removes it; another finds nothing to take.
+TEST_P(LigacoesDiario, DiarioCompartilhadoDeOutraVersaoEhAcolhidoUmaVez)
+{
+    const QString proprio = ArquivoChamadasPendentes();
+    const QString compartilhado = QFileInfo(proprio).absolutePath() + QStringLiteral("/ChamadasPendentes.dat");
+    ASSERT_NE(proprio, compartilhado);
+    ChamadasPendentes().DefineDiario(compartilhado);
+    terminaComBancoFechado();
+    ASSERT_TRUE(QFile::exists(compartilhado));
+    ChamadasPendentes().Descarta();   // the old version ended
+
+    ChamadasPendentes().DefineDiario(proprio,
+                                     AcolheDiarioCompartilhado(QStringLiteral("ChamadasPendentes"), proprio));
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 1);
+    EXPECT_FALSE(QFile::exists(compartilhado));
+    EXPECT_TRUE(AcolheDiarioCompartilhado(QStringLiteral("ChamadasPendentes"), proprio + QStringLiteral("-outra"))
+                    .isEmpty());
+    AbreBanco(banco->pasta(), banco->config());
+    ChamadasPendentes().TentaNovamente();
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
+    EXPECT_FALSE(QFile::exists(proprio));
+    EXPECT_EQ(chamadas().size(), 1);
+    ChamadasPendentes().Descarta();
+    ChamadasPendentes().DefineDiario(proprio,
+                                     AcolheDiarioCompartilhado(QStringLiteral("ChamadasPendentes"), proprio));
+    ChamadasPendentes().TentaNovamente();
+    EXPECT_EQ(chamadas().size(), 1);
+}
+
 // Killed after the row was written and before the journal was emptied.
 TEST_P(LigacoesDiario, MortoEntreGravarEApagarODiarioNaoSalvaDuasVezes)
 {
@@ -454,9 +489,9 @@ protected:
     QStringList avisos;
 };
 
-// The PBX shows the extension idle: the call ended while nobody watched. It
-// ends when it was last seen alive (not at the restart, after a long outage)
-// and is stored once, also across another restart.
+// The PBX shows the extension in another call: the held one ended while
+// nobody watched. It ends when it was last seen alive (not at the restart,
+// after a long outage) and is stored once, also across another restart.
 TEST_P(LigacoesEmAndamento, TerminadaNaAusenciaESalvaUmaVezAteOUltimoMomentoVista)
 {
     const QDateTime inicio = atendeEntrante();
@@ -473,6 +508,7 @@ TEST_P(LigacoesEmAndamento, TerminadaNaAusenciaESalvaUmaVezAteOUltimoMomentoVist
     morreEReinicia();
     ASSERT_EQ(DiarioLigacoes().Retidas().size(), 1u);
 
+    troncos({0, 0, 0, 0});   // its trunk is free
     estado(10, 0, 255);
     EXPECT_TRUE(DiarioLigacoes().Retidas().empty());
     EXPECT_EQ(ListaChamadas->Count(), 0);
@@ -489,6 +525,123 @@ TEST_P(LigacoesEmAndamento, TerminadaNaAusenciaESalvaUmaVezAteOUltimoMomentoVist
     estado(10, 0, 255);
     EXPECT_EQ(chamadas().size(), 1);
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+}
+
+// The durations of calls that a killed program held, each within a few
+// seconds of the real one: the hang-up heard after the restart ends the call
+// then; a call that ended while the program was away takes the PBX's ticket
+// of it; without a ticket, it ends when last seen alive, which the journal
+// keeps within a few seconds.
+TEST_P(LigacoesEmAndamento, DuracaoDeUmaChamadaQueAtravessaUmaMorte)
+{
+    // Killed 6 s into the call; the hang-up is heard 19 s into it.
+    QDateTime inicio = atendeEntrante();
+    avanca(6);
+    morreEReinicia();
+    avanca(13);
+    estado(10, 0, 255);
+    troncos({0, 0, 0, 0});
+    auto r = chamadas();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].inicio, inicio);
+    EXPECT_EQ(r[0].duracao, 19);
+    EXPECT_TRUE(DiarioLigacoes().Retidas().empty());
+
+    // Ended while the program restarted, 26 s in: the PBX stored its ticket.
+    avanca(60);
+    inicio = atendeEntrante();
+    avanca(5);
+    morreEReinicia();
+    avanca(21);
+    ASSERT_EQ(DiarioLigacoes().Retidas().size(), 1u);
+    LeituraBilhetes().RecebeBilhete(Quadro(
+        0xA5, QByteArray(1, char(0))
+                  + TSimuladorPabx::Bilhete(252, 10, 0, QStringLiteral("33445566"), false, inicio.addSecs(-1), 26)));
+    ChamadasPendentes().TentaNovamente();
+    EXPECT_TRUE(DiarioLigacoes().Retidas().empty());
+    avanca(600);
+    troncos({0, 0, 0, 0});   // the trunk free says nothing more of it
+    estado(10, 0, 255);
+    r = chamadas();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[1].duracao, 26);
+
+    // Killed 40 s in, ended while away with no ticket: the journal had seen
+    // it alive a moment before the kill.
+    inicio = atendeEntrante();
+    avanca(40);
+    const QDateTime antes = QFileInfo(diario()).lastModified();
+    ESPERA_QUE(QFileInfo(diario()).lastModified() > antes, 5000);
+    morreEReinicia();
+    avanca(14);
+    troncos({0, 0, 0, 0});
+    r = chamadas();
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_GE(r[2].duracao, 38);
+    EXPECT_LE(r[2].duracao, 40);
+}
+
+// Two instances on one database folder: each has its own journal of the
+// calls in progress, so that one's calls ending leave the other's file; the
+// file an earlier version shared is taken over once, by one of them.
+TEST_P(LigacoesEmAndamento, CadaInstanciaTemSeuDiario)
+{
+    const QString d = ArquivoDiarioLigacoes();
+    QString e;
+    {
+        VekScope outra(config.filePath(QStringLiteral("Vek.ini")), {QStringLiteral("vek"), QStringLiteral("/MULTI2")});
+        outra->BaseDados = (**vek).BaseDados;
+        e = ArquivoDiarioLigacoes();
+    }
+    ASSERT_NE(d, e);
+    EXPECT_EQ(QFileInfo(d).absolutePath(), QFileInfo(e).absolutePath());
+    EXPECT_EQ(d, ArquivoChamadasPendentes().replace(QStringLiteral("ChamadasPendentes"), QStringLiteral("LigacoesEmAndamento")));
+
+    // D's call goes on when D is killed.
+    DiarioLigacoes().DefineDiario(d);
+    const QDateTime inicio = atendeEntrante();
+    avanca(10);
+    morreEReinicia();
+    DiarioLigacoes().Descarta();
+    // E runs meanwhile: a call of its own starts and ends.
+    DiarioLigacoes().DefineDiario(e);
+    estado(20, 5, 0, 255, 21);
+    estado(21, 6, 0, 255, 20);
+    estado(20, 6, 0, 255, 21);
+    ASSERT_TRUE(QFile::exists(e));
+    avanca(5);
+    estado(21, 0, 255);
+    estado(20, 0, 255);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(e));
+    ASSERT_TRUE(QFile::exists(d));
+    // D starts again and hears its hang-up.
+    DiarioLigacoes().DefineDiario(d);
+    ASSERT_EQ(DiarioLigacoes().Retidas().size(), 1u);
+    avanca(5);
+    estado(10, 0, 255);
+    auto r = chamadas();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[1].inicio, inicio);
+    EXPECT_EQ(r[1].duracao, 20);
+
+    // A journal of an earlier version under the shared name.
+    const QString compartilhado = QFileInfo(d).absolutePath() + QStringLiteral("/LigacoesEmAndamento.dat");
+    DiarioLigacoes().DefineDiario(compartilhado);
+    atendeEntrante();
+    morreEReinicia();
+    DiarioLigacoes().Descarta();
+    ASSERT_TRUE(QFile::exists(compartilhado));
+    DiarioLigacoes().DefineDiario(d, AcolheDiarioCompartilhado(QStringLiteral("LigacoesEmAndamento"), d));
+    EXPECT_EQ(DiarioLigacoes().Retidas().size(), 1u);
+    EXPECT_FALSE(QFile::exists(compartilhado));
+    EXPECT_TRUE(AcolheDiarioCompartilhado(QStringLiteral("LigacoesEmAndamento"), e).isEmpty());
+    // Killed again before the PBX said anything: still there at the next start.
+    DiarioLigacoes().Descarta();
+    DiarioLigacoes().DefineDiario(d, AcolheDiarioCompartilhado(QStringLiteral("LigacoesEmAndamento"), d));
+    EXPECT_EQ(DiarioLigacoes().Retidas().size(), 1u);
+    estado(10, 0, 255);
+    EXPECT_EQ(chamadas().size(), 3);
 }
 
 // The PBX shows the extension still talking on the trunk: the call is

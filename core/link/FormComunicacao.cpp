@@ -13,6 +13,8 @@
 #include "platform/Paths.h"
 #include "programming/model/ModeloPabx.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QNetworkDatagram>
@@ -886,14 +888,39 @@ void TfrmComunicacao::RegistraSessaoRemota(bool Inicio)
 
 void TfrmComunicacao::UDPSocketDataAvailable()
 {
+    leituraEstacoesAgendada_ = false;
     guard(QStringLiteral("Erro na comunicação de rede.\r\nErro: "), [this] {
+        // A bounded share of each turn of the event loop: under a flood the
+        // rest waits for the next turn, and the window answers in between.
+        QElapsedTimer turno;
+        turno.start();
+        const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+        int lidos = 0;
         while (UDPSocket.hasPendingDatagrams()) {
-            const QNetworkDatagram d = UDPSocket.receiveDatagram(TBuffer::TamanhoMaximo);
+            if (!TCotaRecepcao::ContinuaTurno(lidos, turno.elapsed())) {
+                if (!leituraEstacoesAgendada_) {
+                    leituraEstacoesAgendada_ = true;
+                    QTimer::singleShot(0, this, &TfrmComunicacao::UDPSocketDataAvailable);
+                }
+                break;
+            }
+            // Read into a buffer of its own: one dropped costs no allocation.
+            char dados[TBuffer::TamanhoMaximo];
+            QHostAddress remetente;
+            const qint64 tamanho = UDPSocket.readDatagram(dados, sizeof dados, &remetente);
+            ++lidos;
+            if (tamanho < 0 || !CotaEstacoes.Aceita(agora))
+                continue;
             // This computer's own address too: another instance of the program
             // may run here. The station messages know their own by its number.
-            const QString origem = TComunicacaoRede::Texto(d.senderAddress());
-            ComunicacaoRede.RecebeDados(d.data(), origem, true);
+            const QString origem = TComunicacaoRede::Texto(remetente);
+            ComunicacaoRede.RecebeDados(QByteArrayView(dados, tamanho), origem, true);
         }
+        if (const int n = CotaEstacoes.DescartadosARegistrar(agora))
+            LogComunicacao.append(HoraAtualTexto()
+                                  + QStringLiteral(": Mensagens de estação descartadas por excesso: %1 (mais de %2 por segundo)")
+                                        .arg(n)
+                                        .arg(TCotaRecepcao::PorSegundo));
     });
 }
 

@@ -188,6 +188,8 @@ private:
     quint64 bilhetesNaUltimaVez_ = 0;
     bool sessaoRemota_ = false;
     bool leituraEstacoesAgendada_ = false;
+    QTimer tmVerificaEstacoes;
+    bool avisoEstacoesAberto_ = false;
     void Reconectado();
     // Stops the reconnection, unless the link is being stopped because it was lost.
     void ParaReconexao();

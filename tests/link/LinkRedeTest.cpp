@@ -247,4 +247,17 @@ TEST_F(RedeEstacoes, FloodIsReadABoundedNumberPerTurn)
     EXPECT_TRUE(Linhas(QStringLiteral("descartadas")).isEmpty());
 }
 
+// The socket tells of new datagrams only after the last one told of was
+// read; should it stop telling, what waits is still read within a moment.
+TEST_F(RedeEstacoes, WaitingDatagramsAreReadWhenTheSocketTellsNothing)
+{
+    QObject::disconnect(&Form().UDPSocket, &QUdpSocket::readyRead, &Form(), nullptr);
+    QUdpSocket outra;
+    ASSERT_TRUE(outra.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
+    const QByteArray pedido = TSimuladorPabx::MontaQuadroEstendido(0xA0, Hex("020000"), QStringLiteral("127.0.0.3"), {});
+    for (int i = 0; i < 3; ++i)
+        outra.writeDatagram(pedido, QHostAddress::LocalHost, quint16(ConfigRede().PortaUDP));
+    ESPERA_IGUAL(mensagens.size(), size_t(3), 5000);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "JpegPicture.h"
 #include "VekError.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 
@@ -18,7 +19,44 @@ struct JpegErro {
     jpeg_error_mgr pub;
     std::jmp_buf salto;
     char mensagem[JMSG_LENGTH_MAX];
+    // Set when the picture was refused for the work it asks, not for bad data.
+    QString recusa;
 };
+
+// Called by the library between scans and rows while it decodes: a picture
+// of many scans, or one that runs past its time, is given up.
+struct JpegProgresso {
+    jpeg_progress_mgr pub;
+    JpegErro* erro;
+    QElapsedTimer relogio;
+};
+
+extern "C" void jpegProgresso(j_common_ptr c)
+{
+    auto* p = reinterpret_cast<JpegProgresso*>(c->progress);
+    const auto* d = reinterpret_cast<j_decompress_ptr>(c);
+    if (d->input_scan_number > JpegPicture::MaximoVarreduras)
+        p->erro->recusa = QStringLiteral("Imagem JPEG recusada: mais de %1 varreduras progressivas.")
+                              .arg(JpegPicture::MaximoVarreduras);
+    else if (p->relogio.elapsed() > JpegPicture::MaximoMsDecodificacao)
+        p->erro->recusa = QStringLiteral("Imagem JPEG recusada: a decodificação passou de %1 segundos.")
+                              .arg(JpegPicture::MaximoMsDecodificacao / 1000);
+    if (!p->erro->recusa.isEmpty())
+        std::longjmp(p->erro->salto, 1);
+}
+
+// The memory a progressive picture keeps while decoding: every coefficient of
+// every component (64 of 2 bytes per block).
+qint64 memoriaCoeficientes(const jpeg_decompress_struct& c)
+{
+    if (!c.progressive_mode && !c.buffered_image)
+        return 0;
+    qint64 total = 0;
+    for (int i = 0; i < c.num_components; ++i)
+        total += qint64(c.comp_info[i].width_in_blocks + c.comp_info[i].h_samp_factor)
+                 * qint64(c.comp_info[i].height_in_blocks + c.comp_info[i].v_samp_factor) * 128;
+    return total;
+}
 
 extern "C" void jpegSaiComErro(j_common_ptr c)
 {
@@ -39,6 +77,8 @@ void iniciaErro(JpegErro& e)
 
 [[noreturn]] void falha(const JpegErro& e)
 {
+    if (!e.recusa.isEmpty())
+        throw VekError(e.recusa);
     throw VekError(QStringLiteral("JPEG inválido: %1").arg(QString::fromLocal8Bit(e.mensagem)));
 }
 
@@ -50,7 +90,7 @@ bool leCabecalho(jpeg_decompress_struct* c, JpegErro* e, const unsigned char* da
     jpeg_read_header(c, TRUE);
     // The library's own work memory stays bounded too (progressive pictures
     // keep every coefficient).
-    c->mem->max_memory_to_use = 512L * 1024 * 1024;
+    c->mem->max_memory_to_use = JpegPicture::MaximoMemoriaDecodificacao + 16L * 1024 * 1024;
     c->out_color_space = JCS_RGB;
     c->scale_num = 8;
     c->scale_denom = 8;
@@ -156,6 +196,21 @@ void JpegPicture::loadFromData(const QByteArray& dados, int minLargura)
                                .arg(altura)
                                .arg(MaximoPixels / 1'000'000));
         }
+        const qint64 memoria = memoriaCoeficientes(c);
+        if (memoria > MaximoMemoriaDecodificacao) {
+            jpeg_destroy_decompress(&c);
+            throw VekError(QStringLiteral("Imagem JPEG recusada: %1 x %2 pixels progressiva pediria %3 MB para ser "
+                                          "decodificada (máximo %4 MB).")
+                               .arg(largura)
+                               .arg(altura)
+                               .arg(memoria / (1024 * 1024))
+                               .arg(MaximoMemoriaDecodificacao / (1024 * 1024)));
+        }
+        JpegProgresso progresso{};
+        progresso.pub.progress_monitor = jpegProgresso;
+        progresso.erro = &e;
+        progresso.relogio.start();
+        c.progress = &progresso.pub;
         imagem = QImage(int(c.output_width), int(c.output_height), QImage::Format_RGB888);
         ok = !imagem.isNull() && decodificaLinhas(&c, &e, imagem.bits(), long(imagem.bytesPerLine()));
     }

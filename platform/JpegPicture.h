@@ -14,6 +14,12 @@ public:
     // camera's or photo's.
     static constexpr int MaximoLado = 16384;
     static constexpr qint64 MaximoPixels = 40'000'000;
+    // What decoding one picture may take: a few kilobytes of progressive
+    // scans can make the library walk every coefficient hundreds of times.
+    // Cameras and photos use about ten scans.
+    static constexpr int MaximoVarreduras = 64;
+    static constexpr qint64 MaximoMemoriaDecodificacao = 160LL * 1024 * 1024;
+    static constexpr int MaximoMsDecodificacao = 5000;
 
     JpegPicture() = default;
     explicit JpegPicture(QImage imagem) : imagem_(std::move(imagem)) {}
@@ -23,7 +29,9 @@ public:
 
     // Decodes into 24-bit RGB. With minLargura > 0 the library decodes at the
     // smallest of its scales (1/8 to 8/8) that is still at least that wide.
-    // A header claiming more than MaximoLado or MaximoPixels is refused.
+    // A header claiming more than MaximoLado or MaximoPixels is refused, and
+    // so is a picture that asks more scans, memory or time than the limits
+    // above (VekError naming which).
     void loadFromData(const QByteArray& dados, int minLargura = 0);
     void load(const QString& arquivo, int minLargura = 0);
     QByteArray toData(int qualidade = QualidadePadrao) const;

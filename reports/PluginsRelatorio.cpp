@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +31,12 @@ QString textoDoBuffer(const char* buffer, int tamanho)
 }
 
 std::unique_ptr<TListaRelatorios> listaGlobalPlugins;
+
+QString& programaExameGlobal()
+{
+    static QString programa;
+    return programa;
+}
 
 struct TContextoHostPlugin {
     const std::function<void(const TRelatorio&)>* Mostra;
@@ -186,6 +194,102 @@ TRelatorioDLL* TListaRelatorios::LocalizaRelatorio(int Indice) const
     return nullptr;
 }
 
+QByteArray TExameRelatorio::Serializa() const
+{
+    QByteArray d;
+    const auto linha = [&d](const char* chave, const QString& valor) {
+        d += chave;
+        d += ' ';
+        d += valor.toUtf8().toPercentEncoding();
+        d += '\n';
+    };
+    linha("RELATORIO", QString::number(EhRelatorio ? 1 : 0));
+    linha("ERRO", Erro);
+    linha("VERSAO", QString::number(Versao));
+    linha("CATEGORIA", Categoria);
+    linha("TITULO", Titulo);
+    return d;
+}
+
+TExameRelatorio TExameRelatorio::Le(const QByteArray& Dados)
+{
+    TExameRelatorio e;
+    bool temResposta = false;
+    for (const QByteArray& linha : Dados.split('\n')) {
+        const qsizetype espaco = linha.indexOf(' ');
+        if (espaco <= 0)
+            continue;
+        const QByteArray chave = linha.left(espaco);
+        const QString valor = QString::fromUtf8(QByteArray::fromPercentEncoding(linha.mid(espaco + 1)));
+        if (chave == "RELATORIO") {
+            e.EhRelatorio = valor == QLatin1String("1");
+            temResposta = true;
+        } else if (chave == "ERRO") {
+            e.Erro = valor;
+        } else if (chave == "VERSAO") {
+            e.Versao = valor.toInt();
+        } else if (chave == "CATEGORIA") {
+            e.Categoria = valor;
+        } else if (chave == "TITULO") {
+            e.Titulo = valor;
+        }
+    }
+    if (!temResposta) {
+        e.EhRelatorio = false;
+        e.Erro = QStringLiteral("o exame do relatório não deu resposta");
+    }
+    return e;
+}
+
+TExameRelatorio ExaminaRelatorio(const QString& Arquivo)
+{
+    TRelatorioDLL r;
+    r.Arquivo = Arquivo;
+    TExameRelatorio e;
+    e.EhRelatorio = r.EumRelatorio(&e.Erro);
+    if (e.EhRelatorio)
+        r.LeInformacoes();
+    r.DescarregaDLL();
+    e.Versao = r.Versao;
+    e.Categoria = r.Categoria;
+    e.Titulo = r.Titulo;
+    return e;
+}
+
+int ExaminaRelatorioAParte(const QString& Arquivo)
+{
+    const QByteArray resposta = ExaminaRelatorio(Arquivo).Serializa();
+    std::fwrite(resposta.constData(), 1, size_t(resposta.size()), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+TExameRelatorio TListaRelatorios::examinaAParte(const QString& Arquivo) const
+{
+    TExameRelatorio e;
+    QProcess processo;
+    processo.setProgram(ProgramaExame);
+    processo.setArguments({QString::fromLatin1(OpcaoExameRelatorio), Arquivo});
+    processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    processo.start(QIODevice::ReadOnly);
+    if (!processo.waitForStarted(PrazoExameMs)) {
+        e.Erro = QStringLiteral("não pôde ser examinado (%1)").arg(processo.errorString());
+        return e;
+    }
+    if (!processo.waitForFinished(PrazoExameMs)) {
+        processo.kill();
+        processo.waitForFinished(1000);
+        e.Erro = QStringLiteral("não respondeu em %1 s ao ser examinado e foi deixado de fora")
+                     .arg(qMax(1, PrazoExameMs / 1000));
+        return e;
+    }
+    if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0) {
+        e.Erro = QStringLiteral("falhou ao ser examinado e foi deixado de fora");
+        return e;
+    }
+    return TExameRelatorio::Le(processo.readAllStandardOutput());
+}
+
 void TListaRelatorios::CarregaRelatoriosDaPasta(const QString& Pasta)
 {
     const QDir pasta(Pasta);
@@ -207,18 +311,22 @@ void TListaRelatorios::CarregaRelatoriosDaPasta(const QString& Pasta)
                             .arg(nome);
             continue;
         }
-        QString erro;
-        quarentena.MarcaExame(r->Arquivo);
-        const bool eum = r->EumRelatorio(&erro);
-        if (eum)
-            r->LeInformacoes();
-        r->DescarregaDLL();
-        quarentena.FimExame();
-        if (!eum) {
-            if (!erro.isEmpty())
-                recusas_ << QStringLiteral("%1: %2.").arg(nome, erro);
+        TExameRelatorio exame;
+        if (ProgramaExame.isEmpty()) {
+            quarentena.MarcaExame(r->Arquivo);
+            exame = ExaminaRelatorio(r->Arquivo);
+            quarentena.FimExame();
+        } else {
+            exame = examinaAParte(r->Arquivo);
+        }
+        if (!exame.EhRelatorio) {
+            if (!exame.Erro.isEmpty())
+                recusas_ << QStringLiteral("%1: %2.").arg(nome, exame.Erro);
             continue;
         }
+        r->Versao = exame.Versao;
+        r->Categoria = exame.Categoria;
+        r->Titulo = exame.Titulo;
         r->Indice = n++;
         itens_.push_back(std::move(r));
     }
@@ -233,8 +341,14 @@ TListaRelatorios& CarregaRelatoriosDLL(const QString& Pasta)
 {
     listaGlobalPlugins = std::make_unique<TListaRelatorios>();
     listaGlobalPlugins->PastaExame = Paths::dataFolder();
+    listaGlobalPlugins->ProgramaExame = programaExameGlobal();
     listaGlobalPlugins->CarregaRelatoriosDaPasta(Pasta);
     return *listaGlobalPlugins;
+}
+
+void DefineProgramaExameRelatorios(const QString& Programa)
+{
+    programaExameGlobal() = Programa;
 }
 
 TListaRelatorios* ListaRelatoriosDLL()

@@ -46,6 +46,31 @@ private:
     QLibrary lib_;
 };
 
+// What examining one library found: a report of this interface with its
+// version, category and title, or why it is none (Erro empty when the
+// library itself says it is no report).
+struct TExameRelatorio {
+    bool EhRelatorio = false;
+    QString Erro;
+    int Versao = 100;
+    QString Categoria;
+    QString Titulo;
+
+    // The answer as the examining process writes it, and back.
+    QByteArray Serializa() const;
+    static TExameRelatorio Le(const QByteArray& Dados);
+};
+
+// Examines Arquivo in this process (it is loaded and unloaded again).
+TExameRelatorio ExaminaRelatorio(const QString& Arquivo);
+
+// The program run with this option and a library's path examines it and
+// writes the answer on its standard output (ExaminaRelatorioAParte answers
+// the exit code), so that a library that hangs or crashes while examined
+// takes only that process with it.
+inline constexpr char OpcaoExameRelatorio[] = "--examina-relatorio";
+int ExaminaRelatorioAParte(const QString& Arquivo);
+
 // The plug-ins found, in scan order, numbered from 0.
 class TListaRelatorios {
 public:
@@ -53,6 +78,11 @@ public:
     // the program down is named and kept out at the next start
     // (TQuarentenaPlugins); empty: not marked.
     QString PastaExame;
+    // The program that examines each library apart (run with
+    // OpcaoExameRelatorio and the path); empty: examined in this process.
+    QString ProgramaExame;
+    // How long an examination apart may take before the library is left out.
+    int PrazoExameMs = 5000;
 
     // Adds the plug-ins of one folder (its "*.so" files, by name). A missing
     // folder adds nothing; an unsafe one adds nothing and says why.
@@ -64,12 +94,19 @@ public:
     const QStringList& Recusas() const { return recusas_; }
 
 private:
+    // ExaminaRelatorio run by ProgramaExame, within PrazoExameMs.
+    TExameRelatorio examinaAParte(const QString& Arquivo) const;
+
     std::vector<std::unique_ptr<TRelatorioDLL>> itens_;
     QStringList recusas_;
 };
 
 // The program's plug-in folder: "Relatorios" beside the program.
 QString PastaRelatoriosDLL();
+
+// The program that examines the plug-ins of the program's list apart (set by
+// the program itself at its start; empty: in this process).
+void DefineProgramaExameRelatorios(const QString& Programa);
 
 // The program's list, rebuilt from a folder (the previous one is freed).
 TListaRelatorios& CarregaRelatoriosDLL(const QString& Pasta);

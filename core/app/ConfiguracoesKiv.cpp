@@ -4,6 +4,7 @@
 #include "core/app/ModeloKiv.h"
 #include "core/link/ConfigRede.h"
 #include "core/link/EnderecosLocais.h"
+#include "core/state/FaixaConfiguracao.h"
 #include "core/state/Vek.h"
 #include "platform/Registry.h"
 
@@ -57,10 +58,12 @@ void CarregaConfiguracoesKiv()
     rede = TConfigRede{};
     rede.IPComputador = IPLocal();
     k.NomeComputador = nomeComputador();
-    k.ApelidoCliente = k.NomeComputador;
+    const TInstancia instancia(Vek->Parametros());
+    k.Instancia = instancia.Numero();
+    // Instances on one computer are told apart by their central.
+    k.ApelidoCliente = k.NomeComputador + instancia.SufixoTitulo();
     k.IPServidor = rede.IPComputador;
     k.FontePadrao = k.Fonte;
-    k.Instancia = TInstancia(Vek->Parametros()).Numero();
     k.Carregado = true;
 
     const Registry r(Vek->ArquivoConfiguracoes());
@@ -69,6 +72,21 @@ void CarregaConfiguracoesKiv()
         const auto tem = [&](const char* nome) { return r.valueExists(chave, QLatin1String(nome)); };
         const auto texto = [&](const char* nome) { return r.readString(chave, QLatin1String(nome)); };
         const auto inteiro = [&](const char* nome) { return r.readInteger(chave, QLatin1String(nome)); };
+        // A port out of range keeps its default and is named in the log.
+        const auto porta = [&](const char* nome, int& campo) {
+            if (!tem(nome))
+                return;
+            try {
+                const int lido = inteiro(nome);
+                FaixaConfiguracao::Exige(QLatin1String(nome), lido, FaixaConfiguracao::PortaMinima,
+                                         FaixaConfiguracao::PortaMaxima);
+                campo = lido;
+            } catch (const VekError& e) {
+                k.NaoLidos.insert(QLatin1String(nome), campo);
+                qCWarning(lcConfiguracoes).noquote()
+                    << QStringLiteral("configuração %1\\%2 não lida (%3); fica o valor padrão").arg(chave, QLatin1String(nome), e.message());
+            }
+        };
         if (tem("ApelidoCliente") && !texto("ApelidoCliente").isEmpty())
             k.ApelidoCliente = texto("ApelidoCliente");
         if (tem("IPBroadCast") && !texto("IPBroadCast").isEmpty())
@@ -97,10 +115,8 @@ void CarregaConfiguracoesKiv()
             if (rede.TimeOutUDP < 100)
                 rede.TimeOutUDP = 1000;
         }
-        if (tem("PortaUDP"))
-            rede.PortaUDP = inteiro("PortaUDP");
-        if (tem("PortaShocket"))
-            k.PortaShocket = inteiro("PortaShocket");
+        porta("PortaUDP", rede.PortaUDP);
+        porta("PortaShocket", k.PortaShocket);
         if (tem("PausaEnvioUDP"))
             rede.PausaEnvioUDP = inteiro("PausaEnvioUDP");
         if (tem("NomeFonte"))
@@ -140,8 +156,13 @@ void GravaConfiguracoesKiv()
     r.writeString(chave, QStringLiteral("IPServidor"), k.IPServidor);
     r.writeString(chave, QStringLiteral("IPComputador"), rede.IPComputador);
     r.writeInteger(chave, QStringLiteral("TimeOutUDP"), rede.TimeOutUDP);
-    r.writeInteger(chave, QStringLiteral("PortaUDP"), rede.PortaUDP);
-    r.writeInteger(chave, QStringLiteral("PortaShocket"), k.PortaShocket);
+    // A refused stored value stays in the file while the default stands in for it.
+    const auto inteiro = [&](const QString& nome, int valor) {
+        if (k.NaoLidos.value(nome, valor + 1) != valor)
+            r.writeInteger(chave, nome, valor);
+    };
+    inteiro(QStringLiteral("PortaUDP"), rede.PortaUDP);
+    inteiro(QStringLiteral("PortaShocket"), k.PortaShocket);
     r.writeInteger(chave, QStringLiteral("PausaEnvioUDP"), rede.PausaEnvioUDP);
     r.writeString(chave, QStringLiteral("NomeFonte"), k.Fonte.Nome.left(32));
     r.writeInteger(chave, QStringLiteral("CorFonte"), int(k.Fonte.Cor));

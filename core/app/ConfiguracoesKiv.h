@@ -1,6 +1,7 @@
 #pragma once
 #include "core/app/Fonte.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,9 @@ struct TRKiv {
     // This start of the program on its computer: 1 the ordinary one, 2-4 the
     // numbered ones (MULTI2-MULTI4), which share the computer's address.
     int Instancia = 1;
+    // Stored values refused when loaded (out of range), with the default
+    // kept instead: saved again only once the field holds another value.
+    QHash<QString, int> NaoLidos;
 };
 
 TRKiv& Kiv();

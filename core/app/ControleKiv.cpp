@@ -135,6 +135,25 @@ int AtualizaPresencaKiv(bool Inicio)
     return Kiv().TempoAtualizacao;
 }
 
+QString NomeEstacaoKiv(const TCliente* Cliente)
+{
+    if (!Cliente)
+        return {};
+    const TModeloKiv* m = ModeloKiv();
+    bool repetido = false;
+    for (int i = 0; m && i < m->Clientes.Count() && !repetido; ++i) {
+        const TCliente* outro = m->Clientes.Item(i);
+        repetido = outro != Cliente && outro->Apelido == Cliente->Apelido;
+    }
+    if (!repetido)
+        return Cliente->Apelido;
+    const int instancia = InstanciaDaEstacao(Cliente->Endereco);
+    QString onde = IPDaEstacao(Cliente->Endereco);
+    if (instancia > 1)
+        onde += QStringLiteral(" Central %1").arg(instancia);
+    return Cliente->Apelido + QStringLiteral(" (") + onde + QLatin1Char(')');
+}
+
 QString MontaMensagem(const TMensagem& Mensagem)
 {
     QString linha = QLatin1Char('[') + Mensagem.Hora.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("] ");
@@ -142,7 +161,7 @@ QString MontaMensagem(const TMensagem& Mensagem)
         const TModeloKiv* m = ModeloKiv();
         const TCliente* autor = m ? m->Clientes.ProcuraEndereco(Mensagem.Endereco) : nullptr;
         if (autor)
-            linha += QLatin1Char('<') + autor->Apelido + QStringLiteral("> ");
+            linha += QLatin1Char('<') + NomeEstacaoKiv(autor) + QStringLiteral("> ");
         else
             linha += QStringLiteral(" <") + Mensagem.Endereco + QStringLiteral("> ");
     }

@@ -41,6 +41,11 @@ void MudaStatusKiv(quint8 Status);
 // for theirs; later only asks again. Returns the ms until the next time.
 int AtualizaPresencaKiv(bool Inicio);
 
+// How a station is named on screen: its nickname; when another known
+// station has the same one, with its address, and a numbered instance of
+// the program with its central ("Vm (10.0.0.5 Central 2)").
+QString NomeEstacaoKiv(const TCliente* Cliente);
+
 // The line a message is shown as: "[hh:mm:ss] <nick> text", " <address> "
 // for a station that has not announced itself, no name for a notice.
 QString MontaMensagem(const TMensagem& Mensagem);

@@ -80,7 +80,7 @@ bool TFiltroEstacoes::PodeResponder(const QString& Endereco, quint8 Tipo, qint64
 
 int TFiltroEstacoes::ContaRecusa(int Motivo, qint64 AgoraMs)
 {
-    Recusas& r = recusas_[qBound(0, Motivo, 3)];
+    Recusas& r = recusas_[qBound(0, Motivo, 4)];
     ++r.Quantidade;
     if (r.UltimoRegistro >= 0 && AgoraMs - r.UltimoRegistro < 1000 && AgoraMs >= r.UltimoRegistro)
         return 0;

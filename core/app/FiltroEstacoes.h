@@ -24,7 +24,7 @@ public:
     // AgoraMs: at most once per IntervaloResposta per sender and kind.
     bool PodeResponder(const QString& Endereco, quint8 Tipo, qint64 AgoraMs);
 
-    // Refusals of one kind (0 to 3) are traced at most once a second:
+    // Refusals of one kind (0 to 4) are traced at most once a second:
     // answers how many were refused since the last trace, or 0 when this one
     // is not traced.
     int ContaRecusa(int Motivo, qint64 AgoraMs);
@@ -35,5 +35,5 @@ private:
         int Quantidade = 0;
     };
     QHash<QString, qint64> respostas_;
-    Recusas recusas_[4];
+    Recusas recusas_[5];
 };

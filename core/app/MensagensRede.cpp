@@ -24,6 +24,7 @@ namespace {
 constexpr quint8 OpcodeEstacao = 0xA0;
 // Room for the member list of a channel message (a frame holds 1024 bytes).
 constexpr int MaximoMembros = 850;
+constexpr int IntervaloAtualizacaoMs = 100;
 
 TLigacaoEstacoes padrao()
 {
@@ -78,7 +79,7 @@ qint64 agoraMs()
 void registra(const QString& texto);
 
 // A refusal, traced at most once a second per motive with how many there were.
-enum MotivoRecusa { ForaDaRede, Limite, FilaCheia, EncerramentoRecusado };
+enum MotivoRecusa { ForaDaRede, Limite, FilaCheia, EncerramentoRecusado, Desconhecida };
 void recusa(MotivoRecusa motivo, const QString& texto)
 {
     TModeloKiv* m = ModeloKiv();
@@ -137,15 +138,49 @@ void registra(const QString& texto)
         LigacaoEstacoes().RegistraLog(texto);
 }
 
+// The window's lists are rebuilt once for every run of messages that change
+// them, a moment after the first: a flood of presences or channel records
+// costs one rebuild per IntervaloAtualizacaoMs, not one per datagram.
+struct AtualizacaoJanela {
+    bool Clientes = false;
+    bool Canais = false;
+    bool Mensagens = false;
+    bool Agendada = false;
+};
+
+AtualizacaoJanela& atualizacaoPendente()
+{
+    static AtualizacaoJanela a;
+    return a;
+}
+
+void executaAtualizacao()
+{
+    const AtualizacaoJanela a = atualizacaoPendente();
+    atualizacaoPendente() = {};
+    const TServicosTerminal& t = Servicos().Terminal;
+    if (a.Clientes && t.AtualizaClientes)
+        t.AtualizaClientes();
+    if (a.Canais && t.AtualizaCanais)
+        t.AtualizaCanais();
+    if (a.Mensagens && t.MostraMensagensCanal)
+        t.MostraMensagensCanal();
+}
+
 void atualizaJanela(bool clientes, bool canais, bool mensagens)
 {
-    const TServicosTerminal& t = Servicos().Terminal;
-    if (clientes && t.AtualizaClientes)
-        t.AtualizaClientes();
-    if (canais && t.AtualizaCanais)
-        t.AtualizaCanais();
-    if (mensagens && t.MostraMensagensCanal)
-        t.MostraMensagensCanal();
+    AtualizacaoJanela& a = atualizacaoPendente();
+    a.Clientes |= clientes;
+    a.Canais |= canais;
+    a.Mensagens |= mensagens;
+    if (a.Agendada)
+        return;
+    if (!QCoreApplication::instance()) {
+        executaAtualizacao();
+        return;
+    }
+    a.Agendada = true;
+    QTimer::singleShot(IntervaloAtualizacaoMs, QCoreApplication::instance(), &executaAtualizacao);
 }
 
 // Deletes a channel left without members; the main channel stays.
@@ -176,6 +211,32 @@ QString outraParte(const TCanal& canal)
         if (!e.isEmpty() && e != eu)
             return e;
     return {};
+}
+
+// A private conversation from a station not yet known waits for its
+// presence (which may be a moment behind: presences go out after a random
+// pause), and the stations are asked for theirs, at most once a second.
+void esperaPresenca(TModeloKiv& m, const TBuffer& quadro, const QString& origem)
+{
+    recusa(Desconhecida,
+           QStringLiteral("Conversa particular em espera: a estação %1 não anunciou sua presença").arg(origem));
+    if (origem.isEmpty())
+        return;
+    const qint64 agora = agoraMs();
+    auto& esperando = m.ConversasEsperando;
+    if (!esperando.contains(origem) && esperando.size() >= TModeloKiv::MaximoConversasEsperando) {
+        auto maisAntiga = esperando.begin();
+        for (auto i = esperando.begin(); i != esperando.end(); ++i)
+            if (i->Recebida < maisAntiga->Recebida)
+                maisAntiga = i;
+        esperando.erase(maisAntiga);
+    }
+    esperando.insert(origem, {quadro, agora});
+    if (m.UltimoPedidoDesconhecida < 0 || agora - m.UltimoPedidoDesconhecida >= 1000
+        || agora < m.UltimoPedidoDesconhecida) {
+        m.UltimoPedidoDesconhecida = agora;
+        SolicitaAnuncios();
+    }
 }
 
 void recarrega(const std::function<void(int)>& acao, const TBuffer& b)
@@ -295,6 +356,9 @@ void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem)
     }
     bool alterado = false;
     TCliente* cliente = m->Clientes.ProcuraEndereco(Origem);
+    // A station already listed that says again it is entering (it answers
+    // a request, or restarts its link) has entered once: no second notice.
+    const bool novo = !cliente;
     if (cliente) {
         const QString apelido = cliente->Apelido;
         const quint8 status = cliente->Status;
@@ -316,14 +380,26 @@ void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem)
     }
     cliente->Local = 0;
     if (cliente->Status == 0) {
-        CriaMensagemLocal(true, cliente->Apelido + QStringLiteral(" entrou na Rede!"), CanalPrincipal);
+        if (novo)
+            CriaMensagemLocal(true, NomeEstacaoKiv(cliente) + QStringLiteral(" entrou na Rede!"), CanalPrincipal);
         cliente->Status = 1;
     } else if (cliente->Status == 3) {
-        CriaMensagemLocal(true, cliente->Apelido + QStringLiteral(" saiu da Rede!"), CanalPrincipal);
+        CriaMensagemLocal(true, NomeEstacaoKiv(cliente) + QStringLiteral(" saiu da Rede!"), CanalPrincipal);
         m->Clientes.ApagaCliente(cliente);
     }
     if (alterado)
         atualizaJanela(true, false, false);
+    // A conversation it offered before it was known opens now.
+    if (novo && m->Clientes.ProcuraEndereco(Origem)) {
+        const auto esperando = m->ConversasEsperando.find(Origem);
+        if (esperando != m->ConversasEsperando.end()) {
+            const TModeloKiv::ConversaEsperando conversa = esperando.value();
+            m->ConversasEsperando.erase(esperando);
+            const qint64 idade = agoraMs() - conversa.Recebida;
+            if (idade >= 0 && idade <= TModeloKiv::EsperaConversaMs)
+                RecebeInfoCanal(conversa.Quadro, Origem);
+        }
+    }
 }
 
 void RecebeMensagemCanal(const QString& Origem, const TBuffer& Buffer)
@@ -352,6 +428,12 @@ void RecebeInfoCanal(const TBuffer& Buffer, const QString& Origem)
         const QByteArray registro = bloco(Buffer, 7, TCanal::TamanhoRegistro);
         const QString nome = TCanal::NomeRegistro(registro);
         TCanal* canal = m->Canais.ProcuraCanal(nome);
+        // A conversation opens here only with a station known from its presence.
+        const bool particular = canal ? canal->Tipo == TCanal::Particular : TCanal::TipoRegistro(registro) == TCanal::Particular;
+        if (particular && (Origem.isEmpty() || !m->Clientes.ProcuraEndereco(Origem))) {
+            esperaPresenca(*m, Buffer, Origem);
+            return;
+        }
         if (canal) {
             const quint8 fixo = canal->Fixo;
             canal->CarregaRegistro(registro);
@@ -411,7 +493,7 @@ void RecebeAcaoCanal(const TBuffer& Buffer, const QString& Origem)
             return;
         if (acao == TipoMensagemRede::EntrouCanal) {
             if (canal->AdicionaMembro(endereco))
-                CriaMensagemLocal(true, cliente->Apelido + QStringLiteral(" entrou no canal!"), canal->Nome);
+                CriaMensagemLocal(true, NomeEstacaoKiv(cliente) + QStringLiteral(" entrou no canal!"), canal->Nome);
         } else if (canal->RemoveMembro(endereco)) {
             if (canal->Tipo == TCanal::Particular && canal->Membros.size() == 1) {
                 CriaMensagemLocal(true, QStringLiteral("Fim da conversa particular com ") + canal->Nome, CanalPrincipal);
@@ -420,7 +502,7 @@ void RecebeAcaoCanal(const TBuffer& Buffer, const QString& Origem)
                 m->CanaisAbertos.removeAll(nome);
                 m->CanalAtual = CanalPrincipal;
             } else {
-                CriaMensagemLocal(true, cliente->Apelido + QStringLiteral(" saiu do canal!"), canal->Nome);
+                CriaMensagemLocal(true, NomeEstacaoKiv(cliente) + QStringLiteral(" saiu do canal!"), canal->Nome);
             }
         }
         apagaSeVazio(*m, canal);

@@ -66,7 +66,8 @@ void RecebeMensagemKiv(TMensagem Mensagem)
     const TServicosTerminal& t = Servicos().Terminal;
     if (canal->Nome == m->CanalAtual && t.MostraMensagem)
         t.MostraMensagem(canal->Mensagens.back());
-    if (!sistema && Kiv().MostrarPopup && t.TrazJanelaKiv)
+    // Only a station known from its presence brings the window up.
+    if (!sistema && autor && Kiv().MostrarPopup && t.TrazJanelaKiv)
         t.TrazJanelaKiv();
 }
 

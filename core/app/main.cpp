@@ -9,9 +9,12 @@
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> auxiliar = ExecutaComoAuxiliar(argc, argv))
+        return *auxiliar;
     Clock::fixSystemZone();
     QApplication app(argc, argv);
     PreparaAplicacao();
+    UsaProgramaComoAuxiliar(QApplication::applicationFilePath());
     WidgetMessages mensagens;
     setMessageService(&mensagens);
     TSinaisEncerramento sinais;

@@ -13,6 +13,8 @@
 #include "platform/Paths.h"
 #include "programming/model/ModeloPabx.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QNetworkDatagram>
@@ -221,6 +223,16 @@ void TfrmComunicacao::ConfiguraComponentes()
     ComunicacaoPabxIP.LeEnderecoPabx = enderecoPabx;
     ComunicacaoPabxIP.AoConectarTCP = [this] { ConectaTCP(); };
     connect(&UDPSocket, &QUdpSocket::readyRead, this, &TfrmComunicacao::UDPSocketDataAvailable);
+    // The socket may stop telling of datagrams (it tells again only after a
+    // read): a look each second reads what waits, so the station link never
+    // goes deaf.
+    tmVerificaEstacoes.setInterval(1000);
+    connect(&tmVerificaEstacoes, &QTimer::timeout, this, [this] {
+        if (UDPSocket.state() == QAbstractSocket::BoundState && !leituraEstacoesAgendada_
+            && UDPSocket.hasPendingDatagrams())
+            UDPSocketDataAvailable();
+    });
+    tmVerificaEstacoes.start();
     connect(&sockPabxUDP, &QUdpSocket::readyRead, this, &TfrmComunicacao::sockPabxUDPDataAvailable);
     connect(&sockPabxTCP, &QTcpSocket::readyRead, this, &TfrmComunicacao::sockPabxTCPRead);
     connect(&sockPabxTCP, &QTcpSocket::connected, this, &TfrmComunicacao::sockPabxTCPConnect);
@@ -890,15 +902,50 @@ void TfrmComunicacao::RegistraSessaoRemota(bool Inicio)
 
 void TfrmComunicacao::UDPSocketDataAvailable()
 {
-    guard(QStringLiteral("Erro na comunicação de rede.\r\nErro: "), [this] {
-        while (UDPSocket.hasPendingDatagrams()) {
-            const QNetworkDatagram d = UDPSocket.receiveDatagram(TBuffer::TamanhoMaximo);
-            // This computer's own address too: another instance of the program
-            // may run here. The station messages know their own by its number.
-            const QString origem = TComunicacaoRede::Texto(d.senderAddress());
-            ComunicacaoRede.RecebeDados(d.data(), origem, true);
+    leituraEstacoesAgendada_ = false;
+    // A bounded share of each turn of the event loop: under a flood the rest
+    // waits for the next turn, and the window answers in between.
+    QElapsedTimer turno;
+    turno.start();
+    const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+    QString erro;
+    for (int lidos = 0; UDPSocket.hasPendingDatagrams() && TCotaRecepcao::ContinuaTurno(lidos, turno.elapsed());) {
+        // Read into a buffer of its own: one dropped costs no allocation.
+        char dados[TBuffer::TamanhoMaximo];
+        QHostAddress remetente;
+        const qint64 tamanho = UDPSocket.readDatagram(dados, sizeof dados, &remetente);
+        ++lidos;
+        if (tamanho < 0 || !CotaEstacoes.Aceita(agora))
+            continue;
+        // This computer's own address too: another instance of the program
+        // may run here. The station messages know their own by its number.
+        const QString origem = TComunicacaoRede::Texto(remetente);
+        try {
+            ComunicacaoRede.RecebeDados(QByteArrayView(dados, tamanho), origem, true);
+        } catch (...) {
+            erro = exceptionMessage(std::current_exception());
         }
-    });
+    }
+    if (const int n = CotaEstacoes.DescartadosARegistrar(agora))
+        LogComunicacao.append(HoraAtualTexto()
+                              + QStringLiteral(": Mensagens de estação descartadas por excesso: %1 (mais de %2 por segundo)")
+                                    .arg(n)
+                                    .arg(TCotaRecepcao::PorSegundo));
+    // What is left is read in the next turn, whatever ended this one: the
+    // socket tells of new datagrams only once these are read.
+    if (UDPSocket.hasPendingDatagrams() && !leituraEstacoesAgendada_) {
+        leituraEstacoesAgendada_ = true;
+        QTimer::singleShot(0, this, &TfrmComunicacao::UDPSocketDataAvailable);
+    }
+    // A failure is shown after the turn, one box at a time: a box opened
+    // while reading would stop the reading until it closed.
+    if (!erro.isEmpty() && !avisoEstacoesAberto_) {
+        avisoEstacoesAberto_ = true;
+        QTimer::singleShot(0, this, [this, erro] {
+            Mensagens().error(QStringLiteral("Erro na comunicação de rede.\r\nErro: ") + erro);
+            avisoEstacoesAberto_ = false;
+        });
+    }
 }
 
 void TfrmComunicacao::sockPabxUDPDataAvailable()

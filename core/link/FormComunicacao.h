@@ -1,6 +1,7 @@
 #pragma once
 #include "ComunicacaoRede.h"
 #include "ComunicacaoSerial.h"
+#include "CotaRecepcao.h"
 #include "ControleLink.h"
 #include "DespachaBuffer.h"
 #include "GanchosComunicacao.h"
@@ -47,6 +48,11 @@ public:
     TComunicacaoSerial ComunicacaoSerial;
     QStringList LogComunicacao;
     TSequenciaModem Modem;
+    // What a flood of station datagrams may take of the window thread.
+    TCotaRecepcao CotaEstacoes;
+    // One turn's share of the station datagrams waiting (CotaEstacoes); a
+    // next turn is scheduled while more wait.
+    void UDPSocketDataAvailable();
 
     // What other parts of the program register here.
     TManipuladoresPabx Manipuladores;
@@ -149,7 +155,6 @@ private:
     void SerialRxChar();
     void SerialMRxChar();
     void SerialTxEmpty(qint64);
-    void UDPSocketDataAvailable();
     void sockPabxUDPDataAvailable();
     void sockPabxTCPRead();
     void sockPabxTCPConnect();
@@ -182,6 +187,9 @@ private:
     quint64 bilhetesRecebidos_ = 0;
     quint64 bilhetesNaUltimaVez_ = 0;
     bool sessaoRemota_ = false;
+    bool leituraEstacoesAgendada_ = false;
+    QTimer tmVerificaEstacoes;
+    bool avisoEstacoesAberto_ = false;
     void Reconectado();
     // Stops the reconnection, unless the link is being stopped because it was lost.
     void ParaReconexao();

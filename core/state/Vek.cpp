@@ -1,5 +1,6 @@
 #include "Vek.h"
 
+#include "core/state/FaixaConfiguracao.h"
 #include "core/util/Util.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
@@ -63,6 +64,34 @@ public:
     {
         if (existe(nome))
             obrigatorio(nome, campo);
+    }
+
+    // Read only when present and within [Minimo, Maximo]: a value out of it is
+    // refused as an unreadable one.
+    template <class T>
+    void valor(const QString& nome, T& campo, qint64 minimo, qint64 maximo) const
+    {
+        if (!existe(nome))
+            return;
+        protegido(nome, campo, [&] {
+            T lido = campo;
+            le(nome, lido);
+            FaixaConfiguracao::Exige(nome, qint64(lido), minimo, maximo);
+            campo = lido;
+        });
+    }
+
+    // A folder read only when present, and only a full path.
+    void pasta(const QString& nome, QString& campo) const
+    {
+        if (!existe(nome))
+            return;
+        protegido(nome, campo, [&] {
+            QString lido;
+            le(nome, lido);
+            FaixaConfiguracao::ExigePasta(nome, lido);
+            campo = lido;
+        });
     }
 
     // Read without a presence test: a missing value is a failure too.
@@ -155,6 +184,13 @@ public:
             r_.writeInteger(chave_, nome, static_cast<int>(campo));
         }
     }
+
+    template <class T>
+    void valor(const QString& nome, const T& campo, qint64, qint64)
+    {
+        valor(nome, campo);
+    }
+    void pasta(const QString& nome, const QString& campo) { valor(nome, campo); }
 
 private:
     Registry& r_;
@@ -295,7 +331,7 @@ void modem(Op& op, C& m)
 template <class Op, class C>
 void webServer(Op& op, C& w)
 {
-    op.valor(QStringLiteral("Porta"), w.Porta);
+    op.valor(QStringLiteral("Porta"), w.Porta, FaixaConfiguracao::PortaMinima, FaixaConfiguracao::PortaMaxima);
     op.valor(QStringLiteral("Ativo"), w.Ativo);
     op.valor(QStringLiteral("Caminho"), w.Caminho);
     op.valor(QStringLiteral("Index"), w.Index);
@@ -432,14 +468,14 @@ void TVek::CarregaChavePrincipal(const QString& chave, LeituraFalha& falha)
     l.valor(QStringLiteral("PabxIP"), PabxIP);
     l.valor(QStringLiteral("UsarTCP"), UsarTCP);
     l.valor(QStringLiteral("IPPabx"), IPPabx);
-    l.valor(QStringLiteral("PortaPabx"), PortaPabx);
-    l.valor(QStringLiteral("PortaPabxTCP"), PortaPabxTCP);
+    l.valor(QStringLiteral("PortaPabx"), PortaPabx, FaixaConfiguracao::PortaMinima, FaixaConfiguracao::PortaMaxima);
+    l.valor(QStringLiteral("PortaPabxTCP"), PortaPabxTCP, FaixaConfiguracao::PortaMinima, FaixaConfiguracao::PortaMaxima);
     l.valor(QStringLiteral("AutoSalvar"), AutoSalvar);
     l.valor(QStringLiteral("AtivarVEK"), AtivarVEK);
     l.valor(QStringLiteral("NaoSobrepor"), NaoSobrepor);
     l.valor(QStringLiteral("MostrarAgenda"), MostrarAgenda);
     l.valor(QStringLiteral("ReproduzirSons"), ReproduzirSons);
-    l.valor(QStringLiteral("BaseDados"), BaseDados);
+    l.pasta(QStringLiteral("BaseDados"), BaseDados);
     l.valor(QStringLiteral("ServidorDB"), ServidorDB);
     l.valor(QStringLiteral("MostrarNaExterna"), MostrarNaExterna);
     l.valor(QStringLiteral("MostrarNaInterna"), MostrarNaInterna);

@@ -228,4 +228,36 @@ TEST_F(RedeEstacoes, OnlyStationMessagesForThisStationAreTaken)
     EXPECT_EQ(Form().ComunicacaoRede.QuadrosRecusados(), 2u);
 }
 
+// A flood of station datagrams is read a bounded number per turn of the
+// event loop: the window thread comes back between turns, and the rest is
+// read in the turns that follow, none lost.
+TEST_F(RedeEstacoes, FloodIsReadABoundedNumberPerTurn)
+{
+    constexpr int Quadros = 150;
+    QUdpSocket outra;
+    ASSERT_TRUE(outra.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
+    const QByteArray pedido = TSimuladorPabx::MontaQuadroEstendido(0xA0, Hex("020000"), QStringLiteral("127.0.0.3"), {});
+    for (int i = 0; i < Quadros; ++i)
+        ASSERT_EQ(outra.writeDatagram(pedido, QHostAddress::LocalHost, quint16(ConfigRede().PortaUDP)), pedido.size());
+    ESPERA_QUE(Form().UDPSocket.hasPendingDatagrams(), 5000);
+    Form().UDPSocketDataAvailable();
+    EXPECT_GT(mensagens.size(), 0u);
+    EXPECT_LE(mensagens.size(), size_t(TCotaRecepcao::PorVez));
+    ESPERA_IGUAL(mensagens.size(), size_t(Quadros), 5000);
+    EXPECT_TRUE(Linhas(QStringLiteral("descartadas")).isEmpty());
+}
+
+// The socket tells of new datagrams only after the last one told of was
+// read; should it stop telling, what waits is still read within a moment.
+TEST_F(RedeEstacoes, WaitingDatagramsAreReadWhenTheSocketTellsNothing)
+{
+    QObject::disconnect(&Form().UDPSocket, &QUdpSocket::readyRead, &Form(), nullptr);
+    QUdpSocket outra;
+    ASSERT_TRUE(outra.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
+    const QByteArray pedido = TSimuladorPabx::MontaQuadroEstendido(0xA0, Hex("020000"), QStringLiteral("127.0.0.3"), {});
+    for (int i = 0; i < 3; ++i)
+        outra.writeDatagram(pedido, QHostAddress::LocalHost, quint16(ConfigRede().PortaUDP));
+    ESPERA_IGUAL(mensagens.size(), size_t(3), 5000);
+}
+
 } // namespace

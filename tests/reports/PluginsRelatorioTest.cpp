@@ -239,6 +239,34 @@ TEST(PluginsRelatorio, PluginQueDerrubaOProgramaFicaDeForaNaProximaVez)
     EXPECT_TRUE(lista.Recusas().isEmpty()) << lista.Recusas().join('\n').toStdString();
 }
 
+// Examined apart, as the program examines them at its start: a plug-in that
+// never answers or crashes is left out and named, within the deadline, and
+// the others load with their titles.
+TEST(PluginsRelatorio, ExameAParteDeixaDeForaOQueTravaOuQuebra)
+{
+    PastaPlugins p;
+    p.copia(VEK_PLUGIN_EXEMPLO, QStringLiteral("a_calendario.so"));
+    p.copia(VEK_PLUGIN_TRAVA, QStringLiteral("b_trava.so"));
+    p.copia(VEK_PLUGIN_QUEBRA, QStringLiteral("c_quebra.so"));
+    p.copia(VEK_PLUGIN_OUTRA_VERSAO, QStringLiteral("d_versao.so"));
+    p.copia(VEK_PLUGIN_NAO_EH, QStringLiteral("e_nao_eh.so"));
+    qunsetenv("VEK_PLUGIN_TESTE_CARREGADO");
+    TListaRelatorios lista;
+    lista.PastaExame = p.base.filePath(QStringLiteral("estado"));
+    lista.ProgramaExame = QStringLiteral(VEK_EXAMINA_RELATORIO);
+    lista.CarregaRelatoriosDaPasta(p.pasta);
+    // Nothing of theirs ran in this process.
+    EXPECT_TRUE(pluginCarregado().isEmpty()) << pluginCarregado().constData();
+    ASSERT_EQ(lista.Quantidade(), 1);
+    EXPECT_EQ(lista.PegaRelatorio(0)->Titulo, QStringLiteral("Calendário do Mês"));
+    EXPECT_FALSE(lista.PegaRelatorio(0)->Carregado());
+    const QStringList recusas = lista.Recusas();
+    ASSERT_EQ(recusas.size(), 3) << recusas.join('\n').toStdString();
+    EXPECT_TRUE(recusas[0].startsWith(QStringLiteral("b_trava.so: não respondeu em 5 s"))) << recusas[0].toStdString();
+    EXPECT_TRUE(recusas[1].startsWith(QStringLiteral("c_quebra.so: falhou"))) << recusas[1].toStdString();
+    EXPECT_EQ(recusas[2], "d_versao.so: foi feito para a versão 99 da interface de relatórios; este VEK usa a versão 1.");
+}
+
 TEST(PluginsRelatorio, ListaDoPluginViraRelatorio)
 {
     const TRelatorio r = RelatorioDoPlugin(QStringLiteral("T"), QStringLiteral("A\tB\tC"),

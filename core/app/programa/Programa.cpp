@@ -42,6 +42,7 @@
 #include "billing/ui/RegistroJanelas.h"
 #endif
 #ifdef VEK_COM_RELATORIOS
+#include "reports/PluginsRelatorio.h"
 #include "reports/ui/RegistroRelatorios.h"
 #endif
 #ifdef VEK_COM_WEB
@@ -58,6 +59,27 @@ void PreparaAplicacao()
     InstalaTraducaoQt();
     // A notice of the link waits for the logon and any box open.
     DefineJanelaModalAberta([] { return QApplication::activeModalWidget() != nullptr; });
+}
+
+std::optional<int> ExecutaComoAuxiliar(int argc, char** argv)
+{
+#ifdef VEK_COM_RELATORIOS
+    if (argc == 3 && qstrcmp(argv[1], OpcaoExameRelatorio) == 0)
+        return ExaminaRelatorioAParte(QString::fromLocal8Bit(argv[2]));
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+#endif
+    return std::nullopt;
+}
+
+void UsaProgramaComoAuxiliar(const QString& Programa)
+{
+#ifdef VEK_COM_RELATORIOS
+    DefineProgramaExameRelatorios(Programa);
+#else
+    Q_UNUSED(Programa);
+#endif
 }
 
 void RegistraServicosPrograma()

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class InstanceLock;
 class TfrmComunicacao;
@@ -10,6 +11,12 @@ class TfrmVEK;
 // The application's names, the tray life (only the main window's close ends
 // the program) and Qt's own dialogs in Portuguese.
 void PreparaAplicacao();
+
+// The program started as a helper of itself (a report plug-in examined apart,
+// with no window): its exit code; nothing for an ordinary start.
+std::optional<int> ExecutaComoAuxiliar(int argc, char** argv);
+// At an ordinary start: the helpers are this program, Programa.
+void UsaProgramaComoAuxiliar(const QString& Programa);
 
 // Every area in the build registers its services and windows with the
 // program's core.

@@ -343,7 +343,7 @@ void TfrmKiv::AtualizaClientes()
         const TCliente* c = m->Clientes.Item(i);
         if (!canal->Membros.contains(c->Endereco))
             continue;
-        auto* item = new QListWidgetItem(icones_[IconeStatus(c->Status)], c->Apelido, lvwClientes);
+        auto* item = new QListWidgetItem(icones_[IconeStatus(c->Status)], NomeEstacaoKiv(c), lvwClientes);
         item->setData(Qt::UserRole, c->Endereco);
         item->setToolTip(c->Endereco);
     }

@@ -105,3 +105,56 @@ TEST_F(ConfiguracoesKiv, MudancasDaJanelaVoltamNoProximoInicio)
 }
 
 } // namespace
+
+namespace {
+
+// Instances on one computer would all be named after it: a numbered one
+// carries its central in its nickname until the user names it.
+TEST_F(ConfiguracoesKiv, InstanciaNumeradaTemApelidoDaSuaCentral)
+{
+    CarregaConfiguracoesKiv();
+    const QString computador = Kiv().NomeComputador;
+    EXPECT_EQ(Kiv().ApelidoCliente, computador);
+    LiberaModeloKiv();
+    CriaVek({QStringLiteral("vek"), QStringLiteral("MULTI2")});
+    CarregaConfiguracoesKiv();
+    EXPECT_EQ(Kiv().Instancia, 2);
+    EXPECT_EQ(Kiv().ApelidoCliente, computador + QStringLiteral(" (Central 2)"));
+    EXPECT_EQ(ModeloKiv()->Clientes.PegaClienteLocal()->Apelido, Kiv().ApelidoCliente);
+}
+
+// A station port out of range keeps its default (the port the link then
+// binds), is named in the log and stays in the file as the user wrote it.
+TEST_F(ConfiguracoesKiv, PortaForaDaFaixaFicaNoPadraoENoArquivo)
+{
+    for (int porta : {70000, 0, -1}) {
+        SCOPED_TRACE(porta);
+        {
+            Registry r(Vek->ArquivoConfiguracoes());
+            r.writeInteger(ChaveKiv(), QStringLiteral("PortaUDP"), porta);
+            r.writeInteger(ChaveKiv(), QStringLiteral("PortaShocket"), porta);
+            r.sync();
+        }
+        QStringList rastro;
+        static QStringList* destino = nullptr;
+        destino = &rastro;
+        const QtMessageHandler anterior = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
+        CarregaConfiguracoesKiv();
+        qInstallMessageHandler(anterior);
+        EXPECT_EQ(ConfigRede().PortaUDP, TConfigRede{}.PortaUDP);
+        EXPECT_EQ(Kiv().PortaShocket, TRKiv{}.PortaShocket);
+        EXPECT_TRUE(rastro.join('\n').contains(QStringLiteral("PortaUDP"))) << rastro.join('\n').toStdString();
+        EXPECT_TRUE(rastro.join('\n').contains(QStringLiteral("PortaShocket")));
+        GravaConfiguracoesKiv();
+        const Registry r(Vek->ArquivoConfiguracoes());
+        EXPECT_EQ(r.readInteger(ChaveKiv(), QStringLiteral("PortaUDP")), porta);
+        LiberaModeloKiv();
+    }
+    // A port the user then sets is written.
+    ConfigRede().PortaUDP = 6001;
+    GravaConfiguracoesKiv();
+    EXPECT_EQ(Registry(Vek->ArquivoConfiguracoes()).readInteger(ChaveKiv(), QStringLiteral("PortaUDP")), 6001);
+}
+
+} // namespace

@@ -1,7 +1,8 @@
 // One messaging station as the program runs it (station link, model, window),
 // for the test that puts two of them on two hosts. It comes up, waits for the
-// other station's presence, writes to everybody and privately to it, and ends
-// with 0 once it has received both texts of the other station.
+// other station's presence, writes to everybody and privately to it (in the
+// conversation the station of the first nickname opens), and ends with 0 once
+// it has received both texts of the other station.
 //
 //   estacao_rede ENDERECO BROADCAST APELIDO [INSTANCIA]
 //
@@ -87,15 +88,27 @@ int main(int argc, char** argv)
     const QString geral = QStringLiteral("bom dia de ") + apelido;
     const QString particular = QStringLiteral("só para você, de ") + apelido;
     bool escreveu = false;
+    bool escreveuParticular = false;
     int resultado = 1;
     QDeadlineTimer prazo(60000);
     QTimer passo;
     QObject::connect(&passo, &QTimer::timeout, [&] {
         const TCliente* outra = outraEstacao(m);
+        // The station of the first nickname opens the private conversation
+        // once it knows the other (which may not know it yet: the
+        // conversation then waits there for this one's presence); the other
+        // writes in it once it is open there, and the first answers.
+        const bool abre = outra && apelido < outra->Apelido;
         if (outra && !escreveu) {
             escreveu = true;
             EnviaMensagemCanal(QString(), CanalPrincipal, geral);
-            AbreConversaParticularKiv(outra);
+            if (abre)
+                AbreConversaParticularKiv(outra);
+        }
+        if (outra && escreveu && !escreveuParticular
+            && (abre ? recebeu(m, outra->Apelido, outra->Endereco, QStringLiteral("só para você, de ") + outra->Apelido)
+                     : m.Canais.ProcuraCanal(outra->Apelido) != nullptr)) {
+            escreveuParticular = true;
             EnviaMensagemCanal(QString(), outra->Apelido, particular);
         }
         if (outra && escreveu) {

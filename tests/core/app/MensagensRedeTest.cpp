@@ -780,6 +780,118 @@ TEST_F(Estacoes, DuasInstanciasNoMesmoComputadorSaoDuasEstacoes)
     Kiv().Instancia = 1;
 }
 
+// A station says it is entering when its link starts and again whenever it
+// answers as entering: it has entered once. After it left, it enters anew.
+TEST_F(Estacoes, EntradaNaRedeAvisadaUmaVez)
+{
+    for (quint8 status : {0, 0, 1, 0, 2, 0})
+        recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, status)));
+    EXPECT_EQ(textos(CanalPrincipal), QStringList({"Ana entrou na Rede!"}));
+    EXPECT_EQ(m->Clientes.ProcuraEndereco(origem)->Status, 1);
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 3)));
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 0)));
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 0)));
+    EXPECT_EQ(textos(CanalPrincipal), QStringList({"Ana entrou na Rede!", "Ana saiu da Rede!", "Ana entrou na Rede!"}));
+}
+
+// Stations that share a nickname (two instances of one computer, both named
+// after it) are told apart on screen by their address and central.
+TEST_F(Estacoes, EstacoesDeMesmoApelidoSeDistinguem)
+{
+    const QString aqui = QStringLiteral("10.0.0.1");
+    origem = aqui;
+    recebe(mensagem(0, anuncio(QStringLiteral("Eu"), aqui, 0), 2));
+    origem = QStringLiteral("10.0.0.2");
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 0)));
+    const TCliente* eu = m->Clientes.PegaClienteLocal();
+    const TCliente* outra = m->Clientes.ProcuraEndereco(QStringLiteral("10.0.0.1#2"));
+    ASSERT_NE(outra, nullptr);
+    EXPECT_EQ(NomeEstacaoKiv(eu), QStringLiteral("Eu (10.0.0.1)"));
+    EXPECT_EQ(NomeEstacaoKiv(outra), QStringLiteral("Eu (10.0.0.1 Central 2)"));
+    EXPECT_EQ(NomeEstacaoKiv(m->Clientes.ProcuraEndereco(origem)), QStringLiteral("Ana"));
+    EXPECT_EQ(textos(CanalPrincipal), QStringList({"Eu (10.0.0.1 Central 2) entrou na Rede!", "Ana entrou na Rede!"}));
+    TMensagem msg;
+    msg.Hora = QTime(9, 5, 7);
+    msg.Texto = QStringLiteral("oi");
+    msg.Endereco = QStringLiteral("10.0.0.1#2");
+    EXPECT_EQ(MontaMensagem(msg), QStringLiteral("[09:05:07] <Eu (10.0.0.1 Central 2)> oi"));
+    msg.Endereco = aqui;
+    EXPECT_EQ(MontaMensagem(msg), QStringLiteral("[09:05:07] <Eu (10.0.0.1)> oi"));
+}
+
+// A station not known from its presence opens nothing here: no private
+// conversation (it waits for the presence, which is asked for), and its
+// texts do not bring the window up (they are still filed, under its
+// address).
+TEST_F(Estacoes, EstacaoDesconhecidaNaoAbreNada)
+{
+    int trazidas = 0;
+    Servicos().Terminal.TrazJanelaKiv = [&trazidas] { ++trazidas; };
+    Kiv().MostrarPopup = true;
+    origem = QStringLiteral("10.0.0.7");
+    TCanal conversa(QStringLiteral("c246"), TCanal::Particular);
+    conversa.Criador = origem;
+    conversa.Destino = QStringLiteral("10.0.0.1");
+    for (int i = 0; i < 3; ++i)
+        recebe(mensagem(3, conversa.MontaRegistro() + QByteArray("10.0.0.7,10.0.0.1") + '\0'));
+    EXPECT_EQ(m->Canais.ProcuraCanal(QStringLiteral("c246")), nullptr);
+    EXPECT_EQ(m->CanaisAbertos, QStringList({CanalPrincipal}));
+    EXPECT_EQ(m->CanalAtual, CanalPrincipal);
+    EXPECT_FALSE(log.filter(QStringLiteral("10.0.0.7")).isEmpty()) << log.join('\n').toStdString();
+    // The stations are asked for their presence once, not once per offer.
+    ASSERT_EQ(enviados.size(), 1u);
+    EXPECT_EQ(enviados[0]->LeByte(4), TipoMensagemRede::PedidoAnuncio);
+
+    TBuffer texto(true, 0xA0);
+    texto.AdicionaByte(1);
+    texto.AdicionaWord(0);
+    texto.AdicionaTexto(QString(), 16);
+    texto.AdicionaTexto(CanalPrincipal, 33);
+    texto.AdicionaTexto(QStringLiteral("abra"), -1);
+    texto.Finaliza();
+    recebe(texto);
+    EXPECT_EQ(textos(CanalPrincipal), QStringList({"abra"}));
+    EXPECT_EQ(trazidas, 0);
+
+    // Once it has announced itself, the conversation it offered opens, and
+    // its texts bring the window up.
+    recebe(mensagem(0, anuncio(QStringLiteral("c246"), origem, 1)));
+    EXPECT_NE(m->Canais.ProcuraCanal(QStringLiteral("c246")), nullptr);
+    EXPECT_EQ(m->CanalAtual, QStringLiteral("c246"));
+    EXPECT_TRUE(m->ConversasEsperando.isEmpty());
+    m->CanalAtual = CanalPrincipal;
+    recebe(texto);
+    EXPECT_EQ(trazidas, 1);
+
+    // Offers from many unknown stations keep a bounded number waiting.
+    for (int i = 0; i < 100; ++i) {
+        origem = QStringLiteral("10.0.0.%1").arg(100 + i);
+        recebe(mensagem(3, conversa.MontaRegistro() + origem.toLatin1() + QByteArray(",10.0.0.1") + '\0'));
+    }
+    EXPECT_EQ(m->ConversasEsperando.size(), TModeloKiv::MaximoConversasEsperando);
+    EXPECT_TRUE(m->ConversasEsperando.contains(QStringLiteral("10.0.0.199")));
+}
+
+// However many presences and channel records arrive together, the window's
+// lists are rebuilt once for the run, a moment later, not once per message.
+TEST_F(Estacoes, ListasDaJanelaRefeitasUmaVezPorRajada)
+{
+    int clientes = 0, canais = 0;
+    Servicos().Terminal.AtualizaClientes = [&clientes] { ++clientes; };
+    Servicos().Terminal.AtualizaCanais = [&canais] { ++canais; };
+    for (int i = 0; i < 200; ++i) {
+        origem = QStringLiteral("10.0.0.%1").arg(2 + i % 200);
+        recebe(mensagem(0, anuncio(QStringLiteral("E%1").arg(i), origem, 1)));
+        TCanal c(QStringLiteral("canal %1").arg(i % 20), TCanal::Publico);
+        recebe(mensagem(3, c.MontaRegistro() + origem.toLatin1() + '\0'));
+    }
+    EXPECT_LE(clientes + canais, 2);
+    EsperaQue([&] { return clientes == 1 && canais == 1; }, 5000);
+    EXPECT_EQ(clientes, 1);
+    EXPECT_EQ(canais, 1);
+    EXPECT_EQ(m->Clientes.Count(), 201);
+}
+
 // A nickname changed in the settings is this station's at once, and the
 // others are told.
 TEST_F(Estacoes, ApelidoNovoValeSemReiniciar)

@@ -607,6 +607,82 @@ TEST_F(VekTest, UnreadableValueKeepsItsDefaultTheRestIsReadAndNothingUnreadIsWri
     }
 }
 
+// A value out of its range is refused as an unreadable one: named in the box
+// and the log, the default kept, the stored text left alone. A database
+// folder must be a full path: an empty or relative one would put the
+// database in whatever folder the program was started from.
+TEST_F(VekTest, ValueOutOfRangeKeepsItsDefaultAndStaysInTheFile)
+{
+    struct Caso {
+        const char* chave;
+        QVariant bruto;
+    };
+    const Caso casos[] = {
+        {"SOFTWARE/Norlit/Vek/BaseDados", QString()},
+        {"SOFTWARE/Norlit/Vek/BaseDados", QStringLiteral("DADOS")},
+        {"SOFTWARE/Norlit/Vek/PortaPabx", QStringLiteral("dword:70000")},
+        {"SOFTWARE/Norlit/Vek/PortaPabxTCP", QStringLiteral("dword:0")},
+        {"SOFTWARE/Norlit/Vek/WebServer/Porta", QStringLiteral("dword:-1")},
+        {"SOFTWARE/Norlit/Vek/WebServer/Porta", QStringLiteral("dword:65536")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.chave) + "=" + caso.bruto.toString().toStdString());
+        QFile::remove(ini());
+        mensagens.clear();
+        {
+            Registry r(ini());
+            gravaSerialMinimo(r);
+            r.writeInteger(kPrincipal, "Ramal", 210);
+            r.writeInteger(kPrincipal + "\\WebServer", "Ativo", 1);
+            r.sync();
+        }
+        {
+            QSettings bruta(ini(), QSettings::IniFormat);
+            bruta.setValue(QLatin1String(caso.chave), caso.bruto);
+        }
+        const QString nome = QString::fromLatin1(caso.chave).section('/', -1);
+        QStringList rastro;
+        static QStringList* destino = nullptr;
+        destino = &rastro;
+        const QtMessageHandler anterior = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
+        TVek v(ini(), {"vek"});
+        const TVek padrao(ini(), {"vek"});
+        EXPECT_FALSE(v.CarregaConfiguracoes());
+        qInstallMessageHandler(anterior);
+
+        ASSERT_EQ(mensagens.texts().size(), 1);
+        EXPECT_TRUE(mensagens.last().contains(nome)) << mensagens.last().toStdString();
+        EXPECT_TRUE(rastro.join('\n').contains(nome)) << rastro.join('\n').toStdString();
+        EXPECT_EQ(v.BaseDados, padrao.BaseDados);
+        EXPECT_FALSE(QDir::isRelativePath(v.BaseDados));
+        EXPECT_EQ(v.PortaPabx, padrao.PortaPabx);
+        EXPECT_EQ(v.PortaPabxTCP, padrao.PortaPabxTCP);
+        EXPECT_EQ(v.ConfWebServer.Porta, padrao.ConfWebServer.Porta);
+        EXPECT_EQ(v.Ramal, 210);
+        EXPECT_TRUE(v.ConfWebServer.Ativo);
+
+        mensagens.clear();
+        EXPECT_TRUE(v.SalvaConfiguracoes());
+        EXPECT_EQ(bruto(QLatin1String(caso.chave)), caso.bruto);
+    }
+    // The edges of a port are taken.
+    for (int porta : {1, 65535}) {
+        QFile::remove(ini());
+        {
+            Registry r(ini());
+            gravaSerialMinimo(r);
+            r.writeInteger(kPrincipal, "PortaPabx", porta);
+            r.writeInteger(kPrincipal + "\\WebServer", "Porta", porta);
+            r.sync();
+        }
+        TVek v(ini(), {"vek"});
+        EXPECT_TRUE(v.CarregaConfiguracoes());
+        EXPECT_EQ(v.PortaPabx, porta);
+        EXPECT_EQ(v.ConfWebServer.Porta, porta);
+    }
+}
+
 // A file the settings store cannot parse whole is moved aside, not written
 // over; what could be read of it stays in force, the user hears of it once,
 // and saves report success when they succeed.

@@ -14,6 +14,13 @@ __attribute__((constructor)) static void marcaCarregado(void)
 #if defined(QUEBRA)
 /* Brings the program down while it is examined. */
 int EumRelatorioDLL(void) { abort(); }
+#elif defined(TRAVA)
+/* Never answers when it is examined. */
+int EumRelatorioDLL(void)
+{
+    for (volatile int i = 0;; i = i + 1) {
+    }
+}
 #elif !defined(SEM_EUMRELATORIO)
 int EumRelatorioDLL(void) { return EUMRELATORIO; }
 #endif

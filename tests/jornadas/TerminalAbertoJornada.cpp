@@ -33,7 +33,10 @@ TEST_F(TerminalEmUso, BarraDeStatusRepeteADicaEOEstadoDaConexao)
                 return true;
         return false;
     };
-    ESPERA_QUE(painelCom(QStringLiteral("Conectado")), 5000);
+    // The link state as the main window shows it ("Conectado", or "Recebendo ..."
+    // while frames still arrive after the programming).
+    const auto estado = [&] { return Principal().lbPainelEstado->text(); };
+    ESPERA_QUE(!estado().isEmpty() && painelCom(estado()), 5000);
 
     // The mouse over a button of the main window: its hint.
     QToolButton* agenda = Principal().sbtnAgenda;

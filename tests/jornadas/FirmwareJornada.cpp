@@ -76,7 +76,8 @@ TEST_F(Firmware, EscolherOArquivoDesconectaEFecharReconectaComOPabx)
     ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(2), 10000);
     ESPERA_QUE(pedidosConexao(Simulador(QStringLiteral("recebidos"))) > pedidosAntes, 10000);
     ESPERA_QUE(Caixas.Vistas(QStringLiteral("VEK Conectado ao PABX com Sucesso !")) == 2, 10000);
-    EXPECT_EQ(vek.lbPainelEstado->text(), QStringLiteral("Conectado"));
+    // Polls sent right after connecting may show "Enviando ..." for a moment.
+    ESPERA_IGUAL(vek.lbPainelEstado->text(), QStringLiteral("Conectado"), 10000);
     EXPECT_TRUE(vek.sbtnConecta->isChecked());
     EXPECT_EQ(vek.Acao(QStringLiteral("menuConectarse"))->text(), QStringLiteral("&Desconectar"));
     EXPECT_FALSE(vek.Acao(QStringLiteral("menuNovo"))->isEnabled());

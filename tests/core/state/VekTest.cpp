@@ -43,6 +43,22 @@ protected:
         r.writeInteger(chave, "StopBits", 1);
         r.writeInteger(chave, "Parity", 2);
     }
+    // One value of the file as another program left it, bypassing our writer.
+    void gravaBruto(const char* Chave, const QVariant& Valor) const
+    {
+        QSettings(ini(), QSettings::IniFormat).setValue(QLatin1String(Chave), Valor);
+    }
+    // Loads v's settings; what the load wrote to the log is added to Rastro.
+    static bool carregaComRastro(TVek& v, QStringList& Rastro)
+    {
+        static QStringList* destino = nullptr;
+        destino = &Rastro;
+        const QtMessageHandler anterior = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
+        const bool ok = v.CarregaConfiguracoes();
+        qInstallMessageHandler(anterior);
+        return ok;
+    }
 };
 
 // Every stored field away from its default.
@@ -552,20 +568,12 @@ TEST_F(VekTest, UnreadableValueKeepsItsDefaultTheRestIsReadAndNothingUnreadIsWri
             r.writeInteger(kPrincipal + "\\WebServer", "Porta", 8081);
             r.sync();
         }
-        {
-            QSettings bruta(ini(), QSettings::IniFormat);
-            bruta.setValue(QLatin1String(caso.chave), caso.bruto);
-        }
+        gravaBruto(caso.chave, caso.bruto);
         const QString nome = QString::fromLatin1(caso.chave).section('/', -1);
         QStringList rastro;
-        static QStringList* destino = nullptr;
-        destino = &rastro;
-        const QtMessageHandler anterior = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
         TVek v(ini(), {"vek"});
         const TVek padrao(ini(), {"vek"});
-        EXPECT_FALSE(v.CarregaConfiguracoes());
-        qInstallMessageHandler(anterior);
+        EXPECT_FALSE(carregaComRastro(v, rastro));
 
         ASSERT_EQ(mensagens.texts().size(), 1);
         EXPECT_TRUE(mensagens.last().startsWith("Erro ao salvar configurações do VEK.\r\nErro: "));
@@ -636,20 +644,12 @@ TEST_F(VekTest, ValueOutOfRangeKeepsItsDefaultAndStaysInTheFile)
             r.writeInteger(kPrincipal + "\\WebServer", "Ativo", 1);
             r.sync();
         }
-        {
-            QSettings bruta(ini(), QSettings::IniFormat);
-            bruta.setValue(QLatin1String(caso.chave), caso.bruto);
-        }
+        gravaBruto(caso.chave, caso.bruto);
         const QString nome = QString::fromLatin1(caso.chave).section('/', -1);
         QStringList rastro;
-        static QStringList* destino = nullptr;
-        destino = &rastro;
-        const QtMessageHandler anterior = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
         TVek v(ini(), {"vek"});
         const TVek padrao(ini(), {"vek"});
-        EXPECT_FALSE(v.CarregaConfiguracoes());
-        qInstallMessageHandler(anterior);
+        EXPECT_FALSE(carregaComRastro(v, rastro));
 
         ASSERT_EQ(mensagens.texts().size(), 1);
         EXPECT_TRUE(mensagens.last().contains(nome)) << mensagens.last().toStdString();

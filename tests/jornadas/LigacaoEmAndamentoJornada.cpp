@@ -17,7 +17,22 @@
 
 namespace {
 
-using LigacaoEmAndamento = Jornada;
+class LigacaoEmAndamento : public Jornada {
+protected:
+    // A started program with the programming received, and an incoming call
+    // answered at extension index 3 on trunk 1: its start.
+    void AtendeChamadaRecebida(QDateTime& Inicio)
+    {
+        ASSERT_NO_FATAL_FAILURE(Inicia());
+        ASSERT_NO_FATAL_FAILURE(RecebeProgramacoes());
+        Simulador(QStringLiteral("toca 3 1 1122223333"));
+        Simulador(QStringLiteral("atende 3 1"));
+        ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1 &&
+                       ListaChamadas->PegaChamada(0)->Tipo == TipoRecebida,
+                   10000);
+        Inicio = ListaChamadas->PegaChamada(0)->Inicio();
+    }
+};
 
 // The rows of CHAMADAS: type, extension, number, start, duration.
 QList<QStringList> chamadas()
@@ -38,13 +53,8 @@ QString semMilissegundos(const QDateTime& d)
 
 TEST_F(LigacaoEmAndamento, ChamadaQueAtravessaUmReinicioESalvaUmaVezComSeuInicio)
 {
-    ASSERT_NO_FATAL_FAILURE(Inicia());
-    ASSERT_NO_FATAL_FAILURE(RecebeProgramacoes());
-    Simulador(QStringLiteral("toca 3 1 1122223333"));
-    Simulador(QStringLiteral("atende 3 1"));
-    ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1 && ListaChamadas->PegaChamada(0)->Tipo == TipoRecebida,
-               10000);
-    const QDateTime inicio = ListaChamadas->PegaChamada(0)->Inicio();
+    QDateTime inicio;
+    ASSERT_NO_FATAL_FAILURE(AtendeChamadaRecebida(inicio));
     const QString diario = ArquivoDiarioLigacoes();
     ESPERA_QUE(QFile::exists(diario), 10000);
     AvancaRelogio(60);
@@ -74,13 +84,8 @@ TEST_F(LigacaoEmAndamento, ChamadaQueAtravessaUmReinicioESalvaUmaVezComSeuInicio
 // held from before is not stored a second time.
 TEST_F(LigacaoEmAndamento, ChamadaQueTerminaNaAusenciaTomaOBilheteDoPabx)
 {
-    ASSERT_NO_FATAL_FAILURE(Inicia());
-    ASSERT_NO_FATAL_FAILURE(RecebeProgramacoes());
-    Simulador(QStringLiteral("toca 3 1 1122223333"));
-    Simulador(QStringLiteral("atende 3 1"));
-    ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1 && ListaChamadas->PegaChamada(0)->Tipo == TipoRecebida,
-               10000);
-    const QDateTime inicio = ListaChamadas->PegaChamada(0)->Inicio();
+    QDateTime inicio;
+    ASSERT_NO_FATAL_FAILURE(AtendeChamadaRecebida(inicio));
     AvancaRelogio(5);
     ASSERT_NO_FATAL_FAILURE(Encerra());
     // The call ends 26 s in while nobody listens; the PBX stores its ticket.

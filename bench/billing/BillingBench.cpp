@@ -209,6 +209,21 @@ void ClassificaETarifa(TChamada& c)
     TarifaLigacao(c, *ListaTarifas);
 }
 
+// The outgoing call a specification describes, rated in memory.
+TChamada ChamadaTarifada(const Especificacao& e, const QDateTime& agora)
+{
+    TChamada c(agora);
+    c.Tipo = TipoEfetuada;
+    c.Numero = e.numero;
+    c.Data = e.data;
+    c.Hora = e.hora;
+    c.Duracao = e.duracao;
+    c.Ramal = e.ramal;
+    c.Tronco = e.tronco;
+    ClassificaETarifa(c);
+    return c;
+}
+
 void BM_ImportaRegistro(benchmark::State& state)
 {
     Ambiente& a = Ambiente::Instancia();
@@ -274,16 +289,7 @@ void BM_TarifaChamadasEmMemoria(benchmark::State& state)
         // The clock read once for the batch, as the batches of stored calls do.
         const QDateTime agora = Clock::now();
         for (qint64 i = 0; i < state.range(0); ++i) {
-            const Especificacao& e = specs[size_t(i)];
-            TChamada c(agora);
-            c.Tipo = TipoEfetuada;
-            c.Numero = e.numero;
-            c.Data = e.data;
-            c.Hora = e.hora;
-            c.Duracao = e.duracao;
-            c.Ramal = e.ramal;
-            c.Tronco = e.tronco;
-            ClassificaETarifa(c);
+            const TChamada c = ChamadaTarifada(specs[size_t(i)], agora);
             total += c.Custo;
             tarifadas += c.Tarifa != -1;
             assinatura += quint32(qHashMulti(0, c.Categoria, c.Destino, c.Degrau, c.Tarifa, qRound64(c.Custo * 1e6),
@@ -331,17 +337,7 @@ double SegundosTarifandoEmMemoria(Ambiente& a, int n)
     relogio.start();
     double total = 0;
     for (int i = 0; i < n; ++i) {
-        const Especificacao& e = specs[size_t(i)];
-        TChamada c(agora);
-        c.Tipo = TipoEfetuada;
-        c.Numero = e.numero;
-        c.Data = e.data;
-        c.Hora = e.hora;
-        c.Duracao = e.duracao;
-        c.Ramal = e.ramal;
-        c.Tronco = e.tronco;
-        ClassificaETarifa(c);
-        total += c.Custo;
+        total += ChamadaTarifada(specs[size_t(i)], agora).Custo;
     }
     benchmark::DoNotOptimize(total);
     return double(relogio.nsecsElapsed()) / 1e9;

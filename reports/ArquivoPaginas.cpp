@@ -1,17 +1,20 @@
 #include "reports/ArquivoPaginas.h"
 #include "platform/VekError.h"
 #include "reports/ChaveRelatorios.h"
+#include "reports/PaginaGravada.h"
 #include <QDataStream>
 #include <QMessageAuthenticationCode>
 #include <new>
 
 namespace {
 const QByteArray MarcaArquivo = QByteArrayLiteral("VEKRELATORIO");
-// Version 2 kept each page's recording as it came; version 3 keeps it
-// compressed: a recording repeats the font with every text, and a long
-// report's file was twenty times its PDF.
+// Version 2 kept each page's recording as it came; version 3 compressed it
+// (a recording repeats the font with every text, and a long report's file
+// was twenty times its PDF); version 4 keeps the rows' texts apart from the
+// recording, which was slower to make than the PDF.
 constexpr qint32 VersaoSemCompressao = 2;
-constexpr qint32 VersaoArquivo = 3;
+constexpr qint32 VersaoFiguraComprimida = 3;
+constexpr qint32 VersaoArquivo = 4;
 constexpr qint64 TamanhoAssinatura = 32;   // HMAC-SHA256
 // A page is a few hundred kilobytes at most; more is a damaged file.
 constexpr qint64 MaiorPagina = 64 * 1024 * 1024;
@@ -64,11 +67,11 @@ TGravaPaginas::~TGravaPaginas()
     termina();
 }
 
-void TGravaPaginas::Adiciona(const QPicture& Pagina)
+void TGravaPaginas::Adiciona(QByteArray Pagina)
 {
     std::unique_lock<std::mutex> t(trava_);
     mudou_.wait(t, [this] { return fila_.size() < PaginasNaFila; });
-    fila_.push_back(Pagina);
+    fila_.push_back(std::move(Pagina));
     mudou_.notify_all();
 }
 
@@ -77,7 +80,7 @@ void TGravaPaginas::gravaFila()
     QDataStream s(&arquivo_);
     s.setVersion(QDataStream::Qt_6_4);
     for (;;) {
-        QPicture pagina;
+        QByteArray pagina;
         {
             std::unique_lock<std::mutex> t(trava_);
             mudou_.wait(t, [this] { return fim_ || !fila_.empty(); });
@@ -90,8 +93,7 @@ void TGravaPaginas::gravaFila()
         if (semMemoria_)
             continue;
         try {
-            const QByteArray dados =
-                qCompress(reinterpret_cast<const uchar*>(pagina.data()), int(pagina.size()), NivelCompressao);
+            const QByteArray dados = qCompress(pagina, NivelCompressao);
             s << qint64(dados.size());
             s.writeRawData(dados.constData(), int(dados.size()));
             const QByteArray assinada = assinatura(chave_, dados);
@@ -140,10 +142,11 @@ TLePaginas::TLePaginas(const QString& Arquivo) : arquivo_(Arquivo), chave_(Chave
                                       "aberto por esta versão.")
                            .arg(Arquivo));
     s >> titulo_ >> pagina_;
-    if (s.status() != QDataStream::Ok || (versao != VersaoArquivo && versao != VersaoSemCompressao)
+    if (s.status() != QDataStream::Ok
+        || (versao != VersaoArquivo && versao != VersaoFiguraComprimida && versao != VersaoSemCompressao)
         || !pagina_.isValid() || pagina_.isEmpty())
         throw VekError(invalido(Arquivo));
-    comprimido_ = versao == VersaoArquivo;
+    versao_ = versao;
     while (!s.atEnd()) {
         qint64 tamanho = 0;
         s >> tamanho;
@@ -181,11 +184,13 @@ QPicture TLePaginas::Le(int Indice)
         throw VekError(QStringLiteral("O relatório \"%1\" foi salvo por outro usuário ou estação, ou está danificado: "
                                       "só se abrem os relatórios salvos com a chave deste usuário.")
                            .arg(arquivo_.fileName()));
-    if (comprimido_) {
+    if (versao_ != VersaoSemCompressao) {
         dados = descomprime(dados);
         if (dados.isEmpty())
             throw VekError(invalido(arquivo_.fileName()));
     }
+    if (versao_ == VersaoArquivo)
+        return TPaginaGravada::Figura(dados);
     figura.setData(dados.constData(), uint(dados.size()));
     return figura;
 }

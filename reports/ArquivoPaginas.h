@@ -9,13 +9,13 @@
 #include <mutex>
 #include <thread>
 
-// The saved report: the pages as the report drew them, each a recorded
-// picture, so that it prints again exactly. Written a page at a time and read
-// a page at a time (only the pages' places are kept in memory).
-//   "VEKRELATORIO" version(3) title paper(points) then, per page, its length,
-//   its bytes (the recording, compressed with qCompress) and their signature
-//   (HMAC-SHA256 with ChaveRelatorios()). Version 2 files (recordings kept
-//   uncompressed) still open.
+// The saved report: the pages as the report drew them, each read back as a
+// recorded picture, so that it prints again exactly. Written a page at a time
+// and read a page at a time (only the pages' places are kept in memory).
+//   "VEKRELATORIO" version(4) title paper(points) then, per page, its length,
+//   its bytes (TPaginaGravada::Dados, compressed with qCompress) and their
+//   signature (HMAC-SHA256 with ChaveRelatorios()). Files of version 3 (each
+//   page one recording, compressed) and 2 (uncompressed) still open.
 // A page whose signature does not hold is refused before it is read.
 
 // The pages are compressed, signed and written on a thread of their own while
@@ -27,7 +27,8 @@ public:
     ~TGravaPaginas();
     TGravaPaginas(const TGravaPaginas&) = delete;
     TGravaPaginas& operator=(const TGravaPaginas&) = delete;
-    void Adiciona(const QPicture& Pagina);
+    // A page as TPaginaGravada::Dados gives it.
+    void Adiciona(QByteArray Pagina);
     // Throws VekError when the file could not be written whole.
     void Fecha();
 
@@ -39,7 +40,7 @@ private:
     QByteArray chave_;
     std::mutex trava_;
     std::condition_variable mudou_;
-    std::deque<QPicture> fila_;   // shared with the drawing, never changed
+    std::deque<QByteArray> fila_;
     bool fim_ = false;
     bool semMemoria_ = false;   // the writer's own
     std::thread gravador_;
@@ -61,6 +62,6 @@ private:
     QByteArray chave_;
     QString titulo_;
     QSizeF pagina_;
-    bool comprimido_ = true;
+    qint32 versao_ = 0;
     QList<qint64> posicoes_;
 };

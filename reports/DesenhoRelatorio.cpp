@@ -173,10 +173,10 @@ int TDesenhoRelatorio::Desenha(TFonteRelatorio& Fonte, TPaginasRelatorio& Pagina
         case TParteRelatorio::Detalhe: {
             garante(AlturaLinha, Paginas);
             QPainter& p = *p_;
-            if (item.Fundo.isValid())
-                p.fillRect(QRectF(Margem, y_, pagina_.width() - 2 * Margem, AlturaLinha), item.Fundo);
             p.setFont(normal);
-            linha.Inicia(p);
+            linha.Inicia(p, Paginas.Gravacao());
+            if (item.Fundo.isValid())
+                linha.Fundo(QRectF(Margem, y_, pagina_.width() - 2 * Margem, AlturaLinha), item.Fundo);
             for (int i = 0; i < xs_.size() - 1 && i < item.Textos.size(); ++i)
                 linha.Celula(celula(i), layout_.Colunas[i].Alinhamento,
                              item.Textos[i]);

@@ -7,6 +7,7 @@
 #include <QSizeF>
 
 class QPainter;
+class TPaginaGravada;
 
 // Where the pages go: each page is drawn in points (1/72 inch) from the
 // top-left corner of the paper.
@@ -17,6 +18,9 @@ public:
     virtual QPainter& NovaPagina() = 0;
     // After the last page.
     virtual void Termina() = 0;
+    // The current page when the destination keeps its detail rows apart from
+    // the painter (the saved report); else none, and rows are painted.
+    virtual TPaginaGravada* Gravacao() { return nullptr; }
 };
 
 // The paper of a layout, in points.

@@ -479,7 +479,7 @@ int exportaPaginas(const TRelatorio& r, TFormatoExportacao formato, const QStrin
         int paginas = 0;
         try {
             TGravaPaginas grava(temporario, r.Layout.Titulo, pagina);
-            TPaginasFiguras destino([&](const QPicture& p) { grava.Adiciona(p); });
+            TPaginasGravadas destino([&](TPaginaGravada&& p) { grava.Adiciona(p.Dados()); });
             paginas = desenho.Desenha(*fonte, destino);
             grava.Fecha();
         } catch (...) {

@@ -1,4 +1,5 @@
 #include "reports/LinhaGlifos.h"
+#include "reports/PaginaGravada.h"
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
@@ -27,9 +28,12 @@ bool semModelagem(const QString& texto)
 
 TLinhaGlifos::TLinhaGlifos(const QFont& Fonte) : fonte_(Fonte) {}
 
-void TLinhaGlifos::Inicia(QPainter& P)
+void TLinhaGlifos::Inicia(QPainter& P, TPaginaGravada* Gravacao)
 {
     p_ = &P;
+    gravacao_ = Gravacao;
+    if (gravacao_)
+        gravacao_->DefineFonte(fonte_);
     corridas_.clear();
     if (!metricas_ || dispositivo_ != P.device()) {
         metricas_ = std::make_unique<QFontMetricsF>(fonte_, P.device());
@@ -48,8 +52,9 @@ TLinhaGlifos::Forma& TLinhaGlifos::forma(const QString& texto)
     auto f = formas_.find(texto);
     if (f == formas_.end()) {
         Forma nova;
-        // Shaped once: the shape gives the width too.
-        if (glifos_)
+        // Shaped once: the shape gives the width too. Digits and the like,
+        // new on most rows, are measured from the font without the shaper.
+        if (glifos_ || gravacao_)
             molda(nova, texto);
         else
             nova.Largura = metricas_->horizontalAdvance(texto);
@@ -122,6 +127,10 @@ void TLinhaGlifos::Celula(const QRectF& Area, Qt::Alignment Alinhamento, const Q
         texto = metricas_->elidedText(Texto, Qt::ElideRight, Area.width());
         f = &forma(texto);
     }
+    if (gravacao_) {
+        gravacao_->Texto(Area, Alinhamento | Qt::AlignVCenter, texto);
+        return;
+    }
     if (!glifos_) {
         p_->drawText(Area, Alinhamento | Qt::AlignVCenter, texto);
         return;
@@ -142,6 +151,14 @@ void TLinhaGlifos::Celula(const QRectF& Area, Qt::Alignment Alinhamento, const Q
         for (const QPointF& pos : run.positions())
             corrida->Posicoes << pos + origem;
     }
+}
+
+void TLinhaGlifos::Fundo(const QRectF& Area, const QColor& Cor)
+{
+    if (gravacao_)
+        gravacao_->Fundo(Area, Cor);
+    else
+        p_->fillRect(Area, Cor);
 }
 
 void TLinhaGlifos::Termina()

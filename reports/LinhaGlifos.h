@@ -10,19 +10,24 @@
 
 class QPainter;
 class QPaintDevice;
+class TPaginaGravada;
 
 // The cells of one detail row. On a PDF device (a PDF file, a printer) the
 // row goes out as one text item per font: Qt's PDF writer writes the state
 // and the font set-up again for every text item, and with a text item per
-// cell that was most of a long report's time. On other devices (page
-// recordings, pictures) each cell is drawn as text, so recordings keep
+// cell that was most of a long report's time. A page of the saved report
+// keeps each cell's text as it is (laid out when the page is shown). On
+// other devices (pictures) each cell is drawn as text, so recordings keep
 // their strings. Widths and shapes are kept per distinct text: most columns
 // repeat row after row.
 class TLinhaGlifos {
 public:
     explicit TLinhaGlifos(const QFont& Fonte);
-    // Starts a row on this painter, whose font is already the row's.
-    void Inicia(QPainter& P);
+    // Starts a row on this painter, whose font is already the row's; with
+    // Gravacao, the row goes to that page instead.
+    void Inicia(QPainter& P, TPaginaGravada* Gravacao = nullptr);
+    // The row's background, under its texts.
+    void Fundo(const QRectF& Area, const QColor& Cor);
     // A text in a cell, vertically centred, cut with "…" when wider.
     void Celula(const QRectF& Area, Qt::Alignment Alinhamento, const QString& Texto);
     // Draws what the row gathered.
@@ -46,6 +51,7 @@ private:
 
     QFont fonte_;
     QPainter* p_ = nullptr;
+    TPaginaGravada* gravacao_ = nullptr;
     const QPaintDevice* dispositivo_ = nullptr;
     std::unique_ptr<QFontMetricsF> metricas_;
     bool glifos_ = false;

@@ -85,6 +85,32 @@ void TPaginasFiguras::Termina()
     fecha();
 }
 
+TPaginasGravadas::TPaginasGravadas(Entrega AoTerminarPagina) : entrega_(std::move(AoTerminarPagina))
+{
+    ajustaMemoriaPaginas();
+}
+
+QPainter& TPaginasGravadas::NovaPagina()
+{
+    fecha();
+    pagina_ = TPaginaGravada();
+    painter_.begin(&pagina_.Moldura());
+    return painter_;
+}
+
+void TPaginasGravadas::fecha()
+{
+    if (!painter_.isActive())
+        return;
+    painter_.end();
+    entrega_(std::move(pagina_));
+}
+
+void TPaginasGravadas::Termina()
+{
+    fecha();
+}
+
 void TocaPagina(const QPicture& Pagina, const QSizeF& TamanhoPontos, QPainter& Painter, const QRectF& Alvo)
 {
     Painter.save();

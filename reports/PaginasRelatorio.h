@@ -1,11 +1,11 @@
 #pragma once
 #include "reports/DesenhoRelatorio.h"
+#include "reports/PaginaGravada.h"
 #include <QPainter>
 #include <QPicture>
 #include <functional>
 
 class QPagedPaintDevice;
-class TGravadorPaginas;
 
 // Pages onto a paged device (a PDF file, a printer), in points.
 class TPaginasDispositivo : public TPaginasRelatorio {
@@ -34,6 +34,22 @@ private:
     void fecha();
     Entrega entrega_;
     QPicture figura_;
+    QPainter painter_;
+};
+
+// Each page of the saved report, its rows kept apart, handed on when it is done.
+class TPaginasGravadas : public TPaginasRelatorio {
+public:
+    using Entrega = std::function<void(TPaginaGravada&&)>;
+    explicit TPaginasGravadas(Entrega AoTerminarPagina);
+    QPainter& NovaPagina() override;
+    void Termina() override;
+    TPaginaGravada* Gravacao() override { return painter_.isActive() ? &pagina_ : nullptr; }
+
+private:
+    void fecha();
+    Entrega entrega_;
+    TPaginaGravada pagina_;
     QPainter painter_;
 };
 

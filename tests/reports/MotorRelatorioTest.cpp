@@ -4,6 +4,7 @@
 #include "reports/ChaveRelatorios.h"
 #include "reports/ArquivoPaginas.h"
 #include "reports/ExportaRelatorio.h"
+#include "reports/PaginaGravada.h"
 #include "reports/PaginasRelatorio.h"
 
 #include <gtest/gtest.h>
@@ -439,12 +440,11 @@ TEST(MotorRelatorio, RelatorioSalvoViraPaginaHtml)
     EXPECT_FALSE(QFile::exists(arquivo(d, "nao-existe/r.html")));
 }
 
-// A PDF page, whose rows go out as runs of glyphs, looks as the same page
-// drawn cell by cell as text: alignment, the cut "…", accents, a
-// right-to-left text and a coloured row.
-TEST(MotorRelatorio, PdfDesenhaAsLinhasComoAFigura)
+namespace {
+// One page of rows that test how a cell is drawn: alignment, the cut "…",
+// accents, a right-to-left text and coloured rows.
+TRelatorio relatorioDeLinhas()
 {
-    QTemporaryDir d;
     TRelatorio r;
     r.Layout.Titulo = QStringLiteral("Linhas");
     r.Layout.Colunas = {{"Esq", 10, Qt::AlignLeft},
@@ -466,6 +466,17 @@ TEST(MotorRelatorio, PdfDesenhaAsLinhasComoAFigura)
         }
         return std::unique_ptr<TFonteRelatorio>(new TFonteLista(itens));
     };
+    return r;
+}
+} // namespace
+
+// A PDF page, whose rows go out as runs of glyphs, looks as the same page
+// drawn cell by cell as text: alignment, the cut "…", accents, a
+// right-to-left text and a coloured row.
+TEST(MotorRelatorio, PdfDesenhaAsLinhasComoAFigura)
+{
+    QTemporaryDir d;
+    const TRelatorio r = relatorioDeLinhas();
     QImage figura;
     TDesenhoRelatorio desenho(r.Layout, ImpressaoMotor);
     const auto fonte = r.AbreFonte();
@@ -504,6 +515,65 @@ TEST(MotorRelatorio, PdfDesenhaAsLinhasComoAFigura)
     EXPECT_TRUE(texto.contains(QStringLiteral("39,00")));
     EXPECT_TRUE(texto.contains(QStringLiteral("…")));
     EXPECT_FALSE(texto.contains(QStringLiteral("coluna da direita")));
+}
+
+// The saved report keeps a page's rows apart from the rest of its drawing
+// and draws them again when the page is read: the page read is the page the
+// engine draws, coloured rows, cut texts and right-to-left texts included.
+TEST(MotorRelatorio, RelatorioSalvoRedesenhaAsLinhasComoAFigura)
+{
+    QTemporaryDir d;
+    const TRelatorio r = relatorioDeLinhas();
+    const QSizeF a4(595, 842);
+    const auto pinta = [&](const QPicture& p) { return ImagemDaPagina(p, a4, QSize(595, 842)); };
+    QImage direta;
+    TDesenhoRelatorio desenho(r.Layout, ImpressaoMotor);
+    const auto fonte = r.AbreFonte();
+    TPaginasFiguras figuras([&](const QPicture& p) { direta = pinta(p); });
+    ASSERT_EQ(desenho.Desenha(*fonte, figuras), 1);
+
+    const QString salvo = arquivo(d, "linhas.qrp");
+    ASSERT_EQ(ExportaRelatorio(r, TFormatoExportacao::Relatorio, salvo, ImpressaoMotor), 1);
+    TLePaginas le(salvo);
+    const QImage lida = pinta(le.Le(0));
+    EXPECT_TRUE(lida == direta);
+    // The grey rows are there, under their texts.
+    EXPECT_EQ(lida.pixelColor(300, 90 + 5 * 11 + 1), QColor(220, 220, 220));
+}
+
+// A page's data cut anywhere, or holding a command it does not know, is a
+// damaged page, never a crash or a read past its end. A cut between two
+// commands is a shorter page.
+TEST(MotorRelatorio, PaginaGravadaDanificadaERecusada)
+{
+    TPaginaGravada pagina;
+    {
+        QPainter p(&pagina.Moldura());
+        p.drawText(QRectF(0, 0, 100, 20), Qt::AlignLeft, QStringLiteral("Título"));
+    }
+    pagina.DefineFonte(QFont(QStringLiteral("DejaVu Sans"), 8));
+    pagina.Fundo(QRectF(10, 30, 200, 11), QColor(220, 220, 220));
+    pagina.Texto(QRectF(10, 30, 100, 11), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Conceição"));
+    pagina.Texto(QRectF(110, 30, 100, 11), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("שלום"));
+    const QByteArray dados = pagina.Dados();
+    EXPECT_NO_THROW(TPaginaGravada::Figura(dados));
+
+    const qsizetype linhas = dados.size() - (1 + 32 + 4) - (1 + 32 + 4 + 4 + 2 * 9) - (1 + 32 + 4 + 4 + 2 * 4);
+    const QList<qsizetype> entreComandos{linhas, dados.size() - (1 + 32 + 4 + 4 + 2 * 4)};
+    for (qsizetype tamanho = 0; tamanho < dados.size(); ++tamanho) {
+        SCOPED_TRACE(tamanho);
+        if (entreComandos.contains(tamanho) || tamanho == linhas + 1 + 32 + 4)
+            EXPECT_NO_THROW(TPaginaGravada::Figura(dados.left(tamanho)));
+        else
+            EXPECT_THROW(TPaginaGravada::Figura(dados.left(tamanho)), VekError);
+    }
+    QByteArray estranho = dados;
+    estranho[linhas] = char(9);
+    EXPECT_THROW(TPaginaGravada::Figura(estranho), VekError);
+    // A text claiming more than the page holds.
+    QByteArray longo = dados;
+    longo[dados.size() - 2 * 4 - 4] = char(0xff);
+    EXPECT_THROW(TPaginaGravada::Figura(longo), VekError);
 }
 
 TEST(MotorRelatorio, ArquivoQueNaoEhRelatorioSalvoERecusado)
@@ -595,10 +665,11 @@ TEST(MotorRelatorio, PaginaSemAssinaturaValidaNaoEhLida)
               ChaveRelatorios());
 }
 
-// Pages are kept compressed; a report saved before that (each page's
-// recording as it came, version 2) still opens and plays the same, and a
-// report of a newer version says so instead of calling itself damaged.
-TEST(MotorRelatorio, RelatorioSalvoComprimidoEOsDaVersaoAnterior)
+// Pages are kept compressed; reports saved before, with each page one
+// recording (as it came, version 2, or compressed, version 3), still open
+// and play the same, and a report of a newer version says so instead of
+// calling itself damaged.
+TEST(MotorRelatorio, RelatorioSalvoComprimidoEOsDasVersoesAnteriores)
 {
     QTemporaryDir d;
     const TRelatorio r = relatorioDeTeste(400);
@@ -616,27 +687,32 @@ TEST(MotorRelatorio, RelatorioSalvoComprimidoEOsDaVersaoAnterior)
         s << versao << QStringLiteral("Relatório de Teste") << a4;
     };
     qint64 gravadas = 0;
-    const QString antigo = arquivo(d, "antigo.qrp");
-    {
-        QFile f(antigo);
+    const auto salvaFiguras = [&](const QString& nome, qint32 versao) {
+        QFile f(nome);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         QDataStream s(&f);
-        cabecalho(s, 2);
+        cabecalho(s, versao);
         for (const QPicture& p : figuras) {
-            const QByteArray dados(p.data(), p.size());
-            gravadas += dados.size();
+            QByteArray dados(p.data(), p.size());
+            if (versao == 2)
+                gravadas += dados.size();
+            else
+                dados = qCompress(dados);
             s << qint64(dados.size());
             s.writeRawData(dados.constData(), int(dados.size()));
             const QByteArray assinada = QMessageAuthenticationCode::hash(dados, ChaveRelatorios(), QCryptographicHash::Sha256);
             s.writeRawData(assinada.constData(), int(assinada.size()));
         }
-    }
+    };
+    const QString antigo = arquivo(d, "antigo.qrp"), comprimido = arquivo(d, "comprimido.qrp");
+    salvaFiguras(antigo, 2);
+    salvaFiguras(comprimido, 3);
     const QString novo = arquivo(d, "novo.qrp");
     ASSERT_EQ(ExportaRelatorio(r, TFormatoExportacao::Relatorio, novo, ImpressaoMotor), figuras.size());
     EXPECT_LT(QFileInfo(novo).size() * 4, gravadas);
 
     const auto pinta = [&](const QPicture& p) { return ImagemDaPagina(p, a4, QSize(595, 842)); };
-    for (const QString& salvo : {antigo, novo}) {
+    for (const QString& salvo : {antigo, comprimido, novo}) {
         SCOPED_TRACE(salvo.toStdString());
         TLePaginas le(salvo);
         ASSERT_EQ(le.Paginas(), figuras.size());
@@ -650,7 +726,7 @@ TEST(MotorRelatorio, RelatorioSalvoComprimidoEOsDaVersaoAnterior)
         QFile f(futuro);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         QDataStream s(&f);
-        cabecalho(s, 4);
+        cabecalho(s, 5);
     }
     try {
         TLePaginas le(futuro);

@@ -2,7 +2,9 @@
 #include "core/db/BancoDados.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
+#include "reports/ArquivoPaginas.h"
 #include "reports/ExportaRelatorio.h"
+#include "reports/PaginasRelatorio.h"
 #include "reports/RelatoriosChamadas.h"
 #include "terminal/Chamadas.h"
 
@@ -130,5 +132,50 @@ void BM_ListaChamadas100milPaginasPreview(benchmark::State& state)
     relatorioParaArquivo(state, TFormatoExportacao::Relatorio, "chamadas.qrp");
 }
 BENCHMARK(BM_ListaChamadas100milPaginasPreview)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Turning a page of the preview: a page of the saved file read (its rows laid
+// out as it is read) and drawn at the size the preview shows it. Beside it,
+// the same pages recorded whole as pictures (as the file kept them before)
+// and drawn the same way.
+void paginasPreviewDesenhadas(benchmark::State& state, bool doArquivo)
+{
+    BancoCemMil& banco = bancoCemMil();
+    banco.reabre();
+    TSqlRelChamadas c;
+    c.Condicao = QStringLiteral(" (CODIGO <= 3000)");
+    c.Ordem = QStringLiteral(" ORDER BY DATA DESC,HORA DESC");
+    const TRelatorio r = RelChamadas(c, nomes());
+    const QDateTime impressao = QDateTime::currentDateTime();
+    const QString arquivo = banco.dir().filePath(QStringLiteral("paginas.qrp"));
+    ExportaRelatorio(r, TFormatoExportacao::Relatorio, arquivo, impressao);
+    TLePaginas le(arquivo);
+    QList<QPicture> figuras;
+    if (!doArquivo) {
+        TDesenhoRelatorio desenho(r.Layout, impressao);
+        const std::unique_ptr<TFonteRelatorio> fonte = r.AbreFonte();
+        TPaginasFiguras destino([&](const QPicture& p) { figuras << p; });
+        desenho.Desenha(*fonte, destino);
+    }
+    const QSize tela = (le.Pagina() * 1.5).toSize();
+    int i = 0;
+    for (auto _ : state) {
+        const int pagina = i++ % le.Paginas();
+        benchmark::DoNotOptimize(
+            ImagemDaPagina(doArquivo ? le.Le(pagina) : figuras[pagina], le.Pagina(), tela).constBits());
+    }
+    state.counters["paginas"] = le.Paginas();
+}
+
+void BM_PaginaPreviewLidaDoArquivo(benchmark::State& state)
+{
+    paginasPreviewDesenhadas(state, true);
+}
+BENCHMARK(BM_PaginaPreviewLidaDoArquivo)->Unit(benchmark::kMillisecond);
+
+void BM_PaginaPreviewGravadaInteira(benchmark::State& state)
+{
+    paginasPreviewDesenhadas(state, false);
+}
+BENCHMARK(BM_PaginaPreviewGravadaInteira)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -28,6 +28,15 @@ TDespachoWeb::TDespachoWeb(TSessoesWeb& sessoes, TFreioLogin& freio, TModelosWeb
 
 void TDespachoWeb::Registra(const QString& tela, Direitos direitos, Tela handler)
 {
+    if (tela.isEmpty() || !handler)
+        throw VekError(QStringLiteral("Tela web incompleta: '%1'.").arg(tela));
+    if (direitos.isEmpty())
+        throw VekError(QStringLiteral("A tela web '%1' não nomeia direitos.").arg(tela));
+    for (const auto& [acao, quem] : std::as_const(direitos))
+        if (acao.isEmpty() || quem.isEmpty())
+            throw VekError(QStringLiteral("A ação '%1' da tela web '%2' não nomeia direitos.").arg(acao, tela));
+    if (telas_.contains(tela))
+        throw VekError(QStringLiteral("Tela web registrada duas vezes: '%1'.").arg(tela));
     telas_.insert(tela, {std::move(direitos), std::move(handler)});
 }
 
@@ -41,9 +50,12 @@ QStringList TDespachoWeb::Telas() const
 DireitosWeb TDespachoWeb::DireitosDe(const QString& tela, const QString& acao) const
 {
     const auto it = telas_.constFind(tela);
-    if (it == telas_.cend() || !it->DireitosTela)
+    if (it == telas_.cend())
         return {};
-    return it->DireitosTela(acao);
+    for (const auto& [a, direitos] : it->DireitosTela)
+        if (a == acao)
+            return direitos;
+    return {};
 }
 
 bool TDespachoWeb::Pode(const TUsuario& u, const QString& tela, const QString& acao) const

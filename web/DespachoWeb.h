@@ -16,6 +16,9 @@ class TVerificadorSenhasWeb;
 // The rights an action of a screen needs: any one of the (right, action)
 // pairs will do.
 using DireitosWeb = QList<QPair<quint8, quint8>>;
+// The rights of a screen: each action (ACAO) it serves with the rights it
+// needs. An action not named is served to nobody.
+using DireitosTelaWeb = QList<QPair<QString, DireitosWeb>>;
 
 // One screen request on its way through the dispatch.
 struct TRequisicaoWeb {
@@ -51,12 +54,13 @@ struct TSaidaWeb {
 class TDespachoWeb {
 public:
     using Tela = std::function<void(TRequisicaoWeb&)>;
-    // The rights of a screen's action (ACAO); none named: nobody may use it.
-    using Direitos = std::function<DireitosWeb(const QString& Acao)>;
+    using Direitos = DireitosTelaWeb;
 
     TDespachoWeb(TSessoesWeb& Sessoes, TFreioLogin& Freio, TModelosWeb& Modelos);
 
-    // A screen's handler by its TELA value, served only under the rights it names.
+    // A screen's handler by its TELA value, served only under the rights it
+    // names. VekError for a screen with no name or no handler, one that names
+    // no action or an action with no right, and a name registered already.
     void Registra(const QString& TelaNome, Direitos DireitosTela, Tela Handler);
     QStringList Telas() const;
     // Empty for a screen not registered or an action whose rights are not named.

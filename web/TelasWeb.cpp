@@ -13,18 +13,6 @@
 
 namespace {
 
-// The rights of the actions a screen has: any other action names none and is
-// served to nobody.
-TDespachoWeb::Direitos acoes(QList<QPair<QString, DireitosWeb>> porAcao)
-{
-    return [porAcao = std::move(porAcao)](const QString& acao) -> DireitosWeb {
-        for (const auto& [a, direitos] : porAcao)
-            if (a == acao)
-                return direitos;
-        return {};
-    };
-}
-
 const QString Atualizar = QStringLiteral("ATUALIZAR");
 const QString Salvar = QStringLiteral("SALVAR");
 const QString Enviar = QStringLiteral("ENVIAR");
@@ -32,16 +20,16 @@ const QString Apagar = QStringLiteral("APAGAR");
 
 // The call lists: every call, or the user's own extension's (forced by the
 // dispatch); deleting needs the right to every call.
-TDespachoWeb::Direitos listaChamadas()
+DireitosTelaWeb listaChamadas()
 {
-    return acoes({{Atualizar, {{DireitoChamadasTodas, AcaoAbrir}, {DireitoChamadasRamal, AcaoAbrir}}},
-                  {Apagar, {{DireitoChamadasTodas, AcaoApagar}}}});
+    return {{Atualizar, {{DireitoChamadasTodas, AcaoAbrir}, {DireitoChamadasRamal, AcaoAbrir}}},
+            {Apagar, {{DireitoChamadasTodas, AcaoApagar}}}};
 }
 
 // The phone book under either contacts right.
-TDespachoWeb::Direitos agenda()
+DireitosTelaWeb agenda()
 {
-    return acoes({{Atualizar, {{DireitoRegistrosComuns, AcaoAbrir}, {DireitoContatosParticulares, AcaoAbrir}}}});
+    return {{Atualizar, {{DireitoRegistrosComuns, AcaoAbrir}, {DireitoContatosParticulares, AcaoAbrir}}}};
 }
 
 } // namespace
@@ -52,13 +40,13 @@ QList<TTelaWeb> TelasServidorWeb()
         {QStringLiteral("CHAMADAS"), listaChamadas(), [](TRequisicaoWeb& r) { ProcessaChamadasWeb(r, Clock::today()); }},
         {QStringLiteral("TARIFACAO"), listaChamadas(), ProcessaTarifacaoWeb},
         {QStringLiteral("PROGRAMACOES"),
-         acoes({{Atualizar, {{DireitoProgramacao, AcaoAbrir}}},
-                {Salvar, {{DireitoProgramacao, AcaoAlterar}}},
-                {Enviar, {{DireitoProgramacao, AcaoAlterar}}}}),
+         {{Atualizar, {{DireitoProgramacao, AcaoAbrir}}},
+          {Salvar, {{DireitoProgramacao, AcaoAlterar}}},
+          {Enviar, {{DireitoProgramacao, AcaoAlterar}}}},
          [](TRequisicaoWeb& r) { ProcessaProgramacoesWeb(r, AmbienteProgramacoesPrograma()); }},
         // As the desktop's window: the PBX information under the settings right.
         {QStringLiteral("INFORMACOES"),
-         acoes({{Atualizar, {{DireitoConfiguracoes, AcaoAbrir}}}, {Salvar, {{DireitoConfiguracoes, AcaoAlterar}}}}),
+         {{Atualizar, {{DireitoConfiguracoes, AcaoAbrir}}}, {Salvar, {{DireitoConfiguracoes, AcaoAlterar}}}},
          [](TRequisicaoWeb& r) {
              if (!Vek)
                  throw VekError(QStringLiteral("Nenhuma central carregada."));
@@ -67,9 +55,9 @@ QList<TTelaWeb> TelasServidorWeb()
         {QStringLiteral("AGENDA"), agenda(), ProcessaAgendaWeb},
         {QStringLiteral("CONTATOS"), agenda(), ProcessaContatosWeb},
         {QStringLiteral("EVENTOS"),
-         acoes({{Atualizar, {{DireitoEventos, AcaoAbrir}}}, {Apagar, {{DireitoEventos, AcaoApagar}}}}),
+         {{Atualizar, {{DireitoEventos, AcaoAbrir}}}, {Apagar, {{DireitoEventos, AcaoApagar}}}},
          ProcessaEventosWeb},
-        {QStringLiteral("LIGACOES"), acoes({{Atualizar, {{DireitoChamadasAndamento, AcaoAbrir}}}}),
+        {QStringLiteral("LIGACOES"), {{Atualizar, {{DireitoChamadasAndamento, AcaoAbrir}}}},
          [](TRequisicaoWeb& r) { ProcessaLigacoesWeb(r, Clock::now()); }},
     };
 }

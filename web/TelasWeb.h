@@ -5,7 +5,7 @@
 #include <QString>
 
 // A screen of the web server: its TELA value, the rights each of its actions
-// needs and its handler.
+// needs and its handler. The dispatch refuses a screen that names no rights.
 struct TTelaWeb {
     QString Nome;
     TDespachoWeb::Direitos Direitos;

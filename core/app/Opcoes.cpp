@@ -88,7 +88,7 @@ QString TamanhoGravacao(int Qualidade)
 }
 
 QString Valida(const QString& BaseDados, const QString& PastaBackup, const QString& PastaRestauracao,
-               const QString& Frames, const QString& Apelido)
+               const QString& Apelido)
 {
     if (BaseDados.trimmed().isEmpty() || !QFileInfo(BaseDados.trimmed()).isDir())
         return QStringLiteral("A pasta informada é inválida");
@@ -96,10 +96,6 @@ QString Valida(const QString& BaseDados, const QString& PastaBackup, const QStri
         return QStringLiteral("A pasta informada para o backup é inválida");
     if (!PastaRestauracao.trimmed().isEmpty() && !QFileInfo(PastaRestauracao.trimmed()).isDir())
         return QStringLiteral("A pasta informada para a restauração é inválida");
-    bool ok = false;
-    const int frames = Frames.trimmed().toInt(&ok);
-    if (!ok || frames < 1 || frames > 30)
-        return QStringLiteral("A taxa de atualização do vídeo deve ser um número entre 1 e 30.");
     if (Apelido.size() > 32)
         return QStringLiteral("O apelido deve ter no máximo 32 caracteres.");
     return {};

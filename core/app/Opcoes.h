@@ -29,7 +29,7 @@ inline const QString AvisoQualidade = QStringLiteral(
 
 // The typed fields: empty when they are all valid, otherwise the first problem.
 QString Valida(const QString& BaseDados, const QString& PastaBackup, const QString& PastaRestauracao,
-               const QString& Frames, const QString& Apelido);
+               const QString& Apelido);
 
 // "&Restaurar": the checks in order; empty when the restore may be asked.
 QString VerificaRestauracao(const QString& BaseDados, const QString& PastaRestauracao);

@@ -1,6 +1,8 @@
 #include "RegistroProgramacao.h"
 
+#include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
+#include "core/users/Permissoes.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/state/Vek.h"
 #include "core/users/NumeracaoUsuarios.h"
@@ -46,6 +48,67 @@ void padrao()
     IniciaProgramacao(PabxVivo(), CodigoModelo::Serra);
 }
 
+// The sending lists, after what each does is told.
+void reprograma(int Tipo)
+{
+    switch (Tipo) {
+    case 0: {
+        Mensagens().inform(QStringLiteral(
+            "Essa função gera uma lista com todas as programações \r\nda central com base nas informações salvas no "
+            "arquivo.  \r\nO numero de programações gerado pode ser muito elevado \r\nexperimente a função Reprogramar "
+            "Somente Progs. Alteradas."));
+        ListaProgramacoes.LimpaLista();
+        TContextoComandos c = ContextoPrograma();
+        ::ReprogramaTudo(c, CatalogoRamais());
+        ::MostraListaProgramacoes();
+        break;
+    }
+    case 1: {
+        Mensagens().inform(QStringLiteral("Essa função gera uma lista somente das programações \r\nque foram "
+                                          "alteradas, comparando-as com o arquivo salvo.  "));
+        ListaProgramacoes.LimpaLista();
+        TContextoComandos c = ContextoPrograma();
+        ::ReprogramaAlteracoes(c, CatalogoRamais());
+        ::MostraListaProgramacoes();
+        break;
+    }
+    default:
+        Mensagens().inform(QStringLiteral(
+            "Essa função mostra uma lista com as programações que  \r\npodem ser realizadas, podendo escolher quais "
+            "enviar.  \r\nA função já seleciona as programações alteradas.  "));
+        guard(QStringLiteral("Erro ao realizar reprogramação da central.\r\nErro: "), [] {
+            TContextoComandos c = ContextoPrograma();
+            ::MostraSelecionaReprog(c, CatalogoRamais(), {}, [] { ::MostraListaProgramacoes(); });
+        });
+        break;
+    }
+}
+
+void registraMenus()
+{
+    namespace M = MenuPrincipal;
+    TRegistroPrincipal& r = RegistroPrincipal();
+    r.Item(M::Pabx, 10, QStringLiteral("menuInformacoes"), QStringLiteral("&Informações"),
+           [] { ::MostraInformacoesPabx(); });
+    r.Item(M::Pabx, 30, QStringLiteral("menuProgramacoes"), QStringLiteral("Progra&mações"),
+           [] { Servicos().Programacao.MostraTelaProgramacoes(); });
+    const QString reprog = M::Sub(M::Pabx, QStringLiteral("&Reprogramar PABX"));
+    r.Menu({reprog, 50, QStringLiteral("menuReprogramar")});
+    const TDireitoComando alterar{DireitoProgramacao, AcaoAlterar};
+    r.Item(reprog, 10, QStringLiteral("menuReprogTudo"), QStringLiteral("Todas as Programações"),
+           [] { reprograma(0); }, alterar);
+    r.Item(reprog, 20, QStringLiteral("menuReprogAlteracoes"), QStringLiteral("Somente Progs. Alteradas"),
+           [] { reprograma(1); }, alterar);
+    r.Item(reprog, 30, QStringLiteral("menuReprogSelecionados"), QStringLiteral("Selecionar Progs. a Enviar"),
+           [] { reprograma(2); }, alterar);
+    r.Item(M::Pabx, 80, QStringLiteral("menuFirmWare"), QStringLiteral("Atualização de FirmWare"),
+           [] { ::MostraAtualizaFirmware(); });
+    r.Item(M::Pabx, 90, QStringLiteral("menuMusicadaCentral"), QStringLiteral("Melodias Personalizadas"),
+           [] { ::MostraConversorRTTTL(); });
+    r.Item(M::Acessos, 120, QStringLiteral("menuAtualizarFirmwareZet7"), QStringLiteral("Atualizar Firmware"),
+           [] { ::MostraAtualizaFirmware(); });
+}
+
 } // namespace
 
 void RegistraServicosProgramacao()
@@ -77,16 +140,6 @@ void RegistraServicosProgramacao()
         ListaProgramacoes.LimpaLista();
         ListaProgramacoesWeb.LimpaLista();
     };
-    p.LimpaListaProgramacoes = [] { ListaProgramacoes.LimpaLista(); };
-    p.ReprogramaTudo = [] {
-        TContextoComandos c = ContextoPrograma();
-        ::ReprogramaTudo(c, CatalogoRamais());
-    };
-    p.ReprogramaAlteracoes = [] {
-        TContextoComandos c = ContextoPrograma();
-        ::ReprogramaAlteracoes(c, CatalogoRamais());
-    };
-    p.MostraListaProgramacoes = [] { ::MostraListaProgramacoes(); };
     p.MostraTelaProgramacoes = [] {
         try {
             ::MostraTelaProgramacoes(true);
@@ -99,15 +152,7 @@ void RegistraServicosProgramacao()
         static TEnlaceComunicacao enlace;
         ::MostraProgramacoesRamal(contexto, enlace, nullptr);
     };
-    p.MostraSelecionaReprog = [] {
-        guard(QStringLiteral("Erro ao realizar reprogramação da central.\r\nErro: "), [] {
-            TContextoComandos c = ContextoPrograma();
-            ::MostraSelecionaReprog(c, CatalogoRamais(), {}, [] { ::MostraListaProgramacoes(); });
-        });
-    };
     p.AbreRecebimentoProgramacoes = [] { ::AbreRecebimentoProgramacoes(); };
-    p.MostraAtualizaFirmware = [] { ::MostraAtualizaFirmware(); };
-    p.MostraConversorRTTTL = [] { ::MostraConversorRTTTL(); };
     p.MostraInformacoesPabx = [] { ::MostraInformacoesPabx(); };
 #ifdef VEK_COM_TERMINAL
     // The link states and link tests the terminal receives reach the
@@ -131,6 +176,7 @@ void RegistraServicosProgramacao()
         if (Servicos().Terminal.AtualizaTerminal)
             Servicos().Terminal.AtualizaTerminal();
     };
+    registraMenus();
 }
 
 void LigaProgramacao(TfrmComunicacao& Comunicacao)

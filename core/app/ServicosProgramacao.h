@@ -38,13 +38,5 @@ struct TServicosProgramacao {
     // "Programações de Ramal" of the operator terminal.
     std::function<void()> MostraProgramacoesRamal;
     std::function<void()> AbreRecebimentoProgramacoes;
-    std::function<void()> LimpaListaProgramacoes;
-    std::function<void()> ReprogramaTudo;
-    std::function<void()> ReprogramaAlteracoes;
-    std::function<void()> MostraListaProgramacoes;
-    std::function<void()> MostraSelecionaReprog;
     std::function<void()> MostraInformacoesPabx;
-    std::function<void()> MostraAtualizaFirmware;
-    std::function<void()> MostraConversorRTTTL;
-    std::function<void()> MostraRelNumeracaoLogica;
 };

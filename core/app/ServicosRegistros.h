@@ -27,11 +27,6 @@ struct TServicosRegistros {
 
     // Windows.
     std::function<void()> MostraAgenda;
-    std::function<void()> MostraEventos;
-    std::function<void()> MostraPonto;
-    std::function<void()> MostraAcessos;
-    std::function<void()> MostraAcionamentosAuto;
-    std::function<void(int Codigo)> MostraRecados;
 
     // IoT feeds (communication settings).
     std::function<void()> BuscaInformacoesIoT;

@@ -33,23 +33,12 @@ struct TServicosTarifacao {
 
     // Windows.
     std::function<void()> MostraTarifacao;
-    std::function<void()> MostraControles;
-    std::function<void()> MostraDepartamentos;
-    std::function<void()> MostraVisualizadorRelatorios;
-    std::function<void(const QString& Tipo)> MostraParametrosRelChamadas;
-    std::function<void(const QString& Tipo)> MostraParametrosRelEventos;
-    std::function<void(const QString& Tipo)> MostraParametrosRelUsuarios;
-    std::function<void(const QString& Tipo)> MostraParametrosRelContatos;
-    // The contact-report dialog for the attendance chart.
-    std::function<void(const QString& Tipo)> MostraParametrosGrafAtendimentos;
-    std::function<void(const QString& Tipo)> MostraParametrosRelPontos;
     // The billing list of the billing window: its condition, order and
     // complete SELECT, with the values bound under their placeholders.
     std::function<void(const QString& Condicao, const QString& Ordem, const QString& SQL, const QVariantMap& Valores)>
         MostraRelTarifacao;
     // One user's time sheet under the time-clock window's filter.
     std::function<void(const TRConfPontos& Filtro)> ImprimePontosUsuario;
-    std::function<void()> MostraEstatisticaTags;
     // The contact editor's "&Imprimir": the contacts it browses, or one
     // contact's attendances.
     std::function<void()> MostraRelContDados;

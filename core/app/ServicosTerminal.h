@@ -54,13 +54,6 @@ struct TServicosTerminal {
     std::function<void()> MostraTelaTerminal;
     std::function<void()> AbreJanelaScreenPop;
     std::function<void()> MostraTelaTecladoVirtual;
-    std::function<void()> MostraTelaChamadas;
-    std::function<void()> MostraTelaLigacoes;
-    std::function<void()> MostraTelaDifusao;
-    std::function<void()> MostraTelaMonitoramento;
-    std::function<void()> MostraTelaEquipamentosCFTV;
-    std::function<void()> MostraTelaCameras;
-    std::function<void()> MostraTelaVolume;
     // The messaging window (created by the program entry; shown by the menu).
     std::function<void()> CriaJanelaKiv;
     std::function<void()> MostraKiv;

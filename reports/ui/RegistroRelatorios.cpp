@@ -1,4 +1,5 @@
 #include "reports/ui/RegistroRelatorios.h"
+#include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
 #include "reports/ui/FrmRelChamParametros.h"
 #include "reports/ui/FrmRelPontosParametros.h"
@@ -9,27 +10,88 @@
 #include "reports/ui/MostraRelatorios.h"
 #include "reports/PluginsRelatorio.h"
 
+namespace {
+
+// The "&Relatórios" menu: each report's dialog opened for its kind.
+void registraMenus()
+{
+    namespace M = MenuPrincipal;
+    TRegistroPrincipal& r = RegistroPrincipal();
+    using Dialogo = void (*)(const QString&);
+    const auto relatorio = [&r](const QString& menu, int ordem, const QString& nome, const QString& texto,
+                                Dialogo dialogo, const QString& tipo) {
+        r.Item(menu, ordem, nome, texto, [dialogo, tipo] { dialogo(tipo); });
+    };
+    const QString agenda = M::Sub(M::Relatorios, QStringLiteral("Agenda"));
+    r.Menu({agenda, 10, {}});
+    relatorio(agenda, 10, QStringLiteral("menuRelAgenda"), QStringLiteral("&Lista Geral"), MostraParametrosRelContatos,
+              QStringLiteral("Agenda"));
+    relatorio(agenda, 20, QStringLiteral("menuRelFones"), QStringLiteral("&Telefones Principais"),
+              MostraParametrosRelContatos, QStringLiteral("Fones"));
+    relatorio(agenda, 30, QStringLiteral("menuRelEmail"), QStringLiteral("Lista de &Emails"),
+              MostraParametrosRelContatos, QStringLiteral("Email"));
+    const QString atendimentos = M::Sub(M::Relatorios, QStringLiteral("Atendimentos"));
+    r.Menu({atendimentos, 20, {}});
+    relatorio(atendimentos, 10, QStringLiteral("menuRelAtendimentos"), QStringLiteral("&Sem descrição"),
+              MostraParametrosRelContatos, QStringLiteral("Atendimentos"));
+    relatorio(atendimentos, 20, QStringLiteral("menuRelAtendimentosDesc"), QStringLiteral("&Com descrição"),
+              MostraParametrosRelContatos, QStringLiteral("AtendimentosDesc"));
+    relatorio(M::Relatorios, 30, QStringLiteral("menuRelChamadas"), QStringLiteral("&Chamadas"),
+              MostraParametrosRelChamadas, QStringLiteral("Chamadas"));
+    relatorio(M::Relatorios, 40, QStringLiteral("menuRelUsuarios"), QStringLiteral("&Usuários"),
+              MostraParametrosRelUsuarios, QStringLiteral("RelUsuario"));
+    relatorio(M::Relatorios, 50, QStringLiteral("menuRelEventos"), QStringLiteral("&Eventos/Acessos"),
+              MostraParametrosRelEventos, QStringLiteral("RelEventos"));
+    r.Item(M::Relatorios, 60, QStringLiteral("menuRelTags"), QStringLiteral("Acessos por TAG"),
+           [] { MostraEstatisticaTags(); });
+    r.Item(M::Relatorios, 70, QStringLiteral("menuRelNumeracao"), QStringLiteral("Numeração Lógica"),
+           [] { MostraRelNumeracaoLogica(); });
+    relatorio(M::Relatorios, 80, QStringLiteral("menuRelPontos"), QStringLiteral("&Pontos"), MostraParametrosRelPontos,
+              QStringLiteral("Pontos"));
+    const QString graficos = M::Sub(M::Relatorios, QStringLiteral("Gráficos"));
+    r.Menu({graficos, 90, {}});
+    const std::pair<const char*, const char*> graficosChamadas[] = {
+        {"&Chamadas", "TipoChamadas"},          {"Chamadas por &Ramal", "ChamadaRamal"},
+        {"&Tráfego", "Trafego"},                {"C&usto por Ramal", "CustoRamal"},
+        {"Custo  por &Departamento", "CustoDepto"}, {"Duraçã&o Chamadas por Ramal", "DuracaoPorRamal"},
+    };
+    int ordem = 0;
+    for (const auto& [texto, tipo] : graficosChamadas)
+        relatorio(graficos, ordem += 10, QStringLiteral("menuGraf") + QLatin1String(tipo), QString::fromUtf8(texto),
+                  MostraParametrosRelChamadas, QLatin1String(tipo));
+    relatorio(graficos, 70, QStringLiteral("menuGrafUsuario"), QStringLiteral("&Usuários"), MostraParametrosRelUsuarios,
+              QStringLiteral("GrafUsuario"));
+    relatorio(graficos, 80, QStringLiteral("menuGrafEventos"), QStringLiteral("&Eventos"), MostraParametrosRelEventos,
+              QStringLiteral("GrafEventos"));
+    relatorio(graficos, 90, QStringLiteral("menuGrafAtendimentos"), QStringLiteral("Atend&imentos"),
+              MostraParametrosRelContatos, QStringLiteral("GrafAtendimentos"));
+    const QString tarifacao = M::Sub(M::Relatorios, QStringLiteral("Tarifação"));
+    r.Menu({tarifacao, 100, {}});
+    relatorio(tarifacao, 10, QStringLiteral("menuRelTarifacao"), QStringLiteral("Tarifação &Geral"),
+              MostraParametrosRelChamadas, QStringLiteral("Tarifação"));
+    relatorio(tarifacao, 20, QStringLiteral("menuRelTarifacaoRamal"), QStringLiteral("&Custo por Ramal"),
+              MostraParametrosRelChamadas, QStringLiteral("TarifacaoRamal"));
+    relatorio(tarifacao, 30, QStringLiteral("menuRelTarifacaoResumo"), QStringLiteral("Custo/Ramal &Resumo"),
+              MostraParametrosRelChamadas, QStringLiteral("TarifacaoRamalResumo"));
+    r.Item(M::Relatorios, 120, QStringLiteral("menuVisualizaRel"), QStringLiteral("&Visualizador"),
+           [] { MostraVisualizadorRelatorios(); });
+}
+
+} // namespace
+
 void RegistraServicosRelatorios()
 {
     TServicosTarifacao& f = Servicos().Tarifacao;
-    f.MostraParametrosRelChamadas = [](const QString& Tipo) { MostraParametrosRelChamadas(Tipo); };
-    f.MostraVisualizadorRelatorios = [] { MostraVisualizadorRelatorios(); };
     f.MostraRelTarifacao = [](const QString& Condicao, const QString& Ordem, const QString& SQL,
                               const QVariantMap& Valores) {
         MostraRelTarifacao(TSqlRelChamadas{Condicao, Ordem, SQL, Valores});
     };
-    f.MostraParametrosRelPontos = [](const QString& Tipo) { MostraParametrosRelPontos(Tipo); };
     f.ImprimePontosUsuario = [](const TRConfPontos& Filtro) { ImprimePontosUsuario(Filtro); };
-    Servicos().Programacao.MostraRelNumeracaoLogica = [] { MostraRelNumeracaoLogica(); };
     f.CarregaRelatoriosDLL = [] { CarregaRelatoriosPlugins(); };
     f.LiberaRelatorios = [] { LiberaRelatoriosDLL(); };
     f.Relatorios = [] { return RelatoriosPlugins(); };
     f.ExecutaRelatorio = [](int Indice, int Usuario) { ExecutaRelatorioPlugin(Indice, Usuario); };
-    f.MostraParametrosRelUsuarios = [](const QString& Tipo) { MostraParametrosRelUsuarios(Tipo); };
-    f.MostraParametrosRelEventos = [](const QString& Tipo) { MostraParametrosRelEventos(Tipo); };
-    f.MostraEstatisticaTags = [] { MostraEstatisticaTags(); };
-    f.MostraParametrosRelContatos = [](const QString& Tipo) { MostraParametrosRelContatos(Tipo); };
-    f.MostraParametrosGrafAtendimentos = [](const QString& Tipo) { MostraParametrosRelContatos(Tipo); };
     f.MostraRelContDados = [] { MostraRelContDados(); };
     f.MostraRelContAtendimento = [](qint32 Contato) { MostraRelContAtendimento(Contato); };
+    registraMenus();
 }

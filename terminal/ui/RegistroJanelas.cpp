@@ -1,4 +1,5 @@
 #include "terminal/ui/RegistroJanelas.h"
+#include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
 #include "terminal/ServicosChamada.h"
@@ -14,6 +15,8 @@
 #include "terminal/ui/FrmTecladoVirtual.h"
 #include "terminal/ui/FrmTerminal.h"
 #include "terminal/ui/FrmVolume.h"
+#include "terminal/ui/PaginaChamadas.h"
+#include "terminal/ui/PaginaVoz.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -64,7 +67,6 @@ void RegistraJanelasTerminal()
             Qor->Dica = dica;
     };
     GanchosEspelho().StatusPrincipal = [] { return frmVEK ? frmVEK->lbPainelEstado->text() : QString(); };
-    t.MostraTelaLigacoes = [] { MostraTelaLigacoes(); };
     t.MostraTelaTerminal = [] { MostraTelaTerminal(); };
     t.MostraTelaTecladoVirtual = [] { MostraTelaTecladoVirtual(); };
     t.AbreJanelaScreenPop = [] {
@@ -84,7 +86,7 @@ void RegistraJanelasTerminal()
         };
         switch (funcao) {
         case FuncaoLigacoes: MostraTelaLigacoes(); break;
-        case FuncaoChamadas: abre(s.Terminal.MostraTelaChamadas); break;
+        case FuncaoChamadas: MostraTelaChamadas(); break;
         case FuncaoAgenda: abre(s.Registros.MostraAgenda); break;
         case FuncaoMensagens: abre(s.Terminal.MostraKiv); break;
         case FuncaoContatos:
@@ -99,9 +101,34 @@ void RegistraJanelasTerminal()
         FechaTelaTecladoVirtual();
         FechaJanelaScreenPop();
     };
-    t.MostraTelaChamadas = [] { MostraTelaChamadas(); };
     t.CopiaPainelKiv = [](const QTextDocument& painel) { CopiaPainelMensagens(painel); };
-    t.MostraTelaDifusao = [] { MostraTelaDifusao(); };
-    t.MostraTelaVolume = [] { MostraTelaVolume(); };
     ServicosChamada().AtualizaVisoesChamadas = [] { AtualizaTelaChamadas(); };
+
+    namespace M = MenuPrincipal;
+    TRegistroPrincipal& r = RegistroPrincipal();
+    r.Item(M::Pabx, 60, QStringLiteral("sbtnTerminal2Menu"), QStringLiteral("&Terminal Vek"),
+           [] { MostraTelaTerminal(); });
+    r.Item(M::Pabx, 70, QStringLiteral("DifusoControleProg1"), QStringLiteral("&Difusão Controle/Prog"),
+           [] { MostraTelaDifusao(); });
+    r.Item(M::Ferramentas, 10, QStringLiteral("menuChamadas"), QStringLiteral("&Chamadas"), [] { MostraTelaChamadas(); });
+    r.Item(M::Ferramentas, 20, QStringLiteral("menuLigacoes"), QStringLiteral("&Ligações"), [] { MostraTelaLigacoes(); });
+    // The door outputs, driven by the terminal's commands when they are in the build.
+    const QString aciona = M::Sub(M::Acessos, QStringLiteral("Aciona"));
+    r.Menu({aciona, 110, QStringLiteral("menuAciona")});
+    const auto saida = [&r, &aciona](int ordem, const QString& nome, const QString& texto, quint8 numero) {
+        TItemMenu i;
+        i.Menu = aciona;
+        i.Ordem = ordem;
+        i.Nome = nome;
+        i.Texto = texto;
+        i.Habilitado = [] { return bool(Servicos().Terminal.AcionaSaida); };
+        i.Acao = [numero] { Servicos().Terminal.AcionaSaida(numero, 255); };
+        r.Item(std::move(i));
+    };
+    for (int i = 1; i <= 4; ++i)
+        saida(i * 10, QStringLiteral("menuFech%1").arg(i), QStringLiteral("Fech. %1").arg(i), quint8(i));
+    saida(50, QStringLiteral("menuRele"), QStringLiteral("Rele"), 5);
+
+    RegistraPaginaChamadas();
+    RegistraPaginaVoz();
 }

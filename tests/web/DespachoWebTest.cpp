@@ -3,6 +3,7 @@
 #include "core/users/Permissoes.h"
 #include "core/users/Senha.h"
 #include "NumeracaoWeb.h"
+#include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
 #include "web/DespachoWeb.h"
 #include "web/ServidorWeb.h"
@@ -189,25 +190,41 @@ TEST_F(DespachoWebTest, DireitosPorTelaParaCadaCategoria)
     }
 }
 
-// Deny by default: a screen whose action names no right is served to nobody,
-// not even an administrator; a name that is no screen gets the check's page.
-TEST_F(DespachoWebTest, TelaSemDireitosNomeadosNaoEServida)
+// Deny by default: a screen that names no rights, or an action with none, is
+// refused when it registers, and so is a second handler for one screen; an
+// action a screen does not name is served to nobody, not even an
+// administrator; a name that is no screen gets the check's page.
+TEST_F(DespachoWebTest, TelaSemDireitosNomeadosNaoERegistradaNemServida)
 {
     int servidas = 0;
     const auto conta = [&](TRequisicaoWeb& r) {
         ++servidas;
         r.Resposta = "SERVIDA\r\n" + r.Resposta;
     };
-    despacho.Registra("SEMNADA", nullptr, conta);
-    despacho.Registra("SOLEITURA", [](const QString& acao) -> DireitosWeb {
-        if (acao == QLatin1String("ATUALIZAR"))
-            return {{DireitoEventos, AcaoAbrir}};
-        return {};
-    }, conta);
+    const DireitosTelaWeb leitura = {{"ATUALIZAR", {{DireitoEventos, AcaoAbrir}}}};
+    const struct {
+        const char* tela;
+        DireitosTelaWeb direitos;
+        bool tratador;
+    } recusadas[] = {
+        {"SEMNADA", {}, true},
+        {"ACAOSEMDIREITO", {{"ATUALIZAR", {{DireitoEventos, AcaoAbrir}}}, {"APAGAR", {}}}, true},
+        {"ACAOSEMNOME", {{"", {{DireitoEventos, AcaoAbrir}}}}, true},
+        {"", leitura, true},
+        {"SEMTRATADOR", leitura, false},
+    };
+    for (const auto& r : recusadas)
+        EXPECT_THROW(despacho.Registra(r.tela, r.direitos, r.tratador ? TDespachoWeb::Tela(conta) : nullptr), VekError)
+            << r.tela;
+    EXPECT_TRUE(despacho.Telas().isEmpty());
+    despacho.Registra("SOLEITURA", leitura, conta);
+    EXPECT_THROW(despacho.Registra("SOLEITURA", {{"APAGAR", {{DireitoEventos, AcaoApagar}}}}, conta), VekError);
+    EXPECT_TRUE(despacho.DireitosDe("SOLEITURA", "APAGAR").isEmpty());
+
     const QByteArray token = entra("cat1");
-    for (const QByteArray& corpo : {QByteArray("TELA=SEMNADA&ACAO=ATUALIZAR"), QByteArray("TELA=SEMNADA"),
-                                   QByteArray("TELA=SOLEITURA&ACAO=APAGAR"), QByteArray("TELA=SOLEITURA")})
+    for (const QByteArray& corpo : {QByteArray("TELA=SOLEITURA&ACAO=APAGAR"), QByteArray("TELA=SOLEITURA")})
         EXPECT_TRUE(posta(corpo + "&CSRF=" + csrf, token).Pagina.contains(MsgAcaoNegada)) << corpo.constData();
+    EXPECT_EQ(posta("TELA=SEMNADA&ACAO=ATUALIZAR&CSRF=" + csrf, token).Pagina, Ok);
     EXPECT_EQ(servidas, 0);
     EXPECT_TRUE(posta("TELA=SOLEITURA&ACAO=ATUALIZAR&CSRF=" + csrf, token).Pagina.startsWith("SERVIDA"));
     EXPECT_EQ(posta("TELA=NADA&CSRF=" + csrf, token).Pagina, Ok);

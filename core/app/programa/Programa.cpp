@@ -1,5 +1,6 @@
 #include "core/app/programa/Programa.h"
 #include "core/app/Instancia.h"
+#include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmKiv.h"
 #include "core/app/ui/FrmVEK.h"
@@ -84,6 +85,8 @@ void UsaProgramaComoAuxiliar(const QString& Programa)
 
 void RegistraServicosPrograma()
 {
+    // Registered anew at each start: the areas' menus and pages once each.
+    RegistroPrincipal() = TRegistroPrincipal{};
     RegistraServicosKiv();
 #ifdef VEK_COM_PROGRAMACAO
     RegistraServicosProgramacao();

@@ -49,50 +49,11 @@ namespace {
 
 QPointer<TfrmOpcoes> frmOpcoes;
 
-QCheckBox* caixa(QWidget* pai, const QString& nome, const QString& texto)
-{
-    auto* c = new QCheckBox(texto, pai);
-    c->setObjectName(nome);
-    return c;
-}
-
-QSpinBox* spin(QWidget* pai, const QString& nome, int minimo, int maximo, int passo = 1)
-{
-    auto* s = new QSpinBox(pai);
-    s->setObjectName(nome);
-    s->setRange(minimo, maximo);
-    s->setSingleStep(passo);
-    return s;
-}
-
-QComboBox* lista(QWidget* pai, const QString& nome, const QStringList& itens)
-{
-    auto* c = new QComboBox(pai);
-    c->setObjectName(nome);
-    c->addItems(itens);
-    return c;
-}
-
-// An up-down that writes its number with two digits ("05").
-class SpinDoisDigitos : public QSpinBox {
-public:
-    using QSpinBox::QSpinBox;
-
-protected:
-    QString textFromValue(int valor) const override { return QString::asprintf("%2.2d", valor); }
-};
-
 QLineEdit* campo(QWidget* pai, const QString& nome)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
     return e;
-}
-
-
-QLabel* rotulo(const QString& texto)
-{
-    return new QLabel(texto);
 }
 
 const QStringList ItensChamada = {
@@ -116,11 +77,22 @@ TfrmOpcoes::TfrmOpcoes(QWidget* parent) : QDialog(parent)
     montaGerais();
     montaKiv();
     montaDados();
-    montaChamadas();
-    montaVoz();
-    montaVideo();
     montaAtualizacao();
     montaWebServer();
+    // The areas' pages go among the window's own by their order.
+    const std::pair<QWidget*, int> proprias[] = {
+        {tsGerais, 10}, {tsKiv, 20}, {tsDados, 30}, {tsAtualizacao, 70}, {tsWebServer, 80}};
+    for (const TPaginaOpcoes& p : RegistroPrincipal().Paginas()) {
+        QWidget* w = p.Cria();
+        int antes = 0;
+        for (const auto& [tab, ordem] : proprias)
+            if (ordem <= p.Ordem)
+                antes = pgcOpcoes->indexOf(tab) + 1;
+        for (const PaginaArea& outra : std::as_const(paginas_))
+            antes = qMax(antes, pgcOpcoes->indexOf(outra.Widget) + 1);
+        pgcOpcoes->insertTab(antes, w, p.Titulo);
+        paginas_.append({p, w});
+    }
 
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -161,17 +133,17 @@ void TfrmOpcoes::montaGerais()
 {
     tsGerais = new QWidget;
     auto* f = new QFormLayout(tsGerais);
-    ckbConectar = caixa(tsGerais, QStringLiteral("ckbConectar"), QStringLiteral("Conectar-se ao iniciar."));
-    ckbSalvar = caixa(tsGerais, QStringLiteral("ckbSalvar"), QStringLiteral("Salvar progs. ao fechar."));
-    ckbScreenPop = caixa(tsGerais, QStringLiteral("ckbScreenPop"), QStringLiteral("Ativar tela principal nos eventos."));
-    ckbSons = caixa(tsGerais, QStringLiteral("ckbSons"), QStringLiteral("Reproduzir sons nos eventos."));
-    ckbNaoSobrepor = caixa(tsGerais, QStringLiteral("ckbNaoSobrepor"), QStringLiteral("Não sobrepor janelas."));
+    ckbConectar = CaixaOpcao(tsGerais, QStringLiteral("ckbConectar"), QStringLiteral("Conectar-se ao iniciar."));
+    ckbSalvar = CaixaOpcao(tsGerais, QStringLiteral("ckbSalvar"), QStringLiteral("Salvar progs. ao fechar."));
+    ckbScreenPop = CaixaOpcao(tsGerais, QStringLiteral("ckbScreenPop"), QStringLiteral("Ativar tela principal nos eventos."));
+    ckbSons = CaixaOpcao(tsGerais, QStringLiteral("ckbSons"), QStringLiteral("Reproduzir sons nos eventos."));
+    ckbNaoSobrepor = CaixaOpcao(tsGerais, QStringLiteral("ckbNaoSobrepor"), QStringLiteral("Não sobrepor janelas."));
     ckbUsarTutorialHelp =
-        caixa(tsGerais, QStringLiteral("ckbUsarTutorialHelp"), QStringLiteral("Usar tutorial animado na ajuda."));
-    ckbLigarAcessos = caixa(tsGerais, QStringLiteral("ckbLigarAcessos"),
-                            QStringLiteral("Manter controle de acesso ligado (consumo bateria excessivo)."));
-    ckbAutoLogin = caixa(tsGerais, QStringLiteral("ckbAutoLogin"), QStringLiteral("Auto Login"));
-    cmbUsuario = lista(tsGerais, QStringLiteral("cmbUsuario"), {});
+        CaixaOpcao(tsGerais, QStringLiteral("ckbUsarTutorialHelp"), QStringLiteral("Usar tutorial animado na ajuda."));
+    ckbLigarAcessos = CaixaOpcao(tsGerais, QStringLiteral("ckbLigarAcessos"),
+                                 QStringLiteral("Manter controle de acesso ligado (consumo bateria excessivo)."));
+    ckbAutoLogin = CaixaOpcao(tsGerais, QStringLiteral("ckbAutoLogin"), QStringLiteral("Auto Login"));
+    cmbUsuario = ListaOpcao(tsGerais, QStringLiteral("cmbUsuario"), {});
     cmbUsuario->setEditable(true);
     cmbUsuario->setEnabled(false);
     leSenha = campo(tsGerais, QStringLiteral("leSenha"));
@@ -182,13 +154,13 @@ void TfrmOpcoes::montaGerais()
     leSenhaPorteiro->setMaxLength(4);
     leSenhaPorteiro->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), leSenhaPorteiro));
     leSenhaPorteiro->setPlaceholderText(QStringLiteral("não alterada"));
-    cmbExternas = lista(tsGerais, QStringLiteral("cmbExternas"), ItensChamada);
-    cmbInternas = lista(tsGerais, QStringLiteral("cmbInternas"), ItensChamada);
-    cmbGancho = lista(tsGerais, QStringLiteral("cmbGancho"),
-                      {QStringLiteral("Terminal"), QStringLiteral("Agenda"), QStringLiteral("Teclado Virtual"),
-                       QStringLiteral("Não Exibir Nada")});
-    cmbAcesso = lista(tsGerais, QStringLiteral("cmbAcesso"),
-                      {QStringLiteral("Contato da Agenda"), QStringLiteral("Não Exibir Nada")});
+    cmbExternas = ListaOpcao(tsGerais, QStringLiteral("cmbExternas"), ItensChamada);
+    cmbInternas = ListaOpcao(tsGerais, QStringLiteral("cmbInternas"), ItensChamada);
+    cmbGancho = ListaOpcao(tsGerais, QStringLiteral("cmbGancho"),
+                           {QStringLiteral("Terminal"), QStringLiteral("Agenda"), QStringLiteral("Teclado Virtual"),
+                            QStringLiteral("Não Exibir Nada")});
+    cmbAcesso = ListaOpcao(tsGerais, QStringLiteral("cmbAcesso"),
+                           {QStringLiteral("Contato da Agenda"), QStringLiteral("Não Exibir Nada")});
     for (QCheckBox* c : {ckbConectar, ckbSalvar, ckbScreenPop, ckbSons, ckbNaoSobrepor, ckbUsarTutorialHelp, ckbLigarAcessos})
         f->addRow(c);
     // The password is never typed here: its label looks as disabled as its field.
@@ -218,15 +190,15 @@ void TfrmOpcoes::montaKiv()
     auto* f = new QFormLayout(tsKiv);
     eApelido = campo(tsKiv, QStringLiteral("eApelido"));
     eApelido->setMaxLength(32);
-    ckbPopupTela = caixa(tsKiv, QStringLiteral("ckbPopupTela"), QStringLiteral("Exibir Tela Pop-up"));
-    ckbSonsKiv = caixa(tsKiv, QStringLiteral("ckbSonsKiv"), QStringLiteral("Reproduzir Sons"));
+    ckbPopupTela = CaixaOpcao(tsKiv, QStringLiteral("ckbPopupTela"), QStringLiteral("Exibir Tela Pop-up"));
+    ckbSonsKiv = CaixaOpcao(tsKiv, QStringLiteral("ckbSonsKiv"), QStringLiteral("Reproduzir Sons"));
     ckbSonsKiv->setEnabled(false);
-    speAtualizacao = spin(tsKiv, QStringLiteral("speAtualizacao"), 30, 90);
+    speAtualizacao = SpinOpcao(tsKiv, QStringLiteral("speAtualizacao"), 30, 90);
     bbtnFonte = new QPushButton(QStringLiteral("&Cores das Mensagens"), tsKiv);
     f->addRow(QStringLiteral("Apelido:"), eApelido);
     f->addRow(ckbPopupTela);
     f->addRow(ckbSonsKiv);
-    f->addRow(QStringLiteral("Atualização dos Usuários:"), LinhaFormulario(tsKiv, {speAtualizacao, rotulo(QStringLiteral("segundos"))}));
+    f->addRow(QStringLiteral("Atualização dos Usuários:"), LinhaFormulario(tsKiv, {speAtualizacao, RotuloOpcao(QStringLiteral("segundos"))}));
     f->addRow(bbtnFonte);
     pgcOpcoes->addTab(tsKiv, QStringLiteral("KIV"));
     connect(bbtnFonte, &QPushButton::clicked, this, [this] {
@@ -249,9 +221,9 @@ void TfrmOpcoes::montaDados()
     bbtnLocalBackup = new QPushButton(QStringLiteral(" ..."), tsDados);
     eRestaura = campo(tsDados, QStringLiteral("eRestaura"));
     bbtnLocalRestauracao = new QPushButton(QStringLiteral(" ..."), tsDados);
-    cmbTipoBackup = lista(tsDados, QStringLiteral("cmbTipoBackup"),
-                          {QStringLiteral("Desativado"), QStringLiteral("Mensal"), QStringLiteral("Semanal"),
-                           QStringLiteral("Diário")});
+    cmbTipoBackup = ListaOpcao(tsDados, QStringLiteral("cmbTipoBackup"),
+                               {QStringLiteral("Desativado"), QStringLiteral("Mensal"), QStringLiteral("Semanal"),
+                                QStringLiteral("Diário")});
     eUltimoBackup = campo(tsDados, QStringLiteral("eUltimoBackup"));
     eUltimoBackup->setReadOnly(true);
     eNomeArquivo = campo(tsDados, QStringLiteral("eNomeArquivo"));
@@ -266,7 +238,7 @@ void TfrmOpcoes::montaDados()
     f->addRow(QStringLiteral("Destino da cópia de backup:"), LinhaFormulario(tsDados, {eCopia, bbtnLocalBackup}));
     f->addRow(QStringLiteral("Cópia para restauração:"), LinhaFormulario(tsDados, {eRestaura, bbtnLocalRestauracao}));
     f->addRow(QStringLiteral("Backup Automático:"),
-              LinhaFormulario(tsDados, {cmbTipoBackup, rotulo(QStringLiteral("Último:")), eUltimoBackup}));
+              LinhaFormulario(tsDados, {cmbTipoBackup, RotuloOpcao(QStringLiteral("Último:")), eUltimoBackup}));
     f->addRow(QStringLiteral("Arquivo de configurações:"), eNomeArquivo);
     f->addRow(LinhaFormulario(tsDados, {bbtnBackup, bbtnRestaura}));
     pgcOpcoes->addTab(tsDados, QStringLiteral("Dados"));
@@ -293,122 +265,12 @@ void TfrmOpcoes::montaDados()
     connect(bbtnRestaura, &QPushButton::clicked, this, [this] { bbtnRestauraClick(); });
 }
 
-void TfrmOpcoes::montaChamadas()
-{
-    tsChamadas = new QWidget;
-    auto* f = new QFormLayout(tsChamadas);
-    ckbNaoAtendidas = caixa(tsChamadas, QStringLiteral("ckbNaoAtendidas"), QStringLiteral("Não Atendidas"));
-    ckbEfetuadas = caixa(tsChamadas, QStringLiteral("ckbEfetuadas"), QStringLiteral("Efetuadas"));
-    ckbRecebidas = caixa(tsChamadas, QStringLiteral("ckbRecebidas"), QStringLiteral("Recebidas"));
-    ckbInternas = caixa(tsChamadas, QStringLiteral("ckbInternas"), QStringLiteral("Internas"));
-    ckbConsultas = caixa(tsChamadas, QStringLiteral("ckbConsultas"), QStringLiteral("Consultas"));
-    speDias = spin(tsChamadas, QStringLiteral("speDias"), 0, 31);
-    speNumChamadas = spin(tsChamadas, QStringLiteral("speNumChamadas"), 0, 10000);
-    speDuracaoMin = spin(tsChamadas, QStringLiteral("speDuracaoMin"), 0, 59);
-    ckbManter = caixa(tsChamadas, QStringLiteral("ckbManter"), QStringLiteral("Manter todas as ligações efetuadas(Tarifação)."));
-    ckbTarifar = caixa(tsChamadas, QStringLiteral("ckbTarifar"),
-                       QStringLiteral("Buscar ligações/eventos na bilhetagem da Central/PABX."));
-    ckbSemNumero = caixa(tsChamadas, QStringLiteral("ckbSemNumero"), QStringLiteral("Salvar chamadas efetuadas sem número."));
-    f->addRow(LinhaFormulario(tsChamadas, {ckbNaoAtendidas, ckbEfetuadas, ckbRecebidas, ckbInternas, ckbConsultas}));
-    f->addRow(LinhaFormulario(tsChamadas, {rotulo(QStringLiteral("Manter chamadas dos últimos")), speDias, rotulo(QStringLiteral("dias."))}));
-    f->addRow(LinhaFormulario(tsChamadas, {rotulo(QStringLiteral("Registrar no máximo")), speNumChamadas,
-                                 rotulo(QStringLiteral("chamadas."))}));
-    f->addRow(LinhaFormulario(tsChamadas, {rotulo(QStringLiteral("Não salvar chamadas com duração menor que")), speDuracaoMin,
-                                 rotulo(QStringLiteral("segundos"))}));
-    for (QCheckBox* c : {ckbManter, ckbTarifar, ckbSemNumero})
-        f->addRow(c);
-    pgcOpcoes->addTab(tsChamadas, QStringLiteral("Chamadas"));
-}
-
-void TfrmOpcoes::montaVoz()
-{
-    tsVoz = new QWidget;
-    auto* f = new QFormLayout(tsVoz);
-    ckbGEfetuadas = caixa(tsVoz, QStringLiteral("ckbGEfetuadas"), QStringLiteral("Efetuadas"));
-    ckbGRecebidas = caixa(tsVoz, QStringLiteral("ckbGRecebidas"), QStringLiteral("Recebidas"));
-    ckbGInternas = caixa(tsVoz, QStringLiteral("ckbGInternas"), QStringLiteral("Internas"));
-    ckbGConsultas = caixa(tsVoz, QStringLiteral("ckbGConsultas"), QStringLiteral("Consultas"));
-    ckbGConsultas->setVisible(false);
-    ckbGConsultas->setEnabled(false);
-    ckbGravarArquivo = caixa(tsVoz, QStringLiteral("ckbGravarArquivo"), QStringLiteral("Gravar em arquivo"));
-    speDuracao = spin(tsVoz, QStringLiteral("speDuracao"), 0, 10000, 10);
-    cmbQualidade = lista(tsVoz, QStringLiteral("cmbQualidade"),
-                         {QStringLiteral("Baixa"), QStringLiteral("Média"), QStringLiteral("Normal"), QStringLiteral("Alta")});
-    lbTamanho = new QLabel(tsVoz);
-    lbTamanho->setObjectName(QStringLiteral("lbTamanho"));
-    btnConfigurar = new QPushButton(QStringLiteral("Configurar &Som"), tsVoz);
-    btnConfigurar->setEnabled(tem(Servicos().Terminal.MostraTelaVolume));
-    // The voice mail is not offered: its group, labels included, is disabled.
-    gbVoiceMail = new QGroupBox(QStringLiteral(" Correio de Voz "), tsVoz);
-    gbVoiceMail->setObjectName(QStringLiteral("gbVoiceMail"));
-    gbVoiceMail->setEnabled(false);
-    ckbVoiceMail = caixa(gbVoiceMail, QStringLiteral("ckbVoiceMail"), QStringLiteral("Ativar Correio de Voz."));
-    speToques = spin(gbVoiceMail, QStringLiteral("speToques"), 1, 9);
-    speDuracaoVM = spin(gbVoiceMail, QStringLiteral("speDuracaoVM"), 5, 100);
-    auto* fvm = new QVBoxLayout(gbVoiceMail);
-    fvm->addWidget(ckbVoiceMail);
-    fvm->addWidget(LinhaFormulario(gbVoiceMail, {rotulo(QStringLiteral("Desviar chamada para Correio de Voz após")), speToques,
-                                                 rotulo(QStringLiteral("toques."))}));
-    fvm->addWidget(LinhaFormulario(gbVoiceMail, {rotulo(QStringLiteral("Gravar no máximo")), speDuracaoVM,
-                                                 rotulo(QStringLiteral(" segundos."))}));
-    f->addRow(LinhaFormulario(tsVoz, {ckbGEfetuadas, ckbGRecebidas, ckbGInternas, ckbGConsultas, ckbGravarArquivo}));
-    f->addRow(LinhaFormulario(tsVoz, {rotulo(QStringLiteral("Gravar no máximo")), speDuracao, rotulo(QStringLiteral(" segs"))}));
-    f->addRow(QStringLiteral("Qualidade:"), LinhaFormulario(tsVoz, {cmbQualidade, lbTamanho, btnConfigurar}));
-    f->addRow(gbVoiceMail);
-    pgcOpcoes->addTab(tsVoz, QStringLiteral("Voz"));
-    connect(cmbQualidade, &QComboBox::activated, this, [this](int i) {
-        atualizaTamanho();
-        if (i == 2 || i == 3)
-            Mensagens().warn(Opcoes::AvisoQualidade);
-    });
-    connect(btnConfigurar, &QPushButton::clicked, this, [] { Servicos().Terminal.MostraTelaVolume(); });
-}
-
-void TfrmOpcoes::montaVideo()
-{
-    tsVideo = new QWidget;
-    auto* f = new QFormLayout(tsVideo);
-    ckbVideo = caixa(tsVideo, QStringLiteral("ckbVideo"), QStringLiteral("Habilitar captura de vídeo."));
-    cmbDispositivo = lista(tsVideo, QStringLiteral("cmbDispositivo"), {});
-    cmbFonte = lista(tsVideo, QStringLiteral("cmbFonte"), {});
-    lbFonte = rotulo(QStringLiteral("Fonte de vídeo:"));
-    cmbResolucao = lista(tsVideo, QStringLiteral("cmbResolucao"),
-                         {QStringLiteral("Padrão"), QStringLiteral("80x80"), QStringLiteral("160x120"),
-                          QStringLiteral("320x240"), QStringLiteral("352x288"), QStringLiteral("640x480")});
-    eFrames = new SpinDoisDigitos(tsVideo);
-    eFrames->setObjectName(QStringLiteral("eFrames"));
-    eFrames->setRange(1, 30);
-    cmbCodec = lista(tsVideo, QStringLiteral("cmbCodec"), {});
-    ckbVideoGravarArquivo = caixa(tsVideo, QStringLiteral("ckbVideoGravarArquivo"), QStringLiteral("Gravar fotos em arquivo"));
-    pnVideo = new QWidget(tsVideo);
-    pnVideo->setObjectName(QStringLiteral("pnVideo"));
-    pnVideo->setMinimumSize(160, 120);
-    f->addRow(ckbVideo);
-    f->addRow(QStringLiteral("Dispositivo:"), cmbDispositivo);
-    f->addRow(lbFonte, cmbFonte);
-    f->addRow(QStringLiteral("Resolução:"), cmbResolucao);
-    f->addRow(QStringLiteral("Taxa Atualização:"), LinhaFormulario(tsVideo, {eFrames, rotulo(QStringLiteral("fps."))}));
-    f->addRow(QStringLiteral("Codec:"), cmbCodec);
-    f->addRow(ckbVideoGravarArquivo);
-    f->addRow(pnVideo);
-    pgcOpcoes->addTab(tsVideo, QStringLiteral("Vídeo"));
-    connect(ckbVideo, &QCheckBox::clicked, this, [this] { ckbVideoClick(); });
-    for (QComboBox* c : {cmbFonte, cmbResolucao, cmbCodec})
-        connect(c, &QComboBox::activated, this, [this] { aplicaVideo(); });
-    // Another device has other sources.
-    connect(cmbDispositivo, &QComboBox::activated, this, [this](int i) {
-        preencheFontes(i);
-        cmbFonte->setCurrentIndex(cmbFonte->count() > 0 ? 0 : -1);
-        aplicaVideo();
-    });
-}
-
 void TfrmOpcoes::montaAtualizacao()
 {
     tsAtualizacao = new QWidget;
     auto* f = new QFormLayout(tsAtualizacao);
-    ckbVerificarAtualizacoes = caixa(tsAtualizacao, QStringLiteral("ckbVerificarAtualizacoes"),
-                                     QStringLiteral("Verificar Atualizacões via internet ao iniciar(Central/Vek/Tarifas)"));
+    ckbVerificarAtualizacoes = CaixaOpcao(tsAtualizacao, QStringLiteral("ckbVerificarAtualizacoes"),
+                                          QStringLiteral("Verificar Atualizacões via internet ao iniciar(Central/Vek/Tarifas)"));
     eDataAtualizacao = campo(tsAtualizacao, QStringLiteral("eDataAtualizacao"));
     eDataAtualizacao->setReadOnly(true);
     btnVerificarAgora = new QPushButton(QStringLiteral("&Verificar atualizações para o VEK via internet agora"), tsAtualizacao);
@@ -453,13 +315,13 @@ void TfrmOpcoes::montaWebServer()
 {
     tsWebServer = new QWidget;
     auto* f = new QFormLayout(tsWebServer);
-    speWebPorta = spin(tsWebServer, QStringLiteral("speWebPorta"), 0, 99);
-    ckbWebAtivo = caixa(tsWebServer, QStringLiteral("ckbWebAtivo"), QStringLiteral("Ativar Servidor Web"));
+    speWebPorta = SpinOpcao(tsWebServer, QStringLiteral("speWebPorta"), 0, 99);
+    ckbWebAtivo = CaixaOpcao(tsWebServer, QStringLiteral("ckbWebAtivo"), QStringLiteral("Ativar Servidor Web"));
     eWebCaminho = campo(tsWebServer, QStringLiteral("eWebCaminho"));
     eWebIndex = campo(tsWebServer, QStringLiteral("eWebIndex"));
     lbLinkHttp = new QLabel(tsWebServer);
     lbLinkWap = new QLabel(tsWebServer);
-    f->addRow(QStringLiteral("Porta:"), LinhaFormulario(tsWebServer, {speWebPorta, rotulo(QStringLiteral("(necessário reiniciar)"))}));
+    f->addRow(QStringLiteral("Porta:"), LinhaFormulario(tsWebServer, {speWebPorta, RotuloOpcao(QStringLiteral("(necessário reiniciar)"))}));
     f->addRow(ckbWebAtivo);
     f->addRow(QStringLiteral("Caminho Paginas:"), eWebCaminho);
     f->addRow(QStringLiteral("Arquivo Inicial:"), eWebIndex);
@@ -495,11 +357,6 @@ void TfrmOpcoes::atualizaCamposWeb()
     lbLinkWap->setText(QStringLiteral("<a href='%1index.wml'>%1index.wml</a>").arg(base));
 }
 
-void TfrmOpcoes::atualizaTamanho()
-{
-    lbTamanho->setText(Opcoes::TamanhoGravacao(cmbQualidade->currentIndex()));
-}
-
 // Loading ---------------------------------------------------------------------------
 
 void TfrmOpcoes::showEvent(QShowEvent* event)
@@ -508,21 +365,10 @@ void TfrmOpcoes::showEvent(QShowEvent* event)
     ckbAutoLogin->setEnabled(UsuarioAtual != nullptr);
     bool direito = false;
     guard(QString(), [&] { direito = VerificaPermissao(DireitoConfiguracoes, AcaoAlterar); });
-    for (QWidget* t : {tsKiv, tsDados, tsChamadas, tsVoz, tsVideo, tsWebServer})
+    for (QWidget* t : {tsKiv, tsDados, tsWebServer})
         t->setEnabled(direito);
-    // The video lists of the capture device.
-    const TServicosTerminal& t = Servicos().Terminal;
-    cmbDispositivo->clear();
-    cmbFonte->clear();
-    cmbCodec->clear();
-    if (t.DispositivosVideo)
-        cmbDispositivo->addItems(t.DispositivosVideo());
-    preencheFontes(Vek ? Vek->ConfVideo.Dispositivo : -1);
-    if (t.CodecsVideo)
-        cmbCodec->addItems(t.CodecsVideo());
-    cmbResolucao->setCurrentIndex(0);
-    if (t.MostraVideoEm)
-        guard(QString(), [&] { t.MostraVideoEm(pnVideo); });
+    for (const PaginaArea& p : std::as_const(paginas_))
+        p.Widget->setEnabled(direito);
     CarregaInformacoes();
     atualizaCamposWeb();
 }
@@ -563,44 +409,9 @@ void TfrmOpcoes::CarregaInformacoes()
                                                     : QString());
     eNomeArquivo->setText(v.UltimoArquivo);
 
-    const TRConfChamadas& c = v.ConfChamadas;
-    ckbNaoAtendidas->setChecked(c.SalvarNaoAtendidas);
-    ckbEfetuadas->setChecked(c.SalvarSaintes);
-    ckbRecebidas->setChecked(c.SalvarEntrantes);
-    ckbInternas->setChecked(c.SalvarInternas);
-    ckbConsultas->setChecked(c.SalvarConsultas);
-    speDias->setValue(c.ApagarApos);
-    speNumChamadas->setValue(c.SalvarNoMaximo);
-    speDuracaoMin->setValue(c.SalvarDuracaoMin);
-    ckbManter->setChecked(c.ManterLigacoes);
-    ckbTarifar->setChecked(c.Tarifar);
-    ckbSemNumero->setChecked(c.SalvarSemNumero);
-
-    const TRConfVoz& z = v.ConfVoz;
-    ckbGEfetuadas->setChecked(z.SalvarSaintes);
-    ckbGRecebidas->setChecked(z.SalvarEntrantes);
-    ckbGInternas->setChecked(z.SalvarInternas);
-    ckbGConsultas->setChecked(z.SalvarConsultas);
-    ckbGravarArquivo->setChecked(z.SalvarArquivos);
-    speDuracao->setValue(z.Duracao);
-    cmbQualidade->setCurrentIndex(qBound(0, z.Qualidade, 3));
-    atualizaTamanho();
-    ckbVoiceMail->setChecked(z.VoiceMail);
-    speToques->setValue(z.Toques);
-    speDuracaoVM->setValue(z.DuracaoVM);
-
-    const TRConfVideo& d = v.ConfVideo;
-    ckbVideoGravarArquivo->setChecked(d.SalvarArquivos);
-    eFrames->setValue(d.Frames);
-    if (d.Dispositivo != -1) {
-        ckbVideo->setChecked(d.Ativo);
-        cmbDispositivo->setCurrentIndex(d.Dispositivo < cmbDispositivo->count() ? d.Dispositivo : -1);
-        cmbFonte->setCurrentIndex(d.Fonte < cmbFonte->count() ? d.Fonte : -1);
-        cmbResolucao->setCurrentIndex(qBound(0, d.Resolucao, 5));
-        cmbCodec->setCurrentIndex(d.Codec < cmbCodec->count() ? d.Codec : -1);
-    } else {
-        ckbVideo->setChecked(false);
-    }
+    for (const PaginaArea& p : std::as_const(paginas_))
+        if (p.Registro.Carrega)
+            p.Registro.Carrega(p.Widget);
 
     ckbVerificarAtualizacoes->setChecked(v.VerificarAtualizacoes);
     if (frmVEK && frmVEK->Atualizacoes())
@@ -619,10 +430,12 @@ void TfrmOpcoes::CarregaInformacoes()
 
 bool TfrmOpcoes::SalvaInformacoes()
 {
-    QString problema = Opcoes::Valida(eBaseDados->text(), eCopia->text(), eRestaura->text(), eFrames->text(),
-                                      eApelido->text());
+    QString problema = Opcoes::Valida(eBaseDados->text(), eCopia->text(), eRestaura->text(), eApelido->text());
     if (problema.isEmpty() && !leSenhaPorteiro->text().isEmpty() && leSenhaPorteiro->text().size() != 4)
         problema = QStringLiteral("A senha de programação do Zet7 deve ter 4 dígitos.");
+    for (const PaginaArea& p : std::as_const(paginas_))
+        if (problema.isEmpty() && p.Registro.Valida)
+            problema = p.Registro.Valida(p.Widget);
     if (!problema.isEmpty()) {
         Mensagens().warn(problema);
         return false;
@@ -672,49 +485,17 @@ bool TfrmOpcoes::SalvaInformacoes()
         v.PastaRestauracao = eRestaura->text().trimmed();
         v.TipoBackup = quint8(qMax(0, cmbTipoBackup->currentIndex()));
 
-        TRConfChamadas& c = v.ConfChamadas;
-        c.SalvarNaoAtendidas = ckbNaoAtendidas->isChecked();
-        c.SalvarSaintes = ckbEfetuadas->isChecked();
-        c.SalvarEntrantes = ckbRecebidas->isChecked();
-        c.SalvarInternas = ckbInternas->isChecked();
-        c.SalvarConsultas = ckbConsultas->isChecked();
-        c.ApagarApos = speDias->value();
-        c.SalvarNoMaximo = speNumChamadas->value();
-        c.SalvarDuracaoMin = speDuracaoMin->value();
-        c.ManterLigacoes = ckbManter->isChecked();
-        c.Tarifar = ckbTarifar->isChecked();
-        c.SalvarSemNumero = ckbSemNumero->isChecked();
-
-        TRConfVoz& z = v.ConfVoz;
-        z.SalvarSaintes = ckbGEfetuadas->isChecked();
-        z.SalvarEntrantes = ckbGRecebidas->isChecked();
-        z.SalvarInternas = ckbGInternas->isChecked();
-        z.SalvarConsultas = ckbGConsultas->isChecked();
-        z.SalvarArquivos = ckbGravarArquivo->isChecked();
-        z.Duracao = speDuracao->value();
-        z.Qualidade = qMax(0, cmbQualidade->currentIndex());
-        z.VoiceMail = ckbVoiceMail->isChecked();
-        z.Toques = speToques->value();
-        z.DuracaoVM = speDuracaoVM->value();
-
-        TRConfVideo& d = v.ConfVideo;
-        d.Ativo = ckbVideo->isChecked();
-        d.Dispositivo = cmbDispositivo->currentIndex();
-        d.Fonte = qMax(0, cmbFonte->currentIndex());
-        d.Resolucao = qMax(0, cmbResolucao->currentIndex());
-        d.Frames = eFrames->value();
-        d.Codec = qMax(0, cmbCodec->currentIndex());
-        d.SalvarArquivos = ckbVideoGravarArquivo->isChecked();
+        for (const PaginaArea& p : std::as_const(paginas_))
+            if (p.Registro.Salva)
+                p.Registro.Salva(p.Widget);
 
         v.VerificarAtualizacoes = ckbVerificarAtualizacoes->isChecked();
 
         v.SalvaConfiguracoes();
         GravaConfiguracoesKiv();
-        const TServicosTerminal& t = Servicos().Terminal;
-        if (t.ApagaChamadasExcedentes)
-            t.ApagaChamadasExcedentes();
-        if (t.IniciaVideo)
-            t.IniciaVideo();
+        for (const PaginaArea& p : std::as_const(paginas_))
+            if (p.Registro.Aplica)
+                p.Registro.Aplica(p.Widget);
         if (Reiniciar
             && Mensagens().ask(QStringLiteral("As alterações realizadas serão utilizadas somente após reiniciar.\r\n\r\n"
                                               "Deseja reiniciar agora?"),
@@ -747,47 +528,6 @@ void TfrmOpcoes::ckbAutoLoginClick()
     } else {
         cmbUsuario->setCurrentText(QString());
         leSenha->clear();
-    }
-}
-
-// Video -----------------------------------------------------------------------------------
-
-void TfrmOpcoes::preencheFontes(int Dispositivo)
-{
-    const TServicosTerminal& t = Servicos().Terminal;
-    cmbFonte->clear();
-    if (t.FontesVideo)
-        cmbFonte->addItems(t.FontesVideo(Dispositivo));
-    cmbFonte->setEnabled(cmbFonte->count() > 0);
-    lbFonte->setEnabled(cmbFonte->count() > 0);
-}
-
-void TfrmOpcoes::aplicaVideo()
-{
-    const TServicosTerminal& t = Servicos().Terminal;
-    if (!t.ConfiguraCapturaVideo)
-        return;
-    guard(QString(), [&] {
-        t.ConfiguraCapturaVideo(cmbDispositivo->currentIndex(), cmbFonte->currentIndex(), eFrames->value(),
-                                cmbResolucao->currentIndex(), cmbCodec->currentIndex());
-    });
-}
-
-void TfrmOpcoes::ckbVideoClick()
-{
-    const TServicosTerminal& t = Servicos().Terminal;
-    if (ckbVideo->isChecked()) {
-        if (cmbDispositivo->count() == 0) {
-            Mensagens().warn(
-                QStringLiteral("Não existe nenhum dispositivo de captura de vídeo compátivel instalado no momento"));
-            ckbVideo->setChecked(false);
-            return;
-        }
-        aplicaVideo();
-        if (t.IniciaVideo)
-            guard(QString(), [&] { t.IniciaVideo(); });
-    } else if (t.ParaVideo) {
-        guard(QString(), [&] { t.ParaVideo(); });
     }
 }
 

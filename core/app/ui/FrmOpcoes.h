@@ -1,4 +1,6 @@
 #pragma once
+#include "core/app/RegistroPrincipal.h"
+
 #include <QDialog>
 #include <QFont>
 #include <optional>
@@ -13,15 +15,16 @@ class QSpinBox;
 class QTabWidget;
 class QWidget;
 
-// "Opções": the program's settings. Loaded from the settings each time it is
-// shown; "&OK" checks the typed fields, then stores everything and saves.
+// "Opções": the program's settings, with the pages the areas registered
+// among its own. Loaded from the settings each time it is shown; "&OK" checks
+// the typed fields of every page, then stores everything and saves.
 class TfrmOpcoes : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmOpcoes(QWidget* parent = nullptr);
 
     QTabWidget* pgcOpcoes;
-    QWidget *tsGerais, *tsKiv, *tsDados, *tsChamadas, *tsVoz, *tsVideo, *tsAtualizacao, *tsWebServer;
+    QWidget *tsGerais, *tsKiv, *tsDados, *tsAtualizacao, *tsWebServer;
     // Gerais.
     QCheckBox *ckbConectar, *ckbSalvar, *ckbScreenPop, *ckbSons, *ckbNaoSobrepor, *ckbUsarTutorialHelp,
         *ckbLigarAcessos, *ckbAutoLogin;
@@ -40,23 +43,6 @@ public:
     QLineEdit *eBaseDados, *eCopia, *eRestaura, *eUltimoBackup, *eNomeArquivo;
     QPushButton *bbtnBaseDados, *bbtnLocalBackup, *bbtnLocalRestauracao, *bbtnBackup, *bbtnRestaura;
     QComboBox* cmbTipoBackup;
-    // Chamadas.
-    QCheckBox *ckbNaoAtendidas, *ckbEfetuadas, *ckbRecebidas, *ckbInternas, *ckbConsultas, *ckbManter, *ckbTarifar,
-        *ckbSemNumero;
-    QSpinBox *speDias, *speNumChamadas, *speDuracaoMin;
-    // Voz.
-    QCheckBox *ckbGEfetuadas, *ckbGRecebidas, *ckbGInternas, *ckbGConsultas, *ckbGravarArquivo, *ckbVoiceMail;
-    QGroupBox* gbVoiceMail;
-    QSpinBox *speDuracao, *speToques, *speDuracaoVM;
-    QComboBox* cmbQualidade;
-    QLabel* lbTamanho;
-    QPushButton* btnConfigurar;
-    // Vídeo.
-    QCheckBox *ckbVideo, *ckbVideoGravarArquivo;
-    QComboBox *cmbDispositivo, *cmbFonte, *cmbResolucao, *cmbCodec;
-    QLabel* lbFonte;
-    QSpinBox* eFrames;
-    QWidget* pnVideo;
     // Atualização.
     QCheckBox* ckbVerificarAtualizacoes;
     QLineEdit *eDataAtualizacao, *eAtualizaTarifas;
@@ -87,20 +73,18 @@ private:
     void montaGerais();
     void montaKiv();
     void montaDados();
-    void montaChamadas();
-    void montaVoz();
-    void montaVideo();
     void montaAtualizacao();
     void montaWebServer();
     void atualizaCamposWeb();
-    void atualizaTamanho();
     void ckbAutoLoginClick();
-    void ckbVideoClick();
-    void aplicaVideo();
-    // The source list of a device (-1: the default one).
-    void preencheFontes(int Dispositivo);
     void bbtnRestauraClick();
     void eBaseDadosSaida();
+    // The areas' pages, in their order.
+    struct PaginaArea {
+        TPaginaOpcoes Registro;
+        QWidget* Widget;
+    };
+    QList<PaginaArea> paginas_;
     std::optional<QFont> fonteEscolhida_;
     bool preenchendo_ = false;
 };

@@ -8,6 +8,7 @@
 #include "core/app/Instalacao.h"
 #include "core/app/MensagensRede.h"
 #include "core/app/MenuRelatorios.h"
+#include "core/app/RegistroPrincipal.h"
 #include "core/app/ScreenPop.h"
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmAlteracoes.h"
@@ -46,6 +47,7 @@
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -59,6 +61,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindowStateChangeEvent>
+
+#include <algorithm>
+#include <limits>
 
 QPointer<TfrmVEK> frmVEK;
 QString UltimoHint;
@@ -346,209 +351,156 @@ void TfrmVEK::montaComponentes()
     });
 }
 
-void TfrmVEK::montaMenus()
+void TfrmVEK::registraComandos(TRegistroPrincipal& r)
 {
+    namespace M = MenuPrincipal;
     const TServicos& s = Servicos();
-    const TServicosProgramacao& p = s.Programacao;
-    const TServicosTerminal& t = s.Terminal;
-    const TServicosRegistros& r = s.Registros;
-    const TServicosTarifacao& f = s.Tarifacao;
-    QMenuBar* barra = menuBar();
-    barra->setObjectName(QStringLiteral("menuMain"));
     const bool arquivos = TComandosArquivo::Disponivel();
+    // The window's commands are enabled or not from the start.
+    const auto item = [&r](const QString& menu, int ordem, const char* nome, const QString& texto,
+                           std::function<void()> acao, bool habilitado = true,
+                           std::optional<TDireitoComando> direito = std::nullopt) {
+        TItemMenu i;
+        i.Menu = menu;
+        i.Ordem = ordem;
+        i.Nome = QLatin1String(nome);
+        i.Texto = texto;
+        i.Acao = std::move(acao);
+        i.Direito = direito;
+        if (!habilitado)
+            i.Habilitado = [] { return false; };
+        r.Item(std::move(i));
+    };
+    r.Menu({M::Arquivo, 10, {}});
+    r.Menu({M::Pabx, 20, {}});
+    r.Menu({M::Acessos, 30, QStringLiteral("menuAcessos")});
+    r.Menu({M::Usuarios, 40, QStringLiteral("menuUsuarios")});
+    r.Menu({M::Ferramentas, 50, QStringLiteral("menuFerramentas")});
+    r.Menu({M::Configuracao, 60, QStringLiteral("menuConfiguracao")});
+    r.Menu({M::Relatorios, 70, QStringLiteral("menuRelatorios")});
+    r.Menu({M::Ajuda, 80, QStringLiteral("menuAjuda")});
 
-    QMenu* arquivo = barra->addMenu(QStringLiteral("&Arquivo"));
-    item(arquivo, QStringLiteral("menuNovo"), QStringLiteral("&Novo"), [this] { arquivo_.Novo(); }, arquivos);
-    item(arquivo, QStringLiteral("menuAbrir"), QStringLiteral("&Abrir"), [this] { arquivo_.Abrir(); }, arquivos);
     // Saving writes the programming file and its shared copy: for those who may see the programming.
-    item(arquivo, QStringLiteral("menuSalvar"), QStringLiteral("&Salvar"), [this] {
-        ExigePermissao(DireitoProgramacao, AcaoAbrir);
-        arquivo_.Salvar();
-    }, arquivos);
-    item(arquivo, QStringLiteral("menuSalvarComo"), QStringLiteral("Salvar &como"), [this] {
-        ExigePermissao(DireitoProgramacao, AcaoAbrir);
-        arquivo_.SalvarComo();
-    }, arquivos);
-    arquivo->addSeparator();
-    item(arquivo, QStringLiteral("menuSair"), QStringLiteral("Sai&r"), [this] { close(); });
+    const TDireitoComando verProgramacao{DireitoProgramacao, AcaoAbrir};
+    item(M::Arquivo, 10, "menuNovo", QStringLiteral("&Novo"), [this] { arquivo_.Novo(); }, arquivos);
+    item(M::Arquivo, 20, "menuAbrir", QStringLiteral("&Abrir"), [this] { arquivo_.Abrir(); }, arquivos);
+    item(M::Arquivo, 30, "menuSalvar", QStringLiteral("&Salvar"), [this] { arquivo_.Salvar(); }, arquivos,
+         verProgramacao);
+    item(M::Arquivo, 40, "menuSalvarComo", QStringLiteral("Salvar &como"), [this] { arquivo_.SalvarComo(); },
+         arquivos, verProgramacao);
+    TItemMenu sair;
+    sair.Menu = M::Arquivo;
+    sair.Ordem = 50;
+    sair.Nome = QStringLiteral("menuSair");
+    sair.Texto = QStringLiteral("Sai&r");
+    sair.Acao = [this] { close(); };
+    sair.SeparadorAntes = true;
+    r.Item(std::move(sair));
 
-    QMenu* pabx = barra->addMenu(QStringLiteral("&PABX"));
-    item(pabx, QStringLiteral("menuInformacoes"), QStringLiteral("&Informações"), [] { Servicos().Programacao.MostraInformacoesPabx(); },
-         disponivel(p.MostraInformacoesPabx));
-    item(pabx, QStringLiteral("menuConectarse"), QStringLiteral("&Conectar"), [this] { ConectaDesconectaUsuario(); },
-         false);
-    item(pabx, QStringLiteral("menuProgramacoes"), QStringLiteral("Progra&mações"),
-         [] { Servicos().Programacao.MostraTelaProgramacoes(); }, disponivel(p.MostraTelaProgramacoes));
-    item(pabx, QStringLiteral("menuLerProgramacoes"), QStringLiteral("Receber &Programações"),
-         [this] { ReceberProgsPabx(); }, disponivel(p.AbreRecebimentoProgramacoes));
-    QMenu* reprog = pabx->addMenu(QStringLiteral("&Reprogramar PABX"));
-    reprog->setObjectName(QStringLiteral("menuReprogramar"));
-    item(reprog, QStringLiteral("menuReprogTudo"), QStringLiteral("Todas as Programações"), [this] { Reprograma(0); },
-         disponivel(p.ReprogramaTudo) && disponivel(p.MostraListaProgramacoes));
-    item(reprog, QStringLiteral("menuReprogAlteracoes"), QStringLiteral("Somente Progs. Alteradas"),
-         [this] { Reprograma(1); }, disponivel(p.ReprogramaAlteracoes) && disponivel(p.MostraListaProgramacoes));
-    item(reprog, QStringLiteral("menuReprogSelecionados"), QStringLiteral("Selecionar Progs. a Enviar"),
-         [this] { Reprograma(2); }, disponivel(p.MostraSelecionaReprog));
-    item(pabx, QStringLiteral("sbtnTerminal2Menu"), QStringLiteral("&Terminal Vek"),
-         [] { Servicos().Terminal.MostraTelaTerminal(); }, disponivel(t.MostraTelaTerminal));
-    item(pabx, QStringLiteral("DifusoControleProg1"), QStringLiteral("&Difusão Controle/Prog"),
-         [] { Servicos().Terminal.MostraTelaDifusao(); }, disponivel(t.MostraTelaDifusao));
-    item(pabx, QStringLiteral("menuFirmWare"), QStringLiteral("Atualização de FirmWare"),
-         [] { Servicos().Programacao.MostraAtualizaFirmware(); }, disponivel(p.MostraAtualizaFirmware));
-    item(pabx, QStringLiteral("menuMusicadaCentral"), QStringLiteral("Melodias Personalizadas"),
-         [] { Servicos().Programacao.MostraConversorRTTTL(); }, disponivel(p.MostraConversorRTTTL));
+    // The link's commands are enabled once the link is there.
+    item(M::Pabx, 20, "menuConectarse", QStringLiteral("&Conectar"), [this] { ConectaDesconectaUsuario(); }, false);
+    // Receiving replaces the station's programming record: a programming command.
+    item(M::Pabx, 40, "menuLerProgramacoes", QStringLiteral("Receber &Programações"), [this] { ReceberProgsPabx(); },
+         disponivel(s.Programacao.AbreRecebimentoProgramacoes), verProgramacao);
 
-    menuAcessos = barra->addMenu(QStringLiteral("Ac&essos/Zet7S"));
-    menuAcessos->setObjectName(QStringLiteral("menuAcessos"));
     // These three do nothing in this program.
-    item(menuAcessos, QStringLiteral("menuProgsAcessos"), QStringLiteral("Progra&mações"), [] {});
-    item(menuAcessos, QStringLiteral("menuLerProgsAcessos"), QStringLiteral("Receber &Programações"), [] {});
-    item(menuAcessos, QStringLiteral("menuReprogramarAcessos"), QStringLiteral("&Reprogramar"), [] {});
-    item(menuAcessos, QStringLiteral("menuConectarAcessos"), QStringLiteral("&Conectar"), [this] { ConectaDesconectaUsuario(); },
+    item(M::Acessos, 10, "menuProgsAcessos", QStringLiteral("Progra&mações"), [] {});
+    item(M::Acessos, 20, "menuLerProgsAcessos", QStringLiteral("Receber &Programações"), [] {});
+    item(M::Acessos, 30, "menuReprogramarAcessos", QStringLiteral("&Reprogramar"), [] {});
+    item(M::Acessos, 40, "menuConectarAcessos", QStringLiteral("&Conectar"), [this] { ConectaDesconectaUsuario(); },
          false);
-    item(menuAcessos, QStringLiteral("menuAgendaAcessos"), QStringLiteral("Agenda"), [] { Servicos().Registros.MostraAgenda(); },
-         disponivel(r.MostraAgenda));
-    item(menuAcessos, QStringLiteral("menuEventosAcessos"), QStringLiteral("&Eventos"),
-         [] { Servicos().Registros.MostraEventos(); }, disponivel(r.MostraEventos));
-    item(menuAcessos, QStringLiteral("menuPontoAcessos"), QStringLiteral("&Ponto"), [] { Servicos().Registros.MostraPonto(); },
-         disponivel(r.MostraPonto));
-    item(menuAcessos, QStringLiteral("menuControleAcessos"), QStringLiteral("Co&ntrole de Acessos"),
-         [] { Servicos().Registros.MostraAcessos(); }, disponivel(r.MostraAcessos));
-    item(menuAcessos, QStringLiteral("menuAcionamentos"), QStringLiteral("&Acionamentos Auto."),
-         [] { Servicos().Registros.MostraAcionamentosAuto(); }, disponivel(r.MostraAcionamentosAuto));
-    item(menuAcessos, QStringLiteral("menuMonitoramentoAcessos"), QStringLiteral("Monitoramento de Video"),
-         [] { Servicos().Terminal.MostraTelaMonitoramento(); }, disponivel(t.MostraTelaMonitoramento));
-    QMenu* aciona = menuAcessos->addMenu(QStringLiteral("Aciona"));
-    aciona->setObjectName(QStringLiteral("menuAciona"));
-    for (int i = 1; i <= 4; ++i)
-        item(aciona, QStringLiteral("menuFech%1").arg(i), QStringLiteral("Fech. %1").arg(i),
-             [i] { Servicos().Terminal.AcionaSaida(quint8(i), 255); }, disponivel(t.AcionaSaida));
-    item(aciona, QStringLiteral("menuRele"), QStringLiteral("Rele"), [] { Servicos().Terminal.AcionaSaida(5, 255); },
-         disponivel(t.AcionaSaida));
-    item(menuAcessos, QStringLiteral("menuAtualizarFirmwareZet7"), QStringLiteral("Atualizar Firmware"),
-         [] { Servicos().Programacao.MostraAtualizaFirmware(); }, disponivel(p.MostraAtualizaFirmware));
 
-    menuUsuarios = barra->addMenu(QStringLiteral("&Usuários"));
-    menuUsuarios->setObjectName(QStringLiteral("menuUsuarios"));
-    connect(menuUsuarios, &QMenu::aboutToShow, this, &TfrmVEK::menuUsuariosAbre);
-    item(menuUsuarios, QStringLiteral("menuLoginLogout"), QStringLiteral("&Login/Logout"), [this] { menuLoginLogout(); });
-    item(menuUsuarios, QStringLiteral("menuCadastroUsuarios"), QStringLiteral("&Cadastro"), [this] {
+    item(M::Usuarios, 10, "menuLoginLogout", QStringLiteral("&Login/Logout"), [this] { menuLoginLogout(); });
+    item(M::Usuarios, 20, "menuCadastroUsuarios", QStringLiteral("&Cadastro"), [this] {
         MostraUsuarios(-1);
         AtualizaUsuarioLogado();
     });
-    item(menuUsuarios, QStringLiteral("menuDepartamentos"), QStringLiteral("&Departamentos"),
-         [] { Servicos().Tarifacao.MostraDepartamentos(); }, disponivel(f.MostraDepartamentos));
-    item(menuUsuarios, QStringLiteral("menuTrocarsenha"), QStringLiteral("&Trocar Senha"), [this] { menuTrocarSenha(); });
+    item(M::Usuarios, 40, "menuTrocarsenha", QStringLiteral("&Trocar Senha"), [this] { menuTrocarSenha(); });
 
-    QMenu* ferramentas = barra->addMenu(QStringLiteral("&Ferramentas"));
-    ferramentas->setObjectName(QStringLiteral("menuFerramentas"));
-    item(ferramentas, QStringLiteral("menuChamadas"), QStringLiteral("&Chamadas"), [] { Servicos().Terminal.MostraTelaChamadas(); },
-         disponivel(t.MostraTelaChamadas));
-    item(ferramentas, QStringLiteral("menuLigacoes"), QStringLiteral("&Ligações"), [] { Servicos().Terminal.MostraTelaLigacoes(); },
-         disponivel(t.MostraTelaLigacoes));
-    item(ferramentas, QStringLiteral("menuKiv"), QStringLiteral("&Kiv(Mensagens)"), [] { Servicos().Terminal.MostraKiv(); },
-         disponivel(t.MostraKiv));
-    item(ferramentas, QStringLiteral("menuRecados"), QStringLiteral("&Recados/Lembretes"),
-         [] { Servicos().Registros.MostraRecados(-1); }, disponivel(r.MostraRecados));
-    item(ferramentas, QStringLiteral("menuTarifacao"), QStringLiteral("&Tarifação"), [] { Servicos().Tarifacao.MostraTarifacao(); },
-         disponivel(f.MostraTarifacao));
-    item(ferramentas, QStringLiteral("menuCtrlChamadas"), QStringLiteral("C&ontrole de Chamadas"),
-         [] { Servicos().Tarifacao.MostraControles(); }, disponivel(f.MostraControles));
-    item(ferramentas, QStringLiteral("menuAgenda"), QStringLiteral("&Agenda"), [] { Servicos().Registros.MostraAgenda(); },
-         disponivel(r.MostraAgenda));
-    item(ferramentas, QStringLiteral("menuEventos"), QStringLiteral("&Eventos"), [] { Servicos().Registros.MostraEventos(); },
-         disponivel(r.MostraEventos));
-    item(ferramentas, QStringLiteral("menuPonto"), QStringLiteral("&Ponto"), [] { Servicos().Registros.MostraPonto(); },
-         disponivel(r.MostraPonto));
-    item(ferramentas, QStringLiteral("menuCtrlAcessos"), QStringLiteral("Co&ntrole de Acessos"),
-         [] { Servicos().Registros.MostraAcessos(); }, disponivel(r.MostraAcessos));
-    item(ferramentas, QStringLiteral("menuAcionaAuto"), QStringLiteral("Acionamentos Auto."),
-         [] { Servicos().Registros.MostraAcionamentosAuto(); }, disponivel(r.MostraAcionamentosAuto));
-    QMenu* cftv = ferramentas->addMenu(QStringLiteral("CFTV"));
-    cftv->setObjectName(QStringLiteral("menuCFTV"));
-    item(cftv, QStringLiteral("CadastraDispositivos1"), QStringLiteral("Cadastrar Equipamentos"),
-         [] { Servicos().Terminal.MostraTelaEquipamentosCFTV(); }, disponivel(t.MostraTelaEquipamentosCFTV));
-    item(cftv, QStringLiteral("ConfiguraCameras1"), QStringLiteral("Configurar Câmeras"),
-         [] { Servicos().Terminal.MostraTelaCameras(); }, disponivel(t.MostraTelaCameras));
-    item(cftv, QStringLiteral("MonitorarCameras1"), QStringLiteral("Monitorar Câmeras"),
-         [] { Servicos().Terminal.MostraTelaMonitoramento(); }, disponivel(t.MostraTelaMonitoramento));
+    item(M::Ferramentas, 30, "menuKiv", QStringLiteral("&Kiv(Mensagens)"), [] { Servicos().Terminal.MostraKiv(); },
+         disponivel(s.Terminal.MostraKiv));
 
-    QMenu* config = barra->addMenu(QStringLiteral("&Configuração"));
-    config->setObjectName(QStringLiteral("menuConfiguracao"));
-    item(config, QStringLiteral("menuComunicacao"), QStringLiteral("Co&municação"),
+    item(M::Configuracao, 10, "menuComunicacao", QStringLiteral("Co&municação"),
          [] { MostraConfiguracoesComunicacao(); }, false);
-    item(config, QStringLiteral("menuInstalacao"), QStringLiteral("&Instalação"), [] { MostraInstalacao(); }, false);
-    item(config, QStringLiteral("menuOpcoes"), QStringLiteral("&Opções"), [] { MostraOpcoes(); });
-    QMenu* linguagem = config->addMenu(QStringLiteral("&Linguagem"));
-    linguagem->setObjectName(QStringLiteral("menuLinguagem"));
+    item(M::Configuracao, 20, "menuInstalacao", QStringLiteral("&Instalação"), [] { MostraInstalacao(); }, false);
+    item(M::Configuracao, 30, "menuOpcoes", QStringLiteral("&Opções"), [] { MostraOpcoes(); });
+    const QString linguagem = M::Sub(M::Configuracao, QStringLiteral("&Linguagem"));
+    r.Menu({linguagem, 40, QStringLiteral("menuLinguagem")});
     // The texts are Brazilian Portuguese only; the three items do nothing.
-    item(linguagem, QStringLiteral("mnPortugues"), QStringLiteral("&Portugues(BR)"), [] {});
-    item(linguagem, QStringLiteral("mnEspanhol"), QStringLiteral("&Espanhol"), [] {});
-    item(linguagem, QStringLiteral("mnIngles"), QStringLiteral("&Inglês(EUA)"), [] {});
+    item(linguagem, 10, "mnPortugues", QStringLiteral("&Portugues(BR)"), [] {});
+    item(linguagem, 20, "mnEspanhol", QStringLiteral("&Espanhol"), [] {});
+    item(linguagem, 30, "mnIngles", QStringLiteral("&Inglês(EUA)"), [] {});
 
-    menuRelatorios = barra->addMenu(QStringLiteral("&Relatórios"));
-    menuRelatorios->setObjectName(QStringLiteral("menuRelatorios"));
-    const auto relatorio = [this](QMenu* menu, const QString& nome, const QString& texto,
-                                  const std::function<void(const QString&)>& janela, const QString& tipo) {
-        item(menu, nome, texto, [janela, tipo] { janela(tipo); }, bool(janela));
+    // The report plug-ins whose category names no submenu.
+    r.Menu({M::Sub(M::Relatorios, QStringLiteral("&Outros")), 110, QStringLiteral("menuRelOutros")});
+
+    item(M::Ajuda, 10, "menuAlteracoes", QStringLiteral("Histórico de Versões"), [] { MostraAlteracoes(false); });
+    item(M::Ajuda, 20, "Sobre1", QStringLiteral("&Sobre"), [] { MostraSobre(); });
+    item(M::Ajuda, 30, "menuAjuda1", QStringLiteral("&Ajuda"), [] { MostraIndiceAjuda(AbreNoNavegador); });
+}
+
+void TfrmVEK::montaMenus()
+{
+    // What the areas registered, with the window's own commands.
+    TRegistroPrincipal r = RegistroPrincipal();
+    registraComandos(r);
+    // An item in a menu nobody declared still shows, in a menu of its own at the end.
+    for (const QString& caminho : r.MenusNaoDeclarados()) {
+        QString feito;
+        for (const QString& parte : caminho.split(QLatin1Char('|'))) {
+            feito = feito.isEmpty() ? parte : MenuPrincipal::Sub(feito, parte);
+            const QList<TMenuPrincipal> irmaos = r.Menus(feito.section(QLatin1Char('|'), 0, -2));
+            if (std::none_of(irmaos.cbegin(), irmaos.cend(), [&](const TMenuPrincipal& m) { return m.Caminho == feito; }))
+                r.Menu({feito, std::numeric_limits<int>::max(), {}});
+        }
+    }
+
+    QMenuBar* barra = menuBar();
+    barra->setObjectName(QStringLiteral("menuMain"));
+    QHash<QString, QMenu*> menus;
+    const std::function<void(const QString&, QMenu*)> monta = [&](const QString& caminho, QMenu* menu) {
+        // Submenus and items share one order; at a tie the submenu comes first.
+        const QList<TMenuPrincipal> submenus = r.Menus(caminho);
+        const QList<TItemMenu> itens = r.Itens(caminho);
+        qsizetype s = 0;
+        qsizetype i = 0;
+        while (s < submenus.size() || i < itens.size()) {
+            if (s < submenus.size() && (i == itens.size() || submenus.at(s).Ordem <= itens.at(i).Ordem)) {
+                const TMenuPrincipal& m = submenus.at(s++);
+                const QString titulo = m.Caminho.section(QLatin1Char('|'), -1);
+                QMenu* sub = menu ? menu->addMenu(titulo) : barra->addMenu(titulo);
+                if (!m.Nome.isEmpty())
+                    sub->setObjectName(m.Nome);
+                menus.insert(m.Caminho, sub);
+                monta(m.Caminho, sub);
+                continue;
+            }
+            const TItemMenu& it = itens.at(i++);
+            if (it.SeparadorAntes)
+                menu->addSeparator();
+            QAction* a = menu->addAction(it.Texto);
+            a->setObjectName(it.Nome);
+            if (!it.Atalho.isEmpty())
+                a->setShortcut(QKeySequence(it.Atalho, QKeySequence::PortableText));
+            if (!it.Icone.isEmpty())
+                a->setIcon(QIcon::fromTheme(it.Icone));
+            a->setEnabled(!it.Habilitado || it.Habilitado());
+            connect(a, &QAction::triggered, this, [this, direito = it.Direito, acao = it.Acao] {
+                comando(QString(), [&] {
+                    if (direito)
+                        ExigePermissao(direito->Direito, direito->Acao);
+                    acao();
+                });
+            });
+        }
     };
-    QMenu* agenda = menuRelatorios->addMenu(QStringLiteral("Agenda"));
-    relatorio(agenda, QStringLiteral("menuRelAgenda"), QStringLiteral("&Lista Geral"), f.MostraParametrosRelContatos,
-              QStringLiteral("Agenda"));
-    relatorio(agenda, QStringLiteral("menuRelFones"), QStringLiteral("&Telefones Principais"),
-              f.MostraParametrosRelContatos, QStringLiteral("Fones"));
-    relatorio(agenda, QStringLiteral("menuRelEmail"), QStringLiteral("Lista de &Emails"), f.MostraParametrosRelContatos,
-              QStringLiteral("Email"));
-    QMenu* atendimentos = menuRelatorios->addMenu(QStringLiteral("Atendimentos"));
-    relatorio(atendimentos, QStringLiteral("menuRelAtendimentos"), QStringLiteral("&Sem descrição"),
-              f.MostraParametrosRelContatos, QStringLiteral("Atendimentos"));
-    relatorio(atendimentos, QStringLiteral("menuRelAtendimentosDesc"), QStringLiteral("&Com descrição"),
-              f.MostraParametrosRelContatos, QStringLiteral("AtendimentosDesc"));
-    relatorio(menuRelatorios, QStringLiteral("menuRelChamadas"), QStringLiteral("&Chamadas"), f.MostraParametrosRelChamadas,
-              QStringLiteral("Chamadas"));
-    relatorio(menuRelatorios, QStringLiteral("menuRelUsuarios"), QStringLiteral("&Usuários"), f.MostraParametrosRelUsuarios,
-              QStringLiteral("RelUsuario"));
-    relatorio(menuRelatorios, QStringLiteral("menuRelEventos"), QStringLiteral("&Eventos/Acessos"),
-              f.MostraParametrosRelEventos, QStringLiteral("RelEventos"));
-    item(menuRelatorios, QStringLiteral("menuRelTags"), QStringLiteral("Acessos por TAG"),
-         [] { Servicos().Tarifacao.MostraEstatisticaTags(); }, disponivel(f.MostraEstatisticaTags));
-    item(menuRelatorios, QStringLiteral("menuRelNumeracao"), QStringLiteral("Numeração Lógica"),
-         [] { Servicos().Programacao.MostraRelNumeracaoLogica(); }, disponivel(p.MostraRelNumeracaoLogica));
-    relatorio(menuRelatorios, QStringLiteral("menuRelPontos"), QStringLiteral("&Pontos"), f.MostraParametrosRelPontos,
-              QStringLiteral("Pontos"));
-    QMenu* graficos = menuRelatorios->addMenu(QStringLiteral("Gráficos"));
-    const std::pair<const char*, const char*> graficosChamadas[] = {
-        {"&Chamadas", "TipoChamadas"},          {"Chamadas por &Ramal", "ChamadaRamal"},
-        {"&Tráfego", "Trafego"},                {"C&usto por Ramal", "CustoRamal"},
-        {"Custo  por &Departamento", "CustoDepto"}, {"Duraçã&o Chamadas por Ramal", "DuracaoPorRamal"},
-    };
-    for (const auto& [texto, tipo] : graficosChamadas)
-        relatorio(graficos, QStringLiteral("menuGraf") + QLatin1String(tipo), QString::fromUtf8(texto),
-                  f.MostraParametrosRelChamadas, QLatin1String(tipo));
-    relatorio(graficos, QStringLiteral("menuGrafUsuario"), QStringLiteral("&Usuários"), f.MostraParametrosRelUsuarios,
-              QStringLiteral("GrafUsuario"));
-    relatorio(graficos, QStringLiteral("menuGrafEventos"), QStringLiteral("&Eventos"), f.MostraParametrosRelEventos,
-              QStringLiteral("GrafEventos"));
-    relatorio(graficos, QStringLiteral("menuGrafAtendimentos"), QStringLiteral("Atend&imentos"),
-              f.MostraParametrosGrafAtendimentos, QStringLiteral("GrafAtendimentos"));
-    QMenu* tarifacao = menuRelatorios->addMenu(QStringLiteral("Tarifação"));
-    relatorio(tarifacao, QStringLiteral("menuRelTarifacao"), QStringLiteral("Tarifação &Geral"),
-              f.MostraParametrosRelChamadas, QStringLiteral("Tarifação"));
-    relatorio(tarifacao, QStringLiteral("menuRelTarifacaoRamal"), QStringLiteral("&Custo por Ramal"),
-              f.MostraParametrosRelChamadas, QStringLiteral("TarifacaoRamal"));
-    relatorio(tarifacao, QStringLiteral("menuRelTarifacaoResumo"), QStringLiteral("Custo/Ramal &Resumo"),
-              f.MostraParametrosRelChamadas, QStringLiteral("TarifacaoRamalResumo"));
-    menuRelOutros = menuRelatorios->addMenu(QStringLiteral("&Outros"));
-    menuRelOutros->setObjectName(QStringLiteral("menuRelOutros"));
+    monta(QString(), nullptr);
+    menuAcessos = menus.value(MenuPrincipal::Acessos);
+    menuUsuarios = menus.value(MenuPrincipal::Usuarios);
+    menuRelatorios = menus.value(MenuPrincipal::Relatorios);
+    menuRelOutros = menus.value(MenuPrincipal::Sub(MenuPrincipal::Relatorios, QStringLiteral("&Outros")));
+    connect(menuUsuarios, &QMenu::aboutToShow, this, &TfrmVEK::menuUsuariosAbre);
     menuRelOutros->menuAction()->setVisible(false);
-    item(menuRelatorios, QStringLiteral("menuVisualizaRel"), QStringLiteral("&Visualizador"),
-         [] { Servicos().Tarifacao.MostraVisualizadorRelatorios(); }, disponivel(f.MostraVisualizadorRelatorios));
-
-    QMenu* ajuda = barra->addMenu(QStringLiteral("Aj&uda"));
-    ajuda->setObjectName(QStringLiteral("menuAjuda"));
-    item(ajuda, QStringLiteral("menuAlteracoes"), QStringLiteral("Histórico de Versões"), [] { MostraAlteracoes(false); });
-    item(ajuda, QStringLiteral("Sobre1"), QStringLiteral("&Sobre"), [] { MostraSobre(); });
-    item(ajuda, QStringLiteral("menuAjuda1"), QStringLiteral("&Ajuda"), [] { MostraIndiceAjuda(AbreNoNavegador); });
 
     // A submenu whose items are all disabled is disabled too; checked again
     // each time its menu opens, as items come and go.
@@ -826,8 +778,6 @@ void TfrmVEK::AtualizaUsuarioLogado()
 
 void TfrmVEK::ReceberProgsPabx()
 {
-    // Receiving replaces the station's programming record: a programming command.
-    ExigePermissao(DireitoProgramacao, AcaoAbrir);
     if (!comunicacao_ || comunicacao_->EstadoLink() == 0) {
         Mensagens().inform(QStringLiteral("É necessário conectar-se ao Pabx antes de receber as programações !"));
         return;
@@ -835,39 +785,6 @@ void TfrmVEK::ReceberProgsPabx()
     // The terminal follows once the receive ends (the window is not modal).
     Servicos().Programacao.AbreRecebimentoProgramacoes();
     Vek->Alterado = true;
-}
-
-void TfrmVEK::Reprograma(int Tipo)
-{
-    if (!VerificaPermissao(DireitoProgramacao, AcaoAlterar))
-        NegaAcao();
-    const TServicosProgramacao& p = Servicos().Programacao;
-    switch (Tipo) {
-    case 0:
-        Mensagens().inform(QStringLiteral(
-            "Essa função gera uma lista com todas as programações \r\nda central com base nas informações salvas no "
-            "arquivo.  \r\nO numero de programações gerado pode ser muito elevado \r\nexperimente a função Reprogramar "
-            "Somente Progs. Alteradas."));
-        if (p.LimpaListaProgramacoes)
-            p.LimpaListaProgramacoes();
-        p.ReprogramaTudo();
-        p.MostraListaProgramacoes();
-        break;
-    case 1:
-        Mensagens().inform(QStringLiteral("Essa função gera uma lista somente das programações \r\nque foram "
-                                          "alteradas, comparando-as com o arquivo salvo.  "));
-        if (p.LimpaListaProgramacoes)
-            p.LimpaListaProgramacoes();
-        p.ReprogramaAlteracoes();
-        p.MostraListaProgramacoes();
-        break;
-    default:
-        Mensagens().inform(QStringLiteral(
-            "Essa função mostra uma lista com as programações que  \r\npodem ser realizadas, podendo escolher quais "
-            "enviar.  \r\nA função já seleciona as programações alteradas.  "));
-        p.MostraSelecionaReprog();
-        break;
-    }
 }
 
 void TfrmVEK::menuUsuariosAbre()

@@ -18,6 +18,7 @@ class QToolButton;
 class QWidget;
 class TAtualizacoes;
 class TLampada;
+class TRegistroPrincipal;
 class TVek;
 class TfrmComunicacao;
 class TfrmOpcoes;
@@ -117,6 +118,8 @@ protected:
 
 private:
     void montaComponentes();
+    // The window's own menus and commands, beside the areas'.
+    void registraComandos(TRegistroPrincipal& Registro);
     void montaMenus();
     QAction* item(QMenu* menu, const QString& nome, const QString& texto, const std::function<void()>& acao,
                   bool disponivel = true);
@@ -130,7 +133,6 @@ private:
     void menuTrocarSenha();
     void ReceberProgsPabx();
     static void ExigePermissao(quint8 Direito, quint8 Acao);
-    void Reprograma(int Tipo);
     void AtualizaIconeLogo();
     void salvaAoSair();
 

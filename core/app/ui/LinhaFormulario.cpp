@@ -1,5 +1,6 @@
 #include "LinhaFormulario.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -54,4 +55,33 @@ QLabel* RotuloDe(QWidget* Campo, const QString& Texto)
     rotulo->setBuddy(Campo);
     new SegueCampo(Campo, rotulo);
     return rotulo;
+}
+
+QCheckBox* CaixaOpcao(QWidget* pai, const QString& nome, const QString& texto)
+{
+    auto* c = new QCheckBox(texto, pai);
+    c->setObjectName(nome);
+    return c;
+}
+
+QSpinBox* SpinOpcao(QWidget* pai, const QString& nome, int minimo, int maximo, int passo)
+{
+    auto* s = new QSpinBox(pai);
+    s->setObjectName(nome);
+    s->setRange(minimo, maximo);
+    s->setSingleStep(passo);
+    return s;
+}
+
+QComboBox* ListaOpcao(QWidget* pai, const QString& nome, const QStringList& itens)
+{
+    auto* c = new QComboBox(pai);
+    c->setObjectName(nome);
+    c->addItems(itens);
+    return c;
+}
+
+QLabel* RotuloOpcao(const QString& texto)
+{
+    return new QLabel(texto);
 }

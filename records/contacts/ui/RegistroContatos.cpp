@@ -1,5 +1,6 @@
 #include "records/contacts/ui/RegistroContatos.h"
 
+#include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
 #include "core/link/FormComunicacao.h"
 #include "core/users/ListaUsuarios.h"
@@ -47,7 +48,6 @@ void RegistraServicosContatos()
     TServicosRegistros& r = Servicos().Registros;
     r.MostraContato = [](int Codigo, bool Atendimentos) { MostraContato(Codigo, Atendimentos); };
     r.MostraAgenda = [] { MostraAgenda(); };
-    r.MostraRecados = [](int Codigo) { MostraRecados(Codigo); };
     // Reported, not fatal: a damaged CAMPOS must not stop the program from starting.
     r.VerificaCampoAssunto = [] {
         guard(QStringLiteral("Erro ao verificar o campo Assunto dos contatos.\r\nErro: "), [] { VerificaCampoAssunto(); });
@@ -56,6 +56,13 @@ void RegistraServicosContatos()
         AtualizaTabelaRecados();
         CarregaRecados();
     };
+
+    namespace M = MenuPrincipal;
+    TRegistroPrincipal& m = RegistroPrincipal();
+    m.Item(M::Acessos, 50, QStringLiteral("menuAgendaAcessos"), QStringLiteral("Agenda"), [] { MostraAgenda(); });
+    m.Item(M::Ferramentas, 40, QStringLiteral("menuRecados"), QStringLiteral("&Recados/Lembretes"),
+           [] { MostraRecados(-1); });
+    m.Item(M::Ferramentas, 70, QStringLiteral("menuAgenda"), QStringLiteral("&Agenda"), [] { MostraAgenda(); });
 }
 
 void LigaContatosComunicacao(TfrmComunicacao& c)

@@ -1,4 +1,5 @@
 #include "records/events/ui/RegistroEventos.h"
+#include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
 #include "records/events/FilaEventos.h"
 #include "core/app/ui/FrmVEK.h"
@@ -32,9 +33,19 @@ void RegistraServicosEventos()
     r.BuscaInformacoesIoT = [] { MonitorIoT().BuscaInformacoes(); };
     r.ImportaPontos = [](const QString& Arquivo) { MonitorIoT().ImportaPontos(Arquivo); };
     r.RecarregaConfIoT = [] { MonitorIoT().Conf.Carrega(); };
-    r.MostraEventos = [] { MostraEventos(); };
-    r.MostraAcessos = [] { MostraAcessos(); };
-    r.MostraAcionamentosAuto = [] { MostraAcionamentosAuto(); };
+    // Each window is in both the access menu and the tools menu.
+    namespace M = MenuPrincipal;
+    TRegistroPrincipal& m = RegistroPrincipal();
+    m.Item(M::Acessos, 60, QStringLiteral("menuEventosAcessos"), QStringLiteral("&Eventos"), [] { MostraEventos(); });
+    m.Item(M::Acessos, 80, QStringLiteral("menuControleAcessos"), QStringLiteral("Co&ntrole de Acessos"),
+           [] { MostraAcessos(); });
+    m.Item(M::Acessos, 90, QStringLiteral("menuAcionamentos"), QStringLiteral("&Acionamentos Auto."),
+           [] { MostraAcionamentosAuto(); });
+    m.Item(M::Ferramentas, 80, QStringLiteral("menuEventos"), QStringLiteral("&Eventos"), [] { MostraEventos(); });
+    m.Item(M::Ferramentas, 100, QStringLiteral("menuCtrlAcessos"), QStringLiteral("Co&ntrole de Acessos"),
+           [] { MostraAcessos(); });
+    m.Item(M::Ferramentas, 110, QStringLiteral("menuAcionaAuto"), QStringLiteral("Acionamentos Auto."),
+           [] { MostraAcionamentosAuto(); });
 
     TGanchosEventos& g = GanchosEventos();
     g.CapturaFoto = [](qint32 Codigo) { FotosEventos().CapturaFoto(Codigo); };

@@ -1,4 +1,5 @@
 #include "records/timeclock/ui/RegistroPonto.h"
+#include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/link/FormComunicacao.h"
@@ -16,7 +17,10 @@ void RegistraServicosPonto()
     TServicosRegistros& r = Servicos().Registros;
     r.IniciaPonto = [] { IniciaPonto(frmVEK ? frmVEK->ProgressoUsuarios() : JanelaProgresso{}); };
     r.LiberaTurnos = [] { TurnosDoPonto().Limpa(); };
-    r.MostraPonto = [] { MostraPonto(); };
+    TRegistroPrincipal& m = RegistroPrincipal();
+    m.Item(MenuPrincipal::Acessos, 70, QStringLiteral("menuPontoAcessos"), QStringLiteral("&Ponto"),
+           [] { MostraPonto(); });
+    m.Item(MenuPrincipal::Ferramentas, 90, QStringLiteral("menuPonto"), QStringLiteral("&Ponto"), [] { MostraPonto(); });
     GanchosEventos().SalvaPontoEvento = [](const TEvento& e) { SalvaPontoEvento(e); };
     // Punches come in frame handlers and timers: the list (which may show a
     // box) is refreshed after them.

@@ -5,16 +5,15 @@
 #include "terminal/cctv/ui/FrmCameras.h"
 #include "terminal/cctv/ui/FrmEquipamentosCFTV.h"
 #include "terminal/cctv/ui/FrmMonitoramento.h"
+#include "terminal/cctv/ui/PaginaVideo.h"
 
+#include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
 
 void RegistraServicosCFTV()
 {
     TServicosTerminal& t = Servicos().Terminal;
     t.CriaCFTV = [] { CriaCFTV(); };
-    t.MostraTelaEquipamentosCFTV = [] { MostraTelaEquipamentosCFTV(); };
-    t.MostraTelaCameras = [] { MostraTelaCameras(); };
-    t.MostraTelaMonitoramento = [] { MostraTelaMonitoramento(); };
     t.DispositivosVideo = [] { return CapturaVideo().Dispositivos(); };
     t.FontesVideo = [](int Dispositivo) { return CapturaVideo().Fontes(Dispositivo); };
     t.CodecsVideo = [] { return TCapturaVideo::Codecs(); };
@@ -24,4 +23,18 @@ void RegistraServicosCFTV()
     t.IniciaVideo = [] { CapturaVideo().IniciaVideo(); };
     t.ParaVideo = [] { CapturaVideo().ParaVideo(); };
     t.MostraVideoEm = [](QWidget* Painel) { MostraVideoEm(Painel); };
+
+    namespace M = MenuPrincipal;
+    TRegistroPrincipal& r = RegistroPrincipal();
+    r.Item(M::Acessos, 100, QStringLiteral("menuMonitoramentoAcessos"), QStringLiteral("Monitoramento de Video"),
+           [] { MostraTelaMonitoramento(); });
+    const QString cftv = M::Sub(M::Ferramentas, QStringLiteral("CFTV"));
+    r.Menu({cftv, 120, QStringLiteral("menuCFTV")});
+    r.Item(cftv, 10, QStringLiteral("CadastraDispositivos1"), QStringLiteral("Cadastrar Equipamentos"),
+           [] { MostraTelaEquipamentosCFTV(); });
+    r.Item(cftv, 20, QStringLiteral("ConfiguraCameras1"), QStringLiteral("Configurar Câmeras"),
+           [] { MostraTelaCameras(); });
+    r.Item(cftv, 30, QStringLiteral("MonitorarCameras1"), QStringLiteral("Monitorar Câmeras"),
+           [] { MostraTelaMonitoramento(); });
+    RegistraPaginaVideo();
 }

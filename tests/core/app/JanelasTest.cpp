@@ -5,6 +5,7 @@
 #include "core/app/PedidoEncerramento.h"
 #include "core/link/ConfigRede.h"
 #include "core/app/ModeloKiv.h"
+#include "core/app/RegistroPrincipal.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
@@ -16,7 +17,9 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QToolButton>
@@ -67,17 +70,22 @@ protected:
     QTemporaryDir dir;
     ScriptedMessages msgs;
     ServicosScope servicos;
+    RegistroPrincipalScope registro;
     std::unique_ptr<TfrmVEK> janela;
     TVek* anterior = nullptr;
     std::shared_ptr<int> saidas = std::make_shared<int>(0);
 };
 
-TEST_F(JanelaPrincipal, ComandosDeSubsistemasAusentesDesabilitados)
+// With no area in the build, the window has its own commands only: those
+// that lean on an area are disabled, the areas' own are not there.
+TEST_F(JanelaPrincipal, SemAreasSoOsComandosDaJanela)
 {
     ASSERT_EQ(inicia(), TInicializacao::Resultado::Concluida);
-    for (const char* ausente : {"menuChamadas", "menuTarifacao", "menuAgenda", "menuProgramacoes", "menuNovo",
-                                "menuLerProgramacoes", "menuReprogTudo", "menuKiv", "menuRelChamadas", "menuVisualizaRel"})
-        EXPECT_FALSE(janela->Acao(QLatin1String(ausente))->isEnabled()) << ausente;
+    for (const char* dependente : {"menuNovo", "menuLerProgramacoes", "menuKiv"})
+        EXPECT_FALSE(janela->Acao(QLatin1String(dependente))->isEnabled()) << dependente;
+    for (const char* daArea : {"menuChamadas", "menuTarifacao", "menuAgenda", "menuProgramacoes", "menuReprogTudo",
+                               "menuRelChamadas", "menuVisualizaRel", "menuFech2"})
+        EXPECT_EQ(janela->Acao(QLatin1String(daArea)), nullptr) << daArea;
     for (const char* presente : {"menuOpcoes", "menuSair", "menuAlteracoes", "Sobre1", "menuAjuda1",
                                  "menuCadastroUsuarios"})
         EXPECT_TRUE(janela->Acao(QLatin1String(presente))->isEnabled()) << presente;
@@ -86,34 +94,86 @@ TEST_F(JanelaPrincipal, ComandosDeSubsistemasAusentesDesabilitados)
     EXPECT_FALSE(janela->sbtnConecta->isEnabled());
     EXPECT_FALSE(janela->sbtnTarifacao->isEnabled());
     EXPECT_TRUE(janela->sbtnOpcoes->isEnabled());
-    // Initial visibility, then the access menus adjusted.
+    // Initial visibility.
     EXPECT_FALSE(janela->menuAcessos->menuAction()->isVisible());
     EXPECT_FALSE(janela->AcaoBarra(janela->sbtnAciona1)->isVisible());
     EXPECT_FALSE(janela->AcaoBarra(janela->sbtnAciona5)->isVisible());
     EXPECT_TRUE(janela->AcaoBarra(janela->sbtnOpcoes)->isVisible());
-    EXPECT_FALSE(janela->Acao(QStringLiteral("menuFech2"))->isVisible());
-    EXPECT_TRUE(janela->Acao(QStringLiteral("menuPonto"))->isVisible());
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("VEK - NORLIT"));
     EXPECT_EQ(janela->lbPainelEstado->text(), QStringLiteral("Desconectado"));
     EXPECT_EQ(janela->Icone->toolTip(), QStringLiteral("VEK"));
-    // A report submenu whose reports are all missing does not open on nothing.
-    for (const char* titulo : {"Agenda", "Atendimentos", "Gráficos", "Tarifação"})
-        EXPECT_FALSE(submenu(janela->menuRelatorios, titulo)->menuAction()->isEnabled()) << titulo;
+    QStringList barra;
+    for (QAction* a : janela->menuBar()->actions())
+        barra << a->text();
+    EXPECT_EQ(barra, QStringList({"&Arquivo", "&PABX", "Ac&essos/Zet7S", "&Usuários", "&Ferramentas", "&Configuração",
+                                  "&Relatórios", "Aj&uda"}));
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(JanelaPrincipal, ComandosDosServicosRegistradosHabilitadosEChamados)
+// What an area registers goes in its place among the window's own commands,
+// in submenus of its own, with its shortcut and enabled state; the access
+// adjustments reach it; an item of a menu nobody declared still shows.
+TEST_F(JanelaPrincipal, ComandosRegistradosPelasAreasNoSeuLugar)
 {
+    namespace M = MenuPrincipal;
     int chamadas = 0;
     QStringList relatorios;
-    servicos->Terminal.MostraTelaChamadas = [&] { ++chamadas; };
-    servicos->Tarifacao.MostraParametrosRelChamadas = [&](const QString& t) { relatorios << t; };
+    TRegistroPrincipal& r = RegistroPrincipal();
+    TItemMenu chamadasItem;
+    chamadasItem.Menu = M::Ferramentas;
+    chamadasItem.Ordem = 10;
+    chamadasItem.Nome = QStringLiteral("menuChamadas");
+    chamadasItem.Texto = QStringLiteral("&Chamadas");
+    chamadasItem.Atalho = QStringLiteral("Ctrl+Shift+H");
+    chamadasItem.Acao = [&] { ++chamadas; };
+    r.Item(chamadasItem);
+    r.Item(M::Ferramentas, 90, QStringLiteral("menuPonto"), QStringLiteral("&Ponto"), [] {});
+    r.Item(M::Usuarios, 30, QStringLiteral("menuDepartamentos"), QStringLiteral("&Departamentos"), [] {});
+    const QString aciona = M::Sub(M::Acessos, QStringLiteral("Aciona"));
+    r.Menu({aciona, 110, QStringLiteral("menuAciona")});
+    r.Item(aciona, 20, QStringLiteral("menuFech2"), QStringLiteral("Fech. 2"), [] {});
+    // Registered in reverse: the order is the registered one, not the calls'.
+    const QString tarifacao = M::Sub(M::Relatorios, QStringLiteral("Tarifação"));
+    r.Menu({tarifacao, 100, {}});
+    r.Item(tarifacao, 20, QStringLiteral("menuRelTarifacaoRamal"), QStringLiteral("&Custo por Ramal"),
+           [&] { relatorios << QStringLiteral("TarifacaoRamal"); });
+    const QString agenda = M::Sub(M::Relatorios, QStringLiteral("Agenda"));
+    r.Menu({agenda, 10, {}});
+    TItemMenu desabilitado;
+    desabilitado.Menu = agenda;
+    desabilitado.Nome = QStringLiteral("menuRelAgenda");
+    desabilitado.Texto = QStringLiteral("&Lista Geral");
+    desabilitado.Habilitado = [] { return false; };
+    desabilitado.Acao = [] {};
+    r.Item(desabilitado);
+    r.Item(QStringLiteral("&Extra|Sub"), 10, QStringLiteral("menuSolto"), QStringLiteral("Solto"), [] {});
     ASSERT_EQ(inicia(), TInicializacao::Resultado::Concluida);
+
+    const auto textos = [](QMenu* m) {
+        QStringList t;
+        for (QAction* a : m->actions())
+            t << a->text();
+        return t;
+    };
+    EXPECT_EQ(textos(janela->menuUsuarios), QStringList({"&Login/Logout", "&Cadastro", "&Departamentos", "&Trocar Senha"}));
+    QMenu* ferramentas = janela->menuBar()->actions().at(4)->menu();
+    EXPECT_EQ(textos(ferramentas), QStringList({"&Chamadas", "&Kiv(Mensagens)", "&Ponto"}));
+    EXPECT_EQ(textos(janela->menuRelatorios), QStringList({"Agenda", "Tarifação", "&Outros"}));
+    EXPECT_EQ(janela->Acao(QStringLiteral("menuChamadas"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+H")));
     janela->Acao(QStringLiteral("menuChamadas"))->trigger();
     janela->Acao(QStringLiteral("menuRelTarifacaoRamal"))->trigger();
-    janela->Acao(QStringLiteral("menuGrafTrafego"))->trigger();
     EXPECT_EQ(chamadas, 1);
-    EXPECT_EQ(relatorios, QStringList({"TarifacaoRamal", "Trafego"}));
+    EXPECT_EQ(relatorios, QStringList({"TarifacaoRamal"}));
+    // A report submenu whose reports are all disabled does not open on nothing.
+    EXPECT_FALSE(submenu(janela->menuRelatorios, "Agenda")->menuAction()->isEnabled());
+    EXPECT_TRUE(submenu(janela->menuRelatorios, "Tarifação")->menuAction()->isEnabled());
+    // The access kind's adjustment hides and shows what the areas added.
+    EXPECT_FALSE(janela->Acao(QStringLiteral("menuFech2"))->isVisible());
+    EXPECT_TRUE(janela->Acao(QStringLiteral("menuPonto"))->isVisible());
+    QAction* extra = janela->menuBar()->actions().last();
+    EXPECT_EQ(extra->text(), QStringLiteral("&Extra"));
+    ASSERT_NE(submenu(extra->menu(), "Sub"), nullptr);
+    EXPECT_EQ(textos(submenu(extra->menu(), "Sub")), QStringList({"Solto"}));
 }
 
 TEST_F(JanelaPrincipal, MenuDosRelatoriosPlugins)
@@ -124,6 +184,19 @@ TEST_F(JanelaPrincipal, MenuDosRelatoriosPlugins)
                                            {9, QStringLiteral("Extra"), QStringLiteral("Diversos")}};
     };
     servicos->Tarifacao.ExecutaRelatorio = [&](int n, int u) { executados.append({n, u}); };
+    // Two report submenus with nothing usable yet.
+    TRegistroPrincipal& r = RegistroPrincipal();
+    int ordem = 0;
+    for (const char* titulo : {"Agenda", "Gráficos"}) {
+        TItemMenu i;
+        i.Menu = MenuPrincipal::Sub(MenuPrincipal::Relatorios, QString::fromUtf8(titulo));
+        r.Menu({i.Menu, ordem += 10, {}});
+        i.Nome = QStringLiteral("menuRel%1").arg(ordem);
+        i.Texto = QStringLiteral("Relatório");
+        i.Habilitado = [] { return false; };
+        i.Acao = [] {};
+        r.Item(i);
+    }
     ASSERT_EQ(inicia(), TInicializacao::Resultado::Concluida);
     QMenu* graficos = submenu(janela->menuRelatorios, "Gráficos");
     ASSERT_NE(graficos, nullptr);

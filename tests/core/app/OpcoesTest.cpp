@@ -2,6 +2,7 @@
 
 #include "core/app/ConfiguracoesKiv.h"
 #include "core/app/Opcoes.h"
+#include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmOpcoes.h"
 #include "core/users/ListaUsuarios.h"
@@ -115,13 +116,11 @@ TEST_F(OpcoesPastas, RestauracaoVaziaOuDaPropriaPastaNaoMexeEmNada)
 
 TEST_F(OpcoesPastas, ValidacaoDosCampos)
 {
-    EXPECT_EQ(Opcoes::Valida(banco, QString(), QString(), QStringLiteral("15"), QStringLiteral("eu")), QString());
-    EXPECT_EQ(Opcoes::Valida(dir.filePath(QStringLiteral("nada")), {}, {}, QStringLiteral("15"), QStringLiteral("eu")),
+    EXPECT_EQ(Opcoes::Valida(banco, QString(), QString(), QStringLiteral("eu")), QString());
+    EXPECT_EQ(Opcoes::Valida(dir.filePath(QStringLiteral("nada")), {}, {}, QStringLiteral("eu")),
               QStringLiteral("A pasta informada é inválida"));
-    EXPECT_FALSE(Opcoes::Valida(banco, {}, {}, QStringLiteral("x"), QStringLiteral("eu")).isEmpty());
-    EXPECT_FALSE(Opcoes::Valida(banco, {}, {}, QStringLiteral("31"), QStringLiteral("eu")).isEmpty());
-    EXPECT_FALSE(Opcoes::Valida(banco, {}, {}, QStringLiteral("15"), QString(33, QLatin1Char('a'))).isEmpty());
-    EXPECT_FALSE(Opcoes::Valida(banco, dir.filePath(QStringLiteral("nada")), {}, QStringLiteral("1"), QStringLiteral("eu")).isEmpty());
+    EXPECT_FALSE(Opcoes::Valida(banco, {}, {}, QString(33, QLatin1Char('a'))).isEmpty());
+    EXPECT_FALSE(Opcoes::Valida(banco, dir.filePath(QStringLiteral("nada")), {}, QStringLiteral("eu")).isEmpty());
     EXPECT_EQ(Opcoes::VerificaRestauracao(banco, QString()), QStringLiteral("A pasta informada para a restauração é inválida"));
     EXPECT_EQ(Opcoes::VerificaRestauracao(QString(), backup), QStringLiteral("A pasta informada para Base de Dados é inválida"));
 }
@@ -147,26 +146,74 @@ TEST_F(JanelaOpcoes, OkGravaOsValoresEOsCodigos)
     EXPECT_EQ(janela.cmbGancho->currentIndex(), -1);
     janela.cmbExternas->setCurrentIndex(-1);
     janela.ckbConectar->setChecked(true);
-    janela.speDias->setValue(10);
     ASSERT_TRUE(janela.SalvaInformacoes());
     EXPECT_EQ(Kiv().TempoAtualizacao, 45000);
     EXPECT_EQ((*vek)->MostrarNoGancho, 6);
     EXPECT_EQ((*vek)->MostrarNaExterna, 255);
     EXPECT_EQ((*vek)->Conectar, 1);
-    EXPECT_EQ((*vek)->ConfChamadas.ApagarApos, 10);
 }
 
-TEST_F(JanelaOpcoes, CampoInvalidoNaoGravaNadaECancelarDesfaz)
+// An area's page goes among the window's own tabs by its order, is loaded
+// with them, and a value it refuses keeps every page from being stored; once
+// all are valid it is stored before the settings are saved and applied after.
+TEST_F(JanelaOpcoes, PaginaDeUmaAreaEntreAsPropriasEValidadaComElas)
 {
-    const TRConfChamadas antes = (*vek)->ConfChamadas;
+    RegistroPrincipalScope registro;
+    QStringList passos;
+    int valor = 0;
+    int gravado = -1;
+    TPaginaOpcoes p;
+    p.Titulo = QStringLiteral("Área");
+    p.Ordem = 45;
+    p.Cria = [] {
+        auto* w = new QSpinBox;
+        w->setObjectName(QStringLiteral("speArea"));
+        w->setRange(0, 99);
+        return w;
+    };
+    const auto campo = [](QWidget* w) { return static_cast<QSpinBox*>(w); };
+    p.Carrega = [&](QWidget* w) {
+        passos << QStringLiteral("carrega");
+        campo(w)->setValue(valor);
+    };
+    p.Valida = [&](QWidget* w) { return campo(w)->value() > 50 ? QStringLiteral("Valor alto demais.") : QString(); };
+    p.Salva = [&](QWidget* w) {
+        passos << QStringLiteral("salva");
+        gravado = campo(w)->value();
+    };
+    p.Aplica = [&](QWidget*) { passos << QStringLiteral("aplica:") + QString::number(Kiv().TempoAtualizacao); };
+    RegistroPrincipal().Pagina(p);
+    valor = 7;
+
+    Kiv().TempoAtualizacao = 40000;
+    const int antes = Kiv().TempoAtualizacao;
     TfrmOpcoes janela;
     janela.show();
-    janela.speDias->setValue(20);
-    janela.eFrames->findChild<QLineEdit*>()->clear();   // the up-down left with no number
+    QStringList abas;
+    for (int i = 0; i < janela.pgcOpcoes->count(); ++i)
+        abas << janela.pgcOpcoes->tabText(i);
+    EXPECT_EQ(abas, QStringList({"Gerais", "KIV", "Dados", "Área", "Atualização", "WebServer"}));
+    auto* area = janela.findChild<QSpinBox*>(QStringLiteral("speArea"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->value(), 7);
+    EXPECT_EQ(passos, QStringList({"carrega"}));
+
+    janela.speAtualizacao->setValue(45);
+    area->setValue(60);
     EXPECT_FALSE(janela.SalvaInformacoes());
-    EXPECT_EQ((*vek)->ConfChamadas, antes);
+    EXPECT_EQ(msgs->last(), QStringLiteral("Valor alto demais."));
+    EXPECT_EQ(Kiv().TempoAtualizacao, antes);
+    EXPECT_EQ(gravado, -1);
     janela.CarregaInformacoes();
-    EXPECT_EQ(janela.speDias->value(), antes.ApagarApos);
+    EXPECT_EQ(janela.speAtualizacao->value(), antes / 1000);
+    EXPECT_EQ(area->value(), 7);
+
+    janela.speAtualizacao->setValue(60);
+    area->setValue(30);
+    passos.clear();
+    ASSERT_TRUE(janela.SalvaInformacoes());
+    EXPECT_EQ(gravado, 30);
+    EXPECT_EQ(passos, QStringList({"salva", "aplica:60000"}));
 }
 
 TEST_F(JanelaOpcoes, SenhaDoZet7SoComQuatroDigitosEVaziaMantemAGravada)
@@ -212,11 +259,15 @@ TEST_F(JanelaOpcoes, SemDireitoDeConfiguracaoSoGerais)
     DefinePermissoes(u.get());
     UsuarioAtual = ListaUsuarios->AdicionaUsuario(std::move(u));
     ASSERT_FALSE(VerificaPermissao(DireitoConfiguracoes, AcaoAlterar));
+    // An area's page is under the settings right too.
+    RegistroPrincipalScope registro;
+    RegistroPrincipal().Pagina({QStringLiteral("Área"), 45, [] { return new QWidget; }, {}, {}, {}, {}});
     TfrmOpcoes janela;
     janela.show();
     EXPECT_TRUE(janela.tsGerais->isEnabled());
     EXPECT_FALSE(janela.tsDados->isEnabled());
-    EXPECT_FALSE(janela.tsChamadas->isEnabled());
+    EXPECT_FALSE(janela.pgcOpcoes->widget(3)->isEnabled());
+    EXPECT_EQ(janela.pgcOpcoes->tabText(3), QStringLiteral("Área"));
     janela.ckbNaoSobrepor->setChecked(true);
     ASSERT_TRUE(janela.SalvaInformacoes());
     EXPECT_TRUE((*vek)->NaoSobrepor);
@@ -224,46 +275,3 @@ TEST_F(JanelaOpcoes, SemDireitoDeConfiguracaoSoGerais)
 
 } // namespace
 
-// The video page lists the capture's sources (of the device chosen) and
-// compressors, shows the stored choice and keeps the new one.
-TEST_F(JanelaOpcoes, VideoListaFontesECompressoresEGuardaAEscolha)
-{
-    const TServicosTerminal antes = Servicos().Terminal;
-    QList<QList<int>> configurado;
-    TServicosTerminal& t = Servicos().Terminal;
-    t.DispositivosVideo = [] { return QStringList{"Camera A", "Placa B"}; };
-    t.FontesVideo = [](int d) {
-        return d == 1 ? QStringList{"MJPEG", "YUYV", "NV12"} : QStringList{"YUYV"};
-    };
-    t.CodecsVideo = [] { return QStringList{"H.264", "VP8", "AV1"}; };
-    t.ConfiguraCapturaVideo = [&](int d, int f, int q, int r, int c) { configurado.append({d, f, q, r, c}); };
-    (*vek)->ConfVideo.Dispositivo = 1;
-    (*vek)->ConfVideo.Fonte = 1;
-    (*vek)->ConfVideo.Codec = 2;
-    {
-        TfrmOpcoes janela;
-        janela.show();
-        ASSERT_EQ(janela.cmbFonte->count(), 3);
-        EXPECT_TRUE(janela.cmbFonte->isEnabled());
-        EXPECT_EQ(janela.cmbFonte->currentText(), "YUYV");
-        ASSERT_EQ(janela.cmbCodec->count(), 3);
-        EXPECT_EQ(janela.cmbCodec->currentText(), "AV1");
-
-        // Another device: its own sources, applied at once.
-        janela.cmbDispositivo->setCurrentIndex(0);
-        emit janela.cmbDispositivo->activated(0);
-        EXPECT_EQ(janela.cmbFonte->count(), 1);
-        EXPECT_EQ(janela.cmbFonte->currentText(), "YUYV");
-        ASSERT_FALSE(configurado.isEmpty());
-        EXPECT_EQ(configurado.last().value(0), 0);
-        EXPECT_EQ(configurado.last().value(1), 0);
-        janela.cmbCodec->setCurrentIndex(1);
-        emit janela.cmbCodec->activated(1);
-        EXPECT_EQ(configurado.last().value(4), 1);
-        ASSERT_TRUE(janela.SalvaInformacoes());
-    }
-    EXPECT_EQ((*vek)->ConfVideo.Dispositivo, 0);
-    EXPECT_EQ((*vek)->ConfVideo.Fonte, 0);
-    EXPECT_EQ((*vek)->ConfVideo.Codec, 1);
-    Servicos().Terminal = antes;
-}

@@ -7,6 +7,7 @@
 #include "QuandoModal.h"
 #include "billing/Tarifacao.h"
 #include "billing/ui/FrmTarifacao.h"
+#include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
 #include "core/db/Esquema.h"
 #include "core/users/Permissoes.h"
@@ -32,6 +33,13 @@
 namespace {
 
 const QDate QuartaJanela(2026, 12, 9);
+
+// The command the reports put in the main window's menus.
+std::function<void()> comandoDoMenu(const QString& nome)
+{
+    const TItemMenu* item = RegistroPrincipal().Localiza(nome);
+    return item ? item->Acao : std::function<void()>();
+}
 
 
 } // namespace
@@ -194,7 +202,9 @@ TEST_P(ImprimirJanelas, PontosDoMenuListaTodosOsUsuariosEVoltaAVisualizarDepoisD
 
     // The menu's entry checks the right before the dialog opens.
     logado(false);
-    EXPECT_THROW(Servicos().Tarifacao.MostraParametrosRelPontos(QStringLiteral("Pontos")), VekError);
+    const auto pontos = comandoDoMenu(QStringLiteral("menuRelPontos"));
+    ASSERT_TRUE(pontos);
+    EXPECT_THROW(pontos(), VekError);
 }
 
 TEST_P(ImprimirJanelas, TarifacaoImprimeAsChamadasDoFiltroDaJanela)
@@ -224,8 +234,9 @@ TEST_P(ImprimirJanelas, NumeracaoLogicaDoMenuImprimeACopiaDeTrabalho)
     IniciaProgramacao(PabxVivo(), 0x21);
     ProgramacoesEdicao = PabxVivo().Programacoes;
     ProgramacoesEdicao.Ramais[0].fsNomeUsuario = "Portaria";
-    ASSERT_TRUE(Servicos().Programacao.MostraRelNumeracaoLogica);
-    const QString t = imprime([] { Servicos().Programacao.MostraRelNumeracaoLogica(); });
+    const auto numeracao = comandoDoMenu(QStringLiteral("menuRelNumeracao"));
+    ASSERT_TRUE(numeracao);
+    const QString t = imprime(numeracao);
     ProgramacoesEdicao = *antes;
     EXPECT_TRUE(t.contains("Relatório Numeração Lógica Central"));
     EXPECT_TRUE(t.contains("Bastidor/Placa Num. Fixa Num. Lógica Nome/Usuário"));

@@ -1,0 +1,159 @@
+// The main window's menus and the options window's tabs of the assembled
+// program: every area adds its own, and together they stay as a person knows
+// them (order, captions, submenus, names).
+#include "Jornada.h"
+
+#include "core/app/ui/FrmOpcoes.h"
+#include "core/app/ui/FrmVEK.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+
+namespace {
+
+using Menus = Jornada;
+
+// One line per entry, indented by its depth: caption and object name.
+void lista(const QList<QAction*>& acoes, int nivel, QStringList& linhas)
+{
+    for (QAction* a : acoes) {
+        const QString recuo(nivel * 2, QLatin1Char(' '));
+        if (a->isSeparator()) {
+            linhas << recuo + QStringLiteral("-");
+            continue;
+        }
+        const QString nome = a->menu() ? a->menu()->objectName() : a->objectName();
+        linhas << recuo + a->text() + (nome.isEmpty() ? QString() : QStringLiteral(" [") + nome + QLatin1Char(']'));
+        if (a->menu())
+            lista(a->menu()->actions(), nivel + 1, linhas);
+    }
+}
+
+TEST_F(Menus, MenusEAbasDeTodasAsAreasNaOrdemDeSempre)
+{
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    QStringList linhas;
+    lista(Principal().menuBar()->actions(), 0, linhas);
+    const QStringList esperadas = {
+        "&Arquivo",
+        "  &Novo [menuNovo]",
+        "  &Abrir [menuAbrir]",
+        "  &Salvar [menuSalvar]",
+        "  Salvar &como [menuSalvarComo]",
+        "  -",
+        "  Sai&r [menuSair]",
+        "&PABX",
+        "  &Informações [menuInformacoes]",
+        "  &Desconectar [menuConectarse]",   // connected
+        "  Progra&mações [menuProgramacoes]",
+        "  Receber &Programações [menuLerProgramacoes]",
+        "  &Reprogramar PABX [menuReprogramar]",
+        "    Todas as Programações [menuReprogTudo]",
+        "    Somente Progs. Alteradas [menuReprogAlteracoes]",
+        "    Selecionar Progs. a Enviar [menuReprogSelecionados]",
+        "  &Terminal Vek [sbtnTerminal2Menu]",
+        "  &Difusão Controle/Prog [DifusoControleProg1]",
+        "  Atualização de FirmWare [menuFirmWare]",
+        "  Melodias Personalizadas [menuMusicadaCentral]",
+        "Ac&essos/Zet7S [menuAcessos]",
+        "  Progra&mações [menuProgsAcessos]",
+        "  Receber &Programações [menuLerProgsAcessos]",
+        "  &Reprogramar [menuReprogramarAcessos]",
+        "  &Desconectar [menuConectarAcessos]",
+        "  Agenda [menuAgendaAcessos]",
+        "  &Eventos [menuEventosAcessos]",
+        "  &Ponto [menuPontoAcessos]",
+        "  Co&ntrole de Acessos [menuControleAcessos]",
+        "  &Acionamentos Auto. [menuAcionamentos]",
+        "  Monitoramento de Video [menuMonitoramentoAcessos]",
+        "  Aciona [menuAciona]",
+        "    Fech. 1 [menuFech1]",
+        "    Fech. 2 [menuFech2]",
+        "    Fech. 3 [menuFech3]",
+        "    Fech. 4 [menuFech4]",
+        "    Rele [menuRele]",
+        "  Atualizar Firmware [menuAtualizarFirmwareZet7]",
+        "&Usuários [menuUsuarios]",
+        "  &Login/Logout [menuLoginLogout]",
+        "  &Cadastro [menuCadastroUsuarios]",
+        "  &Departamentos [menuDepartamentos]",
+        "  &Trocar Senha [menuTrocarsenha]",
+        "&Ferramentas [menuFerramentas]",
+        "  &Chamadas [menuChamadas]",
+        "  &Ligações [menuLigacoes]",
+        "  &Kiv(Mensagens) [menuKiv]",
+        "  &Recados/Lembretes [menuRecados]",
+        "  &Tarifação [menuTarifacao]",
+        "  C&ontrole de Chamadas [menuCtrlChamadas]",
+        "  &Agenda [menuAgenda]",
+        "  &Eventos [menuEventos]",
+        "  &Ponto [menuPonto]",
+        "  Co&ntrole de Acessos [menuCtrlAcessos]",
+        "  Acionamentos Auto. [menuAcionaAuto]",
+        "  CFTV [menuCFTV]",
+        "    Cadastrar Equipamentos [CadastraDispositivos1]",
+        "    Configurar Câmeras [ConfiguraCameras1]",
+        "    Monitorar Câmeras [MonitorarCameras1]",
+        "&Configuração [menuConfiguracao]",
+        "  Co&municação [menuComunicacao]",
+        "  &Instalação [menuInstalacao]",
+        "  &Opções [menuOpcoes]",
+        "  &Linguagem [menuLinguagem]",
+        "    &Portugues(BR) [mnPortugues]",
+        "    &Espanhol [mnEspanhol]",
+        "    &Inglês(EUA) [mnIngles]",
+        "&Relatórios [menuRelatorios]",
+        "  Agenda",
+        "    &Lista Geral [menuRelAgenda]",
+        "    &Telefones Principais [menuRelFones]",
+        "    Lista de &Emails [menuRelEmail]",
+        "  Atendimentos",
+        "    &Sem descrição [menuRelAtendimentos]",
+        "    &Com descrição [menuRelAtendimentosDesc]",
+        "  &Chamadas [menuRelChamadas]",
+        "  &Usuários [menuRelUsuarios]",
+        "  &Eventos/Acessos [menuRelEventos]",
+        "  Acessos por TAG [menuRelTags]",
+        "  Numeração Lógica [menuRelNumeracao]",
+        "  &Pontos [menuRelPontos]",
+        "  Gráficos",
+        "    &Chamadas [menuGrafTipoChamadas]",
+        "    Chamadas por &Ramal [menuGrafChamadaRamal]",
+        "    &Tráfego [menuGrafTrafego]",
+        "    C&usto por Ramal [menuGrafCustoRamal]",
+        "    Custo  por &Departamento [menuGrafCustoDepto]",
+        "    Duraçã&o Chamadas por Ramal [menuGrafDuracaoPorRamal]",
+        "    &Usuários [menuGrafUsuario]",
+        "    &Eventos [menuGrafEventos]",
+        "    Atend&imentos [menuGrafAtendimentos]",
+        "  Tarifação",
+        "    Tarifação &Geral [menuRelTarifacao]",
+        "    &Custo por Ramal [menuRelTarifacaoRamal]",
+        "    Custo/Ramal &Resumo [menuRelTarifacaoResumo]",
+        "  &Outros [menuRelOutros]",
+        "  &Visualizador [menuVisualizaRel]",
+        "Aj&uda [menuAjuda]",
+        "  Histórico de Versões [menuAlteracoes]",
+        "  &Sobre [Sobre1]",
+        "  &Ajuda [menuAjuda1]",
+    };
+    EXPECT_EQ(linhas, esperadas);
+    // With every area in the build, each of its commands is usable.
+    for (const char* nome : {"menuInformacoes", "menuReprogTudo", "menuChamadas", "menuTarifacao", "menuAgenda",
+                             "menuEventos", "menuPonto", "MonitorarCameras1", "menuRelChamadas", "menuVisualizaRel",
+                             "menuFirmWare", "menuDepartamentos"})
+        EXPECT_TRUE(Principal().Acao(QLatin1String(nome))->isEnabled()) << nome;
+
+    TfrmOpcoes* opcoes = MostraOpcoes();
+    ASSERT_NE(opcoes, nullptr);
+    QStringList abas;
+    for (int i = 0; i < opcoes->pgcOpcoes->count(); ++i)
+        abas << opcoes->pgcOpcoes->tabText(i) + (opcoes->pgcOpcoes->isTabVisible(i) ? QString() : QStringLiteral(" (oculta)"));
+    EXPECT_EQ(abas, QStringList({"Gerais", "KIV (oculta)", "Dados", "Chamadas", "Voz", "Vídeo", "Atualização (oculta)",
+                                 "WebServer (oculta)"}));
+    opcoes->close();
+}
+
+} // namespace

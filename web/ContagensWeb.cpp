@@ -1,10 +1,17 @@
 #include "web/ContagensWeb.h"
+#include "core/db/ConsultasPreparadas.h"
 #include "core/db/XQuery.h"
 #include "terminal/chamadasdb/ModeloChamadas.h"
 
 #include <QElapsedTimer>
+#include <limits>
+#include <optional>
 
 namespace {
+
+// The kept code of a count made on an empty table: below every code (the
+// codes are 32-bit integers; PostgreSQL refuses a wider value beside them).
+constexpr qint64 TabelaVazia = std::numeric_limits<qint32>::min();
 
 qint64 relogioContagens()
 {
@@ -14,12 +21,34 @@ qint64 relogioContagens()
     return t.elapsed();
 }
 
+// The statements below run on every listing: kept prepared, each closed once
+// read.
+qint64 primeiroValor(TXQuery& q)
+{
+    q.open();
+    const qint64 v = q.eof() ? 0 : q.field(0).value().toLongLong();
+    q.close();
+    return v;
+}
+
 qint64 contaDireto(const QString& tabela, const QString& filtro, const QVariantMap& valores)
 {
-    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM ") + tabela + filtro);
+    TXQuery& q = ConsultaPreparada(QStringLiteral("SELECT COUNT(*) FROM ") + tabela + filtro);
     LigaValoresFiltro(q, valores);
+    return primeiroValor(q);
+}
+
+// The newest code from Desde on; none when no row has one as high: an index
+// look-up, and new rows change it.
+std::optional<qint64> ultimoCodigoDesde(const QString& tabela, qint64 desde)
+{
+    TXQuery& q = ConsultaPreparada(QStringLiteral("SELECT MAX(CODIGO) FROM ") + tabela
+                                   + QStringLiteral(" WHERE CODIGO >= :contagem_desde"));
+    q.bind(QStringLiteral("contagem_desde"), desde);
     q.open();
-    return q.eof() ? 0 : q.field(0).value().toLongLong();
+    const QVariant v = q.eof() ? QVariant() : q.field(0).value();
+    q.close();
+    return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
 }
 
 // The rows above a code that the filter takes, read by code first: under the
@@ -29,12 +58,12 @@ qint64 contaDireto(const QString& tabela, const QString& filtro, const QVariantM
 qint64 contaNovas(const QString& tabela, const QString& filtro, const QVariantMap& valores, qint64 acima)
 {
     const QString sqlite = MotorDaConexao() == MotorBanco::SQLite ? QStringLiteral(" LIMIT -1") : QString();
-    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM ") + tabela + QStringLiteral(" WHERE CODIGO > :contagem_acima")
-              + sqlite + QStringLiteral(") ") + tabela + filtro);
+    TXQuery& q = ConsultaPreparada(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM ") + tabela
+                                   + QStringLiteral(" WHERE CODIGO > :contagem_acima") + sqlite + QStringLiteral(") ")
+                                   + tabela + filtro);
     LigaValoresFiltro(q, valores);
     q.bind(QStringLiteral("contagem_acima"), acima);
-    q.open();
-    return q.eof() ? 0 : q.field(0).value().toLongLong();
+    return primeiroValor(q);
 }
 
 } // namespace
@@ -43,23 +72,24 @@ TContagensWeb::TContagensWeb(Relogio agora) : agora_(agora ? std::move(agora) : 
 
 qint64 TContagensWeb::Conta(const QString& tabela, const QString& filtro, const QVariantMap& valores)
 {
-    // The newest code: an index look-up, and new rows change it.
-    TXQuery m(QStringLiteral("SELECT MAX(CODIGO) FROM ") + tabela);
-    m.open();
-    const qint64 ultimo = m.eof() ? 0 : m.field(0).value().toLongLong();
-    m.close();
     QString chave = tabela + QLatin1Char('\n') + filtro;
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         chave += QLatin1Char('\n') + it.key() + QLatin1Char('=') + it.value().toString();
     const qint64 agora = agora_();
-    if (const auto it = contagens_.find(chave); it != contagens_.end() && agora - it->feitaEm < Validade) {
-        if (ultimo > it->ultimoCodigo) {
+    const auto it = contagens_.find(chave);
+    if (it != contagens_.end() && agora - it->feitaEm < Validade) {
+        // Only the codes from the kept one on are looked at: none at all,
+        // where the table had rows, means the newest went, and the count is
+        // made again.
+        const std::optional<qint64> ultimo = ultimoCodigoDesde(tabela, it->ultimoCodigo);
+        if (ultimo && *ultimo > it->ultimoCodigo) {
             it->total += contaNovas(tabela, filtro, valores, it->ultimoCodigo);
-            it->ultimoCodigo = ultimo;
+            it->ultimoCodigo = *ultimo;
         }
-        if (ultimo >= it->ultimoCodigo)
+        if (ultimo || it->ultimoCodigo == TabelaVazia)
             return it->total;
     }
+    const qint64 ultimo = ultimoCodigoDesde(tabela, TabelaVazia).value_or(TabelaVazia);
     if (contagens_.size() >= MaximoGuardadas)
         contagens_.clear();
     const qint64 total = contaDireto(tabela, filtro, valores);

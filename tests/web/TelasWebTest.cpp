@@ -390,6 +390,27 @@ TEST_P(TarifacaoWeb, ContagemGuardadaSomaSoAsChamadasNovas)
     EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 3);
 }
 
+// Only codes from the kept newest one on are looked at: when the newest rows
+// go the count is made again at once, and a count of an empty table stands
+// until a row comes.
+TEST_P(TarifacaoWeb, ContagemRefeitaQuandoAsMaisNovasSaem)
+{
+    qint64 ms = 0;
+    TContagensWeb contagens([&] { return ms; });
+    const QString filtro = QStringLiteral(" WHERE TIPO = :t");
+    const QVariantMap saintes{{QStringLiteral("t"), 1}};
+    const qint32 nova = grava(chamada(TipoEfetuada, QStringLiteral("44441234"), agora.addSecs(-60)));
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 4);
+    ApagaChamada(nova);
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 3);
+    TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+    contagens.Esquece("CHAMADAS");
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 0);
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 0);
+    grava(chamada(TipoEfetuada, QStringLiteral("44449999"), agora.addSecs(-10)));
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 1);
+}
+
 VEK_NOS_DOIS_MOTORES(TarifacaoWeb);
 VEK_NOS_DOIS_MOTORES(EventosWeb);
 VEK_NOS_DOIS_MOTORES(AgendaWeb);

@@ -1,5 +1,6 @@
 #include "web/ContagensWeb.h"
 #include "core/db/ConsultasPreparadas.h"
+#include "core/db/ContagemParalela.h"
 #include "core/db/XQuery.h"
 #include "terminal/chamadasdb/ModeloChamadas.h"
 
@@ -77,7 +78,7 @@ qint64 TContagensWeb::Conta(const QString& tabela, const QString& filtro, const 
         chave += QLatin1Char('\n') + it.key() + QLatin1Char('=') + it.value().toString();
     const qint64 agora = agora_();
     const auto it = contagens_.find(chave);
-    if (it != contagens_.end() && agora - it->feitaEm < Validade) {
+    if (it != contagens_.end()) {
         // Only the codes from the kept one on are looked at: none at all,
         // where the table had rows, means the newest went, and the count is
         // made again.
@@ -86,21 +87,65 @@ qint64 TContagensWeb::Conta(const QString& tabela, const QString& filtro, const 
             it->total += contaNovas(tabela, filtro, valores, it->ultimoCodigo);
             it->ultimoCodigo = *ultimo;
         }
-        if (ultimo || it->ultimoCodigo == TabelaVazia)
+        if (ultimo || it->ultimoCodigo == TabelaVazia) {
+            if (agora - it->feitaEm >= Validade && !it->renovando)
+                renova(chave, tabela, filtro, valores, *it);
             return it->total;
+        }
     }
     const qint64 ultimo = ultimoCodigoDesde(tabela, TabelaVazia).value_or(TabelaVazia);
-    if (contagens_.size() >= MaximoGuardadas)
+    if (contagens_.size() >= MaximoGuardadas) {
         contagens_.clear();
+        descartaRenovacoes();
+    }
     const qint64 total = contaDireto(tabela, filtro, valores);
     contagens_.insert(chave, Contagem{total, ultimo, agora});
     return total;
+}
+
+void TContagensWeb::renova(const QString& chave, const QString& tabela, const QString& filtro,
+                           const QVariantMap& valores, Contagem& contagem)
+{
+    // The rows up to the kept code only: those stored meanwhile are added
+    // from that code on, as ever, and none is counted twice.
+    const qint64 ate = contagem.ultimoCodigo;
+    const qint64 inicio = agora_();
+    QVariantMap v = valores;
+    v.insert(QStringLiteral("contagem_ate"), ate);
+    contagem.renovando = true;
+    contagem.renovacao = ++renovacoes_;
+    const int renovacao = contagem.renovacao;
+    const int geracao = *geracao_;
+    TContagemParalela(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM ") + tabela
+                          + QStringLiteral(" WHERE CODIGO <= :contagem_ate) ") + tabela + filtro,
+                      v)
+        .ContaEmSegundoPlano(&dono_, geracao_, geracao, [this, chave, ate, inicio, renovacao](int total) {
+            // A count made whole meanwhile in its place needs none of this.
+            const auto it = contagens_.find(chave);
+            if (it == contagens_.end() || !it->renovando || it->renovacao != renovacao)
+                return;
+            it->renovando = false;
+            // A failed count is tried again at the next request.
+            if (total < 0)
+                return;
+            it->total = total;
+            it->ultimoCodigo = ate;
+            it->feitaEm = inicio;
+        });
+}
+
+void TContagensWeb::descartaRenovacoes()
+{
+    ++*geracao_;
+    for (Contagem& c : contagens_)
+        c.renovando = false;
 }
 
 void TContagensWeb::Esquece(const QString& tabela)
 {
     const QString prefixo = tabela + QLatin1Char('\n');
     contagens_.removeIf([&](const auto& it) { return it.key().startsWith(prefixo); });
+    descartaRenovacoes();
 }
 
 qint64 ContaLinhas(TContagensWeb* contagens, const QString& tabela, const QString& filtro, const QVariantMap& valores)

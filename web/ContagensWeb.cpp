@@ -1,10 +1,18 @@
 #include "web/ContagensWeb.h"
+#include "core/db/ConsultasPreparadas.h"
+#include "core/db/ContagemParalela.h"
 #include "core/db/XQuery.h"
 #include "terminal/chamadasdb/ModeloChamadas.h"
 
 #include <QElapsedTimer>
+#include <limits>
+#include <optional>
 
 namespace {
+
+// The kept code of a count made on an empty table: below every code (the
+// codes are 32-bit integers; PostgreSQL refuses a wider value beside them).
+constexpr qint64 TabelaVazia = std::numeric_limits<qint32>::min();
 
 qint64 relogioContagens()
 {
@@ -14,12 +22,34 @@ qint64 relogioContagens()
     return t.elapsed();
 }
 
+// The statements below run on every listing: kept prepared, each closed once
+// read.
+qint64 primeiroValor(TXQuery& q)
+{
+    q.open();
+    const qint64 v = q.eof() ? 0 : q.field(0).value().toLongLong();
+    q.close();
+    return v;
+}
+
 qint64 contaDireto(const QString& tabela, const QString& filtro, const QVariantMap& valores)
 {
-    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM ") + tabela + filtro);
+    TXQuery& q = ConsultaPreparada(QStringLiteral("SELECT COUNT(*) FROM ") + tabela + filtro);
     LigaValoresFiltro(q, valores);
+    return primeiroValor(q);
+}
+
+// The newest code from Desde on; none when no row has one as high: an index
+// look-up, and new rows change it.
+std::optional<qint64> ultimoCodigoDesde(const QString& tabela, qint64 desde)
+{
+    TXQuery& q = ConsultaPreparada(QStringLiteral("SELECT MAX(CODIGO) FROM ") + tabela
+                                   + QStringLiteral(" WHERE CODIGO >= :contagem_desde"));
+    q.bind(QStringLiteral("contagem_desde"), desde);
     q.open();
-    return q.eof() ? 0 : q.field(0).value().toLongLong();
+    const QVariant v = q.eof() ? QVariant() : q.field(0).value();
+    q.close();
+    return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
 }
 
 // The rows above a code that the filter takes, read by code first: under the
@@ -29,12 +59,12 @@ qint64 contaDireto(const QString& tabela, const QString& filtro, const QVariantM
 qint64 contaNovas(const QString& tabela, const QString& filtro, const QVariantMap& valores, qint64 acima)
 {
     const QString sqlite = MotorDaConexao() == MotorBanco::SQLite ? QStringLiteral(" LIMIT -1") : QString();
-    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM ") + tabela + QStringLiteral(" WHERE CODIGO > :contagem_acima")
-              + sqlite + QStringLiteral(") ") + tabela + filtro);
+    TXQuery& q = ConsultaPreparada(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM ") + tabela
+                                   + QStringLiteral(" WHERE CODIGO > :contagem_acima") + sqlite + QStringLiteral(") ")
+                                   + tabela + filtro);
     LigaValoresFiltro(q, valores);
     q.bind(QStringLiteral("contagem_acima"), acima);
-    q.open();
-    return q.eof() ? 0 : q.field(0).value().toLongLong();
+    return primeiroValor(q);
 }
 
 } // namespace
@@ -43,34 +73,79 @@ TContagensWeb::TContagensWeb(Relogio agora) : agora_(agora ? std::move(agora) : 
 
 qint64 TContagensWeb::Conta(const QString& tabela, const QString& filtro, const QVariantMap& valores)
 {
-    // The newest code: an index look-up, and new rows change it.
-    TXQuery m(QStringLiteral("SELECT MAX(CODIGO) FROM ") + tabela);
-    m.open();
-    const qint64 ultimo = m.eof() ? 0 : m.field(0).value().toLongLong();
-    m.close();
     QString chave = tabela + QLatin1Char('\n') + filtro;
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         chave += QLatin1Char('\n') + it.key() + QLatin1Char('=') + it.value().toString();
     const qint64 agora = agora_();
-    if (const auto it = contagens_.find(chave); it != contagens_.end() && agora - it->feitaEm < Validade) {
-        if (ultimo > it->ultimoCodigo) {
+    const auto it = contagens_.find(chave);
+    if (it != contagens_.end()) {
+        // Only the codes from the kept one on are looked at: none at all,
+        // where the table had rows, means the newest went, and the count is
+        // made again.
+        const std::optional<qint64> ultimo = ultimoCodigoDesde(tabela, it->ultimoCodigo);
+        if (ultimo && *ultimo > it->ultimoCodigo) {
             it->total += contaNovas(tabela, filtro, valores, it->ultimoCodigo);
-            it->ultimoCodigo = ultimo;
+            it->ultimoCodigo = *ultimo;
         }
-        if (ultimo >= it->ultimoCodigo)
+        if (ultimo || it->ultimoCodigo == TabelaVazia) {
+            if (agora - it->feitaEm >= Validade && !it->renovando)
+                renova(chave, tabela, filtro, valores, *it);
             return it->total;
+        }
     }
-    if (contagens_.size() >= MaximoGuardadas)
+    const qint64 ultimo = ultimoCodigoDesde(tabela, TabelaVazia).value_or(TabelaVazia);
+    if (contagens_.size() >= MaximoGuardadas) {
         contagens_.clear();
+        descartaRenovacoes();
+    }
     const qint64 total = contaDireto(tabela, filtro, valores);
     contagens_.insert(chave, Contagem{total, ultimo, agora});
     return total;
+}
+
+void TContagensWeb::renova(const QString& chave, const QString& tabela, const QString& filtro,
+                           const QVariantMap& valores, Contagem& contagem)
+{
+    // The rows up to the kept code only: those stored meanwhile are added
+    // from that code on, as ever, and none is counted twice.
+    const qint64 ate = contagem.ultimoCodigo;
+    const qint64 inicio = agora_();
+    QVariantMap v = valores;
+    v.insert(QStringLiteral("contagem_ate"), ate);
+    contagem.renovando = true;
+    contagem.renovacao = ++renovacoes_;
+    const int renovacao = contagem.renovacao;
+    const int geracao = *geracao_;
+    TContagemParalela(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM ") + tabela
+                          + QStringLiteral(" WHERE CODIGO <= :contagem_ate) ") + tabela + filtro,
+                      v)
+        .ContaEmSegundoPlano(&dono_, geracao_, geracao, [this, chave, ate, inicio, renovacao](int total) {
+            // A count made whole meanwhile in its place needs none of this.
+            const auto it = contagens_.find(chave);
+            if (it == contagens_.end() || !it->renovando || it->renovacao != renovacao)
+                return;
+            it->renovando = false;
+            // A failed count is tried again at the next request.
+            if (total < 0)
+                return;
+            it->total = total;
+            it->ultimoCodigo = ate;
+            it->feitaEm = inicio;
+        });
+}
+
+void TContagensWeb::descartaRenovacoes()
+{
+    ++*geracao_;
+    for (Contagem& c : contagens_)
+        c.renovando = false;
 }
 
 void TContagensWeb::Esquece(const QString& tabela)
 {
     const QString prefixo = tabela + QLatin1Char('\n');
     contagens_.removeIf([&](const auto& it) { return it.key().startsWith(prefixo); });
+    descartaRenovacoes();
 }
 
 qint64 ContaLinhas(TContagensWeb* contagens, const QString& tabela, const QString& filtro, const QVariantMap& valores)

@@ -1,16 +1,20 @@
 #pragma once
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 // The row counts of the listing screens: counting a month of a large call
 // log takes longer than the rest of a page, and a browser asks for the same
 // list again and again. A count is kept with the table's newest code; rows
 // stored since (codes above it) are counted alone and added, so a busy log is
-// never counted whole per request. A count older than Validade is made
-// again whole (rows deleted elsewhere), and a deletion through the web
-// forgets the table's counts.
+// never counted whole per request. A count older than Validade is made again
+// whole beside the server, on a connection of its own (rows deleted
+// elsewhere), while the kept one goes on answering; a deletion through the
+// web forgets the table's counts.
 class TContagensWeb {
 public:
     using Relogio = std::function<qint64()>;   // ms, monotonic
@@ -20,9 +24,8 @@ public:
     qint64 Conta(const QString& Tabela, const QString& Filtro, const QVariantMap& Valores);
     void Esquece(const QString& Tabela);
 
-    // Long enough that a period's count, which holds up the server while it
-    // runs, is made whole seldom; rows deleted outside the web show
-    // within it.
+    // Long enough that a period's count is made whole seldom; rows deleted
+    // outside the web show within it (and the count made then).
     static constexpr qint64 Validade = 60000;
     static constexpr int MaximoGuardadas = 256;
 
@@ -31,9 +34,20 @@ private:
         qint64 total = 0;
         qint64 ultimoCodigo = 0;
         qint64 feitaEm = 0;
+        bool renovando = false;
+        int renovacao = 0;   // the count made whole that is awaited
     };
+    void renova(const QString& chave, const QString& tabela, const QString& filtro, const QVariantMap& valores,
+                Contagem& contagem);
+    // Counts made whole beside the server of an older set are dropped.
+    void descartaRenovacoes();
+
     Relogio agora_;
     QHash<QString, Contagem> contagens_;
+    int renovacoes_ = 0;
+    std::shared_ptr<std::atomic<int>> geracao_ = std::make_shared<std::atomic<int>>(0);
+    // Gone with the counts: a count made whole after that is dropped.
+    QObject dono_;
 };
 
 // A count without a cache (Contagens null) or through it.

@@ -1,25 +1,45 @@
 #include "web/EscapaWeb.h"
 
+namespace {
+
+bool precisaEscapeJs(char16_t u)
+{
+    return u < 0x20 || u == 0x7F || u == u'\\' || u == u'"' || u == u'\'' || u == u'<' || u == u'>' || u == u'&'
+           || u == 0x2028 || u == 0x2029;
+}
+
+} // namespace
+
+void AcrescentaJs(QString& destino, QStringView texto)
+{
+    // Most values need no escape: they go in whole.
+    qsizetype limpo = 0;
+    while (limpo < texto.size() && !precisaEscapeJs(texto[limpo].unicode()))
+        ++limpo;
+    destino += texto.first(limpo);
+    for (const QChar c : texto.sliced(limpo)) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'\\': destino += QLatin1String("\\\\"); break;
+        case u'"': destino += QLatin1String("\\\""); break;
+        case u'\'': destino += QLatin1String("\\'"); break;
+        case u'\n': destino += QLatin1String("\\n"); break;
+        case u'\r': destino += QLatin1String("\\r"); break;
+        case u'\t': destino += QLatin1String("\\t"); break;
+        default:
+            if (precisaEscapeJs(u))
+                destino += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+            else
+                destino += c;
+        }
+    }
+}
+
 QString EscapaJs(const QString& texto)
 {
     QString r;
     r.reserve(texto.size() + 8);
-    for (const QChar c : texto) {
-        const char16_t u = c.unicode();
-        switch (u) {
-        case u'\\': r += QLatin1String("\\\\"); break;
-        case u'"': r += QLatin1String("\\\""); break;
-        case u'\'': r += QLatin1String("\\'"); break;
-        case u'\n': r += QLatin1String("\\n"); break;
-        case u'\r': r += QLatin1String("\\r"); break;
-        case u'\t': r += QLatin1String("\\t"); break;
-        default:
-            if (u < 0x20 || u == 0x7F || u == u'<' || u == u'>' || u == u'&' || u == 0x2028 || u == 0x2029)
-                r += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
-            else
-                r += c;
-        }
-    }
+    AcrescentaJs(r, texto);
     return r;
 }
 

@@ -10,6 +10,8 @@
 // separators U+2028/U+2029 become escapes, so no value can end the literal,
 // the script element or the line.
 QString EscapaJs(const QString& Texto);
+// The same, added at the end of Destino.
+void AcrescentaJs(QString& Destino, QStringView Texto);
 
 // The text as HTML character data or an attribute value.
 QString EscapaHtml(const QString& Texto);

@@ -41,7 +41,15 @@ qint64 ContaLinhasWeb(const TRequisicaoWeb& r, const QString& tabela, const QStr
 
 QString LinhaValorWeb(const QString& campo, const QString& texto)
 {
-    return QStringLiteral("lkForm.") + campo + QStringLiteral(".value = \"") + EscapaJs(texto) + QStringLiteral("\";");
+    // One allocation for the line: a page has hundreds of them.
+    QString r;
+    r.reserve(campo.size() + texto.size() + 20);
+    r += QLatin1String("lkForm.");
+    r += campo;
+    r += QLatin1String(".value = \"");
+    AcrescentaJs(r, texto);
+    r += QLatin1String("\";");
+    return r;
 }
 
 QStringList RodapeListagemWeb(const TPaginaWeb& p, qint64 total, const QString& texto)

@@ -48,25 +48,52 @@ void TModelosWeb::Carrega(const QString& pasta)
     const QDir d(pasta);
     script_ = leModelo(d.filePath(QStringLiteral("script.htm")), ScriptPadrao);
     erro_ = leModelo(d.filePath(QStringLiteral("erro.htm")), ErroPadrao);
+    partesScript_ = parte(script_);
 }
 
 void TModelosWeb::Define(const QString& script, const QString& erro)
 {
     script_ = script;
     erro_ = erro;
+    partesScript_ = parte(script_);
+}
+
+TModelosWeb::Partes TModelosWeb::parte(const QString& modelo)
+{
+    const QStringList todas = LinhasTexto(modelo);
+    const int i = linhaMarcador(todas, QStringLiteral("//#SCRIPT"));
+    if (i < 0)
+        return {juntaLinhas(todas), {}, false};
+    // The lines go in as one more line of the template, before the marker.
+    return {juntaLinhas(todas.mid(0, i)), QLatin1String("\r\n") + juntaLinhas(todas.mid(i)), true};
+}
+
+QString TModelosWeb::junta(const Partes& partes, const QStringList& linhas)
+{
+    if (!partes.TemMarcador)
+        return partes.Antes;
+    qsizetype tamanho = partes.Antes.size() + partes.Depois.size();
+    for (const QString& l : linhas)
+        tamanho += l.size() + 2;
+    QString r;
+    r.reserve(tamanho);
+    r += partes.Antes;
+    for (const QString& l : linhas) {
+        r += l;
+        r += QLatin1String("\r\n");
+    }
+    r += partes.Depois;
+    return r;
+}
+
+QString TModelosWeb::PaginaScript(const QStringList& linhas) const
+{
+    return junta(partesScript_, linhas);
 }
 
 QString TModelosWeb::InsereLinhas(const QString& modelo, const QStringList& linhas)
 {
-    QStringList todas = LinhasTexto(modelo);
-    const int i = linhaMarcador(todas, QStringLiteral("//#SCRIPT"));
-    if (i >= 0) {
-        QString bloco;
-        for (const QString& l : linhas)
-            bloco += l + QLatin1String("\r\n");
-        todas.insert(i, bloco);
-    }
-    return juntaLinhas(todas);
+    return junta(parte(modelo), linhas);
 }
 
 QString TModelosWeb::PaginaErro(const QString& mensagem) const

@@ -19,7 +19,7 @@ public:
     const QString& Erro() const { return erro_; }
 
     // "script.htm" with the lines inserted.
-    QString PaginaScript(const QStringList& Linhas) const { return InsereLinhas(script_, Linhas); }
+    QString PaginaScript(const QStringList& Linhas) const;
     // "erro.htm" with the message in an alert and in the page (escaped for each).
     QString PaginaErro(const QString& Mensagem) const;
 
@@ -31,6 +31,17 @@ public:
     static const QString ErroPadrao;
 
 private:
+    // A template cut at its marker once, for the pages built from it: the
+    // text before the lines and the text after them.
+    struct Partes {
+        QString Antes;
+        QString Depois;
+        bool TemMarcador = false;
+    };
+    static Partes parte(const QString& modelo);
+    static QString junta(const Partes& partes, const QStringList& linhas);
+
     QString script_;
     QString erro_;
+    Partes partesScript_;
 };

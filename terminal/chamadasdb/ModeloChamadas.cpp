@@ -1,4 +1,5 @@
 #include "terminal/chamadasdb/ModeloChamadas.h"
+#include "core/db/ConsultasPreparadas.h"
 #include "core/db/ContagemParalela.h"
 #include "core/db/XQuery.h"
 #include "platform/ErrorGuard.h"
@@ -60,6 +61,42 @@ LinhaChamadaDB leLinha(const TXQuery& q)
     return l;
 }
 
+// "HH:mm:ss" and "dd/MM/yyyy" written digit by digit: every cell of a page
+// goes through them, and Qt reads its format text again on each call.
+void poeDoisDigitos(QChar*& p, int v)
+{
+    *p++ = QChar(u'0' + v / 10);
+    *p++ = QChar(u'0' + v % 10);
+}
+
+QString textoHora(int segundosDoDia)
+{
+    QString r(8, Qt::Uninitialized);
+    QChar* p = r.data();
+    poeDoisDigitos(p, segundosDoDia / 3600);
+    *p++ = u':';
+    poeDoisDigitos(p, segundosDoDia / 60 % 60);
+    *p++ = u':';
+    poeDoisDigitos(p, segundosDoDia % 60);
+    return r;
+}
+
+QString textoData(const QDate& d)
+{
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    if (!d.isValid() || d.year() < 1000 || d.year() > 9999)
+        return br.toString(d, QStringLiteral("dd/MM/yyyy"));
+    QString r(10, Qt::Uninitialized);
+    QChar* p = r.data();
+    poeDoisDigitos(p, d.day());
+    *p++ = u'/';
+    poeDoisDigitos(p, d.month());
+    *p++ = u'/';
+    poeDoisDigitos(p, d.year() / 100);
+    poeDoisDigitos(p, d.year() % 100);
+    return r;
+}
+
 } // namespace
 
 void LigaValoresFiltro(TXQuery& q, const QVariantMap& valores)
@@ -75,13 +112,16 @@ TFatiaChamadas LeFatiaChamadas(const TRConfChamadas& f, const QDate& hoje, qint6
     QString filtro;
     QVariantMap valores;
     MontaFiltroChamadas(f, hoje, filtro, valores);
+    // Both statements are asked for again and again (the web's pages): kept
+    // prepared, and closed once read.
     if (conta) {
         r.Total = conta(filtro, valores);
     } else {
-        TXQuery c(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS") + filtro);
+        TXQuery& c = ConsultaPreparada(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS") + filtro);
         LigaValoresFiltro(c, valores);
         c.open();
         r.Total = c.eof() ? 0 : c.field(0).value().toLongLong();
+        c.close();
     }
     if (inicio < 0 || quantos <= 0 || inicio >= r.Total)
         return r;
@@ -90,14 +130,16 @@ TFatiaChamadas LeFatiaChamadas(const TRConfChamadas& f, const QDate& hoje, qint6
     // walks every row it skips.
     const qint64 doFim = r.Total - inicio - n;
     const bool invertido = doFim < inicio;
-    TXQuery q(QStringLiteral("SELECT ") + ColunasLista + QStringLiteral(" FROM CHAMADAS") + filtro
-              + ordemLista(invertido ? !f.OrdemCrescente : f.OrdemCrescente,
-                           f.ExibirSomenteRamal && f.ExibirRamal != 0xFFFF)
-              + QStringLiteral(" LIMIT :lim_n OFFSET :lim_o"));
+    TXQuery& q = ConsultaPreparada(QStringLiteral("SELECT ") + ColunasLista + QStringLiteral(" FROM CHAMADAS") + filtro
+                                   + ordemLista(invertido ? !f.OrdemCrescente : f.OrdemCrescente,
+                                                f.ExibirSomenteRamal && f.ExibirRamal != 0xFFFF)
+                                   + QStringLiteral(" LIMIT :lim_n OFFSET :lim_o"));
     LigaValoresFiltro(q, valores);
     q.bind(QStringLiteral("lim_n"), n).bind(QStringLiteral("lim_o"), invertido ? doFim : inicio);
+    r.Linhas.reserve(n);
     for (q.open(); !q.eof(); q.next())
         r.Linhas.append(leLinha(q));
+    q.close();
     if (invertido)
         std::reverse(r.Linhas.begin(), r.Linhas.end());
     return r;
@@ -105,18 +147,27 @@ TFatiaChamadas LeFatiaChamadas(const TRConfChamadas& f, const QDate& hoje, qint6
 
 QString TextoColunaChamada(const LinhaChamadaDB& l, int coluna)
 {
-    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     switch (coluna) {
     case TModeloChamadas::ColCodigo: return QString::number(l.Codigo);
     case TModeloChamadas::ColTipo: return l.Tipo < NomesTiposChamada.size() ? NomesTiposChamada[l.Tipo] : QString();
-    case TModeloChamadas::ColLinha: return l.Tronco < 16 ? QStringLiteral("%1").arg(l.Tronco + 1, 2, 10, QLatin1Char('0')) : QString();
+    case TModeloChamadas::ColLinha: {
+        if (l.Tronco >= 16)
+            return {};
+        if (l.Tronco < 0)
+            return QStringLiteral("%1").arg(l.Tronco + 1, 2, 10, QLatin1Char('0'));
+        QString r(2, Qt::Uninitialized);
+        QChar* p = r.data();
+        poeDoisDigitos(p, l.Tronco + 1);
+        return r;
+    }
     case TModeloChamadas::ColRamal: return QString::number(l.Ramal);
     case TModeloChamadas::ColNumero: return l.RamalALog.isEmpty() ? l.Numero : l.RamalALog;
     case TModeloChamadas::ColDestino: return l.DestinoNulo ? QString() : l.Destino;
     case TModeloChamadas::ColSenha: return l.Senha < 100 ? QStringLiteral("%1").arg(l.Senha, 2, 10, QLatin1Char('0')) : QString();
-    case TModeloChamadas::ColData: return br.toString(l.Data, QStringLiteral("dd/MM/yyyy"));
-    case TModeloChamadas::ColHora: return l.Hora.toString(QStringLiteral("HH:mm:ss"));
-    case TModeloChamadas::ColDuracao: return QTime(0, 0).addSecs(l.Duracao).toString(QStringLiteral("HH:mm:ss"));
+    case TModeloChamadas::ColData: return textoData(l.Data);
+    case TModeloChamadas::ColHora: return l.Hora.isValid() ? textoHora(l.Hora.msecsSinceStartOfDay() / 1000) : QString();
+    // A duration of a day or more shows as the time of day it reaches.
+    case TModeloChamadas::ColDuracao: return textoHora(int((qint64(l.Duracao) % 86400 + 86400) % 86400));
     default: return {};
     }
 }

@@ -2,6 +2,8 @@
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Permissoes.h"
 #include "core/users/Senha.h"
+#include "records/Contatos.h"
+#include "records/ListaContatos.h"
 #include "platform/VekError.h"
 #include "NumeracaoWeb.h"
 #include "RespostaWebTeste.h"
@@ -193,6 +195,124 @@ TEST_P(ChamadasWeb, PeloServidorHttp)
     const QByteArray sair = envia("TELA=SAIR&CSRF=" + csrf, cookie);
     EXPECT_TRUE(sair.contains("Set-Cookie: VEKSESSAO=; Path=/; Max-Age=0"));
     EXPECT_TRUE(envia(QByteArray(Todos) + "&ACAO=ATUALIZAR&CSRF=" + csrf, cookie).contains("Sessão encerrada"));
+}
+
+// The bytes the server answers for two listings, whole: rows of every kind
+// (a contact's number, an extension as number, text to escape, no trunk, no
+// destination, a duration past a day), the template around them and the
+// user check's page behind.
+TEST_P(ChamadasWeb, PaginaServidaInteira)
+{
+    auto c = std::make_unique<TContato>();
+    c->CODIGO = 7;
+    c->NOME = QStringLiteral("Padaria \"Estrela\" <Centro>");
+    c->Telefones[TelefonePrincipal].Numero = QStringLiteral("22212345");
+    ListaContatos().AdicionaContato(std::move(c));
+    const QDateTime ontem(agora.date().addDays(-1), QTime(8, 5, 9));
+    TChamada contato = chamada(TipoEfetuada, QStringLiteral("22212345"), ontem, 3725, 11);
+    contato.Tronco = 3;
+    contato.Destino = QStringLiteral("Recife - PE");
+    grava(contato);
+    TChamada interna = chamada(TipoInterna, QStringLiteral("211"), ontem.addSecs(60), 90000, 10);
+    interna.Tronco = 255;
+    grava(interna);
+    TChamada estranha = chamada(TipoRecebida, QStringLiteral("12\"3<4>\\5"), ontem.addSecs(120), 0, 11);
+    estranha.Tronco = 15;
+    grava(estranha);
+    grava(chamada(TipoNaoAtendida, QStringLiteral("210"), ontem.addSecs(180), 5, 11));
+
+    auto u = std::make_unique<TUsuario>();
+    u->Codigo = 5;
+    u->Login = QStringLiteral("ana");
+    u->Categoria = CategoriaAdministrador;
+    ListaUsuarios->AdicionaUsuario(std::move(u));
+    QTemporaryDir paginas;
+    TServidorWeb servidor;
+    TConfiguracaoWeb conf;
+    conf.Porta = 0;
+    conf.Pasta = paginas.path();
+    servidor.Inicia(conf);
+    const QByteArray cookie = servidor.Sessoes().Cria(5);
+    const QByteArray csrf = servidor.Sessoes().Localiza(cookie)->Csrf;
+    const auto pagina = [&](const QByteArray& corpo) {
+        TRequisicaoHttp r;
+        r.Metodo = "POST";
+        r.Caminho = "/vek";
+        r.Cabecalhos = {{"content-type", "application/x-www-form-urlencoded"}, {"cookie", "VEKSESSAO=" + cookie}};
+        r.Corpo = corpo + "&CSRF=" + csrf;
+        const TRespostaHttp resposta = servidor.Atende(r, QHostAddress::LocalHost);
+        EXPECT_EQ(resposta.Status, 200);
+        QString texto = QString::fromUtf8(resposta.Corpo);
+        // Every line ends in CR LF.
+        EXPECT_EQ(texto.count(QLatin1String("\r\n")), texto.count(u'\n'));
+        return texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    };
+    const QByteArray semana = "TELA=CHAMADAS&ACAO=ATUALIZAR&ckbEfetuadas=1&ckbRecebidas=1&ckbInternas=1&ckbConsultas=1"
+                              "&ckbNaoAtendidas=1&ckbVoiceMail=1&rbtnPeriodo=3&eDe=30/03/2024&eAte=30/03/2024";
+    // The built-in template: the screen's lines and a blank line before its
+    // marker, then the user check's page with no lines.
+    const QString inicio = QStringLiteral("<HTML>\n<HEAD>\n<SCRIPT language=\"JavaScript\">\n<!--\n");
+    const QString fim = QStringLiteral("\n//#SCRIPT\n-->\n</SCRIPT>\n</HEAD>\n<BODY>\n</BODY>\n</HTML>\n");
+    const auto esperada = [&](const QString& linhas) { return inicio + linhas + fim + inicio + fim; };
+    EXPECT_EQ(pagina(semana + "&NUM_LINHAS=25&ckbNomes=1"), esperada(QStringLiteral(R"LINHAS(top.fraMain.fraDados.limpa_grid();
+lkForm = top.fraMain.fraDados.document.frmChamadas;
+lkForm.eCodigo0.value = "30";
+lkForm.eTipo0.value = "Não Atendida";
+lkForm.eLinha0.value = "01";
+lkForm.eRamal0.value = "211";
+lkForm.eNumero0.value = "210";
+lkForm.eDestino0.value = "";
+lkForm.eData0.value = "30/03/2024";
+lkForm.eHora0.value = "08:08:09";
+lkForm.eDuracao0.value = "00:00:05";
+lkForm.eCodigo1.value = "29";
+lkForm.eTipo1.value = "Recebida";
+lkForm.eLinha1.value = "16";
+lkForm.eRamal1.value = "211";
+lkForm.eNumero1.value = "12\"3\u003c4\u003e\\5";
+lkForm.eDestino1.value = "";
+lkForm.eData1.value = "30/03/2024";
+lkForm.eHora1.value = "08:07:09";
+lkForm.eDuracao1.value = "00:00:00";
+lkForm.eCodigo2.value = "28";
+lkForm.eTipo2.value = "Interna";
+lkForm.eLinha2.value = "";
+lkForm.eRamal2.value = "210";
+lkForm.eNumero2.value = "211";
+lkForm.eDestino2.value = "";
+lkForm.eData2.value = "30/03/2024";
+lkForm.eHora2.value = "08:06:09";
+lkForm.eDuracao2.value = "01:00:00";
+lkForm.eCodigo3.value = "27";
+lkForm.eTipo3.value = "Efetuada";
+lkForm.eLinha3.value = "04";
+lkForm.eRamal3.value = "211";
+lkForm.eNumero3.value = "Padaria \"Estrela\" \u003cCentro\u003e";
+lkForm.eDestino3.value = "Recife - PE";
+lkForm.eData3.value = "30/03/2024";
+lkForm.eHora3.value = "08:05:09";
+lkForm.eDuracao3.value = "01:02:05";
+lkForm.PAGINA.value = "0";
+lkForm.TOTAL.value = "4";
+lkForm.eTotal.value = "Total: 4 chamadas - Exibindo de 1 a 4";
+)LINHAS")));
+    EXPECT_EQ(pagina(semana + "&NUM_LINHAS=3&PAGINA=1&rbtnOrdenacao=Crescente"),
+              esperada(QStringLiteral(R"LINHAS(top.fraMain.fraDados.limpa_grid();
+lkForm = top.fraMain.fraDados.document.frmChamadas;
+lkForm.eCodigo0.value = "30";
+lkForm.eTipo0.value = "Não Atendida";
+lkForm.eLinha0.value = "01";
+lkForm.eRamal0.value = "211";
+lkForm.eNumero0.value = "210";
+lkForm.eDestino0.value = "";
+lkForm.eData0.value = "30/03/2024";
+lkForm.eHora0.value = "08:08:09";
+lkForm.eDuracao0.value = "00:00:05";
+lkForm.PAGINA.value = "1";
+lkForm.TOTAL.value = "4";
+lkForm.eTotal.value = "Total: 4 chamadas - Exibindo de 4 a 4";
+)LINHAS")));
+    LiberaContatos();
 }
 
 VEK_NOS_DOIS_MOTORES(ChamadasWeb);

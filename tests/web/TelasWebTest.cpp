@@ -24,6 +24,8 @@
 #include "web/TelaLigacoesWeb.h"
 #include "web/TelaTarifacaoWeb.h"
 
+#include "Espera.h"
+
 #include <QRegularExpression>
 #include <functional>
 
@@ -366,7 +368,9 @@ TEST_P(TarifacaoWeb, ContagensGuardadasValemAteMudarOuVencer)
     EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 3);
     ApagaChamada(codigos[1]);
     ms += TContagensWeb::Validade;
-    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 2);
+    // The old count answers while it is made again beside the server.
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 3);
+    ESPERA_IGUAL(contagens.Conta("CHAMADAS", filtro, saintes), 2, 10000);
     // Other values are another count.
     EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, {{QStringLiteral("t"), 2}}), 1);
 }
@@ -387,7 +391,46 @@ TEST_P(TarifacaoWeb, ContagemGuardadaSomaSoAsChamadasNovas)
     grava(chamada(TipoRecebida, QStringLiteral("44445678"), agora.addSecs(-30)));
     EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 4);
     ms += TContagensWeb::Validade;
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 4);
+    ESPERA_IGUAL(contagens.Conta("CHAMADAS", filtro, saintes), 3, 10000);
+}
+
+// A call stored while an old count is made again is counted once: the count
+// made beside the server stops at the code kept when it began.
+TEST_P(TarifacaoWeb, ContagemVelhaRefeitaSemContarDuasVezes)
+{
+    qint64 ms = 0;
+    TContagensWeb contagens([&] { return ms; });
+    const QString filtro = QStringLiteral(" WHERE TIPO = :t");
+    const QVariantMap saintes{{QStringLiteral("t"), 1}};
     EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 3);
+    ApagaChamada(codigos[0]);
+    ms += TContagensWeb::Validade;
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 3);
+    grava(chamada(TipoEfetuada, QStringLiteral("44441234"), agora.addSecs(-60)));
+    ESPERA_IGUAL(contagens.Conta("CHAMADAS", filtro, saintes), 3, 10000);
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 3);
+}
+
+// Only codes from the kept newest one on are looked at: when the newest rows
+// go the count is made again at once, and a count of an empty table stands
+// until a row comes.
+TEST_P(TarifacaoWeb, ContagemRefeitaQuandoAsMaisNovasSaem)
+{
+    qint64 ms = 0;
+    TContagensWeb contagens([&] { return ms; });
+    const QString filtro = QStringLiteral(" WHERE TIPO = :t");
+    const QVariantMap saintes{{QStringLiteral("t"), 1}};
+    const qint32 nova = grava(chamada(TipoEfetuada, QStringLiteral("44441234"), agora.addSecs(-60)));
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 4);
+    ApagaChamada(nova);
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 3);
+    TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+    contagens.Esquece("CHAMADAS");
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 0);
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 0);
+    grava(chamada(TipoEfetuada, QStringLiteral("44449999"), agora.addSecs(-10)));
+    EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 1);
 }
 
 VEK_NOS_DOIS_MOTORES(TarifacaoWeb);

@@ -105,8 +105,6 @@ void MontaInicializacao(TInicializacao& Ini, TJanelaInicio& Janela, const TInsta
     });
     Ini.Adiciona(QStringLiteral("configuracoes"), std::nullopt, P::Nenhuma, [&Janela] {
         Janela.CriaVek();
-        if (Servicos().Programacao.CriaProgramacao)
-            Servicos().Programacao.CriaProgramacao();
         Vek->CarregaConfiguracoes();
         Vek->LeLinhaComando();
     });

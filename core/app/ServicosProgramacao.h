@@ -8,11 +8,10 @@
 // Filled by the programming subsystem; an empty entry is a feature that is
 // not there (start-up step left out, command disabled).
 struct TServicosProgramacao {
-    // Start-up: the two change lists and the ".pax" file object; the live
-    // record reset to the defaults of the default model, the receiving step
-    // count set and the editor's working copy taken from it.
-    std::function<void()> CriaProgramacao;
+    // The end: the two change lists emptied.
     std::function<void()> LiberaProgramacao;
+    // Start-up: the live record reset to the defaults of the default model,
+    // the receiving step count set and the editor's working copy taken from it.
     std::function<void()> IniciaProgramacaoPadrao;
     // The step number of the dump's end block (TVek's PassosRecebimento).
     std::function<void()> DefinePassosRecebimento;

@@ -101,6 +101,59 @@ public:
         protegido(nome, campo, [&] { le(nome, campo); });
     }
 
+    // A serial port name, required; older versions kept it as the port's
+    // number counted from 0.
+    void portaSerial(const QString& nome, QString& campo) const
+    {
+        protegido(nome, campo, [&] {
+            try {
+                le(nome, campo);
+            } catch (const VekError&) {
+                if (!existe(nome))
+                    throw;
+                int n = 0;
+                le(nome, n);
+                campo = QStringLiteral("COM") + QString::number(qint64(n) + 1);
+            }
+        });
+    }
+
+    // Read when present; otherwise the field takes semValor.
+    template <class T>
+    void valorOu(const QString& nome, T& campo, const T& semValor) const
+    {
+        if (existe(nome))
+            valor(nome, campo);
+        else
+            campo = semValor;
+    }
+
+    // Holds for one run only: a stored value sets the field back to its off state.
+    template <class T>
+    void soNestaExecucao(const QString& nome, T& campo) const
+    {
+        if (existe(nome))
+            campo = T{};
+    }
+
+    // The token under nome is read only when the marker value exists.
+    void segredo(const QString& marca, const QString& nome, QString& campo) const
+    {
+        if (existe(marca))
+            valor(nome, campo);
+    }
+
+    template <class T>
+    void soLido(const QString& nome, T& campo) const
+    {
+        valor(nome, campo);
+    }
+    template <class T>
+    void soGravado(const QString&, const T&) const
+    {
+    }
+    void pasta(const QString& nome, QString& campo, bool /*gravada*/) const { pasta(nome, campo); }
+
     // Runs a read of its own; a failure is recorded as any other.
     template <class T, class F>
     void protegido(const QString& nome, T& campo, F&& leitura) const
@@ -191,6 +244,42 @@ public:
         valor(nome, campo);
     }
     void pasta(const QString& nome, const QString& campo) { valor(nome, campo); }
+    void pasta(const QString& nome, const QString& campo, bool gravada)
+    {
+        if (gravada)
+            valor(nome, campo);
+    }
+    template <class T>
+    void obrigatorio(const QString& nome, const T& campo)
+    {
+        valor(nome, campo);
+    }
+    void portaSerial(const QString& nome, const QString& campo) { valor(nome, campo); }
+    template <class T>
+    void valorOu(const QString& nome, const T& campo, const T&)
+    {
+        valor(nome, campo);
+    }
+    template <class T>
+    void soNestaExecucao(const QString& nome, const T& campo)
+    {
+        valor(nome, campo);
+    }
+    // The marker only says that the token is there; its value is a mask.
+    void segredo(const QString& marca, const QString& nome, const QString& campo)
+    {
+        valor(marca, QStringLiteral("**********"));
+        valor(nome, campo);
+    }
+    template <class T>
+    void soLido(const QString&, const T&)
+    {
+    }
+    template <class T>
+    void soGravado(const QString& nome, const T& campo)
+    {
+        valor(nome, campo);
+    }
 
 private:
     Registry& r_;
@@ -198,8 +287,62 @@ private:
     QHash<QString, QVariant>& naoLidos_;
 };
 
-// Each subkey's values, in the order they are written; the same list serves
+// Each key's values, in the order they are read; the same list serves
 // loading and saving, so the two cannot drift apart.
+template <class Op, class V>
+void principal(Op& op, V& v)
+{
+    op.obrigatorio(QStringLiteral("BaudRate"), v.ParSerial.BaudRate);
+    op.portaSerial(QStringLiteral("Port"), v.ParSerial.Port);
+    op.obrigatorio(QStringLiteral("DataBits"), v.ParSerial.DataBits);
+    op.obrigatorio(QStringLiteral("StopBits"), v.ParSerial.StopBits);
+    op.obrigatorio(QStringLiteral("Parity"), v.ParSerial.Parity);
+    op.valor(QStringLiteral("TimeOut"), v.ParSerial.TimeOut);
+    op.valor(QStringLiteral("Tentativas"), v.ParSerial.Tentativas);
+    op.valor(QStringLiteral("AutoReconecta"), v.ParSerial.AutoReconecta);
+    op.valor(QStringLiteral("SincronizarHora"), v.ParSerial.SincronizarHora);
+    op.valor(QStringLiteral("ModoEscuta"), v.ParSerial.ModoEscuta);
+    op.valor(QStringLiteral("Codigo"), v.Codigo);
+    op.valor(QStringLiteral("Ramal"), v.Ramal);
+    op.valor(QStringLiteral("UsarTutorialHelp"), v.UsarTutorialHelp);
+    // The access device is kept awake only when switched on in this run.
+    op.soNestaExecucao(QStringLiteral("LigarAcessos"), v.LigarAcessos);
+    op.valor(QStringLiteral("UltimoArquivo"), v.UltimoArquivo);
+    op.valorOu(QStringLiteral("ArquivoPabx"), v.ArquivoPabx, v.UltimoArquivo);
+    // Written by the installer.
+    op.soLido(QStringLiteral("CaminhoInstalacao"), v.CaminhoInstalacao);
+    op.valor(QStringLiteral("Conectar"), v.Conectar);
+    op.valor(QStringLiteral("PabxIP"), v.PabxIP);
+    op.valor(QStringLiteral("UsarTCP"), v.UsarTCP);
+    op.valor(QStringLiteral("IPPabx"), v.IPPabx);
+    op.valor(QStringLiteral("PortaPabx"), v.PortaPabx, FaixaConfiguracao::PortaMinima, FaixaConfiguracao::PortaMaxima);
+    op.valor(QStringLiteral("PortaPabxTCP"), v.PortaPabxTCP, FaixaConfiguracao::PortaMinima,
+             FaixaConfiguracao::PortaMaxima);
+    op.valor(QStringLiteral("AutoSalvar"), v.AutoSalvar);
+    op.valor(QStringLiteral("AtivarVEK"), v.AtivarVEK);
+    op.valor(QStringLiteral("NaoSobrepor"), v.NaoSobrepor);
+    op.valor(QStringLiteral("MostrarAgenda"), v.MostrarAgenda);
+    op.valor(QStringLiteral("ReproduzirSons"), v.ReproduzirSons);
+    // A folder given by "/LOCAL" holds for this run only.
+    op.pasta(QStringLiteral("BaseDados"), v.BaseDados, !v.BaseLocal);
+    op.valor(QStringLiteral("ServidorDB"), v.ServidorDB);
+    // Read back only through LeVersao, from the first instance's key.
+    op.soGravado(QStringLiteral("Versao"), v.Versao);
+    op.valor(QStringLiteral("MostrarNaExterna"), v.MostrarNaExterna);
+    op.valor(QStringLiteral("MostrarNaInterna"), v.MostrarNaInterna);
+    op.valor(QStringLiteral("MostrarNoGancho"), v.MostrarNoGancho);
+    op.valor(QStringLiteral("MostrarNoAcesso"), v.MostrarNoAcesso);
+    op.valor(QStringLiteral("Recados"), v.Recados);
+    op.valor(QStringLiteral("AutoLogin"), v.AutoLogin);
+    op.valor(QStringLiteral("VerificarAtualizacoes"), v.VerificarAtualizacoes);
+    op.valor(QStringLiteral("Usuario"), v.Usuario);
+    op.segredo(QStringLiteral("Senha"), QStringLiteral("Serial"), v.SenhaAutoLogin);
+    op.valor(QStringLiteral("PastaBackup"), v.PastaBackup);
+    op.valor(QStringLiteral("PastaRestauracao"), v.PastaRestauracao);
+    op.valor(QStringLiteral("TipoBackup"), v.TipoBackup);
+    op.valor(QStringLiteral("UltimoBackup"), v.UltimoBackup);
+}
+
 template <class Op, class C>
 void chamadas(Op& op, C& c)
 {
@@ -430,67 +573,7 @@ void TVek::AvisaArquivoGuardado()
 void TVek::CarregaChavePrincipal(const QString& chave, LeituraFalha& falha)
 {
     const Leitor l(*registro_, chave, falha);
-    l.obrigatorio(QStringLiteral("BaudRate"), ParSerial.BaudRate);
-    l.protegido(QStringLiteral("Port"), ParSerial.Port, [&] {
-        try {
-            l.le(QStringLiteral("Port"), ParSerial.Port);
-        } catch (const VekError&) {
-            if (!l.existe(QStringLiteral("Port")))
-                throw;
-            // Older versions kept the port as its number counted from 0.
-            int n = 0;
-            l.le(QStringLiteral("Port"), n);
-            ParSerial.Port = QStringLiteral("COM") + QString::number(qint64(n) + 1);
-        }
-    });
-    l.obrigatorio(QStringLiteral("DataBits"), ParSerial.DataBits);
-    l.obrigatorio(QStringLiteral("StopBits"), ParSerial.StopBits);
-    l.obrigatorio(QStringLiteral("Parity"), ParSerial.Parity);
-
-    l.valor(QStringLiteral("TimeOut"), ParSerial.TimeOut);
-    l.valor(QStringLiteral("Tentativas"), ParSerial.Tentativas);
-    l.valor(QStringLiteral("AutoReconecta"), ParSerial.AutoReconecta);
-    l.valor(QStringLiteral("SincronizarHora"), ParSerial.SincronizarHora);
-    l.valor(QStringLiteral("ModoEscuta"), ParSerial.ModoEscuta);
-    l.valor(QStringLiteral("Codigo"), Codigo);
-    l.valor(QStringLiteral("Ramal"), Ramal);
-    l.valor(QStringLiteral("UsarTutorialHelp"), UsarTutorialHelp);
-    // The access device is kept awake only when switched on in this run.
-    if (l.existe(QStringLiteral("LigarAcessos")))
-        LigarAcessos = false;
-    l.valor(QStringLiteral("UltimoArquivo"), UltimoArquivo);
-    if (l.existe(QStringLiteral("ArquivoPabx")))
-        l.valor(QStringLiteral("ArquivoPabx"), ArquivoPabx);
-    else
-        ArquivoPabx = UltimoArquivo;
-    l.valor(QStringLiteral("CaminhoInstalacao"), CaminhoInstalacao);
-    l.valor(QStringLiteral("Conectar"), Conectar);
-    l.valor(QStringLiteral("PabxIP"), PabxIP);
-    l.valor(QStringLiteral("UsarTCP"), UsarTCP);
-    l.valor(QStringLiteral("IPPabx"), IPPabx);
-    l.valor(QStringLiteral("PortaPabx"), PortaPabx, FaixaConfiguracao::PortaMinima, FaixaConfiguracao::PortaMaxima);
-    l.valor(QStringLiteral("PortaPabxTCP"), PortaPabxTCP, FaixaConfiguracao::PortaMinima, FaixaConfiguracao::PortaMaxima);
-    l.valor(QStringLiteral("AutoSalvar"), AutoSalvar);
-    l.valor(QStringLiteral("AtivarVEK"), AtivarVEK);
-    l.valor(QStringLiteral("NaoSobrepor"), NaoSobrepor);
-    l.valor(QStringLiteral("MostrarAgenda"), MostrarAgenda);
-    l.valor(QStringLiteral("ReproduzirSons"), ReproduzirSons);
-    l.pasta(QStringLiteral("BaseDados"), BaseDados);
-    l.valor(QStringLiteral("ServidorDB"), ServidorDB);
-    l.valor(QStringLiteral("MostrarNaExterna"), MostrarNaExterna);
-    l.valor(QStringLiteral("MostrarNaInterna"), MostrarNaInterna);
-    l.valor(QStringLiteral("MostrarNoGancho"), MostrarNoGancho);
-    l.valor(QStringLiteral("MostrarNoAcesso"), MostrarNoAcesso);
-    l.valor(QStringLiteral("Recados"), Recados);
-    l.valor(QStringLiteral("AutoLogin"), AutoLogin);
-    l.valor(QStringLiteral("VerificarAtualizacoes"), VerificarAtualizacoes);
-    l.valor(QStringLiteral("Usuario"), Usuario);
-    if (l.existe(QStringLiteral("Senha")))
-        l.valor(QStringLiteral("Serial"), SenhaAutoLogin);
-    l.valor(QStringLiteral("PastaBackup"), PastaBackup);
-    l.valor(QStringLiteral("PastaRestauracao"), PastaRestauracao);
-    l.valor(QStringLiteral("TipoBackup"), TipoBackup);
-    l.valor(QStringLiteral("UltimoBackup"), UltimoBackup);
+    principal(l, *this);
 }
 
 void TVek::CarregaSubchaves(const QString& chave, LeituraFalha& falha)
@@ -531,53 +614,7 @@ bool TVek::SalvaConfiguracoes()
 void TVek::SalvaChavePrincipal(const QString& chave)
 {
     Gravador g(*registro_, chave, naoLidos_);
-    g.valor(QStringLiteral("Port"), ParSerial.Port);
-    g.valor(QStringLiteral("BaudRate"), ParSerial.BaudRate);
-    g.valor(QStringLiteral("StopBits"), ParSerial.StopBits);
-    g.valor(QStringLiteral("DataBits"), ParSerial.DataBits);
-    g.valor(QStringLiteral("Parity"), ParSerial.Parity);
-    g.valor(QStringLiteral("TimeOut"), ParSerial.TimeOut);
-    g.valor(QStringLiteral("Tentativas"), ParSerial.Tentativas);
-    g.valor(QStringLiteral("AutoReconecta"), ParSerial.AutoReconecta);
-    g.valor(QStringLiteral("SincronizarHora"), ParSerial.SincronizarHora);
-    g.valor(QStringLiteral("ModoEscuta"), ParSerial.ModoEscuta);
-    g.valor(QStringLiteral("Codigo"), Codigo);
-    g.valor(QStringLiteral("Ramal"), Ramal);
-    g.valor(QStringLiteral("UltimoArquivo"), UltimoArquivo);
-    g.valor(QStringLiteral("ArquivoPabx"), ArquivoPabx);
-    g.valor(QStringLiteral("Conectar"), Conectar);
-    g.valor(QStringLiteral("PabxIP"), PabxIP);
-    g.valor(QStringLiteral("UsarTCP"), UsarTCP);
-    g.valor(QStringLiteral("IPPabx"), IPPabx);
-    g.valor(QStringLiteral("PortaPabx"), PortaPabx);
-    g.valor(QStringLiteral("PortaPabxTCP"), PortaPabxTCP);
-    g.valor(QStringLiteral("AutoSalvar"), AutoSalvar);
-    g.valor(QStringLiteral("AtivarVEK"), AtivarVEK);
-    g.valor(QStringLiteral("NaoSobrepor"), NaoSobrepor);
-    g.valor(QStringLiteral("MostrarAgenda"), MostrarAgenda);
-    g.valor(QStringLiteral("ReproduzirSons"), ReproduzirSons);
-    // A folder given by "/LOCAL" holds for this run only.
-    if (!BaseLocal)
-        g.valor(QStringLiteral("BaseDados"), BaseDados);
-    g.valor(QStringLiteral("ServidorDB"), ServidorDB);
-    g.valor(QStringLiteral("Versao"), Versao);
-    g.valor(QStringLiteral("PastaBackup"), PastaBackup);
-    g.valor(QStringLiteral("PastaRestauracao"), PastaRestauracao);
-    g.valor(QStringLiteral("TipoBackup"), TipoBackup);
-    g.valor(QStringLiteral("UltimoBackup"), UltimoBackup);
-    g.valor(QStringLiteral("MostrarNaExterna"), MostrarNaExterna);
-    g.valor(QStringLiteral("MostrarNaInterna"), MostrarNaInterna);
-    g.valor(QStringLiteral("MostrarNoGancho"), MostrarNoGancho);
-    g.valor(QStringLiteral("MostrarNoAcesso"), MostrarNoAcesso);
-    g.valor(QStringLiteral("Recados"), Recados);
-    g.valor(QStringLiteral("AutoLogin"), AutoLogin);
-    g.valor(QStringLiteral("VerificarAtualizacoes"), VerificarAtualizacoes);
-    g.valor(QStringLiteral("UsarTutorialHelp"), UsarTutorialHelp);
-    g.valor(QStringLiteral("LigarAcessos"), LigarAcessos);
-    g.valor(QStringLiteral("Usuario"), Usuario);
-    // "Senha" only marks that "Serial" holds the auto-logon token.
-    g.valor(QStringLiteral("Senha"), QStringLiteral("**********"));
-    g.valor(QStringLiteral("Serial"), SenhaAutoLogin);
+    principal(g, *this);
 }
 
 void TVek::SalvaSubchaves(const QString& chave)

@@ -19,20 +19,39 @@ constexpr quint8 Chama = 1;
 constexpr quint8 Tecla = 70;
 }
 
-// Sends a terminal command of this station's operator extension after the
-// checks of the operator terminal: installed, bound to a terminal code,
-// operator extension off hook, link connected (each refusal with its own
-// message). Envia puts the frame on the PBX link (AdicionarBuffer of the PBX
+// What the checks of the operator terminal look at, read as a command goes.
+struct TSituacaoOperador {
+    bool Instalado = false;       // the station's install state at the PBX
+    quint32 Codigo = 255;         // 255: not bound to a terminal code
+    bool ForaDoGancho = false;    // the operator extension is off hook
+    quint16 Ramal = 0;            // the operator extension's index
+    bool LinkConectado = false;
+    bool ModoEscuta = false;      // listen-only: nothing would reach the PBX
+};
+
+// How a refusal is told: its text, and whether it is an error (else a notice).
+using AvisoOperador = std::function<void(const QString& Texto, bool Erro)>;
+using EnvioOperador = std::function<bool(std::unique_ptr<TBuffer>)>;
+
+// The one send of a terminal command: installed, bound to a terminal code,
+// operator extension off hook, link connected, something to send, not
+// listen-only (each refusal told through Avisa with its own text), then the
+// frame to Envia. True when the frame was queued; an empty text is refused
+// silently.
+bool EnviaComandoOperador(const TSituacaoOperador& Situacao, quint8 Acao, const QString& Digitos,
+                          const EnvioOperador& Envia, const AvisoOperador& Avisa);
+
+// A terminal command of this station's operator extension from the
+// programming windows, read from a PBX record; refusals shown in message
+// boxes. Envia puts the frame on the PBX link (AdicionarBuffer of the PBX
 // link by default).
 class TTerminalOperador {
 public:
-    using Envio = std::function<bool(std::unique_ptr<TBuffer>)>;
+    using Envio = EnvioOperador;
 
     TTerminalOperador(const TRPabx& Pabx, quint32 Codigo, quint16 Ramal, std::function<quint8()> EstadoLink,
-                      Envio Envia = {});
+                      Envio Envia = {}, std::function<bool()> ModoEscuta = {});
 
-    // True when the frame was queued; false otherwise (an empty text
-    // silently).
     bool EnviaComandoTerminal(quint8 Acao, const QString& Digitos);
 
 private:
@@ -41,4 +60,5 @@ private:
     quint16 ramal_;
     std::function<quint8()> estadoLink_;
     Envio envia_;
+    std::function<bool()> modoEscuta_;
 };

@@ -255,7 +255,8 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
     pgRFID->PorteiroAtual = [] { return TPaginaInterfones::PorteiroAtual; };
     pgRFID->ComandoTerminal = [this](quint8 Acao, const QString& Digitos) {
         TTerminalOperador terminal(C.Pabx, Vek ? Vek->Codigo : 255, Vek ? quint16(Vek->Ramal) : Pabx::Nenhum,
-                                   [this] { return enlace_.EstadoLink(); });
+                                   [this] { return enlace_.EstadoLink(); }, {},
+                                   [] { return Vek && Vek->ParSerial.ModoEscuta; });
         return terminal.EnviaComandoTerminal(Acao, Digitos);
     };
     pgInterfones->ComandoTerminal = pgRFID->ComandoTerminal;

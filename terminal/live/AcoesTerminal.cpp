@@ -8,7 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
-#include "programming/model/Pacote.h"
+#include "programming/extcommands/ComandoTerminal.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/live/Qor.h"
@@ -62,48 +62,16 @@ void avisa(Aviso modo, const QString& texto, bool erro)
 
 bool enviaComando(quint8 acao, const QString& texto, Aviso modo)
 {
-    const QString falha = QStringLiteral("Não foi possível efetuar a Operação.\r\nMotivo: ");
-    if (!Vek || !Vek->Pabx.EstadoTerminal.Instalado) {
-        avisa(modo, falha + QStringLiteral("Vek não está instalado corretamante."), false);
-        return false;
-    }
-    if (Vek->Codigo == 255) {
-        avisa(modo,
-              falha
-                  + QStringLiteral("Este VEK não está instalado no Pabx.\r\n\r\nVerifique o menu Configuração\\Instalação."),
-              false);
-        return false;
-    }
-    if (!Qor || Qor->Estado == 0) {
-        avisa(modo, falha + QStringLiteral("Você deve retirar o telefone do gancho."), false);
-        return false;
-    }
-    if (!linkConectado()) {
-        avisa(modo, QStringLiteral("Erro: porta serial/rede desconectada."), true);
-        return false;
-    }
-    if (texto.isEmpty())
-        return false;
-    // Listen-only: nothing goes to the PBX, so nothing was done.
-    if (modoEscuta()) {
-        avisa(modo, falha + QStringLiteral("O VEK está em modo escuta."), false);
-        return false;
-    }
-    try {
-        auto b = std::make_unique<TBuffer>(false, 0x97);
-        b->AdicionaWord(Qor->RamalProprio);
-        b->AdicionaByte(acao);
-        const QByteArray digitos = CompactaDigitos(texto);
-        if (!b->AdicionaBloco(digitos.constData(), quint16(digitos.size())))
-            throw VekError(QStringLiteral("discagem longa demais"));
-        b->Resposta = TBuffer::SemResposta;
-        b->Finaliza();
-        return EnviaPabx(std::move(b));
-    } catch (...) {
-        avisa(modo, QStringLiteral("Erro: 1204 - Erro no VEK.\r\nErro: ") + exceptionMessage(std::current_exception()),
-              true);
-        return false;
-    }
+    TSituacaoOperador s;
+    s.Instalado = Vek && Vek->Pabx.EstadoTerminal.Instalado;
+    s.Codigo = Vek ? Vek->Codigo : 255;
+    s.ForaDoGancho = Qor && Qor->Estado != 0;
+    s.Ramal = Qor ? Qor->RamalProprio : 0;
+    s.LinkConectado = linkConectado();
+    s.ModoEscuta = modoEscuta();
+    return EnviaComandoOperador(
+        s, acao, texto, [](std::unique_ptr<TBuffer> b) { return EnviaPabx(std::move(b)); },
+        [modo](const QString& texto, bool erro) { avisa(modo, texto, erro); });
 }
 
 bool em(quint8 e, std::initializer_list<int> lista)

@@ -48,7 +48,7 @@ quint8 iconeRamal(const TRRamal& p, quint8 estado, quint8 atual)
 bool algumRamalTocando()
 {
     for (int r = 0; r < Qor->NumRamais; ++r)
-        if (Qor->EstadoRamais[size_t(r)] == 9)
+        if (Qor->EstadoRamal(size_t(r)) == 9)
             return true;
     return false;
 }
@@ -107,7 +107,7 @@ void AtualizaIconesTerminal()
         Qor->IconesTroncos[size_t(t)] =
             iconeTronco(Qor->EstadoTroncos[size_t(t)], Qor->IconesTroncos[size_t(t)], p.Troncos[size_t(t)].fbBloqueado);
     for (int r = 0; r < Qor->NumRamais && r < Pabx::Ramais; ++r)
-        Qor->IconesRamais[size_t(r)] = iconeRamal(p.Ramais[size_t(r)], Qor->EstadoRamais[size_t(r)], Qor->IconesRamais[size_t(r)]);
+        Qor->IconesRamais[size_t(r)] = iconeRamal(p.Ramais[size_t(r)], Qor->EstadoRamal(size_t(r)), Qor->IconesRamais[size_t(r)]);
 }
 
 void HabilitaFuncoesTerminal()
@@ -232,7 +232,7 @@ QString MostraHintRamal(quint16 Ramal)
     const QString simples = QStringLiteral("Ramal ") + n;
     if (!Vek->Pabx.EstadoTerminal.Instalado)
         return simples;
-    const quint8 r = Qor->EstadoRamais[Ramal];
+    const quint8 r = Qor->EstadoRamal(Ramal);
     const quint8 e = Qor->Estado;
     QString t = simples;
     if ((r == 0 || r == 8) && (e == 3 || e == 11))

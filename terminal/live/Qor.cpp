@@ -137,6 +137,13 @@ bool TroncoValido(quint8 Tronco)
     return Tronco < Qor->NumTroncos;
 }
 
+quint8 TRQor::EstadoRamal(size_t Ramal) const
+{
+    if (!Vek || Ramal >= Pabx::Ramais)
+        return 0;
+    return Vek->Pabx.EstadoTerminal.Ramais[Ramal].Estado;
+}
+
 bool TroncoIndexavel(quint8 Tronco)
 {
     return Tronco < Pabx::Troncos && TroncoValido(Tronco);

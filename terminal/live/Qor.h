@@ -55,7 +55,6 @@ struct TRQor {
     std::array<quint8, Pabx::Troncos> EstadoTroncos{};
     std::array<QString, Pabx::Ramais> NumerosRamais{};
     std::array<QString, Pabx::Ramais> NomesRamais{};
-    std::array<quint8, Pabx::Ramais> EstadoRamais{};
     // The PBX reported the extension's state (the trunks') since the mirror began.
     std::array<bool, Pabx::Ramais> RamaisInformados{};
     bool TroncosInformados = false;
@@ -84,6 +83,10 @@ struct TRQor {
     // Voice-mail deadline in ms of the monotonic clock (RelogioMonotonico),
     // so that midnight means nothing.
     qint64 PrazoVoiceMail = 0;
+
+    // An extension's state as the PBX last reported it: the PBX record's
+    // (Vek->Pabx.EstadoTerminal), which owns it; idle without a record.
+    quint8 EstadoRamal(size_t Ramal) const;
 
     TRQor();
     ~TRQor();

@@ -40,7 +40,6 @@ bool guardaEstadoRamal(const TBuffer& b, quint16& Indice)
     e.Auxiliar2 = b.LeWord(14);
     e.SubEstado = b.LeByte(16);
     e.CodigoPessoal = b.LeByte(17);
-    Qor->EstadoRamais[Indice] = e.Estado;
     Qor->RamaisInformados[Indice] = true;
     return true;
 }

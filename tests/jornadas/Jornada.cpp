@@ -1,9 +1,7 @@
 #include "Jornada.h"
 #include "AmbienteTarifacao.h"
-#include "CanalPty.h"
-#include "ComandosSimulador.h"
 #include "DadosTarifacao.h"
-#include "SimuladorPabx.h"
+#include "PbxsimNaPty.h"
 
 #include "billing/Tarifador.h"
 #include "core/app/Servicos.h"
@@ -94,26 +92,18 @@ void Jornada::SetUp()
     servicos_ = std::make_unique<ServicosScope>();
     tarifacao_ = std::make_unique<AmbienteTarifacao>();
 
-    // The station network on a port of the journey's own.
-    configRede_ = std::make_unique<TConfigRede>(ConfigRede());
-    ConfigRede().IPComputador = QStringLiteral("127.0.0.1");
-    QUdpSocket s;
-    s.bind(QHostAddress::AnyIPv4, 0);
-    ConfigRede().PortaUDP = s.localPort();
-    s.close();
-
-    // The PBX as `pbxsim --pty --troncos 4` plays it.
-    sim_ = std::make_unique<TSimuladorPabx>();
+    // The PBX as `pbxsim --pty --troncos 4` plays it; the station network
+    // on a port of the journey's own.
+    pbx_ = std::make_unique<PbxsimNaPty>();
+    TSimuladorPabx& sim = pbx_->Sim();
     programacao_ = std::make_unique<TProgramacaoSimulada>(
-        sim_->Identidade.Modelo, TextoVersaoFirmware(sim_->Identidade.VersaoMaior, sim_->Identidade.VersaoMenor));
+        sim.Identidade.Modelo, TextoVersaoFirmware(sim.Identidade.VersaoMaior, sim.Identidade.VersaoMenor));
     programacao_->Pabx.Programacoes.fbNumTroncos = 4;
-    LigaProgramacaoSimulada(*sim_, *programacao_);
-    pty_ = std::make_unique<TCanalPty>(*sim_);
-    comandos_ = std::make_unique<TComandosSimulador>(*sim_);
+    LigaProgramacaoSimulada(sim, *programacao_);
 
     QDir().mkpath(QFileInfo(ArquivoIni()).path());
     Ajusta(QStringLiteral("BaseDados"), PastaDados());
-    Ajusta(QStringLiteral("Port"), pty_->Caminho());
+    Ajusta(QStringLiteral("Port"), pbx_->Pty().Caminho());
     Ajusta(QStringLiteral("BaudRate"), QStringLiteral("dword:6"));
     Ajusta(QStringLiteral("DataBits"), QStringLiteral("dword:3"));
     Ajusta(QStringLiteral("StopBits"), QStringLiteral("dword:0"));
@@ -143,12 +133,8 @@ void Jornada::Encerra()
 void Jornada::TearDown()
 {
     Encerra();
-    comandos_.reset();
-    pty_.reset();
-    sim_.reset();
+    pbx_.reset();
     programacao_.reset();
-    if (configRede_)
-        ConfigRede() = *configRede_;
     tarifacao_.reset();
     servicos_.reset();
     setMessageService(nullptr);
@@ -228,10 +214,12 @@ TfrmVEK& Jornada::Principal()
 
 QStringList Jornada::Simulador(const QString& Comando)
 {
-    const QStringList r = comandos_->Executa(Comando);
-    EXPECT_TRUE(!r.isEmpty() && r.last().startsWith(QStringLiteral("OK")))
-        << Comando.toStdString() << ": " << r.join(QLatin1Char('|')).toStdString();
-    return r;
+    return pbx_->Executa(Comando);
+}
+
+TSimuladorPabx& Jornada::Pabx()
+{
+    return pbx_->Sim();
 }
 
 void Jornada::Menu(const QString& Nome)

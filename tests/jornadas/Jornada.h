@@ -35,15 +35,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-class TComandosSimulador;
-class TCanalPty;
+class PbxsimNaPty;
 class TPrograma;
 class TProgramacaoSimulada;
 class TSimuladorPabx;
 class TfrmVEK;
 class AmbienteTarifacao;
 class ServicosScope;
-struct TConfigRede;
 
 // The journey's message boxes: announced ones answered, others a failure.
 class CaixasJornada : public MessageService {
@@ -127,7 +125,7 @@ protected:
 
     TfrmVEK& Principal();
     TPrograma& Programa() { return *programa_; }
-    TSimuladorPabx& Pabx() { return *sim_; }
+    TSimuladorPabx& Pabx();
     TProgramacaoSimulada& ProgramacaoPabx() { return *programacao_; }
     // The data folder the program's database and files are in (DADOS).
     QString PastaDados() const;
@@ -144,10 +142,7 @@ private:
     QByteArray xdgAnterior_[3];
     std::unique_ptr<ServicosScope> servicos_;
     std::unique_ptr<AmbienteTarifacao> tarifacao_;
-    std::unique_ptr<TConfigRede> configRede_;
-    std::unique_ptr<TSimuladorPabx> sim_;
+    std::unique_ptr<PbxsimNaPty> pbx_;
     std::unique_ptr<TProgramacaoSimulada> programacao_;
-    std::unique_ptr<TCanalPty> pty_;
-    std::unique_ptr<TComandosSimulador> comandos_;
     std::unique_ptr<TPrograma> programa_;
 };

@@ -1,7 +1,6 @@
 #pragma once
-#include "CanalPty.h"
 #include "CanalRede.h"
-#include "SimuladorPabx.h"
+#include "PbxsimNaPty.h"
 
 #include "core/link/ComandosLink.h"
 #include "core/link/ConfigRede.h"
@@ -28,15 +27,11 @@ protected:
         dadosAntes_ = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", pasta_.filePath(QStringLiteral("dados")).toLocal8Bit());
         vek_.emplace(pasta_.filePath(QStringLiteral("Vek.ini")));
-        Vek->TipoBackup = 0;
-        Vek->ParSerial.TimeOut = 250;
-        Vek->ParSerial.AutoReconecta = false;
         // The clock goes out a minute after connecting; tests that want it say so.
-        Vek->ParSerial.SincronizarHora = false;
+        PbxsimNaPty::AjustaLinkDeTeste(*Vek);
         Vek->Codigo = 7;
         Vek->Ramal = 0x0102;
-        configRede_ = ConfigRede();
-        ConfigRede().IPComputador = QStringLiteral("127.0.0.1");
+        pbx_ = std::make_unique<PbxsimNaPty>();
         ConfigRede().TimeOutUDP = 300;
         ConfigRede().PausaEnvioUDP = 20;
     }
@@ -45,35 +40,24 @@ protected:
     {
         form_.reset();
         canais_.clear();
-        sim_.reset();
+        pbx_.reset();
         vek_.reset();
-        ConfigRede() = configRede_;
         qputenv("XDG_DATA_HOME", dadosAntes_);
     }
 
-    TSimuladorPabx& Sim()
-    {
-        if (!sim_)
-            sim_ = std::make_unique<TSimuladorPabx>();
-        return *sim_;
-    }
+    TSimuladorPabx& Sim() { return pbx_->Sim(); }
 
-    // The PBX on a pseudo-terminal, Vek's serial port on the other side.
+    // Vek's serial port on the PBX's pseudo-terminal.
     TCanalPty& UsaPty()
     {
-        auto c = std::make_unique<TCanalPty>(Sim());
-        TCanalPty& pty = *c;
-        canais_.push_back(std::move(c));
-        Vek->PabxIP = false;
-        Vek->ParSerial.Port = pty.Caminho();
-        Vek->ParSerial.BaudRate = 13;   // 115200
-        return pty;
+        pbx_->ApontaVek(*Vek);
+        return pbx_->Pty();
     }
 
     // The PBX over UDP at 127.0.0.2 on a free port.
     TCanalUdp& UsaUdp()
     {
-        const quint16 porta = PortaLivre();
+        const quint16 porta = PbxsimNaPty::PortaUdpLivre();
         auto c = std::make_unique<TCanalUdp>(Sim(), QHostAddress(QStringLiteral("127.0.0.2")), porta);
         TCanalUdp& udp = *c;
         canais_.push_back(std::move(c));
@@ -102,7 +86,7 @@ protected:
     TfrmComunicacao& Form()
     {
         if (!form_) {
-            ConfigRede().PortaUDP = PortaLivre();
+            ConfigRede().PortaUDP = PbxsimNaPty::PortaUdpLivre();
             form_ = std::make_unique<TfrmComunicacao>();
         }
         return *form_;
@@ -121,7 +105,7 @@ protected:
     std::vector<int> OpcodesRecebidos() const
     {
         std::vector<int> r;
-        for (const QByteArray& q : sim_->Recebidos)
+        for (const QByteArray& q : pbx_->Sim().Recebidos)
             r.push_back(quint8(q[q[0] == char(0xFB) ? 3 : 2]));
         return r;
     }
@@ -134,23 +118,13 @@ protected:
     // The trace lines that hold a text.
     QStringList Linhas(const QString& Texto) const { return form_->LogComunicacao.filter(Texto); }
 
-    static quint16 PortaLivre()
-    {
-        QUdpSocket s;
-        s.bind(QHostAddress::AnyIPv4, 0);
-        const quint16 p = s.localPort();
-        s.close();
-        return p;
-    }
-
     static QByteArray Hex(const char* t) { return QByteArray::fromHex(t); }
 
     QTemporaryDir pasta_;
     QByteArray dadosAntes_;
     std::optional<VekScope> vek_;
     ScriptedMessages mensagens_;
-    TConfigRede configRede_;
-    std::unique_ptr<TSimuladorPabx> sim_;
+    std::unique_ptr<PbxsimNaPty> pbx_;
     std::vector<std::unique_ptr<TCanalSimulador>> canais_;
     std::unique_ptr<TfrmComunicacao> form_;
 };

@@ -132,7 +132,7 @@ TEST_F(Pbxsim, ShowsKeyedCommandsRecordingAndMemory)
 
 TEST_F(Pbxsim, TellsWhereItListens)
 {
-    const quint16 udp = PortaLivre();
+    const quint16 udp = PbxsimNaPty::PortaUdpLivre();
     const QStringList inicio =
         Inicia({QStringLiteral("--udp"), QStringLiteral("127.0.0.2:%1").arg(udp), QStringLiteral("--tcp"),
                 QStringLiteral("127.0.0.1:0")});

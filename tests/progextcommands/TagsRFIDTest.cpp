@@ -48,6 +48,7 @@ struct Operador {
     TRPabx pabx;
     quint8 link = 2;
     quint32 codigo = 3;
+    bool escuta = false;
     QList<QByteArray> quadros;
     ScriptedMessages msgs;
     Operador()
@@ -57,10 +58,13 @@ struct Operador {
     }
     TTerminalOperador Terminal()
     {
-        return TTerminalOperador(pabx, codigo, 9, [this] { return link; }, [this](std::unique_ptr<TBuffer> b) {
-            quadros << b->Quadro();
-            return true;
-        });
+        return TTerminalOperador(
+            pabx, codigo, 9, [this] { return link; },
+            [this](std::unique_ptr<TBuffer> b) {
+                quadros << b->Quadro();
+                return true;
+            },
+            [this] { return escuta; });
     }
 };
 
@@ -78,7 +82,10 @@ TEST(ComandoTerminal, VerificacoesNaOrdemDoTerminal)
          "Configuração\\Instalação."},
         {[](Operador& o) { o.pabx.EstadoTerminal.Ramais[9].Estado = 0; o.link = 0; },
          "Não foi possível efetuar a Operação.\r\nMotivo: Você deve retirar o telefone do gancho."},
-        {[](Operador& o) { o.link = 0; }, "Erro: porta serial/rede desconectada."},
+        {[](Operador& o) { o.link = 0; o.escuta = true; }, "Erro: porta serial/rede desconectada."},
+        // The link would take the frame and drop it: a refusal, not a success.
+        {[](Operador& o) { o.escuta = true; },
+         "Não foi possível efetuar a Operação.\r\nMotivo: O VEK está em modo escuta."},
     };
     for (const Caso& k : casos) {
         Operador o;

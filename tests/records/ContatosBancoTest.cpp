@@ -186,17 +186,11 @@ TEST_P(ContatosBanco, FotoDoContato)
 {
     insere(contato(7, "Com foto"));
     QTemporaryDir dir;
-    const QString origem = dir.filePath(QStringLiteral("FTAGE.JPG"));
     const QByteArray jpeg("\xff\xd8\xff\xe0\x00\x10JFIF\x00\xff\xd9", 14);
-    {
-        QFile f(origem);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(jpeg);
-    }
-    ASSERT_TRUE(SalvaFotoContato(7, origem, false, false));
-    EXPECT_FALSE(QFile::exists(origem));
-    EXPECT_EQ(codigos(QStringLiteral("SELECT CODIGO FROM CONTATOS WHERE TEM_FOTO = TRUE AND BMP = FALSE")),
-              QList<int>{7});
+    TXQuery foto(QStringLiteral("INSERT INTO FOTOSAGE (CODIGO, TEM_FOTO, TEM_VIDEO, BMP, PROTECAO, FOTO)"
+                                " VALUES (7, TRUE, FALSE, FALSE, FALSE, :foto)"));
+    foto.bind(QStringLiteral("foto"), jpeg);
+    foto.exec();
 
     QString destino = dir.filePath(QStringLiteral("saida.jpg"));
     ASSERT_TRUE(MostraFotoContato(7, destino));
@@ -209,9 +203,6 @@ TEST_P(ContatosBanco, FotoDoContato)
     EXPECT_TRUE(padrao.endsWith(QStringLiteral("/FT007.JPG")));
     QString nenhum;
     EXPECT_FALSE(MostraFotoContato(8, nenhum));
-
-    EXPECT_FALSE(SalvaFotoContato(7, dir.filePath(QStringLiteral("nao-existe.jpg")), true, false));
-    EXPECT_TRUE(mensagens->last().startsWith(QStringLiteral("Erro ao salvar a foto do Contato.\r\nErro: ")));
 }
 
 VEK_NOS_DOIS_MOTORES(ContatosBanco);

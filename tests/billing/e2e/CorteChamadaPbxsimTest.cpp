@@ -42,12 +42,12 @@ TEST_P(CortePbxsim, ChamadaAlemDoLimiteECortadaPeloPabx)
     ESPERA_IGUAL(ListaChamadas->Count(), 1, 3000);
     agora = agora.addSecs(60);
     form->Ganchos.ControlaChamadas();
-    EXPECT_TRUE(sim->Cortes.isEmpty()) << "one minute is still inside the limit";
+    EXPECT_TRUE(pbx->Sim().Cortes.isEmpty()) << "one minute is still inside the limit";
 
     agora = agora.addSecs(1);
     form->Ganchos.ControlaChamadas();
-    ESPERA_IGUAL(sim->Cortes.size(), 1, 3000);
-    EXPECT_EQ(sim->Cortes[0], 11);
+    ESPERA_IGUAL(pbx->Sim().Cortes.size(), 1, 3000);
+    EXPECT_EQ(pbx->Sim().Cortes[0], 11);
     // Confirmed, the extension hangs up and the call goes to the log.
     ESPERA_IGUAL(ListaChamadas->Count(), 0, 3000);
     TXQuery q(QStringLiteral("SELECT RAMAL, TIPO, DURACAO FROM CHAMADAS"));
@@ -68,11 +68,11 @@ TEST_P(CortePbxsim, CorteSemRespostaNaoMarcaAChamada)
     comando(QStringLiteral("disca 11 2 00152122212345"));
     ESPERA_IGUAL(ListaChamadas->Count(), 1, 3000);
     form->Ganchos.ControlaChamadas();
-    ESPERA_IGUAL(sim->Cortes.size(), 1, 3000);
+    ESPERA_IGUAL(pbx->Sim().Cortes.size(), 1, 3000);
     // Still waiting for the answer: not cut, and not sent again.
     form->Ganchos.ControlaChamadas();
     EXPECT_FALSE(ListaChamadas->PegaChamada(0)->Cortada);
-    EXPECT_EQ(sim->Cortes.size(), 1);
+    EXPECT_EQ(pbx->Sim().Cortes.size(), 1);
 }
 
 VEK_NOS_DOIS_MOTORES(CortePbxsim);

@@ -2,10 +2,7 @@
 // PBX: every entry stored, one refused and reported, and a PBX that goes
 // silent halfway: the rest goes once it answers again.
 #include "BancoTeste.h"
-#include "CanalPty.h"
-#include "ComandosSimulador.h"
-#include "Espera.h"
-#include "SimuladorPabx.h"
+#include "PbxsimNaPty.h"
 
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
@@ -29,10 +26,7 @@ protected:
         vek = std::make_unique<VekScope>(config.filePath(QStringLiteral("Vek.ini")));
         TVek& v = **vek;
         v.BaseDados = banco->pasta();
-        v.TipoBackup = 0;
-        v.ParSerial.TimeOut = 200;
-        v.ParSerial.AutoReconecta = false;
-        v.ParSerial.SincronizarHora = false;
+        PbxsimNaPty::AjustaLinkDeTeste(v, 200);
         AtualizaTabelasBanco();
         AtualizaTabelaContatos();
         for (int i = 1; i <= 5; ++i) {
@@ -47,25 +41,18 @@ protected:
                                " VALUES (9, 'Aaa Particular', '99999999', TRUE, 2)")).exec();
         CarregaContatos();
 
-        sim = std::make_unique<TSimuladorPabx>();
-        pty = std::make_unique<TCanalPty>(*sim);
-        comandos = std::make_unique<TComandosSimulador>(*sim);
-        v.PabxIP = false;
-        v.ParSerial.Port = pty->Caminho();
-        v.ParSerial.BaudRate = 13;
+        pbx = std::make_unique<PbxsimNaPty>();
+        pbx->ApontaVek(v);
         form = std::make_unique<TfrmComunicacao>();
         LigaAgendaComunicacao(*form);
-        form->IniciaComunicacao();
-        ASSERT_TRUE(SolicitaConexao());
-        ESPERA_IGUAL(int(form->EstadoLink()), 2, 5000);
+        PbxsimNaPty::Conecta(*form);
     }
 
     void TearDown() override
     {
         EnvioAgenda().Cancela();
         form.reset();
-        pty.reset();
-        sim.reset();
+        pbx.reset();
         LiberaContatos();
         vek.reset();
         banco.reset();
@@ -73,8 +60,7 @@ protected:
 
     QStringList comando(const QString& linha)
     {
-        QStringList r = comandos->Executa(linha);
-        EXPECT_TRUE(!r.isEmpty() && r.last().startsWith(QStringLiteral("OK"))) << r.join('|').toStdString();
+        const QStringList r = pbx->Executa(linha);
         return r.mid(0, r.size() - 1);
     }
 
@@ -87,9 +73,7 @@ protected:
     ScriptedMessages mensagens;
     std::unique_ptr<BancoDeTeste> banco;
     std::unique_ptr<VekScope> vek;
-    std::unique_ptr<TSimuladorPabx> sim;
-    std::unique_ptr<TCanalPty> pty;
-    std::unique_ptr<TComandosSimulador> comandos;
+    std::unique_ptr<PbxsimNaPty> pbx;
     std::unique_ptr<TfrmComunicacao> form;
 };
 
@@ -120,9 +104,9 @@ TEST_F(EnvioAgendaPbxsim, PabxMudoNoMeioRetomaDeOndeParou)
     // After the second answer the PBX lets the third entry's every try and
     // two more go unanswered: the link gives the frame up, the upload waits
     // and sends the same entry again.
-    QObject::connect(&EnvioAgenda(), &TEnvioAgenda::Progresso, sim.get(), [this](int respondidas, int) {
+    QObject::connect(&EnvioAgenda(), &TEnvioAgenda::Progresso, &pbx->Sim(), [this](int respondidas, int) {
         if (respondidas == 2)
-            sim->IgnorarProximos = 12;
+            pbx->Sim().IgnorarProximos = 12;
     });
     bool aguardou = false;
     QTimer olho;

@@ -19,7 +19,7 @@ protected:
     // The operator's own extension (3) in a state, as the PBX reports it.
     void proprio(quint8 estado, quint8 sub = 0, quint8 linha = 255)
     {
-        sim->EmpurraEstadoRamal(7, 3, estado, sub, linha, 255);
+        pbx->Sim().EmpurraEstadoRamal(7, 3, estado, sub, linha, 255);
         ESPERA_IGUAL(int(Qor->Estado), int(estado), 3000);
     }
     void clica(QListWidget* l, int posicao)
@@ -31,8 +31,8 @@ protected:
     // The last command the PBX took from the operator's extension.
     QString ultimaTecla(qsizetype quantas)
     {
-        EXPECT_TRUE(EsperaQue([&] { return sim->ComandosTerminal.size() == quantas; }, 3000));
-        return sim->ComandosTerminal.isEmpty() ? QString() : sim->ComandosTerminal.last().Digitos;
+        EXPECT_TRUE(EsperaQue([&] { return pbx->Sim().ComandosTerminal.size() == quantas; }, 3000));
+        return pbx->Sim().ComandosTerminal.isEmpty() ? QString() : pbx->Sim().ComandosTerminal.last().Digitos;
     }
     static qint64 icone(int imagem) { return IconeTerminal(TListaIcones::Ramais, imagem, 23).cacheKey(); }
 };
@@ -69,8 +69,8 @@ TEST_P(JanelaTerminal, LegendasIguaisAcionamCadaUmSeuRamal)
     EXPECT_EQ(ultimaTecla(1), QStringLiteral("211"));
     clica(j.lwRamais, p10);
     EXPECT_EQ(ultimaTecla(2), QStringLiteral("210"));
-    EXPECT_EQ(sim->ComandosTerminal.last().Ramal, 3);
-    EXPECT_EQ(sim->ComandosTerminal.last().Acao, 1);
+    EXPECT_EQ(pbx->Sim().ComandosTerminal.last().Ramal, 3);
+    EXPECT_EQ(pbx->Sim().ComandosTerminal.last().Acao, 1);
 }
 
 TEST_P(JanelaTerminal, ChamadaTocaNoRamalCertoECliquesChegamAoPabx)
@@ -114,7 +114,7 @@ TEST_P(JanelaTerminal, ChamadaTocaNoRamalCertoECliquesChegamAoPabx)
     ASSERT_FALSE(Qor->FuncoesHabilitadas[FuncaoRechamada]);
     clica(j.lwFuncoes, j.PosicaoDoIndice(j.lwFuncoes, FuncaoRechamada));
     QCoreApplication::processEvents();
-    EXPECT_EQ(sim->ComandosTerminal.size(), 3);
+    EXPECT_EQ(pbx->Sim().ComandosTerminal.size(), 3);
 }
 
 TEST_P(JanelaTerminal, TecladoVirtualMandaFlashEDigitosNumSoComando)
@@ -127,7 +127,7 @@ TEST_P(JanelaTerminal, TecladoVirtualMandaFlashEDigitosNumSoComando)
     EXPECT_EQ(t.eDiscar->text(), QStringLiteral("4"));
     t.btnDiscar->click();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(sim->ComandosTerminal.isEmpty());
+    EXPECT_TRUE(pbx->Sim().ComandosTerminal.isEmpty());
 
     proprio(7, 0, 1);
     t.btnFlash->click();
@@ -135,7 +135,7 @@ TEST_P(JanelaTerminal, TecladoVirtualMandaFlashEDigitosNumSoComando)
     EXPECT_EQ(t.eDiscar->text(), QStringLiteral("412"));
     t.btnDiscar->click();
     EXPECT_EQ(ultimaTecla(1), QStringLiteral("/12"));
-    EXPECT_EQ(sim->ComandosTerminal.last().Acao, 255);
+    EXPECT_EQ(pbx->Sim().ComandosTerminal.last().Acao, 255);
 }
 
 VEK_NOS_DOIS_MOTORES(JanelaTerminal);

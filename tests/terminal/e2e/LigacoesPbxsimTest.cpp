@@ -96,13 +96,13 @@ TEST_P(LigacoesPbxsim, FechaduraAbertaPorQuemPodeFicaRegistradaARecusadaNao)
     EXPECT_EQ(acessos[0].Saida, 3);
     EXPECT_EQ(acessos[0].Usuario, 41);
     EXPECT_EQ(acessos[0].RamalEstacao, 3);
-    ASSERT_EQ(sim->AcionamentosPortas.size(), 1);
-    EXPECT_EQ(sim->AcionamentosPortas[0], qMakePair(quint8(0), quint8(3)));
+    ASSERT_EQ(pbx->Sim().AcionamentosPortas.size(), 1);
+    EXPECT_EQ(pbx->Sim().AcionamentosPortas[0], qMakePair(quint8(0), quint8(3)));
 
     // The PBX does not confirm: nothing is logged.
     comando(QStringLiteral("porta recusa"));
     EXPECT_TRUE(AcionaSaida(1, 0, TOrigemAcionamento::Automatico));
-    ESPERA_IGUAL(sim->AcionamentosPortas.size(), 2, 3000);
+    ESPERA_IGUAL(pbx->Sim().AcionamentosPortas.size(), 2, 3000);
     QTest::qWait(300);
     EXPECT_EQ(acessos.size(), 1);
 
@@ -127,10 +127,10 @@ TEST_P(LigacoesPbxsim, BilhetesGuardadosSaoTodosLidosNumaConexao)
         for (const QString& r : registros)
             comando(vez == 0 ? r : QString(r).replace(QStringLiteral("/12/2024 09"), QStringLiteral("/12/2024 08")));
     const int total = int(registros.size()) * 2;
-    ASSERT_EQ(sim->BilhetesGuardados.size(), size_t(total));
+    ASSERT_EQ(pbx->Sim().BilhetesGuardados.size(), size_t(total));
     ASSERT_TRUE(SolicitaBilhetes());
     ESPERA_IGUAL(int(chamadasGravadas().size()), total, 10000);
-    EXPECT_TRUE(sim->BilhetesGuardados.empty());
+    EXPECT_TRUE(pbx->Sim().BilhetesGuardados.empty());
     EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
 }
 

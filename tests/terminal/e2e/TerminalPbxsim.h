@@ -3,11 +3,8 @@
 // terminal, the call log, its classification and rating.
 #include "AmbienteTarifacao.h"
 #include "BancoTeste.h"
-#include "CanalPty.h"
-#include "ComandosSimulador.h"
 #include "DadosTarifacao.h"
-#include "Espera.h"
-#include "SimuladorPabx.h"
+#include "PbxsimNaPty.h"
 
 #include "billing/Tarifacao.h"
 #include "billing/Tarifador.h"
@@ -47,10 +44,7 @@ protected:
         vek = std::make_unique<VekScope>(config.filePath(QStringLiteral("Vek.ini")));
         TVek& v = **vek;
         v.BaseDados = banco->pasta();
-        v.TipoBackup = 0;
-        v.ParSerial.TimeOut = 250;
-        v.ParSerial.AutoReconecta = false;
-        v.ParSerial.SincronizarHora = false;
+        PbxsimNaPty::AjustaLinkDeTeste(v);
         v.Codigo = 7;
         v.Ramal = 3;
         Clock::setSource([this] { return agora; });
@@ -64,18 +58,8 @@ protected:
         InstalaServicosClassificacao();
         preparaServicos();
 
-        sim = std::make_unique<TSimuladorPabx>();
-        pty = std::make_unique<TCanalPty>(*sim);
-        comandos = std::make_unique<TComandosSimulador>(*sim);
-        v.PabxIP = false;
-        v.ParSerial.Port = pty->Caminho();
-        v.ParSerial.BaudRate = 13;
-        configRede = ConfigRede();
-        ConfigRede().IPComputador = QStringLiteral("127.0.0.1");
-        QUdpSocket s;
-        s.bind(QHostAddress::AnyIPv4, 0);
-        ConfigRede().PortaUDP = s.localPort();
-        s.close();
+        pbx = std::make_unique<PbxsimNaPty>();
+        pbx->ApontaVek(v);
 
         RecriaListaChamadas();
         IniciaTerminal();
@@ -84,9 +68,9 @@ protected:
         LigaTerminalComunicacao(*form);
         ligaComunicacao(*form);
         GanchosAcoes().SalvaEventoAcesso = [this](const TAcessoPorta& a) { acessos.append(a); };
-        form->IniciaComunicacao();
-        ASSERT_TRUE(SolicitaConexao());
-        ESPERA_IGUAL(int(form->EstadoLink()), 2, 5000);
+        PbxsimNaPty::Conecta(*form);
+        if (HasFatalFailure())
+            return;
         // The PBX as its programming says: 4 trunks, 16 extensions, a door phone on extension 20.
         IniciaProgramacao(v.Pabx, 0x22);
         v.Pabx.Programacoes.fbNumTroncos = 4;
@@ -101,11 +85,9 @@ protected:
     {
         GanchosAcoes() = {};
         form.reset();
-        pty.reset();
-        sim.reset();
+        pbx.reset();
         LiberaListaChamadas();
         LiberaTerminal();
-        ConfigRede() = configRede;
         ProgramacoesEdicao = TRProgramacoes{};
         Clock::setSource({});
         vek.reset();
@@ -122,9 +104,7 @@ protected:
 
     void comando(const QString& linha)
     {
-        const QStringList r = comandos->Executa(linha);
-        ASSERT_FALSE(r.isEmpty());
-        ASSERT_TRUE(r.last().startsWith(QStringLiteral("OK"))) << r.join('|').toStdString();
+        pbx->Executa(linha);
     }
 
     QDateTime agora{QDate(2024, 12, 11), QTime(10, 0)};
@@ -133,11 +113,8 @@ protected:
     std::unique_ptr<AmbienteTarifacao> tarifacao;
     std::unique_ptr<ServicosChamadaScope> servicos;
     std::unique_ptr<VekScope> vek;
-    std::unique_ptr<TSimuladorPabx> sim;
-    std::unique_ptr<TCanalPty> pty;
-    std::unique_ptr<TComandosSimulador> comandos;
+    std::unique_ptr<PbxsimNaPty> pbx;
     std::unique_ptr<TfrmComunicacao> form;
-    TConfigRede configRede;
     QList<TAcessoPorta> acessos;
 };
 

@@ -2,6 +2,7 @@
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
 #include "terminal/live/ChamadaEspera.h"
+#include "terminal/live/IndicadoresTerminal.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/RecebeTerminal.h"
 
@@ -49,7 +50,7 @@ TEST_F(EspelhoTerminal, EstadoDoRamalVaiParaORegistroEParaOEspelho)
     EXPECT_EQ(e.Linha, 2);
     EXPECT_EQ(e.SubEstado, 3);
     EXPECT_EQ(e.CodigoPessoal, 9);
-    EXPECT_EQ(Qor->EstadoRamais[12], 6);
+    EXPECT_EQ(Qor->EstadoRamal(12), 6);
     EXPECT_EQ(atualizacoes, 1);
     // Never the own extension's fields, never a pop-up.
     EXPECT_EQ(Qor->Estado, 0);
@@ -59,6 +60,24 @@ TEST_F(EspelhoTerminal, EstadoDoRamalVaiParaORegistroEParaOEspelho)
     RecebeEstadoRamais(Quadro(0x96, EstadoRamal(744, 6, 3)));
     EXPECT_EQ(Vek->Pabx.EstadoTerminal.UltimoRamal, 12);
     EXPECT_EQ(atualizacoes, 1);
+}
+
+// The PBX record owns the extensions' states: a record put in its place (a
+// PBX file opened) is what the terminal shows next, with no frame between.
+TEST_F(EspelhoTerminal, EstadoDosRamaisEODoRegistroDoPabx)
+{
+    RecebeEstadoRamais(Quadro(0x96, EstadoRamal(12, 9, 0)));
+    AtualizaIconesTerminal();
+    EXPECT_EQ(Qor->EstadoRamal(12), 9);
+    EXPECT_EQ(Qor->IconesRamais[12], 2);
+
+    TRPabx aberto;
+    aberto.Programacoes = Vek->Pabx.Programacoes;
+    Vek->Pabx = aberto;
+    AtualizaIconesTerminal();
+    EXPECT_EQ(Qor->EstadoRamal(12), 0);
+    EXPECT_EQ(Qor->IconesRamais[12], 0);
+    EXPECT_EQ(Qor->EstadoRamal(Pabx::Ramais), 0);
 }
 
 TEST_F(EspelhoTerminal, RamalProprioEAJanelaDeChamada)
@@ -87,7 +106,7 @@ TEST_F(EspelhoTerminal, RamalProprioEAJanelaDeChamada)
         EXPECT_EQ(Qor->RamalProprio, c.proprio ? 30 : 0);
         EXPECT_EQ(Qor->Estado, c.proprio ? c.estado : 0);
         EXPECT_EQ(Qor->Modo, c.proprio ? 49 : 0);
-        EXPECT_EQ(Qor->EstadoRamais[30], c.estado);
+        EXPECT_EQ(Qor->EstadoRamal(30), c.estado);
     }
 }
 

@@ -67,7 +67,7 @@ protected:
     QList<QByteArray> programacoesDesde(qsizetype n) const
     {
         QList<QByteArray> r;
-        for (const QByteArray& p : sim->Programacoes.mid(n))
+        for (const QByteArray& p : pbx->Sim().Programacoes.mid(n))
             if (r.isEmpty() || r.last() != p)
                 r.append(p);
         return r;
@@ -151,7 +151,7 @@ TEST_P(Difusao, JanelaProgramaRamalEIniciaNoPabx)
     EXPECT_EQ(j.stgRamaisDisponiveis->rowCount(), 32);
     const qsizetype fila = ListaProgramacoes.Count();
 
-    const qsizetype antes = sim->Programacoes.size();
+    const qsizetype antes = pbx->Sim().Programacoes.size();
     j.AdicionaRamalDifusao(10);
     ESPERA_QUE(programacoesDesde(antes).size() == 2 && linkOcioso(), 10000);
     const QList<QByteArray> p = programacoesDesde(antes);
@@ -166,20 +166,20 @@ TEST_P(Difusao, JanelaProgramaRamalEIniciaNoPabx)
     EXPECT_EQ(j.stgRamaisDisponiveis->rowCount(), 31);
 
     // The status line shows what the PBX reports, not what was asked.
-    sim->RamaisDifusao = {10};
+    pbx->Sim().RamaisDifusao = {10};
     EXPECT_EQ(j.lbPorcentagem->text(), QStringLiteral("Difusão Finalizada"));
     j.IniciarPararDifusao(true);
-    ESPERA_IGUAL(sim->ComandosTerminal.size(), 1, 10000);
-    EXPECT_EQ(sim->ComandosTerminal[0], (TComandoTerminalPabx{Qor->RamalProprio, AcaoDifusao, QStringLiteral("1")}));
+    ESPERA_IGUAL(pbx->Sim().ComandosTerminal.size(), 1, 10000);
+    EXPECT_EQ(pbx->Sim().ComandosTerminal[0], (TComandoTerminalPabx{Qor->RamalProprio, AcaoDifusao, QStringLiteral("1")}));
     ESPERA_IGUAL(j.lbPorcentagem->text(), QStringLiteral("Difusão 1 de 1(100%)"), 10000);
     ESPERA_IGUAL(linhas(), (QList<Linha>{{10, false}}), 10000);
     j.IniciarPararDifusao(false);
-    ESPERA_IGUAL(sim->ComandosTerminal.size(), 2, 10000);
-    EXPECT_EQ(sim->ComandosTerminal[1], (TComandoTerminalPabx{Qor->RamalProprio, AcaoDifusao, QStringLiteral("0")}));
+    ESPERA_IGUAL(pbx->Sim().ComandosTerminal.size(), 2, 10000);
+    EXPECT_EQ(pbx->Sim().ComandosTerminal[1], (TComandoTerminalPabx{Qor->RamalProprio, AcaoDifusao, QStringLiteral("0")}));
     ESPERA_IGUAL(j.lbPorcentagem->text(), QStringLiteral("Difusão Finalizada"), 10000);
     ESPERA_IGUAL(linhas(), (QList<Linha>{{10, true}}), 10000);
 
-    const qsizetype depois = sim->Programacoes.size();
+    const qsizetype depois = pbx->Sim().Programacoes.size();
     j.RemoveRamalDifusao(0);
     ESPERA_QUE(programacoesDesde(depois).size() == 2 && linkOcioso(), 10000);
     EXPECT_TRUE(programacoesDesde(depois)[0].startsWith(esperado(RamalFixo(10) + QStringLiteral("60"), 66, 10)));
@@ -220,7 +220,7 @@ TEST_P(Difusao, RecusasNaoEnviamNada)
 {
     TfrmDifusao j;
     j.show();
-    const qsizetype antes = sim->Programacoes.size();
+    const qsizetype antes = pbx->Sim().Programacoes.size();
     j.AdicionaRamalDifusao(20);
     EXPECT_EQ(mensagens->last(), QStringLiteral("Porteiros Eletrônicos nao podem receber difusão de mensagens."));
 
@@ -240,10 +240,10 @@ TEST_P(Difusao, RecusasNaoEnviamNada)
 
     // Anything sent would be in by the time a connection answer comes back.
     ASSERT_TRUE(SolicitaConexao());
-    const qsizetype recebidos = sim->Recebidos.size();
-    ESPERA_QUE(sim->Recebidos.size() > recebidos, 5000);
-    EXPECT_EQ(sim->Programacoes.size(), antes);
-    EXPECT_TRUE(sim->ComandosTerminal.isEmpty());
+    const qsizetype recebidos = pbx->Sim().Recebidos.size();
+    ESPERA_QUE(pbx->Sim().Recebidos.size() > recebidos, 5000);
+    EXPECT_EQ(pbx->Sim().Programacoes.size(), antes);
+    EXPECT_TRUE(pbx->Sim().ComandosTerminal.isEmpty());
     for (int r = 0; r < 32; ++r)
         EXPECT_EQ(ProgramacoesEdicao.Ramais[size_t(r)].foRecebeDifusao, 0) << r;
 }

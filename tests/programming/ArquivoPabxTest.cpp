@@ -8,6 +8,7 @@
 #include "programming/model/ModeloPabx.h"
 
 #include <QCryptographicHash>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -133,6 +134,9 @@ TEST_F(PaxArquivo, BytesDoArquivoEscritoNaoMudam)
         {0x16, 16, "516988b6f1a35097442f871b999e88805ee7edb0d24ead9b700ed70a7a2860b5"},
         {0x20, 32, "d404236db8df6591cbac9eece579a7f44be5134067d0476f3e818d60f5814e05"},
     };
+    // The reset record is dated today: the bytes were recorded on this day.
+    Clock::setSource([] { return QDateTime(QDate(2026, 12, 14), QTime(12, 0)); });
+    const auto relogioDeVolta = qScopeGuard([] { Clock::setSource({}); });
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << int(c.modelo) << " " << c.semente);
         auto pabx = reiniciado(c.modelo);

@@ -322,12 +322,49 @@ QString TConsultaTipada::asString(int coluna) const
     }
 }
 
+bool TConsultaTipada::textoCurto(int coluna, char16_t (&destino)[TextoCurto], qsizetype& tamanho) const
+{
+    if (qt_ || sqlite3_column_type(stmt_, coluna) != SQLITE_TEXT)
+        return false;
+    const auto* texto = sqlite3_column_text(stmt_, coluna);
+    tamanho = sqlite3_column_bytes(stmt_, coluna);
+    if (tamanho > TextoCurto)
+        return false;
+    for (qsizetype i = 0; i < tamanho; ++i) {
+        if (texto[i] >= 0x80)
+            return false;
+        destino[i] = char16_t(texto[i]);
+    }
+    return true;
+}
+
 QDate TConsultaTipada::asDate(int coluna) const
 {
+    if (!qt_) {
+        confere(coluna);
+        // The form dates are written in; any other goes through TXField.
+        char16_t texto[TextoCurto];
+        qsizetype n = 0;
+        if (textoCurto(coluna, texto, n) && n == 10) {
+            const QDate d = DataIso(QStringView(texto, n));
+            if (d.isValid())
+                return d;
+        }
+    }
     return campo(coluna).asDate();
 }
 
 QTime TConsultaTipada::asTime(int coluna) const
 {
+    if (!qt_) {
+        confere(coluna);
+        char16_t texto[TextoCurto];
+        qsizetype n = 0;
+        if (textoCurto(coluna, texto, n) && n >= 5 && texto[2] == u':') {
+            const QTime t = HoraIso(QStringView(texto, n));
+            if (t.isValid())
+                return t;
+        }
+    }
     return campo(coluna).asTime();
 }

@@ -53,6 +53,9 @@ public:
 
 private:
     void confere(int coluna) const;
+    // Short ASCII text of the current row, widened without an allocation.
+    static constexpr qsizetype TextoCurto = 32;
+    bool textoCurto(int coluna, char16_t (&destino)[TextoCurto], qsizetype& tamanho) const;
     int parametro(const QString& nome) const;
     void falhaSQLite(const char* oque) const;
     // The value as Qt's SQLite driver hands it, for the rare forms.

@@ -102,6 +102,18 @@ TEST_P(ConsultaTipadaTest, RecusaOQueNaoEDoTipoPedido)
         EXPECT_EQ(s.asInteger(0), 42);
         EXPECT_THROW(s.asInteger(1), VekError);
         EXPECT_THROW(s.asDate(2), VekError);
+        // Dates and times in other forms than the program writes read as
+        // TXField reads them.
+        TXQuery(QStringLiteral("INSERT INTO VALORES (CODIGO, DATA, HORA) VALUES (3, '2024-03-01 10:00', '7:05')")).exec();
+        TXQuery(QStringLiteral("INSERT INTO VALORES (CODIGO, DATA, HORA) VALUES (4, ' 2024-03-01', '2024-03-01T10:05:06')"))
+            .exec();
+        TConsultaTipada formas(QStringLiteral("SELECT DATA, HORA FROM VALORES WHERE CODIGO >= 3 ORDER BY CODIGO"));
+        formas.open();
+        EXPECT_EQ(formas.asDate(0), QDate(2024, 3, 1));
+        EXPECT_THROW(formas.asTime(1), VekError);
+        formas.next();
+        EXPECT_EQ(formas.asDate(0), QDate(2024, 3, 1));
+        EXPECT_EQ(formas.asTime(1), QTime(10, 5, 6));
         // A name the statement lacks is refused when bound.
         EXPECT_THROW(s.bind(QStringLiteral("nenhum"), 1), VekError);
     }

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -81,12 +82,14 @@ void leChamada(const TConsultaTipada& q, TChamada& c)
     c.Finalizada = true;
 }
 
-// The changed ratings, written with one prepared statement in transactions
-// of up to `lote` rows.
+// The changed ratings, written in transactions of up to `lote` rows: on
+// SQLite one prepared statement per row; on PostgreSQL, where each statement
+// is a round trip to the server, blocks of rows in one statement.
 class GravaAlteradas {
 public:
     explicit GravaAlteradas(int lote)
         : lote_(lote)
+        , emBlocos_(MotorDaConexao() != MotorBanco::SQLite)
         , grava_(QStringLiteral("UPDATE CHAMADAS SET TARIFA = :tarifa, CUSTO = :custo, CATEGORIA = :categoria,"
                                 " SUB_SISTEMA = :subsistema, DESTINO = :destino WHERE CODIGO = :codigo"))
     {
@@ -96,10 +99,16 @@ public:
     {
         if (!transacao_)
             transacao_.emplace();
+        ++naTransacao_;
+        if (emBlocos_) {
+            pendentes_.push_back(a);
+            if (pendentes_.size() == size_t(LinhasPorBloco))
+                descarrega();
+            return;
+        }
         grava_.bind(Tarifa, a.tarifa).bind(Custo, a.custo).bind(Categoria, int(a.categoria));
         grava_.bind(SubSistema, int(a.subSistema)).bind(Destino, a.destino).bind(Codigo, a.codigo);
         grava_.exec();
-        ++naTransacao_;
     }
     bool cheio() const { return naTransacao_ >= lote_; }
     // Answers the rows the transaction held.
@@ -107,6 +116,7 @@ public:
     {
         if (!transacao_)
             return 0;
+        descarrega();
         transacao_->commit();
         transacao_.reset();
         const qint64 n = naTransacao_;
@@ -115,11 +125,60 @@ public:
     }
 
 private:
+    static constexpr int LinhasPorBloco = 250;
+
+    // UPDATE ... FROM a VALUES list of `linhas` rows, typed so that the
+    // server takes the bound text as the columns' types.
+    static QString SqlDoBloco(int linhas)
+    {
+        QString valores;
+        for (int i = 0; i < linhas; ++i)
+            valores += QStringLiteral("%1(CAST(:c%2 AS INTEGER),CAST(:t%2 AS INTEGER),CAST(:v%2 AS DOUBLE PRECISION),"
+                                      "CAST(:g%2 AS SMALLINT),CAST(:s%2 AS SMALLINT),CAST(:d%2 AS VARCHAR(36)))")
+                           .arg(i ? QStringLiteral(",") : QString())
+                           .arg(i);
+        return QStringLiteral("UPDATE CHAMADAS SET TARIFA = v.tarifa, CUSTO = v.custo, CATEGORIA = v.categoria,"
+                              " SUB_SISTEMA = v.subsistema, DESTINO = v.destino FROM (VALUES ")
+               + valores
+               + QStringLiteral(") AS v(codigo, tarifa, custo, categoria, subsistema, destino)"
+                                " WHERE CHAMADAS.CODIGO = v.codigo");
+    }
+
+    void descarrega()
+    {
+        if (pendentes_.empty())
+            return;
+        const int linhas = int(pendentes_.size());
+        // Full blocks reuse one prepared statement; the last, shorter one has its own.
+        std::unique_ptr<TConsultaTipada> resto;
+        if (linhas < LinhasPorBloco)
+            resto = std::make_unique<TConsultaTipada>(SqlDoBloco(linhas));
+        else if (!bloco_)
+            bloco_ = std::make_unique<TConsultaTipada>(SqlDoBloco(LinhasPorBloco));
+        TConsultaTipada& q = resto ? *resto : *bloco_;
+        if (nomes_.isEmpty())
+            for (int i = 0; i < LinhasPorBloco; ++i)
+                for (const char* campo : {"c", "t", "v", "g", "s", "d"})
+                    nomes_ << QLatin1String(campo) + QString::number(i);
+        for (int i = 0; i < linhas; ++i) {
+            const Avaliacao& a = pendentes_[size_t(i)];
+            const QString* n = nomes_.constData() + i * 6;
+            q.bind(n[0], a.codigo).bind(n[1], a.tarifa).bind(n[2], a.custo).bind(n[3], int(a.categoria));
+            q.bind(n[4], int(a.subSistema)).bind(n[5], a.destino);
+        }
+        q.exec();
+        pendentes_.clear();
+    }
+
     inline static const QString Tarifa = QStringLiteral("tarifa"), Custo = QStringLiteral("custo"),
                                 Categoria = QStringLiteral("categoria"), SubSistema = QStringLiteral("subsistema"),
                                 Destino = QStringLiteral("destino"), Codigo = QStringLiteral("codigo");
     int lote_;
+    bool emBlocos_;
     TConsultaTipada grava_;
+    std::unique_ptr<TConsultaTipada> bloco_;
+    std::vector<Avaliacao> pendentes_;
+    QStringList nomes_;
     std::optional<Transaction> transacao_;
     qint64 naTransacao_ = 0;
 };

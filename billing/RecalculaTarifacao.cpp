@@ -1,6 +1,7 @@
 #include "billing/RecalculaTarifacao.h"
 #include "billing/RastroTarifacao.h"
 #include "core/db/BancoDados.h"
+#include "core/db/ConsultaTipada.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
 #include "platform/Clock.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,7 +36,8 @@ bool Mudou(const Avaliacao& a, const Avaliacao& b)
            || a.subSistema != b.subSistema || a.destino != b.destino;
 }
 
-void Vincula(TXQuery& q, const QString& condicao, const QVariantMap& valores)
+template <class Consulta>
+void Vincula(Consulta& q, const QString& condicao, const QVariantMap& valores)
 {
     if (condicao.isEmpty())
         return;
@@ -48,46 +51,45 @@ const QString ColunasRecalculo = QStringLiteral(
     "TARIFA,CUSTO,SUB_SISTEMA");
 
 // CHAR(n) columns come back padded on PostgreSQL.
-QString semEspacosFinais(const TXField& f)
+QString semEspacosFinais(QString s)
 {
-    QString s = f.asString();
     while (s.endsWith(u' '))
         s.chop(1);
     return s;
 }
 
-void leChamada(const TXQuery& q, TChamada& c)
+void leChamada(const TConsultaTipada& q, TChamada& c)
 {
-    c.Codigo = q.field(0).asInteger();
-    c.Tipo = quint8(q.field(1).asInteger());
-    const TXField categoria = q.field(2);
-    c.Categoria = categoria.isNull() ? quint8(CategoriaNenhuma) : quint8(categoria.asInteger());
-    c.Tronco = quint8(q.field(3).asInteger());
-    c.Ramal = quint16(q.field(4).asInteger());
-    c.RamalA = quint16(q.field(5).asInteger());
-    c.Usuario = quint16(q.field(6).asInteger());
-    c.Operadora = quint8(q.field(7).asInteger());
-    c.DDD = quint8(q.field(8).asInteger());
-    c.Numero = semEspacosFinais(q.field(9));
-    c.Destino = semEspacosFinais(q.field(10));
-    c.Senha = quint32(q.field(11).asLargeInt());
-    c.Data = q.field(12).asDate();
-    c.Hora = q.field(13).asTime();
-    c.Duracao = q.field(14).asLargeInt();
-    const TXField tarifa = q.field(15);
-    c.Tarifa = tarifa.isNull() ? -1 : tarifa.asInteger();
-    c.Custo = q.field(16).asFloat();
-    c.SubSistema = quint8(q.field(17).asInteger());
+    c.Codigo = q.asInteger(0);
+    c.Tipo = quint8(q.asInteger(1));
+    c.Categoria = q.isNull(2) ? quint8(CategoriaNenhuma) : quint8(q.asInteger(2));
+    c.Tronco = quint8(q.asInteger(3));
+    c.Ramal = quint16(q.asInteger(4));
+    c.RamalA = quint16(q.asInteger(5));
+    c.Usuario = quint16(q.asInteger(6));
+    c.Operadora = quint8(q.asInteger(7));
+    c.DDD = quint8(q.asInteger(8));
+    c.Numero = semEspacosFinais(q.asString(9));
+    c.Destino = semEspacosFinais(q.asString(10));
+    c.Senha = quint32(q.asLargeInt(11));
+    c.Data = q.asDate(12);
+    c.Hora = q.asTime(13);
+    c.Duracao = q.asLargeInt(14);
+    c.Tarifa = q.isNull(15) ? -1 : q.asInteger(15);
+    c.Custo = q.asFloat(16);
+    c.SubSistema = quint8(q.asInteger(17));
     // A stored call has ended: its duration must not run on.
     c.Finalizada = true;
 }
 
-// The changed ratings, written with one prepared statement in transactions
-// of up to `lote` rows.
+// The changed ratings, written in transactions of up to `lote` rows: on
+// SQLite one prepared statement per row; on PostgreSQL, where each statement
+// is a round trip to the server, blocks of rows in one statement.
 class GravaAlteradas {
 public:
     explicit GravaAlteradas(int lote)
         : lote_(lote)
+        , emBlocos_(MotorDaConexao() != MotorBanco::SQLite)
         , grava_(QStringLiteral("UPDATE CHAMADAS SET TARIFA = :tarifa, CUSTO = :custo, CATEGORIA = :categoria,"
                                 " SUB_SISTEMA = :subsistema, DESTINO = :destino WHERE CODIGO = :codigo"))
     {
@@ -97,12 +99,16 @@ public:
     {
         if (!transacao_)
             transacao_.emplace();
-        grava_.bind(QStringLiteral("tarifa"), a.tarifa).bind(QStringLiteral("custo"), a.custo);
-        grava_.bind(QStringLiteral("categoria"), int(a.categoria));
-        grava_.bind(QStringLiteral("subsistema"), int(a.subSistema));
-        grava_.bind(QStringLiteral("destino"), a.destino).bind(QStringLiteral("codigo"), a.codigo);
-        grava_.exec();
         ++naTransacao_;
+        if (emBlocos_) {
+            pendentes_.push_back(a);
+            if (pendentes_.size() == size_t(LinhasPorBloco))
+                descarrega();
+            return;
+        }
+        grava_.bind(Tarifa, a.tarifa).bind(Custo, a.custo).bind(Categoria, int(a.categoria));
+        grava_.bind(SubSistema, int(a.subSistema)).bind(Destino, a.destino).bind(Codigo, a.codigo);
+        grava_.exec();
     }
     bool cheio() const { return naTransacao_ >= lote_; }
     // Answers the rows the transaction held.
@@ -110,6 +116,7 @@ public:
     {
         if (!transacao_)
             return 0;
+        descarrega();
         transacao_->commit();
         transacao_.reset();
         const qint64 n = naTransacao_;
@@ -118,8 +125,60 @@ public:
     }
 
 private:
+    static constexpr int LinhasPorBloco = 250;
+
+    // UPDATE ... FROM a VALUES list of `linhas` rows, typed so that the
+    // server takes the bound text as the columns' types.
+    static QString SqlDoBloco(int linhas)
+    {
+        QString valores;
+        for (int i = 0; i < linhas; ++i)
+            valores += QStringLiteral("%1(CAST(:c%2 AS INTEGER),CAST(:t%2 AS INTEGER),CAST(:v%2 AS DOUBLE PRECISION),"
+                                      "CAST(:g%2 AS SMALLINT),CAST(:s%2 AS SMALLINT),CAST(:d%2 AS VARCHAR(36)))")
+                           .arg(i ? QStringLiteral(",") : QString())
+                           .arg(i);
+        return QStringLiteral("UPDATE CHAMADAS SET TARIFA = v.tarifa, CUSTO = v.custo, CATEGORIA = v.categoria,"
+                              " SUB_SISTEMA = v.subsistema, DESTINO = v.destino FROM (VALUES ")
+               + valores
+               + QStringLiteral(") AS v(codigo, tarifa, custo, categoria, subsistema, destino)"
+                                " WHERE CHAMADAS.CODIGO = v.codigo");
+    }
+
+    void descarrega()
+    {
+        if (pendentes_.empty())
+            return;
+        const int linhas = int(pendentes_.size());
+        // Full blocks reuse one prepared statement; the last, shorter one has its own.
+        std::unique_ptr<TConsultaTipada> resto;
+        if (linhas < LinhasPorBloco)
+            resto = std::make_unique<TConsultaTipada>(SqlDoBloco(linhas));
+        else if (!bloco_)
+            bloco_ = std::make_unique<TConsultaTipada>(SqlDoBloco(LinhasPorBloco));
+        TConsultaTipada& q = resto ? *resto : *bloco_;
+        if (nomes_.isEmpty())
+            for (int i = 0; i < LinhasPorBloco; ++i)
+                for (const char* campo : {"c", "t", "v", "g", "s", "d"})
+                    nomes_ << QLatin1String(campo) + QString::number(i);
+        for (int i = 0; i < linhas; ++i) {
+            const Avaliacao& a = pendentes_[size_t(i)];
+            const QString* n = nomes_.constData() + i * 6;
+            q.bind(n[0], a.codigo).bind(n[1], a.tarifa).bind(n[2], a.custo).bind(n[3], int(a.categoria));
+            q.bind(n[4], int(a.subSistema)).bind(n[5], a.destino);
+        }
+        q.exec();
+        pendentes_.clear();
+    }
+
+    inline static const QString Tarifa = QStringLiteral("tarifa"), Custo = QStringLiteral("custo"),
+                                Categoria = QStringLiteral("categoria"), SubSistema = QStringLiteral("subsistema"),
+                                Destino = QStringLiteral("destino"), Codigo = QStringLiteral("codigo");
     int lote_;
-    TXQuery grava_;
+    bool emBlocos_;
+    TConsultaTipada grava_;
+    std::unique_ptr<TConsultaTipada> bloco_;
+    std::vector<Avaliacao> pendentes_;
+    QStringList nomes_;
     std::optional<Transaction> transacao_;
     qint64 naTransacao_ = 0;
 };
@@ -148,7 +207,7 @@ TResultadoRecalculo RecalculaTarifacao(const QString& condicao, const QVariantMa
     // rest of a result still being read, so the rows come in pages of `lote`,
     // each written before the next is read.
     const bool emPaginas = MotorDaConexao() != MotorBanco::SQLite;
-    TXQuery leitura(QStringLiteral("SELECT ") + ColunasRecalculo + QStringLiteral(" FROM CHAMADAS WHERE ") + onde
+    TConsultaTipada leitura(QStringLiteral("SELECT ") + ColunasRecalculo + QStringLiteral(" FROM CHAMADAS WHERE ") + onde
                     + (emPaginas ? QStringLiteral(" AND CODIGO > :rc_ultimo ORDER BY CODIGO LIMIT %1").arg(lote)
                                  : QStringLiteral(" ORDER BY CODIGO")));
     Vincula(leitura, condicao, valores);

@@ -17,8 +17,8 @@ struct TResultadoRecalculo {
 // `classifica` sets a call read back up (number, category, destination, step)
 // and rates it. The columns rating needs are read in code order (on SQLite in
 // one pass; on PostgreSQL in pages of `lote` rows), and the changed ratings
-// (tariff, cost, category, sub-system mark or destination) are written with
-// one prepared statement in transactions of up to `lote` rows. A row whose
+// (tariff, cost, category, sub-system mark or destination) are written in
+// transactions of up to `lote` rows (on PostgreSQL, many rows per statement). A row whose
 // rating throws is traced and counted; a database failure throws VekError
 // (transactions already committed stay).
 TResultadoRecalculo RecalculaTarifacao(const QString& condicao, const QVariantMap& valores,

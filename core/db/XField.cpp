@@ -32,8 +32,9 @@ bool digitos(QStringView s, qsizetype de, qsizetype n, int& valor)
     return true;
 }
 
-// "yyyy-MM-dd" at the start of s.
-QDate dataIso(QStringView s)
+} // namespace
+
+QDate DataIso(QStringView s)
 {
     int a = 0, m = 0, d = 0;
     if (s.size() < 10 || s[4] != u'-' || s[7] != u'-' || !digitos(s, 0, 4, a) || !digitos(s, 5, 2, m)
@@ -42,8 +43,7 @@ QDate dataIso(QStringView s)
     return QDate(a, m, d);
 }
 
-// "hh:mm", "hh:mm:ss" or "hh:mm:ss.f..." (any number of fraction digits).
-QTime horaIso(QStringView s)
+QTime HoraIso(QStringView s)
 {
     int h = 0, m = 0, seg = 0, ms = 0;
     if (s.size() < 5 || s[2] != u':' || !digitos(s, 0, 2, h) || !digitos(s, 3, 2, m))
@@ -65,8 +65,6 @@ QTime horaIso(QStringView s)
     }
     return QTime(h, m, seg, ms);
 }
-
-} // namespace
 
 QVariant ValorParaBanco(const QVariant& valor)
 {
@@ -200,12 +198,12 @@ QDateTime TXField::asDateTime() const
     const QString s = valor_.toString().trimmed();
     if (s.isEmpty())
         return {};
-    const QDate d = dataIso(s);
+    const QDate d = DataIso(s);
     if (!d.isValid() || (s.size() > 10 && s[10] != u'T' && s[10] != u' '))
         recusa("uma data e hora");
     if (s.size() == 10)
         return d.startOfDay();
-    const QTime t = horaIso(QStringView(s).mid(11));
+    const QTime t = HoraIso(QStringView(s).mid(11));
     if (!t.isValid())
         recusa("uma data e hora");
     return QDateTime(d, t);
@@ -228,7 +226,7 @@ QDate TXField::asDate() const
     const QString s = valor_.toString().trimmed();
     if (s.isEmpty())
         return {};
-    const QDate d = dataIso(s);
+    const QDate d = DataIso(s);
     if (!d.isValid() || (s.size() > 10 && s[10] != u'T' && s[10] != u' '))
         recusa("uma data");
     return d;
@@ -251,7 +249,7 @@ QTime TXField::asTime() const
     const QString s = valor_.toString().trimmed();
     if (s.isEmpty())
         return {};
-    const QTime t = horaIso(s.size() > 10 && s.at(4) == u'-' ? QStringView(s).mid(11) : QStringView(s));
+    const QTime t = HoraIso(s.size() > 10 && s.at(4) == u'-' ? QStringView(s).mid(11) : QStringView(s));
     if (!t.isValid())
         recusa("uma hora");
     return t;

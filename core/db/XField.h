@@ -34,6 +34,13 @@ private:
     QVariant valor_;
 };
 
+// The ISO forms the database keeps as text, read by hand (Qt's format parser
+// is slow for values read row by row): "yyyy-MM-dd" at the start of s, and
+// "hh:mm", "hh:mm:ss" or "hh:mm:ss.f..." (any number of fraction digits).
+// Anything else reads as an invalid date or time.
+QDate DataIso(QStringView s);
+QTime HoraIso(QStringView s);
+
 // The form a value takes when it is bound, the same on both engines: dates as
 // "yyyy-MM-dd", times as "hh:mm:ss.zzz", date-times as this machine's wall-clock
 // time "yyyy-MM-ddThh:mm:ss.zzz". Other values pass unchanged.

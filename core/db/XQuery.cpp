@@ -84,16 +84,20 @@ void TXQuery::executa()
     }
     aberta_ = true;
     indices_.clear();
-    temRegistro_ = false;
+    temNomes_ = false;
 }
 
-const QSqlRecord& TXQuery::registro() const
+const QStringList& TXQuery::nomes() const
 {
-    if (!temRegistro_) {
-        registro_ = query_.record();
-        temRegistro_ = true;
+    if (!temNomes_) {
+        const QSqlRecord r = query_.record();
+        nomes_.clear();
+        nomes_.reserve(r.count());
+        for (int i = 0; i < r.count(); ++i)
+            nomes_ << r.fieldName(i);
+        temNomes_ = true;
     }
-    return registro_;
+    return nomes_;
 }
 
 void TXQuery::exec()
@@ -127,12 +131,12 @@ void TXQuery::close()
 int TXQuery::indiceCampo(const QString& nome) const
 {
     if (indices_.isEmpty()) {
-        const QSqlRecord& r = registro();
+        const QStringList& n = nomes();
         // The names as they came and in capitals: an exact match needs no
         // conversion; the first of two equal names wins.
-        for (int i = r.count() - 1; i >= 0; --i) {
-            indices_.insert(r.fieldName(i), i);
-            indices_.insert(r.fieldName(i).toUpper(), i);
+        for (int i = int(n.size()) - 1; i >= 0; --i) {
+            indices_.insert(n[i], i);
+            indices_.insert(n[i].toUpper(), i);
         }
     }
     auto it = indices_.constFind(nome);
@@ -157,17 +161,17 @@ TXField TXQuery::field(int indice) const
         throw VekError(QStringLiteral("Campo de número %1 não encontrado.").arg(indice));
     if (eof_)
         throw VekError(QStringLiteral("Não há registro para ler o campo de número %1.").arg(indice));
-    return TXField(fieldName(indice), query_.value(indice));
+    return TXField(nomes()[indice], query_.value(indice));
 }
 
 int TXQuery::fieldCount() const
 {
-    return aberta_ ? registro().count() : 0;
+    return aberta_ ? int(nomes().size()) : 0;
 }
 
 QString TXQuery::fieldName(int indice) const
 {
-    return aberta_ ? registro().fieldName(indice) : QString();
+    return aberta_ && indice >= 0 && indice < nomes().size() ? nomes()[indice] : QString();
 }
 
 int TXQuery::rowsAffected() const

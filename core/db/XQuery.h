@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <map>
 
@@ -76,9 +77,10 @@ private:
     std::map<QString, QVariant> nomeados_;
     std::map<int, QVariant> posicionais_;
     mutable QHash<QString, int> indices_;
-    // The result's columns, read once: PostgreSQL's driver builds them anew
-    // at each call, which costs more than the row itself.
-    mutable QSqlRecord registro_;
-    mutable bool temRegistro_ = false;
-    const QSqlRecord& registro() const;
+    // The result's column names, read once: PostgreSQL's driver builds its
+    // record anew at each call, and a name read from a record copies its
+    // field; either costs more than the value itself.
+    mutable QStringList nomes_;
+    mutable bool temNomes_ = false;
+    const QStringList& nomes() const;
 };

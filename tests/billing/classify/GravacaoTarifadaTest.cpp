@@ -228,6 +228,48 @@ TEST_P(GravacaoTarifadaTest, RecalculoGravaEmVariasTransacoes)
     EXPECT_EQ(RecalculaTarifacao({}, {}, classifica, {}, 2).Alteradas, 0);
 }
 
+// Hundreds of rows whose rating was lost, rated again in one pass: each row
+// gets back exactly what was stored with it (tariff, cost, category,
+// destination, sub-system mark), whatever the engine groups per statement.
+TEST_P(GravacaoTarifadaTest, RecalculoDeCentenasDeLinhasDevolveCadaTarifacao)
+{
+    const char* numeros[] = {"33335555", "0152122212345", "0015351123456", "0152198877766"};
+    for (int i = 0; i < 613; ++i) {
+        TChamada c = Finalizada(quint16(10 + i % 3), QString::fromLatin1(numeros[i % 4]),
+                                QTime(8, 0).addSecs(i * 37), 30 + i % 400);
+        qint32 codigo = -1;
+        ASSERT_TRUE(InsereChamada(codigo, c, true));
+    }
+    const auto tarifacoes = [] {
+        QStringList linhas;
+        TXQuery q(QStringLiteral("SELECT CODIGO, TARIFA, CUSTO, CATEGORIA, DESTINO, SUB_SISTEMA FROM CHAMADAS ORDER BY CODIGO"));
+        for (q.open(); !q.eof(); q.next())
+            linhas << QStringLiteral("%1 %2 %3 %4 [%5] %6")
+                          .arg(q.field(0).asInteger())
+                          .arg(q.field(1).asInteger())
+                          .arg(q.field(2).asFloat(), 0, 'f', 9)
+                          .arg(q.field(3).asInteger())
+                          .arg(q.field(4).asString().trimmed())
+                          .arg(q.field(5).asInteger());
+        return linhas;
+    };
+    const QStringList gravadas = tarifacoes();
+    ASSERT_EQ(gravadas.size(), 613);
+    TXQuery(QStringLiteral("UPDATE CHAMADAS SET TARIFA = 77, CUSTO = 9.5, CATEGORIA = 6, DESTINO = 'x', SUB_SISTEMA = 1"))
+        .exec();
+    const auto classifica = [](TChamada& c) {
+        c.Finalizada = true;
+        DefineNumeroChamada(c, c.Numero);
+        AtualizaDadosChamada(c);
+        TarifaLigacao(c, *ListaTarifas);
+    };
+    const TResultadoRecalculo r = RecalculaTarifacao({}, {}, classifica, {}, 1000);
+    EXPECT_EQ(r.Lidas, 613);
+    EXPECT_EQ(r.Alteradas, 613);
+    EXPECT_EQ(r.Falhas, 0);
+    EXPECT_EQ(tarifacoes(), gravadas);
+}
+
 // Classification and price of a varied set of ended calls, pinned: starts on
 // both sides of the tariff windows' edges, calls across midnight, weekends,
 // holidays, and the days the zone's UTC offset changed (the last daylight

@@ -7,6 +7,8 @@
 #include "terminal/cctv/ui/FrmMonitoramento.h"
 
 #include "core/app/Servicos.h"
+#include "core/state/Vek.h"
+#include "core/util/TimerTarefa.h"
 
 void RegistraServicosCFTV()
 {
@@ -24,4 +26,14 @@ void RegistraServicosCFTV()
     t.IniciaVideo = [] { CapturaVideo().IniciaVideo(); };
     t.ParaVideo = [] { CapturaVideo().ParaVideo(); };
     t.MostraVideoEm = [](QWidget* Painel) { MostraVideoEm(Painel); };
+}
+
+void LigaVideoSessao(QObject& Dono)
+{
+    auto inicia = [] {
+        if (Vek->ConfVideo.Ativo)
+            CapturaVideo().IniciaVideo();
+    };
+    inicia();
+    CriaTimerTarefa(Dono, [inicia](QTimer&) { inicia(); })->start(10 * 60 * 1000);
 }

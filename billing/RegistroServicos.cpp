@@ -8,6 +8,7 @@
 #include "billing/Tarifacao.h"
 #include "core/app/Servicos.h"
 #include "core/link/FormComunicacao.h"
+#include "core/util/TimerTarefa.h"
 #include "terminal/classify/ClassificaChamada.h"
 
 void RegistraServicosTarifacao()
@@ -23,7 +24,12 @@ void RegistraServicosTarifacao()
     f.AtualizaControle = [](int Codigo) { ListaControles->AtualizaControle(Codigo); };
     f.ImportaTarifacao = [](const QString& Arquivo) { return ImportaTarifacaoComAviso(Arquivo); };
     f.LigaComunicacao = [](TfrmComunicacao& c) {
-        c.Ganchos.ControlaChamadas = [] { ControlaChamadas(); };
+        // The call rules: the first look 10 s after start-up, then every second.
+        QTimer* controles = CriaTimerTarefa(c, [](QTimer& t) {
+            t.setInterval(1000);
+            SemFalhas(ControlaChamadas);
+        });
+        controles->start(10000);
         // The cuts' acknowledgements first; the others go on to the terminal.
         auto anterior = c.Ganchos.ConfirmaComando;
         c.Ganchos.ConfirmaComando = [anterior](const TBuffer& cabeca) {

@@ -46,6 +46,11 @@ bool TEnlaceComunicacao::PacoteNaFila() const
     return ultimoPacote_ && NaFilaPabx(*ultimoPacote_);
 }
 
+bool TEnlaceComunicacao::UltimoPacote(quint64 Numero) const
+{
+    return ultimoPacote_ == Numero;
+}
+
 bool TEnlaceComunicacao::ReiniciaPabx()
 {
     return ::ReiniciaPabx();
@@ -134,10 +139,20 @@ QString contagem(const char* rotulo, int feitos, int total)
 }
 
 TEnvioProgramacoes::TEnvioProgramacoes(TEnlaceProgramacao& Enlace, QObject* parent)
-    : QObject(parent), enlace_(Enlace)
+    : TEnvioProgramacoes(Enlace, ListaProgramacoes, false, parent)
 {
     ativo = this;
-    tmEnvia.setInterval(300);
+}
+
+std::unique_ptr<TEnvioProgramacoes> TEnvioProgramacoes::ParaWeb(TEnlaceProgramacao& Enlace, QObject* parent)
+{
+    return std::unique_ptr<TEnvioProgramacoes>(new TEnvioProgramacoes(Enlace, ListaProgramacoesWeb, true, parent));
+}
+
+TEnvioProgramacoes::TEnvioProgramacoes(TEnlaceProgramacao& Enlace, TListaProgs& Lista, bool Web, QObject* parent)
+    : QObject(parent), enlace_(Enlace), lista_(Lista), web_(Web)
+{
+    tmEnvia.setInterval(web_ ? 50 : 300);
     tmTempo.setInterval(500);
     tmCancela.setInterval(1000);
     tmReset.setInterval(2000);
@@ -187,14 +202,14 @@ void TEnvioProgramacoes::Inicia(int NovoModo)
     }
     ConfirmacaoRecebida = false;
     IndiceEnvio = -1;
-    emEnvio_ = nullptr;
+    emEnvio_ = 0;
     // The count leaves out an end marker left by a sending that did not finish
     // (the new marker takes its place).
-    ListaProgramacoes.ExcluiCodigo(Pacote::FimProgramacoes);
-    TotalEnvio = ListaProgramacoes.Count();
+    lista_.ExcluiCodigo(Pacote::FimProgramacoes);
+    TotalEnvio = lista_.Count();
     ArmazenaProgramacao(Pacote::FimProgramacoes,
                         QByteArray::fromHex("FEFF"), QStringLiteral("Final das Programações "), -1, false);
-    Estado.MaximoEnvio = ListaProgramacoes.Count() - 1;
+    Estado.MaximoEnvio = lista_.Count() - 1;
     Estado.RotuloEnvio = QStringLiteral("Enviando Programações ...");
     Estado.CorEnvio = TEstadoEnvio::Azul;
     Estado.EnvioAtivo = true;
@@ -211,21 +226,89 @@ void TEnvioProgramacoes::Confirmacao()
     tmEnviaTimer();
 }
 
+bool TEnvioProgramacoes::IniciaWeb(QString& Erro)
+{
+    const quint8 estado = enlace_.EstadoLink();
+    if (estado == 0) {
+        Erro = QStringLiteral("O servidor está desconectado.");
+        return false;
+    }
+    if (estado >= 3 && estado <= 5) {
+        Erro = QStringLiteral("O servidor está ocupado no momento\r\nAguarde alguns segundos e tente novamente.");
+        return false;
+    }
+    return guard(QStringLiteral("Erro ao enviar programações web.\r\nErro: "), [this] {
+        // Started again while sending: the packet in flight still waits for its answer.
+        if (EstadoWeb != 1) {
+            IndiceEnvio = -1;
+            ConfirmacaoRecebida = false;
+            emEnvio_ = 0;
+        }
+        Modo = ModoEnvio;
+        EstadoWeb = 1;
+        // The web request that starts it has checked its own user's right,
+        // and whoever sits at the desktop (or nobody) has no say in it.
+        auto fim = std::make_unique<TProgramacao>();
+        fim->Descricao = QStringLiteral("Final das Programações ");
+        fim->Codigo = Pacote::FimProgramacoes;
+        fim->DefinePacote(QByteArray::fromHex("FEFF"));
+        lista_.AdicionaProgramacao(std::move(fim));
+        tmEnvia.start(50);
+        // The editor, when there, shows what the web changed.
+        if (GanchosProgramacao.MostraProgramacoes)
+            GanchosProgramacao.MostraProgramacoes();
+    });
+}
+
+bool TEnvioProgramacoes::ConfirmaQuadro(quint64 Numero)
+{
+    if (!web_ || emEnvio_ == 0 || ConfirmacaoRecebida || !enlace_.UltimoPacote(Numero))
+        return false;
+    const quint64 entrada = emEnvio_;
+    emEnvio_ = 0;
+    ConfirmacaoRecebida = true;
+    // The next packet goes at the timer's next tick.
+    guard(QStringLiteral("Erro ao enviar programações web2.\r\nErro: "),
+          [&] { lista_.ExcluiProgramacao(lista_.ProcuraNumero(entrada)); });
+    return true;
+}
+
+void TEnvioProgramacoes::interrompeWeb()
+{
+    tmEnvia.stop();
+    emEnvio_ = 0;
+    ConfirmacaoRecebida = false;
+    IndiceEnvio = -1;
+    Modo = 0;
+    if (EstadoWeb == 1)
+        EstadoWeb = 0;
+}
+
 void TEnvioProgramacoes::tmEnviaTimer()
 {
-    tmEnvia.setInterval(300);
+    tmEnvia.setInterval(web_ ? 50 : 300);
     if (Modo != ModoEnvio)
         return;
-    guard(QStringLiteral("Erro ao enviar programações.\r\nErro: "), [this] {
+    const QString falha = web_ ? QStringLiteral("Erro ao enviar programações web2.\r\nErro: ")
+                               : QStringLiteral("Erro ao enviar programações.\r\nErro: ");
+    const bool ok = guard(falha, [this] {
         InicioRecebimento = Clock::now();
-        if (IndiceEnvio != -1 && !ConfirmacaoRecebida)
+        if (web_ && enlace_.EstadoLink() == 0) {
+            interrompeWeb();
             return;
-        // The acknowledged packet leaves the list now, not before.
-        if (ConfirmacaoRecebida && emEnvio_) {
-            ListaProgramacoes.ExcluiProgramacao(emEnvio_);
-            emEnvio_ = nullptr;
         }
-        TProgramacao* prog = ListaProgramacoes.PegaProgramacao(0);
+        if (IndiceEnvio != -1 && !ConfirmacaoRecebida) {
+            // Left the link unanswered: given up, or dropped in listen-only mode.
+            if (web_ && !enlace_.PacoteNaFila())
+                interrompeWeb();
+            return;
+        }
+        // The acknowledged packet leaves the list now, not before.
+        if (ConfirmacaoRecebida && emEnvio_ != 0) {
+            lista_.ExcluiProgramacao(lista_.ProcuraNumero(emEnvio_));
+            emEnvio_ = 0;
+        }
+        TProgramacao* prog = lista_.PegaProgramacao(0);
         if (prog)
             ++IndiceEnvio;
         ConfirmacaoRecebida = false;
@@ -233,14 +316,25 @@ void TEnvioProgramacoes::tmEnviaTimer()
         Estado.TotalEnviado = contagem("Total Enviado: ", IndiceEnvio, TotalEnvio);
         if (prog) {
             // Only the PBX-wide board configuration asks for a restart.
-            if (prog->ReiniciaPabx())
+            if (prog->ReiniciaPabx() && !web_)
                 ReiniciarPabx = true;
-            emEnvio_ = prog;
+            emEnvio_ = prog->Numero;
             tentativas_ = 1;
-            enlace_.EnviaProgramacao(prog->Dados(), prog->ComandoRamal ? 0x9C : 0x92);
+            const bool enfileirado = enlace_.EnviaProgramacao(prog->Dados(), prog->ComandoRamal ? 0x9C : 0x92);
+            if (web_) {
+                // The link repeats it until it is answered or given up.
+                if (!enfileirado)
+                    interrompeWeb();
+                return;
+            }
             tmOutEnvia.start();
+        } else if (web_) {
+            tmEnvia.stop();
+            lista_.LimpaLista();
+            Modo = 0;
+            EstadoWeb = 3;
         } else {
-            ListaProgramacoes.LimpaLista();
+            lista_.LimpaLista();
             Estado.RotuloEnvio = QStringLiteral("Programações Enviadas !");
             Estado.CorEnvio = TEstadoEnvio::Verde;
             Estado.TotalEnviado = contagem("Total Enviado: ", IndiceEnvio, TotalEnvio);
@@ -249,12 +343,16 @@ void TEnvioProgramacoes::tmEnviaTimer()
             tmReset.start(2000);
         }
     });
+    // A web packet that cannot go would fail at every tick: stop, keeping the list.
+    if (web_ && !ok)
+        interrompeWeb();
     emit Atualizado();
 }
 
 void TEnvioProgramacoes::tmOutEnviaTimer()
 {
-    if (Modo != ModoEnvio || !tmEnvia.isActive() || ConfirmacaoRecebida || !emEnvio_) {
+    const TProgramacao* emEnvio = lista_.ProcuraNumero(emEnvio_);
+    if (Modo != ModoEnvio || !tmEnvia.isActive() || ConfirmacaoRecebida || !emEnvio) {
         tmOutEnvia.stop();
         return;
     }
@@ -268,8 +366,8 @@ void TEnvioProgramacoes::tmOutEnviaTimer()
     // A second copy queued behind the first would be answered too, and that
     // answer taken for the next packet's.
     if (!enlace_.PacoteNaFila())
-        guard(QStringLiteral("Erro ao enviar programações.\r\nErro: "), [this] {
-            enlace_.EnviaProgramacao(emEnvio_->Dados(), emEnvio_->ComandoRamal ? 0x9C : 0x92);
+        guard(QStringLiteral("Erro ao enviar programações.\r\nErro: "), [this, emEnvio] {
+            enlace_.EnviaProgramacao(emEnvio->Dados(), emEnvio->ComandoRamal ? 0x9C : 0x92);
         });
     tmOutEnvia.start();
 }

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QTimer>
 #include <map>
+#include <memory>
 #include <optional>
 
+class TListaProgs;
 class TProgramacao;
 
 // What sending and receiving the programming needs of the link and of the
@@ -44,6 +46,8 @@ public:
     // The packet last sent still waits in the link's queue: the link repeats
     // it by itself until it is answered or its tries are spent.
     virtual bool PacoteNaFila() const { return false; }
+    // Frame Numero is the packet last sent.
+    virtual bool UltimoPacote(quint64 Numero) const { (void)Numero; return false; }
 };
 
 // The link of the program: the communication object and its commands.
@@ -66,6 +70,7 @@ public:
     std::map<quint16, quint64> DanificadosPorTipo() const override;
     quint64 BlocosRecebidos() const override;
     bool PacoteNaFila() const override;
+    bool UltimoPacote(quint64 Numero) const override;
 
 private:
     std::optional<quint64> ultimoPacote_;
@@ -97,17 +102,22 @@ struct TEstadoEnvio {
     bool FocoOk = false;
 };
 
-// Sending the desktop change list one packet per acknowledgement, closing it
-// with the end marker, restarting the PBX when the sending changed its board
-// configuration, and receiving the PBX's whole programming back with its
-// progress. The send/receive window shows it.
+// Sending a change list one packet per acknowledgement, closing it with the
+// end marker. A packet stays at the head of the list until the PBX
+// acknowledged it: a sending that the link gives up leaves it there to be sent
+// again.
 //
-// A packet stays at the head of the list until the PBX acknowledged it: a
-// sending that the link gives up leaves it there to be sent again. A packet
+// The desktop list goes from the send/receive window, which shows it: a packet
 // left unanswered is sent again a few times, then the sending fails and says
-// so. A receive that lost frames, or that stopped short of its end, is asked
-// for once more, and when that happens again it is reported incomplete,
-// naming the blocks lost.
+// so; afterwards the PBX is restarted when the sending changed its board
+// configuration, and its whole programming is received back with its progress.
+// A receive that lost frames, or that stopped short of its end, is asked for
+// once more, and when that happens again it is reported incomplete, naming the
+// blocks lost.
+//
+// The web list goes without a window (ParaWeb): a packet every 50 ms tick at
+// most, each acknowledgement recognised by its frame, the link repeating what
+// is not answered; the sending stops when the link gives a packet up or stops.
 class TEnvioProgramacoes : public QObject {
     Q_OBJECT
 public:
@@ -121,7 +131,10 @@ public:
     // (its end block lost, or the PBX stopped sending).
     static constexpr int EsperaQuadrosMs = 10000;
 
+    // The desktop list, for the send/receive window.
     explicit TEnvioProgramacoes(TEnlaceProgramacao& Enlace, QObject* parent = nullptr);
+    // The web list.
+    static std::unique_ptr<TEnvioProgramacoes> ParaWeb(TEnlaceProgramacao& Enlace, QObject* parent = nullptr);
     // A cancel still waiting for its timer is sent now.
     ~TEnvioProgramacoes() override;
 
@@ -147,6 +160,16 @@ public:
     QTimer tmReset;
     QTimer tmOutEnvia;
 
+    // Web: 1 sending, 3 finished (the whole list went); 0 before any sending
+    // and after one that the link gave up, the rest of the list kept.
+    quint8 EstadoWeb = 0;
+    // Web: starts sending the list; false with the reason in Erro when the
+    // link is down or busy.
+    bool IniciaWeb(QString& Erro);
+    // Web: an acknowledgement came for the link's frame Numero; true when that
+    // is this sending's packet, which then leaves the list.
+    bool ConfirmaQuadro(quint64 Numero);
+
     // The window was shown in a mode: starts the sending or the receiving.
     void Inicia(int NovoModo);
     // The PBX acknowledged: when sending, the next packet goes at once.
@@ -168,14 +191,20 @@ signals:
     void Atualizado();
 
 private:
+    TEnvioProgramacoes(TEnlaceProgramacao& Enlace, TListaProgs& Lista, bool Web, QObject* parent);
     static QString tempoDesde(const QDateTime& inicio);
+    // Web: the sending stops; what was not acknowledged stays on the list.
+    void interrompeWeb();
     // The dump frames lost since this receive began, by block:
     // "ramal (0x30): 20".
     QStringList blocosPerdidos(int& Quantidade) const;
     void falhaEnvio();
 
     TEnlaceProgramacao& enlace_;
-    const TProgramacao* emEnvio_ = nullptr;
+    TListaProgs& lista_;
+    const bool web_;
+    // The list entry of the packet in flight; 0 none.
+    quint64 emEnvio_ = 0;
     int tentativas_ = 0;
     std::map<quint16, quint64> porTipoInicio_;
     quint64 blocosInicio_ = 0;

@@ -2,12 +2,25 @@
 
 #include "core/link/FormComunicacao.h"
 #include "programming/EnvioProgramacoes.h"
-#include "programming/GanchosProgramacao.h"
-#include "programming/ListaProgs.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/RecebimentoProgramacoes.h"
 
+#include <QPointer>
 #include <memory>
+
+namespace {
+
+// The web list's sender with its own view of the link (the packet it sent last).
+class TEnvioWebComunicacao : public QObject {
+public:
+    explicit TEnvioWebComunicacao(QObject* parent) : QObject(parent), Envio(TEnvioProgramacoes::ParaWeb(Enlace)) {}
+    TEnlaceComunicacao Enlace;
+    std::unique_ptr<TEnvioProgramacoes> Envio;
+};
+
+QPointer<TEnvioWebComunicacao> envioWeb;
+
+} // namespace
 
 void RegistraProgramacao(TfrmComunicacao& Form)
 {
@@ -24,29 +37,23 @@ void RegistraProgramacao(TfrmComunicacao& Form)
             envio->Confirmacao();
     };
     g.ModeloEdicao = [] { return ProgramacoesEdicao.fbTipo; };
-    // A web sending: the editor, when there, shows what the web changed.
-    g.AtualizaListaEditor = [] {
-        if (GanchosProgramacao.MostraProgramacoes)
-            GanchosProgramacao.MostraProgramacoes();
-    };
-    g.PrimeiraProgramacaoWeb = []() -> std::optional<TGanchosComunicacao::PacoteWeb> {
-        const TProgramacao* prog = ListaProgramacoesWeb.PegaProgramacao(0);
-        if (!prog)
-            return std::nullopt;
-        return TGanchosComunicacao::PacoteWeb{prog->Dados(), prog->ComandoRamal, prog->Numero};
-    };
-    g.ConfirmaProgramacaoWeb = [](quint64 Numero) {
-        ListaProgramacoesWeb.ExcluiProgramacao(ListaProgramacoesWeb.ProcuraNumero(Numero));
-    };
-    g.LimpaProgramacoesWeb = [] { ListaProgramacoesWeb.LimpaLista(); };
-    // The end marker of a web sending: the web request that starts it has
-    // checked its own user's right, and whoever sits at the desktop (or
-    // nobody) has no say in it.
-    g.ArmazenaProgramacaoWeb = [](quint8 Codigo, const QByteArray& Dados, const QString& Descricao) {
-        auto prog = std::make_unique<TProgramacao>();
-        prog->Descricao = Descricao;
-        prog->Codigo = Codigo;
-        prog->DefinePacote(Dados);
-        ListaProgramacoesWeb.AdicionaProgramacao(std::move(prog));
-    };
+
+    delete envioWeb.data();
+    envioWeb = new TEnvioWebComunicacao(&Form);
+    g.ConfirmaEnvioWeb = [envio = envioWeb](quint64 Quadro) { return envio && envio->Envio->ConfirmaQuadro(Quadro); };
+}
+
+TEnvioProgramacoes* EnvioProgramacoesWeb()
+{
+    return envioWeb ? envioWeb->Envio.get() : nullptr;
+}
+
+bool EnviaProgramacoesWeb(QString& Erro)
+{
+    TEnvioProgramacoes* envio = EnvioProgramacoesWeb();
+    if (!envio) {
+        Erro = QStringLiteral("O servidor está desconectado.");
+        return false;
+    }
+    return envio->IniciaWeb(Erro);
 }

@@ -1,12 +1,12 @@
 #include "web/TelaProgramacoesWeb.h"
 #include "core/db/ValidaCampo.h"
-#include "core/link/FormComunicacao.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
 #include "programming/GanchosProgramacao.h"
 #include "programming/ListaProgs.h"
 #include "programming/NumeracaoPabx.h"
+#include "programming/ProgramacaoNaComunicacao.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/commands/FilaListas.h"
 #include "web/EscapaWeb.h"
@@ -214,13 +214,7 @@ TPaginaListaWeb PaginaListaWeb(const TAbaProgramacoesWeb& A, const QString& camp
 TAmbienteProgramacoesWeb AmbienteProgramacoesPrograma()
 {
     return {PabxVivo(), ProgramacoesEdicao,
-            [](QString& motivo) {
-                if (!frmComunicacao) {
-                    motivo = QStringLiteral("O servidor está desconectado.");
-                    return false;
-                }
-                return frmComunicacao->EnviaProgramacoesWeb(motivo);
-            },
+            [](QString& motivo) { return EnviaProgramacoesWeb(motivo); },
             [] {
                 if (GanchosProgramacao.MostraProgramacoes)
                     GanchosProgramacao.MostraProgramacoes();

@@ -30,6 +30,9 @@ struct TServicosRegistros {
 
     // IoT feeds (communication settings).
     std::function<void()> BuscaInformacoesIoT;
+    // The IoT settings changed: the periodic poll runs at their interval, or
+    // stops when they turned it off.
+    std::function<void()> AplicaIoT;
     std::function<void(const QString& Arquivo)> ImportaPontos;
     // The settings of the lock feed and the service were stored anew.
     std::function<void()> RecarregaConfIoT;

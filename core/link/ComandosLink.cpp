@@ -17,7 +17,7 @@ namespace {
 
 std::unique_ptr<TBuffer> Novo(quint8 Opcode, std::initializer_list<quint8> Dados, quint8 Resposta = TBuffer::SemResposta)
 {
-    auto b = std::make_unique<TBuffer>(TfrmComunicacao::UsaBufferEstendido(), Opcode);
+    auto b = std::make_unique<TBuffer>(false, Opcode);
     for (quint8 d : Dados)
         b->AdicionaByte(d);
     b->Resposta = Resposta;

@@ -1,11 +1,11 @@
 #include "FormComunicacao.h"
 
-#include "Backup.h"
 #include "ComandosLink.h"
 #include "ConfigRede.h"
 #include "ParametrosSerial.h"
 #include "RespostaConexao.h"
 #include "core/state/Vek.h"
+#include "core/util/TimerTarefa.h"
 #include "core/util/Util.h"
 #include "platform/ErrorGuard.h"
 #include "platform/AvisosUnicos.h"
@@ -24,18 +24,6 @@
 Q_LOGGING_CATEGORY(lcLink, "vek.link")
 
 TfrmComunicacao* frmComunicacao = nullptr;
-
-namespace {
-
-void semFalhas(const std::function<void()>& passo)
-{
-    try {
-        passo();
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 TfrmComunicacao::TfrmComunicacao(QObject* parent)
     : QObject(parent),
@@ -83,18 +71,7 @@ void TfrmComunicacao::ConfiguraComponentes()
     periodico(tmDataHora, 10000);
     umaVez(tmConectado, 1000);
     periodico(tmBilhetes, 30000);
-    periodico(tmControles, 10000);
-    periodico(tmRecados, 1000);
-    periodico(tmAcionamentosAuto, 1000);
-    periodico(tmPontos, 1000);
-    periodico(tmVoiceMail, 1000);
-    umaVez(tmOcupaTronco, 2000);
-    umaVez(tmFoto, 1000);
-    umaVez(tmFotoAge, 1000);
-    periodico(tmIoT, qMax(1000, Vek->IoT.IntervaloTempo));
-    periodico(tmVideoRestart, 10 * 60 * 1000);
     periodico(tmAcordaAcessos, 1000);
-    periodico(tmEnviaProgsWeb, 50);
     periodico(tmModem, 200);
     periodico(tmUSBSerial, 1000);
     umaVez(tmRecebendo, 1000);
@@ -113,18 +90,7 @@ void TfrmComunicacao::ConfiguraComponentes()
         {&tmDataHora, &TfrmComunicacao::tmDataHoraTimer},
         {&tmConectado, &TfrmComunicacao::tmConectadoTimer},
         {&tmBilhetes, &TfrmComunicacao::tmBilhetesTimer},
-        {&tmControles, &TfrmComunicacao::tmControlesTimer},
-        {&tmRecados, &TfrmComunicacao::tmRecadosTimer},
-        {&tmAcionamentosAuto, &TfrmComunicacao::tmAcionamentosAutoTimer},
-        {&tmPontos, &TfrmComunicacao::tmPontosTimer},
-        {&tmVoiceMail, &TfrmComunicacao::tmVoiceMailTimer},
-        {&tmOcupaTronco, &TfrmComunicacao::tmOcupaTroncoTimer},
-        {&tmFoto, &TfrmComunicacao::tmFotoTimer},
-        {&tmFotoAge, &TfrmComunicacao::tmFotoAgeTimer},
-        {&tmIoT, &TfrmComunicacao::tmIoTTimer},
-        {&tmVideoRestart, &TfrmComunicacao::tmVideoRestartTimer},
         {&tmAcordaAcessos, &TfrmComunicacao::tmAcordaAcessosTimer},
-        {&tmEnviaProgsWeb, &TfrmComunicacao::tmEnviaProgsWebTimer},
         {&tmModem, &TfrmComunicacao::tmModemTimer},
         {&tmUSBSerial, &TfrmComunicacao::tmUSBSerialTimer},
         {&tmAtualizaClientes, &TfrmComunicacao::tmAtualizaClientesTimer},
@@ -135,8 +101,7 @@ void TfrmComunicacao::ConfiguraComponentes()
             guard(QStringLiteral("Erro na comunicação.\r\nErro: "), [&] { (this->*passo)(); });
         });
     }
-    for (QTimer* t : {&tmDataHora, &tmControles, &tmRecados, &tmAcionamentosAuto, &tmPontos, &tmVideoRestart,
-                      &tmAcordaAcessos})
+    for (QTimer* t : {&tmDataHora, &tmAcordaAcessos})
         t->start();
 
     connect(&tmRecebendo, &QTimer::timeout, this, [this] {
@@ -317,7 +282,7 @@ void TfrmComunicacao::tmReconectaTimer()
         qCDebug(lcLink).noquote() << "reconexão:" << e.message();
         return;
     }
-    semFalhas([this] { ComunicacaoRede.Ativar(true); });
+    SemFalhas([this] { ComunicacaoRede.Ativar(true); });
     AtualizaEstado(2);
     LogComunicacao.append(HoraAtualTexto() + QStringLiteral(": Reconectando"));
     if (Vek->PabxIP && Vek->UsarTCP) {
@@ -378,7 +343,6 @@ void TfrmComunicacao::FinalizaComunicacao()
             ComunicacaoSerial.Ativar(false);
     });
     DescartaRespostasPendentes();
-    InterrompeEnvioWeb();
     Modem.Estado = 0;
     tmModem.stop();
     if (sessaoRemota_)
@@ -499,27 +463,6 @@ void TfrmComunicacao::tmAtualizaIconeTimer()
     emit EstadoIconeAlterado(EstadoIcone);
 }
 
-bool TfrmComunicacao::EnviaProgramacoesWeb(QString& Erro)
-{
-    if (estadoLink_ == 0) {
-        Erro = QStringLiteral("O servidor está desconectado.");
-        return false;
-    }
-    if (estadoLink_ >= 3 && estadoLink_ <= 5) {
-        Erro = QStringLiteral("O servidor está ocupado no momento\r\nAguarde alguns segundos e tente novamente.");
-        return false;
-    }
-    return guard(QStringLiteral("Erro ao enviar programações web.\r\nErro: "), [this] {
-        if (!Ganchos.ArmazenaProgramacaoWeb || !Ganchos.PrimeiraProgramacaoWeb || !Ganchos.ConfirmaProgramacaoWeb)
-            throw VekError(QStringLiteral("A lista de programações web não está disponível."));
-        EstadoEnvioWeb = 1;
-        Ganchos.ArmazenaProgramacaoWeb(0xFE, QByteArray("\xFE\xFF", 2), QStringLiteral("Final das Programações "));
-        tmEnviaProgsWeb.start(50);
-        if (Ganchos.AtualizaListaEditor)
-            Ganchos.AtualizaListaEditor();
-    });
-}
-
 void TfrmComunicacao::EnviaDepois(std::unique_ptr<TBuffer> Buffer, int Ms)
 {
     pendentes_.push_back({QDeadlineTimer(Ms), std::move(Buffer)});
@@ -556,16 +499,6 @@ QString TfrmComunicacao::ArquivoLog()
 {
     const QString pasta = PastaDadosPrograma();
     return pasta + QStringLiteral("Logserial.txt");
-}
-
-QString TfrmComunicacao::ArquivoFotoEvento()
-{
-    return PastaTemporaria() + QStringLiteral("FT000.JPG");
-}
-
-QString TfrmComunicacao::ArquivoFotoContato()
-{
-    return PastaTemporaria() + QStringLiteral("FTAGE.JPG");
 }
 
 void TfrmComunicacao::SalvaLog()
@@ -642,80 +575,6 @@ void TfrmComunicacao::tmBilhetesTimer()
         SolicitaBilhetes();
 }
 
-void TfrmComunicacao::tmControlesTimer()
-{
-    tmControles.setInterval(1000);
-    if (Ganchos.ControlaChamadas)
-        semFalhas(Ganchos.ControlaChamadas);
-}
-
-void TfrmComunicacao::tmRecadosTimer()
-{
-    tmRecados.stop();
-    if (Ganchos.VerificaLembretes)
-        semFalhas(Ganchos.VerificaLembretes);
-    tmRecados.start();
-}
-
-void TfrmComunicacao::tmAcionamentosAutoTimer()
-{
-    tmAcionamentosAuto.stop();
-    if (Ganchos.VerificaAcionamentos)
-        semFalhas(Ganchos.VerificaAcionamentos);
-    tmAcionamentosAuto.start();
-}
-
-void TfrmComunicacao::tmPontosTimer()
-{
-    tmPontos.stop();
-    tmPontos.setInterval(60 * 60 * 1000);
-    if (Ganchos.VerificaFaltas)
-        semFalhas(Ganchos.VerificaFaltas);
-    semFalhas([] { VerificaBackup(); });
-    tmPontos.start();
-}
-
-void TfrmComunicacao::tmVoiceMailTimer()
-{
-    if (Ganchos.ProcessaVoiceMail)
-        Ganchos.ProcessaVoiceMail();
-}
-
-void TfrmComunicacao::tmOcupaTroncoTimer()
-{
-    tmOcupaTronco.stop();
-    if (Ganchos.OcupaTronco)
-        Ganchos.OcupaTronco();
-}
-
-void TfrmComunicacao::tmFotoTimer()
-{
-    tmFoto.stop();
-    if (Ganchos.SalvaFotoEvento)
-        Ganchos.SalvaFotoEvento(CodigoFotoEvento, ArquivoFotoEvento());
-}
-
-void TfrmComunicacao::tmFotoAgeTimer()
-{
-    tmFotoAge.stop();
-    if (Ganchos.SalvaFotoContato)
-        Ganchos.SalvaFotoContato(CodigoFotoContato, ArquivoFotoContato());
-}
-
-void TfrmComunicacao::tmIoTTimer()
-{
-    if (Vek->IoT.Ativo && Ganchos.BuscaInformacoesIoT)
-        Ganchos.BuscaInformacoesIoT();
-    else
-        tmIoT.stop();
-}
-
-void TfrmComunicacao::tmVideoRestartTimer()
-{
-    if (Vek->ConfVideo.Ativo && Ganchos.IniciaVideo)
-        Ganchos.IniciaVideo();
-}
-
 void TfrmComunicacao::tmAcordaAcessosTimer()
 {
     if (!Vek->LigarAcessos) {
@@ -734,64 +593,9 @@ void TfrmComunicacao::tmAcordaAcessosTimer()
     guard(QStringLiteral("Erro ao tentar ligar o controle de acesso.\r\nErro: "), [] { AcordaAcessos(); });
 }
 
-void TfrmComunicacao::tmEnviaProgsWebTimer()
-{
-    if (EstadoEnvioWeb != 1)
-        return;
-    tmEnviaProgsWeb.setInterval(50);
-    const bool ok = guard(QStringLiteral("Erro ao enviar programações web2.\r\nErro: "), [this] {
-        if (quadroWeb_ != 0) {
-            // Left the link unanswered: given up, or dropped in listen-only mode.
-            if (!linkWeb_->NaFila(quadroWeb_))
-                InterrompeEnvioWeb();
-            return;
-        }
-        std::optional<TGanchosComunicacao::PacoteWeb> pacote;
-        if (Ganchos.PrimeiraProgramacaoWeb)
-            pacote = Ganchos.PrimeiraProgramacaoWeb();
-        if (pacote) {
-            std::unique_ptr<TBuffer> quadro = QuadroProgramacao(pacote->Dados, pacote->ComandoRamal ? 0x9C : 0x92);
-            quadroWeb_ = quadro->Numero;
-            linkWeb_ = &ComunicacaoPabx();
-            entradaWeb_ = pacote->Numero;
-            if (!linkWeb_->AdicionarBuffer(std::move(quadro)))
-                InterrompeEnvioWeb();
-            return;
-        }
-        tmEnviaProgsWeb.stop();
-        if (Ganchos.LimpaProgramacoesWeb)
-            Ganchos.LimpaProgramacoesWeb();
-        EstadoEnvioWeb = 3;
-    });
-    // A packet that cannot go would fail at every tick: stop, keeping the list.
-    if (!ok)
-        InterrompeEnvioWeb();
-}
-
 bool TfrmComunicacao::ConfirmaEnvioWeb(const TBuffer& Cabeca)
 {
-    if (quadroWeb_ == 0 || Cabeca.Numero != quadroWeb_)
-        return false;
-    const quint64 entrada = entradaWeb_;
-    quadroWeb_ = 0;
-    linkWeb_ = nullptr;
-    entradaWeb_ = 0;
-    // The next packet goes at the timer's next tick.
-    guard(QStringLiteral("Erro ao enviar programações web2.\r\nErro: "), [&] {
-        if (Ganchos.ConfirmaProgramacaoWeb)
-            Ganchos.ConfirmaProgramacaoWeb(entrada);
-    });
-    return true;
-}
-
-void TfrmComunicacao::InterrompeEnvioWeb()
-{
-    quadroWeb_ = 0;
-    linkWeb_ = nullptr;
-    entradaWeb_ = 0;
-    tmEnviaProgsWeb.stop();
-    if (EstadoEnvioWeb == 1)
-        EstadoEnvioWeb = 0;
+    return Ganchos.ConfirmaEnvioWeb && Ganchos.ConfirmaEnvioWeb(Cabeca.Numero);
 }
 
 void TfrmComunicacao::tmModemTimer()

@@ -18,10 +18,11 @@
 #include <memory>
 
 // The hidden communication object: it owns the serial ports, the sockets, the
-// three links, the shared trace, the link state shown in the main window and
-// the periodic timers. It starts and stops the link, says which link carries
-// PBX commands, polls tickets, keeps the PBX clock, runs the modem sequence,
-// sends the web programming list and triggers the database backup. One
+// three links, the shared trace, the link state shown in the main window, the
+// queue of answers sent after a pause and the router of the frames received.
+// It starts and stops the link, says which link carries PBX commands, polls
+// tickets, keeps the PBX clock and runs the modem sequence. The areas parent
+// their own periodic checks to it, so that those run as long as it lives. One
 // instance, created at start-up and reached through frmComunicacao.
 class TfrmComunicacao : public QObject, public TControleLink {
     Q_OBJECT
@@ -36,9 +37,7 @@ public:
     QUdpSocket UDPSocket;
     QUdpSocket sockPabxUDP;
     QTcpSocket sockPabxTCP;
-    QTimer tmDataHora, tmConectado, tmBilhetes, tmControles, tmRecados, tmAcionamentosAuto, tmPontos,
-        tmVoiceMail, tmOcupaTronco, tmFoto, tmFotoAge, tmIoT, tmVideoRestart, tmAcordaAcessos,
-        tmEnviaProgsWeb, tmModem, tmUSBSerial, tmRecebendo, tmTX, tmRX, tmAtualizaIcone, tmTimeOutSerial,
+    QTimer tmDataHora, tmConectado, tmBilhetes, tmAcordaAcessos, tmModem, tmUSBSerial, tmRecebendo, tmTX, tmRX, tmAtualizaIcone, tmTimeOutSerial,
         tmTimeOutUDP, tmTimeOutUDP2, tmPausaEnvioUDP, tmPausaEnvioUDP2, tmConexaoTCP, tmRespostas,
         tmAtualizaClientes;
 
@@ -60,12 +59,7 @@ public:
 
     int ContadorDataHora = 0;           // minutes since the PBX clock was last set
     bool FalhaConexaoTCP = false;
-    int CodigoFotoEvento = 0;
-    int CodigoFotoContato = 0;
     int NumeroDispositivosSeriais = 0;  // serial devices present when Serial last opened
-    // 1 sending, 3 finished (the whole web list went); 0 before any sending
-    // and after one that the link gave up, the rest of the list kept.
-    quint8 EstadoEnvioWeb = 0;
     quint8 EstadoIcone = 0;
     // The settings window is looking for PBXes: datagrams from any address
     // are taken on the PBX socket and each sender is reported.
@@ -84,7 +78,6 @@ public:
     void PerdaConexao(const QString& Motivo);
     void tmReconectaTimer();
     bool Reconectando() const { return reconectando_; }
-    static bool UsaBufferEstendido() { return false; }
 
     // TControleLink
     quint8 EstadoLink() const override { return estadoLink_; }
@@ -106,37 +99,19 @@ public:
     void DescartaRespostasPendentes();
     int RespostasPendentes() const { return int(pendentes_.size()); }
 
-    // Sends the web programming list; false with the reason in Erro when the
-    // link is down or busy. One packet at a time: the head entry stays on the
-    // list until the PBX acknowledges it.
-    bool EnviaProgramacoesWeb(QString& Erro);
     // An acknowledgement 0x83 came for Cabeca, the head of the PBX link: true
-    // when that is the web list's packet, which then leaves the list.
+    // when that is the web list's packet (Ganchos.ConfirmaEnvioWeb).
     bool ConfirmaEnvioWeb(const TBuffer& Cabeca);
     // Device names of the serial ports present, sorted.
     static void ListaPortasSeriais(QStringList& Lista);
     // Where the trace is saved when the link stops.
     static QString ArquivoLog();
-    // Files through which the photos of events and contacts are handed over.
-    static QString ArquivoFotoEvento();
-    static QString ArquivoFotoContato();
 
     // Timer steps (each timer's action; public so that they can be driven).
     void tmDataHoraTimer();
     void tmConectadoTimer();
     void tmBilhetesTimer();
-    void tmControlesTimer();
-    void tmRecadosTimer();
-    void tmAcionamentosAutoTimer();
-    void tmPontosTimer();
-    void tmVoiceMailTimer();
-    void tmOcupaTroncoTimer();
-    void tmFotoTimer();
-    void tmFotoAgeTimer();
-    void tmIoTTimer();
-    void tmVideoRestartTimer();
     void tmAcordaAcessosTimer();
-    void tmEnviaProgsWebTimer();
     void tmModemTimer();
     void tmUSBSerialTimer();
     void tmAtualizaIconeTimer();
@@ -167,19 +142,12 @@ private:
     void SalvaLog();
 
     void EnviaPendentes();
-    // The web sending stops; what was not acknowledged stays on the list.
-    void InterrompeEnvioWeb();
 
     struct Pendente {
         QDeadlineTimer Quando;
         std::unique_ptr<TBuffer> Buffer;
     };
     std::deque<Pendente> pendentes_;
-    // The web packet awaiting its acknowledgement: its frame, the link it was
-    // queued on, its entry in the web list. Frame 0: none.
-    quint64 quadroWeb_ = 0;
-    TComunicacao* linkWeb_ = nullptr;
-    quint64 entradaWeb_ = 0;
     quint8 estadoLink_ = 0;
     // Ticket frames received, and how many at the last tick of tmBilhetes:
     // the PBX's count of tickets left stops at 255, so it cannot tell alone

@@ -2,11 +2,10 @@
 
 #include "core/link/Buffer.h"
 #include "core/link/ComandosLink.h"
-#include "core/link/FormComunicacao.h"
 
 std::unique_ptr<TBuffer> QuadroBootLoader()
 {
-    auto b = std::make_unique<TBuffer>(TfrmComunicacao::UsaBufferEstendido(), 0x92);
+    auto b = std::make_unique<TBuffer>(false, 0x92);
     b->AdicionaByte(0x00);
     b->AdicionaByte(0x6C);
     b->Finaliza();

@@ -1,5 +1,6 @@
 #include "terminal/live/TerminalAoVivo.h"
 #include "core/link/FormComunicacao.h"
+#include "core/util/TimerTarefa.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/ServicosChamada.h"
 #include "terminal/live/AcoesTerminal.h"
@@ -10,6 +11,9 @@
 #include "terminal/live/Ligacoes.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/RecebeTerminal.h"
+
+#include <QPointer>
+#include <QTimer>
 
 void InstalaTerminalAoVivo()
 {
@@ -48,14 +52,23 @@ void LigaTerminalComunicacao(TfrmComunicacao& c)
     InstalaTerminalAoVivo();
     InstalaManipuladoresTerminal(c.Manipuladores);
     c.Ganchos.ChamadasEmAndamento = [] { return ListaChamadas ? ListaChamadas->Count() : 0; };
-    c.Ganchos.OcupaTronco = [] { OcupaTronco(); };
-    c.Ganchos.ProcessaVoiceMail = [] { ProcessaVoiceMail(); };
-    GanchosAcoes().TimerVoiceMail = [&c](bool ligado) {
+    // Voice mail: every second while the terminal's routine keeps it on.
+    QTimer* voiceMail = CriaTimerTarefa(c, [](QTimer&) { ProcessaVoiceMail(); });
+    voiceMail->setInterval(1000);
+    GanchosAcoes().TimerVoiceMail = [voiceMail = QPointer<QTimer>(voiceMail)](bool ligado) {
+        if (!voiceMail)
+            return;
         if (ligado)
-            c.tmVoiceMail.start(1000);
+            voiceMail->start(1000);
         else
-            c.tmVoiceMail.stop();
+            voiceMail->stop();
     };
     c.Ganchos.ConfirmaComando = [](const TBuffer& cabeca) { return ConfirmaAcionamento(cabeca); };
-    GanchosAcoes().IniciaOcupaTronco = [&c] { c.tmOcupaTronco.start(2000); };
+    // The kept number goes 2 s after the trunk was asked for.
+    QTimer* ocupaTronco = CriaTimerTarefa(c, [](QTimer&) { OcupaTronco(); });
+    ocupaTronco->setSingleShot(true);
+    GanchosAcoes().IniciaOcupaTronco = [ocupaTronco = QPointer<QTimer>(ocupaTronco)] {
+        if (ocupaTronco)
+            ocupaTronco->start(2000);
+    };
 }

@@ -8,5 +8,6 @@ class TfrmComunicacao;
 void InstalaTerminalAoVivo();
 // The terminal's frame handlers into a router's table.
 void InstalaManipuladoresTerminal(TManipuladoresPabx& Manipuladores);
-// The handlers and the terminal's hooks into the communication object.
+// The handlers and the terminal's hooks into the communication object, and
+// the voice-mail and trunk-seize timers, living as long as it does.
 void LigaTerminalComunicacao(TfrmComunicacao& Comunicacao);

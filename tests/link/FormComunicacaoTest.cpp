@@ -1,5 +1,5 @@
-// The communication object's own steps: modem, clock, tickets, web list,
-// keep-alive, link state, connection answers.
+// The communication object's own steps: modem, clock, tickets, keep-alive,
+// link state, connection answers.
 #include "FixtureLink.h"
 #include "PtyBruto.h"
 
@@ -217,63 +217,6 @@ TEST_F(FormComunicacao, TicketPollingGoesOnWhileTicketsAreLeft)
     EXPECT_TRUE(Form().tmBilhetes.isActive());
     EXPECT_EQ(Form().tmBilhetes.interval(), 30000);
     ESPERA_IGUAL(Contagem(0xAD), inicio + 2, 5000);
-}
-
-TEST_F(FormComunicacao, WebProgrammingList)
-{
-    QString erro;
-    EXPECT_FALSE(Form().EnviaProgramacoesWeb(erro));
-    EXPECT_EQ(erro, QStringLiteral("O servidor está desconectado."));
-    for (quint8 ocupado : {3, 4, 5}) {
-        Form().AtualizaEstado(ocupado);
-        EXPECT_FALSE(Form().EnviaProgramacoesWeb(erro));
-        EXPECT_EQ(erro, QStringLiteral("O servidor está ocupado no momento\r\nAguarde alguns segundos e tente novamente."));
-    }
-    Form().AtualizaEstado(0);
-    ConectaEAguarda();
-
-    std::deque<TGanchosComunicacao::PacoteWeb> lista{{Hex("085cff"), false, 11}, {Hex("a0000507cfff"), true, 12}};
-    QString descricaoFim;
-    int limpezas = 0, confirmacoesJanela = 0;
-    std::vector<quint64> confirmados;
-    Form().Ganchos.ArmazenaProgramacaoWeb = [&](quint8 codigo, const QByteArray& pacote, const QString& d) {
-        EXPECT_EQ(codigo, 0xFE);
-        lista.push_back({pacote, false, 13});
-        descricaoFim = d;
-    };
-    Form().Ganchos.PrimeiraProgramacaoWeb = [&]() -> std::optional<TGanchosComunicacao::PacoteWeb> {
-        if (lista.empty())
-            return std::nullopt;
-        return lista.front();
-    };
-    Form().Ganchos.ConfirmaProgramacaoWeb = [&](quint64 numero) {
-        // Each entry leaves the list with its own acknowledgement, before
-        // the next packet goes out.
-        EXPECT_EQ(Sim().Programacoes.size(), qsizetype(confirmados.size() + 1));
-        ASSERT_FALSE(lista.empty());
-        EXPECT_EQ(numero, lista.front().Numero);
-        lista.pop_front();
-        confirmados.push_back(numero);
-    };
-    Form().Ganchos.LimpaProgramacoesWeb = [&] { ++limpezas; };
-    // The acknowledgements of the web list are not the send window's.
-    Form().Ganchos.ConfirmacaoRecebida = [&] { ++confirmacoesJanela; };
-    ASSERT_TRUE(Form().EnviaProgramacoesWeb(erro));
-    EXPECT_EQ(descricaoFim, QStringLiteral("Final das Programações "));
-    EXPECT_EQ(Form().EstadoEnvioWeb, 1);
-    ESPERA_IGUAL(Form().EstadoEnvioWeb, quint8(3), 10000);
-    EXPECT_EQ(limpezas, 1);
-    EXPECT_FALSE(Form().tmEnviaProgsWeb.isActive());
-    EXPECT_EQ(confirmados, (std::vector<quint64>{11, 12, 13}));
-    EXPECT_EQ(confirmacoesJanela, 0);
-    ASSERT_EQ(Sim().Programacoes.size(), qsizetype(3));
-    EXPECT_EQ(Sim().Programacoes[0], Hex("92085cff0000"));
-    EXPECT_EQ(Sim().Programacoes[1], Hex("9ca0000507cfff0000"));
-    EXPECT_EQ(Sim().Programacoes[2], Hex("92feff0000"));
-
-    // Another 0x83 while nothing of the web list waits goes to the window.
-    ASSERT_TRUE(DerrubaChamada(3));
-    ESPERA_IGUAL(confirmacoesJanela, 1, 5000);
 }
 
 TEST_F(FormComunicacao, AccessKeepAliveCountsDown)

@@ -110,7 +110,7 @@ protected:
         enfileiraWeb("2", 112);
         esperaOcioso();
         QString erro;
-        EXPECT_TRUE(Form().EnviaProgramacoesWeb(erro)) << erro.toStdString();
+        EXPECT_TRUE(EnviaProgramacoesWeb(erro)) << erro.toStdString();
         return pacotesWeb();
     }
     void esperaOcioso()
@@ -158,8 +158,8 @@ protected:
         const QList<QByteArray> primeira = enviaTresAlteracoesWeb();
         ASSERT_EQ(primeira.size(), 4);
 
-        ESPERA_IGUAL(Form().EstadoEnvioWeb, quint8(0), 30000);
-        EXPECT_FALSE(Form().tmEnviaProgsWeb.isActive());
+        ESPERA_IGUAL(EnvioProgramacoesWeb()->EstadoWeb, quint8(0), 30000);
+        EXPECT_FALSE(EnvioProgramacoesWeb()->tmEnvia.isActive());
         EXPECT_EQ(pacotesWeb(), primeira.mid(Confirmados));
         EXPECT_EQ(Sim().Programacoes, quadros(primeira.mid(0, Confirmados)));
         // Nothing went past the packet that was not acknowledged.
@@ -182,8 +182,8 @@ protected:
         enfileiraWeb("10900", 112);
         const QList<QByteArray> segunda = primeira.mid(Confirmados, 3 - Confirmados) + pacotesWeb().mid(4 - Confirmados);
         QString erro;
-        ASSERT_TRUE(Form().EnviaProgramacoesWeb(erro)) << erro.toStdString();
-        ESPERA_IGUAL(Form().EstadoEnvioWeb, quint8(3), 30000);
+        ASSERT_TRUE(EnviaProgramacoesWeb(erro)) << erro.toStdString();
+        ESPERA_IGUAL(EnvioProgramacoesWeb()->EstadoWeb, quint8(3), 30000);
         EXPECT_EQ(Sim().Programacoes, quadros(segunda + QList<QByteArray>{QByteArray::fromHex("feff")}));
         EXPECT_TRUE(ListaProgramacoesWeb.isEmpty());
         EXPECT_TRUE(pbx->FimProgramacoes);
@@ -286,14 +286,49 @@ TEST_F(ProgramacaoSimulador, WebListKeepsEachPacketUntilThePbxAcknowledgesIt)
         ASSERT_EQ(pedidos.size(), size_t(i + 1)) << "sent before the acknowledgement of " << i;
         EXPECT_EQ(QByteArray(1, char(pedidos[i].opcode)) + pedidos[i].dados, esperados[i]);
         EXPECT_EQ(pacotesWeb(), lista.mid(i));
-        EXPECT_EQ(Form().EstadoEnvioWeb, 1);
+        EXPECT_EQ(EnvioProgramacoesWeb()->EstadoWeb, 1);
         libera(pedidos[size_t(i)]);
         ESPERA_IGUAL(ListaProgramacoesWeb.Count(), 3 - i, 10000);
     }
-    ESPERA_IGUAL(Form().EstadoEnvioWeb, quint8(3), 10000);
+    ESPERA_IGUAL(EnvioProgramacoesWeb()->EstadoWeb, quint8(3), 10000);
     EXPECT_EQ(Sim().Programacoes, esperados);
     EXPECT_TRUE(pbx->FimProgramacoes);
     EXPECT_TRUE(pbx->PacotesIgnorados.isEmpty());
+}
+
+TEST_F(ProgramacaoSimulador, WebListRefusedWhileTheLinkIsBusyOrDownAndItsAcknowledgementsAreItsOwn)
+{
+    QString erro;
+    enfileiraWeb("750", 9);
+    for (quint8 ocupado : {3, 4, 5}) {
+        Form().AtualizaEstado(ocupado);
+        EXPECT_FALSE(EnviaProgramacoesWeb(erro));
+        EXPECT_EQ(erro, QStringLiteral("O servidor está ocupado no momento\r\nAguarde alguns segundos e tente novamente."));
+    }
+    EXPECT_EQ(EnvioProgramacoesWeb()->EstadoWeb, 0);
+    EXPECT_EQ(pacotesWeb().size(), 1) << "a refused sending adds no end marker";
+    Form().AtualizaEstado(2);
+
+    // The acknowledgements of the web list are not the send window's.
+    int confirmacoesJanela = 0;
+    Form().Ganchos.ConfirmacaoRecebida = [&] { ++confirmacoesJanela; };
+    ASSERT_TRUE(EnviaProgramacoesWeb(erro)) << erro.toStdString();
+    const QList<QByteArray> lista = pacotesWeb();
+    ASSERT_EQ(lista.size(), 2);
+    EXPECT_EQ(lista.back(), Hex("feff"));
+    EXPECT_EQ(EnvioProgramacoesWeb()->EstadoWeb, 1);
+    ESPERA_IGUAL(EnvioProgramacoesWeb()->EstadoWeb, quint8(3), 10000);
+    EXPECT_FALSE(EnvioProgramacoesWeb()->tmEnvia.isActive());
+    EXPECT_TRUE(ListaProgramacoesWeb.isEmpty());
+    EXPECT_EQ(Sim().Programacoes, quadros(lista));
+    EXPECT_EQ(confirmacoesJanela, 0);
+    // Another 0x83 while nothing of the web list waits goes to the window.
+    ASSERT_TRUE(DerrubaChamada(3));
+    ESPERA_IGUAL(confirmacoesJanela, 1, 5000);
+
+    Form().FinalizaComunicacao();
+    EXPECT_FALSE(EnviaProgramacoesWeb(erro));
+    EXPECT_EQ(erro, QStringLiteral("O servidor está desconectado."));
 }
 
 TEST_F(ProgramacaoSimulador, WebListLeftByALinkThatGivesUpIsSentAgain)

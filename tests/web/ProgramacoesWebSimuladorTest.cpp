@@ -5,6 +5,7 @@
 #include "core/link/RespostaConexao.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Permissoes.h"
+#include "programming/EnvioProgramacoes.h"
 #include "programming/ListaProgs.h"
 #include "programming/NumeracaoPabx.h"
 #include "programming/ProgramacaoNaComunicacao.h"
@@ -79,7 +80,7 @@ protected:
     // The sending of the web list finished, the end marker included.
     void esperaEnvio()
     {
-        ESPERA_IGUAL(Form().EstadoEnvioWeb, quint8(3), 60000);
+        ESPERA_IGUAL(EnvioProgramacoesWeb()->EstadoWeb, quint8(3), 60000);
         EXPECT_TRUE(ListaProgramacoesWeb.isEmpty());
         EXPECT_TRUE(pbx->FimProgramacoes);
         for (const QByteArray& i : pbx->PacotesIgnorados)

@@ -4,6 +4,7 @@
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmKiv.h"
 #include "core/app/ui/FrmVEK.h"
+#include "core/db/Backup.h"
 #include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
 #include "core/users/ui/FrmUsuarios.h"
@@ -187,12 +188,11 @@ void TPrograma::ligaComunicacao()
 #endif
     if (Servicos().Tarifacao.LigaComunicacao)
         Servicos().Tarifacao.LigaComunicacao(c);
-    // The local video starts with the communication object and again on its restart timer.
-    if (const auto& iniciaVideo = Servicos().Terminal.IniciaVideo) {
-        c.Ganchos.IniciaVideo = iniciaVideo;
-        if (Vek->ConfVideo.Ativo)
-            iniciaVideo();
-    }
+#ifdef VEK_COM_CFTV
+    LigaVideoSessao(c);
+#endif
+    // After the absence check: in the same hour the backup holds its rows.
+    IniciaVerificacaoBackup(c);
 }
 
 void TPrograma::EncerraSemPerguntas()

@@ -456,15 +456,8 @@ bool TfrmConfCom::bbtnOKClick()
 
 void TfrmConfCom::aplicaIoT(const TValoresComunicacao&)
 {
-    if (!frmComunicacao)
-        return;
-    QTimer& t = frmComunicacao->tmIoT;
-    if (Vek->IoT.Ativo) {
-        t.setInterval(qMax(1000, Vek->IoT.IntervaloTempo));
-        t.start();
-    } else {
-        t.stop();
-    }
+    if (Servicos().Registros.AplicaIoT)
+        Servicos().Registros.AplicaIoT();
 }
 
 void TfrmConfCom::ckbUsarTCPClick()

@@ -11,7 +11,7 @@
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/BancoDados.h"
 #include "core/db/ui/FrmPasta.h"
-#include "core/link/Backup.h"
+#include "core/db/Backup.h"
 #include "core/link/ComandosLink.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"

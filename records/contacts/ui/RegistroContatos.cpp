@@ -3,6 +3,7 @@
 #include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
 #include "core/link/FormComunicacao.h"
+#include "core/util/TimerTarefa.h"
 #include "core/users/ListaUsuarios.h"
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
@@ -29,6 +30,20 @@ TVerificaLembretes& Verificador()
 {
     static TVerificaLembretes v;
     return v;
+}
+
+void VerificaLembretes()
+{
+    TLeitorRecados leitor;
+    if (UsuarioAtual)
+        leitor.Usuario = UsuarioAtual->Codigo;
+    try {
+        // Opened after the tick: the window never runs inside the timer.
+        for (qint32 codigo : Verificador().Verifica(ListaRecados(), leitor))
+            QTimer::singleShot(0, [codigo] { MostraLembrete(codigo); });
+    } catch (const VekError& e) {
+        qCWarning(lcLembretes, "Erro ao verificar recados: %s", qUtf8Printable(e.message()));
+    }
 }
 }
 
@@ -68,26 +83,21 @@ void RegistraServicosContatos()
 void LigaContatosComunicacao(TfrmComunicacao& c)
 {
     LigaAgendaComunicacao(c);
-    c.Ganchos.VerificaLembretes = [] {
-        TLeitorRecados leitor;
-        if (UsuarioAtual)
-            leitor.Usuario = UsuarioAtual->Codigo;
-        try {
-            // Opened after the tick: the window never runs inside the timer.
-            for (qint32 codigo : Verificador().Verifica(ListaRecados(), leitor))
-                QTimer::singleShot(0, [codigo] { MostraLembrete(codigo); });
-        } catch (const VekError& e) {
-            qCWarning(lcLembretes, "Erro ao verificar recados: %s", qUtf8Printable(e.message()));
-        }
-    };
+    // Every second; off while it runs and on again afterwards, also after a failure.
+    QTimer* lembretes = CriaTimerTarefa(c, [](QTimer& t) {
+        t.stop();
+        SemFalhas(VerificaLembretes);
+        t.start();
+    });
+    lembretes->start(1000);
     // The check waits while the window is shown, so that a reminder falling
     // due then does not take the window from the message being read.
-    DefineLigaLembretes([com = QPointer<TfrmComunicacao>(&c)](bool ligado) {
-        if (!com)
+    DefineLigaLembretes([lembretes = QPointer<QTimer>(lembretes)](bool ligado) {
+        if (!lembretes)
             return;
         if (ligado)
-            com->tmRecados.start();
+            lembretes->start();
         else
-            com->tmRecados.stop();
+            lembretes->stop();
     });
 }

@@ -5,6 +5,7 @@
 #include "core/app/ui/FrmVEK.h"
 #include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
+#include "core/util/TimerTarefa.h"
 #include "records/events/Acionamentos.h"
 #include "records/events/Eventos.h"
 #include "records/events/FotosEventos.h"
@@ -16,6 +17,7 @@
 #include "terminal/live/Ligacoes.h"
 #include "terminal/live/DiarioInstancia.h"
 
+#include <QPointer>
 #include <QTimer>
 
 void RegistraServicosEventos()
@@ -73,7 +75,29 @@ void RegistraServicosEventos()
 void LigaEventosComunicacao(TfrmComunicacao& c)
 {
     c.Manipuladores.RecebeEventoTerminal = [](TBuffer& b) { RecebeEventoTerminal(b); };
-    c.Ganchos.VerificaAcionamentos = [] { VerificaAcionamentos(); };
-    c.Ganchos.IoTAtivo = [] { return Vek && Vek->IoT.Ativo; };
-    c.Ganchos.BuscaInformacoesIoT = [] { MonitorIoT().BuscaInformacoes(); };
+    // Every second, on again after each check, also after a failure.
+    QTimer* acionamentos = CriaTimerTarefa(c, [](QTimer& t) {
+        t.stop();
+        SemFalhas([] { VerificaAcionamentos(); });
+        t.start();
+    });
+    acionamentos->start(1000);
+    // Off until the communication settings turn the polling on.
+    QTimer* iot = CriaTimerTarefa(c, [](QTimer& t) {
+        if (Vek->IoT.Ativo)
+            MonitorIoT().BuscaInformacoes();
+        else
+            t.stop();
+    });
+    iot->setInterval(qMax(1000, Vek->IoT.IntervaloTempo));
+    Servicos().Registros.AplicaIoT = [iot = QPointer<QTimer>(iot)] {
+        if (!iot)
+            return;
+        if (Vek->IoT.Ativo) {
+            iot->setInterval(qMax(1000, Vek->IoT.IntervaloTempo));
+            iot->start();
+        } else {
+            iot->stop();
+        }
+    };
 }

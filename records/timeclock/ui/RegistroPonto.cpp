@@ -3,6 +3,7 @@
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/link/FormComunicacao.h"
+#include "core/util/TimerTarefa.h"
 #include "platform/Clock.h"
 #include "records/events/Eventos.h"
 #include "records/timeclock/Pontos.h"
@@ -34,5 +35,12 @@ void RegistraServicosPonto()
 
 void LigaPontoComunicacao(TfrmComunicacao& c)
 {
-    c.Ganchos.VerificaFaltas = [] { VerificaFaltas(Clock::now()); };
+    // The first check a second after start-up, then hourly; off while it runs.
+    QTimer* faltas = CriaTimerTarefa(c, [](QTimer& t) {
+        t.stop();
+        t.setInterval(60 * 60 * 1000);
+        SemFalhas([] { VerificaFaltas(Clock::now()); });
+        t.start();
+    });
+    faltas->start(1000);
 }

@@ -4,5 +4,5 @@ class TfrmComunicacao;
 
 // Fills the program core's entries for the time clock and hands it the punches.
 void RegistraServicosPonto();
-// The hourly absence check of the communication object.
+// The hourly absence check, running as long as the communication object.
 void LigaPontoComunicacao(TfrmComunicacao& Comunicacao);

@@ -9,6 +9,8 @@
 
 #include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
+#include "core/state/Vek.h"
+#include "core/util/TimerTarefa.h"
 
 void RegistraServicosCFTV()
 {
@@ -37,4 +39,14 @@ void RegistraServicosCFTV()
     r.Item(cftv, 30, QStringLiteral("MonitorarCameras1"), QStringLiteral("Monitorar Câmeras"),
            [] { MostraTelaMonitoramento(); });
     RegistraPaginaVideo();
+}
+
+void LigaVideoSessao(QObject& Dono)
+{
+    auto inicia = [] {
+        if (Vek->ConfVideo.Ativo)
+            CapturaVideo().IniciaVideo();
+    };
+    inicia();
+    CriaTimerTarefa(Dono, [inicia](QTimer&) { inicia(); })->start(10 * 60 * 1000);
 }

@@ -3,6 +3,7 @@
 // the call log with the length it had when cut.
 #include "TerminalPbxsim.h"
 
+#include "billing/ControlaChamada.h"
 #include "billing/ListaControles.h"
 #include "billing/RegistroServicos.h"
 #include "core/app/Servicos.h"
@@ -41,11 +42,11 @@ TEST_P(CortePbxsim, ChamadaAlemDoLimiteECortadaPeloPabx)
     comando(QStringLiteral("disca 11 2 00152122212345"));
     ESPERA_IGUAL(ListaChamadas->Count(), 1, 3000);
     agora = agora.addSecs(60);
-    form->Ganchos.ControlaChamadas();
+    ControlaChamadas();
     EXPECT_TRUE(pbx->Sim().Cortes.isEmpty()) << "one minute is still inside the limit";
 
     agora = agora.addSecs(1);
-    form->Ganchos.ControlaChamadas();
+    ControlaChamadas();
     ESPERA_IGUAL(pbx->Sim().Cortes.size(), 1, 3000);
     EXPECT_EQ(pbx->Sim().Cortes[0], 11);
     // Confirmed, the extension hangs up and the call goes to the log.
@@ -67,10 +68,10 @@ TEST_P(CortePbxsim, CorteSemRespostaNaoMarcaAChamada)
     comando(QStringLiteral("corte recusa"));
     comando(QStringLiteral("disca 11 2 00152122212345"));
     ESPERA_IGUAL(ListaChamadas->Count(), 1, 3000);
-    form->Ganchos.ControlaChamadas();
+    ControlaChamadas();
     ESPERA_IGUAL(pbx->Sim().Cortes.size(), 1, 3000);
     // Still waiting for the answer: not cut, and not sent again.
-    form->Ganchos.ControlaChamadas();
+    ControlaChamadas();
     EXPECT_FALSE(ListaChamadas->PegaChamada(0)->Cortada);
     EXPECT_EQ(pbx->Sim().Cortes.size(), 1);
 }

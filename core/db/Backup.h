@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QObject;
+
 // Database backups.
 
 // By the setting TipoBackup (1 every 30 days, 2 every 7, 3 every day, other
@@ -13,3 +15,6 @@ void VerificaBackup();
 // the failures shown, when anything could not be copied; UltimoBackup then
 // stays.
 bool EfetuaBackup();
+// The check of VerificaBackup a second from now and then hourly, as long as
+// Dono lives; its failures wait for the next hour.
+void IniciaVerificacaoBackup(QObject& Dono);

@@ -1,8 +1,9 @@
-#include "Backup.h"
+#include "core/db/Backup.h"
 
 #include "core/db/BancoDados.h"
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
+#include "core/util/TimerTarefa.h"
 #include "core/util/Util.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
@@ -130,4 +131,15 @@ bool EfetuaBackup()
     if (ok)
         Vek->UltimoBackup = QDateTime(Clock::today(), QTime(0, 0));
     return ok;
+}
+
+void IniciaVerificacaoBackup(QObject& Dono)
+{
+    QTimer* timer = CriaTimerTarefa(Dono, [](QTimer& t) {
+        t.stop();
+        t.setInterval(60 * 60 * 1000);
+        SemFalhas(VerificaBackup);
+        t.start();
+    });
+    timer->start(1000);
 }

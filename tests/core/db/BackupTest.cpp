@@ -1,17 +1,21 @@
 #include "core/db/BancoDados.h"
 #include "core/db/XQuery.h"
-#include "core/link/Backup.h"
+#include "core/db/Backup.h"
 #include "core/state/Vek.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -110,6 +114,24 @@ TEST_F(Backup, DueByTheKindOfBackup)
         VerificaBackup();
         EXPECT_EQ(Copias().size(), c.copia ? 1 : 0) << int(c.tipo) << " " << c.dias;
     }
+}
+
+TEST_F(Backup, CheckedASecondAfterStartThenHourlyWhileItsOwnerLives)
+{
+    Vek->TipoBackup = 3;
+    Vek->UltimoBackup = QDateTime(QDate(2024, 3, 9), QTime(0, 0));
+    Em(QDate(2024, 3, 10));
+    auto dono = std::make_unique<QObject>();
+    IniciaVerificacaoBackup(*dono);
+    QPointer<QTimer> timer = dono->findChild<QTimer*>();
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->interval(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Copias().size() == 1; }, 5000));
+    EXPECT_EQ(Vek->UltimoBackup, QDateTime(QDate(2024, 3, 10), QTime(0, 0)));
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 60 * 60 * 1000);
+    dono.reset();
+    EXPECT_TRUE(timer.isNull());
 }
 
 TEST_F(Backup, FailuresAreReportedAndTheDateStays)

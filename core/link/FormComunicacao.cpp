@@ -458,7 +458,7 @@ void TfrmComunicacao::tmAtualizaClientesTimer()
 void TfrmComunicacao::tmAtualizaIconeTimer()
 {
     tmAtualizaIcone.setInterval(2000);
-    if (EstadoIcone == 0 && Vek->VersaoWindows() >= 3)
+    if (EstadoIcone == 0)
         EstadoIcone = 5;
     emit EstadoIconeAlterado(EstadoIcone);
 }

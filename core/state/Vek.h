@@ -139,9 +139,6 @@ public:
     // Reads the program's arguments: an existing file, "/LOCAL".
     void LeLinhaComando();
 
-    // 4: the NT family 5 and later, the one callers treat as current.
-    quint8 VersaoWindows() const { return 4; }
-
     // Starts the program again with its own arguments and asks the running one
     // to quit. False (with a message) when the new process could not start.
     bool Reinicia();

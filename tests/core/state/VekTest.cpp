@@ -258,7 +258,6 @@ TEST_F(VekTest, DefaultsOnAFreshMachine)
     EXPECT_TRUE(v.TipoAcessoZero());
     EXPECT_FALSE(v.TipoAcessoDoisOuTres());
     EXPECT_FALSE(v.TipoAcessoQuatro());
-    EXPECT_EQ(v.VersaoWindows(), 4);
 
     // The first save creates the key and every subkey.
     ASSERT_TRUE(v.SalvaConfiguracoes());

@@ -11,8 +11,9 @@
 
 void RegistraProgramacao(TfrmComunicacao& Form)
 {
-    Form.Manipuladores.RecebeProgramacoes = [](TBuffer& b) { RecebeProgramacoes(b); };
-    Form.Manipuladores.RecebeRelogio = [](TBuffer& b) { RecebeRelogio(b); };
+    const QString dono = QStringLiteral("programações");
+    Form.Rotas.Registra(0x91, dono, [](TBuffer& b) { RecebeProgramacoes(b); });   // a block of the dump
+    Form.Rotas.Registra(0x82, dono, [](TBuffer& b) { RecebeRelogio(b); });
 
     TGanchosComunicacao& g = Form.Ganchos;
     g.JanelaEnvioAberta = [] {

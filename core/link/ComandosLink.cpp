@@ -4,6 +4,7 @@
 #include "Comunicacao.h"
 #include "FormComunicacao.h"
 #include "RespostaConexao.h"
+#include "RotasQuadros.h"
 #include "core/state/Vek.h"
 #include "core/util/Util.h"
 #include "platform/Clock.h"
@@ -187,6 +188,13 @@ std::unique_ptr<TBuffer> QuadroAgendaPabx(quint8 Posicao, const QString& Numero)
 bool EnviaAgendaPabx(quint8 Posicao, const QString& Numero)
 {
     return EnviaPabx(QuadroAgendaPabx(Posicao, Numero));
+}
+
+void RegistraQuadrosEnlace(TRotasQuadros& Rotas)
+{
+    const QString dono = QStringLiteral("enlace");
+    Rotas.Registra(0x81, dono, [](TBuffer& b) { TrataConexao(b); });
+    Rotas.Registra(0x83, dono, [](TBuffer& b) { TrataConfirmacao(b); });
 }
 
 void RespondeIdentificacao(const TBuffer& Buffer)

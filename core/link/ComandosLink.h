@@ -7,6 +7,7 @@
 
 class TBuffer;
 class TComunicacao;
+class TRotasQuadros;
 
 // The link that carries PBX commands: the PBX over IP when that setting is
 // on, else the serial link; none before the communication object exists.
@@ -44,9 +45,10 @@ bool EnviaAgendaPabx(quint8 Posicao, const QString& Numero);           // 0xAE; 
 // The phone-book frame alone, finished, for a caller that follows its answer by the frame's Numero.
 std::unique_ptr<TBuffer> QuadroAgendaPabx(quint8 Posicao, const QString& Numero);
 
-// Handlers of the link's own answers, called by the router.
-// 0x93: answers a trunk's caller number with its forwarding extension (0x9B),
-// 300 ms later.
+// The link's own answers (0x81, 0x83) into its router.
+void RegistraQuadrosEnlace(TRotasQuadros& Rotas);
+// Answers a trunk's caller number (0x93) with its forwarding extension (0x9B),
+// 300 ms later; called by the owner of that frame.
 void RespondeIdentificacao(const TBuffer& Buffer);
 // 0x81: the PBX's model, firmware and whether this station is installed.
 void TrataConexao(const TBuffer& Buffer);

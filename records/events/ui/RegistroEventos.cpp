@@ -61,7 +61,7 @@ void RegistraServicosEventos()
 
 void LigaEventosComunicacao(TfrmComunicacao& c)
 {
-    c.Manipuladores.RecebeEventoTerminal = [](TBuffer& b) { RecebeEventoTerminal(b); };
+    c.Rotas.Registra(0x9A, QStringLiteral("eventos"), [](TBuffer& b) { RecebeEventoTerminal(b); });
     c.Ganchos.VerificaAcionamentos = [] { VerificaAcionamentos(); };
     c.Ganchos.IoTAtivo = [] { return Vek && Vek->IoT.Ativo; };
     c.Ganchos.BuscaInformacoesIoT = [] { MonitorIoT().BuscaInformacoes(); };

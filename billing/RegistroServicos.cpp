@@ -24,11 +24,6 @@ void RegistraServicosTarifacao()
     f.ImportaTarifacao = [](const QString& Arquivo) { return ImportaTarifacaoComAviso(Arquivo); };
     f.LigaComunicacao = [](TfrmComunicacao& c) {
         c.Ganchos.ControlaChamadas = [] { ControlaChamadas(); };
-        // The cuts' acknowledgements first; the others go on to the terminal.
-        auto anterior = c.Ganchos.ConfirmaComando;
-        c.Ganchos.ConfirmaComando = [anterior](const TBuffer& cabeca) {
-            return CortesChamadas().Confirma(cabeca) || (anterior && anterior(cabeca));
-        };
     };
     // Every call the log stores from now on is classified and rated.
     InstalaServicosClassificacao();

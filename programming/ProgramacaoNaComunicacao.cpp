@@ -20,10 +20,6 @@ void RegistraProgramacao(TfrmComunicacao& Form)
         const TEnvioProgramacoes* envio = TEnvioProgramacoes::Ativo();
         return envio && envio->Aberto;
     };
-    g.ConfirmacaoRecebida = [] {
-        if (TEnvioProgramacoes* envio = TEnvioProgramacoes::Ativo())
-            envio->Confirmacao();
-    };
     g.ModeloEdicao = [] { return ProgramacoesEdicao.fbTipo; };
     // A web sending: the editor, when there, shows what the web changed.
     g.AtualizaListaEditor = [] {

@@ -24,7 +24,7 @@ bool NaFilaPabx(quint64 Numero);
 bool SolicitaConexao();                         // 0xA8 00 01 02, answer 0x81
 bool SolicitaProgramacoes();                    // 0x90 00: the whole programming dump
 bool EnviaPosInstalacao();                      // 0x9D 00
-bool VerificaInstalacao();                      // 0x9F code, extension; answer 0x83
+bool VerificaInstalacao();                      // 0x9F code, extension; answer 0x83 (AvisaNaoInstalado)
 bool CancelaProgramacao();                      // 0x92 FE CF; answer 0x83
 bool EnviaDataHora();                           // 0x82 the computer's date and time, one try
 // The frame of a programming packet, finished: opcode 0x92, or 0x9C for an
@@ -52,9 +52,11 @@ void RegistraQuadrosEnlace(TRotasQuadros& Rotas);
 void RespondeIdentificacao(const TBuffer& Buffer);
 // 0x81: the PBX's model, firmware and whether this station is installed.
 void TrataConexao(const TBuffer& Buffer);
-// 0x83: acknowledgement.
+// 0x83: acknowledgement of the link's head, taken to the request that waits for it.
 void TrataConfirmacao(const TBuffer& Buffer);
-void AvisaNaoInstalado(const TBuffer& Buffer);
+// The answer to an installation check (0x9F): a station the PBX does not
+// know is warned, after the frame is dealt with.
+void AvisaNaoInstalado(const TBuffer& Resposta);
 
 // Access keep-alive.
 void LigaManutencaoAcessos(bool Avisar);

@@ -17,10 +17,8 @@ struct TGanchosComunicacao {
     std::function<void()> AlternaConexao;                           // connect/disconnect toggle
     std::function<void(bool Desconectado, bool Avisar)> AtualizaBotoesConexao;
 
-    // Programming send/receive window: open (the clock waits), and an
-    // acknowledgement 0x83 arrived (it sends its next packet when sending).
+    // Programming send/receive window: open (the clock waits).
     std::function<bool()> JanelaEnvioAberta;
-    std::function<void()> ConfirmacaoRecebida;
     // Model code of the programming editor's working copy.
     std::function<quint8()> ModeloEdicao;
 
@@ -45,11 +43,6 @@ struct TGanchosComunicacao {
     std::function<void()> ControlaChamadas;                         // every call against the rules
     std::function<void()> ProcessaVoiceMail;
     std::function<void()> OcupaTronco;                              // sends the kept number
-    // An acknowledgement 0x83 came for a command of the terminal (a door
-    // actuation): true when it was one of its own.
-    std::function<bool(const TBuffer& Cabeca)> ConfirmaComando;
-    // The PBX answered a phone-book entry (0xAE): true when it was the upload's.
-    std::function<bool(const TBuffer& Cabeca, const TBuffer& Resposta)> ConfirmaAgenda;
     std::function<void()> IniciaVideo;                              // every 10 min while video is on
 
     // Contacts, events, time clock, IoT.

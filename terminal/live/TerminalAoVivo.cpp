@@ -62,6 +62,5 @@ void LigaTerminalComunicacao(TfrmComunicacao& c)
         else
             c.tmVoiceMail.stop();
     };
-    c.Ganchos.ConfirmaComando = [](const TBuffer& cabeca) { return ConfirmaAcionamento(cabeca); };
     GanchosAcoes().IniciaOcupaTronco = [&c] { c.tmOcupaTronco.start(2000); };
 }

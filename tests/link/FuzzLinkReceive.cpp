@@ -50,12 +50,13 @@ struct Ambiente {
         Vek->TipoBackup = 0;
         ConfigRede().IPComputador = QStringLiteral("10.0.0.5");
         form = new TfrmComunicacao;
-        // Every frame the program's parts take, besides the link's own answers.
+        // Every opcode besides the link's own answers has an owner here, so
+        // that a frame the program's parts come to take is already covered.
         TRotasQuadros& r = form->Rotas;
         const QString dono = QStringLiteral("fuzz");
-        r.Registra(0x00, 0x7F, dono, LeDentro);
-        for (quint8 op : {0x82, 0x91, 0x94, 0x95, 0x96, 0x98, 0x99, 0x9A, 0x9E, 0xA0, 0xA3, 0xA5, 0xA6, 0xAB, 0xB0})
-            r.Registra(op, dono, LeDentro);
+        for (int op = 0; op < 256; ++op)
+            if (!r.Registrado(quint8(op)) && op != 0x93)
+                r.Registra(quint8(op), dono, LeDentro);
         r.Registra(0x93, dono, [](TBuffer& b) {
             LeDentro(b);
             RespondeIdentificacao(b);

@@ -8,7 +8,7 @@
 
 namespace {
 
-TBuffer Quadro(quint8 opcode)
+TBuffer QuadroVazio(quint8 opcode)
 {
     TBuffer b(false, opcode);
     b.AdicionaByte(0);
@@ -25,7 +25,7 @@ protected:
     }
     bool Despacha(quint8 opcode)
     {
-        TBuffer b = Quadro(opcode);
+        TBuffer b = QuadroVazio(opcode);
         return rotas.Despacha(b);
     }
     // The message of the refusal, empty when the registration was taken.

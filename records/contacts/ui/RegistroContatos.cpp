@@ -60,7 +60,6 @@ void RegistraServicosContatos()
 
 void LigaContatosComunicacao(TfrmComunicacao& c)
 {
-    LigaAgendaComunicacao(c);
     c.Ganchos.VerificaLembretes = [] {
         TLeitorRecados leitor;
         if (UsuarioAtual)

@@ -54,7 +54,6 @@ protected:
         v.ParSerial.Port = pty->Caminho();
         v.ParSerial.BaudRate = 13;
         form = std::make_unique<TfrmComunicacao>();
-        LigaAgendaComunicacao(*form);
         form->IniciaComunicacao();
         ASSERT_TRUE(SolicitaConexao());
         ESPERA_IGUAL(int(form->EstadoLink()), 2, 5000);

@@ -3,12 +3,12 @@
 #include "core/link/Buffer.h"
 #include "core/link/ComandosLink.h"
 #include "core/link/Comunicacao.h"
+#include "core/link/PedidosPabx.h"
 #include "terminal/ListaChamadas.h"
 
 TCortesChamadas::TCortesChamadas()
 {
     Envia = [](quint16 ramal) { return EnviaPabxNumerado(QuadroDerrubaChamada(ramal)); };
-    NaFila = [](quint64 numero) { return NaFilaPabx(numero); };
     Viva = [](const TChamada* c) { return ListaChamadas && ListaChamadas->Contem(c); };
 }
 
@@ -19,22 +19,20 @@ bool TCortesChamadas::Mesma(const Pendente& p, const TChamada* chamada) const
     return p.Chamada == chamada && p.Ramal == chamada->Ramal && p.Inicio == chamada->Inicio();
 }
 
-void TCortesChamadas::Descarta()
+void TCortesChamadas::Perdido(quint64 Numero)
 {
-    for (auto it = pendentes_.begin(); it != pendentes_.end();) {
-        if (NaFila && NaFila(it->first)) {
-            ++it;
-            continue;
-        }
-        qCWarning(lcControles, "Corte da chamada do ramal %d sem confirmação do PABX: será enviado de novo",
-                  int(it->second.Ramal));
-        it = pendentes_.erase(it);
-    }
+    const auto it = pendentes_.find(Numero);
+    if (it == pendentes_.end())
+        return;
+    qCWarning(lcControles, "Corte da chamada do ramal %d sem confirmação do PABX: será enviado de novo",
+              int(it->second.Ramal));
+    pendentes_.erase(it);
 }
 
 bool TCortesChamadas::Aguardando(const TChamada& chamada)
 {
-    Descarta();
+    // What the link gave up on is sent again by this pass.
+    PedidosPabx().Verifica();
     for (const auto& [numero, p] : pendentes_)
         if (Mesma(p, &chamada))
             return true;
@@ -48,22 +46,23 @@ bool TCortesChamadas::Corta(TChamada& chamada)
         qCWarning(lcControles, "Corte da chamada do ramal %d não enviado: PABX desconectado", int(chamada.Ramal));
         return false;
     }
-    pendentes_[*numero] = {&chamada, chamada.Ramal, chamada.Inicio()};
+    const quint64 n = *numero;
+    pendentes_[n] = {&chamada, chamada.Ramal, chamada.Inicio()};
+    PedidosPabx().Acompanha(n, {[this, n](const TBuffer&) { Confirmado(n); }, [this, n] { Perdido(n); }});
     return true;
 }
 
-bool TCortesChamadas::Confirma(const TBuffer& cabeca)
+void TCortesChamadas::Confirmado(quint64 Numero)
 {
-    const auto it = pendentes_.find(cabeca.Numero);
+    const auto it = pendentes_.find(Numero);
     if (it == pendentes_.end())
-        return false;
+        return;
     const Pendente p = it->second;
     pendentes_.erase(it);
     if (Viva && Viva(p.Chamada) && Mesma(p, p.Chamada)) {
         p.Chamada->Cortada = true;
         qCInfo(lcControles, "Chamada do ramal %d cortada", int(p.Ramal));
     }
-    return true;
 }
 
 TCortesChamadas& CortesChamadas()

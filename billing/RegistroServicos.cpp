@@ -30,11 +30,6 @@ void RegistraServicosTarifacao()
             SemFalhas(ControlaChamadas);
         });
         controles->start(10000);
-        // The cuts' acknowledgements first; the others go on to the terminal.
-        auto anterior = c.Ganchos.ConfirmaComando;
-        c.Ganchos.ConfirmaComando = [anterior](const TBuffer& cabeca) {
-            return CortesChamadas().Confirma(cabeca) || (anterior && anterior(cabeca));
-        };
     };
     // Every call the log stores from now on is classified and rated.
     InstalaServicosClassificacao();

@@ -2,6 +2,7 @@
 
 #include "core/link/ComandosLink.h"
 #include "core/link/FormComunicacao.h"
+#include "core/link/PedidosPabx.h"
 #include "core/state/Vek.h"
 #include "core/util/Util.h"
 #include "platform/Clock.h"
@@ -38,7 +39,14 @@ void TEnlaceComunicacao::FinalizaComunicacao()
 bool TEnlaceComunicacao::EnviaProgramacao(const QByteArray& Pacote, quint8 Opcode)
 {
     ultimoPacote_ = EnviaPabxNumerado(QuadroProgramacao(Pacote, Opcode));
-    return ultimoPacote_.has_value();
+    if (!ultimoPacote_)
+        return false;
+    PedidosPabx().Acompanha(*ultimoPacote_, {[](const TBuffer&) {
+                                                 if (TEnvioProgramacoes* envio = TEnvioProgramacoes::Ativo())
+                                                     envio->Confirmacao();
+                                             },
+                                             {}});
+    return true;
 }
 
 bool TEnlaceComunicacao::PacoteNaFila() const

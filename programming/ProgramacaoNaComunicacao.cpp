@@ -24,17 +24,14 @@ QPointer<TEnvioWebComunicacao> envioWeb;
 
 void RegistraProgramacao(TfrmComunicacao& Form)
 {
-    Form.Manipuladores.RecebeProgramacoes = [](TBuffer& b) { RecebeProgramacoes(b); };
-    Form.Manipuladores.RecebeRelogio = [](TBuffer& b) { RecebeRelogio(b); };
+    const QString dono = QStringLiteral("programações");
+    Form.Rotas.Registra(0x91, dono, [](TBuffer& b) { RecebeProgramacoes(b); });   // a block of the dump
+    Form.Rotas.Registra(0x82, dono, [](TBuffer& b) { RecebeRelogio(b); });
 
     TGanchosComunicacao& g = Form.Ganchos;
     g.JanelaEnvioAberta = [] {
         const TEnvioProgramacoes* envio = TEnvioProgramacoes::Ativo();
         return envio && envio->Aberto;
-    };
-    g.ConfirmacaoRecebida = [] {
-        if (TEnvioProgramacoes* envio = TEnvioProgramacoes::Ativo())
-            envio->Confirmacao();
     };
     g.ModeloEdicao = [] { return ProgramacoesEdicao.fbTipo; };
 

@@ -7,6 +7,8 @@
 #include "RegistroSintetico.h"
 #include "billing/ControlaChamada.h"
 #include "billing/CortesChamadas.h"
+#include "core/link/ComandosLink.h"
+#include "core/link/PedidosPabx.h"
 #include "billing/ListaControles.h"
 #include "billing/RecalculaTarifacao.h"
 #include "billing/SqlTarifacao.h"
@@ -469,11 +471,13 @@ void BM_ControlaChamadas(benchmark::State& state)
     ListaChamadas = &vivas;
     quint64 quadros = 0;
     CortesChamadas().Envia = [&quadros](quint16) { return std::optional<quint64>(++quadros); };
-    CortesChamadas().NaFila = [](quint64) { return false; };   // every pass tests every call again
+    PedidosPabx().NaFila = [](quint64) { return false; };   // every pass tests every call again
     for (auto _ : state)
         ControlaChamadas();
     ListaChamadas = anterior;
     CortesChamadas() = TCortesChamadas();
+    PedidosPabx().Limpa();
+    PedidosPabx().NaFila = [](quint64 n) { return NaFilaPabx(n); };
     state.counters["cortes_por_passada"] = double(quadros) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * 1000);
 }

@@ -150,7 +150,7 @@ void BM_JanelaSobInundacao(benchmark::State& state)
     ConfigRede().PortaUDP = PortaBench;
     CriaModeloKiv();
     TfrmComunicacao comunicacao;
-    comunicacao.Manipuladores.TrataMensagemRede = [](TBuffer& b) { TrataMensagemRede(b); };
+    comunicacao.Rotas.Registra(0xA0, QStringLiteral("teste"), [](TBuffer& b) { TrataMensagemRede(b); });
     LigacaoEstacoes().PausaAnuncio = [] { return 0; };
     RegistraServicosKiv();
     Servicos().Terminal.CriaJanelaKiv();

@@ -178,7 +178,6 @@ void BM_EnvioAgendaCompleta(benchmark::State& state)
     Vek->ParSerial.Port = pty.Caminho();
     Vek->ParSerial.BaudRate = 13;
     TfrmComunicacao form;
-    LigaAgendaComunicacao(form);
     form.IniciaComunicacao();
     CarregaContatos();
     const auto entradas = MontaEnvioAgenda(ListaContatos(), nullptr);

@@ -3,7 +3,9 @@
 #include "Buffer.h"
 #include "Comunicacao.h"
 #include "FormComunicacao.h"
+#include "PedidosPabx.h"
 #include "RespostaConexao.h"
+#include "RotasQuadros.h"
 #include "core/state/Vek.h"
 #include "core/util/Util.h"
 #include "platform/Clock.h"
@@ -11,7 +13,11 @@
 #include "programming/model/ModeloPabx.h"
 #include "programming/model/Pacote.h"
 
+#include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTimer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcLink)
 
 namespace {
 
@@ -101,7 +107,11 @@ bool VerificaInstalacao()
         return false;
     auto b = Novo(0x9F, {quint8(Vek->Codigo)}, 0x83);
     b->AdicionaWord(quint16(Vek->Ramal));
-    return Envia(std::move(b));
+    b->Finaliza();
+    const std::optional<quint64> numero = EnviaPabxNumerado(std::move(b));
+    if (numero)
+        PedidosPabx().Acompanha(*numero, {[](const TBuffer& r) { AvisaNaoInstalado(r); }, {}});
+    return numero.has_value();
 }
 
 bool CancelaProgramacao()
@@ -189,6 +199,13 @@ bool EnviaAgendaPabx(quint8 Posicao, const QString& Numero)
     return EnviaPabx(QuadroAgendaPabx(Posicao, Numero));
 }
 
+void RegistraQuadrosEnlace(TRotasQuadros& Rotas)
+{
+    const QString dono = QStringLiteral("enlace");
+    Rotas.Registra(0x81, dono, [](TBuffer& b) { TrataConexao(b); });
+    Rotas.Registra(0x83, dono, [](TBuffer& b) { TrataConfirmacao(b); });
+}
+
 void RespondeIdentificacao(const TBuffer& Buffer)
 {
     Buffer.Exige(3, 1);
@@ -256,36 +273,28 @@ void TrataConfirmacao(const TBuffer& Buffer)
 {
     if (!frmComunicacao || !CabecaEspera(0x83))
         return;
-    AvisaNaoInstalado(Buffer);
-    // The warning may have waited on the user: look at the head again.
-    if (!frmComunicacao || !CabecaEspera(0x83))
+    const TBuffer& cabeca = *ComunicacaoPabx()->PrimeiroBuffer();
+    if (frmComunicacao->ConfirmaEnvioWeb(cabeca))
         return;
-    // The web list's packet is the web sending's; the send window must not
-    // take its acknowledgement for one of its own.
-    if (frmComunicacao->ConfirmaEnvioWeb(*ComunicacaoPabx()->PrimeiroBuffer()))
-        return;
-    if (frmComunicacao->Ganchos.ConfirmaAgenda
-        && frmComunicacao->Ganchos.ConfirmaAgenda(*ComunicacaoPabx()->PrimeiroBuffer(), Buffer))
-        return;
-    if (frmComunicacao->Ganchos.ConfirmaComando
-        && frmComunicacao->Ganchos.ConfirmaComando(*ComunicacaoPabx()->PrimeiroBuffer()))
-        return;
-    if (frmComunicacao->Ganchos.ConfirmacaoRecebida)
-        frmComunicacao->Ganchos.ConfirmacaoRecebida();
+    if (!PedidosPabx().Responde(cabeca.Numero, Buffer))
+        qCDebug(lcLink, "acknowledgement of frame 0x%02X that nothing waits for", cabeca.Opcode);
 }
 
-void AvisaNaoInstalado(const TBuffer& Buffer)
+void AvisaNaoInstalado(const TBuffer& Resposta)
 {
-    const TComunicacao* link = ComunicacaoPabx();
-    const TBuffer* cabeca = link ? link->PrimeiroBuffer() : nullptr;
-    if (!cabeca || cabeca->Opcode != 0x9F)
+    Resposta.Exige(3, 1);
+    if (Resposta.LeByte(3) != 0)
         return;
-    Buffer.Exige(3, 1);
-    if (Buffer.LeByte(3) == 0)
-        Mensagens().warn(QStringLiteral(
-            "O VEK não esta corretamente instalado no PABX !\r\nIsto pode fazer com que o VEK não funcione "
-            "corretamente.\r\nPara reinstalar o VEK em um ramal do PABX vá até o menu Configuração e clique em "
-            "Instalação."));
+    // Shown once the frame is dealt with: a box must not hold the receive path.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            Mensagens().warn(QStringLiteral(
+                "O VEK não esta corretamente instalado no PABX !\r\nIsto pode fazer com que o VEK não funcione "
+                "corretamente.\r\nPara reinstalar o VEK em um ramal do PABX vá até o menu Configuração e clique em "
+                "Instalação."));
+        },
+        Qt::QueuedConnection);
 }
 
 void LigaManutencaoAcessos(bool Avisar)

@@ -7,6 +7,7 @@
 
 class TBuffer;
 class TComunicacao;
+class TRotasQuadros;
 
 // The link that carries PBX commands: the PBX over IP when that setting is
 // on, else the serial link; none before the communication object exists.
@@ -23,7 +24,7 @@ bool NaFilaPabx(quint64 Numero);
 bool SolicitaConexao();                         // 0xA8 00 01 02, answer 0x81
 bool SolicitaProgramacoes();                    // 0x90 00: the whole programming dump
 bool EnviaPosInstalacao();                      // 0x9D 00
-bool VerificaInstalacao();                      // 0x9F code, extension; answer 0x83
+bool VerificaInstalacao();                      // 0x9F code, extension; answer 0x83 (AvisaNaoInstalado)
 bool CancelaProgramacao();                      // 0x92 FE CF; answer 0x83
 bool EnviaDataHora();                           // 0x82 the computer's date and time, one try
 // The frame of a programming packet, finished: opcode 0x92, or 0x9C for an
@@ -44,15 +45,18 @@ bool EnviaAgendaPabx(quint8 Posicao, const QString& Numero);           // 0xAE; 
 // The phone-book frame alone, finished, for a caller that follows its answer by the frame's Numero.
 std::unique_ptr<TBuffer> QuadroAgendaPabx(quint8 Posicao, const QString& Numero);
 
-// Handlers of the link's own answers, called by the router.
-// 0x93: answers a trunk's caller number with its forwarding extension (0x9B),
-// 300 ms later.
+// The link's own answers (0x81, 0x83) into its router.
+void RegistraQuadrosEnlace(TRotasQuadros& Rotas);
+// Answers a trunk's caller number (0x93) with its forwarding extension (0x9B),
+// 300 ms later; called by the owner of that frame.
 void RespondeIdentificacao(const TBuffer& Buffer);
 // 0x81: the PBX's model, firmware and whether this station is installed.
 void TrataConexao(const TBuffer& Buffer);
-// 0x83: acknowledgement.
+// 0x83: acknowledgement of the link's head, taken to the request that waits for it.
 void TrataConfirmacao(const TBuffer& Buffer);
-void AvisaNaoInstalado(const TBuffer& Buffer);
+// The answer to an installation check (0x9F): a station the PBX does not
+// know is warned, after the frame is dealt with.
+void AvisaNaoInstalado(const TBuffer& Resposta);
 
 // Access keep-alive.
 void LigaManutencaoAcessos(bool Avisar);

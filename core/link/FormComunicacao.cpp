@@ -33,6 +33,7 @@ TfrmComunicacao::TfrmComunicacao(QObject* parent)
       Modem(Vek->Modem)
 {
     frmComunicacao = this;
+    RegistraQuadrosEnlace(Rotas);
     guard(QStringLiteral("Erro ao inciar componentes de comunicação.\r\nErro: "), [this] {
         ComunicacaoRede.LogComunicacao = &LogComunicacao;
         ComunicacaoPabxIP.LogComunicacao = &LogComunicacao;
@@ -404,7 +405,7 @@ void TfrmComunicacao::DespachaBuffer(TComunicacao&, TBuffer& Buffer)
 {
     if (Buffer.Opcode == 0xA5)
         ++bilhetesRecebidos_;
-    if (!::DespachaBuffer(Buffer, Manipuladores))
+    if (!Rotas.Despacha(Buffer))
         qCDebug(lcLink, "frame 0x%02X has no handler", Buffer.Opcode);
 }
 

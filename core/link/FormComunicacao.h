@@ -3,8 +3,8 @@
 #include "ComunicacaoSerial.h"
 #include "CotaRecepcao.h"
 #include "ControleLink.h"
-#include "DespachaBuffer.h"
 #include "GanchosComunicacao.h"
+#include "RotasQuadros.h"
 #include "SequenciaModem.h"
 
 #include <QObject>
@@ -54,7 +54,7 @@ public:
     void UDPSocketDataAvailable();
 
     // What other parts of the program register here.
-    TManipuladoresPabx Manipuladores;
+    TRotasQuadros Rotas;
     TGanchosComunicacao Ganchos;
 
     int ContadorDataHora = 0;           // minutes since the PBX clock was last set

@@ -16,10 +16,8 @@ struct TGanchosComunicacao {
     std::function<void()> AlternaConexao;                           // connect/disconnect toggle
     std::function<void(bool Desconectado, bool Avisar)> AtualizaBotoesConexao;
 
-    // Programming send/receive window: open (the clock waits), and an
-    // acknowledgement 0x83 arrived (it sends its next packet when sending).
+    // Programming send/receive window: open (the clock waits).
     std::function<bool()> JanelaEnvioAberta;
-    std::function<void()> ConfirmacaoRecebida;
     // Model code of the programming editor's working copy.
     std::function<quint8()> ModeloEdicao;
 
@@ -29,11 +27,6 @@ struct TGanchosComunicacao {
 
     // Operator terminal and calls.
     std::function<int()> ChamadasEmAndamento;                       // calls in progress
-    // An acknowledgement 0x83 came for a command of the terminal (a door
-    // actuation): true when it was one of its own.
-    std::function<bool(const TBuffer& Cabeca)> ConfirmaComando;
-    // The PBX answered a phone-book entry (0xAE): true when it was the upload's.
-    std::function<bool(const TBuffer& Cabeca, const TBuffer& Resposta)> ConfirmaAgenda;
 
     // Contacts.
     std::function<quint16(const QString& Numero)> PegaEncaminhamento;

@@ -171,11 +171,15 @@ void MostraDepurador(QWidget* Pai)
         janela->setAttribute(Qt::WA_DeleteOnClose);
         if (frmComunicacao) {
             QPointer<TfrmDepurar> alvo = janela;
-            // An answer that arrives after the window closed is dropped.
-            frmComunicacao->Manipuladores.RecebeVariavelDepuracao = [alvo](TBuffer& b) {
+            // The memory reads' answers are the window's while it is open.
+            frmComunicacao->Rotas.Registra(0xAB, QStringLiteral("depurador"), [alvo](TBuffer& b) {
                 if (alvo)
                     alvo->RecebeVariavelDepuracao(b);
-            };
+            });
+            QObject::connect(janela, &QObject::destroyed, [] {
+                if (frmComunicacao)
+                    frmComunicacao->Rotas.Retira(0xAB);
+            });
         }
     }
     janela->show();

@@ -2,8 +2,10 @@
 
 #include "core/link/Buffer.h"
 #include "core/link/ComandosLink.h"
-#include "core/link/FormComunicacao.h"
+#include "core/link/PedidosPabx.h"
 #include "records/ListaContatos.h"
+
+#include <QPointer>
 
 namespace {
 bool SoDigitos(const QString& t)
@@ -55,7 +57,6 @@ TEnvioAgenda::TEnvioAgenda(QObject* parent) : QObject(parent)
         quadro->Perguntar = false;
         return EnviaPabxNumerado(std::move(quadro));
     };
-    NaFila = [](quint64 numero) { return NaFilaPabx(numero); };
     timer_.setInterval(IntervaloVerificacao);
     connect(&timer_, &QTimer::timeout, this, &TEnvioAgenda::Verifica);
 }
@@ -96,14 +97,27 @@ void TEnvioAgenda::EnviaProxima()
     const TEntradaAgendaPabx& e = entradas_[atual_];
     pendente_ = Envia ? Envia(e.Posicao, e.Digitos) : std::nullopt;
     // Cleared by the next answer, not by a frame merely queued.
-    if (!pendente_)
+    if (!pendente_) {
         semLink_ = true;
+        return;
+    }
+    // An answer after a cancel, or after the upload has moved on, is dropped.
+    const quint64 numero = *pendente_;
+    const QPointer<TEnvioAgenda> envio(this);
+    PedidosPabx().Acompanha(numero, {[envio, numero](const TBuffer& r) {
+                                         if (envio)
+                                             envio->Respondida(numero, r);
+                                     },
+                                     [envio, numero] {
+                                         if (envio)
+                                             envio->Perdida(numero);
+                                     }});
 }
 
-bool TEnvioAgenda::Confirma(const TBuffer& cabeca, const TBuffer& resposta)
+void TEnvioAgenda::Respondida(quint64 numero, const TBuffer& resposta)
 {
-    if (!ativo_ || !pendente_ || cabeca.Numero != *pendente_)
-        return false;
+    if (!ativo_ || pendente_ != numero)
+        return;
     pendente_.reset();
     semLink_ = false;
     // The PBX answers 1 for an entry it stored.
@@ -112,19 +126,23 @@ bool TEnvioAgenda::Confirma(const TBuffer& cabeca, const TBuffer& resposta)
     ++atual_;
     emit Progresso(Respondidas(), int(entradas_.size()));
     EnviaProxima();
-    return true;
+}
+
+void TEnvioAgenda::Perdida(quint64 numero)
+{
+    if (!ativo_ || pendente_ != numero)
+        return;
+    // Given up or dropped with the link: the same entry goes again.
+    pendente_.reset();
+    semLink_ = true;
+    ++reenvios_;
 }
 
 void TEnvioAgenda::Verifica()
 {
     if (!ativo_)
         return;
-    if (pendente_ && !(NaFila && NaFila(*pendente_))) {
-        // Given up or dropped with the link: the same entry goes again.
-        pendente_.reset();
-        semLink_ = true;
-        ++reenvios_;
-    }
+    PedidosPabx().Verifica();
     EnviaProxima();
 }
 
@@ -145,11 +163,4 @@ TEnvioAgenda& EnvioAgenda()
 {
     static TEnvioAgenda envio;
     return envio;
-}
-
-void LigaAgendaComunicacao(TfrmComunicacao& c)
-{
-    c.Ganchos.ConfirmaAgenda = [](const TBuffer& cabeca, const TBuffer& resposta) {
-        return EnvioAgenda().Confirma(cabeca, resposta);
-    };
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 class TBuffer;
-class TfrmComunicacao;
 class TListaContatos;
 
 // One contact bound for the PBX's phone-book memory.
@@ -47,7 +46,8 @@ std::vector<TEntradaAgendaPabx> MontaEnvioAgenda(const TListaContatos& Lista, st
 // Sends the entries one at a time, each after the PBX answered the previous
 // one; an entry the PBX refuses is kept as refused. When the link drops a
 // frame unanswered (lost link, PBX silent), the same entry is sent again on
-// the next check, so the upload resumes where it stopped.
+// the next check, so the upload resumes where it stopped. The frames are
+// followed as requests of the PBX link (PedidosPabx).
 class TEnvioAgenda : public QObject {
     Q_OBJECT
 public:
@@ -55,15 +55,11 @@ public:
 
     // Queues one frame; the frame's number, or nothing when there is no link.
     std::function<std::optional<quint64>(quint8 Posicao, const QString& Digitos)> Envia;
-    // Whether the frame of that number is still waiting in the link's queue.
-    std::function<bool(quint64 Numero)> NaFila;
 
     static constexpr int IntervaloVerificacao = 500;
 
     void Inicia(std::vector<TEntradaAgendaPabx> Entradas);
     void Cancela();
-    // An answer 0x83 came for the head Cabeca: true when it was this upload's.
-    bool Confirma(const TBuffer& Cabeca, const TBuffer& Resposta);
     // The timer's check: resends what the link gave up on.
     void Verifica();
 
@@ -82,6 +78,9 @@ signals:
 
 private:
     void EnviaProxima();
+    // The PBX answered the frame Numero, or the link gave it up.
+    void Respondida(quint64 Numero, const TBuffer& Resposta);
+    void Perdida(quint64 Numero);
 
     QTimer timer_;
     std::vector<TEntradaAgendaPabx> entradas_;
@@ -92,7 +91,5 @@ private:
     int reenvios_ = 0;
 };
 
-// The upload the link's acknowledgements go to.
+// The upload of the program.
 TEnvioAgenda& EnvioAgenda();
-// Sends the link's answers to phone-book entries to EnvioAgenda.
-void LigaAgendaComunicacao(TfrmComunicacao& Comunicacao);

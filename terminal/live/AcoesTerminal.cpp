@@ -2,6 +2,7 @@
 #include "core/link/Buffer.h"
 #include "core/link/ComandosLink.h"
 #include "core/link/FormComunicacao.h"
+#include "core/link/PedidosPabx.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Permissoes.h"
@@ -24,18 +25,15 @@ namespace {
 
 constexpr int MaximoTeclado = 26;
 constexpr int MaximoNumeroDiscar = 22;
-// A door actuation the PBX did not confirm within this time is forgotten.
-constexpr int PrazoConfirmacaoMs = 60000;
 
-struct AcionamentoPendente {
-    TAcessoPorta Acesso;
-    QDeadlineTimer Prazo;
-};
-// Door actuations queued, by the number of their frame.
-std::map<quint64, AcionamentoPendente>& acionamentosPendentes()
+// The PBX confirmed the door's opening: its access event is stored.
+void ArmazenaAcesso(TAcessoPorta acesso)
 {
-    static std::map<quint64, AcionamentoPendente> m;
-    return m;
+    acesso.Quando = Clock::now();
+    qCInfo(lcTerminal, "Acesso: porteiro %d saida %d usuario %d", acesso.Porteiro, acesso.Saida, acesso.Usuario);
+    if (GanchosAcoes().SalvaEventoAcesso)
+        ProtegeTerminal(QStringLiteral("Erro ao salvar o evento de acesso.\r\nErro: "),
+                        [&] { GanchosAcoes().SalvaEventoAcesso(acesso); });
 }
 
 bool linkConectado()
@@ -442,33 +440,14 @@ bool AcionaSaida(quint8 Saida, quint8 Porteiro, TOrigemAcionamento Origem, const
     b->AdicionaByte(Saida);
     b->Resposta = 0x83;
     b->Finaliza();
-    const quint64 numero = b->Numero;
     TAcessoPorta acesso;
     acesso.Porteiro = Porteiro;
     acesso.Saida = Saida;
     acesso.RamalEstacao = quint16(Vek->Ramal);
     acesso.Usuario = (Origem == TOrigemAcionamento::Usuario && quem) ? quem->Codigo : -1;
-    if (!EnviaPabx(std::move(b)))
+    const std::optional<quint64> numero = EnviaPabxNumerado(std::move(b));
+    if (!numero)
         return false;
-    auto& pendentes = acionamentosPendentes();
-    for (auto it = pendentes.begin(); it != pendentes.end();)
-        it = it->second.Prazo.hasExpired() ? pendentes.erase(it) : std::next(it);
-    pendentes[numero] = {acesso, QDeadlineTimer(PrazoConfirmacaoMs)};
-    return true;
-}
-
-bool ConfirmaAcionamento(const TBuffer& Cabeca)
-{
-    auto& pendentes = acionamentosPendentes();
-    const auto it = pendentes.find(Cabeca.Numero);
-    if (it == pendentes.end())
-        return false;
-    TAcessoPorta acesso = it->second.Acesso;
-    pendentes.erase(it);
-    acesso.Quando = Clock::now();
-    qCInfo(lcTerminal, "Acesso: porteiro %d saida %d usuario %d", acesso.Porteiro, acesso.Saida, acesso.Usuario);
-    if (GanchosAcoes().SalvaEventoAcesso)
-        ProtegeTerminal(QStringLiteral("Erro ao salvar o evento de acesso.\r\nErro: "),
-                        [&] { GanchosAcoes().SalvaEventoAcesso(acesso); });
+    PedidosPabx().Acompanha(*numero, {[acesso](const TBuffer&) { ArmazenaAcesso(acesso); }, {}});
     return true;
 }

@@ -62,9 +62,6 @@ bool AcionaSaida(quint8 Saida, quint8 Porteiro, TOrigemAcionamento Origem = TOri
                  const TUsuario* Usuario = nullptr);
 // The first door phone of the programming with an extension; 255 when none.
 quint8 PorteiroPadrao();
-// An acknowledgement 0x83 came for Cabeca, the head of the PBX link: true
-// when it was a door actuation, whose access event is then stored.
-bool ConfirmaAcionamento(const TBuffer& Cabeca);
 
 struct TGanchosAcoes {
     // The windows of the function keys 7 to 12, by key.

@@ -1,4 +1,5 @@
 #include "terminal/live/TerminalAoVivo.h"
+#include "core/link/ComandosLink.h"
 #include "core/link/FormComunicacao.h"
 #include "core/util/TimerTarefa.h"
 #include "terminal/ListaChamadas.h"
@@ -32,25 +33,30 @@ void InstalaTerminalAoVivo()
     AdicionaPassoTerminal(TPassoTerminal::VoiceMail, [] { ProcessaVoiceMail(); });
 }
 
-void InstalaManipuladoresTerminal(TManipuladoresPabx& m)
+void RegistraQuadrosTerminal(TRotasQuadros& r)
 {
-    m.RecebeEstadoTerminal = [](TBuffer& b) { RecebeEstadoTerminal(b); };
-    m.RecebeEstadoRamais = [](TBuffer& b) { RecebeEstadoRamais(b); };
-    m.RecebeBinaTroncos = [](TBuffer& b) { RecebeBinaTroncos(b); };
-    m.RecebeEstadoTroncos = [](TBuffer& b) { RecebeEstadoTroncos(b); };
-    m.RecebeChamadaEspera = [](TBuffer& b) { RecebeChamadaEspera(b); };
-    m.RecebeVoxTerminal = [](TBuffer& b) { RecebeVoxTerminal(b); };
-    m.RecebeTeste = [](TBuffer& b) { RecebeTeste(b); };
-    m.RecebeCamera = [](TBuffer& b) { RecebeCamera(b); };
-    m.RecebeEnlaces = [](TBuffer& b) { RecebeEnlaces(b); };
-    m.RecebeProgressoChamada = [](TBuffer& b) { RecebeProgressoChamada(b); };
-    m.RecebeBilhete = [](TBuffer& b) { LeituraBilhetes().RecebeBilhete(b); };
+    const QString dono = QStringLiteral("terminal");
+    r.Registra(0x00, 0x7F, dono, [](TBuffer& b) { RecebeEstadoTerminal(b); });
+    r.Registra(0x96, dono, [](TBuffer& b) { RecebeEstadoRamais(b); });
+    // The PBX asks where a trunk's caller goes: shown, then answered.
+    r.Registra(0x93, dono, [](TBuffer& b) {
+        RecebeBinaTroncos(b);
+        RespondeIdentificacao(b);
+    });
+    r.Registra(0x95, dono, [](TBuffer& b) { RecebeEstadoTroncos(b); });
+    r.Registra(0x98, dono, [](TBuffer& b) { RecebeChamadaEspera(b); });
+    r.Registra(0x99, dono, [](TBuffer& b) { RecebeVoxTerminal(b); });
+    r.Registra(0x9E, dono, [](TBuffer& b) { RecebeTeste(b); });
+    r.Registra(0xA6, dono, [](TBuffer& b) { RecebeCamera(b); });
+    r.Registra(0xB0, dono, [](TBuffer& b) { RecebeEnlaces(b); });
+    r.Registra(0xA3, dono, [](TBuffer& b) { RecebeProgressoChamada(b); });
+    r.Registra(0xA5, dono, [](TBuffer& b) { LeituraBilhetes().RecebeBilhete(b); });
 }
 
 void LigaTerminalComunicacao(TfrmComunicacao& c)
 {
     InstalaTerminalAoVivo();
-    InstalaManipuladoresTerminal(c.Manipuladores);
+    RegistraQuadrosTerminal(c.Rotas);
     c.Ganchos.ChamadasEmAndamento = [] { return ListaChamadas ? ListaChamadas->Count() : 0; };
     // Voice mail: every second while the terminal's routine keeps it on.
     QTimer* voiceMail = CriaTimerTarefa(c, [](QTimer&) { ProcessaVoiceMail(); });
@@ -63,7 +69,6 @@ void LigaTerminalComunicacao(TfrmComunicacao& c)
         else
             voiceMail->stop();
     };
-    c.Ganchos.ConfirmaComando = [](const TBuffer& cabeca) { return ConfirmaAcionamento(cabeca); };
     // The kept number goes 2 s after the trunk was asked for.
     QTimer* ocupaTronco = CriaTimerTarefa(c, [](QTimer&) { OcupaTronco(); });
     ocupaTronco->setSingleShot(true);

@@ -3,6 +3,8 @@
 #include "FixtureLink.h"
 #include "PtyBruto.h"
 
+#include "core/link/PedidosPabx.h"
+
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -14,6 +16,11 @@ protected:
     {
         FixtureLink::SetUp();
         pty_ = &UsaPty();
+    }
+    void TearDown() override
+    {
+        PedidosPabx().Limpa();
+        FixtureLink::TearDown();
     }
     void ConectaEAguarda()
     {
@@ -248,19 +255,73 @@ TEST_F(FormComunicacao, AccessKeepAliveCountsDown)
     EXPECT_TRUE(f.tmAcordaAcessos.isActive());
 }
 
-TEST_F(FormComunicacao, AcknowledgementsReachTheSendWindowAndTheInstallWarning)
+TEST_F(FormComunicacao, EachAcknowledgementReachesItsOwnRequestOrItsGivingUp)
 {
-    int confirmacoes = 0;
-    Form().Ganchos.ConfirmacaoRecebida = [&] { ++confirmacoes; };
+    ConectaEAguarda();
+    std::vector<int> respondidos;
+    int abandonados = 0;
+    const auto segue = [&](std::unique_ptr<TBuffer> quadro, int quem) {
+        const std::optional<quint64> numero = EnviaPabxNumerado(std::move(quadro));
+        ASSERT_TRUE(numero);
+        PedidosPabx().Acompanha(*numero, {[&, quem](const TBuffer&) { respondidos.push_back(quem); },
+                                          [&] { ++abandonados; }});
+    };
+    // Two cuts around a command that nobody follows: its answer is nobody's.
+    segue(QuadroDerrubaChamada(3), 1);
+    ASSERT_TRUE(AtendeVoiceMail(true));
+    segue(QuadroDerrubaChamada(4), 2);
+    ESPERA_IGUAL(respondidos.size(), 2u, 5000);
+    EXPECT_EQ(respondidos, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Contagem(0xA1), 1);
+
+    // A cut the PBX leaves unanswered is given up once the link drops it.
+    Sim().RecusaCortes = true;
+    auto mudo = QuadroDerrubaChamada(5);
+    mudo->Tentativas = 1;
+    mudo->Perguntar = false;
+    segue(std::move(mudo), 3);
+    ESPERA_IGUAL(abandonados, 1, 5000);
+    EXPECT_EQ(respondidos.size(), 2u);
+    EXPECT_EQ(PedidosPabx().Pendentes(), 0);
+}
+
+// Notes, for each box, whether the installation check still waited at the
+// head of the link: a box shown there would hold the receive path.
+class CaixasDuranteRecepcao : public ScriptedMessages {
+public:
+    explicit CaixasDuranteRecepcao(TfrmComunicacao& f) : f_(f) {}
+    MsgButton ask(const QString& texto, MsgKind tipo, MsgButtons botoes, const QString& titulo) override
+    {
+        const TBuffer* cabeca = f_.ComunicacaoPabx().PrimeiroBuffer();
+        naRecepcao.push_back(cabeca && cabeca->Opcode == 0x9F);
+        return ScriptedMessages::ask(texto, tipo, botoes, titulo);
+    }
+    std::vector<bool> naRecepcao;
+
+private:
+    TfrmComunicacao& f_;
+};
+
+TEST_F(FormComunicacao, TheInstallWarningComesAfterTheAnswerIsDealtWith)
+{
     Sim().Identidade.Instalado = false;   // the check 0x9F is answered with 0
-    Conecta();
-    ESPERA_IGUAL(Contagem(0xAD), 1, 10000);
-    ASSERT_TRUE(VerificaInstalacao());
-    ESPERA_IGUAL(confirmacoes, 1, 5000);
-    EXPECT_EQ(mensagens_.texts().filter(QStringLiteral("O VEK não esta corretamente instalado no PABX !")).size(), 1);
-    ASSERT_TRUE(DerrubaChamada(3));
-    ESPERA_IGUAL(confirmacoes, 2, 5000);
-    EXPECT_EQ(mensagens_.texts().filter(QStringLiteral("O VEK não esta corretamente instalado no PABX !")).size(), 1);
+    ConectaEAguarda();
+    {
+        CaixasDuranteRecepcao caixas(Form());
+        ASSERT_TRUE(VerificaInstalacao());
+        ESPERA_IGUAL(caixas.texts().size(), 1, 5000);
+        EXPECT_TRUE(caixas.texts()[0].startsWith(QStringLiteral("O VEK não esta corretamente instalado no PABX !")));
+        EXPECT_EQ(caixas.naRecepcao, std::vector<bool>{false});
+
+        // An installed station is not warned.
+        Sim().Identidade.Instalado = true;
+        ASSERT_TRUE(VerificaInstalacao());
+        ESPERA_IGUAL(Contagem(0x9F), 2, 5000);
+        ESPERA_QUE(Form().ComunicacaoPabx().Fila.empty(), 5000);
+        QTest::qWait(100);
+        EXPECT_EQ(caixas.texts().size(), 1);
+    }
+    setMessageService(&mensagens_);
 }
 
 TEST_F(FormComunicacao, ConnectAtStartWhenTheSettingSaysSo)

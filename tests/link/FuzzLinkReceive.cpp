@@ -6,6 +6,7 @@
 // 2-3: the connect answer 0x81, an acknowledgement 0x83 of an installation
 // check, an acknowledgement of something else, nothing).
 #include "core/link/Buffer.h"
+#include "core/link/ComandosLink.h"
 #include "core/link/ConfigRede.h"
 #include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
@@ -49,14 +50,17 @@ struct Ambiente {
         Vek->TipoBackup = 0;
         ConfigRede().IPComputador = QStringLiteral("10.0.0.5");
         form = new TfrmComunicacao;
-        TManipuladoresPabx& m = form->Manipuladores;
-        for (TManipuladoresPabx::Manipulador* h :
-             {&m.RecebeEstadoTerminal, &m.RecebeRelogio, &m.RecebeProgramacoes, &m.RecebeBinaTroncos,
-              &m.RecebeInstalacao, &m.RecebeEstadoTroncos, &m.RecebeEstadoRamais, &m.RecebeChamadaEspera,
-              &m.RecebeVoxTerminal, &m.RecebeEventoTerminal, &m.RecebeTeste, &m.TrataMensagemRede,
-              &m.RecebeProgressoChamada, &m.RecebeBilhete, &m.RecebeCamera, &m.RecebeVariavelDepuracao,
-              &m.RecebeEnlaces})
-            *h = LeDentro;
+        // Every opcode besides the link's own answers has an owner here, so
+        // that a frame the program's parts come to take is already covered.
+        TRotasQuadros& r = form->Rotas;
+        const QString dono = QStringLiteral("fuzz");
+        for (int op = 0; op < 256; ++op)
+            if (!r.Registrado(quint8(op)) && op != 0x93)
+                r.Registra(quint8(op), dono, LeDentro);
+        r.Registra(0x93, dono, [](TBuffer& b) {
+            LeDentro(b);
+            RespondeIdentificacao(b);
+        });
         form->Ganchos.PegaEncaminhamento = [](const QString& n) { return quint16(n.size()); };
         form->Ganchos.ModeloEdicao = [] { return quint8(0x23); };
     }

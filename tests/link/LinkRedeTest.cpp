@@ -45,7 +45,7 @@ TEST_F(LinkUdp, OnlyTheConfiguredPbxIsHeard)
     Conecta();
     ESPERA_IGUAL(Contagem(0xAD), 1, 10000);
     int eventos = 0;
-    Form().Manipuladores.RecebeEventoTerminal = [&](TBuffer&) { ++eventos; };
+    Form().Rotas.Registra(0x9A, QStringLiteral("teste"), [&](TBuffer&) { ++eventos; });
 
     // Another host on the PBX's port, and the PBX's host on another port.
     QUdpSocket intruso;
@@ -74,7 +74,7 @@ TEST_F(LinkUdp, EachDatagramIsAssembledOnItsOwn)
     Conecta();
     ESPERA_IGUAL(Contagem(0xAD), 1, 10000);
     int estados = 0;
-    Form().Manipuladores.RecebeEstadoRamais = [&](TBuffer&) { ++estados; };
+    Form().Rotas.Registra(0x96, QStringLiteral("teste"), [&](TBuffer&) { ++estados; });
     // A datagram that ends inside a frame does not swallow the next one.
     const QByteArray quadro = TSimuladorPabx::MontaQuadro(0x96, Hex("0102"));
     Sim().EmpurraBruto(Hex("fa40960000"));
@@ -149,7 +149,7 @@ TEST_F(LinkTcp, StreamSplitAnywhereIsAssembled)
     Conecta();
     ESPERA_IGUAL(Contagem(0xAD), 1, 10000);
     std::vector<QByteArray> bilhetes;
-    Form().Manipuladores.RecebeBilhete = [&](TBuffer& b) { bilhetes.push_back(b.Quadro()); };
+    Form().Rotas.Registra(0xA5, QStringLiteral("teste"), [&](TBuffer& b) { bilhetes.push_back(b.Quadro()); });
     const QByteArray quadro = TSimuladorPabx::MontaQuadro(0xA5, QByteArray(200, '\x11'));
     Sim().EmpurraBruto(quadro.left(7));
     QTest::qWait(50);
@@ -169,8 +169,8 @@ protected:
         estacao_ = std::make_unique<TCanalUdp>(Sim(), QHostAddress(QStringLiteral("127.0.0.2")),
                                                quint16(ConfigRede().PortaUDP), 0xFB);
         estacao_->DefinePar(QHostAddress::LocalHost, quint16(ConfigRede().PortaUDP));
-        Form().Manipuladores.TrataMensagemRede = [this](TBuffer& b) { mensagens.push_back(b.Origem); };
-        Form().Manipuladores.RecebeInstalacao = [this](TBuffer&) { ++instalacoes; };
+        Form().Rotas.Registra(0xA0, QStringLiteral("teste"), [this](TBuffer& b) { mensagens.push_back(b.Origem); });
+        Form().Rotas.Registra(0x94, QStringLiteral("teste"), [this](TBuffer&) { ++instalacoes; });
         Form().IniciaComunicacao();
     }
     void TearDown() override

@@ -257,10 +257,10 @@ TEST_F(LinkSerial, CorruptedFramesAreTracedAndTheLinkGoesOn)
 
     // Garbage and a frame with an impossible length before a good one.
     int estados = 0;
-    Form().Manipuladores.RecebeEstadoRamais = [&](TBuffer& b) {
+    Form().Rotas.Registra(0x96, QStringLiteral("teste"), [&](TBuffer& b) {
         b.Exige(3, 2);
         ++estados;
-    };
+    });
     Sim().EmpurraBruto(Hex("001122fa02fa03"));
     Sim().Empurra(0x96, Hex("0102"));
     ESPERA_IGUAL(estados, 1, 5000);
@@ -285,7 +285,7 @@ TEST_F(LinkSerial, ShortFramesAreTracedAndDropped)
     EXPECT_EQ(Linhas(QStringLiteral(": ERRO_REC -> FA 07 81 23 05 ")).size(), 1);
 
     // Handlers of other parts read only what arrived.
-    Form().Manipuladores.RecebeEventoTerminal = [](TBuffer& b) { b.Exige(3, 12); };
+    Form().Rotas.Registra(0x9A, QStringLiteral("teste"), [](TBuffer& b) { b.Exige(3, 12); });
     Sim().Empurra(0x9A, Hex("01"));
     ESPERA_IGUAL(Linhas(QStringLiteral(": ERRO_REC -> FA 06 9A 01 ")).size(), 1, 5000);
 }
@@ -310,7 +310,10 @@ TEST_F(LinkSerial, CallerNumberIsAnsweredWithItsForwarding)
         return quint16(0x0010);
     };
     QString bina;
-    Form().Manipuladores.RecebeBinaTroncos = [&](TBuffer& b) { bina = QString::number(b.LeByte(3)); };
+    Form().Rotas.Registra(0x93, QStringLiteral("teste"), [&](TBuffer& b) {
+        bina = QString::number(b.LeByte(3));
+        RespondeIdentificacao(b);
+    });
     Sim().Empurra(0x93, Hex("02") + CompactaDigitos(QStringLiteral("033445566")));
     Sim().Empurra(0x93, Hex("10") + CompactaDigitos(QStringLiteral("1234")));   // trunk 16: no answer
     Sim().Empurra(0x93, Hex("03ff"));                                           // no number: no answer
@@ -332,7 +335,7 @@ TEST_F(LinkSerial, ListenOnlyWritesNothingAndStillHears)
     EXPECT_TRUE(SolicitaBilhetes());
     EXPECT_TRUE(Form().ComunicacaoPabx().Fila.empty());
     int estados = 0;
-    Form().Manipuladores.RecebeEstadoTerminal = [&](TBuffer&) { ++estados; };
+    Form().Rotas.Registra(0x00, 0x7F, QStringLiteral("teste"), [&](TBuffer&) { ++estados; });
     Sim().Empurra(0x21, Hex("0000"));
     ESPERA_IGUAL(estados, 1, 5000);
     QTest::qWait(300);
@@ -380,11 +383,11 @@ TEST_F(LinkSerial, TicketsAreHandedOutOnePerPoll)
     Vek->ConfChamadas.Tarifar = true;
     Sim().BilhetesGuardados = {Hex("aa"), Hex("bb")};
     std::vector<int> restantes;
-    Form().Manipuladores.RecebeBilhete = [&](TBuffer& b) {
+    Form().Rotas.Registra(0xA5, QStringLiteral("teste"), [&](TBuffer& b) {
         b.Exige(3, 2);
         restantes.push_back(b.LeByte(3));
         Vek->BilhetesPendentes = b.LeByte(3);
-    };
+    });
     ConectaEAguarda();
     ESPERA_IGUAL(restantes.size(), size_t(1), 5000);
     // This handler does not ask for the next itself: the timer sees the

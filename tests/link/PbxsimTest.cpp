@@ -75,7 +75,7 @@ TEST_F(Pbxsim, VekConnectsToTheProgramOnItsPseudoTerminal)
 
     // Pushed frames reach their handler.
     int eventos = 0;
-    Form().Manipuladores.RecebeEventoTerminal = [&](TBuffer& b) { eventos += b.LeByte(3); };
+    Form().Rotas.Registra(0x9A, QStringLiteral("teste"), [&](TBuffer& b) { eventos += b.LeByte(3); });
     EXPECT_EQ(Comando(QStringLiteral("evento 05")), QStringList{QStringLiteral("OK")});
     ESPERA_IGUAL(eventos, 5, 10000);
     EXPECT_TRUE(Comando(QStringLiteral("quadro 9z 00")).last().startsWith(QLatin1String("ERRO ")));
@@ -115,7 +115,7 @@ TEST_F(Pbxsim, ShowsKeyedCommandsRecordingAndMemory)
     ESPERA_QUE(Comando(QStringLiteral("gravacao")) == QStringList{QStringLiteral("OK parado")}, 15000);
 
     QByteArray lido;
-    Form().Manipuladores.RecebeVariavelDepuracao = [&](TBuffer& b) { lido = b.Quadro().mid(3, b.Tamanho - 5); };
+    Form().Rotas.Registra(0xAB, QStringLiteral("teste"), [&](TBuffer& b) { lido = b.Quadro().mid(3, b.Tamanho - 5); });
     EXPECT_EQ(Comando(QStringLiteral("memoria 4097 DE AD BE EF")), QStringList{QStringLiteral("OK")});
     ASSERT_TRUE(LeVariavelPabx(4096, 3, 1));
     ESPERA_IGUAL(lido, Hex("00100003" "01" "DEADBE"), 15000);

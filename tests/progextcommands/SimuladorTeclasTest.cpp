@@ -171,7 +171,7 @@ TEST_F(SimuladorTeclas, DebuggerGetsThePbxMemoryBack)
     linha.Estrutura = QStringLiteral("alto(2),baixo(2),resto");
     lista.Carrega({linha});
     ASSERT_EQ(lista.Variaveis().size(), 2u);
-    Form().Manipuladores.RecebeVariavelDepuracao = [&](TBuffer& b) { lista.RecebeVariavelDepuracao(b); };
+    Form().Rotas.Registra(0xAB, QStringLiteral("teste"), [&](TBuffer& b) { lista.RecebeVariavelDepuracao(b); });
     Sim().GravaMemoria(0x1200 + 8 + 2, Hex("12345678"));
     auto le = [](quint16 endereco, quint8 bytes, quint8 offset) { return LeVariavelPabx(endereco, bytes, offset); };
 

@@ -4,6 +4,8 @@
 #include "FixtureLink.h"
 
 #include "core/link/Buffer.h"
+#include "core/link/ComandosLink.h"
+#include "core/link/PedidosPabx.h"
 #include "core/link/RespostaConexao.h"
 #include "programming/EnvioProgramacoes.h"
 #include "programming/GanchosProgramacao.h"
@@ -309,9 +311,6 @@ TEST_F(ProgramacaoSimulador, WebListRefusedWhileTheLinkIsBusyOrDownAndItsAcknowl
     EXPECT_EQ(pacotesWeb().size(), 1) << "a refused sending adds no end marker";
     Form().AtualizaEstado(2);
 
-    // The acknowledgements of the web list are not the send window's.
-    int confirmacoesJanela = 0;
-    Form().Ganchos.ConfirmacaoRecebida = [&] { ++confirmacoesJanela; };
     ASSERT_TRUE(EnviaProgramacoesWeb(erro)) << erro.toStdString();
     const QList<QByteArray> lista = pacotesWeb();
     ASSERT_EQ(lista.size(), 2);
@@ -321,10 +320,13 @@ TEST_F(ProgramacaoSimulador, WebListRefusedWhileTheLinkIsBusyOrDownAndItsAcknowl
     EXPECT_FALSE(EnvioProgramacoesWeb()->tmEnvia.isActive());
     EXPECT_TRUE(ListaProgramacoesWeb.isEmpty());
     EXPECT_EQ(Sim().Programacoes, quadros(lista));
-    EXPECT_EQ(confirmacoesJanela, 0);
-    // Another 0x83 while nothing of the web list waits goes to the window.
-    ASSERT_TRUE(DerrubaChamada(3));
-    ESPERA_IGUAL(confirmacoesJanela, 1, 5000);
+    // Another 0x83 while nothing of the web list waits goes to its own request.
+    int outros = 0;
+    const std::optional<quint64> corte = EnviaPabxNumerado(QuadroDerrubaChamada(3));
+    ASSERT_TRUE(corte);
+    PedidosPabx().Acompanha(*corte, {[&](const TBuffer&) { ++outros; }, {}});
+    ESPERA_IGUAL(outros, 1, 5000);
+    EXPECT_TRUE(ListaProgramacoesWeb.isEmpty());
 
     Form().FinalizaComunicacao();
     EXPECT_FALSE(EnviaProgramacoesWeb(erro));

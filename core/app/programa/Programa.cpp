@@ -11,6 +11,7 @@
 #include "platform/AvisosUnicos.h"
 #include "platform/InstanceLock.h"
 #include "platform/Messages.h"
+#include "platform/VekError.h"
 #include "platform/ui/TraducaoQt.h"
 
 #include <QApplication>
@@ -156,8 +157,15 @@ TPrograma::Inicio TPrograma::Inicia()
     if (inicio == TInicializacao::Resultado::Encerrar)
         return Inicio::Encerrar;
 
-    if (Vek)
-        ligaComunicacao();
+    if (Vek) {
+        try {
+            ligaComunicacao();
+        } catch (const VekError& e) {
+            // Two parts of the build claim one PBX frame: neither may run.
+            Mensagens().error(e.message());
+            return Inicio::Encerrar;
+        }
+    }
     if (Servicos().Terminal.CriaJanelaKiv)
         Servicos().Terminal.CriaJanelaKiv();
     janela_->showMaximized();

@@ -695,8 +695,8 @@ void TfrmVEK::LigaComunicacao(TfrmComunicacao* Comunicacao)
     connect(Comunicacao, &TfrmComunicacao::LampadaRX, hhLedRX, &TLampada::Acende);
     Comunicacao->Ganchos.AlternaConexao = [this] { ConectaDesconecta(); };
     Comunicacao->Ganchos.AtualizaBotoesConexao = [this](bool d, bool a) { AtualizaBotoesConexao(d, a); };
-    Comunicacao->Manipuladores.RecebeInstalacao = [](TBuffer& b) { RecebeInstalacao(b); };
-    Comunicacao->Manipuladores.TrataMensagemRede = [](TBuffer& b) { TrataMensagemRede(b); };
+    Comunicacao->Rotas.Registra(0x94, QStringLiteral("instalação"), [](TBuffer& b) { RecebeInstalacao(b); });
+    Comunicacao->Rotas.Registra(0xA0, QStringLiteral("estações"), [](TBuffer& b) { TrataMensagemRede(b); });
     Comunicacao->Ganchos.AtualizaEstacoes = [](bool inicio) { return AtualizaPresencaKiv(inicio); };
     LigacaoEstacoes().EncerraPrograma = [this] { EncerraSemPerguntas(); };
     sbtnConecta->setEnabled(true);

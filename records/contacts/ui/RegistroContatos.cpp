@@ -82,7 +82,6 @@ void RegistraServicosContatos()
 
 void LigaContatosComunicacao(TfrmComunicacao& c)
 {
-    LigaAgendaComunicacao(c);
     // Every second; off while it runs and on again afterwards, also after a failure.
     QTimer* lembretes = CriaTimerTarefa(c, [](QTimer& t) {
         t.stop();

@@ -74,7 +74,7 @@ void RegistraServicosEventos()
 
 void LigaEventosComunicacao(TfrmComunicacao& c)
 {
-    c.Manipuladores.RecebeEventoTerminal = [](TBuffer& b) { RecebeEventoTerminal(b); };
+    c.Rotas.Registra(0x9A, QStringLiteral("eventos"), [](TBuffer& b) { RecebeEventoTerminal(b); });
     // Every second, on again after each check, also after a failure.
     QTimer* acionamentos = CriaTimerTarefa(c, [](QTimer& t) {
         t.stop();

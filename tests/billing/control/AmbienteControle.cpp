@@ -2,6 +2,8 @@
 #include "billing/CortesChamadas.h"
 #include "billing/ListaControles.h"
 #include "core/link/Buffer.h"
+#include "core/link/ComandosLink.h"
+#include "core/link/PedidosPabx.h"
 #include "platform/Clock.h"
 
 AmbienteControle::AmbienteControle() : anterior_(ListaChamadas), servicos_(TServicosChamada{})
@@ -18,12 +20,15 @@ AmbienteControle::AmbienteControle() : anterior_(ListaChamadas), servicos_(TServ
         ultimo = ++numero_;
         return ultimo;
     };
-    c.NaFila = [this](quint64) { return naFila; };
+    PedidosPabx().Limpa();
+    PedidosPabx().NaFila = [this](quint64) { return naFila; };
 }
 
 AmbienteControle::~AmbienteControle()
 {
     CortesChamadas() = TCortesChamadas();
+    PedidosPabx().Limpa();
+    PedidosPabx().NaFila = [](quint64 n) { return NaFilaPabx(n); };
     Clock::setSource({});
     ListaChamadas = anterior_;
     ListaControles = std::make_unique<TListaControles>();
@@ -43,9 +48,8 @@ TChamada& AmbienteControle::Chamada(quint8 tipo, quint16 ramal, const QDateTime&
 
 void AmbienteControle::ConfirmaUltimo()
 {
-    TBuffer cabeca(false, 0xA2);
-    cabeca.Numero = *ultimo;
-    CortesChamadas().Confirma(cabeca);
+    TBuffer resposta(false, 0x83);
+    PedidosPabx().Responde(*ultimo, resposta);
 }
 
 TControle RegraVazia()

@@ -5,6 +5,7 @@
 #include "billing/ListaControles.h"
 #include "billing/Tarifacao.h"
 #include "billing/Tarifador.h"
+#include "core/link/PedidosPabx.h"
 #include "../AmbienteTarifacao.h"
 
 #include <gtest/gtest.h>
@@ -187,8 +188,8 @@ TEST(ControlaChamadaTest, ConfirmacaoDeChamadaQueJaAcabouNaoTocaNada)
     TChamada& ch = a.Chamada(TipoEfetuada, 10, Quarta10h, "33334444");
     ControlaChamada(ch, l);
     ListaChamadas->RemoveChamada(&ch);
-    TBuffer outro(false, 0xA9);
-    EXPECT_FALSE(CortesChamadas().Confirma(outro));   // not ours: the terminal's
+    TBuffer outro(false, 0x83);
+    EXPECT_FALSE(PedidosPabx().Responde(*a.ultimo + 1, outro));   // a frame nobody sent
     a.ConfirmaUltimo();
     EXPECT_EQ(CortesChamadas().Pendentes(), 0);
 }

@@ -79,7 +79,7 @@ int main(int argc, char** argv)
 
     // Wired as the main window wires it.
     TfrmComunicacao comunicacao;
-    comunicacao.Manipuladores.TrataMensagemRede = [](TBuffer& b) { TrataMensagemRede(b); };
+    comunicacao.Rotas.Registra(0xA0, QStringLiteral("teste"), [](TBuffer& b) { TrataMensagemRede(b); });
     comunicacao.Ganchos.AtualizaEstacoes = [](bool inicio) { return AtualizaPresencaKiv(inicio); };
     RegistraServicosKiv();
     Servicos().Terminal.CriaJanelaKiv();

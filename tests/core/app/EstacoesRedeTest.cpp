@@ -40,7 +40,7 @@ protected:
         CriaModeloKiv();
         m = ModeloKiv();
         comunicacao = std::make_unique<TfrmComunicacao>();
-        comunicacao->Manipuladores.TrataMensagemRede = [](TBuffer& b) { TrataMensagemRede(b); };
+        comunicacao->Rotas.Registra(0xA0, QStringLiteral("teste"), [](TBuffer& b) { TrataMensagemRede(b); });
         // As the connect button does: the station link comes up even with no PBX.
         comunicacao->IniciaComunicacao();
         RegistraServicosKiv();

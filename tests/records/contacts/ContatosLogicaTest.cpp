@@ -2,6 +2,8 @@
 // its answer handling, the export lines, the custom field items, the
 // addresses "Ir" opens, the phones offered for dialling and the snapshot.
 #include "core/link/Buffer.h"
+#include "core/link/ComandosLink.h"
+#include "core/link/PedidosPabx.h"
 #include "records/ListaContatos.h"
 #include "records/contacts/CamposContato.h"
 #include "records/contacts/EnvioAgenda.h"
@@ -86,7 +88,13 @@ protected:
             enviados.push_back({posicao, digitos});
             return n;
         };
-        envio.NaFila = [this](quint64 n) { return fila.count(n) > 0; };
+        PedidosPabx().Limpa();
+        PedidosPabx().NaFila = [this](quint64 n) { return fila.count(n) > 0; };
+    }
+    void TearDown() override
+    {
+        PedidosPabx().Limpa();
+        PedidosPabx().NaFila = [](quint64 n) { return NaFilaPabx(n); };
     }
     // The PBX answers the head: 1 stored, 0 refused.
     bool responde(quint8 valor)
@@ -95,12 +103,10 @@ protected:
             return false;
         const quint64 n = fila.begin()->first;
         fila.erase(fila.begin());
-        TBuffer cabeca(false, 0xAE);
-        cabeca.Numero = n;
         TBuffer resposta(false, 0x83);
         resposta.AdicionaByte(valor);
         resposta.Finaliza();
-        return envio.Confirma(cabeca, resposta);
+        return PedidosPabx().Responde(n, resposta);
     }
     static std::vector<TEntradaAgendaPabx> entradas(int n)
     {
@@ -151,9 +157,8 @@ TEST_F(EnvioAgendaFalso, UmPorVezRecusadasContadasELinkPerdidoRetoma)
     EXPECT_EQ(envio.Contagem(TEntradaAgendaPabx::Recusada), 1);
     EXPECT_EQ(envio.Entradas()[1].Estado, TEntradaAgendaPabx::Recusada);
     // An answer to a frame that is not the upload's is left to others.
-    TBuffer outro(false, 0xA9);
-    outro.Numero = 999;
-    EXPECT_FALSE(envio.Confirma(outro, outro));
+    TBuffer outro(false, 0x83);
+    EXPECT_FALSE(PedidosPabx().Responde(999, outro));
 }
 
 TEST_F(EnvioAgendaFalso, NadaParaEnviarTerminaNaHora)

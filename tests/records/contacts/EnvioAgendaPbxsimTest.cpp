@@ -44,7 +44,6 @@ protected:
         pbx = std::make_unique<PbxsimNaPty>();
         pbx->ApontaVek(v);
         form = std::make_unique<TfrmComunicacao>();
-        LigaAgendaComunicacao(*form);
         PbxsimNaPty::Conecta(*form);
     }
 

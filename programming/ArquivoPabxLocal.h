@@ -1,5 +1,5 @@
 #pragma once
-#include "programming/model/ArquivoPabx.h"
+#include "pbx/ArquivoPabx.h"
 
 // The ".pax" file of the PBX in use: the live record of the central state,
 // saved to the file last opened or saved and to the shared copy in the

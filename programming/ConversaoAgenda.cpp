@@ -5,8 +5,8 @@
 #include "core/util/Util.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
-#include "programming/model/ArquivoDados.h"
-#include "programming/model/Codificacao.h"
+#include "pbx/ArquivoDados.h"
+#include "pbx/Codificacao.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -11,8 +11,8 @@
 #include "programming/GanchosProgramacao.h"
 #include "programming/ListaProgs.h"
 #include "programming/RecebimentoProgramacoes.h"
-#include "programming/model/DecodificadorDump.h"
-#include "programming/model/Pacote.h"
+#include "pbx/DecodificadorDump.h"
+#include "pbx/Pacote.h"
 
 #include <QTime>
 #include <algorithm>

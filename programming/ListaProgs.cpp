@@ -5,7 +5,7 @@
 #include "platform/VekError.h"
 #include "programming/GanchosProgramacao.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/model/Pacote.h"
+#include "pbx/Pacote.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "platform/ErrorGuard.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/model/Numeracao.h"
+#include "pbx/Numeracao.h"
 
 namespace {
 TNumeracao numeracao()

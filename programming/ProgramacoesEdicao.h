@@ -1,5 +1,5 @@
 #pragma once
-#include "programming/model/Pabx.h"
+#include "pbx/Pabx.h"
 
 // The one program-wide working copy of the programming: the editor, its
 // dialogs, the per-extension window, the dump decoder, the reprogramming and

@@ -6,7 +6,7 @@
 #include "core/util/Util.h"
 #include "programming/GanchosProgramacao.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/model/DecodificadorDump.h"
+#include "pbx/DecodificadorDump.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "programming/GanchosProgramacao.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/RecebimentoProgramacoes.h"
-#include "programming/model/ArquivoPabxBinario.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ArquivoPabxBinario.h"
+#include "pbx/ModeloPabx.h"
 
 #include <QFile>
 

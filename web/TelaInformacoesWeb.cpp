@@ -3,9 +3,9 @@
 #include "core/state/Vek.h"
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
-#include "programming/model/DataHora.h"
-#include "programming/model/ModeloPabx.h"
-#include "programming/model/Pabx.h"
+#include "pbx/DataHora.h"
+#include "pbx/ModeloPabx.h"
+#include "pbx/Pabx.h"
 #include "web/EscapaWeb.h"
 #include "web/ListagemWeb.h"
 

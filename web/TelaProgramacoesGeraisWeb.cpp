@@ -5,8 +5,8 @@
 #include "programming/commands/ComandosAcessorios.h"
 #include "programming/commands/ComandosGerais.h"
 #include "programming/commands/ComandosVideo.h"
-#include "programming/model/ModeloPabx.h"
-#include "programming/model/Numeracao.h"
+#include "pbx/ModeloPabx.h"
+#include "pbx/Numeracao.h"
 #include "web/TelaProgramacoesAbaWeb.h"
 
 const TAbaWeb TAbasGeraisWeb::Gerais{"GERAIS", atualizaGerais, salvaGerais, constroiGerais,

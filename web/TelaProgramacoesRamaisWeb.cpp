@@ -6,8 +6,8 @@
 #include "programming/extcommands/NumeracaoLogica.h"
 #include "programming/extcommands/ProgsPorteiro.h"
 #include "programming/extcommands/ProgsRamal.h"
-#include "programming/model/ModeloPabx.h"
-#include "programming/model/Numeracao.h"
+#include "pbx/ModeloPabx.h"
+#include "pbx/Numeracao.h"
 #include "web/TelaProgramacoesAbaWeb.h"
 
 const TAbaWeb TAbasRamaisWeb::Ramais{"RAMAIS", atualizaRamais, salvaRamais, constroiRamais,

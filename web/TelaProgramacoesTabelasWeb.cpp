@@ -1,12 +1,13 @@
 // The paged tabs "TABELAS" (blocked carriers, special numbers, blocked
 // prefixes, private access codes) and "ENC_CALL" (automatic forwardings and
 // call-back entries) of the programming screen.
+#include "pbx/Codificacao.h"
 #include "core/util/Util.h"
 #include "platform/VekError.h"
 #include "programming/commands/ComandosTabelas.h"
 #include "programming/extcommands/CodigoParticular.h"
-#include "programming/model/ModeloPabx.h"
-#include "programming/model/Numeracao.h"
+#include "pbx/ModeloPabx.h"
+#include "pbx/Numeracao.h"
 #include "web/TelaProgramacoesAbaWeb.h"
 
 #include <tuple>

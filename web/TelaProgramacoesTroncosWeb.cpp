@@ -5,7 +5,7 @@
 #include "programming/commands/ComandosGrupo.h"
 #include "programming/commands/ComandosTronco.h"
 #include "programming/extcommands/TabelasEdicao.h"
-#include "programming/model/Numeracao.h"
+#include "pbx/Numeracao.h"
 #include "web/TelaProgramacoesAbaWeb.h"
 
 const TAbaWeb TAbasTroncosWeb::Troncos{"TRONCOS", atualizaTroncos, salvaTroncos, constroiTroncos,

@@ -1,5 +1,5 @@
 #pragma once
-#include "programming/model/Pabx.h"
+#include "pbx/Pabx.h"
 #include "web/DespachoWeb.h"
 
 #include <QString>

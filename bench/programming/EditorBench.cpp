@@ -6,7 +6,7 @@
 #include "programming/ListaProgs.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/commands/ContextoPrograma.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 #include "programming/ui/FrmProgramacoes.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The programming model at the size of the largest PBX: a whole dump decoded,
 // and its ".pax" file written and read.
-#include "programming/model/ArquivoPabx.h"
-#include "programming/model/DecodificadorDump.h"
-#include "programming/model/ModeloPabx.h"
-#include "programming/sim/ProgramacaoSimulada.h"
+#include "pbx/ArquivoPabx.h"
+#include "pbx/DecodificadorDump.h"
+#include "pbx/ModeloPabx.h"
+#include "tools/pbxsim/modelo/ProgramacaoSimulada.h"
 #include "MemoriaBench.h"
 
 #include <QFile>

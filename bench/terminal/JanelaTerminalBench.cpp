@@ -6,7 +6,7 @@
 #include "core/state/Vek.h"
 #include "platform/Clock.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/RecebeTerminal.h"
 #include "terminal/live/TerminalAoVivo.h"

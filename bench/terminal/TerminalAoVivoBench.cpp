@@ -10,7 +10,7 @@
 #include "core/state/Vek.h"
 #include "platform/Clock.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 #include "terminal/Chamadas.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/classify/ClassificaChamada.h"

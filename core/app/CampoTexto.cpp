@@ -1,6 +1,6 @@
 #include "CampoTexto.h"
 
-#include "programming/model/Codificacao.h"
+#include "pbx/Codificacao.h"
 
 #include <cstring>
 

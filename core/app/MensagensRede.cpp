@@ -10,7 +10,7 @@
 #include "core/link/FormComunicacao.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
-#include "programming/model/Codificacao.h"
+#include "pbx/Codificacao.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -19,7 +19,7 @@
 #include "programming/commands/ContextoPrograma.h"
 #include "programming/commands/Reprogramacao.h"
 #include "programming/extcommands/CatalogoRamais.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 #include "programming/ui/FrmAtualizaFirmware.h"
 #include "programming/ui/FrmConversorRTTTL.h"
 #include "programming/ui/FrmEnviaProgs.h"

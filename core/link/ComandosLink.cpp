@@ -10,8 +10,8 @@
 #include "core/util/Util.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "programming/model/ModeloPabx.h"
-#include "programming/model/Pacote.h"
+#include "pbx/ModeloPabx.h"
+#include "pbx/Pacote.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

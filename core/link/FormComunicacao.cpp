@@ -11,7 +11,7 @@
 #include "platform/AvisosUnicos.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "RespostaConexao.h"
 
 #include "core/state/Vek.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 
 namespace {
 

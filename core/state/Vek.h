@@ -12,7 +12,7 @@
 #include "core/state/IoT.h"
 #include "core/state/Modem.h"
 #include "core/state/ParSerial.h"
-#include "programming/model/Pabx.h"
+#include "pbx/Pabx.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "core/users/NumeracaoUsuarios.h"
 
 #include "core/users/Usuario.h"
-#include "programming/model/Numeracao.h"
-#include "programming/model/Pabx.h"
+#include "pbx/Numeracao.h"
+#include "pbx/Pabx.h"
 
 #include <optional>
 

@@ -105,18 +105,6 @@ int TamanhoPacote(const QByteArray& Dados)
     return TamanhoPacote(reinterpret_cast<const quint8*>(Dados.constData()), Dados.size());
 }
 
-quint8 IntParaBcd(int Valor)
-{
-    if (Valor < 0 || Valor > 99)
-        throw VekError(QStringLiteral("Valor fora da faixa de dois dígitos: %1").arg(Valor));
-    return static_cast<quint8>((Valor / 10) * 16 + Valor % 10);
-}
-
-quint8 BcdParaInt(quint8 Valor)
-{
-    return static_cast<quint8>((Valor >> 4) * 10 + (Valor & 0x0F));
-}
-
 QString HoraAtualTexto()
 {
     return FormataTempo(9, Clock::now().time());

@@ -31,10 +31,6 @@ bool BitLigado(quint8 Bit, const QByteArray& Dados);
 // Bytes before the first $FF end mark, at most 1001 (and at most Tamanho).
 int TamanhoPacote(const quint8* Dados, qsizetype Tamanho);
 int TamanhoPacote(const QByteArray& Dados);
-// 0-99 to two BCD digits; VekError outside 0-99.
-quint8 IntParaBcd(int Valor);
-// Two BCD digits to their value.
-quint8 BcdParaInt(quint8 Valor);
 
 // Time and text -------------------------------------------------------------
 

@@ -2,7 +2,7 @@
 
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "programming/commands/ContextoComandos.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 
 // Model, profile and the boards of the rack models.
 

@@ -1,3 +1,4 @@
+#include "pbx/Codificacao.h"
 #include "programming/commands/ComandosTabelas.h"
 
 #include "core/util/Util.h"

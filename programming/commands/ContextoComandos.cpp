@@ -1,7 +1,7 @@
 #include "programming/commands/ContextoComandos.h"
 
 #include "platform/ErrorGuard.h"
-#include "programming/model/Pacote.h"
+#include "pbx/Pacote.h"
 
 void TContextoComandos::Armazena(quint8 Codigo, const QString& Parametro, const QString& Descricao, quint8 Web)
 {

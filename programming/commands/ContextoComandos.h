@@ -1,7 +1,7 @@
 #pragma once
 #include "programming/commands/FilaProgramacoes.h"
-#include "programming/model/Numeracao.h"
-#include "programming/model/Pabx.h"
+#include "pbx/Numeracao.h"
+#include "pbx/Pabx.h"
 
 #include <QString>
 #include <QtGlobal>

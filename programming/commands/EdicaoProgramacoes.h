@@ -1,6 +1,6 @@
 #pragma once
 #include "programming/commands/FilaProgramacoes.h"
-#include "programming/model/Pabx.h"
+#include "pbx/Pabx.h"
 
 #include <QString>
 

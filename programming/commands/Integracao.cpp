@@ -1,9 +1,9 @@
 #include "programming/commands/Integracao.h"
 
 #include "platform/VekError.h"
-#include "programming/model/Codificacao.h"
+#include "pbx/Codificacao.h"
 #include "platform/ErrorGuard.h"
-#include "programming/model/Pacote.h"
+#include "pbx/Pacote.h"
 
 #include <QRandomGenerator>
 

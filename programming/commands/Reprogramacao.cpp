@@ -10,7 +10,7 @@
 #include "programming/commands/ComandosTronco.h"
 #include "programming/commands/ComandosVideo.h"
 #include "programming/commands/ProgramacoesEspeciais.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 
 #include <algorithm>
 #include <memory>

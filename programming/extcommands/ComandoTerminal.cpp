@@ -4,8 +4,8 @@
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
-#include "programming/model/Erros.h"
-#include "programming/model/Pacote.h"
+#include "pbx/Erros.h"
+#include "pbx/Pacote.h"
 
 std::unique_ptr<TBuffer> MontaComandoTerminal(quint16 Ramal, quint8 Acao, const QString& Digitos)
 {

@@ -3,9 +3,9 @@
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "programming/extcommands/EnvioPorteiro.h"
-#include "programming/model/Codificacao.h"
-#include "programming/model/ModeloPabx.h"
-#include "programming/model/Numeracao.h"
+#include "pbx/Codificacao.h"
+#include "pbx/ModeloPabx.h"
+#include "pbx/Numeracao.h"
 
 namespace DisplayPorteiro {
 

@@ -1,3 +1,4 @@
+#include "pbx/Codificacao.h"
 #include "programming/extcommands/EdicaoCallBack.h"
 
 #include "core/util/Util.h"

@@ -2,7 +2,7 @@
 
 #include "programming/commands/ContextoComandos.h"
 #include "programming/extcommands/EdicaoLista.h"
-#include "programming/model/Numeracao.h"
+#include "pbx/Numeracao.h"
 
 #include <algorithm>
 

@@ -1,10 +1,11 @@
+#include "pbx/Codificacao.h"
 #include "programming/extcommands/EdicaoLista.h"
 
 #include "core/util/Util.h"
 #include "platform/Messages.h"
 #include "programming/commands/ComandosGrupo.h"
 #include "programming/commands/ContextoComandos.h"
-#include "programming/model/Numeracao.h"
+#include "pbx/Numeracao.h"
 
 #include <algorithm>
 

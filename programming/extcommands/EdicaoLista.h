@@ -1,6 +1,6 @@
 #pragma once
 #include "programming/extcommands/TabelasEdicao.h"
-#include "programming/model/Pabx.h"
+#include "pbx/Pabx.h"
 
 #include <QString>
 #include <QtGlobal>

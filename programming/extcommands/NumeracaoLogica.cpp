@@ -7,7 +7,7 @@
 #include "platform/Messages.h"
 #include "platform/VekError.h"
 #include "programming/extcommands/ProgsRamal.h"
-#include "programming/model/Pacote.h"
+#include "pbx/Pacote.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
 #include "programming/extcommands/ProgsRamal.h"
 
-#include "programming/model/Pacote.h"
+#include "pbx/Pacote.h"
 #include "platform/VekError.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 
 #include <array>
 

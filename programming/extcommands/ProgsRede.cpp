@@ -2,8 +2,8 @@
 
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
-#include "programming/model/Codificacao.h"
-#include "programming/model/Pacote.h"
+#include "pbx/Codificacao.h"
+#include "pbx/Pacote.h"
 
 #include <QStringList>
 

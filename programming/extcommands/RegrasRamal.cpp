@@ -4,7 +4,7 @@
 #include "platform/Messages.h"
 #include "programming/commands/EdicaoProgramacoes.h"
 #include "programming/extcommands/ProgsRamal.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 
 #include <algorithm>
 #include <array>

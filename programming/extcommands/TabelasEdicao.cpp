@@ -1,3 +1,4 @@
+#include "pbx/Codificacao.h"
 #include "programming/extcommands/TabelasEdicao.h"
 
 #include "core/util/Util.h"

@@ -5,7 +5,7 @@
 #include "platform/Messages.h"
 #include "platform/VekError.h"
 #include "programming/extcommands/EnvioPorteiro.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 
 namespace TagsRFID {
 

@@ -11,7 +11,7 @@
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/commands/BootLoader.h"
 #include "programming/extcommands/AtualizacaoFirmware.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 #include "programming/ui/FrmEdicaoTabela.h"
 
 #include <QCheckBox>

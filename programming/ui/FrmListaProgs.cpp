@@ -6,8 +6,8 @@
 #include "programming/EnvioProgramacoes.h"
 #include "programming/GanchosProgramacao.h"
 #include "programming/ListaProgs.h"
-#include "programming/model/Pacote.h"
-#include "programming/model/Sigilo.h"
+#include "pbx/Pacote.h"
+#include "pbx/Sigilo.h"
 #include "programming/ui/FrmEnviaProgs.h"
 
 #include <QHBoxLayout>

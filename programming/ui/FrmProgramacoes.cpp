@@ -10,7 +10,7 @@
 #include "programming/commands/ContextoPrograma.h"
 #include "programming/commands/ProgFaixa.h"
 #include "programming/extcommands/ComandoTerminal.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 #include "programming/ui/FrmEnviaProgs.h"
 #include "programming/ui/FrmListaProgs.h"
 #include "programming/ui/ModeloTagsRFID.h"

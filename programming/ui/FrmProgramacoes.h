@@ -1,7 +1,7 @@
 #pragma once
 #include "programming/commands/ContextoComandos.h"
 #include "programming/commands/EdicaoProgramacoes.h"
-#include "programming/model/Programacoes.h"
+#include "pbx/Programacoes.h"
 
 #include <QDialog>
 #include <array>

@@ -1,5 +1,5 @@
 #pragma once
-#include "programming/model/Programacoes.h"
+#include "pbx/Programacoes.h"
 
 #include <QDialog>
 #include <array>

@@ -4,7 +4,7 @@
 #include "platform/Messages.h"
 #include "programming/commands/ComandosAcessorios.h"
 #include "programming/commands/ComandosVideo.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 
 #include <QCheckBox>
 #include <QComboBox>

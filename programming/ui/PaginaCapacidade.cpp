@@ -2,7 +2,7 @@
 
 #include "platform/ErrorGuard.h"
 #include "programming/commands/Capacidade.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 
 #include <QFrame>
 #include <QGridLayout>

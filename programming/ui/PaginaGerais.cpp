@@ -12,9 +12,9 @@
 #include "programming/commands/ComandosTabelas.h"
 #include "programming/commands/ProgramacoesEspeciais.h"
 #include "programming/commands/RegrasGerais.h"
-#include "programming/model/DataHora.h"
-#include "programming/model/ModeloPabx.h"
-#include "programming/model/Numeracao.h"
+#include "pbx/DataHora.h"
+#include "pbx/ModeloPabx.h"
+#include "pbx/Numeracao.h"
 
 #include <QCheckBox>
 #include <QComboBox>

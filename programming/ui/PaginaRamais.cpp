@@ -8,7 +8,7 @@
 #include "programming/extcommands/CodigoParticular.h"
 #include "programming/extcommands/ProgsRamal.h"
 #include "programming/extcommands/RegrasRamal.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 #include "programming/ui/ModeloRamais.h"
 
 #include <QCheckBox>

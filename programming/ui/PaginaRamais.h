@@ -1,6 +1,6 @@
 #pragma once
 #include "programming/commands/ComandosRamais.h"
-#include "programming/model/Programacoes.h"
+#include "pbx/Programacoes.h"
 #include "programming/ui/PaginaProgramacao.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "programming/commands/ComandosTronco.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -13,7 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
-#include "programming/model/Pabx.h"
+#include "pbx/Pabx.h"
 #include "terminal/Chamadas.h"
 #include "terminal/FiltroChamadas.h"
 #include "terminal/ListaChamadas.h"

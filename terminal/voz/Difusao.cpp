@@ -12,7 +12,7 @@
 #include "programming/ListaProgs.h"
 #include "programming/NumeracaoPabx.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/Qor.h"
 

@@ -13,7 +13,7 @@
 #include "core/link/ConfigRede.h"
 #include "core/link/FormComunicacao.h"
 #include "platform/Clock.h"
-#include "programming/sim/LigaSimulador.h"
+#include "tools/pbxsim/modelo/LigaSimulador.h"
 #include "programming/ui/FrmEnviaProgs.h"
 #include "terminal/Chamadas.h"
 #include "terminal/live/Qor.h"

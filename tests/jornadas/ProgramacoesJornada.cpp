@@ -4,8 +4,8 @@
 #include "Jornada.h"
 #include "SimuladorPabx.h"
 
-#include "programming/model/ModeloPabx.h"
-#include "programming/sim/ProgramacaoSimulada.h"
+#include "pbx/ModeloPabx.h"
+#include "tools/pbxsim/modelo/ProgramacaoSimulada.h"
 #include "programming/ui/FrmEnviaProgs.h"
 #include "programming/ui/FrmListaProgs.h"
 #include "programming/ui/FrmProgramacoes.h"

@@ -10,7 +10,7 @@
 #include "core/link/FormComunicacao.h"
 #include "programming/ListaProgs.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/sim/ProgramacaoSimulada.h"
+#include "tools/pbxsim/modelo/ProgramacaoSimulada.h"
 #include "programming/ui/FrmEnviaProgs.h"
 #include "programming/ui/FrmListaProgs.h"
 

@@ -9,8 +9,8 @@
 #include "programming/ListaProgs.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/commands/ContextoPrograma.h"
-#include "programming/model/ModeloPabx.h"
-#include "programming/model/Numeracao.h"
+#include "pbx/ModeloPabx.h"
+#include "pbx/Numeracao.h"
 #include "programming/ui/FrmEdicaoTabela.h"
 
 #include <QApplication>

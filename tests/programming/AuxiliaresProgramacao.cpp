@@ -1,9 +1,9 @@
 #include "AuxiliaresProgramacao.h"
 
-#include "programming/model/ArquivoPabx.h"
-#include "programming/model/Codificacao.h"
-#include "programming/model/DataHora.h"
-#include "programming/model/DecodificadorDump.h"
+#include "pbx/ArquivoPabx.h"
+#include "pbx/Codificacao.h"
+#include "pbx/DataHora.h"
+#include "pbx/DecodificadorDump.h"
 
 #include <QDate>
 #include <QTime>

@@ -4,7 +4,7 @@
 #include "core/db/XQuery.h"
 #include "platform/Messages.h"
 #include "programming/ConversaoAgenda.h"
-#include "programming/model/Codificacao.h"
+#include "pbx/Codificacao.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,7 +13,7 @@
 #include "programming/commands/ContextoPrograma.h"
 #include "programming/commands/ProgFaixa.h"
 #include "programming/extcommands/CatalogoRamais.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 #include "programming/ui/FrmProgramacoes.h"
 #include "programming/ui/FrmProgsSelecionaReprog.h"
 #include "programming/ui/ModeloRamais.h"

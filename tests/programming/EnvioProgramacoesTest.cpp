@@ -6,7 +6,7 @@
 #include "tests/programming/EnlaceProgramacaoFalso.h"
 #include "programming/ListaProgs.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 
 #include <QTemporaryDir>
 #include <QTest>

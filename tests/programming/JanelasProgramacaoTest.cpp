@@ -5,7 +5,7 @@
 #include "programming/EnvioProgramacoes.h"
 #include "programming/ListaProgs.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 #include "programming/ui/FrmEnviaProgs.h"
 #include "programming/ui/FrmListaProgs.h"
 #include "tests/programming/EnlaceProgramacaoFalso.h"

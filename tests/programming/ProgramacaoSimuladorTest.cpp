@@ -13,9 +13,9 @@
 #include "programming/NumeracaoPabx.h"
 #include "programming/ProgramacaoNaComunicacao.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/model/ModeloPabx.h"
-#include "programming/model/Pacote.h"
-#include "programming/sim/LigaSimulador.h"
+#include "pbx/ModeloPabx.h"
+#include "pbx/Pacote.h"
+#include "tools/pbxsim/modelo/LigaSimulador.h"
 
 #include <memory>
 

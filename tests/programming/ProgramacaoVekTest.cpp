@@ -11,13 +11,13 @@
 #include "programming/ListaProgs.h"
 #include "programming/NumeracaoPabx.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/model/Pacote.h"
+#include "pbx/Pacote.h"
 #include "programming/RecebimentoProgramacoes.h"
 #include "programming/ReiniciaProgramacao.h"
-#include "programming/model/ArquivoPabx.h"
-#include "programming/model/ArquivoPabxBinario.h"
-#include "programming/model/ModeloPabx.h"
-#include "programming/sim/ProgramacaoSimulada.h"
+#include "pbx/ArquivoPabx.h"
+#include "pbx/ArquivoPabxBinario.h"
+#include "pbx/ModeloPabx.h"
+#include "tools/pbxsim/modelo/ProgramacaoSimulada.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "programming/extcommands/NumeracaoLogica.h"
 #include "reports/ExportaRelatorio.h"
 #include "reports/RelatorioNumeracao.h"
-#include "tests/progcommands/CenarioComandos.h"
+#include "tests/programming/commands/CenarioComandos.h"
 
 #include <QImage>
 #include <QRegularExpression>

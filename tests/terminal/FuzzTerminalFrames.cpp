@@ -9,7 +9,7 @@
 #include "core/link/Buffer.h"
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 #include "terminal/Chamadas.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/classify/ClassificaChamada.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/state/Vek.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 
 // The live record and the working copy of a PBX whose extensions 10 and 11
 // are numbered "210" and "211" (Vek must exist).

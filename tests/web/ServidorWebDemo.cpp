@@ -23,7 +23,7 @@
 #include "records/events/Eventos.h"
 #include "programming/ProgramacaoNaComunicacao.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 #include "terminal/Chamadas.h"
 #include "terminal/ListaChamadas.h"
 #include "web/ServidorWeb.h"

@@ -11,7 +11,7 @@
 #include "RespostaWebTeste.h"
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
-#include "programming/model/Pabx.h"
+#include "pbx/Pabx.h"
 #include "records/Contatos.h"
 #include "records/events/Eventos.h"
 #include "terminal/ListaChamadas.h"

@@ -1,7 +1,7 @@
 #include "AgendaSimulador.h"
 
 #include "SimuladorPabx.h"
-#include "programming/sim/ProgramacaoSimulada.h"
+#include "tools/pbxsim/modelo/ProgramacaoSimulada.h"
 
 #include <stdexcept>
 

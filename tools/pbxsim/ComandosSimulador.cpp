@@ -4,7 +4,7 @@
 #include "CanalRede.h"
 #include "EventosSimulador.h"
 #include "SimuladorPabx.h"
-#include "programming/model/Pacote.h"
+#include "pbx/Pacote.h"
 
 #include <QRegularExpression>
 #include <stdexcept>

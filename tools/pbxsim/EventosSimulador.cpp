@@ -1,6 +1,6 @@
 #include "EventosSimulador.h"
 #include "SimuladorPabx.h"
-#include "programming/model/Pacote.h"
+#include "pbx/Pacote.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #include "SimuladorPabx.h"
 
 #include "core/link/Buffer.h"
-#include "programming/model/Pacote.h"
-#include "programming/sim/ProgramacaoSimulada.h"
+#include "pbx/Pacote.h"
+#include "tools/pbxsim/modelo/ProgramacaoSimulada.h"
 
 #include <QtDebug>
 #include <sys/timerfd.h>

@@ -9,7 +9,7 @@
 
 #include "core/link/Buffer.h"
 #include "core/link/ComandosLink.h"
-#include "programming/sim/LigaSimulador.h"
+#include "tools/pbxsim/modelo/LigaSimulador.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 #include "core/util/Util.h"
 #include "platform/Messages.h"
 #include "platform/Registry.h"
-#include "programming/model/Codificacao.h"
+#include "pbx/Codificacao.h"
 #include "records/RegistroServicos.h"
 
 #include <QFile>

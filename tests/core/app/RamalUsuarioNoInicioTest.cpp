@@ -9,7 +9,7 @@
 #include "core/users/ListaUsuarios.h"
 #include "core/users/ui/FrmUsuarios.h"
 #include "platform/Registry.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -7,7 +7,7 @@
 #include "core/users/RegistrosUsuario.h"
 #include "core/users/Senha.h"
 #include "platform/VekError.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 
 #include <gtest/gtest.h>
 #include <QTime>

@@ -14,7 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/VekError.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 #include "records/timeclock/Pontos.h"
 #include "records/timeclock/ui/FiltrosPonto.h"
 #include "records/timeclock/ui/FrmPonto.h"

@@ -18,7 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 #include "terminal/Chamadas.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/ServicosChamada.h"

@@ -2,7 +2,7 @@
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 #include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/RecebeTerminal.h"

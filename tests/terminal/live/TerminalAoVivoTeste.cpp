@@ -3,7 +3,7 @@
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include "platform/Clock.h"
-#include "programming/model/ModeloPabx.h"
+#include "pbx/ModeloPabx.h"
 #include "terminal/Chamadas.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/classify/ClassificaChamada.h"
@@ -15,7 +15,7 @@
 #include "terminal/live/RecebeTerminal.h"
 #include "terminal/live/TerminalAoVivo.h"
 #include "programming/ProgramacoesEdicao.h"
-#include "programming/model/Pacote.h"
+#include "pbx/Pacote.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -15,6 +15,7 @@
 #include "platform/ui/TraducaoQt.h"
 
 #include <QApplication>
+#include <QDialog>
 
 #ifdef VEK_COM_PROGRAMACAO
 #include "core/app/RegistroProgramacao.h"
@@ -207,6 +208,13 @@ void TPrograma::EncerraSemPerguntas()
 {
     encerrado_ = true;
     setMessageService(nullptr);
-    if (janela_)
+    if (janela_) {
         janela_->EncerraSemPerguntas();
+        return;
+    }
+    // No main window yet: the box open is the refused start's notice. It ends
+    // as its OK would, so that the start-up returns and the program ends.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* caixa = qobject_cast<QDialog*>(w); caixa && caixa->isVisible() && caixa->isModal())
+            caixa->reject();
 }

@@ -44,7 +44,8 @@ public:
 
     Inicio Inicia();
     // The session ends: settings saved, nothing asked, and no box may hold the
-    // exit (messages only go to the log from here on).
+    // exit (messages only go to the log from here on), not even the one that
+    // refuses a second start.
     void EncerraSemPerguntas();
 
     // The main window and the link once started (nullptr before, and the link

@@ -156,10 +156,13 @@ void GravaConfiguracoesKiv()
     r.writeString(chave, QStringLiteral("IPServidor"), k.IPServidor);
     r.writeString(chave, QStringLiteral("IPComputador"), rede.IPComputador);
     r.writeInteger(chave, QStringLiteral("TimeOutUDP"), rede.TimeOutUDP);
-    // A refused stored value stays in the file while the default stands in for it.
+    // A refused stored value stays in the file while the default stands in for
+    // it; once the user sets another, that one is kept from then on.
     const auto inteiro = [&](const QString& nome, int valor) {
-        if (k.NaoLidos.value(nome, valor + 1) != valor)
-            r.writeInteger(chave, nome, valor);
+        if (k.NaoLidos.value(nome, valor + 1) == valor)
+            return;
+        k.NaoLidos.remove(nome);
+        r.writeInteger(chave, nome, valor);
     };
     inteiro(QStringLiteral("PortaUDP"), rede.PortaUDP);
     inteiro(QStringLiteral("PortaShocket"), k.PortaShocket);

@@ -151,10 +151,14 @@ TEST_F(ConfiguracoesKiv, PortaForaDaFaixaFicaNoPadraoENoArquivo)
         EXPECT_EQ(r.readInteger(ChaveKiv(), QStringLiteral("PortaUDP")), porta);
         LiberaModeloKiv();
     }
-    // A port the user then sets is written.
+    // A port the user then sets is written, and so is the default set back.
     ConfigRede().PortaUDP = 6001;
     GravaConfiguracoesKiv();
     EXPECT_EQ(Registry(Vek->ArquivoConfiguracoes()).readInteger(ChaveKiv(), QStringLiteral("PortaUDP")), 6001);
+    ConfigRede().PortaUDP = TConfigRede{}.PortaUDP;
+    GravaConfiguracoesKiv();
+    EXPECT_EQ(Registry(Vek->ArquivoConfiguracoes()).readInteger(ChaveKiv(), QStringLiteral("PortaUDP")),
+              TConfigRede{}.PortaUDP);
 }
 
 } // namespace

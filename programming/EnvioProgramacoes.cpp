@@ -41,11 +41,14 @@ bool TEnlaceComunicacao::EnviaProgramacao(const QByteArray& Pacote, quint8 Opcod
     ultimoPacote_ = EnviaPabxNumerado(QuadroProgramacao(Pacote, Opcode));
     if (!ultimoPacote_)
         return false;
-    PedidosPabx().Acompanha(*ultimoPacote_, {[](const TBuffer&) {
-                                                 if (TEnvioProgramacoes* envio = TEnvioProgramacoes::Ativo())
-                                                     envio->Confirmacao();
-                                             },
-                                             {}});
+    const quint64 quadro = *ultimoPacote_;
+    PedidosPabx().Acompanha(quadro, {[respondido = Respondido, quadro](const TBuffer&) {
+                                         if (respondido)
+                                             respondido(quadro);
+                                         else if (TEnvioProgramacoes* envio = TEnvioProgramacoes::Ativo())
+                                             envio->Confirmacao();
+                                     },
+                                     {}});
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -71,6 +72,10 @@ public:
     quint64 BlocosRecebidos() const override;
     bool PacoteNaFila() const override;
     bool UltimoPacote(quint64 Numero) const override;
+
+    // What the PBX's acknowledgement of a packet sent here does, given the
+    // packet's frame number; empty: the send window's sender takes it.
+    std::function<void(quint64 Quadro)> Respondido;
 
 private:
     std::optional<quint64> ultimoPacote_;

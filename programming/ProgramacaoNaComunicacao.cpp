@@ -13,7 +13,13 @@ namespace {
 // The web list's sender with its own view of the link (the packet it sent last).
 class TEnvioWebComunicacao : public QObject {
 public:
-    explicit TEnvioWebComunicacao(QObject* parent) : QObject(parent), Envio(TEnvioProgramacoes::ParaWeb(Enlace)) {}
+    explicit TEnvioWebComunicacao(QObject* parent) : QObject(parent), Envio(TEnvioProgramacoes::ParaWeb(Enlace))
+    {
+        Enlace.Respondido = [envio = QPointer<TEnvioWebComunicacao>(this)](quint64 Quadro) {
+            if (envio)
+                envio->Envio->ConfirmaQuadro(Quadro);
+        };
+    }
     TEnlaceComunicacao Enlace;
     std::unique_ptr<TEnvioProgramacoes> Envio;
 };
@@ -37,7 +43,6 @@ void RegistraProgramacao(TfrmComunicacao& Form)
 
     delete envioWeb.data();
     envioWeb = new TEnvioWebComunicacao(&Form);
-    g.ConfirmaEnvioWeb = [envio = envioWeb](quint64 Quadro) { return envio && envio->Envio->ConfirmaQuadro(Quadro); };
 }
 
 TEnvioProgramacoes* EnvioProgramacoesWeb()

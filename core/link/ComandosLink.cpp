@@ -274,8 +274,6 @@ void TrataConfirmacao(const TBuffer& Buffer)
     if (!frmComunicacao || !CabecaEspera(0x83))
         return;
     const TBuffer& cabeca = *ComunicacaoPabx()->PrimeiroBuffer();
-    if (frmComunicacao->ConfirmaEnvioWeb(cabeca))
-        return;
     if (!PedidosPabx().Responde(cabeca.Numero, Buffer))
         qCDebug(lcLink, "acknowledgement of frame 0x%02X that nothing waits for", cabeca.Opcode);
 }

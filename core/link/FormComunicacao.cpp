@@ -10,7 +10,6 @@
 #include "platform/ErrorGuard.h"
 #include "platform/AvisosUnicos.h"
 #include "platform/Messages.h"
-#include "platform/Paths.h"
 #include "pbx/ModeloPabx.h"
 
 #include <QDateTime>
@@ -592,11 +591,6 @@ void TfrmComunicacao::tmAcordaAcessosTimer()
         }
     }
     guard(QStringLiteral("Erro ao tentar ligar o controle de acesso.\r\nErro: "), [] { AcordaAcessos(); });
-}
-
-bool TfrmComunicacao::ConfirmaEnvioWeb(const TBuffer& Cabeca)
-{
-    return Ganchos.ConfirmaEnvioWeb && Ganchos.ConfirmaEnvioWeb(Cabeca.Numero);
 }
 
 void TfrmComunicacao::tmModemTimer()

@@ -99,9 +99,6 @@ public:
     void DescartaRespostasPendentes();
     int RespostasPendentes() const { return int(pendentes_.size()); }
 
-    // An acknowledgement 0x83 came for Cabeca, the head of the PBX link: true
-    // when that is the web list's packet (Ganchos.ConfirmaEnvioWeb).
-    bool ConfirmaEnvioWeb(const TBuffer& Cabeca);
     // Device names of the serial ports present, sorted.
     static void ListaPortasSeriais(QStringList& Lista);
     // Where the trace is saved when the link stops.

@@ -21,10 +21,6 @@ struct TGanchosComunicacao {
     // Model code of the programming editor's working copy.
     std::function<quint8()> ModeloEdicao;
 
-    // The web list's sender: an acknowledgement 0x83 came for the link's
-    // frame of that number; true when it was its packet.
-    std::function<bool(quint64 Quadro)> ConfirmaEnvioWeb;
-
     // Operator terminal and calls.
     std::function<int()> ChamadasEmAndamento;                       // calls in progress
 

@@ -48,7 +48,6 @@ struct TItemMenu {
     QString Nome;    // object name: how the program and tests find it
     QString Texto;
     QString Atalho;  // key sequence in portable text; empty: none
-    QString Icone;   // theme icon name; empty: none
     std::optional<TDireitoComando> Direito;
     // Asked when the menu is built; empty: enabled.
     std::function<bool()> Habilitado;
@@ -80,7 +79,7 @@ class TRegistroPrincipal {
 public:
     void Menu(TMenuPrincipal Menu);
     void Item(TItemMenu Item);
-    // The common command: enabled, no shortcut, icon or separator.
+    // The common command: enabled, no shortcut or separator.
     void Item(const QString& Menu, int Ordem, const QString& Nome, const QString& Texto, std::function<void()> Acao,
               std::optional<TDireitoComando> Direito = std::nullopt);
     void Pagina(TPaginaOpcoes Pagina);

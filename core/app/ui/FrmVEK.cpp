@@ -478,20 +478,13 @@ void TfrmVEK::montaMenus()
             const TItemMenu& it = itens.at(i++);
             if (it.SeparadorAntes)
                 menu->addSeparator();
-            QAction* a = menu->addAction(it.Texto);
-            a->setObjectName(it.Nome);
+            QAction* a = item(menu, it.Nome, it.Texto, [direito = it.Direito, acao = it.Acao] {
+                if (direito)
+                    ExigePermissao(direito->Direito, direito->Acao);
+                acao();
+            }, !it.Habilitado || it.Habilitado());
             if (!it.Atalho.isEmpty())
                 a->setShortcut(QKeySequence(it.Atalho, QKeySequence::PortableText));
-            if (!it.Icone.isEmpty())
-                a->setIcon(QIcon::fromTheme(it.Icone));
-            a->setEnabled(!it.Habilitado || it.Habilitado());
-            connect(a, &QAction::triggered, this, [this, direito = it.Direito, acao = it.Acao] {
-                comando(QString(), [&] {
-                    if (direito)
-                        ExigePermissao(direito->Direito, direito->Acao);
-                    acao();
-                });
-            });
         }
     };
     monta(QString(), nullptr);

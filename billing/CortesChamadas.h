@@ -5,7 +5,6 @@
 #include <map>
 #include <optional>
 
-class TBuffer;
 class TChamada;
 
 // Cut frames (0xA2) sent for calls that broke a control rule. A call is marked

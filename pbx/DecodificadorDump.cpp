@@ -1,6 +1,5 @@
 #include "pbx/DecodificadorDump.h"
 
-#include "pbx/Codificacao.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"

@@ -24,8 +24,7 @@ sqlite3* handleSQLite(const QString& conexao)
 } // namespace
 
 TConsultaTipada::TConsultaTipada(const QString& sql, const QString& conexao)
-    : sql_(ConverteSQL(sql))
-    , conexao_(conexao)
+    : conexao_(conexao)
 {
     if (!BancoAberto(conexao_))
         throw VekError(MsgBancoFechado);
@@ -34,7 +33,7 @@ TConsultaTipada::TConsultaTipada(const QString& sql, const QString& conexao)
         return;
     }
     sqlite3* banco = handleSQLite(conexao_);
-    const QByteArray texto = sql_.toUtf8();
+    const QByteArray texto = ConverteSQL(sql).toUtf8();
     if (sqlite3_prepare_v2(banco, texto.constData(), int(texto.size()), &stmt_, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(banco));
         sqlite3_finalize(stmt_);

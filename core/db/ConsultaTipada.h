@@ -62,7 +62,6 @@ private:
     TXField campo(int coluna) const;
     void executa();
 
-    QString sql_;
     QString conexao_;
     std::unique_ptr<TXQuery> qt_;   // PostgreSQL
     sqlite3_stmt* stmt_ = nullptr;  // SQLite

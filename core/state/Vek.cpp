@@ -243,7 +243,6 @@ public:
     {
         valor(nome, campo);
     }
-    void pasta(const QString& nome, const QString& campo) { valor(nome, campo); }
     void pasta(const QString& nome, const QString& campo, bool gravada)
     {
         if (gravada)

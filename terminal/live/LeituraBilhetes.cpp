@@ -94,11 +94,6 @@ TLeituraBilhetes::TLeituraBilhetes()
     QObject::connect(&retomada_, &QTimer::timeout, [this] { TentaRetomar(); });
 }
 
-bool TLeituraBilhetes::Suspensa() const
-{
-    return Vek && Vek->LeituraBilhetesSuspensa;
-}
-
 namespace {
 // Short enough for the status bar beside its panels; the trace says more.
 const QString AvisoSuspensa = QStringLiteral("Leitura de bilhetes interrompida: não há espaço para guardá-los.");

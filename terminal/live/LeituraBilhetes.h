@@ -33,7 +33,6 @@ public:
     TLeituraBilhetes();
     // 0xA5.
     void RecebeBilhete(const TBuffer& Buffer);
-    bool Suspensa() const;
     // Tries the waiting ticket again now; resumes the reading when it is safe.
     void TentaRetomar();
 

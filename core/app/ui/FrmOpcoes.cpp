@@ -32,7 +32,6 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

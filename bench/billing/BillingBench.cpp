@@ -211,7 +211,7 @@ void ClassificaETarifa(TChamada& c)
     TarifaLigacao(c, *ListaTarifas);
 }
 
-// The outgoing call a specification describes, rated in memory.
+// The outgoing call an `Especificacao` describes, rated in memory.
 TChamada ChamadaTarifada(const Especificacao& e, const QDateTime& agora)
 {
     TChamada c(agora);

@@ -280,7 +280,6 @@ BENCHMARK(BM_Leitura10MilBilhetesPython)->UseManualTime()->Unit(benchmark::kMill
 // simulator's lateness, the fraction with a PBX answering on time).
 void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
 {
-    constexpr int Total = 10000;
     constexpr int Baud = 115200;
     for (auto _ : state) {
         auto t = std::make_unique<Terminal>();
@@ -291,7 +290,7 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
         Vek->ParSerial.SincronizarHora = false;
         TSimuladorPabx sim;
         sim.Baud = Baud;
-        for (int i = 0; i < Total; ++i)
+        for (int i = 0; i < BilhetesLidos; ++i)
             sim.BilhetesGuardados.push_back(BilheteLido(i));
         TCanalPty pty(sim);
         Vek->ParSerial.Port = pty.Caminho();
@@ -303,7 +302,7 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
             break;
         }
         // From the first ticket handed out (the poll that follows the connection).
-        if (!EsperaQue([&] { return sim.BilhetesGuardados.size() < size_t(Total); }, 20000)) {
+        if (!EsperaQue([&] { return sim.BilhetesGuardados.size() < size_t(BilhetesLidos); }, 20000)) {
             state.SkipWithError("no ticket poll after the connection");
             break;
         }
@@ -319,24 +318,24 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
         const double segundos = double(relogio.nsecsElapsed()) / 1e9;
         state.SetIterationTime(segundos);
         form.FinalizaComunicacao();
-        if (!ok || ContaLinhas() != Total) {
-            fprintf(stderr, "stored %d of %d\n", ContaLinhas(), Total);
+        if (!ok || ContaLinhas() != BilhetesLidos) {
+            fprintf(stderr, "stored %d of %d\n", ContaLinhas(), BilhetesLidos);
             state.SkipWithError("not every ticket was stored");
             break;
         }
         const int bytes = int(TSimuladorPabx::MontaQuadro(0xAD, QByteArray(1, '\0')).size()
                               + TSimuladorPabx::MontaQuadro(0xA5, QByteArray(34, '\0')).size());
         const double fio = double(Baud) / (10.0 * bytes);
-        state.counters["bilhetes_por_s"] = double(Total - 1) / segundos;
+        state.counters["bilhetes_por_s"] = double(BilhetesLidos - 1) / segundos;
         state.counters["fio_bilhetes_por_s"] = fio;
-        state.counters["fracao_do_fio"] = (double(Total - 1) / segundos) / fio;
+        state.counters["fracao_do_fio"] = (double(BilhetesLidos - 1) / segundos) / fio;
         const TSimuladorPabx::TTempos& tempos = sim.Tempos;
         if (tempos.Voltas > 0)
             state.counters["us_volta_vek"] = double(tempos.VoltaNs) / double(tempos.Voltas) / 1e3;
         if (tempos.Respostas > 0) {
             const double semAtraso = segundos - double(tempos.AtrasoNs) / 1e9;
             state.counters["us_atraso_simulador"] = double(tempos.AtrasoNs) / double(tempos.Respostas) / 1e3;
-            state.counters["fracao_do_fio_vek"] = (double(Total - 1) / semAtraso) / fio;
+            state.counters["fracao_do_fio_vek"] = (double(BilhetesLidos - 1) / semAtraso) / fio;
         }
     }
 }

@@ -10,7 +10,6 @@
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/link/ComandosLink.h"
-#include "core/link/ConfigRede.h"
 #include "core/link/FormComunicacao.h"
 #include "platform/Clock.h"
 #include "tools/pbxsim/modelo/LigaSimulador.h"
@@ -24,7 +23,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QFile>
-#include <QUdpSocket>
 #include <algorithm>
 
 namespace {

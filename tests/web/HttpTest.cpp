@@ -184,7 +184,6 @@ bool criaCertificado(const QTemporaryDir& dir, TConfiguracaoWeb& conf)
     return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
 }
 
-// Under TLS plain HTTP gets nothing, and the session cookie is Secure.
 // A port that cannot be opened is said; below 1024 the message says that
 // such a port needs rights a normal user lacks, and where the port is set.
 TEST(ServidorWebPorta, PortaQueNaoAbreDizOMotivoEAbaixoDe1024OsDireitos)
@@ -224,6 +223,7 @@ TEST(ServidorWebPorta, PortaQueNaoAbreDizOMotivoEAbaixoDe1024OsDireitos)
     }
 }
 
+// Under TLS plain HTTP gets nothing, and the session cookie is Secure.
 TEST(ServidorWebTls, SoTlsECookieSeguro)
 {
     QTemporaryDir dir;

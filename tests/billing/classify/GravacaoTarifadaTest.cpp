@@ -64,11 +64,17 @@ protected:
         q.open();
         TChamada c;
         c.CarregaDaConsulta(q);
+        Reclassifica(c);
+        return c;
+    }
+
+    // A stored call classified and rated again, as the recalculation does.
+    static void Reclassifica(TChamada& c)
+    {
         c.Finalizada = true;
         DefineNumeroChamada(c, c.Numero);
         AtualizaDadosChamada(c);
         TarifaLigacao(c, *ListaTarifas);
-        return c;
     }
 
     std::unique_ptr<AmbienteTarifacao> ambiente;
@@ -146,12 +152,7 @@ TEST_P(GravacaoTarifadaTest, RecalculoGravaSoAsLinhasQueMudaram)
         ASSERT_TRUE(InsereChamada(codigo, c, true));
         codigos << codigo;
     }
-    const auto classifica = [](TChamada& c) {
-        c.Finalizada = true;
-        DefineNumeroChamada(c, c.Numero);
-        AtualizaDadosChamada(c);
-        TarifaLigacao(c, *ListaTarifas);
-    };
+    const auto classifica = Reclassifica;
     const auto custo = [](qint32 codigo) {
         TXQuery q(QStringLiteral("SELECT CUSTO FROM CHAMADAS WHERE CODIGO = :c"));
         q.bind("c", codigo);
@@ -209,12 +210,7 @@ TEST_P(GravacaoTarifadaTest, RecalculoGravaEmVariasTransacoes)
     TXQuery(QStringLiteral("UPDATE TARIFASOPE SET VALOR = 0.60 WHERE CODIGO = 104")).exec();
     ListaTarifas->AtualizaTarifa(104);
     ListaTarifas->OrdenaTarifas();
-    const auto classifica = [](TChamada& c) {
-        c.Finalizada = true;
-        DefineNumeroChamada(c, c.Numero);
-        AtualizaDadosChamada(c);
-        TarifaLigacao(c, *ListaTarifas);
-    };
+    const auto classifica = Reclassifica;
     const TResultadoRecalculo r = RecalculaTarifacao({}, {}, classifica, {}, 2);
     EXPECT_EQ(r.Lidas, 7);
     EXPECT_EQ(r.Alteradas, 7);
@@ -257,12 +253,7 @@ TEST_P(GravacaoTarifadaTest, RecalculoDeCentenasDeLinhasDevolveCadaTarifacao)
     ASSERT_EQ(gravadas.size(), 613);
     TXQuery(QStringLiteral("UPDATE CHAMADAS SET TARIFA = 77, CUSTO = 9.5, CATEGORIA = 6, DESTINO = 'x', SUB_SISTEMA = 1"))
         .exec();
-    const auto classifica = [](TChamada& c) {
-        c.Finalizada = true;
-        DefineNumeroChamada(c, c.Numero);
-        AtualizaDadosChamada(c);
-        TarifaLigacao(c, *ListaTarifas);
-    };
+    const auto classifica = Reclassifica;
     const TResultadoRecalculo r = RecalculaTarifacao({}, {}, classifica, {}, 1000);
     EXPECT_EQ(r.Lidas, 613);
     EXPECT_EQ(r.Alteradas, 613);

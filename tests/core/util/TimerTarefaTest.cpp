@@ -1,26 +1,15 @@
+#include "Espera.h"
 #include "core/util/TimerTarefa.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace {
-
-// Turns the event loop until pronto holds or 5 s have gone.
-bool esperaQue(const std::function<bool()>& pronto)
-{
-    QElapsedTimer decorrido;
-    decorrido.start();
-    while (!pronto() && decorrido.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return pronto();
-}
 
 // A check that fails is reported and the next tick still comes; the timer
 // ends with its owner.
@@ -42,7 +31,7 @@ TEST(TimerTarefa, AFailureIsShownTheTicksGoOnAndTheTimerEndsWithItsOwner)
         },
         QStringLiteral("Erro na verificação.\r\nErro: "));
     timer->start(10);
-    ASSERT_TRUE(esperaQue([&] { return passos >= 2; }));
+    ESPERA_QUE(passos >= 2, 5000);
     ASSERT_EQ(mensagens.shown().size(), 1u);
     EXPECT_EQ(mensagens.last(), QStringLiteral("Erro na verificação.\r\nErro: sem banco"));
 

@@ -11,7 +11,6 @@
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include "core/link/ComandosLink.h"
-#include "core/link/ConfigRede.h"
 #include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
 #include "core/users/Usuario.h"
@@ -29,7 +28,6 @@
 #include "terminal/live/TerminalAoVivo.h"
 
 #include <QTest>
-#include <QUdpSocket>
 
 class TerminalPbxsim : public BancoParam {
 protected:

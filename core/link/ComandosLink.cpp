@@ -294,22 +294,3 @@ void AvisaNaoInstalado(const TBuffer& Resposta)
         },
         Qt::QueuedConnection);
 }
-
-void LigaManutencaoAcessos(bool Avisar)
-{
-    if (!frmComunicacao)
-        return;
-    QTimer& t = frmComunicacao->tmAcordaAcessos;
-    if (Vek->LigarAcessos) {
-        t.setInterval(3000);
-        t.start();
-    } else if (Avisar) {
-        t.setInterval(3100);
-        t.start();
-    }
-}
-
-void AcordaAcessos()
-{
-    // The access-control device needs nothing sent to stay awake.
-}

@@ -58,10 +58,6 @@ void TrataConfirmacao(const TBuffer& Buffer);
 // know is warned, after the frame is dealt with.
 void AvisaNaoInstalado(const TBuffer& Resposta);
 
-// Access keep-alive.
-void LigaManutencaoAcessos(bool Avisar);
-void AcordaAcessos();
-
 // The firmware text of a connection answer: "V%d.%2.2d", or "V%d.%d.%d"
 // when that reads as a number above 515.
 QString TextoVersaoFirmware(quint8 Maior, quint8 Menor);

@@ -70,8 +70,6 @@ void TfrmComunicacao::ConfiguraComponentes()
     };
     periodico(tmDataHora, 10000);
     umaVez(tmConectado, 1000);
-    periodico(tmBilhetes, 30000);
-    periodico(tmAcordaAcessos, 1000);
     periodico(tmModem, 200);
     periodico(tmUSBSerial, 1000);
     umaVez(tmRecebendo, 1000);
@@ -89,8 +87,6 @@ void TfrmComunicacao::ConfiguraComponentes()
     const std::pair<QTimer*, void (TfrmComunicacao::*)()> passos[] = {
         {&tmDataHora, &TfrmComunicacao::tmDataHoraTimer},
         {&tmConectado, &TfrmComunicacao::tmConectadoTimer},
-        {&tmBilhetes, &TfrmComunicacao::tmBilhetesTimer},
-        {&tmAcordaAcessos, &TfrmComunicacao::tmAcordaAcessosTimer},
         {&tmModem, &TfrmComunicacao::tmModemTimer},
         {&tmUSBSerial, &TfrmComunicacao::tmUSBSerialTimer},
         {&tmAtualizaClientes, &TfrmComunicacao::tmAtualizaClientesTimer},
@@ -101,8 +97,7 @@ void TfrmComunicacao::ConfiguraComponentes()
             guard(QStringLiteral("Erro na comunicação.\r\nErro: "), [&] { (this->*passo)(); });
         });
     }
-    for (QTimer* t : {&tmDataHora, &tmAcordaAcessos})
-        t->start();
+    tmDataHora.start();
 
     connect(&tmRecebendo, &QTimer::timeout, this, [this] {
         if (estadoLink_ == 4)
@@ -402,8 +397,6 @@ void TfrmComunicacao::SinalizaRX()
 
 void TfrmComunicacao::DespachaBuffer(TComunicacao&, TBuffer& Buffer)
 {
-    if (Buffer.Opcode == 0xA5)
-        ++bilhetesRecebidos_;
     if (!Rotas.Despacha(Buffer))
         qCDebug(lcLink, "frame 0x%02X has no handler", Buffer.Opcode);
 }
@@ -544,53 +537,8 @@ void TfrmComunicacao::tmConectadoTimer()
                         .arg(NomeModelo(c.Modelo), c.VersaoSoftware);
     if (c.VersaoProgramacoes == 4)
         texto += QStringLiteral(" (Interligação) ");
-    Vek->LeituraBilhetesConcluida = 0;
-    Vek->BilhetesPendentes = 0;
-    bilhetesNaUltimaVez_ = bilhetesRecebidos_;
-    if (!Vek->LeituraBilhetesSuspensa)
-        SolicitaBilhetes();
-    tmBilhetes.start(5000);
+    emit Conectado();
     AvisaQuandoLivre(QStringLiteral("conexao"), texto);
-}
-
-void TfrmComunicacao::tmBilhetesTimer()
-{
-    // The reading resumes by itself once the last ticket is safe.
-    if (Vek->LeituraBilhetesSuspensa)
-        return;
-    const int pendentes = Vek->BilhetesPendentes;
-    tmBilhetes.setInterval(pendentes > 0 ? 2000 : 30000);
-    if (pendentes == 0)
-        Vek->LeituraBilhetesConcluida = 1;
-    if (pendentes == 0 && !Vek->ConfChamadas.Tarifar) {
-        tmBilhetes.stop();
-        return;
-    }
-    // Each ticket asks for the next at once: while tickets come this poll
-    // stays out (it would start a second chain); it restarts a reading whose
-    // answer was lost and, with billing on, looks for tickets stored since.
-    const bool andando = pendentes > 0 && bilhetesRecebidos_ != bilhetesNaUltimaVez_;
-    bilhetesNaUltimaVez_ = bilhetesRecebidos_;
-    if (estadoLink_ == 2 && !andando)
-        SolicitaBilhetes();
-}
-
-void TfrmComunicacao::tmAcordaAcessosTimer()
-{
-    if (!Vek->LigarAcessos) {
-        const int novo = tmAcordaAcessos.interval() - 1;
-        if (novo < 1000) {
-            tmAcordaAcessos.stop();
-        } else if (novo <= 2999 && novo >= 1001) {
-            tmAcordaAcessos.stop();
-            Mensagens().warn(QStringLiteral(
-                "O sistema parou com a função: manter o controle de acesso ligado.\r\nO sistema continuara "
-                "conectado mas somente para receber informações."));
-        } else {
-            tmAcordaAcessos.setInterval(novo);
-        }
-    }
-    guard(QStringLiteral("Erro ao tentar ligar o controle de acesso.\r\nErro: "), [] { AcordaAcessos(); });
 }
 
 void TfrmComunicacao::tmModemTimer()

@@ -20,8 +20,8 @@
 // The hidden communication object: it owns the serial ports, the sockets, the
 // three links, the shared trace, the link state shown in the main window, the
 // queue of answers sent after a pause and the router of the frames received.
-// It starts and stops the link, says which link carries PBX commands, polls
-// tickets, keeps the PBX clock and runs the modem sequence. The areas parent
+// It starts and stops the link, says which link carries PBX commands, keeps
+// the PBX clock and runs the modem sequence. The areas parent
 // their own periodic checks to it, so that those run as long as it lives. One
 // instance, created at start-up and reached through frmComunicacao.
 class TfrmComunicacao : public QObject, public TControleLink {
@@ -37,7 +37,7 @@ public:
     QUdpSocket UDPSocket;
     QUdpSocket sockPabxUDP;
     QTcpSocket sockPabxTCP;
-    QTimer tmDataHora, tmConectado, tmBilhetes, tmAcordaAcessos, tmModem, tmUSBSerial, tmRecebendo, tmTX, tmRX, tmAtualizaIcone, tmTimeOutSerial,
+    QTimer tmDataHora, tmConectado, tmModem, tmUSBSerial, tmRecebendo, tmTX, tmRX, tmAtualizaIcone, tmTimeOutSerial,
         tmTimeOutUDP, tmTimeOutUDP2, tmPausaEnvioUDP, tmPausaEnvioUDP2, tmConexaoTCP, tmRespostas,
         tmAtualizaClientes;
 
@@ -107,8 +107,6 @@ public:
     // Timer steps (each timer's action; public so that they can be driven).
     void tmDataHoraTimer();
     void tmConectadoTimer();
-    void tmBilhetesTimer();
-    void tmAcordaAcessosTimer();
     void tmModemTimer();
     void tmUSBSerialTimer();
     void tmAtualizaIconeTimer();
@@ -121,6 +119,9 @@ signals:
     void EstadoIconeAlterado(quint8 Estado);
     // A PBX answered while DetectandoPabx, or the TCP peer when asked.
     void PabxEncontrado(const QString& Endereco);
+    // The PBX answered the connection a second ago (tmConectado): the areas
+    // that read from it start, before the connection message is shown.
+    void Conectado();
 
 private:
     void ConfiguraComponentes();
@@ -146,11 +147,6 @@ private:
     };
     std::deque<Pendente> pendentes_;
     quint8 estadoLink_ = 0;
-    // Ticket frames received, and how many at the last tick of tmBilhetes:
-    // the PBX's count of tickets left stops at 255, so it cannot tell alone
-    // whether the reading moves.
-    quint64 bilhetesRecebidos_ = 0;
-    quint64 bilhetesNaUltimaVez_ = 0;
     bool sessaoRemota_ = false;
     bool leituraEstacoesAgendada_ = false;
     QTimer tmVerificaEstacoes;

@@ -1,7 +1,9 @@
 #include "terminal/live/LeituraBilhetes.h"
 #include "core/link/Buffer.h"
 #include "core/link/ComandosLink.h"
+#include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
+#include "core/util/TimerTarefa.h"
 #include "core/util/Util.h"
 #include "platform/ErrorGuard.h"
 #include "terminal/Chamada.h"
@@ -94,6 +96,51 @@ TLeituraBilhetes::TLeituraBilhetes()
     QObject::connect(&retomada_, &QTimer::timeout, [this] { TentaRetomar(); });
 }
 
+void TLeituraBilhetes::Liga(TfrmComunicacao& c)
+{
+    comunicacao_ = &c;
+    // Both go with the link.
+    sondagem_ = CriaTimerTarefa(c, [this](QTimer&) { Sonda(); });
+    QObject::connect(&c, &TfrmComunicacao::Conectado, sondagem_, [this] {
+        ProtegeTerminal(QStringLiteral("Erro na comunicação.\r\nErro: "), [this] { AoConectar(); });
+    });
+}
+
+void TLeituraBilhetes::AoConectar()
+{
+    if (!Vek)
+        return;
+    Vek->LeituraBilhetesConcluida = 0;
+    Vek->BilhetesPendentes = 0;
+    naUltimaVez_ = recebidos_;
+    if (!Vek->LeituraBilhetesSuspensa)
+        SolicitaBilhetes();
+    if (sondagem_)
+        sondagem_->start(5000);
+}
+
+void TLeituraBilhetes::Sonda()
+{
+    // The reading resumes by itself once the last ticket is safe.
+    if (!Vek || !sondagem_ || Vek->LeituraBilhetesSuspensa)
+        return;
+    const int pendentes = Vek->BilhetesPendentes;
+    sondagem_->setInterval(pendentes > 0 ? 2000 : 30000);
+    if (pendentes == 0)
+        Vek->LeituraBilhetesConcluida = 1;
+    if (pendentes == 0 && !Vek->ConfChamadas.Tarifar) {
+        sondagem_->stop();
+        return;
+    }
+    // Each ticket asks for the next at once: while tickets come this poll
+    // stays out (it would start a second chain); it restarts a reading whose
+    // answer was lost and, with billing on, looks for tickets stored since.
+    const bool andando = pendentes > 0 && recebidos_ != naUltimaVez_;
+    naUltimaVez_ = recebidos_;
+    if (comunicacao_ && comunicacao_->EstadoLink() == 2 && !andando)
+        SolicitaBilhetes();
+}
+
 namespace {
 // Short enough for the status bar beside its panels; the trace says more.
 const QString AvisoSuspensa = QStringLiteral("Leitura de bilhetes interrompida: não há espaço para guardá-los.");
@@ -132,6 +179,7 @@ void TLeituraBilhetes::TentaRetomar()
 
 void TLeituraBilhetes::RecebeBilhete(const TBuffer& b)
 {
+    ++recebidos_;
     b.Exige(3, 3);
     const quint8 restantes = b.LeByte(3);
     bool seguro = true;

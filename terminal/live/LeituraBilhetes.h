@@ -3,8 +3,10 @@
 #include <optional>
 
 class TBuffer;
+class TfrmComunicacao;
 #include "terminal/Chamada.h"
 
+#include <QPointer>
 #include <QTimer>
 
 // A stored call ticket (0xA5) decoded into a call; none for a non-call
@@ -26,11 +28,22 @@ std::optional<TBilheteDecodificado> DecodificaBilhete(const TBuffer& Buffer);
 // suspends the reading: nothing more is asked for, the terminal's notices
 // say why, and every RetomadaMs the ticket is tried again; once it is safe
 // the reading goes on.
+//
+// Once connected a poll (Sondagem) asks again every 2 s while tickets are
+// left and the reading stands still (an answer was lost), and every 30 s with
+// billing on for tickets stored since.
 class TLeituraBilhetes {
 public:
     static constexpr int RetomadaMs = 5000;
 
     TLeituraBilhetes();
+    // Reads from this link from its next connection on.
+    void Liga(TfrmComunicacao& Comunicacao);
+    // The link is connected: the reading starts from the PBX's first ticket.
+    void AoConectar();
+    // One tick of the poll.
+    void Sonda();
+    QTimer* Sondagem() const { return sondagem_; }
     // 0xA5.
     void RecebeBilhete(const TBuffer& Buffer);
     // Tries the waiting ticket again now; resumes the reading when it is safe.
@@ -39,6 +52,13 @@ public:
 private:
     void suspende();
     QTimer retomada_;
+    QPointer<QTimer> sondagem_;
+    QPointer<TfrmComunicacao> comunicacao_;
+    // Ticket frames received, and how many at the last tick of the poll: the
+    // PBX's count of tickets left stops at 255, so it cannot tell alone
+    // whether the reading moves.
+    quint64 recebidos_ = 0;
+    quint64 naUltimaVez_ = 0;
 };
 
 TLeituraBilhetes& LeituraBilhetes();

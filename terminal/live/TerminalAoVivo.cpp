@@ -57,6 +57,7 @@ void LigaTerminalComunicacao(TfrmComunicacao& c)
 {
     InstalaTerminalAoVivo();
     RegistraQuadrosTerminal(c.Rotas);
+    LeituraBilhetes().Liga(c);
     c.Ganchos.ChamadasEmAndamento = [] { return ListaChamadas ? ListaChamadas->Count() : 0; };
     // Voice mail: every second while the terminal's routine keeps it on.
     QTimer* voiceMail = CriaTimerTarefa(c, [](QTimer&) { ProcessaVoiceMail(); });

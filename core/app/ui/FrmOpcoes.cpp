@@ -12,7 +12,7 @@
 #include "core/db/BancoDados.h"
 #include "core/db/ui/FrmPasta.h"
 #include "core/db/Backup.h"
-#include "core/link/ComandosLink.h"
+#include "core/app/ManutencaoAcessos.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Logon.h"
@@ -502,7 +502,7 @@ bool TfrmOpcoes::SalvaInformacoes()
                    == MsgButton::Yes
             && frmVEK)
             frmVEK->ReiniciaPrograma();
-        LigaManutencaoAcessos(false);
+        ManutencaoAcessos().Liga();
     });
 }
 

@@ -1,6 +1,7 @@
 #include "AmbienteApp.h"
 
 #include "core/app/ConfiguracoesKiv.h"
+#include "core/app/ManutencaoAcessos.h"
 #include "core/app/Opcoes.h"
 #include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
@@ -151,6 +152,31 @@ TEST_F(JanelaOpcoes, OkGravaOsValoresEOsCodigos)
     EXPECT_EQ((*vek)->MostrarNoGancho, 6);
     EXPECT_EQ((*vek)->MostrarNaExterna, 255);
     EXPECT_EQ((*vek)->Conectar, 1);
+}
+
+// Keeping the access control on is watched from the save on; turned off
+// later, the watch stops at its next tick and says so once.
+TEST_F(JanelaOpcoes, ControleDeAcessoLigadoEVigiadoAteSerDesligado)
+{
+    TManutencaoAcessos& m = ManutencaoAcessos();
+    TfrmOpcoes janela;
+    janela.show();
+    ASSERT_TRUE(janela.SalvaInformacoes());
+    EXPECT_FALSE(m.Timer().isActive());
+
+    janela.ckbLigarAcessos->setChecked(true);
+    ASSERT_TRUE(janela.SalvaInformacoes());
+    ASSERT_TRUE(m.Timer().isActive());
+    EXPECT_EQ(m.Timer().interval(), 3000);
+    m.Passo();
+    EXPECT_TRUE(m.Timer().isActive());
+    const auto avisos = msgs->texts().size();
+
+    (*vek)->LigarAcessos = false;
+    m.Passo();
+    EXPECT_FALSE(m.Timer().isActive());
+    ASSERT_EQ(msgs->texts().size(), avisos + 1);
+    EXPECT_TRUE(msgs->last().startsWith(QStringLiteral("O sistema parou com a função: manter o controle")));
 }
 
 // An area's page goes among the window's own tabs by its order, is loaded

@@ -88,6 +88,9 @@ protected:
         if (!form_) {
             ConfigRede().PortaUDP = PbxsimNaPty::PortaUdpLivre();
             form_ = std::make_unique<TfrmComunicacao>();
+            // As in the program, the ticket reading asks for tickets once
+            // connected: the tests take that frame as the sign the link is up.
+            QObject::connect(form_.get(), &TfrmComunicacao::Conectado, form_.get(), [] { SolicitaBilhetes(); });
         }
         return *form_;
     }

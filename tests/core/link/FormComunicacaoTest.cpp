@@ -1,11 +1,10 @@
-// The communication object's own steps: modem, clock, tickets, keep-alive,
-// link state, connection answers.
+// The communication object's own steps: modem, clock, link state,
+// connection answers.
 #include "FixtureLink.h"
 #include "PtyBruto.h"
 
 #include "core/link/PedidosPabx.h"
 
-#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace {
@@ -177,82 +176,6 @@ TEST_F(FormComunicacao, ClockSynchronisation)
     Form().tmDataHoraTimer();   // counter 1: nothing
     QTest::qWait(200);
     EXPECT_EQ(Contagem(0x82), 1);
-}
-
-TEST_F(FormComunicacao, TicketPollingGoesOnWhileTicketsAreLeft)
-{
-    ConectaEAguarda();
-    // Billing off: the tickets the PBX still holds are read all the same.
-    Vek->ConfChamadas.Tarifar = false;
-    Vek->LeituraBilhetesConcluida = 0;
-    Form().tmBilhetes.start(30000);
-    const int inicio = Contagem(0xAD);
-    // More than the count can say: it reads 255 ticket after ticket.
-    Vek->BilhetesPendentes = 255;
-    const auto bilhetes = [this] {
-        static const QRegularExpression quadroBilhete(QStringLiteral("PRODUTO -> FA .. A5 "));
-        return Linhas(QStringLiteral(": PRODUTO -> ")).filter(quadroBilhete).size();
-    };
-    const auto chegaBilhete = [&] {
-        const qsizetype antes = bilhetes();
-        Sim().Empurra(0xA5, QByteArray(1, char(255)) + QByteArray(34, '\0'));
-        ESPERA_IGUAL(bilhetes(), antes + 1, 5000);
-        ESPERA_IGUAL(Form().EstadoLink(), 2, 5000);   // the timer polls only on an idle link
-    };
-    chegaBilhete();
-    Form().tmBilhetesTimer();   // tickets came: each asks for the next, no second chain
-    EXPECT_TRUE(Form().tmBilhetes.isActive());
-    EXPECT_EQ(Form().tmBilhetes.interval(), 2000);
-    EXPECT_EQ(Vek->LeituraBilhetesConcluida, 0);
-    chegaBilhete();
-    Form().tmBilhetesTimer();   // still coming, the count still 255
-    QTest::qWait(200);
-    EXPECT_EQ(Contagem(0xAD), inicio);
-    Form().tmBilhetesTimer();   // none since the last tick: asked again
-    ESPERA_IGUAL(Contagem(0xAD), inicio + 1, 5000);
-
-    // None left and billing off: the polling ends and the reading is done.
-    Vek->BilhetesPendentes = 0;
-    Form().tmBilhetesTimer();
-    EXPECT_FALSE(Form().tmBilhetes.isActive());
-    EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
-
-    // Billing on: every 30 s it looks for tickets stored since.
-    Vek->ConfChamadas.Tarifar = true;
-    Form().tmBilhetes.start(2000);
-    Form().tmBilhetesTimer();
-    EXPECT_TRUE(Form().tmBilhetes.isActive());
-    EXPECT_EQ(Form().tmBilhetes.interval(), 30000);
-    ESPERA_IGUAL(Contagem(0xAD), inicio + 2, 5000);
-}
-
-TEST_F(FormComunicacao, AccessKeepAliveCountsDown)
-{
-    TfrmComunicacao& f = Form();
-    // At start-up with the setting off: a silent stop at the first tick.
-    EXPECT_EQ(f.tmAcordaAcessos.interval(), 1000);
-    f.tmAcordaAcessosTimer();
-    EXPECT_FALSE(f.tmAcordaAcessos.isActive());
-    EXPECT_TRUE(mensagens_.shown().empty());
-
-    Vek->LigarAcessos = true;
-    LigaManutencaoAcessos(false);
-    EXPECT_EQ(f.tmAcordaAcessos.interval(), 3000);
-    f.tmAcordaAcessosTimer();
-    EXPECT_TRUE(f.tmAcordaAcessos.isActive());
-    EXPECT_EQ(f.tmAcordaAcessos.interval(), 3000);
-
-    // Turned off while running: the warning at the next tick.
-    Vek->LigarAcessos = false;
-    f.tmAcordaAcessosTimer();
-    EXPECT_FALSE(f.tmAcordaAcessos.isActive());
-    EXPECT_TRUE(mensagens_.last().startsWith(QStringLiteral("O sistema parou com a função: manter o controle")));
-
-    LigaManutencaoAcessos(true);
-    EXPECT_EQ(f.tmAcordaAcessos.interval(), 3100);
-    f.tmAcordaAcessosTimer();
-    EXPECT_EQ(f.tmAcordaAcessos.interval(), 3099);
-    EXPECT_TRUE(f.tmAcordaAcessos.isActive());
 }
 
 TEST_F(FormComunicacao, EachAcknowledgementReachesItsOwnRequestOrItsGivingUp)

@@ -390,12 +390,10 @@ TEST_F(LinkSerial, TicketsAreHandedOutOnePerPoll)
     });
     ConectaEAguarda();
     ESPERA_IGUAL(restantes.size(), size_t(1), 5000);
-    // This handler does not ask for the next itself: the timer sees the
-    // count stand still for a tick and polls again.
-    Form().tmBilhetesTimer();
-    EXPECT_EQ(Form().tmBilhetes.interval(), 2000);
+    // One ticket a request: the next only when asked again.
+    QTest::qWait(200);
     EXPECT_EQ(restantes.size(), size_t(1));
-    Form().tmBilhetesTimer();
+    ASSERT_TRUE(SolicitaBilhetes());
     ESPERA_IGUAL(restantes.size(), size_t(2), 5000);
     EXPECT_EQ(restantes, (std::vector<int>{1, 0}));
 }

@@ -2,6 +2,7 @@
 // through Vek's real link, the live terminal, the calls-in-progress window and
 // the call log with its classification and rating.
 #include "TerminalPbxsim.h"
+#include "terminal/live/LeituraBilhetes.h"
 #include "terminal/ui/FrmLigacoes.h"
 
 #include <QTableWidget>
@@ -132,6 +133,56 @@ TEST_P(LigacoesPbxsim, BilhetesGuardadosSaoTodosLidosNumaConexao)
     ESPERA_IGUAL(int(chamadasGravadas().size()), total, 10000);
     EXPECT_TRUE(pbx->Sim().BilhetesGuardados.empty());
     EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
+}
+
+// The poll after connecting: it stays out while tickets come (each asks for
+// the next), asks again when the reading stands still, ends once none are
+// left with billing off, and with billing on looks every 30 s.
+TEST_P(LigacoesPbxsim, SondagemDeBilhetesSegueEnquantoHaBilhetes)
+{
+    QTimer* sondagem = LeituraBilhetes().Sondagem();
+    ASSERT_TRUE(sondagem);
+    // Started a second after the connection.
+    ESPERA_QUE(sondagem->isActive(), 5000);
+    const auto pedidos = [this] {
+        int n = 0;
+        for (const QByteArray& q : pbx->Sim().Recebidos)
+            n += quint8(q[q[0] == char(0xFB) ? 3 : 2]) == 0xAD;
+        return n;
+    };
+    // The connection's own request first.
+    ESPERA_IGUAL(pedidos(), 1, 5000);
+    ESPERA_QUE(form->ComunicacaoPabx().Fila.empty(), 5000);
+    Vek->ConfChamadas.Tarifar = false;
+    const int inicio = pedidos();
+    // More than the count can say: 255 left, ticket after ticket.
+    const auto chegaBilhete = [&](int pedidosDepois) {
+        pbx->Sim().Empurra(0xA5, QByteArray(1, char(255)) + QByteArray(34, '\0'));
+        ESPERA_IGUAL(pedidos(), pedidosDepois, 5000);
+        ESPERA_IGUAL(form->EstadoLink(), 2, 5000);
+    };
+    chegaBilhete(inicio + 1);
+    LeituraBilhetes().Sonda();   // tickets came: no second chain
+    EXPECT_TRUE(sondagem->isActive());
+    EXPECT_EQ(sondagem->interval(), 2000);
+    EXPECT_EQ(Vek->LeituraBilhetesConcluida, 0);
+    QTest::qWait(200);
+    EXPECT_EQ(pedidos(), inicio + 1);
+    LeituraBilhetes().Sonda();   // none since the last tick: asked again
+    ESPERA_IGUAL(pedidos(), inicio + 2, 5000);
+
+    // None left and billing off: the poll ends and the reading is done.
+    Vek->BilhetesPendentes = 0;
+    LeituraBilhetes().Sonda();
+    EXPECT_FALSE(sondagem->isActive());
+    EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
+
+    // Billing on: every 30 s it looks for tickets stored since.
+    Vek->ConfChamadas.Tarifar = true;
+    sondagem->start(2000);
+    LeituraBilhetes().Sonda();
+    EXPECT_EQ(sondagem->interval(), 30000);
+    ESPERA_IGUAL(pedidos(), inicio + 3, 5000);
 }
 
 VEK_NOS_DOIS_MOTORES(LigacoesPbxsim);

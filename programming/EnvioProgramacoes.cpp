@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "programming/GanchosProgramacao.h"
 #include "programming/ListaProgs.h"
+#include "programming/ProgramacaoNaComunicacao.h"
 #include "programming/RecebimentoProgramacoes.h"
 #include "pbx/DecodificadorDump.h"
 #include "pbx/Pacote.h"
@@ -19,21 +20,29 @@
 
 // ------------------------------------------------------------- the link
 
+namespace {
+TfrmComunicacao* link()
+{
+    return ComunicacaoProgramacao();
+}
+} // namespace
+
 quint8 TEnlaceComunicacao::EstadoLink() const
 {
-    return frmComunicacao ? frmComunicacao->EstadoLink() : 0;
+    TfrmComunicacao* c = link();
+    return c ? c->EstadoLink() : 0;
 }
 
 void TEnlaceComunicacao::IniciaComunicacao()
 {
-    if (frmComunicacao)
-        frmComunicacao->IniciaComunicacao();
+    if (TfrmComunicacao* c = link())
+        c->IniciaComunicacao();
 }
 
 void TEnlaceComunicacao::FinalizaComunicacao()
 {
-    if (frmComunicacao)
-        frmComunicacao->FinalizaComunicacao();
+    if (TfrmComunicacao* c = link())
+        c->FinalizaComunicacao();
 }
 
 bool TEnlaceComunicacao::EnviaProgramacao(const QByteArray& Pacote, quint8 Opcode)
@@ -84,49 +93,53 @@ bool TEnlaceComunicacao::PabxIP() const
 
 bool TEnlaceComunicacao::SerialAberta() const
 {
-    return frmComunicacao && frmComunicacao->Serial.isOpen();
+    TfrmComunicacao* c = link();
+    return c && c->Serial.isOpen();
 }
 
 void TEnlaceComunicacao::ReabreSerial()
 {
-    if (!frmComunicacao)
+    TfrmComunicacao* c = link();
+    if (!c)
         return;
-    frmComunicacao->Serial.close();
-    frmComunicacao->tmUSBSerial.start(4000);
+    c->Serial.close();
+    c->tmUSBSerial.start(4000);
 }
 
 bool TEnlaceComunicacao::AguardandoSerial() const
 {
-    return frmComunicacao && frmComunicacao->tmUSBSerial.isActive();
+    TfrmComunicacao* c = link();
+    return c && c->tmUSBSerial.isActive();
 }
 
 void TEnlaceComunicacao::AlternaConexao()
 {
-    if (frmComunicacao)
-        frmComunicacao->AlternaConexao();
+    if (TfrmComunicacao* c = link())
+        c->AlternaConexao();
 }
 
 void TEnlaceComunicacao::MostraDesconectado()
 {
-    if (frmComunicacao && frmComunicacao->Ganchos.AtualizaBotoesConexao)
-        frmComunicacao->Ganchos.AtualizaBotoesConexao(true, false);
+    TfrmComunicacao* c = link();
+    if (c && c->Ganchos.AtualizaBotoesConexao)
+        c->Ganchos.AtualizaBotoesConexao(true, false);
 }
 
 quint64 TEnlaceComunicacao::QuadrosDanificados() const
 {
-    return frmComunicacao ? frmComunicacao->ComunicacaoSerial.QuadrosDanificados()
-                                + frmComunicacao->ComunicacaoPabxIP.QuadrosDanificados()
-                          : 0;
+    TfrmComunicacao* c = link();
+    return c ? c->ComunicacaoSerial.QuadrosDanificados() + c->ComunicacaoPabxIP.QuadrosDanificados() : 0;
 }
 
 std::map<quint16, quint64> TEnlaceComunicacao::DanificadosPorTipo() const
 {
     std::map<quint16, quint64> porTipo;
-    if (!frmComunicacao)
+    TfrmComunicacao* c = link();
+    if (!c)
         return porTipo;
-    for (const TComunicacao* link : {static_cast<const TComunicacao*>(&frmComunicacao->ComunicacaoSerial),
-                                     static_cast<const TComunicacao*>(&frmComunicacao->ComunicacaoPabxIP)})
-        for (const auto& [tipo, n] : link->DanificadosPorTipo())
+    for (const TComunicacao* l : {static_cast<const TComunicacao*>(&c->ComunicacaoSerial),
+                                  static_cast<const TComunicacao*>(&c->ComunicacaoPabxIP)})
+        for (const auto& [tipo, n] : l->DanificadosPorTipo())
             porTipo[tipo] += n;
     return porTipo;
 }

@@ -25,11 +25,13 @@ public:
 };
 
 QPointer<TEnvioWebComunicacao> envioWeb;
+QPointer<TfrmComunicacao> comunicacao;
 
 } // namespace
 
 void RegistraProgramacao(TfrmComunicacao& Form)
 {
+    comunicacao = &Form;
     const QString dono = QStringLiteral("programações");
     Form.Rotas.Registra(0x91, dono, [](TBuffer& b) { RecebeProgramacoes(b); });   // a block of the dump
     Form.Rotas.Registra(0x82, dono, [](TBuffer& b) { RecebeRelogio(b); });
@@ -43,6 +45,11 @@ void RegistraProgramacao(TfrmComunicacao& Form)
 
     delete envioWeb.data();
     envioWeb = new TEnvioWebComunicacao(&Form);
+}
+
+TfrmComunicacao* ComunicacaoProgramacao()
+{
+    return comunicacao;
 }
 
 TEnvioProgramacoes* EnvioProgramacoesWeb()

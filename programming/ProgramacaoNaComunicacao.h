@@ -8,6 +8,8 @@ class TfrmComunicacao;
 // clock answers, the acknowledgements of a sending, and the web change list's
 // sender, which lives as long as it does.
 void RegistraProgramacao(TfrmComunicacao& Form);
+// The communication object given last to RegistraProgramacao, while it lives.
+TfrmComunicacao* ComunicacaoProgramacao();
 
 // The web change list's sender; null while no communication object has one.
 TEnvioProgramacoes* EnvioProgramacoesWeb();

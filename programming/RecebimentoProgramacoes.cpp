@@ -5,6 +5,7 @@
 #include "core/state/Vek.h"
 #include "core/util/Util.h"
 #include "programming/GanchosProgramacao.h"
+#include "programming/ProgramacaoNaComunicacao.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "pbx/DecodificadorDump.h"
 
@@ -15,8 +16,8 @@ TDecodificadorDump::Ganchos ganchos()
     TDecodificadorDump::Ganchos g;
     // A malformed block goes to the link's trace, beside the frame itself.
     g.rastro = [](const QString& motivo) {
-        if (frmComunicacao)
-            frmComunicacao->LogComunicacao << HoraAtualTexto() + QStringLiteral(": PROGRAMAÇÃO -> ") + motivo;
+        if (TfrmComunicacao* c = ComunicacaoProgramacao())
+            c->LogComunicacao << HoraAtualTexto() + QStringLiteral(": PROGRAMAÇÃO -> ") + motivo;
     };
     g.numeracaoEscravos = [] {
         if (GanchosProgramacao.NumeracaoEscravosRecebida)

@@ -61,11 +61,6 @@ bool CabecaEspera(quint8 Opcode)
 
 } // namespace
 
-TComunicacao* ComunicacaoPabx()
-{
-    return frmComunicacao ? &frmComunicacao->ComunicacaoPabx() : nullptr;
-}
-
 bool EnviaPabx(std::unique_ptr<TBuffer> Buffer)
 {
     TComunicacao* link = ComunicacaoPabx();
@@ -199,14 +194,15 @@ bool EnviaAgendaPabx(quint8 Posicao, const QString& Numero)
     return EnviaPabx(QuadroAgendaPabx(Posicao, Numero));
 }
 
-void RegistraQuadrosEnlace(TRotasQuadros& Rotas)
+void RegistraQuadrosEnlace(TfrmComunicacao& Link)
 {
+    TRotasQuadros& Rotas = Link.Rotas;
     const QString dono = QStringLiteral("enlace");
-    Rotas.Registra(0x81, dono, [](TBuffer& b) { TrataConexao(b); });
+    Rotas.Registra(0x81, dono, [&Link](TBuffer& b) { TrataConexao(b, Link); });
     Rotas.Registra(0x83, dono, [](TBuffer& b) { TrataConfirmacao(b); });
 }
 
-void RespondeIdentificacao(const TBuffer& Buffer)
+void RespondeIdentificacao(const TBuffer& Buffer, TfrmComunicacao& Link)
 {
     Buffer.Exige(3, 1);
     const quint8 tronco = Buffer.LeByte(3);
@@ -215,9 +211,9 @@ void RespondeIdentificacao(const TBuffer& Buffer)
     const int inicio = 4;
     const int fim = qMax(inicio, Buffer.Tamanho - 2);
     const QString numero = LimpaNumero(BcdParaTexto(Buffer.Bytes.data() + inicio, fim - inicio));
-    if (numero.isEmpty() || !frmComunicacao)
+    if (numero.isEmpty())
         return;
-    const TGanchosComunicacao& g = frmComunicacao->Ganchos;
+    const TGanchosComunicacao& g = Link.Ganchos;
     const quint16 encaminhamento = g.PegaEncaminhamento ? g.PegaEncaminhamento(numero) : quint16(0xFFFF);
     auto b = Novo(0x9B, {tronco}, 0x83);
     b->AdicionaWord(encaminhamento);
@@ -226,7 +222,7 @@ void RespondeIdentificacao(const TBuffer& Buffer)
     b->Perguntar = modelo23;
     b->Finaliza();
     // The PBX takes the answer only after a short pause.
-    frmComunicacao->EnviaDepois(std::move(b), 300);
+    Link.EnviaDepois(std::move(b), 300);
 }
 
 QString TextoVersaoFirmware(quint8 Maior, quint8 Menor)
@@ -238,9 +234,9 @@ QString TextoVersaoFirmware(quint8 Maior, quint8 Menor)
     return texto;
 }
 
-void TrataConexao(const TBuffer& Buffer)
+void TrataConexao(const TBuffer& Buffer, TfrmComunicacao& f)
 {
-    if (!frmComunicacao || !CabecaEspera(0x81))
+    if (!CabecaEspera(0x81))
         return;
     Buffer.Exige(3, 9);
     TRespostaConexao r;
@@ -257,7 +253,6 @@ void TrataConexao(const TBuffer& Buffer)
     r.VersaoSoftware = TextoVersaoFirmware(r.VersaoMaior, r.VersaoMenor).left(12);
     AplicaConexao(r);
 
-    TfrmComunicacao& f = *frmComunicacao;
     if (f.Ganchos.AtualizaBotoesConexao)
         f.Ganchos.AtualizaBotoesConexao(false, true);
     if (r.Instalado == 1) {
@@ -271,7 +266,7 @@ void TrataConexao(const TBuffer& Buffer)
 
 void TrataConfirmacao(const TBuffer& Buffer)
 {
-    if (!frmComunicacao || !CabecaEspera(0x83))
+    if (!CabecaEspera(0x83))
         return;
     const TBuffer& cabeca = *ComunicacaoPabx()->PrimeiroBuffer();
     if (!PedidosPabx().Responde(cabeca.Numero, Buffer))

@@ -7,10 +7,11 @@
 
 class TBuffer;
 class TComunicacao;
-class TRotasQuadros;
+class TfrmComunicacao;
 
 // The link that carries PBX commands: the PBX over IP when that setting is
-// on, else the serial link; none before the communication object exists.
+// on, else the serial link, of the communication object alive; none outside
+// its life.
 TComunicacao* ComunicacaoPabx();
 // Queues a finished frame on ComunicacaoPabx; false when there is no link or
 // the link is stopped.
@@ -46,12 +47,12 @@ bool EnviaAgendaPabx(quint8 Posicao, const QString& Numero);           // 0xAE; 
 std::unique_ptr<TBuffer> QuadroAgendaPabx(quint8 Posicao, const QString& Numero);
 
 // The link's own answers (0x81, 0x83) into its router.
-void RegistraQuadrosEnlace(TRotasQuadros& Rotas);
+void RegistraQuadrosEnlace(TfrmComunicacao& Link);
 // Answers a trunk's caller number (0x93) with its forwarding extension (0x9B),
-// 300 ms later; called by the owner of that frame.
-void RespondeIdentificacao(const TBuffer& Buffer);
+// 300 ms later on Link; called by the owner of that frame.
+void RespondeIdentificacao(const TBuffer& Buffer, TfrmComunicacao& Link);
 // 0x81: the PBX's model, firmware and whether this station is installed.
-void TrataConexao(const TBuffer& Buffer);
+void TrataConexao(const TBuffer& Buffer, TfrmComunicacao& Link);
 // 0x83: acknowledgement of the link's head, taken to the request that waits for it.
 void TrataConfirmacao(const TBuffer& Buffer);
 // The answer to an installation check (0x9F): a station the PBX does not

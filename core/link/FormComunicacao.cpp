@@ -22,7 +22,13 @@
 
 Q_LOGGING_CATEGORY(lcLink, "vek.link")
 
+// The one alive: the link commands go through it.
 TfrmComunicacao* frmComunicacao = nullptr;
+
+TComunicacao* ComunicacaoPabx()
+{
+    return frmComunicacao ? &frmComunicacao->ComunicacaoPabx() : nullptr;
+}
 
 TfrmComunicacao::TfrmComunicacao(QObject* parent)
     : QObject(parent),
@@ -32,7 +38,7 @@ TfrmComunicacao::TfrmComunicacao(QObject* parent)
       Modem(Vek->Modem)
 {
     frmComunicacao = this;
-    RegistraQuadrosEnlace(Rotas);
+    RegistraQuadrosEnlace(*this);
     guard(QStringLiteral("Erro ao inciar componentes de comunicação.\r\nErro: "), [this] {
         ComunicacaoRede.LogComunicacao = &LogComunicacao;
         ComunicacaoPabxIP.LogComunicacao = &LogComunicacao;

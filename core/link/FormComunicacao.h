@@ -23,7 +23,8 @@
 // It starts and stops the link, says which link carries PBX commands, keeps
 // the PBX clock and runs the modem sequence. The areas parent
 // their own periodic checks to it, so that those run as long as it lives. One
-// instance, created at start-up and reached through frmComunicacao.
+// instance, owned by the program, which hands it to each area as it starts;
+// the link commands (ComandosLink.h) send through it.
 class TfrmComunicacao : public QObject, public TControleLink {
     Q_OBJECT
 public:

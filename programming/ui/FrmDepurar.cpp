@@ -5,6 +5,7 @@
 #include "core/link/FormComunicacao.h"
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
+#include "programming/ProgramacaoNaComunicacao.h"
 #include "programming/ui/FrmEdicaoTabela.h"
 
 #include <QHBoxLayout>
@@ -25,7 +26,10 @@
 TfrmDepurar::TfrmDepurar(Servicos S, QWidget* parent) : QDialog(parent), s_(std::move(S))
 {
     if (!s_.SerialAberta)
-        s_.SerialAberta = [] { return frmComunicacao && frmComunicacao->Serial.isOpen(); };
+        s_.SerialAberta = [] {
+            TfrmComunicacao* c = ComunicacaoProgramacao();
+            return c && c->Serial.isOpen();
+        };
     if (!s_.Le)
         s_.Le = [](quint16 Endereco, quint8 LerBytes, quint8 Offset) { return LeVariavelPabx(Endereco, LerBytes, Offset); };
     setWindowTitle(QStringLiteral("Ferramenta de Depuração"));
@@ -169,17 +173,14 @@ void MostraDepurador(QWidget* Pai)
     if (!janela) {
         janela = new TfrmDepurar({}, Pai);
         janela->setAttribute(Qt::WA_DeleteOnClose);
-        if (frmComunicacao) {
+        if (TfrmComunicacao* c = ComunicacaoProgramacao()) {
             QPointer<TfrmDepurar> alvo = janela;
             // The memory reads' answers are the window's while it is open.
-            frmComunicacao->Rotas.Registra(0xAB, QStringLiteral("depurador"), [alvo](TBuffer& b) {
+            c->Rotas.Registra(0xAB, QStringLiteral("depurador"), [alvo](TBuffer& b) {
                 if (alvo)
                     alvo->RecebeVariavelDepuracao(b);
             });
-            QObject::connect(janela, &QObject::destroyed, [] {
-                if (frmComunicacao)
-                    frmComunicacao->Rotas.Retira(0xAB);
-            });
+            QObject::connect(janela, &QObject::destroyed, c, [c] { c->Rotas.Retira(0xAB); });
         }
     }
     janela->show();

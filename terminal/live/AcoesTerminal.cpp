@@ -13,6 +13,7 @@
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/live/Qor.h"
+#include "terminal/live/TerminalAoVivo.h"
 #include "terminal/live/TextosTerminal.h"
 #include "programming/NumeracaoPabx.h"
 
@@ -38,12 +39,14 @@ void ArmazenaAcesso(TAcessoPorta acesso)
 
 bool linkConectado()
 {
-    return frmComunicacao && frmComunicacao->EstadoLink() != 0;
+    const TfrmComunicacao* c = ComunicacaoTerminal();
+    return c && c->EstadoLink() != 0;
 }
 
 bool modoEscuta()
 {
-    return frmComunicacao && frmComunicacao->ModoEscuta();
+    const TfrmComunicacao* c = ComunicacaoTerminal();
+    return c && c->ModoEscuta();
 }
 
 enum class Aviso { Caixa, Rastro };

@@ -13,6 +13,7 @@
 #include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/DiarioLigacoes.h"
 #include "terminal/live/Ligacoes.h"
+#include "terminal/live/TerminalAoVivo.h"
 
 namespace {
 
@@ -98,7 +99,6 @@ TLeituraBilhetes::TLeituraBilhetes()
 
 void TLeituraBilhetes::Liga(TfrmComunicacao& c)
 {
-    comunicacao_ = &c;
     // Both go with the link.
     sondagem_ = CriaTimerTarefa(c, [this](QTimer&) { Sonda(); });
     QObject::connect(&c, &TfrmComunicacao::Conectado, sondagem_, [this] {
@@ -137,7 +137,8 @@ void TLeituraBilhetes::Sonda()
     // answer was lost and, with billing on, looks for tickets stored since.
     const bool andando = pendentes > 0 && recebidos_ != naUltimaVez_;
     naUltimaVez_ = recebidos_;
-    if (comunicacao_ && comunicacao_->EstadoLink() == 2 && !andando)
+    const TfrmComunicacao* c = ComunicacaoTerminal();
+    if (c && c->EstadoLink() == 2 && !andando)
         SolicitaBilhetes();
 }
 

@@ -53,7 +53,6 @@ private:
     void suspende();
     QTimer retomada_;
     QPointer<QTimer> sondagem_;
-    QPointer<TfrmComunicacao> comunicacao_;
     // Ticket frames received, and how many at the last tick of the poll: the
     // PBX's count of tickets left stops at 255, so it cannot tell alone
     // whether the reading moves.

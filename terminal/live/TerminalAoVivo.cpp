@@ -33,15 +33,16 @@ void InstalaTerminalAoVivo()
     AdicionaPassoTerminal(TPassoTerminal::VoiceMail, [] { ProcessaVoiceMail(); });
 }
 
-void RegistraQuadrosTerminal(TRotasQuadros& r)
+void RegistraQuadrosTerminal(TfrmComunicacao& c)
 {
+    TRotasQuadros& r = c.Rotas;
     const QString dono = QStringLiteral("terminal");
     r.Registra(0x00, 0x7F, dono, [](TBuffer& b) { RecebeEstadoTerminal(b); });
     r.Registra(0x96, dono, [](TBuffer& b) { RecebeEstadoRamais(b); });
     // The PBX asks where a trunk's caller goes: shown, then answered.
-    r.Registra(0x93, dono, [](TBuffer& b) {
+    r.Registra(0x93, dono, [&c](TBuffer& b) {
         RecebeBinaTroncos(b);
-        RespondeIdentificacao(b);
+        RespondeIdentificacao(b, c);
     });
     r.Registra(0x95, dono, [](TBuffer& b) { RecebeEstadoTroncos(b); });
     r.Registra(0x98, dono, [](TBuffer& b) { RecebeChamadaEspera(b); });
@@ -53,10 +54,20 @@ void RegistraQuadrosTerminal(TRotasQuadros& r)
     r.Registra(0xA5, dono, [](TBuffer& b) { LeituraBilhetes().RecebeBilhete(b); });
 }
 
+namespace {
+QPointer<TfrmComunicacao> comunicacao;
+}
+
+TfrmComunicacao* ComunicacaoTerminal()
+{
+    return comunicacao;
+}
+
 void LigaTerminalComunicacao(TfrmComunicacao& c)
 {
+    comunicacao = &c;
     InstalaTerminalAoVivo();
-    RegistraQuadrosTerminal(c.Rotas);
+    RegistraQuadrosTerminal(c);
     LeituraBilhetes().Liga(c);
     c.Ganchos.ChamadasEmAndamento = [] { return ListaChamadas ? ListaChamadas->Count() : 0; };
     // Voice mail: every second while the terminal's routine keeps it on.

@@ -57,9 +57,9 @@ struct Ambiente {
         for (int op = 0; op < 256; ++op)
             if (!r.Registrado(quint8(op)) && op != 0x93)
                 r.Registra(quint8(op), dono, LeDentro);
-        r.Registra(0x93, dono, [](TBuffer& b) {
+        r.Registra(0x93, dono, [f = form](TBuffer& b) {
             LeDentro(b);
-            RespondeIdentificacao(b);
+            RespondeIdentificacao(b, *f);
         });
         form->Ganchos.PegaEncaminhamento = [](const QString& n) { return quint16(n.size()); };
         form->Ganchos.ModeloEdicao = [] { return quint8(0x23); };

@@ -312,7 +312,7 @@ TEST_F(LinkSerial, CallerNumberIsAnsweredWithItsForwarding)
     QString bina;
     Form().Rotas.Registra(0x93, QStringLiteral("teste"), [&](TBuffer& b) {
         bina = QString::number(b.LeByte(3));
-        RespondeIdentificacao(b);
+        RespondeIdentificacao(b, Form());
     });
     Sim().Empurra(0x93, Hex("02") + CompactaDigitos(QStringLiteral("033445566")));
     Sim().Empurra(0x93, Hex("10") + CompactaDigitos(QStringLiteral("1234")));   // trunk 16: no answer

@@ -3,7 +3,7 @@
 #include "core/app/ConfiguracoesKiv.h"
 #include "core/app/Servicos.h"
 #include "core/link/ConfigRede.h"
-#include "core/link/FormComunicacao.h"
+#include "core/link/SequenciaModem.h"
 #include "core/link/ParametrosSerial.h"
 #include "core/state/Vek.h"
 
@@ -41,7 +41,7 @@ TConfIoTFechadura confFechadura(const TValoresComunicacao& v, int validade)
 }
 } // namespace
 
-TValoresComunicacao Le()
+TValoresComunicacao Le(const TSequenciaModem* Modem)
 {
     TValoresComunicacao v;
     const TRParSerial& s = Vek->ParSerial;
@@ -76,9 +76,9 @@ TValoresComunicacao Le()
     v.ModemAtivado = Vek->Modem.Ativado;
     v.NumeroModem = Vek->Modem.Numero;
     v.ComandosModem = Vek->Modem.Comandos;
-    if (frmComunicacao) {
-        v.MonitorarModem = frmComunicacao->Modem.Monitorar;
-        v.PortaModem = ParametrosSerial::NomePorta(frmComunicacao->Modem.Porta);
+    if (Modem) {
+        v.MonitorarModem = Modem->Monitorar;
+        v.PortaModem = ParametrosSerial::NomePorta(Modem->Porta);
     }
     v.IoTAtivo = Vek->IoT.Ativo;
     v.IoTPonto = Vek->IoT.MonitorarPonto;
@@ -141,7 +141,7 @@ QString Valida(const TValoresComunicacao& v)
     return confFechadura(v, validade).Valida();
 }
 
-void Grava(const TValoresComunicacao& v)
+void Grava(const TValoresComunicacao& v, TSequenciaModem* Modem)
 {
     TRParSerial& s = Vek->ParSerial;
     s.Port = v.Porta.trimmed();
@@ -159,9 +159,9 @@ void Grava(const TValoresComunicacao& v)
     Vek->Modem.Ativado = v.ModemAtivado;
     Vek->Modem.Numero = v.NumeroModem.trimmed();
     Vek->Modem.Comandos = v.ComandosModem;
-    if (frmComunicacao) {
-        frmComunicacao->Modem.Monitorar = v.MonitorarModem;
-        frmComunicacao->Modem.Porta = v.PortaModem.trimmed();
+    if (Modem) {
+        Modem->Monitorar = v.MonitorarModem;
+        Modem->Porta = v.PortaModem.trimmed();
     }
     Vek->IPPabx = v.IPPabx;
     Vek->PortaPabx = v.PortaPabx;

@@ -59,6 +59,8 @@ struct TValoresComunicacao {
     bool operator==(const TValoresComunicacao&) const = default;
 };
 
+class TSequenciaModem;
+
 // What a change asks for once stored.
 struct TMudancasComunicacao {
     bool EnderecoPabx = false;     // TCP: the PBX's address or port
@@ -74,12 +76,14 @@ inline const QString PerguntaLocal = QStringLiteral(
 inline const QString PerguntaProtocolo = QStringLiteral(
     "Para alternar o protocolo de comunição é necessário salvar e reiniciar o VEK.\r\nDeseja continuar?");
 
-// The values in force (TVek, the station settings, the modem, the IoT poller).
-TValoresComunicacao Le();
+// The values in force (TVek, the station settings, the modem, the IoT
+// poller); the answering modem's monitor is this run's, on the link's Modem
+// when there is one.
+TValoresComunicacao Le(const TSequenciaModem* Modem = nullptr);
 // Empty when every field is valid; otherwise the first problem.
 QString Valida(const TValoresComunicacao& Valores);
 // Stores every value (after Valida).
-void Grava(const TValoresComunicacao& Valores);
+void Grava(const TValoresComunicacao& Valores, TSequenciaModem* Modem = nullptr);
 TMudancasComunicacao Compara(const TValoresComunicacao& Antes, const TValoresComunicacao& Depois);
 
 // "&Restaurar Padrão" of the pages "Serial" and "Rede".

@@ -56,7 +56,7 @@ QStringList portasSeriais()
 
 } // namespace
 
-TfrmConfCom::TfrmConfCom(QWidget* parent) : QDialog(parent)
+TfrmConfCom::TfrmConfCom(TfrmComunicacao* Comunicacao, QWidget* parent) : QDialog(parent), comunicacao_(Comunicacao)
 {
     setObjectName(QStringLiteral("frmConfCom"));
     setWindowTitle(QStringLiteral("Configurações de Comunicação"));
@@ -226,12 +226,12 @@ TfrmConfCom::TfrmConfCom(QWidget* parent) : QDialog(parent)
 
     tmDetectaPabx.setSingleShot(true);
     tmDetectaPabx.setInterval(1000);
-    connect(&tmDetectaPabx, &QTimer::timeout, this, [] {
-        if (frmComunicacao)
-            frmComunicacao->DetectandoPabx = false;
+    connect(&tmDetectaPabx, &QTimer::timeout, this, [this] {
+        if (comunicacao_)
+            comunicacao_->DetectandoPabx = false;
     });
-    if (frmComunicacao)
-        connect(frmComunicacao, &TfrmComunicacao::PabxEncontrado, this, [this](const QString& endereco) {
+    if (comunicacao_)
+        connect(comunicacao_, &TfrmComunicacao::PabxEncontrado, this, [this](const QString& endereco) {
             if (cmbIPPabx->findText(endereco) < 0)
                 cmbIPPabx->addItem(endereco);
             if (Vek->IPPabx.isEmpty()) {
@@ -244,9 +244,9 @@ TfrmConfCom::TfrmConfCom(QWidget* parent) : QDialog(parent)
     connect(bbtnOK, &QPushButton::clicked, this, [this] {
         guard(QStringLiteral("Erro ao salvar configurações de comunicação.\r\nErro: "), [this] { bbtnOKClick(); });
     });
-    connect(bbtnCancelar, &QPushButton::clicked, this, [this] { Preenche(CC::Le()); });
+    connect(bbtnCancelar, &QPushButton::clicked, this, [this] { Preenche(CC::Le(modemLink())); });
     connect(bbtnFechar, &QPushButton::clicked, this, [this] {
-        Preenche(CC::Le());
+        Preenche(CC::Le(modemLink()));
         reject();
     });
     connect(bbtnAjuda, &QPushButton::clicked, this, [] { MostraAjuda(3); });
@@ -275,7 +275,12 @@ TfrmConfCom::TfrmConfCom(QWidget* parent) : QDialog(parent)
     connect(ckbAtivarIOT, &QCheckBox::clicked, this, [this] { ckbAtivarIOTClick(); });
     connect(btnPontoIoT, &QPushButton::clicked, this, [this] { btnPontoIoTClick(); });
     connect(speBuscaPontos, &QPushButton::clicked, this, [this] { speBuscaPontosClick(); });
-    connect(bbtnLog, &QPushButton::clicked, this, [] { MostraLog(frmComunicacao ? frmComunicacao->Modem.Log : QString()); });
+    connect(bbtnLog, &QPushButton::clicked, this, [this] { MostraLog(comunicacao_ ? comunicacao_->Modem.Log : QString()); });
+}
+
+TSequenciaModem* TfrmConfCom::modemLink() const
+{
+    return comunicacao_ ? &comunicacao_->Modem : nullptr;
 }
 
 QString TfrmConfCom::primeiraPorta() const
@@ -286,7 +291,7 @@ QString TfrmConfCom::primeiraPorta() const
 void TfrmConfCom::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    Preenche(CC::Le());
+    Preenche(CC::Le(modemLink()));
     bool podeAlterar = false;
     guard(QString(), [&] { podeAlterar = VerificaPermissao(DireitoConfiguracoes, AcaoAlterar); });
     for (int i = 0; i < 3; ++i)
@@ -418,11 +423,11 @@ bool TfrmConfCom::bbtnOKClick()
         Mensagens().warn(erro);
         return false;
     }
-    const TValoresComunicacao antes = CC::Le();
+    const TValoresComunicacao antes = CC::Le(modemLink());
     const TMudancasComunicacao m = CC::Compara(antes, novos);
-    CC::Grava(novos);
+    CC::Grava(novos, modemLink());
     bool reiniciar = false;
-    TfrmComunicacao* f = frmComunicacao;
+    TfrmComunicacao* f = comunicacao_;
     if (m.EnderecoPabx) {
         // The connection goes to the old address: closed until the restart.
         if (f && f->ComunicacaoPabxIP.Ativo && f->ComunicacaoPabxIP.ConexaoTCP)
@@ -488,17 +493,17 @@ void TfrmConfCom::btnDetectarPabxClick()
     cmbIPPabx->clear();
     cmbIPPabx->setCurrentText(QString());
     Vek->IPPabx.clear();
-    if (!frmComunicacao || !frmVEK)
+    if (!comunicacao_ || !frmVEK)
         return;
     // Every PBX that answers within the second is listed.
-    frmComunicacao->DetectandoPabx = true;
+    comunicacao_->DetectandoPabx = true;
     tmDetectaPabx.start();
     frmVEK->ConectaDesconecta();
 }
 
 void TfrmConfCom::ckbAtivarIOTClick()
 {
-    TValoresComunicacao v = CC::Le();
+    TValoresComunicacao v = CC::Le(modemLink());
     copiaIoT(v);
     const QString erro = CC::Valida(v);
     if (!erro.isEmpty()) {
@@ -506,7 +511,7 @@ void TfrmConfCom::ckbAtivarIOTClick()
         ckbAtivarIOT->setChecked(Vek->IoT.Ativo);
         return;
     }
-    CC::Grava(v);
+    CC::Grava(v, modemLink());
     aplicaIoT(v);
 }
 
@@ -527,7 +532,7 @@ void TfrmConfCom::copiaIoT(TValoresComunicacao& v) const
 
 void TfrmConfCom::btnPontoIoTClick()
 {
-    TValoresComunicacao v = CC::Le();
+    TValoresComunicacao v = CC::Le(modemLink());
     const TValoresComunicacao antes = v;
     copiaIoT(v);
     // A manual poll stores the feeds, not the switch and the interval.
@@ -538,7 +543,7 @@ void TfrmConfCom::btnPontoIoTClick()
         Mensagens().warn(erro);
         return;
     }
-    CC::Grava(v);
+    CC::Grava(v, modemLink());
     if (Servicos().Registros.BuscaInformacoesIoT)
         guard(QString(), [] { Servicos().Registros.BuscaInformacoesIoT(); });
 }
@@ -575,7 +580,7 @@ void MostraConfiguracoesComunicacao()
 {
     if (!VerificaPermissao(DireitoConfiguracoes, AcaoAbrir))
         NegaAcao();
-    TfrmConfCom janela(frmVEK);
+    TfrmConfCom janela(frmVEK ? frmVEK->Comunicacao() : nullptr, frmVEK);
     janela.exec();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include "core/app/ConfiguracaoComunicacao.h"
+#include "core/link/FormComunicacao.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 class QCheckBox;
@@ -19,7 +21,9 @@ class QTabWidget;
 class TfrmConfCom : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmConfCom(QWidget* parent = nullptr);
+    // Comunicacao: the link whose connections a change restarts and whose
+    // PBX detection and modem this window drives; none, nothing of it.
+    explicit TfrmConfCom(TfrmComunicacao* Comunicacao = nullptr, QWidget* parent = nullptr);
 
     QTabWidget* pgcConfiguracoes;
     QCheckBox* ckbPabxIP;
@@ -104,7 +108,9 @@ private:
     // The IoT page's values of the screen over v (the page's own buttons).
     void copiaIoT(TValoresComunicacao& v) const;
     QString primeiraPorta() const;
+    TSequenciaModem* modemLink() const;
     bool preenchendo_ = false;
+    QPointer<TfrmComunicacao> comunicacao_;
 };
 
 // "Log": a small text viewer (the modem dialogue).

@@ -677,6 +677,11 @@ void TfrmVEK::MostraIconeBandeja(const QString& Dica, const QString& Arquivo)
 
 // Link ------------------------------------------------------------------------------
 
+TfrmComunicacao* TfrmVEK::Comunicacao() const
+{
+    return comunicacao_;
+}
+
 void TfrmVEK::LigaComunicacao(TfrmComunicacao* Comunicacao)
 {
     comunicacao_ = Comunicacao;

@@ -39,6 +39,7 @@ public:
     TInicializacao::Resultado Inicia();
     // The communication object is there: lamps, toggle and handlers.
     void LigaComunicacao(TfrmComunicacao* Comunicacao);
+    TfrmComunicacao* Comunicacao() const;
 
     // Routines other parts of the program call.
     void AtualizaBotoesConexao(bool Desconectado, bool Avisar);

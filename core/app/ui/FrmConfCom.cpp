@@ -155,7 +155,7 @@ TfrmConfCom::TfrmConfCom(TfrmComunicacao* Comunicacao, QWidget* parent) : QDialo
     cmbPortaModem->addItems(portasSeriais());
     bbtnLog = new QPushButton(QStringLiteral("Log"), modem);
     fm->addRow(ckbModem);
-    fm->addRow(QStringLiteral("Numero destino:"), eNumero);
+    fm->addRow(QStringLiteral("Número destino:"), eNumero);
     fm->addRow(QStringLiteral("Comandos:"), memComandos);
     fm->addRow(LinhaFormulario(modem, {ckbMonitorar, cmbPortaModem, bbtnLog}));
     pgcConfiguracoes->addTab(modem, QStringLiteral("Modem"));

@@ -3,7 +3,7 @@
 #include <optional>
 
 class TBuffer;
-#include "terminal/Chamada.h"
+#include "calls/Chamada.h"
 
 #include <QTimer>
 

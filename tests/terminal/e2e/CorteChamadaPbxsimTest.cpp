@@ -28,16 +28,23 @@ protected:
         servicosPrograma.reset();
     }
 
+    // A rule for extension 11's outgoing calls on every day, in use at once.
+    static void regraRamal11(const QString& coluna, const QString& valor)
+    {
+        TXQuery(QStringLiteral("INSERT INTO CONTROLES (CODIGO, RAMAL, TODAS, SEG_SEXTA, SABADO, DOMINGO, %1) "
+                               "VALUES (1, 11, TRUE, TRUE, TRUE, TRUE, %2)")
+                    .arg(coluna, valor))
+            .exec();
+        Servicos().Tarifacao.AtualizaControle(1);
+    }
+
     std::unique_ptr<ServicosScope> servicosPrograma;
 };
 
 TEST_P(CortePbxsim, ChamadaAlemDoLimiteECortadaPeloPabx)
 {
     // Extension 11: outgoing calls of at most one minute.
-    TXQuery(QStringLiteral("INSERT INTO CONTROLES (CODIGO, RAMAL, TODAS, SEG_SEXTA, SABADO, DOMINGO, DUR_LIGACAO) "
-                           "VALUES (1, 11, TRUE, TRUE, TRUE, TRUE, '00:01:00')"))
-        .exec();
-    Servicos().Tarifacao.AtualizaControle(1);
+    regraRamal11(QStringLiteral("DUR_LIGACAO"), QStringLiteral("'00:01:00'"));
 
     comando(QStringLiteral("disca 11 2 00152122212345"));
     ESPERA_IGUAL(ListaChamadas->Count(), 1, 3000);
@@ -63,10 +70,7 @@ TEST_P(CortePbxsim, ChamadaBloqueadaECortadaAoSerDiscada)
 {
     // The live tracking checks the call as its progress arrives, before any
     // control pass.
-    TXQuery(QStringLiteral("INSERT INTO CONTROLES (CODIGO, RAMAL, TODAS, SEG_SEXTA, SABADO, DOMINGO, BLOQUEAR) "
-                           "VALUES (1, 11, TRUE, TRUE, TRUE, TRUE, TRUE)"))
-        .exec();
-    Servicos().Tarifacao.AtualizaControle(1);
+    regraRamal11(QStringLiteral("BLOQUEAR"), QStringLiteral("TRUE"));
     comando(QStringLiteral("disca 11 2 00152122212345"));
     ESPERA_IGUAL(pbx->Sim().Cortes.size(), 1, 3000);
     EXPECT_EQ(pbx->Sim().Cortes[0], 11);
@@ -75,10 +79,7 @@ TEST_P(CortePbxsim, ChamadaBloqueadaECortadaAoSerDiscada)
 
 TEST_P(CortePbxsim, CorteSemRespostaNaoMarcaAChamada)
 {
-    TXQuery(QStringLiteral("INSERT INTO CONTROLES (CODIGO, RAMAL, TODAS, SEG_SEXTA, SABADO, DOMINGO, BLOQUEAR) "
-                           "VALUES (1, 11, TRUE, TRUE, TRUE, TRUE, TRUE)"))
-        .exec();
-    Servicos().Tarifacao.AtualizaControle(1);
+    regraRamal11(QStringLiteral("BLOQUEAR"), QStringLiteral("TRUE"));
     comando(QStringLiteral("corte recusa"));
     comando(QStringLiteral("disca 11 2 00152122212345"));
     ESPERA_IGUAL(ListaChamadas->Count(), 1, 3000);

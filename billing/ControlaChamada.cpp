@@ -4,14 +4,14 @@
 #include "billing/ListaTarifas.h"
 #include "billing/RastroTarifacao.h"
 #include "billing/Tarifacao.h"
+#include "calls/Chamadas.h"
+#include "calls/FiltroChamadas.h"
+#include "calls/ListaChamadas.h"
+#include "calls/ServicosChamada.h"
 #include "core/db/ConverteSQL.h"
 #include "core/db/XQuery.h"
 #include "platform/Clock.h"
 #include "platform/VekError.h"
-#include "terminal/Chamadas.h"
-#include "terminal/FiltroChamadas.h"
-#include "terminal/ListaChamadas.h"
-#include "terminal/ServicosChamada.h"
 
 #include <optional>
 
@@ -168,18 +168,23 @@ int ControlaChamada(TChamada& c, const TListaControles& controles)
     return -1;
 }
 
+void ControlaChamadaViva(TChamada& c)
+{
+    if (!ListaControles || ListaControles->Count() == 0)
+        return;
+    try {
+        ControlaChamada(c, *ListaControles);
+    } catch (const std::exception& e) {
+        qCWarning(lcControles, "Falha ao atualizar a chamada do ramal %d: %s", int(c.Ramal), e.what());
+    }
+}
+
 void ControlaChamadas()
 {
     if (!ListaControles || ListaControles->Count() == 0 || !ListaChamadas)
         return;
-    for (int i = 0; i < ListaChamadas->Count(); ++i) {
-        TChamada* c = ListaChamadas->PegaChamada(i);
-        try {
-            ControlaChamada(*c, *ListaControles);
-        } catch (const std::exception& e) {
-            qCWarning(lcControles, "Falha ao atualizar a chamada do ramal %d: %s", int(c->Ramal), e.what());
-        }
-    }
+    for (int i = 0; i < ListaChamadas->Count(); ++i)
+        ControlaChamadaViva(*ListaChamadas->PegaChamada(i));
 }
 
 void MontaFiltroControle(const TControle& r, const QDate& hoje, QString& texto, QVariantMap& valores)

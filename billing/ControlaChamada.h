@@ -16,6 +16,11 @@ class TListaControles;
 // traced and ends this call's check without a cut.
 int ControlaChamada(TChamada& chamada, const TListaControles& controles);
 
+// One live call against the global rules (as its progress arrives, and in
+// each control pass). Nothing while there are no rules; a check that throws
+// is traced, never thrown on.
+void ControlaChamadaViva(TChamada& chamada);
+
 // One control pass over every live call with the global rules (the control
 // timer). Nothing while there are no rules. A call whose check throws is
 // traced and the pass goes on with the next one.

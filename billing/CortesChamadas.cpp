@@ -1,10 +1,10 @@
 #include "billing/CortesChamadas.h"
 #include "billing/RastroTarifacao.h"
+#include "calls/ListaChamadas.h"
 #include "core/link/Buffer.h"
 #include "core/link/ComandosLink.h"
 #include "core/link/Comunicacao.h"
 #include "core/link/PedidosPabx.h"
-#include "terminal/ListaChamadas.h"
 
 TCortesChamadas::TCortesChamadas()
 {

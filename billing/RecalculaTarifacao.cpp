@@ -1,12 +1,12 @@
 #include "billing/RecalculaTarifacao.h"
 #include "billing/RastroTarifacao.h"
+#include "calls/Chamada.h"
 #include "core/db/BancoDados.h"
 #include "core/db/ConsultaTipada.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
 #include "platform/Clock.h"
 #include "platform/VekError.h"
-#include "terminal/Chamada.h"
 
 #include <cmath>
 #include <limits>

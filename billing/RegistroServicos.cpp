@@ -6,10 +6,10 @@
 #include "billing/ListaOperadoras.h"
 #include "billing/ListaTarifas.h"
 #include "billing/Tarifacao.h"
+#include "billing/classify/ClassificaChamada.h"
 #include "core/app/Servicos.h"
 #include "core/link/FormComunicacao.h"
 #include "core/util/TimerTarefa.h"
-#include "terminal/classify/ClassificaChamada.h"
 
 void RegistraServicosTarifacao()
 {

@@ -1,12 +1,12 @@
 #include "billing/Tarifacao.h"
 #include "billing/ConfiguracaoTarifacao.h"
+#include "calls/Chamada.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
 #include "core/util/Util.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
-#include "terminal/Chamada.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "records/RegistroServicos.h"
+#include "contactlist/ListaContatos.h"
 #include "core/app/Servicos.h"
 #include "core/link/FormComunicacao.h"
-#include "records/ListaContatos.h"
 
 void RegistraServicosRegistros()
 {

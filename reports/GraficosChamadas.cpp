@@ -1,6 +1,6 @@
 #include "reports/GraficosChamadas.h"
+#include "calls/FiltroChamadas.h"
 #include "core/db/XQuery.h"
-#include "terminal/FiltroChamadas.h"
 #include <QLocale>
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "reports/NomesVek.h"
+#include "calls/FiltroChamadas.h"
+#include "contactlist/ListaContatos.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Permissoes.h"
 #include "platform/Clock.h"
 #include "programming/NumeracaoPabx.h"
-#include "records/ListaContatos.h"
-#include "terminal/FiltroChamadas.h"
 
 TNomesRelatorio NomesDoVek(TModoNomes Modo)
 {

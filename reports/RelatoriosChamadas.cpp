@@ -1,8 +1,8 @@
 #include "reports/RelatoriosChamadas.h"
 #include "billing/FiltroTarifacao.h"
+#include "calls/TextosChamada.h"
 #include "core/util/Util.h"
 #include "reports/FonteConsulta.h"
-#include "terminal/live/TextosTerminal.h"
 #include <QDir>
 #include <QLocale>
 #include <memory>

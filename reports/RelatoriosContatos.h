@@ -1,5 +1,5 @@
 #pragma once
-#include "records/FiltroAgenda.h"
+#include "contactlist/FiltroAgenda.h"
 #include "reports/ParametrosRelChamadas.h"
 #include "reports/Relatorio.h"
 #include <QDate>

@@ -6,7 +6,7 @@
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
 #include "records/contacts/FichaContato.h"
-#include "records/FiltroAgenda.h"
+#include "contactlist/FiltroAgenda.h"
 #include "web/EscapaWeb.h"
 #include "terminal/chamadasdb/ModeloChamadas.h"
 #include "web/ListagemWeb.h"

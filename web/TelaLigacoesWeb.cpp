@@ -1,10 +1,11 @@
 #include "web/TelaLigacoesWeb.h"
 #include "billing/FiltroTarifacao.h"
+#include "calls/ListaChamadas.h"
+#include "calls/ServicosChamada.h"
+#include "calls/TextosChamada.h"
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
-#include "terminal/ListaChamadas.h"
-#include "terminal/ServicosChamada.h"
 #include "terminal/live/TextosTerminal.h"
 #include "web/ListagemWeb.h"
 

@@ -1,12 +1,12 @@
 #include "web/TelaTarifacaoWeb.h"
 #include "billing/FiltroTarifacao.h"
 #include "billing/SqlTarifacao.h"
+#include "calls/Chamadas.h"
 #include "core/db/ValidaCampo.h"
 #include "core/db/XQuery.h"
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
-#include "terminal/Chamadas.h"
 #include "terminal/chamadasdb/ModeloChamadas.h"
 #include "web/ListagemWeb.h"
 

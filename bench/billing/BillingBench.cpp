@@ -19,11 +19,11 @@
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
 #include "platform/Messages.h"
-#include "terminal/Chamada.h"
-#include "terminal/Chamadas.h"
-#include "terminal/ListaChamadas.h"
-#include "terminal/ServicosChamada.h"
-#include "terminal/classify/ClassificaChamada.h"
+#include "calls/Chamada.h"
+#include "calls/Chamadas.h"
+#include "calls/ListaChamadas.h"
+#include "calls/ServicosChamada.h"
+#include "billing/classify/ClassificaChamada.h"
 
 #include "platform/Clock.h"
 

@@ -8,6 +8,9 @@
 #include "CanalPty.h"
 #include "SimuladorPabx.h"
 
+#include "contactlist/Contatos.h"
+#include "contactlist/FiltroAgenda.h"
+#include "contactlist/ListaContatos.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/db/Transaction.h"
@@ -15,9 +18,6 @@
 #include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
-#include "records/Contatos.h"
-#include "records/FiltroAgenda.h"
-#include "records/ListaContatos.h"
 #include "records/contacts/EnvioAgenda.h"
 #include "records/contacts/ModeloAgenda.h"
 

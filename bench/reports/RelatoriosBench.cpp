@@ -1,4 +1,5 @@
 #include "MemoriaBench.h"
+#include "calls/Chamadas.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
@@ -6,7 +7,6 @@
 #include "reports/ExportaRelatorio.h"
 #include "reports/PaginasRelatorio.h"
 #include "reports/RelatoriosChamadas.h"
-#include "terminal/Chamadas.h"
 
 #include <benchmark/benchmark.h>
 #include <QFile>

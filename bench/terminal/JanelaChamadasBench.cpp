@@ -4,13 +4,13 @@
 // reached, on SQLite and, when VEK_PG_HOST and VEK_PG_DB name a server, on
 // PostgreSQL (a schema of its own, dropped afterwards).
 #include "BenchMain.h"
+#include "calls/Chamadas.h"
+#include "calls/FiltroChamadas.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
-#include "terminal/Chamadas.h"
-#include "terminal/FiltroChamadas.h"
 #include "terminal/chamadasdb/ModeloChamadas.h"
 
 #include <benchmark/benchmark.h>

@@ -3,6 +3,7 @@
 // count and a page of 25), for the first page, a middle page and the last.
 // The whole path over loopback is measured by wrk: bench/web/wrk-chamadas.
 #include "BenchMain.h"
+#include "calls/Chamadas.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/db/Transaction.h"
@@ -10,7 +11,6 @@
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
 #include "platform/Clock.h"
-#include "terminal/Chamadas.h"
 #include "web/ServidorWeb.h"
 
 #include <benchmark/benchmark.h>

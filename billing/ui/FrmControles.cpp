@@ -4,6 +4,7 @@
 #include "billing/ListaControles.h"
 #include "billing/RegistroPorCodigo.h"
 #include "billing/ui/CamposEdicao.h"
+#include "calls/TextosChamada.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/BancoDados.h"
 #include "core/db/ValidaCampo.h"
@@ -14,7 +15,6 @@
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
-#include "terminal/live/TextosTerminal.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,13 +1,13 @@
 #include "billing/ui/FrmDepartamentos.h"
 #include "billing/Departamentos.h"
 #include "billing/ui/EdicaoRegistro.h"
+#include "calls/TextosChamada.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/ValidaCampo.h"
 #include "core/ui/FrmLeValor.h"
 #include "core/users/Permissoes.h"
 #include "platform/ErrorGuard.h"
 #include "programming/NumeracaoPabx.h"
-#include "terminal/live/TextosTerminal.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "billing/ui/FrmDigitar.h"
 #include "billing/FiltroTarifacao.h"
 #include "billing/RecalculaTarifacao.h"
+#include "calls/Chamada.h"
+#include "calls/TextosChamada.h"
 #include "core/db/XQuery.h"
 #include "core/users/Permissoes.h"
 #include "platform/ErrorGuard.h"
 #include "programming/NumeracaoPabx.h"
-#include "terminal/Chamada.h"
-#include "terminal/live/TextosTerminal.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -20,12 +20,12 @@
 #include "core/users/ui/ProgressoUsuarios.h"
 #include "platform/ErrorGuard.h"
 #include "programming/NumeracaoPabx.h"
-#include "records/Contato.h"
-#include "records/ListaContatos.h"
-#include "terminal/Chamada.h"
-#include "terminal/Chamadas.h"
-#include "terminal/classify/ClassificaChamada.h"
-#include "terminal/live/TextosTerminal.h"
+#include "contactlist/Contato.h"
+#include "contactlist/ListaContatos.h"
+#include "calls/Chamada.h"
+#include "calls/Chamadas.h"
+#include "billing/classify/ClassificaChamada.h"
+#include "calls/TextosChamada.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "billing/ui/ModeloTarifacao.h"
 #include "billing/FiltroTarifacao.h"
+#include "calls/TextosChamada.h"
 #include "core/db/XQuery.h"
-#include "terminal/live/TextosTerminal.h"
 
 void TModeloTarifacao::Carrega(TXQuery& q, TextoRamal ramal, TextoNumero numero)
 {

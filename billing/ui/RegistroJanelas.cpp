@@ -1,16 +1,11 @@
 #include "billing/ui/RegistroJanelas.h"
-#include "billing/ControlaChamada.h"
 #include "billing/ImportaTarifacao.h"
-#include "billing/ListaControles.h"
-#include "billing/RastroTarifacao.h"
 #include "billing/ui/FrmControles.h"
 #include "billing/ui/FrmDepartamentos.h"
 #include "billing/ui/FrmTarifacao.h"
 #include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
 #include "core/users/ui/ProgressoUsuarios.h"
-#include "terminal/Chamada.h"
-#include "terminal/live/Ligacoes.h"
 
 void RegistraJanelasTarifacao()
 {
@@ -25,15 +20,5 @@ void RegistraJanelasTarifacao()
            [] { MostraControles(); });
     f.ImportaTarifacao = [](const QString& Arquivo) {
         return ImportaTarifacaoComAviso(Arquivo, JanelaProgressoUsuarios());
-    };
-    // The live-call tracking checks a call as its progress arrives, too.
-    GanchosLigacoes().ControlaChamada = [](TChamada& c) {
-        if (!ListaControles || ListaControles->Count() == 0)
-            return;
-        try {
-            ControlaChamada(c, *ListaControles);
-        } catch (const std::exception& e) {
-            qCWarning(lcControles, "Falha ao atualizar a chamada do ramal %d: %s", int(c.Ramal), e.what());
-        }
     };
 }

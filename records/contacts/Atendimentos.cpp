@@ -1,10 +1,10 @@
 #include "records/contacts/Atendimentos.h"
 
+#include "contactlist/FiltroAgenda.h"
 #include "core/db/NovoCodigo.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
 #include "platform/VekError.h"
-#include "records/FiltroAgenda.h"
 
 QList<TAtendimento> AtendimentosContato(qint32 contato, const TFiltroAtendimentos& filtro)
 {

@@ -1,9 +1,9 @@
 #include "records/contacts/EnvioAgenda.h"
 
+#include "contactlist/ListaContatos.h"
 #include "core/link/Buffer.h"
 #include "core/link/ComandosLink.h"
 #include "core/link/PedidosPabx.h"
-#include "records/ListaContatos.h"
 
 #include <QPointer>
 

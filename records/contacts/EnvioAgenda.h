@@ -1,5 +1,5 @@
 #pragma once
-#include "records/Contato.h"
+#include "contactlist/Contato.h"
 
 #include <QObject>
 #include <QString>

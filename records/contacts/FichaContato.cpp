@@ -7,8 +7,8 @@
 #include "core/users/Permissoes.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
-#include "records/Contatos.h"
-#include "records/ListaContatos.h"
+#include "contactlist/Contatos.h"
+#include "contactlist/ListaContatos.h"
 
 #include <QRegularExpression>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "records/FiltroAgenda.h"
+#include "contactlist/FiltroAgenda.h"
 
 #include <QAbstractTableModel>
 #include <QList>

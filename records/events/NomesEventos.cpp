@@ -1,10 +1,10 @@
 #include "records/events/NomesEventos.h"
+#include "contactlist/ListaContatos.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
-#include "records/ListaContatos.h"
 
 #include <exception>
 

@@ -1,4 +1,5 @@
 #include "reports/ui/MostraRelContatos.h"
+#include "contactlist/ListaContatos.h"
 #include "core/db/BancoDados.h"
 #include "core/users/Permissoes.h"
 #include "platform/Clock.h"
@@ -6,7 +7,6 @@
 #include "platform/Messages.h"
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
-#include "records/ListaContatos.h"
 #include "records/contacts/FichaContato.h"
 #include "reports/ui/FrmPreviewRelatorio.h"
 

@@ -1,10 +1,10 @@
 #include "terminal/chamadasdb/ModeloChamadas.h"
+#include "calls/Chamada.h"
+#include "calls/FiltroChamadas.h"
 #include "core/db/ConsultasPreparadas.h"
 #include "core/db/ContagemParalela.h"
 #include "core/db/XQuery.h"
 #include "platform/ErrorGuard.h"
-#include "terminal/Chamada.h"
-#include "terminal/FiltroChamadas.h"
 
 #include <QCoreApplication>
 #include <QLocale>

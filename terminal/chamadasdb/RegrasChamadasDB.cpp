@@ -6,10 +6,10 @@
 #include "core/users/Usuario.h"
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
-#include "records/ListaContatos.h"
-#include "terminal/Chamada.h"
-#include "terminal/FiltroChamadas.h"
-#include "terminal/classify/ClassificaChamada.h"
+#include "contactlist/ListaContatos.h"
+#include "calls/Chamada.h"
+#include "calls/FiltroChamadas.h"
+#include "billing/classify/ClassificaChamada.h"
 
 #include <QFile>
 #include <QLocale>

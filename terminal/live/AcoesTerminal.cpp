@@ -11,7 +11,7 @@
 #include "platform/Messages.h"
 #include "programming/extcommands/ComandoTerminal.h"
 #include "terminal/live/AvisosTerminal.h"
-#include "terminal/ListaChamadas.h"
+#include "calls/ListaChamadas.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/TerminalAoVivo.h"
 #include "terminal/live/TextosTerminal.h"

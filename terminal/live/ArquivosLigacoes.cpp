@@ -1,12 +1,12 @@
 #include "terminal/live/ArquivosLigacoes.h"
+#include "calls/ListaChamadas.h"
+#include "calls/TextosChamada.h"
 #include "core/state/Vek.h"
 #include "core/util/Util.h"
 #include "platform/VekError.h"
-#include "terminal/ListaChamadas.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/DiarioLigacoes.h"
 #include "terminal/live/Ligacoes.h"
-#include "terminal/live/TextosTerminal.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "core/state/Vek.h"
 #include "core/db/Transaction.h"
 #include "platform/ErrorGuard.h"
-#include "terminal/Chamadas.h"
+#include "calls/Chamadas.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/DiarioDanificado.h"
 #include "terminal/live/DiarioInstancia.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "terminal/Chamada.h"
+#include "calls/Chamada.h"
 
 // Ended calls and stored tickets on their way to the call log. A call the
 // database cannot take (closed, unreachable, a write that failed) stays here

@@ -1,7 +1,7 @@
 #include "terminal/live/ContatoTerminal.h"
+#include "contactlist/ListaContatos.h"
 #include "core/users/ListaUsuarios.h"
 #include "platform/Messages.h"
-#include "records/ListaContatos.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/TextosTerminal.h"

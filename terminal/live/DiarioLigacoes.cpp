@@ -1,7 +1,7 @@
 #include "terminal/live/DiarioLigacoes.h"
+#include "calls/ListaChamadas.h"
 #include "core/state/Vek.h"
 #include "platform/Clock.h"
-#include "terminal/ListaChamadas.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/DiarioDanificado.h"
 #include "terminal/live/DiarioInstancia.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "terminal/Chamada.h"
+#include "calls/Chamada.h"
 
 class TListaChamadas;
 

@@ -1,7 +1,7 @@
 #include "terminal/live/IndicadoresTerminal.h"
+#include "calls/ListaChamadas.h"
 #include "core/state/Vek.h"
 #include "programming/NumeracaoPabx.h"
-#include "terminal/ListaChamadas.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/ChamadaEspera.h"
 #include "terminal/live/Qor.h"

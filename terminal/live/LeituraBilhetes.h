@@ -4,7 +4,7 @@
 
 class TBuffer;
 class TfrmComunicacao;
-#include "terminal/Chamada.h"
+#include "calls/Chamada.h"
 
 #include <QPointer>
 #include <QTimer>

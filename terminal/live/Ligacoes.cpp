@@ -1,11 +1,12 @@
 #include "terminal/live/Ligacoes.h"
+#include "billing/ControlaChamada.h"
+#include "billing/classify/ClassificaChamada.h"
+#include "calls/ListaChamadas.h"
+#include "calls/ServicosChamada.h"
 #include "core/link/Buffer.h"
 #include "core/state/Vek.h"
 #include "platform/Clock.h"
 #include "programming/NumeracaoPabx.h"
-#include "terminal/ListaChamadas.h"
-#include "terminal/ServicosChamada.h"
-#include "terminal/classify/ClassificaChamada.h"
 #include "terminal/live/ArquivosLigacoes.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/ChamadasPendentes.h"
@@ -28,12 +29,6 @@ void tocaTronco(size_t t, quint16 e)
     if (ramalDoTronco[t] != e)
         toqueDoTronco[t] = Clock::now();
     ramalDoTronco[t] = e;
-}
-
-void controla(TChamada& c)
-{
-    if (GanchosLigacoes().ControlaChamada)
-        GanchosLigacoes().ControlaChamada(c);
 }
 
 void reinicia(TChamada& c)
@@ -201,12 +196,12 @@ void trataConversaExterna(quint16 e, const TREstadoRamal& r, const QString& t)
                 DefineDestino(*c);
             }
             SalvaLigacoes(*ListaChamadas);
-            controla(*c);
+            ControlaChamadaViva(*c);
         } else {
             TChamada* n = novaChamada(1, e, l, t, 0xFFFF, r.CodigoPessoal);
             DefineCategoria(*n);
             DefineDestino(*n);
-            controla(*n);
+            ControlaChamadaViva(*n);
         }
     } else if (r.SubEstado == 252) {
         if (chamadorInterno[e] == e && TroncoIndexavel(l)) {
@@ -219,7 +214,7 @@ void trataConversaExterna(quint16 e, const TREstadoRamal& r, const QString& t)
         }
         TChamada* n = novaChamada(2, e, l, t, 0xFFFF);
         DefineDestino(*n);
-        controla(*n);
+        ControlaChamadaViva(*n);
     }
 }
 
@@ -265,13 +260,13 @@ bool trataEstado(quint16 e, TREstadoRamal& r, const QString& t)
         if (TChamada* c = ListaChamadas->LocalizaRamalA(e); c && (c->Tipo == 0 || c->Tipo == 5))
             return false;
         TChamada* n = novaChamada(0, e, l, RamalFlexivel(r.RamalA), r.RamalA);
-        controla(*n);
+        ControlaChamadaViva(*n);
         break;
     }
     case 13:
         if (r.SubEstado == 5) {
             TChamada* n = novaChamada(4, e, 255, RamalFlexivel(r.RamalA), r.RamalA);
-            controla(*n);
+            ControlaChamadaViva(*n);
         }
         break;
     default:
@@ -422,7 +417,7 @@ void RecebeProgressoChamada(const TBuffer& b)
             c->Data = inicio.date();
             c->Hora = inicio.time();
             DefineNumeroChamada(*c, bina);
-            controla(*c);
+            ControlaChamadaViva(*c);
             break;
         }
         case 2:
@@ -433,7 +428,7 @@ void RecebeProgressoChamada(const TBuffer& b)
             c->Data = agora.date();
             c->Hora = agora.time();
             DefineNumeroChamada(*c, bina);
-            controla(*c);
+            ControlaChamadaViva(*c);
             break;
         case 5:
             if (ServicosChamada().AtualizaDadosChamada)

@@ -36,8 +36,6 @@ QString RamalFlexivelSemAster(quint16 Ramal);
 
 // What the tracking calls in later parts; empty entries are skipped.
 struct TGanchosLigacoes {
-    // Call control: puts a live call against the rules.
-    std::function<void(TChamada&)> ControlaChamada;
     // A new live call starts: its recording by the voice settings.
     std::function<void(TChamada&)> IniciaGravacaoChamada;
     // Non-call stored ticket (events).

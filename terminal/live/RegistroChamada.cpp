@@ -1,5 +1,5 @@
 #include "terminal/live/RegistroChamada.h"
-#include "terminal/Chamada.h"
+#include "calls/Chamada.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -1,10 +1,11 @@
 #include "terminal/live/TextosTerminal.h"
+#include "billing/classify/ClassificaChamada.h"
+#include "calls/ListaChamadas.h"
+#include "calls/TextosChamada.h"
+#include "contactlist/ListaContatos.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
 #include "programming/NumeracaoPabx.h"
-#include "records/ListaContatos.h"
-#include "terminal/ListaChamadas.h"
-#include "terminal/classify/ClassificaChamada.h"
 #include "terminal/live/Ligacoes.h"
 #include "terminal/live/Qor.h"
 
@@ -20,20 +21,13 @@ QString nomeContato(const QString& numero, qint32 usuario)
     return c ? c->NOME : QString();
 }
 
-QString nomeRamal(quint16 ramal)
-{
-    if (!Vek || ramal >= Pabx::Ramais)
-        return {};
-    return Vek->Pabx.Programacoes.Ramais[ramal].fsNomeUsuario.texto().trimmed();
-}
-
 } // namespace
 
 QString MostraNumeroInterno(quint16 Ramal)
 {
     if (Ramal >= Pabx::Ramais)
         return QStringLiteral(" N: ");
-    const QString nome = nomeRamal(Ramal);
+    const QString nome = NomeRamal(Ramal);
     return nome.isEmpty() ? QStringLiteral(" N: ") + RamalFlexivel(Ramal) : QStringLiteral(" ") + nome;
 }
 
@@ -65,24 +59,10 @@ QString PegaNumeroExterno()
     return Qor->BinaTroncos[Qor->Linha].trimmed();
 }
 
-QString MostraNomeOuRamal(quint16 Ramal)
-{
-    const QString nome = (Qor && Ramal < Qor->NumRamais) ? nomeRamal(Ramal) : QString();
-    return nome.isEmpty() ? RamalFlexivel(Ramal) : nome;
-}
-
 QString MostraNomeOuNumero(const QString& Numero)
 {
     const QString nome = nomeContato(Numero, -1);
     return nome.isEmpty() ? Numero : nome;
-}
-
-QString TextoTempo(qint64 s)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600, 2, 10, QLatin1Char('0'))
-        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
 qint64 TempoDecorrido(const QDateTime& Inicio, const QDateTime& Agora)

@@ -17,8 +17,6 @@ QString MostraNumeroInterno(quint16 Ramal);
 QString MostraNumeroExterno(quint8 Tronco, bool ComLocalidade);
 // The trimmed caller id of the own line; empty when it is no valid trunk.
 QString PegaNumeroExterno();
-// The extension's number, or its name when it has one.
-QString MostraNomeOuRamal(quint16 Ramal);
 // The number, or the name of its contact.
 QString MostraNomeOuNumero(const QString& Numero);
 
@@ -26,8 +24,6 @@ QString MostraNomeOuNumero(const QString& Numero);
 // number or contact, locality, start, elapsed time, value; then the trunks
 // still ringing at an extension ("Tocando"). No call gives no row.
 QList<QStringList> LinhasLigacoes(const TListaChamadas& Lista, const QDateTime& Agora);
-// A duration as "hh:mm:ss" (hours past 99 as they come).
-QString TextoTempo(qint64 Segundos);
 // Seconds from Inicio to Agora; a start "later" than now on an earlier day
 // counts across midnight.
 qint64 TempoDecorrido(const QDateTime& Inicio, const QDateTime& Agora);

@@ -1,11 +1,11 @@
 #include "terminal/ui/FrmLigacoes.h"
 #include "billing/Tarifador.h"
+#include "calls/ListaChamadas.h"
+#include "calls/ServicosChamada.h"
 #include "core/app/Ajuda.h"
 #include "core/users/Permissoes.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
-#include "terminal/ListaChamadas.h"
-#include "terminal/ServicosChamada.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/TextosTerminal.h"
 

@@ -1,9 +1,9 @@
 #include "terminal/ui/PaginaChamadas.h"
 
+#include "calls/Chamadas.h"
 #include "core/app/RegistroPrincipal.h"
 #include "core/app/ui/LinhaFormulario.h"
 #include "core/state/Vek.h"
-#include "terminal/Chamadas.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

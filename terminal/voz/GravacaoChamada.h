@@ -1,6 +1,6 @@
 #pragma once
+#include "calls/Chamada.h"
 #include "core/state/ConfVoz.h"
-#include "terminal/Chamada.h"
 #include <QString>
 
 // Recording of calls: started and stopped by the live tracking and the

@@ -4,9 +4,9 @@
 #include "billing/ListaLocalidades.h"
 #include "billing/ListaPrefixos.h"
 #include "billing/Tarifador.h"
+#include "billing/classify/CategoriaNumero.h"
+#include "calls/Chamada.h"
 #include "platform/VekError.h"
-#include "terminal/Chamada.h"
-#include "terminal/classify/CategoriaNumero.h"
 
 #include <QStringDecoder>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 #include "BancoTeste.h"
 #include "billing/SqlTarifacao.h"
+#include "calls/Chamadas.h"
 #include "core/db/XQuery.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
-#include "terminal/Chamadas.h"
 
 #include <gtest/gtest.h>
 

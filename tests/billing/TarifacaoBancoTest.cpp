@@ -2,9 +2,9 @@
 #include "BancoTeste.h"
 #include "DadosTarifacao.h"
 #include "billing/Tarifacao.h"
+#include "calls/Chamada.h"
 #include "core/db/XQuery.h"
 #include "platform/Messages.h"
-#include "terminal/Chamada.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

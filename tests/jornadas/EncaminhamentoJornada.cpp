@@ -3,8 +3,8 @@
 #include "Jornada.h"
 #include "SimuladorPabx.h"
 
+#include "contactlist/Contatos.h"
 #include "core/db/XQuery.h"
-#include "records/Contatos.h"
 
 namespace {
 

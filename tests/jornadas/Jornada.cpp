@@ -14,7 +14,7 @@
 #include "platform/Clock.h"
 #include "tools/pbxsim/modelo/LigaSimulador.h"
 #include "programming/ui/FrmEnviaProgs.h"
-#include "terminal/Chamadas.h"
+#include "calls/Chamadas.h"
 #include "terminal/live/Qor.h"
 
 #include <QAction>

@@ -5,8 +5,8 @@
 #include "Jornada.h"
 #include "SimuladorPabx.h"
 
+#include "calls/ListaChamadas.h"
 #include "core/db/XQuery.h"
-#include "terminal/ListaChamadas.h"
 #include "terminal/live/DiarioLigacoes.h"
 
 #include <QFile>

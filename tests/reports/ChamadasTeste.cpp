@@ -1,6 +1,6 @@
 #include "ChamadasTeste.h"
+#include "calls/Chamadas.h"
 #include "core/db/XQuery.h"
-#include "terminal/Chamadas.h"
 #include <QProcess>
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #include "BancoTeste.h"
 #include "ChamadasTeste.h"
+#include "contactlist/Contatos.h"
 #include "core/db/XQuery.h"
 #include "platform/VekError.h"
-#include "records/Contatos.h"
 #include "reports/ExportaRelatorio.h"
 #include "reports/RelatoriosContatos.h"
 

@@ -6,8 +6,8 @@
 #include "platform/VekError.h"
 #include "pbx/DataHora.h"
 #include "pbx/Pabx.h"
-#include "terminal/ListaChamadas.h"
-#include "terminal/ServicosChamada.h"
+#include "calls/ListaChamadas.h"
+#include "calls/ServicosChamada.h"
 #include "web/TelaInformacoesWeb.h"
 #include "web/TelaLigacoesWeb.h"
 

@@ -19,13 +19,13 @@
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Senha.h"
 #include "platform/Clock.h"
-#include "records/Contatos.h"
+#include "contactlist/Contatos.h"
 #include "records/events/Eventos.h"
 #include "programming/ProgramacaoNaComunicacao.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "pbx/ModeloPabx.h"
-#include "terminal/Chamadas.h"
-#include "terminal/ListaChamadas.h"
+#include "calls/Chamadas.h"
+#include "calls/ListaChamadas.h"
 #include "web/ServidorWeb.h"
 
 #include <QCoreApplication>

@@ -20,8 +20,8 @@
 #include "platform/Messages.h"
 
 #ifdef VEK_COM_TERMINAL
-#include "terminal/Chamada.h"
-#include "terminal/Chamadas.h"
+#include "calls/Chamada.h"
+#include "calls/Chamadas.h"
 #include "terminal/RegistroServicos.h"
 #include "terminal/ui/RegistroJanelas.h"
 #endif

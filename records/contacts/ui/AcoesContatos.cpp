@@ -1,8 +1,8 @@
 #include "records/contacts/ui/AcoesContatos.h"
 
+#include "contactlist/ListaContatos.h"
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
-#include "records/ListaContatos.h"
 #include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/Qor.h"
 

@@ -7,7 +7,7 @@
 #include "core/util/ui/DialogosArquivo.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
-#include "records/ListaContatos.h"
+#include "contactlist/ListaContatos.h"
 #include "records/contacts/CamposContato.h"
 #include "records/contacts/EnvioAgenda.h"
 #include "records/contacts/ExportaAgenda.h"

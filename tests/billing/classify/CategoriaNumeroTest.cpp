@@ -1,7 +1,7 @@
 #include "AmbienteTarifacao.h"
 #include "billing/PrefixosEspeciais.h"
-#include "terminal/Chamada.h"
-#include "terminal/classify/CategoriaNumero.h"
+#include "billing/classify/CategoriaNumero.h"
+#include "calls/Chamada.h"
 
 #include <gtest/gtest.h>
 

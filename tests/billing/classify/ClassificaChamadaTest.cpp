@@ -1,8 +1,8 @@
 #include "AmbienteTarifacao.h"
 #include "billing/Tarifacao.h"
+#include "billing/classify/ClassificaChamada.h"
+#include "calls/Chamada.h"
 #include "platform/Clock.h"
-#include "terminal/Chamada.h"
-#include "terminal/classify/ClassificaChamada.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 #include "DadosTarifacao.h"
 #include "billing/RecalculaTarifacao.h"
 #include "billing/Tarifacao.h"
+#include "billing/classify/ClassificaChamada.h"
+#include "calls/Chamadas.h"
+#include "calls/ServicosChamada.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
-#include "terminal/Chamadas.h"
-#include "terminal/ServicosChamada.h"
-#include "terminal/classify/ClassificaChamada.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "billing/Controle.h"
-#include "terminal/Chamada.h"
-#include "terminal/ListaChamadas.h"
-#include "terminal/ServicosChamada.h"
+#include "calls/Chamada.h"
+#include "calls/ListaChamadas.h"
+#include "calls/ServicosChamada.h"
 
 #include <QDateTime>
 #include <optional>

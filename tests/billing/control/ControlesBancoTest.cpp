@@ -8,7 +8,7 @@
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include "platform/VekError.h"
-#include "terminal/Chamadas.h"
+#include "calls/Chamadas.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "billing/Tarifacao.h"
 #include "billing/Tarifador.h"
 #include "core/link/PedidosPabx.h"
+#include "platform/VekError.h"
 #include "../AmbienteTarifacao.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,30 @@ TEST(ControlaChamadaTest, QuemQuandoEQueChamadasUmaRegraAlcanca)
         EXPECT_EQ(ControlaChamada(ch, l), c.aplica ? 0 : -1) << c.nome;
         EXPECT_EQ(a.enviados.size(), c.aplica ? 1u : 0u) << c.nome;
     }
+}
+
+TEST(ControlaChamadaTest, FalhaDeUmaChamadaFicaNoRastro)
+{
+    AmbienteControle a;
+    int atualizadas = 0;
+    ServicosChamada().AtualizaDadosChamada = [&](TChamada& c) {
+        ++atualizadas;
+        if (c.Ramal == 10)
+            throw VekError(QStringLiteral("destino ilegível"));
+    };
+    TChamada& falha = a.Chamada(TipoEfetuada, 10, Quarta10h, "33334444");
+    ListaControles = std::make_unique<TListaControles>();
+    ControlaChamadaViva(falha);
+    EXPECT_EQ(atualizadas, 0) << "no rules, nothing looked at";
+
+    ListaControles->AdicionaControle(Regra([](TControle& r) { r.TODAS = true; r.BLOQUEAR = true; }), true);
+    a.Chamada(TipoEfetuada, 11, Quarta10h, "33334444");
+    // A call's progress from the PBX never receives the failure.
+    EXPECT_NO_THROW(ControlaChamadaViva(falha));
+    EXPECT_TRUE(a.enviados.empty());
+    // The control pass goes on with the next call.
+    EXPECT_NO_THROW(ControlaChamadas());
+    EXPECT_EQ(a.enviados, std::vector<quint16>{11});
 }
 
 TEST(ControlaChamadaTest, CortadaSoQuandoOPabxConfirma)

@@ -21,7 +21,7 @@
 #include "core/users/Usuario.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "terminal/Chamadas.h"
+#include "calls/Chamadas.h"
 
 #include <QApplication>
 #include <QCheckBox>

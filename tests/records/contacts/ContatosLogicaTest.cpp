@@ -1,10 +1,10 @@
 // Rules of the contacts that need no database: the PBX upload's entries and
 // its answer handling, the export lines, the custom field items, the
 // addresses "Ir" opens, the phones offered for dialling and the snapshot.
+#include "contactlist/ListaContatos.h"
 #include "core/link/Buffer.h"
 #include "core/link/ComandosLink.h"
 #include "core/link/PedidosPabx.h"
-#include "records/ListaContatos.h"
 #include "records/contacts/CamposContato.h"
 #include "records/contacts/EnvioAgenda.h"
 #include "records/contacts/ExportaAgenda.h"

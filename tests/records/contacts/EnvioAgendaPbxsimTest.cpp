@@ -4,14 +4,14 @@
 #include "BancoTeste.h"
 #include "PbxsimNaPty.h"
 
+#include "contactlist/Contatos.h"
+#include "contactlist/ListaContatos.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include "core/link/ComandosLink.h"
 #include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
-#include "records/Contatos.h"
-#include "records/ListaContatos.h"
 #include "records/contacts/EnvioAgenda.h"
 
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "UsuarioTeste.h"
 #include "core/db/XQuery.h"
 #include "platform/VekError.h"
-#include "records/ListaContatos.h"
+#include "contactlist/ListaContatos.h"
 #include "records/contacts/CamposContato.h"
 #include "records/contacts/ExportaAgenda.h"
 #include "records/contacts/FichaContato.h"

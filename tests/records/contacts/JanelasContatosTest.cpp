@@ -13,7 +13,7 @@
 #include "core/state/Vek.h"
 #include "records/contacts/FotografaContato.h"
 #include "terminal/live/Qor.h"
-#include "records/ListaContatos.h"
+#include "contactlist/ListaContatos.h"
 #include "records/contacts/CamposContato.h"
 #include "records/contacts/Recados.h"
 #include "records/contacts/ModeloAgenda.h"

@@ -4,8 +4,8 @@
 #include "TerminalPbxsim.h"
 
 #include "CameraSimulada.h"
-#include "records/Contatos.h"
-#include "records/ListaContatos.h"
+#include "contactlist/Contatos.h"
+#include "contactlist/ListaContatos.h"
 #include "records/events/Eventos.h"
 #include "records/events/FotosEventos.h"
 #include "records/events/ui/FrmAcessos.h"

@@ -21,7 +21,7 @@
 #include "reports/ui/FrmPreviewRelatorio.h"
 #include "reports/ui/FrmRelPontosParametros.h"
 #include "reports/ui/RegistroRelatorios.h"
-#include "terminal/Chamadas.h"
+#include "calls/Chamadas.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "TerminalPbxsim.h"
 #include "core/app/ScreenPop.h"
 #include "core/app/Servicos.h"
-#include "records/ListaContatos.h"
+#include "contactlist/ListaContatos.h"
 #include "terminal/ui/RegistroJanelas.h"
 #include "terminal/live/IndicadoresTerminal.h"
 #include "terminal/live/RecebeTerminal.h"

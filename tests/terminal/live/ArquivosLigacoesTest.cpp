@@ -1,5 +1,5 @@
 #include "TerminalAoVivoTeste.h"
-#include "terminal/ListaChamadas.h"
+#include "calls/ListaChamadas.h"
 #include "terminal/live/ArquivosLigacoes.h"
 #include "terminal/live/Ligacoes.h"
 #include "terminal/live/TextosTerminal.h"

@@ -1,6 +1,6 @@
 #include "TerminalAoVivoTeste.h"
 #include "core/db/XQuery.h"
-#include "terminal/Chamada.h"
+#include "calls/Chamada.h"
 #include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/LeituraBilhetes.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include "BancoTeste.h"
 #include "QuadrosTerminal.h"
+#include "calls/ServicosChamada.h"
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
-#include "terminal/ServicosChamada.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-struct TUsuario;
+class TUsuario;
 
 // What the calls window decides without a window.
 

@@ -93,7 +93,6 @@ void TfrmComunicacao::ConfiguraComponentes()
         {&tmAcordaAcessos, &TfrmComunicacao::tmAcordaAcessosTimer},
         {&tmModem, &TfrmComunicacao::tmModemTimer},
         {&tmUSBSerial, &TfrmComunicacao::tmUSBSerialTimer},
-        {&tmAtualizaClientes, &TfrmComunicacao::tmAtualizaClientesTimer},
     };
     for (const auto& [timer, passo] : passos) {
         connect(timer, &QTimer::timeout, this, [this, passo = passo] {
@@ -302,8 +301,8 @@ void TfrmComunicacao::IniciaComunicacao()
     const QString falha = QStringLiteral("Erro na inicialização da comunicação.Verifique suas configurações.\r\nErro: ");
     guard(falha, [this] { ComunicacaoRede.Ativar(true); });
     // Other stations learn of this one and tell of themselves.
-    if (ComunicacaoRede.Ativo && Ganchos.AtualizaEstacoes)
-        guard(falha, [this] { tmAtualizaClientes.start(qMax(1000, Ganchos.AtualizaEstacoes(true))); });
+    if (ComunicacaoRede.Ativo)
+        emit RedeEstacoesAtiva(true);
     guard(falha, [this] {
         if (Vek->PabxIP) {
             ComunicacaoPabxIP.ConexaoTCP = Vek->UsarTCP;
@@ -331,8 +330,9 @@ void TfrmComunicacao::FinalizaComunicacao()
 {
     ParaReconexao();
     for (QTimer* t : {&tmTimeOutSerial, &tmTimeOutUDP, &tmTimeOutUDP2, &tmPausaEnvioUDP, &tmPausaEnvioUDP2,
-                      &tmConexaoTCP, &tmAtualizaClientes})
+                      &tmConexaoTCP})
         t->stop();
+    emit RedeEstacoesAtiva(false);
     guard(QStringLiteral("Erro ao finalizar a comunicação/rede.\r\nErro: "), [this] {
         ComunicacaoRede.Ativar(false);
         if (Vek->PabxIP || ComunicacaoPabxIP.Ativo)
@@ -444,15 +444,6 @@ void TfrmComunicacao::SetaEstadoIcone(quint8 Estado)
     EstadoIcone = Estado;
     tmAtualizaIcone.start(1000);
     tmAtualizaIconeTimer();
-}
-
-void TfrmComunicacao::tmAtualizaClientesTimer()
-{
-    if (!ComunicacaoRede.Ativo || !Ganchos.AtualizaEstacoes) {
-        tmAtualizaClientes.stop();
-        return;
-    }
-    tmAtualizaClientes.setInterval(qMax(1000, Ganchos.AtualizaEstacoes(false)));
 }
 
 void TfrmComunicacao::tmAtualizaIconeTimer()

@@ -10,10 +10,11 @@
 #include "billing/ListaTarifas.h"
 #include "billing/RegistroServicos.h"
 #include "billing/Tarifacao.h"
-#include "core/app/ModeloKiv.h"
 #include "core/app/Servicos.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
+#include "messaging/ModeloKiv.h"
+#include "messaging/RegistroServicos.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "records/Contatos.h"
@@ -22,9 +23,9 @@
 #include "terminal/Chamadas.h"
 #include "terminal/ListaChamadas.h"
 #include "terminal/RegistroServicos.h"
-#include "terminal/ui/RegistroJanelas.h"
 #include "terminal/ServicosChamada.h"
 #include "terminal/classify/ClassificaChamada.h"
+#include "terminal/ui/RegistroJanelas.h"
 
 #include <QTemporaryDir>
 #include <utility>
@@ -50,6 +51,7 @@ protected:
         RegistraJanelasTerminal();
         RegistraServicosRegistros();
         RegistraServicosTarifacao();
+        RegistraServicosMensagens();
         janela = std::make_unique<JanelaInicioFalsa>(dir.filePath(QStringLiteral("Vek.ini")));
         janela->banco = banco->config();
         janela->baseDados = banco->pasta();

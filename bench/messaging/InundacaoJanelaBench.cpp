@@ -5,18 +5,20 @@
 // to watch are pior_resposta_ms and media_resposta_ms: how late a probe
 // was handled (goal: under 100 ms at any rate). The run without a flood
 // (tipo:-1) is the baseline: what the machine's own load costs the probes.
-#include "core/app/Canal.h"
-#include "core/app/Cliente.h"
-#include "core/app/ConfiguracoesKiv.h"
-#include "core/app/ControleKiv.h"
-#include "core/app/MensagensRede.h"
-#include "core/app/ModeloKiv.h"
 #include "core/app/Servicos.h"
-#include "core/app/ui/FrmKiv.h"
 #include "core/link/Buffer.h"
 #include "core/link/ConfigRede.h"
 #include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
+#include "messaging/Canal.h"
+#include "messaging/Cliente.h"
+#include "messaging/ConfiguracoesKiv.h"
+#include "messaging/ControleKiv.h"
+#include "messaging/LigacaoMensagens.h"
+#include "messaging/MensagensRede.h"
+#include "messaging/ModeloKiv.h"
+#include "messaging/ui/FrmKiv.h"
+#include "messaging/ui/RegistroMensagens.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -150,10 +152,10 @@ void BM_JanelaSobInundacao(benchmark::State& state)
     ConfigRede().PortaUDP = PortaBench;
     CriaModeloKiv();
     TfrmComunicacao comunicacao;
-    comunicacao.Rotas.Registra(0xA0, QStringLiteral("teste"), [](TBuffer& b) { TrataMensagemRede(b); });
+    LigaMensagensComunicacao(comunicacao);
     LigacaoEstacoes().PausaAnuncio = [] { return 0; };
-    RegistraServicosKiv();
-    Servicos().Terminal.CriaJanelaKiv();
+    RegistraJanelasMensagens();
+    Servicos().Mensagens.CriaJanela();
     frmKiv->show();
     comunicacao.ComunicacaoRede.Ativar(true);
     QApplication::processEvents();

@@ -5,15 +5,16 @@
 // A flood of station datagrams from a whole /16 (texts to "Principal",
 // presences, presence and channel requests, channel records with long member
 // lists): the figure to watch is how much memory the flood leaves held.
-#include "core/app/Canal.h"
-#include "core/app/Cliente.h"
-#include "core/app/ConfiguracoesKiv.h"
-#include "core/app/MensagensRede.h"
-#include "core/app/ModeloKiv.h"
 #include "core/app/Servicos.h"
-#include "core/app/ui/FrmKiv.h"
 #include "core/link/Buffer.h"
 #include "core/link/ConfigRede.h"
+#include "messaging/Canal.h"
+#include "messaging/Cliente.h"
+#include "messaging/ConfiguracoesKiv.h"
+#include "messaging/MensagensRede.h"
+#include "messaging/ModeloKiv.h"
+#include "messaging/ui/FrmKiv.h"
+#include "messaging/ui/RegistroMensagens.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -38,8 +39,8 @@ void BM_TextosRecebidosEMostrados(benchmark::State& state)
     ana->Apelido = QStringLiteral("Ana");
     ana->Endereco = QStringLiteral("10.0.0.2");
     ModeloKiv()->Clientes.Adiciona(std::move(ana));
-    RegistraServicosKiv();
-    Servicos().Terminal.CriaJanelaKiv();
+    RegistraJanelasMensagens();
+    Servicos().Mensagens.CriaJanela();
     frmKiv->show();
     QApplication::processEvents();
 
@@ -100,8 +101,8 @@ void BM_InundacaoEstacoes(benchmark::State& state)
     LigacaoEstacoes().OrigemRecebimento = [&origem] { return origem; };
     LigacaoEstacoes().PausaAnuncio = [] { return 0; };
     CriaModeloKiv();
-    RegistraServicosKiv();
-    Servicos().Terminal.CriaJanelaKiv();
+    RegistraJanelasMensagens();
+    Servicos().Mensagens.CriaJanela();
     frmKiv->show();
     QApplication::processEvents();
 

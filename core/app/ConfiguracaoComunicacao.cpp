@@ -1,6 +1,5 @@
 #include "ConfiguracaoComunicacao.h"
 
-#include "core/app/ConfiguracoesKiv.h"
 #include "core/app/Servicos.h"
 #include "core/link/ConfigRede.h"
 #include "core/link/SequenciaModem.h"
@@ -39,6 +38,17 @@ TConfIoTFechadura confFechadura(const TValoresComunicacao& v, int validade)
     f.ValidadeSegundos = validade;
     return f;
 }
+// The station link's settings the messaging keeps; without the messaging in
+// the build, a copy that starts on the defaults each time.
+TConfigEstacao& configEstacao()
+{
+    if (const auto& c = Servicos().Mensagens.ConfigEstacao)
+        return c();
+    static TConfigEstacao semMensagens;
+    semMensagens = TConfigEstacao{};
+    return semMensagens;
+}
+
 } // namespace
 
 TValoresComunicacao Le(const TSequenciaModem* Modem)
@@ -58,17 +68,17 @@ TValoresComunicacao Le(const TSequenciaModem* Modem)
     v.ModoEscuta = s.ModoEscuta;
     v.PabxIP = Vek->PabxIP;
     const TConfigRede& rede = ConfigRede();
-    const TRKiv& kiv = Kiv();
+    const TConfigEstacao& estacao = configEstacao();
     v.IPComputador = rede.IPComputador;
-    v.IPDinamicoLocal = kiv.IPDinamicoLocal;
-    v.IPServidor = kiv.IPServidor;
-    v.IPDinamicoServidor = kiv.IPDinamicoServidor;
+    v.IPDinamicoLocal = estacao.IPDinamicoLocal;
+    v.IPServidor = estacao.IPServidor;
+    v.IPDinamicoServidor = estacao.IPDinamicoServidor;
     v.PortaUDP = rede.PortaUDP;
     v.IPBroadCast = rede.IPBroadCast;
     v.TimeOutUDP = rede.TimeOutUDP / 100;
     v.PausaEnvioUDP = rede.PausaEnvioUDP / 10;
     v.ForcarBroadCast = rede.ForcarBroadCast;
-    v.PortaShocket = kiv.PortaShocket;
+    v.PortaShocket = estacao.PortaShocket;
     v.IPPabx = Vek->IPPabx;
     v.PortaPabx = Vek->PortaPabx;
     v.PortaPabxTCP = Vek->PortaPabxTCP;
@@ -167,14 +177,14 @@ void Grava(const TValoresComunicacao& v, TSequenciaModem* Modem)
     Vek->PortaPabx = v.PortaPabx;
     Vek->PortaPabxTCP = v.PortaPabxTCP;
     TConfigRede& rede = ConfigRede();
-    TRKiv& kiv = Kiv();
+    TConfigEstacao& estacao = configEstacao();
     if (!v.IPDinamicoLocal)
         rede.IPComputador = v.IPComputador;
-    kiv.IPServidor = v.IPServidor;
-    kiv.IPDinamicoServidor = v.IPDinamicoServidor;
-    kiv.IPDinamicoLocal = v.IPDinamicoLocal;
+    estacao.IPServidor = v.IPServidor;
+    estacao.IPDinamicoServidor = v.IPDinamicoServidor;
+    estacao.IPDinamicoLocal = v.IPDinamicoLocal;
     rede.PortaUDP = v.PortaUDP;
-    kiv.PortaShocket = v.PortaShocket;
+    estacao.PortaShocket = v.PortaShocket;
     rede.IPBroadCast = v.IPBroadCast;
     rede.ForcarBroadCast = v.ForcarBroadCast;
     rede.TimeOutUDP = v.TimeOutUDP * 100;

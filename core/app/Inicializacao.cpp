@@ -1,6 +1,5 @@
 #include "Inicializacao.h"
 
-#include "core/app/ConfiguracoesKiv.h"
 #include "core/app/Instancia.h"
 #include "core/app/Servicos.h"
 #include "core/state/Vek.h"
@@ -133,7 +132,7 @@ void MontaInicializacao(TInicializacao& Ini, TJanelaInicio& Janela, const TInsta
     if (s.Registros.VerificaCampoAssunto)
         Ini.Adiciona(QStringLiteral("campo assunto"), std::nullopt, P::Nenhuma, s.Registros.VerificaCampoAssunto);
     protegido(Ini, QStringLiteral("servidor web"), s.Web.IniciaServidorWeb);
-    Ini.Adiciona(QStringLiteral("kiv"), QStringLiteral("kiv"), P::Silenciosa, [] { CarregaConfiguracoesKiv(); });
+    protegido(Ini, QStringLiteral("kiv"), s.Mensagens.CarregaConfiguracoes);
     protegido(Ini, QStringLiteral("terminal"), s.Terminal.IniciaTerminal);
     protegido(Ini, QStringLiteral("chamadas"), s.Terminal.CriaListaChamadas);
     protegido(Ini, QStringLiteral("ligações"), s.Terminal.IniciaLigacoes);

@@ -87,8 +87,7 @@ QString TamanhoGravacao(int Qualidade)
     }
 }
 
-QString Valida(const QString& BaseDados, const QString& PastaBackup, const QString& PastaRestauracao,
-               const QString& Apelido)
+QString Valida(const QString& BaseDados, const QString& PastaBackup, const QString& PastaRestauracao)
 {
     if (BaseDados.trimmed().isEmpty() || !QFileInfo(BaseDados.trimmed()).isDir())
         return QStringLiteral("A pasta informada é inválida");
@@ -96,8 +95,6 @@ QString Valida(const QString& BaseDados, const QString& PastaBackup, const QStri
         return QStringLiteral("A pasta informada para o backup é inválida");
     if (!PastaRestauracao.trimmed().isEmpty() && !QFileInfo(PastaRestauracao.trimmed()).isDir())
         return QStringLiteral("A pasta informada para a restauração é inválida");
-    if (Apelido.size() > 32)
-        return QStringLiteral("O apelido deve ter no máximo 32 caracteres.");
     return {};
 }
 

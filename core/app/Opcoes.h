@@ -27,9 +27,8 @@ inline const QString AvisoQualidade = QStringLiteral(
     "A gravação nesta qualidade \"somente\" é recomendada  para computadores de alta performance, e com grande "
     "capacidade de armazenamento, ou para pequenas gravações!");
 
-// The typed fields: empty when they are all valid, otherwise the first problem.
-QString Valida(const QString& BaseDados, const QString& PastaBackup, const QString& PastaRestauracao,
-               const QString& Apelido);
+// The folders typed: empty when they are all valid, otherwise the first problem.
+QString Valida(const QString& BaseDados, const QString& PastaBackup, const QString& PastaRestauracao);
 
 // "&Restaurar": the checks in order; empty when the restore may be asked.
 QString VerificaRestauracao(const QString& BaseDados, const QString& PastaRestauracao);

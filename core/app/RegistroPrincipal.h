@@ -68,6 +68,8 @@ struct TPaginaOpcoes {
     std::function<QString(QWidget* Pagina)> Valida;
     std::function<void(QWidget* Pagina)> Salva;
     std::function<void(QWidget* Pagina)> Aplica;
+    // A tab kept out of sight: still loaded, validated and stored.
+    bool Oculta = false;
 };
 
 // What each area adds to the main window: its menus, its commands and its

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/app/ServicosMensagens.h"
 #include "core/app/ServicosProgramacao.h"
 #include "core/app/ServicosRegistros.h"
 #include "core/app/ServicosTarifacao.h"
@@ -16,6 +17,7 @@ struct TServicos {
     TServicosRegistros Registros;
     TServicosTarifacao Tarifacao;
     TServicosWeb Web;
+    TServicosMensagens Mensagens;
 };
 
 TServicos& Servicos();

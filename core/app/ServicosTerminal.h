@@ -8,7 +8,6 @@
 class QTextDocument;
 class QWidget;
 class TfrmComunicacao;
-struct TMensagem;
 
 // This station's extension as the operator terminal's mirror last saw it.
 struct TEstadoChamadaTerminal {
@@ -17,10 +16,11 @@ struct TEstadoChamadaTerminal {
     quint8 Linha = 255;       // 0-15 a trunk
 };
 
-// What the program's core calls in the operator terminal, the live calls and
-// the messaging. The terminal fills the entries when it is built; an empty
-// entry means the feature is not there: its start-up step is left out and
-// its command disabled.
+// What the program's core calls in the operator terminal and the live calls,
+// and what the terminal and the messaging share (the messaging window, its
+// pane). The terminal fills its entries when it is built; an empty entry
+// means the feature is not there: its start-up step is left out and its
+// command disabled.
 struct TServicosTerminal {
     // Start-up, link changes and shutdown.
     std::function<void()> IniciaTerminal;
@@ -54,21 +54,11 @@ struct TServicosTerminal {
     std::function<void()> MostraTelaTerminal;
     std::function<void()> AbreJanelaScreenPop;
     std::function<void()> MostraTelaTecladoVirtual;
-    // The messaging window (created by the program entry; shown by the menu).
-    std::function<void()> CriaJanelaKiv;
+    // The messaging window (filled by the messaging).
     std::function<void()> MostraKiv;
     // Door or relay output; with extension index 255 nothing is sent.
     std::function<void(quint8 Saida, quint8 IndiceRamal)> AcionaSaida;
 
-    // Messaging window, on the messaging model of the station messages.
-    std::function<void()> AtualizaClientes;
-    std::function<void()> AtualizaCanais;
-    std::function<void()> MostraMensagensCanal;
-    // A message filed in the current channel, added at the end of the pane.
-    std::function<void(const TMensagem&)> MostraMensagem;
-    // A chat text arrived (not a notice): the window comes up when its
-    // settings ask for it.
-    std::function<void()> TrazJanelaKiv;
     // The messaging pane changed (lines added, cleared): the terminal copies
     // it into its own message pane when its window is visible.
     std::function<void(const QTextDocument& Painel)> CopiaPainelKiv;

@@ -95,7 +95,6 @@ void TfrmComunicacao::ConfiguraComponentes()
         {&tmConectado, &TfrmComunicacao::tmConectadoTimer},
         {&tmModem, &TfrmComunicacao::tmModemTimer},
         {&tmUSBSerial, &TfrmComunicacao::tmUSBSerialTimer},
-        {&tmAtualizaClientes, &TfrmComunicacao::tmAtualizaClientesTimer},
     };
     for (const auto& [timer, passo] : passos) {
         connect(timer, &QTimer::timeout, this, [this, passo = passo] {
@@ -303,8 +302,8 @@ void TfrmComunicacao::IniciaComunicacao()
     const QString falha = QStringLiteral("Erro na inicialização da comunicação.Verifique suas configurações.\r\nErro: ");
     guard(falha, [this] { ComunicacaoRede.Ativar(true); });
     // Other stations learn of this one and tell of themselves.
-    if (ComunicacaoRede.Ativo && Ganchos.AtualizaEstacoes)
-        guard(falha, [this] { tmAtualizaClientes.start(qMax(1000, Ganchos.AtualizaEstacoes(true))); });
+    if (ComunicacaoRede.Ativo)
+        emit RedeEstacoesAtiva(true);
     guard(falha, [this] {
         if (Vek->PabxIP) {
             ComunicacaoPabxIP.ConexaoTCP = Vek->UsarTCP;
@@ -332,8 +331,9 @@ void TfrmComunicacao::FinalizaComunicacao()
 {
     ParaReconexao();
     for (QTimer* t : {&tmTimeOutSerial, &tmTimeOutUDP, &tmTimeOutUDP2, &tmPausaEnvioUDP, &tmPausaEnvioUDP2,
-                      &tmConexaoTCP, &tmAtualizaClientes})
+                      &tmConexaoTCP})
         t->stop();
+    emit RedeEstacoesAtiva(false);
     guard(QStringLiteral("Erro ao finalizar a comunicação/rede.\r\nErro: "), [this] {
         ComunicacaoRede.Ativar(false);
         if (Vek->PabxIP || ComunicacaoPabxIP.Ativo)
@@ -443,15 +443,6 @@ void TfrmComunicacao::SetaEstadoIcone(quint8 Estado)
     EstadoIcone = Estado;
     tmAtualizaIcone.start(1000);
     tmAtualizaIconeTimer();
-}
-
-void TfrmComunicacao::tmAtualizaClientesTimer()
-{
-    if (!ComunicacaoRede.Ativo || !Ganchos.AtualizaEstacoes) {
-        tmAtualizaClientes.stop();
-        return;
-    }
-    tmAtualizaClientes.setInterval(qMax(1000, Ganchos.AtualizaEstacoes(false)));
 }
 
 void TfrmComunicacao::tmAtualizaIconeTimer()

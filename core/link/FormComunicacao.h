@@ -39,8 +39,7 @@ public:
     QUdpSocket sockPabxUDP;
     QTcpSocket sockPabxTCP;
     QTimer tmDataHora, tmConectado, tmModem, tmUSBSerial, tmRecebendo, tmTX, tmRX, tmAtualizaIcone, tmTimeOutSerial,
-        tmTimeOutUDP, tmTimeOutUDP2, tmPausaEnvioUDP, tmPausaEnvioUDP2, tmConexaoTCP, tmRespostas,
-        tmAtualizaClientes;
+        tmTimeOutUDP, tmTimeOutUDP2, tmPausaEnvioUDP, tmPausaEnvioUDP2, tmConexaoTCP, tmRespostas;
 
     // The links: station network (1), PBX over IP (2), PBX on the serial port.
     TComunicacaoRede ComunicacaoRede;
@@ -111,12 +110,13 @@ public:
     void tmModemTimer();
     void tmUSBSerialTimer();
     void tmAtualizaIconeTimer();
-    void tmAtualizaClientesTimer();
 
 signals:
     void EstadoAlterado(quint8 Estado, const QString& Texto);
     void LampadaTX(bool Acesa);
     void LampadaRX(bool Acesa);
+    // The station link came up (when the communication starts) or went down.
+    void RedeEstacoesAtiva(bool Ativa);
     void EstadoIconeAlterado(quint8 Estado);
     // A PBX answered while DetectandoPabx, or the TCP peer when asked.
     void PabxEncontrado(const QString& Endereco);

@@ -25,9 +25,4 @@ struct TGanchosComunicacao {
 
     // Contacts.
     std::function<quint16(const QString& Numero)> PegaEncaminhamento;
-
-    // Messaging presence: called when the station link comes up (Inicio) and
-    // on every tick of tmAtualizaClientes after; returns the next tick's
-    // interval in ms.
-    std::function<int(bool Inicio)> AtualizaEstacoes;
 };

@@ -40,7 +40,7 @@ TfrmEnviaProgs::TfrmEnviaProgs(TEnlaceProgramacao& Enlace, QWidget* parent) : QD
     setWindowTitle(QStringLiteral("Enviar Programações"));
     // Each label is as wide as the longest text it takes, so the window keeps
     // its size while the texts change.
-    const auto largura = [this](QLabel* rotulo, const QStringList& textos) {
+    const auto largura = [](QLabel* rotulo, const QStringList& textos) {
         int maior = 0;
         for (const QString& t : textos)
             maior = std::max(maior, rotulo->fontMetrics().horizontalAdvance(t));

@@ -54,7 +54,7 @@ TEST_P(PaginasOpcoesTerminal, CarregamGravamEApagamAsChamadasExcedentes)
     QStringList abas;
     for (int i = 0; i < janela.pgcOpcoes->count(); ++i)
         abas << janela.pgcOpcoes->tabText(i);
-    EXPECT_EQ(abas, QStringList({"Gerais", "KIV", "Dados", "Chamadas", "Voz", "Atualização", "WebServer"}));
+    EXPECT_EQ(abas, QStringList({"Gerais", "Dados", "Chamadas", "Voz", "Atualização", "WebServer"}));
     auto* maximo = parte<QSpinBox>(janela, "speNumChamadas");
     auto* qualidade = parte<QComboBox>(janela, "cmbQualidade");
     auto* tamanho = parte<QLabel>(janela, "lbTamanho");

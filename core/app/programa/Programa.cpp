@@ -2,7 +2,6 @@
 #include "core/app/Instancia.h"
 #include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
-#include "core/app/ui/FrmKiv.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/Backup.h"
 #include "core/link/FormComunicacao.h"
@@ -17,6 +16,12 @@
 #include <QApplication>
 #include <QDialog>
 
+#ifdef VEK_COM_MENSAGENS
+#include "messaging/LigacaoMensagens.h"
+#include "messaging/MensagensRede.h"
+#include "messaging/RegistroServicos.h"
+#include "messaging/ui/RegistroMensagens.h"
+#endif
 #ifdef VEK_COM_PROGRAMACAO
 #include "core/app/RegistroProgramacao.h"
 #endif
@@ -90,7 +95,10 @@ void RegistraServicosPrograma()
 {
     // Registered anew at each start: the areas' menus and pages once each.
     RegistroPrincipal() = TRegistroPrincipal{};
-    RegistraServicosKiv();
+#ifdef VEK_COM_MENSAGENS
+    RegistraServicosMensagens();
+    RegistraJanelasMensagens();
+#endif
 #ifdef VEK_COM_PROGRAMACAO
     RegistraServicosProgramacao();
 #endif
@@ -135,6 +143,10 @@ TPrograma::TPrograma(QStringList Parametros, QString ArquivoIni)
 
 TPrograma::~TPrograma()
 {
+#ifdef VEK_COM_MENSAGENS
+    if (comunicacao_)
+        LigacaoEstacoes().EncerraPrograma = {};
+#endif
     comunicacao_.reset();
     janela_.reset();
 }
@@ -167,8 +179,8 @@ TPrograma::Inicio TPrograma::Inicia()
             return Inicio::Encerrar;
         }
     }
-    if (Servicos().Terminal.CriaJanelaKiv)
-        Servicos().Terminal.CriaJanelaKiv();
+    if (Servicos().Mensagens.CriaJanela)
+        Servicos().Mensagens.CriaJanela();
     janela_->showMaximized();
     return Inicio::Pronto;
 }
@@ -178,6 +190,11 @@ void TPrograma::ligaComunicacao()
     comunicacao_ = std::make_unique<TfrmComunicacao>();
     TfrmComunicacao& c = *comunicacao_;
     janela_->LigaComunicacao(&c);
+#ifdef VEK_COM_MENSAGENS
+    LigaMensagensComunicacao(c);
+    // A trusted station's stop request ends the program as the main window would.
+    LigacaoEstacoes().EncerraPrograma = [this] { janela_->EncerraSemPerguntas(); };
+#endif
 #ifdef VEK_COM_PROGRAMACAO
     LigaProgramacao(c);
 #endif

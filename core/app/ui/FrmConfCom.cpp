@@ -1,7 +1,6 @@
 #include "FrmConfCom.h"
 #include "LinhaFormulario.h"
 
-#include "core/app/ConfiguracoesKiv.h"
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/link/ConfigRede.h"
@@ -452,7 +451,8 @@ bool TfrmConfCom::bbtnOKClick()
     }
     aplicaIoT(novos);
     Vek->SalvaConfiguracoes();
-    GravaConfiguracoesKiv();
+    if (Servicos().Mensagens.GravaConfiguracoes)
+        Servicos().Mensagens.GravaConfiguracoes();
     accept();
     if (reiniciar && Reinicia)
         Reinicia();

@@ -1,11 +1,8 @@
 #include "FrmOpcoes.h"
 
-#include "core/app/ui/FonteMensagem.h"
 #include "LinhaFormulario.h"
 
 #include "core/app/Atualizacoes.h"
-#include "core/app/ConfiguracoesKiv.h"
-#include "core/app/ControleKiv.h"
 #include "core/app/Opcoes.h"
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
@@ -30,7 +27,6 @@
 #include <QRegularExpressionValidator>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,13 +70,12 @@ TfrmOpcoes::TfrmOpcoes(QWidget* parent) : QDialog(parent)
     pgcOpcoes = new QTabWidget(this);
     pgcOpcoes->setObjectName(QStringLiteral("pgcOpcoes"));
     montaGerais();
-    montaKiv();
     montaDados();
     montaAtualizacao();
     montaWebServer();
     // The areas' pages go among the window's own by their order.
     const std::pair<QWidget*, int> proprias[] = {
-        {tsGerais, 10}, {tsKiv, 20}, {tsDados, 30}, {tsAtualizacao, 70}, {tsWebServer, 80}};
+        {tsGerais, 10}, {tsDados, 30}, {tsAtualizacao, 70}, {tsWebServer, 80}};
     for (const TPaginaOpcoes& p : RegistroPrincipal().Paginas()) {
         QWidget* w = p.Cria();
         int antes = 0;
@@ -90,6 +85,7 @@ TfrmOpcoes::TfrmOpcoes(QWidget* parent) : QDialog(parent)
         for (const PaginaArea& outra : std::as_const(paginas_))
             antes = qMax(antes, pgcOpcoes->indexOf(outra.Widget) + 1);
         pgcOpcoes->insertTab(antes, w, p.Titulo);
+        pgcOpcoes->setTabVisible(antes, !p.Oculta);
         paginas_.append({p, w});
     }
 
@@ -110,7 +106,6 @@ TfrmOpcoes::TfrmOpcoes(QWidget* parent) : QDialog(parent)
     layout->addLayout(botoes);
 
     pgcOpcoes->setCurrentIndex(0);
-    pgcOpcoes->setTabVisible(pgcOpcoes->indexOf(tsKiv), false);
     pgcOpcoes->setTabVisible(pgcOpcoes->indexOf(tsWebServer), false);
     pgcOpcoes->setTabVisible(pgcOpcoes->indexOf(tsAtualizacao), false);
     tsAtualizacao->setEnabled(false);
@@ -180,31 +175,6 @@ void TfrmOpcoes::montaGerais()
             Mensagens().warn(QStringLiteral(
                 "Para o caso do controle de acesso ser alimentado por bateria, essa opção o mantem ligado sempre.\r\n"
                 "Essa opção gera um consumo excessivo da bateria, diminuindo drasticamente o tempo de duração."));
-    });
-}
-
-void TfrmOpcoes::montaKiv()
-{
-    tsKiv = new QWidget;
-    auto* f = new QFormLayout(tsKiv);
-    eApelido = campo(tsKiv, QStringLiteral("eApelido"));
-    eApelido->setMaxLength(32);
-    ckbPopupTela = CaixaOpcao(tsKiv, QStringLiteral("ckbPopupTela"), QStringLiteral("Exibir Tela Pop-up"));
-    ckbSonsKiv = CaixaOpcao(tsKiv, QStringLiteral("ckbSonsKiv"), QStringLiteral("Reproduzir Sons"));
-    ckbSonsKiv->setEnabled(false);
-    speAtualizacao = SpinOpcao(tsKiv, QStringLiteral("speAtualizacao"), 30, 90);
-    bbtnFonte = new QPushButton(QStringLiteral("&Cores das Mensagens"), tsKiv);
-    f->addRow(QStringLiteral("Apelido:"), eApelido);
-    f->addRow(ckbPopupTela);
-    f->addRow(ckbSonsKiv);
-    f->addRow(QStringLiteral("Atualização dos Usuários:"), LinhaFormulario(tsKiv, {speAtualizacao, RotuloOpcao(QStringLiteral("segundos"))}));
-    f->addRow(bbtnFonte);
-    pgcOpcoes->addTab(tsKiv, QStringLiteral("KIV"));
-    connect(bbtnFonte, &QPushButton::clicked, this, [this] {
-        bool ok = false;
-        const QFont escolhida = QFontDialog::getFont(&ok, fonteEscolhida_.value_or(FonteQt(Kiv().Fonte)), this);
-        if (ok)
-            fonteEscolhida_ = escolhida;
     });
 }
 
@@ -364,7 +334,7 @@ void TfrmOpcoes::showEvent(QShowEvent* event)
     ckbAutoLogin->setEnabled(UsuarioAtual != nullptr);
     bool direito = false;
     guard(QString(), [&] { direito = VerificaPermissao(DireitoConfiguracoes, AcaoAlterar); });
-    for (QWidget* t : {tsKiv, tsDados, tsWebServer})
+    for (QWidget* t : {tsDados, tsWebServer})
         t->setEnabled(direito);
     for (const PaginaArea& p : std::as_const(paginas_))
         p.Widget->setEnabled(direito);
@@ -391,13 +361,6 @@ void TfrmOpcoes::CarregaInformacoes()
     cmbInternas->setCurrentIndex(Opcoes::IndiceChamada(v.MostrarNaInterna));
     cmbGancho->setCurrentIndex(Opcoes::IndiceGancho(v.MostrarNoGancho));
     cmbAcesso->setCurrentIndex(Opcoes::IndiceAcesso(v.MostrarNoAcesso));
-
-    const TRKiv& k = Kiv();
-    eApelido->setText(k.ApelidoCliente);
-    ckbPopupTela->setChecked(k.MostrarPopup);
-    ckbSonsKiv->setChecked(k.ReproduzirSons);
-    speAtualizacao->setValue(k.TempoAtualizacao / 1000);
-    fonteEscolhida_.reset();
 
     eBaseDados->setText(v.BaseDados);
     eCopia->setText(v.PastaBackup);
@@ -429,7 +392,7 @@ void TfrmOpcoes::CarregaInformacoes()
 
 bool TfrmOpcoes::SalvaInformacoes()
 {
-    QString problema = Opcoes::Valida(eBaseDados->text(), eCopia->text(), eRestaura->text(), eApelido->text());
+    QString problema = Opcoes::Valida(eBaseDados->text(), eCopia->text(), eRestaura->text());
     if (problema.isEmpty() && !leSenhaPorteiro->text().isEmpty() && leSenhaPorteiro->text().size() != 4)
         problema = QStringLiteral("A senha de programação do Zet7 deve ter 4 dígitos.");
     for (const PaginaArea& p : std::as_const(paginas_))
@@ -466,16 +429,6 @@ bool TfrmOpcoes::SalvaInformacoes()
             v.AutoLogin = false;
         }
 
-        TRKiv& k = Kiv();
-        if (!eApelido->text().trimmed().isEmpty())
-            k.ApelidoCliente = eApelido->text().trimmed().left(32);
-        k.MostrarPopup = ckbPopupTela->isChecked();
-        k.ReproduzirSons = ckbSonsKiv->isChecked();
-        k.TempoAtualizacao = speAtualizacao->value() * 1000;
-        if (fonteEscolhida_)
-            k.Fonte = FonteMensagem(*fonteEscolhida_, k.Fonte);
-        AtualizaEstacaoLocalKiv();
-
         if (v.BaseDados != eBaseDados->text().trimmed()) {
             Reiniciar = true;
             v.BaseDados = eBaseDados->text().trimmed();
@@ -491,7 +444,6 @@ bool TfrmOpcoes::SalvaInformacoes()
         v.VerificarAtualizacoes = ckbVerificarAtualizacoes->isChecked();
 
         v.SalvaConfiguracoes();
-        GravaConfiguracoesKiv();
         for (const PaginaArea& p : std::as_const(paginas_))
             if (p.Registro.Aplica)
                 p.Registro.Aplica(p.Widget);

@@ -2,8 +2,6 @@
 #include "core/app/RegistroPrincipal.h"
 
 #include <QDialog>
-#include <QFont>
-#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -23,7 +21,7 @@ public:
     explicit TfrmOpcoes(QWidget* parent = nullptr);
 
     QTabWidget* pgcOpcoes;
-    QWidget *tsGerais, *tsKiv, *tsDados, *tsAtualizacao, *tsWebServer;
+    QWidget *tsGerais, *tsDados, *tsAtualizacao, *tsWebServer;
     // Gerais.
     QCheckBox *ckbConectar, *ckbSalvar, *ckbScreenPop, *ckbSons, *ckbNaoSobrepor, *ckbUsarTutorialHelp,
         *ckbLigarAcessos, *ckbAutoLogin;
@@ -33,11 +31,6 @@ public:
     QLineEdit* leSenhaPorteiro;
     QLabel* lbSenha;
     QComboBox *cmbExternas, *cmbInternas, *cmbGancho, *cmbAcesso;
-    // KIV.
-    QLineEdit* eApelido;
-    QCheckBox *ckbPopupTela, *ckbSonsKiv;
-    QSpinBox* speAtualizacao;
-    QPushButton* bbtnFonte;
     // Dados.
     QLineEdit *eBaseDados, *eCopia, *eRestaura, *eUltimoBackup, *eNomeArquivo;
     QPushButton *bbtnBaseDados, *bbtnLocalBackup, *bbtnLocalRestauracao, *bbtnBackup, *bbtnRestaura;
@@ -70,7 +63,6 @@ protected:
 
 private:
     void montaGerais();
-    void montaKiv();
     void montaDados();
     void montaAtualizacao();
     void montaWebServer();
@@ -84,7 +76,6 @@ private:
         QWidget* Widget;
     };
     QList<PaginaArea> paginas_;
-    std::optional<QFont> fonteEscolhida_;
     bool preenchendo_ = false;
 };
 

@@ -2,11 +2,8 @@
 
 #include "core/app/Ajuda.h"
 #include "core/app/Atualizacoes.h"
-#include "core/app/ControleKiv.h"
-#include "core/app/ConfiguracoesKiv.h"
 #include "core/app/Fechamento.h"
 #include "core/app/Instalacao.h"
-#include "core/app/MensagensRede.h"
 #include "core/app/MenuRelatorios.h"
 #include "core/app/RegistroPrincipal.h"
 #include "core/app/ScreenPop.h"
@@ -169,12 +166,10 @@ TfrmVEK::~TfrmVEK()
 {
     if (Icone)
         Icone->hide();
-    if (comunicacao_)
-        LigacaoEstacoes().EncerraPrograma = {};
     // The messaging settings are kept under this instance's key: saved while
     // the settings object is still there.
-    if (Vek)
-        guard(QStringLiteral("Erro ao salvar configurações do Kiv.\r\nErro: "), [] { SalvaConfiguracoesKiv(); });
+    if (Vek && Servicos().Mensagens.SalvaConfiguracoes)
+        guard(QStringLiteral("Erro ao salvar configurações do Kiv.\r\nErro: "), Servicos().Mensagens.SalvaConfiguracoes);
     atualizacoes_.reset();
     const TServicos& s = Servicos();
     for (const auto& libera : {s.Registros.LiberaContatos, s.Terminal.LiberaListaChamadas,
@@ -416,9 +411,6 @@ void TfrmVEK::registraComandos(TRegistroPrincipal& r)
         AtualizaUsuarioLogado();
     });
     item(M::Usuarios, 40, "menuTrocarsenha", QStringLiteral("&Trocar Senha"), [this] { menuTrocarSenha(); });
-
-    item(M::Ferramentas, 30, "menuKiv", QStringLiteral("&Kiv(Mensagens)"), [] { Servicos().Terminal.MostraKiv(); },
-         disponivel(s.Terminal.MostraKiv));
 
     item(M::Configuracao, 10, "menuComunicacao", QStringLiteral("Co&municação"),
          [] { MostraConfiguracoesComunicacao(); }, false);
@@ -694,9 +686,6 @@ void TfrmVEK::LigaComunicacao(TfrmComunicacao* Comunicacao)
     Comunicacao->Ganchos.AlternaConexao = [this] { ConectaDesconecta(); };
     Comunicacao->Ganchos.AtualizaBotoesConexao = [this](bool d, bool a) { AtualizaBotoesConexao(d, a); };
     Comunicacao->Rotas.Registra(0x94, QStringLiteral("instalação"), [](TBuffer& b) { RecebeInstalacao(b); });
-    Comunicacao->Rotas.Registra(0xA0, QStringLiteral("estações"), [](TBuffer& b) { TrataMensagemRede(b); });
-    Comunicacao->Ganchos.AtualizaEstacoes = [](bool inicio) { return AtualizaPresencaKiv(inicio); };
-    LigacaoEstacoes().EncerraPrograma = [this] { EncerraSemPerguntas(); };
     sbtnConecta->setEnabled(true);
     for (const char* nome : {"menuConectarse", "menuConectarAcessos", "menuComunicacao", "menuInstalacao"})
         Acao(QLatin1String(nome))->setEnabled(true);

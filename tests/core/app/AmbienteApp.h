@@ -1,7 +1,5 @@
 #pragma once
-#include "core/app/MensagensRede.h"
 #include "core/app/Servicos.h"
-#include "core/link/Buffer.h"
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
 
@@ -11,7 +9,7 @@
 #include <memory>
 
 // A program state of its own for one test: a settings file in a temporary
-// folder, a TVek installed as the global, fresh services and messaging
+// folder, a TVek installed as the global, fresh services and station-link
 // settings, and scripted message boxes.
 class AmbienteApp : public ::testing::Test {
 protected:
@@ -28,24 +26,3 @@ protected:
     std::unique_ptr<ServicosScope> servicos;
     std::unique_ptr<ScriptedMessages> msgs;
 };
-
-// The station messages of a test: the frames sent are kept, the frame being
-// handled comes from Origem, presence answers go out at once. The link as it
-// was comes back at the end.
-class EstacoesGravadas {
-public:
-    EstacoesGravadas();
-    ~EstacoesGravadas();
-    EstacoesGravadas(const EstacoesGravadas&) = delete;
-    EstacoesGravadas& operator=(const EstacoesGravadas&) = delete;
-
-    std::vector<std::unique_ptr<TBuffer>> Enviados;
-    QString Origem = QStringLiteral("10.0.0.2");
-    QStringList Log;
-
-private:
-    TLigacaoEstacoes anterior_;
-};
-
-// A station's presence record.
-QByteArray RegistroEstacao(const QString& Apelido, const QString& Endereco, quint8 Status);

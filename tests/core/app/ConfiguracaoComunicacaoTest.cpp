@@ -1,7 +1,6 @@
 #include "AmbienteApp.h"
 
 #include "core/app/ConfiguracaoComunicacao.h"
-#include "core/app/ConfiguracoesKiv.h"
 #include "core/app/ui/FrmConfCom.h"
 #include "core/link/ConfigRede.h"
 #include "core/state/IoTFechadura.h"

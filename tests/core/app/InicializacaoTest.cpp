@@ -3,7 +3,6 @@
 
 #include "core/app/Inicializacao.h"
 #include "core/app/Instancia.h"
-#include "core/app/ModeloKiv.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/users/ListaUsuarios.h"
@@ -67,14 +66,13 @@ TEST_F(Inicio, SemSubsistemasOsPassosDelesNaoExistem)
     EXPECT_EQ(executa(janela), TInicializacao::Resultado::Concluida);
     const QStringList nomes = inicio_.inicio->Nomes();
     for (const char* ausente : {"ponto", "eventos", "relatorios", "contatos", "terminal", "chamadas", "tarifação",
-                                "CFTV", "arquivo pabx", "arquivo pabx local", "versao", "atualiza terminal"})
+                                "CFTV", "arquivo pabx", "arquivo pabx local", "versao", "atualiza terminal", "kiv"})
         EXPECT_FALSE(nomes.contains(QLatin1String(ausente))) << ausente;
-    for (const char* presente : {"banco de dados", "usuarios", "kiv", "verificando atualizações", "login", "bandeja"})
+    for (const char* presente : {"banco de dados", "usuarios", "verificando atualizações", "login", "bandeja"})
         EXPECT_TRUE(nomes.contains(QString::fromUtf8(presente))) << presente;
     EXPECT_TRUE(janela.splash.contains(QStringLiteral("banco de dados em ") + Vek->BaseDados));
     EXPECT_EQ(janela.titulo, QStringLiteral("VEK - NORLIT"));
     EXPECT_EQ(janela.dica, QStringLiteral("VEK"));
-    ASSERT_NE(ModeloKiv(), nullptr);
     // The settings are written by the start-up.
     EXPECT_TRUE(QFile::exists(ini));
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
@@ -87,9 +85,10 @@ TEST_F(Inicio, FalhaDeSubsistemaProtegidoNaoParaOsOutros)
     servicos->Registros.IniciaEventos = [&] { ordem << "eventos"; };
     servicos->Tarifacao.IniciaTarifacao = [&] { ordem << "tarifacao"; };
     servicos->Terminal.AtualizaTerminal = [&] { ordem << "atualiza"; };
+    servicos->Mensagens.CarregaConfiguracoes = [&] { ordem << "kiv"; };
     JanelaInicioFalsa janela(ini);
     EXPECT_EQ(executa(janela), TInicializacao::Resultado::Concluida);
-    EXPECT_EQ(ordem, QStringList({"eventos", "atualiza", "tarifacao"}));
+    EXPECT_EQ(ordem, QStringList({"eventos", "kiv", "atualiza", "tarifacao"}));
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
 

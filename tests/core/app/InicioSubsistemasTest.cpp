@@ -16,10 +16,11 @@
 #include "calls/ServicosChamada.h"
 #include "contactlist/Contatos.h"
 #include "contactlist/ListaContatos.h"
-#include "core/app/ModeloKiv.h"
 #include "core/app/Servicos.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
+#include "messaging/ModeloKiv.h"
+#include "messaging/RegistroServicos.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "records/RegistroServicos.h"
@@ -50,6 +51,7 @@ protected:
         RegistraJanelasTerminal();
         RegistraServicosRegistros();
         RegistraServicosTarifacao();
+        RegistraServicosMensagens();
         janela = std::make_unique<JanelaInicioFalsa>(dir.filePath(QStringLiteral("Vek.ini")));
         janela->banco = banco->config();
         janela->baseDados = banco->pasta();

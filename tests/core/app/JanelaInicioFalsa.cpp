@@ -1,6 +1,5 @@
 #include "JanelaInicioFalsa.h"
 
-#include "core/app/ModeloKiv.h"
 #include "core/db/Esquema.h"
 
 #include <QDir>
@@ -52,6 +51,5 @@ void FixtureInicio::SetUp()
 
 void FixtureInicio::TearDown()
 {
-    LiberaModeloKiv();
     Vek = anterior;
 }

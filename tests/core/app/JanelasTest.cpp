@@ -1,15 +1,9 @@
-#include "AmbienteApp.h"
+#include "JanelaPrincipalTeste.h"
 
-#include "core/app/ConfiguracoesKiv.h"
-#include "core/app/MensagensRede.h"
-#include "core/app/PedidoEncerramento.h"
-#include "core/link/ConfigRede.h"
-#include "core/app/ModeloKiv.h"
 #include "core/app/RegistroPrincipal.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
-#include "core/link/Buffer.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Permissoes.h"
 #include "platform/Registry.h"
@@ -34,56 +28,14 @@ QMenu* submenu(QMenu* menu, const char* titulo)
     return nullptr;
 }
 
-// The main window started for real on a settings file and an SQLite database
-// of the test's own.
-class JanelaPrincipal : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        anterior = Vek;
-        Vek = nullptr;
-        Kiv() = TRKiv{};
-    }
-    void TearDown() override
-    {
-        janela.reset();
-        FechaBanco();
-        LiberaModeloKiv();
-        Kiv() = TRKiv{};
-        Vek = anterior;
-    }
-    TInicializacao::Resultado inicia(const QStringList& parametros = {QStringLiteral("vek")})
-    {
-        janela = std::make_unique<TfrmVEK>(dir.filePath(QStringLiteral("Vek.ini")), parametros);
-        janela->MostrarSplash = false;
-        janela->Sair = [s = saidas] { ++*s; };
-        janela->IniciaBancoPersonalizado = [this] {
-            const QString pasta = dir.filePath(QStringLiteral("DADOS"));
-            QDir().mkpath(pasta);
-            AbreBanco(pasta, ConfigBanco{});
-            AtualizaTabelasBanco();
-            return true;
-        };
-        return janela->Inicia();
-    }
-    QTemporaryDir dir;
-    ScriptedMessages msgs;
-    ServicosScope servicos;
-    RegistroPrincipalScope registro;
-    std::unique_ptr<TfrmVEK> janela;
-    TVek* anterior = nullptr;
-    std::shared_ptr<int> saidas = std::make_shared<int>(0);
-};
-
 // With no area in the build, the window has its own commands only: those
 // that lean on an area are disabled, the areas' own are not there.
 TEST_F(JanelaPrincipal, SemAreasSoOsComandosDaJanela)
 {
     ASSERT_EQ(inicia(), TInicializacao::Resultado::Concluida);
-    for (const char* dependente : {"menuNovo", "menuLerProgramacoes", "menuKiv"})
+    for (const char* dependente : {"menuNovo", "menuLerProgramacoes"})
         EXPECT_FALSE(janela->Acao(QLatin1String(dependente))->isEnabled()) << dependente;
-    for (const char* daArea : {"menuChamadas", "menuTarifacao", "menuAgenda", "menuProgramacoes", "menuReprogTudo",
+    for (const char* daArea : {"menuKiv", "menuChamadas", "menuTarifacao", "menuAgenda", "menuProgramacoes", "menuReprogTudo",
                                "menuRelChamadas", "menuVisualizaRel", "menuFech2"})
         EXPECT_EQ(janela->Acao(QLatin1String(daArea)), nullptr) << daArea;
     for (const char* presente : {"menuOpcoes", "menuSair", "menuAlteracoes", "Sobre1", "menuAjuda1",
@@ -157,7 +109,7 @@ TEST_F(JanelaPrincipal, ComandosRegistradosPelasAreasNoSeuLugar)
     };
     EXPECT_EQ(textos(janela->menuUsuarios), QStringList({"&Login/Logout", "&Cadastro", "&Departamentos", "&Trocar Senha"}));
     QMenu* ferramentas = janela->menuBar()->actions().at(4)->menu();
-    EXPECT_EQ(textos(ferramentas), QStringList({"&Chamadas", "&Kiv(Mensagens)", "&Ponto"}));
+    EXPECT_EQ(textos(ferramentas), QStringList({"&Chamadas", "&Ponto"}));
     EXPECT_EQ(textos(janela->menuRelatorios), QStringList({"Agenda", "Tarifação", "&Outros"}));
     EXPECT_EQ(janela->Acao(QStringLiteral("menuChamadas"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+H")));
     janela->Acao(QStringLiteral("menuChamadas"))->trigger();
@@ -246,37 +198,6 @@ TEST_F(JanelaPrincipal, EstadoDaConexaoNaJanela)
     EXPECT_EQ(janela->Acao(QStringLiteral("menuConectarAcessos"))->text(), QStringLiteral("&Conectar"));
     EXPECT_FALSE(janela->sbtnConecta->isChecked());
     EXPECT_EQ(msgs.texts(), QStringList({"VEK desconectado do PABX"}));
-}
-
-TEST_F(JanelaPrincipal, PedidoDeEncerramentoConfiavelSalvaSemPerguntar)
-{
-    ASSERT_EQ(inicia(), TInicializacao::Resultado::Concluida);
-    janela->show();
-    const TLigacaoEstacoes anterior = LigacaoEstacoes();
-    LigacaoEstacoes().EncerraPrograma = [this] { janela->EncerraSemPerguntas(); };
-    LigacaoEstacoes().OrigemRecebimento = [] { return QStringLiteral("10.0.0.8"); };
-    // A station of this one's own network.
-    ConfigRede().IPComputador = QStringLiteral("10.0.0.1");
-    Kiv().EstacoesConfiaveis = {QStringLiteral("10.0.0.8")};
-    Kiv().ChaveEncerramento = QStringLiteral("chave das estações");
-    Vek->AutoSalvar = 1;
-    TBuffer b(true, 0xA0);
-    b.AdicionaByte(4);
-    b.AdicionaWord(0);
-    const QByteArray prova = PedidoEncerramento::Monta(Kiv().ChaveEncerramento, QStringLiteral("10.0.0.8"),
-                                                       QDateTime::currentMSecsSinceEpoch() + 1000);
-    b.AdicionaBloco(prova.constData(), quint16(prova.size()));
-    b.Finaliza();
-    TrataMensagemRede(b);
-    LigacaoEstacoes() = anterior;
-    EXPECT_TRUE(msgs.texts().isEmpty());
-    TVek lido(dir.filePath(QStringLiteral("Vek.ini")), {QStringLiteral("vek")});
-    ASSERT_TRUE(lido.CarregaConfiguracoes());
-    EXPECT_EQ(lido.AutoSalvar, 1);
-    EXPECT_EQ(*saidas, 1);
-    // Closing afterwards asks nothing either.
-    EXPECT_TRUE(janela->close());
-    EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "AmbienteApp.h"
 
-#include "core/app/ConfiguracoesKiv.h"
 #include "core/app/ManutencaoAcessos.h"
 #include "core/app/Opcoes.h"
 #include "core/app/RegistroPrincipal.h"
@@ -117,11 +116,9 @@ TEST_F(OpcoesPastas, RestauracaoVaziaOuDaPropriaPastaNaoMexeEmNada)
 
 TEST_F(OpcoesPastas, ValidacaoDosCampos)
 {
-    EXPECT_EQ(Opcoes::Valida(banco, QString(), QString(), QStringLiteral("eu")), QString());
-    EXPECT_EQ(Opcoes::Valida(dir.filePath(QStringLiteral("nada")), {}, {}, QStringLiteral("eu")),
-              QStringLiteral("A pasta informada é inválida"));
-    EXPECT_FALSE(Opcoes::Valida(banco, {}, {}, QString(33, QLatin1Char('a'))).isEmpty());
-    EXPECT_FALSE(Opcoes::Valida(banco, dir.filePath(QStringLiteral("nada")), {}, QStringLiteral("eu")).isEmpty());
+    EXPECT_EQ(Opcoes::Valida(banco, QString(), QString()), QString());
+    EXPECT_EQ(Opcoes::Valida(dir.filePath(QStringLiteral("nada")), {}, {}), QStringLiteral("A pasta informada é inválida"));
+    EXPECT_FALSE(Opcoes::Valida(banco, dir.filePath(QStringLiteral("nada")), {}).isEmpty());
     EXPECT_EQ(Opcoes::VerificaRestauracao(banco, QString()), QStringLiteral("A pasta informada para a restauração é inválida"));
     EXPECT_EQ(Opcoes::VerificaRestauracao(QString(), backup), QStringLiteral("A pasta informada para Base de Dados é inválida"));
 }
@@ -132,7 +129,6 @@ protected:
     {
         AmbienteApp::SetUp();
         QDir().mkpath((*vek)->BaseDados);
-        Kiv().ApelidoCliente = QStringLiteral("Estacao");
     }
 };
 
@@ -140,7 +136,6 @@ TEST_F(JanelaOpcoes, OkGravaOsValoresEOsCodigos)
 {
     TfrmOpcoes janela;
     janela.show();
-    janela.speAtualizacao->setValue(45);
     janela.cmbGancho->setCurrentIndex(2);  // Teclado Virtual is refused
     janela.VerificaOpcoes();
     EXPECT_EQ(msgs->last(), QStringLiteral("Esse usuário não pode executar essa ação!"));
@@ -148,7 +143,6 @@ TEST_F(JanelaOpcoes, OkGravaOsValoresEOsCodigos)
     janela.cmbExternas->setCurrentIndex(-1);
     janela.ckbConectar->setChecked(true);
     ASSERT_TRUE(janela.SalvaInformacoes());
-    EXPECT_EQ(Kiv().TempoAtualizacao, 45000);
     EXPECT_EQ((*vek)->MostrarNoGancho, 6);
     EXPECT_EQ((*vek)->MostrarNaExterna, 255);
     EXPECT_EQ((*vek)->Conectar, 1);
@@ -207,39 +201,38 @@ TEST_F(JanelaOpcoes, PaginaDeUmaAreaEntreAsPropriasEValidadaComElas)
         passos << QStringLiteral("salva");
         gravado = campo(w)->value();
     };
-    p.Aplica = [&](QWidget*) { passos << QStringLiteral("aplica:") + QString::number(Kiv().TempoAtualizacao); };
+    p.Aplica = [&](QWidget*) { passos << QStringLiteral("aplica:") + QString::number((*vek)->Conectar); };
     RegistroPrincipal().Pagina(p);
     valor = 7;
 
-    Kiv().TempoAtualizacao = 40000;
-    const int antes = Kiv().TempoAtualizacao;
+    (*vek)->Conectar = 0;
     TfrmOpcoes janela;
     janela.show();
     QStringList abas;
     for (int i = 0; i < janela.pgcOpcoes->count(); ++i)
         abas << janela.pgcOpcoes->tabText(i);
-    EXPECT_EQ(abas, QStringList({"Gerais", "KIV", "Dados", "Área", "Atualização", "WebServer"}));
+    EXPECT_EQ(abas, QStringList({"Gerais", "Dados", "Área", "Atualização", "WebServer"}));
     auto* area = janela.findChild<QSpinBox*>(QStringLiteral("speArea"));
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->value(), 7);
     EXPECT_EQ(passos, QStringList({"carrega"}));
 
-    janela.speAtualizacao->setValue(45);
+    janela.ckbConectar->setChecked(true);
     area->setValue(60);
     EXPECT_FALSE(janela.SalvaInformacoes());
     EXPECT_EQ(msgs->last(), QStringLiteral("Valor alto demais."));
-    EXPECT_EQ(Kiv().TempoAtualizacao, antes);
+    EXPECT_EQ((*vek)->Conectar, 0);
     EXPECT_EQ(gravado, -1);
     janela.CarregaInformacoes();
-    EXPECT_EQ(janela.speAtualizacao->value(), antes / 1000);
+    EXPECT_FALSE(janela.ckbConectar->isChecked());
     EXPECT_EQ(area->value(), 7);
 
-    janela.speAtualizacao->setValue(60);
+    janela.ckbConectar->setChecked(true);
     area->setValue(30);
     passos.clear();
     ASSERT_TRUE(janela.SalvaInformacoes());
     EXPECT_EQ(gravado, 30);
-    EXPECT_EQ(passos, QStringList({"salva", "aplica:60000"}));
+    EXPECT_EQ(passos, QStringList({"salva", "aplica:1"}));
 }
 
 TEST_F(JanelaOpcoes, SenhaDoZet7SoComQuatroDigitosEVaziaMantemAGravada)
@@ -292,8 +285,8 @@ TEST_F(JanelaOpcoes, SemDireitoDeConfiguracaoSoGerais)
     janela.show();
     EXPECT_TRUE(janela.tsGerais->isEnabled());
     EXPECT_FALSE(janela.tsDados->isEnabled());
-    EXPECT_FALSE(janela.pgcOpcoes->widget(3)->isEnabled());
-    EXPECT_EQ(janela.pgcOpcoes->tabText(3), QStringLiteral("Área"));
+    EXPECT_FALSE(janela.pgcOpcoes->widget(2)->isEnabled());
+    EXPECT_EQ(janela.pgcOpcoes->tabText(2), QStringLiteral("Área"));
     janela.ckbNaoSobrepor->setChecked(true);
     ASSERT_TRUE(janela.SalvaInformacoes());
     EXPECT_TRUE((*vek)->NaoSobrepor);

@@ -4,14 +4,13 @@
 // its first start, once.
 #include "JanelaInicioFalsa.h"
 
-#include "core/app/ModeloKiv.h"
 #include "core/app/RegistroProgramacao.h"
 #include "core/app/Servicos.h"
 #include "core/db/XQuery.h"
 #include "core/util/Util.h"
+#include "pbx/Codificacao.h"
 #include "platform/Messages.h"
 #include "platform/Registry.h"
-#include "pbx/Codificacao.h"
 #include "records/RegistroServicos.h"
 
 #include <QFile>

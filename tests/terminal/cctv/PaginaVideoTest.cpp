@@ -1,5 +1,4 @@
 // The options window's video page, as the area registers it.
-#include "core/app/ConfiguracoesKiv.h"
 #include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmOpcoes.h"
@@ -101,16 +100,16 @@ TEST_F(PaginaVideo, ListaFontesECompressoresEGuardaAEscolha)
 TEST_F(PaginaVideo, TaxaSemNumeroNaoGravaNada)
 {
     const TRConfVideo antes = (*vek)->ConfVideo;
-    const int atualizacao = Kiv().TempoAtualizacao;
+    const int conectar = (*vek)->Conectar;
     TfrmOpcoes janela;
     janela.show();
     auto* frames = parte<QSpinBox>(janela, "eFrames");
     ASSERT_NE(frames, nullptr);
-    janela.speAtualizacao->setValue(atualizacao / 1000 == 45 ? 50 : 45);
+    janela.ckbConectar->setChecked(conectar == 0);
     frames->findChild<QLineEdit*>()->clear();
     EXPECT_FALSE(janela.SalvaInformacoes());
     EXPECT_EQ(msgs.last(), QStringLiteral("A taxa de atualização do vídeo deve ser um número entre 1 e 30."));
-    EXPECT_EQ(Kiv().TempoAtualizacao, atualizacao);
+    EXPECT_EQ((*vek)->Conectar, conectar);
     EXPECT_EQ((*vek)->ConfVideo.Frames, antes.Frames);
     EXPECT_EQ(iniciado, 0);
 }

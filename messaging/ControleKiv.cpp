@@ -1,10 +1,10 @@
 #include "ControleKiv.h"
 
-#include "core/app/ConfiguracoesKiv.h"
-#include "core/app/MensagensRede.h"
-#include "core/app/ModeloKiv.h"
 #include "core/app/Servicos.h"
 #include "core/link/ConfigRede.h"
+#include "messaging/ConfiguracoesKiv.h"
+#include "messaging/MensagensRede.h"
+#include "messaging/ModeloKiv.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ namespace {
 
 void atualizaKiv()
 {
-    const TServicosTerminal& t = Servicos().Terminal;
+    const TServicosMensagens& t = Servicos().Mensagens;
     if (t.AtualizaCanais)
         t.AtualizaCanais();
     if (t.AtualizaClientes)
@@ -53,8 +53,8 @@ FechamentoCanal FechaCanalKiv(TCanal*& Canal)
     }
     if (Canal->Tipo == TCanal::Particular || Canal->Membros.isEmpty())
         m->Canais.ApagaCanal(Canal);
-    if (Servicos().Terminal.AtualizaCanais)
-        Servicos().Terminal.AtualizaCanais();
+    if (Servicos().Mensagens.AtualizaCanais)
+        Servicos().Mensagens.AtualizaCanais();
     return FechamentoCanal::Fechado;
 }
 
@@ -103,8 +103,8 @@ void AtualizaEstacaoLocalKiv()
     eu->Apelido = Kiv().ApelidoCliente;
     eu->Fonte = Kiv().Fonte;
     AnunciaEstacao();
-    if (Servicos().Terminal.AtualizaClientes)
-        Servicos().Terminal.AtualizaClientes();
+    if (Servicos().Mensagens.AtualizaClientes)
+        Servicos().Mensagens.AtualizaClientes();
 }
 
 void MudaStatusKiv(quint8 Status)
@@ -119,8 +119,8 @@ void MudaStatusKiv(quint8 Status)
     AnunciaEstacao();
     if (Status == 0)
         eu->Status = 1;
-    if (Servicos().Terminal.AtualizaClientes)
-        Servicos().Terminal.AtualizaClientes();
+    if (Servicos().Mensagens.AtualizaClientes)
+        Servicos().Mensagens.AtualizaClientes();
 }
 
 int AtualizaPresencaKiv(bool Inicio)

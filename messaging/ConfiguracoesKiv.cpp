@@ -1,11 +1,11 @@
 #include "ConfiguracoesKiv.h"
 
 #include "core/app/Instancia.h"
-#include "core/app/ModeloKiv.h"
 #include "core/link/ConfigRede.h"
 #include "core/link/EnderecosLocais.h"
 #include "core/state/FaixaConfiguracao.h"
 #include "core/state/Vek.h"
+#include "messaging/ModeloKiv.h"
 #include "platform/Registry.h"
 
 TRKiv& Kiv()

@@ -1,10 +1,10 @@
 // Station messages from the network, whatever their bytes: the handler reads
 // only what arrived and refuses what it cannot take.
-#include "core/app/ConfiguracoesKiv.h"
-#include "core/app/MensagensRede.h"
-#include "core/app/ModeloKiv.h"
 #include "core/link/Buffer.h"
 #include "core/link/ConfigRede.h"
+#include "messaging/ConfiguracoesKiv.h"
+#include "messaging/MensagensRede.h"
+#include "messaging/ModeloKiv.h"
 #include "platform/VekError.h"
 
 #include <algorithm>

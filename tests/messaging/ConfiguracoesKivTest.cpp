@@ -1,9 +1,11 @@
-#include "AmbienteApp.h"
+#include "AmbienteMensagens.h"
 
-#include "core/app/ConfiguracoesKiv.h"
-#include "core/app/ModeloKiv.h"
-#include "core/app/ui/FrmConfiguracoes.h"
+#include "core/app/ConfiguracaoComunicacao.h"
 #include "core/link/ConfigRede.h"
+#include "messaging/ConfiguracoesKiv.h"
+#include "messaging/ModeloKiv.h"
+#include "messaging/RegistroServicos.h"
+#include "messaging/ui/FrmConfiguracoes.h"
 #include "platform/Registry.h"
 
 #include <QCheckBox>
@@ -14,17 +16,17 @@
 
 namespace {
 
-class ConfiguracoesKiv : public AmbienteApp {
+class ConfiguracoesKiv : public AmbienteMensagens {
 protected:
     void SetUp() override
     {
-        AmbienteApp::SetUp();
+        AmbienteMensagens::SetUp();
         CriaVek();
     }
     void TearDown() override
     {
         LiberaModeloKiv();
-        AmbienteApp::TearDown();
+        AmbienteMensagens::TearDown();
     }
     // What a new start reads from the settings file.
     void reinicia()
@@ -110,6 +112,33 @@ namespace {
 
 // Instances on one computer would all be named after it: a numbered one
 // carries its central in its nickname until the user names it.
+// The communication window reads and stores the station link's own settings
+// in the messaging's, which keeps them for the next start.
+TEST_F(ConfiguracoesKiv, JanelaDaComunicacaoLeEGravaOsDaEstacao)
+{
+    RegistraServicosMensagens();
+    CarregaConfiguracoesKiv();
+    Kiv().PortaShocket = 60;
+    Kiv().IPServidor = QStringLiteral("10.0.0.9");
+    Kiv().IPDinamicoServidor = false;
+    TValoresComunicacao v = ConfiguracaoComunicacao::Le();
+    EXPECT_EQ(v.PortaShocket, 60);
+    EXPECT_EQ(v.IPServidor, QStringLiteral("10.0.0.9"));
+    EXPECT_FALSE(v.IPDinamicoServidor);
+    EXPECT_FALSE(v.IPDinamicoLocal);
+
+    v.PortaShocket = 61;
+    v.IPServidor = QStringLiteral("10.0.0.7");
+    v.IPDinamicoLocal = true;
+    ConfiguracaoComunicacao::Grava(v);
+    EXPECT_EQ(Kiv().PortaShocket, 61);
+    EXPECT_TRUE(Kiv().IPDinamicoLocal);
+    reinicia();
+    EXPECT_EQ(Kiv().PortaShocket, 61);
+    EXPECT_EQ(Kiv().IPServidor, QStringLiteral("10.0.0.7"));
+    EXPECT_TRUE(Kiv().IPDinamicoLocal);
+}
+
 TEST_F(ConfiguracoesKiv, InstanciaNumeradaTemApelidoDaSuaCentral)
 {
     CarregaConfiguracoesKiv();

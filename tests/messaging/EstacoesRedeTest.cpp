@@ -1,33 +1,36 @@
 // The messaging over real datagrams: this station's station link on loopback
 // (127.0.0.1), another station at 127.0.0.2 and a third host at 127.0.0.3
 // that tries to speak for the second one.
-#include "AmbienteApp.h"
+#include "AmbienteMensagens.h"
 
-#include "core/app/Canal.h"
-#include "core/app/Cliente.h"
-#include "core/app/ConfiguracoesKiv.h"
-#include "core/app/ControleKiv.h"
-#include "core/app/MensagensRede.h"
-#include "core/app/ModeloKiv.h"
-#include "core/app/ui/FrmKiv.h"
 #include "core/link/Buffer.h"
 #include "core/link/ConfigRede.h"
 #include "core/link/FormComunicacao.h"
+#include "messaging/Canal.h"
+#include "messaging/Cliente.h"
+#include "messaging/ConfiguracoesKiv.h"
+#include "messaging/ControleKiv.h"
+#include "messaging/LigacaoMensagens.h"
+#include "messaging/MensagensRede.h"
+#include "messaging/ModeloKiv.h"
+#include "messaging/ui/FrmKiv.h"
+#include "messaging/ui/RegistroMensagens.h"
 #include "Espera.h"
 
 #include <QLineEdit>
 #include <QNetworkDatagram>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUdpSocket>
 
 namespace {
 
-class RedeKiv : public AmbienteApp {
+class RedeKiv : public AmbienteMensagens {
 protected:
     void SetUp() override
     {
-        AmbienteApp::SetUp();
+        AmbienteMensagens::SetUp();
         QUdpSocket livre;
         ASSERT_TRUE(livre.bind(QHostAddress::AnyIPv4, 0));
         porta = livre.localPort();
@@ -40,11 +43,12 @@ protected:
         CriaModeloKiv();
         m = ModeloKiv();
         comunicacao = std::make_unique<TfrmComunicacao>();
-        comunicacao->Rotas.Registra(0xA0, QStringLiteral("teste"), [](TBuffer& b) { TrataMensagemRede(b); });
         // As the connect button does: the station link comes up even with no PBX.
         comunicacao->IniciaComunicacao();
-        RegistraServicosKiv();
-        Servicos().Terminal.CriaJanelaKiv();
+        // Wired after the start: no presence goes out until a test asks for it.
+        LigaMensagensComunicacao(*comunicacao);
+        RegistraJanelasMensagens();
+        Servicos().Mensagens.CriaJanela();
         ASSERT_TRUE(frmKiv);
         ASSERT_TRUE(ana.bind(QHostAddress(QStringLiteral("127.0.0.2")), porta,
                              QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
@@ -54,7 +58,7 @@ protected:
     {
         delete frmKiv.data();
         comunicacao.reset();
-        AmbienteApp::TearDown();
+        AmbienteMensagens::TearDown();
     }
 
     // A station message as the other station builds it.
@@ -164,7 +168,6 @@ TEST_F(RedeKiv, PresencaTextosEConversaParticularEntreDuasEstacoes)
 TEST_F(RedeKiv, AoLigarAnunciaEntradaEPedePresencaPeriodicamente)
 {
     Kiv().TempoAtualizacao = 7000;
-    comunicacao->Ganchos.AtualizaEstacoes = [](bool inicio) { return AtualizaPresencaKiv(inicio); };
     comunicacao->FinalizaComunicacao();
     comunicacao->IniciaComunicacao();
     ESPERA_IGUAL(recebidosAna().size(), size_t(2), 5000);
@@ -179,23 +182,33 @@ TEST_F(RedeKiv, AoLigarAnunciaEntradaEPedePresencaPeriodicamente)
     eu.CarregaRegistro(registro);
     EXPECT_EQ(eu.Status, 0);  // "entering": the others file that it came in
     EXPECT_EQ(m->Clientes.PegaClienteLocal()->Status, 1);
-    EXPECT_TRUE(comunicacao->tmAtualizaClientes.isActive());
-    EXPECT_EQ(comunicacao->tmAtualizaClientes.interval(), 7000);
+    QTimer* presenca = TimerPresencaEstacoes();
+    ASSERT_NE(presenca, nullptr);
+    EXPECT_TRUE(presenca->isActive());
+    EXPECT_EQ(presenca->interval(), 7000);
 
     paraAna.clear();
-    comunicacao->tmAtualizaClientesTimer();
+    QMetaObject::invokeMethod(presenca, "timeout");
     ESPERA_IGUAL(recebidosAna().size(), size_t(1), 5000);
     EXPECT_EQ(paraAna[0].LeByte(4), TipoMensagemRede::PedidoAnuncio);
+    EXPECT_TRUE(presenca->isActive());
 
     // Away at the next start: no "entering" is announced over it.
     m->Clientes.PegaClienteLocal()->Status = 2;
     comunicacao->FinalizaComunicacao();
-    EXPECT_FALSE(comunicacao->tmAtualizaClientes.isActive());
+    EXPECT_FALSE(presenca->isActive());
     paraAna.clear();
     comunicacao->IniciaComunicacao();
     ESPERA_IGUAL(recebidosAna().size(), size_t(1), 5000);
     EXPECT_EQ(paraAna[0].LeByte(4), TipoMensagemRede::PedidoAnuncio);
     EXPECT_EQ(m->Clientes.PegaClienteLocal()->Status, 2);
+    EXPECT_TRUE(presenca->isActive());
+
+    // The station link gone without the communication's end: the next tick
+    // stops asking.
+    comunicacao->ComunicacaoRede.Ativar(false);
+    QMetaObject::invokeMethod(presenca, "timeout");
+    EXPECT_FALSE(presenca->isActive());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/app/Fonte.h"
+#include "core/app/ServicosMensagens.h"
 
 #include <QHash>
 #include <QString>
@@ -8,20 +9,17 @@
 // The messaging and station-network settings (subkey "\KIV" of the
 // instance's key, so that each instance keeps its own). The addresses, ports
 // and times of the station link itself live in the link's ConfigRede() and
-// are loaded and saved here with the rest.
-struct TRKiv {
+// are loaded and saved here with the rest; those the communication window
+// edits are the TConfigEstacao part.
+struct TRKiv : TConfigEstacao {
     bool Carregado = false;
     QString ApelidoCliente;
     bool MostrarPopup = true;
     bool ReproduzirSons = true;
     int TempoAtualizacao = 5000;    // ms
     QString NomeComputador;
-    QString IPServidor;
-    int PortaShocket = 51;
     TRFonte Fonte;
     TRFonte FontePadrao;            // the font before the settings were read
-    bool IPDinamicoServidor = true;
-    bool IPDinamicoLocal = false;
     // Stations whose request to stop this program is obeyed (addresses);
     // none by default.
     QStringList EstacoesConfiaveis;

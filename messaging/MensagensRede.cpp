@@ -1,16 +1,17 @@
 #include "MensagensRede.h"
 
-#include "core/app/ConfiguracoesKiv.h"
-#include "core/app/ControleKiv.h"
-#include "core/app/ModeloKiv.h"
 #include "core/app/PedidoEncerramento.h"
 #include "core/app/Servicos.h"
 #include "core/link/Buffer.h"
 #include "core/link/ConfigRede.h"
 #include "core/link/FormComunicacao.h"
+#include "messaging/ConfiguracoesKiv.h"
+#include "messaging/ControleKiv.h"
+#include "messaging/LigacaoMensagens.h"
+#include "messaging/ModeloKiv.h"
+#include "pbx/Codificacao.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
-#include "pbx/Codificacao.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -30,15 +31,22 @@ TLigacaoEstacoes padrao()
 {
     TLigacaoEstacoes l;
     l.Envia = [](std::unique_ptr<TBuffer> b) {
-        return frmComunicacao && frmComunicacao->ComunicacaoRede.AdicionarBuffer(std::move(b));
+        TfrmComunicacao* c = ComunicacaoMensagens();
+        return c && c->ComunicacaoRede.AdicionarBuffer(std::move(b));
     };
-    l.OrigemRecebimento = [] { return frmComunicacao ? frmComunicacao->ComunicacaoRede.OrigemRecebimento : QString(); };
+    l.OrigemRecebimento = [] {
+        const TfrmComunicacao* c = ComunicacaoMensagens();
+        return c ? c->ComunicacaoRede.OrigemRecebimento : QString();
+    };
     l.RegistraLog = [](const QString& linha) {
-        if (frmComunicacao)
-            frmComunicacao->LogComunicacao.append(linha);
+        if (TfrmComunicacao* c = ComunicacaoMensagens())
+            c->LogComunicacao.append(linha);
     };
     l.PausaAnuncio = [] { return int(QRandomGenerator::global()->bounded(300)); };
-    l.NaFila = [] { return frmComunicacao ? int(frmComunicacao->ComunicacaoRede.Fila.size()) : 0; };
+    l.NaFila = [] {
+        const TfrmComunicacao* c = ComunicacaoMensagens();
+        return c ? int(c->ComunicacaoRede.Fila.size()) : 0;
+    };
     return l;
 }
 
@@ -158,7 +166,7 @@ void executaAtualizacao()
 {
     const AtualizacaoJanela a = atualizacaoPendente();
     atualizacaoPendente() = {};
-    const TServicosTerminal& t = Servicos().Terminal;
+    const TServicosMensagens& t = Servicos().Mensagens;
     if (a.Clientes && t.AtualizaClientes)
         t.AtualizaClientes();
     if (a.Canais && t.AtualizaCanais)

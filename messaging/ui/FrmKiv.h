@@ -105,7 +105,3 @@ private:
 
 // The window, nullptr until the program entry creates it.
 extern QPointer<TfrmKiv> frmKiv;
-
-// The messaging entries of the services: the window, its refreshes and the
-// main window's commands.
-void RegistraServicosKiv();

@@ -1,12 +1,13 @@
-#include "AmbienteApp.h"
+#include "AmbienteMensagens.h"
 
-#include "core/app/Canal.h"
-#include "core/app/ConfiguracoesKiv.h"
-#include "core/app/MensagensRede.h"
-#include "core/app/ModeloKiv.h"
-#include "core/app/ui/FrmKiv.h"
 #include "core/link/Buffer.h"
 #include "core/users/ListaUsuarios.h"
+#include "messaging/Canal.h"
+#include "messaging/ConfiguracoesKiv.h"
+#include "messaging/MensagensRede.h"
+#include "messaging/ModeloKiv.h"
+#include "messaging/ui/FrmKiv.h"
+#include "messaging/ui/RegistroMensagens.h"
 #include "Espera.h"
 
 #include <QDialog>
@@ -22,17 +23,17 @@ namespace {
 
 // The messaging window on a model of this station ("Eu", 10.0.0.1) that
 // knows Ana (10.0.0.2); frames sent are recorded.
-class JanelaKiv : public AmbienteApp {
+class JanelaKiv : public AmbienteMensagens {
 protected:
     void SetUp() override
     {
-        AmbienteApp::SetUp();
+        AmbienteMensagens::SetUp();
         Kiv().ApelidoCliente = QStringLiteral("Eu");
         Kiv().FontePadrao.Nome = QStringLiteral("Padrao");
         CriaModeloKiv();
         m = ModeloKiv();
-        RegistraServicosKiv();
-        Servicos().Terminal.CriaJanelaKiv();
+        RegistraJanelasMensagens();
+        Servicos().Mensagens.CriaJanela();
         ASSERT_TRUE(frmKiv);
         auto ana = std::make_unique<TCliente>();
         ana->Apelido = QStringLiteral("Ana");
@@ -45,7 +46,7 @@ protected:
     void TearDown() override
     {
         delete frmKiv.data();
-        AmbienteApp::TearDown();
+        AmbienteMensagens::TearDown();
     }
     // A chat text arriving from the current sender.
     void chega(const QString& canal, const QString& texto)

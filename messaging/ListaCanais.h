@@ -1,5 +1,5 @@
 #pragma once
-#include "core/app/Canal.h"
+#include "messaging/Canal.h"
 
 #include <memory>
 #include <vector>

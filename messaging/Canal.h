@@ -1,5 +1,5 @@
 #pragma once
-#include "core/app/Mensagem.h"
+#include "messaging/Mensagem.h"
 
 #include <QByteArray>
 #include <QString>

@@ -8,17 +8,19 @@
 //
 // INSTANCIA (2-4) runs it as a numbered instance of the program, as MULTI2-4.
 // Prints "PRONTO" on success, else what was missing, and ends with 1 after 60 s.
-#include "core/app/Canal.h"
-#include "core/app/Cliente.h"
-#include "core/app/ConfiguracoesKiv.h"
-#include "core/app/ControleKiv.h"
-#include "core/app/MensagensRede.h"
-#include "core/app/ModeloKiv.h"
 #include "core/app/Servicos.h"
-#include "core/app/ui/FrmKiv.h"
 #include "core/link/ConfigRede.h"
 #include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
+#include "messaging/Canal.h"
+#include "messaging/Cliente.h"
+#include "messaging/ConfiguracoesKiv.h"
+#include "messaging/ControleKiv.h"
+#include "messaging/LigacaoMensagens.h"
+#include "messaging/MensagensRede.h"
+#include "messaging/ModeloKiv.h"
+#include "messaging/ui/FrmKiv.h"
+#include "messaging/ui/RegistroMensagens.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
@@ -79,10 +81,9 @@ int main(int argc, char** argv)
 
     // Wired as the main window wires it.
     TfrmComunicacao comunicacao;
-    comunicacao.Rotas.Registra(0xA0, QStringLiteral("teste"), [](TBuffer& b) { TrataMensagemRede(b); });
-    comunicacao.Ganchos.AtualizaEstacoes = [](bool inicio) { return AtualizaPresencaKiv(inicio); };
-    RegistraServicosKiv();
-    Servicos().Terminal.CriaJanelaKiv();
+    LigaMensagensComunicacao(comunicacao);
+    RegistraJanelasMensagens();
+    Servicos().Mensagens.CriaJanela();
     comunicacao.IniciaComunicacao();
 
     const QString geral = QStringLiteral("bom dia de ") + apelido;

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/app/Cliente.h"
+#include "messaging/Cliente.h"
 
 #include <QString>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
-#include "core/app/FiltroEstacoes.h"
-#include "core/app/ListaCanais.h"
-#include "core/app/ListaClientes.h"
-#include "core/app/Mensagem.h"
 #include "core/link/Buffer.h"
+#include "messaging/FiltroEstacoes.h"
+#include "messaging/ListaCanais.h"
+#include "messaging/ListaClientes.h"
+#include "messaging/Mensagem.h"
 
 #include <QHash>
 

@@ -1,11 +1,12 @@
 #include "FrmConfiguracoes.h"
 
-#include "core/app/ConfiguracoesKiv.h"
-#include "core/app/ControleKiv.h"
-#include "core/app/ui/FonteMensagem.h"
 #include "core/app/ui/LinhaFormulario.h"
 #include "core/link/ConfigRede.h"
 #include "core/link/FormComunicacao.h"
+#include "messaging/ConfiguracoesKiv.h"
+#include "messaging/ControleKiv.h"
+#include "messaging/LigacaoMensagens.h"
+#include "messaging/ui/FonteMensagem.h"
 #include "platform/ErrorGuard.h"
 
 #include <QCheckBox>
@@ -167,7 +168,8 @@ void TfrmConfiguracoes::Grava()
     const int porta = spePortaUDP->value();
     if (porta == rede.PortaUDP)
         return;
-    TComunicacaoRede* link = frmComunicacao ? &frmComunicacao->ComunicacaoRede : nullptr;
+    TfrmComunicacao* c = ComunicacaoMensagens();
+    TComunicacaoRede* link = c ? &c->ComunicacaoRede : nullptr;
     if (!link || !link->Ativo) {
         rede.PortaUDP = porta;
         return;

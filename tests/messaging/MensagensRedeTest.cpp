@@ -1,16 +1,16 @@
-#include "AmbienteApp.h"
+#include "AmbienteMensagens.h"
 #include "Espera.h"
 
-#include "core/app/Canal.h"
-#include "core/app/Cliente.h"
-#include "core/app/ConfiguracoesKiv.h"
-#include "core/app/ControleKiv.h"
-#include "core/app/FiltroEstacoes.h"
-#include "core/app/MensagensRede.h"
-#include "core/app/ModeloKiv.h"
 #include "core/app/PedidoEncerramento.h"
 #include "core/link/Buffer.h"
 #include "core/link/ConfigRede.h"
+#include "messaging/Canal.h"
+#include "messaging/Cliente.h"
+#include "messaging/ConfiguracoesKiv.h"
+#include "messaging/ControleKiv.h"
+#include "messaging/FiltroEstacoes.h"
+#include "messaging/MensagensRede.h"
+#include "messaging/ModeloKiv.h"
 #include "platform/Clock.h"
 #include "platform/VekError.h"
 
@@ -92,11 +92,11 @@ TEST(RegistrosEstacao, CanalNosSeusDeslocamentos)
 
 // Station messages on a model of this station ("Eu", 10.0.0.1), with the
 // frames sent recorded and the sender's address set per test.
-class Estacoes : public AmbienteApp {
+class Estacoes : public AmbienteMensagens {
 protected:
     void SetUp() override
     {
-        AmbienteApp::SetUp();
+        AmbienteMensagens::SetUp();
         LigacaoEstacoes().EncerraPrograma = [this] { ++encerramentos; };
         Kiv().ApelidoCliente = QStringLiteral("Eu");
         CriaModeloKiv();
@@ -826,7 +826,7 @@ TEST_F(Estacoes, EstacoesDeMesmoApelidoSeDistinguem)
 TEST_F(Estacoes, EstacaoDesconhecidaNaoAbreNada)
 {
     int trazidas = 0;
-    Servicos().Terminal.TrazJanelaKiv = [&trazidas] { ++trazidas; };
+    Servicos().Mensagens.TrazJanela = [&trazidas] { ++trazidas; };
     Kiv().MostrarPopup = true;
     origem = QStringLiteral("10.0.0.7");
     TCanal conversa(QStringLiteral("c246"), TCanal::Particular);
@@ -877,8 +877,8 @@ TEST_F(Estacoes, EstacaoDesconhecidaNaoAbreNada)
 TEST_F(Estacoes, ListasDaJanelaRefeitasUmaVezPorRajada)
 {
     int clientes = 0, canais = 0;
-    Servicos().Terminal.AtualizaClientes = [&clientes] { ++clientes; };
-    Servicos().Terminal.AtualizaCanais = [&canais] { ++canais; };
+    Servicos().Mensagens.AtualizaClientes = [&clientes] { ++clientes; };
+    Servicos().Mensagens.AtualizaCanais = [&canais] { ++canais; };
     for (int i = 0; i < 200; ++i) {
         origem = QStringLiteral("10.0.0.%1").arg(2 + i % 200);
         recebe(mensagem(0, anuncio(QStringLiteral("E%1").arg(i), origem, 1)));

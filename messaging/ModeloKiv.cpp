@@ -1,8 +1,8 @@
 #include "ModeloKiv.h"
 
-#include "core/app/ConfiguracoesKiv.h"
 #include "core/app/Servicos.h"
 #include "core/link/ConfigRede.h"
+#include "messaging/ConfiguracoesKiv.h"
 #include "platform/Clock.h"
 
 #include <memory>
@@ -63,12 +63,12 @@ void RecebeMensagemKiv(TMensagem Mensagem)
         canal->Mensagens.erase(canal->Mensagens.begin(), canal->Mensagens.begin() + n);
     }
     canal->Mensagens.push_back(std::move(Mensagem));
-    const TServicosTerminal& t = Servicos().Terminal;
+    const TServicosMensagens& t = Servicos().Mensagens;
     if (canal->Nome == m->CanalAtual && t.MostraMensagem)
         t.MostraMensagem(canal->Mensagens.back());
     // Only a station known from its presence brings the window up.
-    if (!sistema && autor && Kiv().MostrarPopup && t.TrazJanelaKiv)
-        t.TrazJanelaKiv();
+    if (!sistema && autor && Kiv().MostrarPopup && t.TrazJanela)
+        t.TrazJanela();
 }
 
 void CriaMensagemLocal(bool Sistema, const QString& Texto, const QString& Canal)

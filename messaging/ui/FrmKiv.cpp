@@ -1,21 +1,22 @@
 #include "FrmKiv.h"
 
-#include "core/app/ConfiguracoesKiv.h"
-#include "core/app/ControleKiv.h"
-#include "core/app/MensagensRede.h"
-#include "core/app/ModeloKiv.h"
 #include "core/app/Servicos.h"
-#include "core/app/ui/FonteMensagem.h"
-#include "core/app/ui/FrmConfiguracoes.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/app/ui/Lampada.h"
 #include "core/link/ConfigRede.h"
 #include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
 #include "core/state/ui/Janelas.h"
-#include "core/users/ListaUsuarios.h"
 #include "core/ui/FrmLeValor.h"
 #include "core/ui/FrmSobre.h"
+#include "core/users/ListaUsuarios.h"
+#include "messaging/ConfiguracoesKiv.h"
+#include "messaging/ControleKiv.h"
+#include "messaging/LigacaoMensagens.h"
+#include "messaging/MensagensRede.h"
+#include "messaging/ModeloKiv.h"
+#include "messaging/ui/FonteMensagem.h"
+#include "messaging/ui/FrmConfiguracoes.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
@@ -219,9 +220,9 @@ TfrmKiv::TfrmKiv(QWidget* parent) : QMainWindow(parent)
     lmpEnvio->setToolTip(QStringLiteral("Envio de Dados"));
     statusBar()->addPermanentWidget(lmpRecepcao);
     statusBar()->addPermanentWidget(lmpEnvio);
-    if (frmComunicacao) {
-        connect(frmComunicacao, &TfrmComunicacao::LampadaRX, lmpRecepcao, &TLampada::Acende);
-        connect(frmComunicacao, &TfrmComunicacao::LampadaTX, lmpEnvio, &TLampada::Acende);
+    if (TfrmComunicacao* c = ComunicacaoMensagens()) {
+        connect(c, &TfrmComunicacao::LampadaRX, lmpRecepcao, &TLampada::Acende);
+        connect(c, &TfrmComunicacao::LampadaTX, lmpEnvio, &TLampada::Acende);
     }
 
     montaMenus();
@@ -540,43 +541,4 @@ void TfrmKiv::showEvent(QShowEvent* event)
     eMensagem->setFocus();
     AtualizaClientes();
     AtualizaCanais();
-}
-
-void RegistraServicosKiv()
-{
-    TServicosTerminal& t = Servicos().Terminal;
-    t.CriaJanelaKiv = [] {
-        if (frmKiv || !ModeloKiv())
-            return;
-        new TfrmKiv;
-        // It outlives every window but not the event loop.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete frmKiv.data(); });
-    };
-    t.MostraKiv = [] {
-        if (!frmKiv)
-            return;
-        frmKiv->show();
-        frmKiv->raise();
-        frmKiv->activateWindow();
-    };
-    t.AtualizaClientes = [] {
-        if (frmKiv)
-            frmKiv->AtualizaClientes();
-    };
-    t.AtualizaCanais = [] {
-        if (frmKiv)
-            frmKiv->AtualizaCanais();
-    };
-    t.MostraMensagensCanal = [] {
-        if (frmKiv)
-            frmKiv->MostraMensagensCanal();
-    };
-    t.MostraMensagem = [](const TMensagem& m) {
-        if (frmKiv)
-            frmKiv->MostraMensagem(m);
-    };
-    t.TrazJanelaKiv = [] {
-        if (frmKiv)
-            frmKiv->TrazJanela();
-    };
 }

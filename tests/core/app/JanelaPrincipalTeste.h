@@ -1,0 +1,53 @@
+#pragma once
+#include "core/app/Inicializacao.h"
+#include "core/app/RegistroPrincipal.h"
+#include "core/app/Servicos.h"
+#include "core/app/ui/FrmVEK.h"
+#include "core/db/BancoDados.h"
+#include "core/db/Esquema.h"
+#include "core/state/Vek.h"
+#include "platform/Messages.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The main window started for real on a settings file and an SQLite database
+// of the test's own.
+class JanelaPrincipal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        anterior = Vek;
+        Vek = nullptr;
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        FechaBanco();
+        Vek = anterior;
+    }
+    TInicializacao::Resultado inicia(const QStringList& parametros = {QStringLiteral("vek")})
+    {
+        janela = std::make_unique<TfrmVEK>(dir.filePath(QStringLiteral("Vek.ini")), parametros);
+        janela->MostrarSplash = false;
+        janela->Sair = [s = saidas] { ++*s; };
+        janela->IniciaBancoPersonalizado = [this] {
+            const QString pasta = dir.filePath(QStringLiteral("DADOS"));
+            QDir().mkpath(pasta);
+            AbreBanco(pasta, ConfigBanco{});
+            AtualizaTabelasBanco();
+            return true;
+        };
+        return janela->Inicia();
+    }
+    QTemporaryDir dir;
+    ScriptedMessages msgs;
+    ServicosScope servicos;
+    RegistroPrincipalScope registro;
+    std::unique_ptr<TfrmVEK> janela;
+    TVek* anterior = nullptr;
+    std::shared_ptr<int> saidas = std::make_shared<int>(0);
+};

@@ -22,12 +22,14 @@
 
 Q_LOGGING_CATEGORY(lcLink, "vek.link")
 
+namespace {
 // The one alive: the link commands go through it.
-TfrmComunicacao* frmComunicacao = nullptr;
+TfrmComunicacao* ativa = nullptr;
+} // namespace
 
 TComunicacao* ComunicacaoPabx()
 {
-    return frmComunicacao ? &frmComunicacao->ComunicacaoPabx() : nullptr;
+    return ativa ? &ativa->ComunicacaoPabx() : nullptr;
 }
 
 TfrmComunicacao::TfrmComunicacao(QObject* parent)
@@ -37,7 +39,7 @@ TfrmComunicacao::TfrmComunicacao(QObject* parent)
       ComunicacaoSerial(*this, Serial, tmTimeOutSerial),
       Modem(Vek->Modem)
 {
-    frmComunicacao = this;
+    ativa = this;
     RegistraQuadrosEnlace(*this);
     guard(QStringLiteral("Erro ao inciar componentes de comunicação.\r\nErro: "), [this] {
         ComunicacaoRede.LogComunicacao = &LogComunicacao;
@@ -60,8 +62,8 @@ TfrmComunicacao::~TfrmComunicacao()
     for (QObject* c : std::initializer_list<QObject*>{&Serial, &SerialM, &UDPSocket, &sockPabxUDP, &sockPabxTCP})
         QObject::disconnect(c, nullptr, this, nullptr);
     sockPabxTCP.abort();
-    if (frmComunicacao == this)
-        frmComunicacao = nullptr;
+    if (ativa == this)
+        ativa = nullptr;
 }
 
 void TfrmComunicacao::ConfiguraComponentes()

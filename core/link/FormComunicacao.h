@@ -159,6 +159,3 @@ private:
     bool mantemReconexao_ = false;
     bool perdaSerialPendente_ = false;
 };
-
-// The one instance, nullptr outside its life.
-extern TfrmComunicacao* frmComunicacao;

@@ -10,6 +10,7 @@
 #include "core/link/ConfigRede.h"
 #include "messaging/Canal.h"
 #include "messaging/Cliente.h"
+#include "messaging/FiltroEstacoes.h"
 #include "messaging/ConfiguracoesKiv.h"
 #include "messaging/MensagensRede.h"
 #include "messaging/ModeloKiv.h"
@@ -20,7 +21,10 @@
 #include <QApplication>
 #include "MemoriaBench.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -30,6 +34,9 @@ constexpr int Textos = 10000;
 
 void BM_TextosRecebidosEMostrados(benchmark::State& state)
 {
+    // The station link is the program's again afterwards: the benchmarks
+    // after this one in the binary go through the real one.
+    const TLigacaoEstacoes ligacao = LigacaoEstacoes();
     ConfigRede().IPComputador = QStringLiteral("10.0.0.1");
     Kiv().ApelidoCliente = QStringLiteral("Eu");
     LigacaoEstacoes().Envia = [](std::unique_ptr<TBuffer>) { return true; };
@@ -70,13 +77,17 @@ void BM_TextosRecebidosEMostrados(benchmark::State& state)
         // The last lines still waiting count too.
         frmKiv->DescarregaPainel();
         QApplication::processEvents();
-        if (frmKiv->reMensagem->document()->blockCount() != Textos)
+        // The pane keeps the newest lines of the channel; the last text ends it.
+        const QTextDocument& pane = *frmKiv->reMensagem->document();
+        if (pane.blockCount() != std::min(Textos, TFiltroEstacoes::MaximoMensagensCanal)
+            || !pane.lastBlock().text().endsWith(QStringLiteral("Mensagem número %1 para todos os usuários da rede").arg(Textos - 1)))
             state.SkipWithError("lines lost");
     }
     state.counters["por_texto"] =
         benchmark::Counter(double(Textos) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     delete frmKiv.data();
     LiberaModeloKiv();
+    LigacaoEstacoes() = ligacao;
 }
 BENCHMARK(BM_TextosRecebidosEMostrados)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -92,6 +103,7 @@ TBuffer quadroEstacao(quint8 tipo, const QByteArray& dados)
 
 void BM_InundacaoEstacoes(benchmark::State& state)
 {
+    const TLigacaoEstacoes ligacao = LigacaoEstacoes();
     constexpr int Quadros = 400000;
     ConfigRede().IPComputador = QStringLiteral("10.0.0.1");
     ConfigRede().IPBroadCast = QStringLiteral("10.0.255.255");
@@ -156,6 +168,7 @@ void BM_InundacaoEstacoes(benchmark::State& state)
         benchmark::Counter(double(Quadros) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     delete frmKiv.data();
     LiberaModeloKiv();
+    LigacaoEstacoes() = ligacao;
 }
 BENCHMARK(BM_InundacaoEstacoes)->Unit(benchmark::kMillisecond)->Iterations(1);
 

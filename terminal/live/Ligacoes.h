@@ -34,7 +34,8 @@ void NumeroTroncoChamada(quint8 Tronco, const QString& Numero);
 // flexible number otherwise, "Inválido" at or past the extension count.
 QString RamalFlexivelSemAster(quint16 Ramal);
 
-// What the tracking calls in later parts; empty entries are skipped.
+// What the tracking calls in the parts built on it (call recording, events);
+// empty entries are skipped.
 struct TGanchosLigacoes {
     // A new live call starts: its recording by the voice settings.
     std::function<void(TChamada&)> IniciaGravacaoChamada;

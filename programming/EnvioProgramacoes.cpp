@@ -20,28 +20,22 @@
 
 // ------------------------------------------------------------- the link
 
-namespace {
-TfrmComunicacao* link()
-{
-    return ComunicacaoProgramacao();
-}
-} // namespace
 
 quint8 TEnlaceComunicacao::EstadoLink() const
 {
-    TfrmComunicacao* c = link();
+    TfrmComunicacao* c = ComunicacaoProgramacao();
     return c ? c->EstadoLink() : 0;
 }
 
 void TEnlaceComunicacao::IniciaComunicacao()
 {
-    if (TfrmComunicacao* c = link())
+    if (TfrmComunicacao* c = ComunicacaoProgramacao())
         c->IniciaComunicacao();
 }
 
 void TEnlaceComunicacao::FinalizaComunicacao()
 {
-    if (TfrmComunicacao* c = link())
+    if (TfrmComunicacao* c = ComunicacaoProgramacao())
         c->FinalizaComunicacao();
 }
 
@@ -93,13 +87,13 @@ bool TEnlaceComunicacao::PabxIP() const
 
 bool TEnlaceComunicacao::SerialAberta() const
 {
-    TfrmComunicacao* c = link();
+    TfrmComunicacao* c = ComunicacaoProgramacao();
     return c && c->Serial.isOpen();
 }
 
 void TEnlaceComunicacao::ReabreSerial()
 {
-    TfrmComunicacao* c = link();
+    TfrmComunicacao* c = ComunicacaoProgramacao();
     if (!c)
         return;
     c->Serial.close();
@@ -108,33 +102,33 @@ void TEnlaceComunicacao::ReabreSerial()
 
 bool TEnlaceComunicacao::AguardandoSerial() const
 {
-    TfrmComunicacao* c = link();
+    TfrmComunicacao* c = ComunicacaoProgramacao();
     return c && c->tmUSBSerial.isActive();
 }
 
 void TEnlaceComunicacao::AlternaConexao()
 {
-    if (TfrmComunicacao* c = link())
+    if (TfrmComunicacao* c = ComunicacaoProgramacao())
         c->AlternaConexao();
 }
 
 void TEnlaceComunicacao::MostraDesconectado()
 {
-    TfrmComunicacao* c = link();
+    TfrmComunicacao* c = ComunicacaoProgramacao();
     if (c && c->Ganchos.AtualizaBotoesConexao)
         c->Ganchos.AtualizaBotoesConexao(true, false);
 }
 
 quint64 TEnlaceComunicacao::QuadrosDanificados() const
 {
-    TfrmComunicacao* c = link();
+    TfrmComunicacao* c = ComunicacaoProgramacao();
     return c ? c->ComunicacaoSerial.QuadrosDanificados() + c->ComunicacaoPabxIP.QuadrosDanificados() : 0;
 }
 
 std::map<quint16, quint64> TEnlaceComunicacao::DanificadosPorTipo() const
 {
     std::map<quint16, quint64> porTipo;
-    TfrmComunicacao* c = link();
+    TfrmComunicacao* c = ComunicacaoProgramacao();
     if (!c)
         return porTipo;
     for (const TComunicacao* l : {static_cast<const TComunicacao*>(&c->ComunicacaoSerial),

@@ -21,10 +21,10 @@
 // three links, the shared trace, the link state shown in the main window, the
 // queue of answers sent after a pause and the router of the frames received.
 // It starts and stops the link, says which link carries PBX commands, keeps
-// the PBX clock and runs the modem sequence. The areas parent
-// their own periodic checks to it, so that those run as long as it lives. One
-// instance, owned by the program, which hands it to each area as it starts;
-// the link commands (ComandosLink.h) send through it.
+// the PBX clock and runs the modem sequence. The areas parent their own
+// periodic checks to it, so that those run as long as it lives. One instance,
+// owned by the program, which hands it to each area as it starts; the link
+// commands (ComandosLink.h) send through it.
 class TfrmComunicacao : public QObject, public TControleLink {
     Q_OBJECT
 public:

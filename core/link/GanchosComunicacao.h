@@ -8,8 +8,8 @@ class TBuffer;
 
 // What the communication object calls in other parts of the program: the
 // main window, the operator terminal, contacts and the programming windows.
-// Each owner fills its entries when it starts; an empty entry means that part is not there, and the handler that
-// would call it does nothing for it.
+// Each owner fills its entries when it starts; an empty entry means that part
+// is not there, and the handler that would call it does nothing for it.
 struct TGanchosComunicacao {
     // Main window.
     std::function<void()> AlternaConexao;                           // connect/disconnect toggle

@@ -104,9 +104,9 @@ TfrmConfCom::TfrmConfCom(TfrmComunicacao* Comunicacao, QWidget* parent) : QDialo
     cmbIPMaquina->setObjectName(QStringLiteral("cmbIPMaquina"));
     cmbIPMaquina->setEditable(true);
     cmbIPMaquina->addItems(ListaIPsLocais());
-    ckbIPDinamicoLocal = new QCheckBox(QStringLiteral("Usar IP Dinamico"), rede);
+    ckbIPDinamicoLocal = new QCheckBox(QStringLiteral("Usar IP Dinâmico"), rede);
     eIpServidor = new QLineEdit(rede);
-    ckbIPDinamicoServidor = new QCheckBox(QStringLiteral("Usar IP Dinamico"), rede);
+    ckbIPDinamicoServidor = new QCheckBox(QStringLiteral("Usar IP Dinâmico"), rede);
     spePortaUDP = spin(rede, 1, 65535, QStringLiteral("spePortaUDP"));
     eIPBroadCast = new QLineEdit(rede);
     eIPBroadCast->setObjectName(QStringLiteral("eIPBroadCast"));

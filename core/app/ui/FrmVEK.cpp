@@ -720,7 +720,7 @@ void TfrmVEK::ConectaDesconecta()
         } else {
             if (Vek->PabxIP && !EIPLocal(ConfigRede().IPComputador))
                 Mensagens().inform(QStringLiteral("O IP Local parece estar configurado incorretamente, verifique a "
-                                                  "configuração ou utilize IP Dinamico\""));
+                                                  "configuração ou utilize \"IP Dinâmico\"."));
             c->IniciaComunicacao();
             if (!(Vek->UsarTCP && Vek->PabxIP))
                 SolicitaConexao();

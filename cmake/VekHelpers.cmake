@@ -87,6 +87,29 @@ function(vek_add_gtest)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
+# vek_requires(ok WHAT name TARGETS t...): ok is ON when every target exists.
+# In a full build a missing one stops the configure, naming it, so that a test
+# or benchmark never vanishes because a library it needs was renamed; in a
+# partial build (VEK_COMPONENTS) the skip is said.
+function(vek_requires out)
+  cmake_parse_arguments(R "" "WHAT" "TARGETS" ${ARGN})
+  set(missing "")
+  foreach(t IN LISTS R_TARGETS)
+    if(NOT TARGET ${t})
+      list(APPEND missing ${t})
+    endif()
+  endforeach()
+  if(NOT missing)
+    set(${out} ON PARENT_SCOPE)
+    return()
+  endif()
+  if(VEK_COMPONENTS STREQUAL "")
+    message(FATAL_ERROR "${R_WHAT} needs ${missing}, which this build does not define")
+  endif()
+  message(STATUS "${R_WHAT} left out: ${missing} not built with VEK_COMPONENTS=${VEK_COMPONENTS}")
+  set(${out} OFF PARENT_SCOPE)
+endfunction()
+
 # Adds the listed subfolders of the current folder that exist and are enabled.
 function(vek_add_subfolders base)
   foreach(sub IN LISTS ARGN)

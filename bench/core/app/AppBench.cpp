@@ -1,14 +1,17 @@
-// Start-up of the program up to its main window on screen, with the call
-// log, contacts and billing of the build registered as the program does: the
-// first start (the database and its tables created), an ordinary start on the
-// empty database left by it, and a start on a call log of 1,000,000 calls.
+// Start-up of the program up to its main window on screen, with every area
+// registered as the program does: the first start (the database and its tables
+// created), an ordinary start on the empty database left by it, and starts on
+// call logs of 10,000 and 1,000,000 calls.
 // The questions of the start are answered "No" by a scripted answerer.
 // Each timed start begins once the background database check of the one
 // before has ended: a program starts once, beside its own check, while starts
 // repeated in one process would otherwise pile up behind the earlier checks
 // (which read the whole file, a million calls included).
 #include "BenchMain.h"
+#include "calls/Chamada.h"
+#include "calls/Chamadas.h"
 #include "core/app/Servicos.h"
+#include "core/app/programa/Programa.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
@@ -19,18 +22,6 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 
-#ifdef VEK_COM_TERMINAL
-#include "calls/Chamada.h"
-#include "calls/Chamadas.h"
-#include "terminal/RegistroServicos.h"
-#include "terminal/ui/RegistroJanelas.h"
-#endif
-#ifdef VEK_COM_RECORDS
-#include "records/RegistroServicos.h"
-#endif
-#ifdef VEK_COM_BILLING
-#include "billing/RegistroServicos.h"
-#endif
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -102,7 +93,6 @@ void InicioComBancoVazio(benchmark::State& state)
 }
 BENCHMARK(InicioComBancoVazio)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-#ifdef VEK_COM_TERMINAL
 // A log of `n` calls, one a minute back from now, written once through the
 // call log's own tables in one transaction.
 void gravaChamadas(const QString& pasta, int n)
@@ -151,23 +141,13 @@ void InicioComUmMilhaoDeChamadas(benchmark::State& state)
     AguardaVerificacoesIntegridade();
     state.counters["chamadas"] = double(state.range(0));
 }
-BENCHMARK(InicioComUmMilhaoDeChamadas)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
-#endif
+BENCHMARK(InicioComUmMilhaoDeChamadas)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
 // As the program entry does.
 const RegistroPreparoBench preparo([] {
     QApplication::setQuitOnLastWindowClosed(false);
-#ifdef VEK_COM_TERMINAL
-    RegistraServicosTerminal();
-    RegistraJanelasTerminal();
-#endif
-#ifdef VEK_COM_RECORDS
-    RegistraServicosRegistros();
-#endif
-#ifdef VEK_COM_BILLING
-    RegistraServicosTarifacao();
-#endif
+    RegistraServicosPrograma();
     return std::function<void()>();
 });

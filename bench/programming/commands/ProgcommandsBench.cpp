@@ -3,9 +3,7 @@
 #include "platform/Messages.h"
 #include "programming/commands/Reprogramacao.h"
 #include "pbx/ModeloPabx.h"
-#ifdef VEK_COM_RAMAIS
 #include "programming/extcommands/CatalogoRamais.h"
-#endif
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -67,15 +65,10 @@ std::unique_ptr<TRPabx> PabxCheio()
     return pabx;
 }
 
-// The extension, door-phone and private-code builders, when their library
-// is built; otherwise those settings are left out.
+// The extension, door-phone and private-code builders.
 TComandosRamais Ramais()
 {
-#ifdef VEK_COM_RAMAIS
     return CatalogoRamais();
-#else
-    return {};
-#endif
 }
 
 void BM_ReprogramaTudo(benchmark::State& state)

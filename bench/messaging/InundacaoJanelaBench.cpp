@@ -5,6 +5,7 @@
 // to watch are pior_resposta_ms and media_resposta_ms: how late a probe
 // was handled (goal: under 100 ms at any rate). The run without a flood
 // (tipo:-1) is the baseline: what the machine's own load costs the probes.
+#include "EstacaoLoopback.h"
 #include "core/app/Servicos.h"
 #include "core/link/Buffer.h"
 #include "core/link/ConfigRede.h"
@@ -40,7 +41,6 @@ namespace {
 constexpr int Remetentes = 600;
 constexpr int DuracaoMs = 4000;
 constexpr int LimiteQuadros = 400000;   // at most this many datagrams per run
-constexpr quint16 PortaBench = 45378;
 
 // A probe: stamped when posted, read when the window thread handles it.
 class Sonda : public QEvent {
@@ -126,7 +126,7 @@ void inunda(int tipo, std::atomic<bool>& parar, int& enviados)
     }
     sockaddr_in destino{};
     destino.sin_family = AF_INET;
-    destino.sin_port = htons(PortaBench);
+    destino.sin_port = htons(quint16(ConfigRede().PortaUDP));
     destino.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     enviados = 0;
     for (size_t i = 0; !parar && enviados < LimiteQuadros && !sockets.empty(); i = (i + 1) % sockets.size()) {
@@ -147,9 +147,8 @@ void BM_JanelaSobInundacao(benchmark::State& state)
     Kiv().ApelidoCliente = QStringLiteral("Eu");
     Kiv().MostrarPopup = true;
     ConfigRede() = TConfigRede{};
-    ConfigRede().IPComputador = QStringLiteral("127.0.0.1");
+    EstacaoNoLoopback();
     ConfigRede().IPBroadCast = QStringLiteral("127.255.255.255");
-    ConfigRede().PortaUDP = PortaBench;
     CriaModeloKiv();
     TfrmComunicacao comunicacao;
     LigaMensagensComunicacao(comunicacao);

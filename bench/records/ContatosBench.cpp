@@ -1,10 +1,11 @@
-// The phone book: the list's search over 100,000 contacts on SQLite and (when
+// The phone book: the list's search over 10,000 and 100,000 contacts on SQLite and (when
 // VEK_PG_HOST and VEK_PG_DB name a server) PostgreSQL as the user types a
 // name, key by key: the first screen the list shows and the count beside it, and the upload of a full PBX phone book
 // (139 entries) through the serial link to the simulated PBX at the line's
 // rate ("fracao_do_fio" beside bench_link's programming packets).
 #include "../../tests/support/EsperaEventos.h"
 #include "../support/BancoBench.h"
+#include "../support/EstacaoLoopback.h"
 #include "CanalPty.h"
 #include "SimuladorPabx.h"
 
@@ -74,7 +75,7 @@ void BM_BuscaAgendaPorTecla(benchmark::State& state)
     const auto motor = MotorBanco(state.range(0));
     if (SemServidorBench(motor, state))
         return;
-    AgendaBench agenda(100000, motor);
+    AgendaBench agenda(int(state.range(1)), motor);
     TXQuery(motor == MotorBanco::PostgreSQL ? QStringLiteral("ANALYZE CONTATOS") : QStringLiteral("ANALYZE")).exec();
     const QString digitado = QStringLiteral("mariana cos");
     const TLeitorAgenda leitor{true, 3, true};
@@ -97,8 +98,8 @@ void BM_BuscaAgendaPorTecla(benchmark::State& state)
     state.counters["indice"] = BuscaIndexadaAgenda() ? 1 : 0;
 }
 BENCHMARK(BM_BuscaAgendaPorTecla)
-    ->Arg(int(MotorBanco::SQLite))
-    ->Arg(int(MotorBanco::PostgreSQL))
+    ->ArgNames({"motor", "contatos"})
+    ->ArgsProduct({{int(MotorBanco::SQLite), int(MotorBanco::PostgreSQL)}, {10000, 100000}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
@@ -177,6 +178,7 @@ void BM_EnvioAgendaCompleta(benchmark::State& state)
     TCanalPty pty(sim);
     Vek->ParSerial.Port = pty.Caminho();
     Vek->ParSerial.BaudRate = 13;
+    EstacaoNoLoopback();
     TfrmComunicacao form;
     form.IniciaComunicacao();
     CarregaContatos();

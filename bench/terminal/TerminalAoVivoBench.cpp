@@ -3,6 +3,7 @@
 // once, the most its 744 extensions hold), tracked and ended into an SQLite
 // log, twice; the reading of 10,000 stored
 // tickets after a connection, by the handler and over a serial line.
+#include "EstacaoLoopback.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
@@ -193,7 +194,7 @@ void BM_PabxCheioDuasOndas(benchmark::State& state)
     state.counters["simultaneas"] = onda.chamadas;
     state.SetItemsProcessed(state.iterations() * armazenadas);
 }
-BENCHMARK(BM_PabxCheioDuasOndas)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PabxCheioDuasOndas)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 constexpr int BilhetesLidos = 10000;
 
@@ -232,7 +233,7 @@ void BM_Leitura10MilBilhetes(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * BilhetesLidos);
 }
-BENCHMARK(BM_Leitura10MilBilhetes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Leitura10MilBilhetes)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Its baseline: bilhetes_python.py replays the statements the storing runs
 // (and the journal's appends) with Python's sqlite3, on a database of the
@@ -294,6 +295,7 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
             sim.BilhetesGuardados.push_back(BilheteLido(i));
         TCanalPty pty(sim);
         Vek->ParSerial.Port = pty.Caminho();
+        EstacaoNoLoopback();
         TfrmComunicacao form;
         LigaTerminalComunicacao(form);
         form.IniciaComunicacao();

@@ -83,9 +83,9 @@ void TComunicacaoRede::Ativar(bool Valor)
     if (!portas_.Udp)
         return;
     const quint16 porta = quint16(IdLink == 2 ? Pabx().PortaPabx : ConfigRede().PortaUDP);
+    const QHostAddress endereco = IdLink == 2 ? QHostAddress(QHostAddress::AnyIPv4) : ConfigRede().EscutaUDP;
     portas_.Udp->close();
-    // Bound to every address: a socket bound to one address hears no broadcast.
-    if (!portas_.Udp->bind(QHostAddress::AnyIPv4, porta,
+    if (!portas_.Udp->bind(endereco, porta,
                            QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
         const QString erro = portas_.Udp->errorString();
         TComunicacao::Ativar(false);

@@ -2,6 +2,7 @@
 // programming packets through the serial link against the simulated PBX.
 #include "../../tests/support/EsperaEventos.h"
 #include "BenchMain.h"
+#include "EstacaoLoopback.h"
 #include "CanalPty.h"
 #include "SimuladorPabx.h"
 
@@ -252,6 +253,6 @@ BENCHMARK(BM_PacotesSoSistema)->Arg(115200)->UseRealTime()->Unit(benchmark::kMil
 } // namespace
 
 const RegistroPreparoBench preparo([] {
-    ConfigRede().IPComputador = QStringLiteral("127.0.0.1");
+    EstacaoNoLoopback();
     return std::function<void()>();
 });

@@ -63,21 +63,28 @@ public:
 
     QString pasta() const { return dir_.path(); }
     const RegistroSintetico& registro() const { return registro_; }
+    // The first n calls of one sequence: call i is the same whatever the
+    // order the cases run in, or which of them a filter leaves.
     const std::vector<Especificacao>& chamadas(size_t n)
     {
-        std::mt19937 rng(7);
         while (chamadas_.size() < n)
-            chamadas_.push_back(Sorteia(rng));
+            chamadas_.push_back(Sorteia(rngChamadas_));
         return chamadas_;
     }
 
-    // Rows CODIGO 1..n in CHAMADAS, written once.
+    // Exactly the rows CODIGO 1..n in CHAMADAS (calls 1..n of the sequence):
+    // a pass over every stored call then covers n calls whatever ran before.
     void GarantaChamadasGravadas(int n)
     {
         TXQuery conta(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS"));
         conta.open();
         int existentes = conta.field(0).asInteger();
-        if (existentes >= n)
+        conta.close();
+        if (existentes > n) {
+            TXQuery(QStringLiteral("DELETE FROM CHAMADAS WHERE CODIGO > :n")).bind("n", n).exec();
+            return;
+        }
+        if (existentes == n)
             return;
         const auto& specs = chamadas(size_t(n));
         Transaction t;
@@ -200,6 +207,7 @@ private:
 
     QTemporaryDir dir_;
     RegistroSintetico registro_;
+    std::mt19937 rngChamadas_{7};
     std::vector<Especificacao> chamadas_;
 };
 

@@ -1,9 +1,10 @@
 // Storing 100,000 call tickets on SQLite, one store per call as the link does
 // it (rules, code from the database, insert, purge check, each committed), and
-// the duplicate test against a log of that size.
+// the duplicate test against logs of 10,000 and 100,000 calls.
 #include "calls/Chamadas.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
+#include "core/db/Transaction.h"
 #include "core/state/Vek.h"
 
 #include "platform/Clock.h"
@@ -70,24 +71,30 @@ void BM_Salva100MilChamadas(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * Chamadas);
 }
-BENCHMARK(BM_Salva100MilChamadas)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Salva100MilChamadas)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_ExisteChamadaEm100Mil(benchmark::State& state)
+void BM_ExisteChamada(benchmark::State& state)
 {
+    const int n = int(state.range(0));
     Log log;
-    for (int i = 0; i < Chamadas; ++i) {
-        TChamada c = bilhete(i);
-        qint32 codigo = -1;
-        InsereChamada(codigo, c, true);
+    {
+        // The log is the fixture, not the measure: written in one commit.
+        Transaction t;
+        for (int i = 0; i < n; ++i) {
+            TChamada c = bilhete(i);
+            qint32 codigo = -1;
+            InsereChamada(codigo, c, true);
+        }
+        t.commit();
     }
     int i = 0;
     for (auto _ : state) {
-        const TChamada c = bilhete((i++ * 7919) % Chamadas);
+        const TChamada c = bilhete((i++ * 7919) % n);
         if (!ExisteChamada(c))
             state.SkipWithError("logged call not found");
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ExisteChamadaEm100Mil)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExisteChamada)->Arg(10000)->Arg(Chamadas)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -187,12 +187,12 @@ void BM_PrimeiraPaginaAcessosDeUmRamal(benchmark::State& state, MotorBanco motor
     primeiraPagina(state, motor, f);
 }
 
-BENCHMARK_CAPTURE(BM_Salva100MilEventosEmLotes, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Salva100MilEventosEmLotes, PostgreSQL, MotorBanco::PostgreSQL)
+BENCHMARK_CAPTURE(BM_Salva100MilEventosEmLotes, SQLite, MotorBanco::SQLite)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Salva100MilEventosEmLotes, PostgreSQL, MotorBanco::PostgreSQL)->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK_CAPTURE(BM_RajadaDeQuadrosAoVivo, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_RajadaDeQuadrosAoVivo, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_RajadaDeQuadrosAoVivo, SQLite, MotorBanco::SQLite)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_RajadaDeQuadrosAoVivo, PostgreSQL, MotorBanco::PostgreSQL)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_PrimeiraPaginaEmUmMilhao, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PrimeiraPaginaAcessosDeUmRamal, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PrimeiraPaginaEmUmMilhao, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);

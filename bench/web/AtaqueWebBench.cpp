@@ -4,7 +4,7 @@
 //  - one connection pipelines 10,000 requests;
 //  - 16 clients post wrong passwords without pause, each time from another address
 //    (with the longest the event loop was late, "atraso_max_ms", measured
-//    by a 10 ms timer: what the desktop's windows would wait).
+//    by a 1 ms timer: what the desktop's windows would wait).
 // Each iteration is one request of the normal client; its time is the
 // iteration's (manual time).
 #include "BenchMain.h"
@@ -179,16 +179,20 @@ void BM_ClienteLogadoComSenhasErradas(benchmark::State& state)
     inundacao.resize(16);
     for (int i = 0; i < 16; ++i)
         ataca(i);
+    // A precise 1 ms probe: a stall shorter than the probe's period would
+    // never show as lateness.
     QElapsedTimer relogio;
     relogio.start();
-    qint64 esperado = 10;
+    qint64 esperadoNs = 1000000;
     double atraso = 0;
     QTimer sonda;
+    sonda.setTimerType(Qt::PreciseTimer);
     QObject::connect(&sonda, &QTimer::timeout, [&] {
-        atraso = qMax(atraso, double(relogio.elapsed() - esperado));
-        esperado = relogio.elapsed() + 10;
+        const qint64 agora = relogio.nsecsElapsed();
+        atraso = qMax(atraso, double(agora - esperadoNs) / 1e6);
+        esperadoNs = agora + 1000000;
     });
-    sonda.start(10);
+    sonda.start(1);
     const QByteArray pagina = Servidor::post("TELA=TOP&ACAO=SALVAR&CSRF=" + s.csrf, s.cookie);
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -11,6 +11,9 @@
 #include <benchmark/benchmark.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 namespace {
@@ -98,6 +101,48 @@ void BM_ListaChamadas100milPdf(benchmark::State& state)
     relatorioParaArquivo(state, TFormatoExportacao::Pdf, "chamadas.pdf");
 }
 BENCHMARK(BM_ListaChamadas100milPdf)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The baseline of the PDF: the same rows read by a plain query and written by
+// a bare QPdfWriter loop, one line of text a call in the report's columns, as
+// many lines a page as fit, with the report's page count beside.
+void BM_ListaChamadas100milPdfQtPuro(benchmark::State& state)
+{
+    BancoCemMil& banco = bancoCemMil();
+    banco.reabre();
+    const QString arquivo = banco.dir().filePath(QStringLiteral("chamadas-qt.pdf"));
+    int paginas = 0;
+    for (auto _ : state) {
+        QPdfWriter pdf(arquivo);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        QPainter p(&pdf);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+        const int altura = p.fontMetrics().height();
+        const int largura = p.viewport().width();
+        const int linhasPagina = p.viewport().height() / altura;
+        const int colunas[] = {0, 12, 22, 30, 38, 60, 72, 84};   // % of the width
+        TXQuery q(QStringLiteral(
+            "SELECT DATA,HORA,RAMAL,TRONCO,NUMERO,DURACAO,CUSTO,DESTINO FROM CHAMADAS ORDER BY DATA DESC,HORA DESC"));
+        q.open();
+        int linha = 0;
+        paginas = 1;
+        for (; !q.eof(); q.next()) {
+            if (linha == linhasPagina) {
+                pdf.newPage();
+                ++paginas;
+                linha = 0;
+            }
+            const int y = (linha + 1) * altura;
+            for (int c = 0; c < 8; ++c)
+                p.drawText(largura * colunas[c] / 100, y, q.field(c).asString());
+            ++linha;
+        }
+        p.end();
+    }
+    state.counters["paginas"] = paginas;
+    state.counters["arquivo_MB"] = double(QFileInfo(arquivo).size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ListaChamadas100milPdfQtPuro)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The spreadsheet of the same list: its rows go to disk as they come.
 void BM_ListaChamadas100milPlanilha(benchmark::State& state)

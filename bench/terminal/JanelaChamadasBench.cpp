@@ -229,10 +229,10 @@ void BM_FiltraTipoERamal(benchmark::State& state, MotorBanco motor)
     }
 }
 
-// The whole log listed and counted, then its last row shown (the scroll bar
-// dragged to the end) and one in the middle: two pages read, not a million
-// rows.
-void BM_UltimaPagina(benchmark::State& state, MotorBanco motor)
+// The whole log listed and counted, then one row shown: the last (the scroll
+// bar dragged to the end) or the one in the middle. One page read, not a
+// million rows; each timed apart, since they cost apart.
+void RolaAte(benchmark::State& state, MotorBanco motor, bool ultima)
 {
     if (semServidor(motor, state))
         return;
@@ -247,11 +247,20 @@ void BM_UltimaPagina(benchmark::State& state, MotorBanco motor)
             state.SkipWithError("no count");
         const int antes = m.PaginasLidas();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(m.Linha(m.rowCount() - 1));
-        benchmark::DoNotOptimize(m.Linha(m.rowCount() / 2));
+        benchmark::DoNotOptimize(m.Linha(ultima ? m.rowCount() - 1 : m.rowCount() / 2));
         paginas = m.PaginasLidas() - antes;
     }
     state.counters["paginas"] = paginas;
+}
+
+void BM_UltimaPagina(benchmark::State& state, MotorBanco motor)
+{
+    RolaAte(state, motor, true);
+}
+
+void BM_PaginaDoMeio(benchmark::State& state, MotorBanco motor)
+{
+    RolaAte(state, motor, false);
 }
 
 // Each opening waits for its count untimed (up to half a second on a million
@@ -262,11 +271,13 @@ BENCHMARK_CAPTURE(BM_PrimeiraPaginaSqlPreparada, SQLite, MotorBanco::SQLite)->Un
 BENCHMARK_CAPTURE(BM_ContaListaTodas, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FiltraTipoERamal, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
 BENCHMARK_CAPTURE(BM_UltimaPagina, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaginaDoMeio, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AbreListaTodas, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
 BENCHMARK_CAPTURE(BM_PrimeiraPaginaSqlPreparada, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ContaListaTodas, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FiltraTipoERamal, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
 BENCHMARK_CAPTURE(BM_UltimaPagina, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaginaDoMeio, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
 
 // The logs go before the application object.
 const RegistroPreparoBench preparo([] {

@@ -1,7 +1,9 @@
 // The operator terminal window under a burst: state changes of a full
 // 744-extension PBX arrive at 1,000 a second and each 300-ms status tick
 // repaints what changed (offscreen). The target: every change on screen within
-// one frame (16 ms) of its tick.
+// one frame (16 ms) of its tick. Beside it, in the same run, the state changes
+// a second the window keeps up with, frames and painting timed together, and
+// the same frames with the window open and nothing painted.
 #include "core/link/Buffer.h"
 #include "core/state/Vek.h"
 #include "platform/Clock.h"
@@ -31,9 +33,11 @@ TBuffer quadroEstado(quint16 ramal, quint8 estado)
     return b;
 }
 
+enum class Medida { SoPintura, QuadrosEPintura, SoQuadros };
+
 // One tick's worth of changes (300 at 1,000 a second) through the mirror,
-// then the tick that paints them; only the tick is timed.
-void BM_JanelaTerminalRajada744Ramais(benchmark::State& state)
+// then the tick that paints them; what is timed is the Medida.
+void RajadaTerminal(benchmark::State& state, Medida medida)
 {
     QTemporaryDir dir;
     auto vek = std::make_unique<VekScope>(dir.filePath(QStringLiteral("Vek.ini")));
@@ -64,20 +68,48 @@ void BM_JanelaTerminalRajada744Ramais(benchmark::State& state)
             quadros.push_back(quadroEstado(quint16((i * 7) % 744), estados[i / 744]));
         size_t proximo = 0;
         for (auto _ : state) {
-            state.PauseTiming();
+            if (medida == Medida::SoPintura)
+                state.PauseTiming();
             for (int i = 0; i < PorTick; ++i) {
                 RecebeEstadoRamais(quadros[proximo]);
                 proximo = (proximo + 1) % quadros.size();
             }
-            state.ResumeTiming();
+            if (medida == Medida::SoPintura)
+                state.ResumeTiming();
+            if (medida == Medida::SoQuadros)
+                state.PauseTiming();
             janela.tmStatus2Timer();
             janela.lwRamais->viewport()->repaint();
+            if (medida == Medida::SoQuadros)
+                state.ResumeTiming();
         }
         state.counters["mudancas_por_tick"] = PorTick;
+        if (medida != Medida::SoPintura)
+            state.counters["mudancas/s"] =
+                benchmark::Counter(double(PorTick) * double(state.iterations()), benchmark::Counter::kIsRate);
     }
     LiberaTerminal();
     ProgramacoesEdicao = TRProgramacoes{};
 }
+
+void BM_JanelaTerminalRajada744Ramais(benchmark::State& state)
+{
+    RajadaTerminal(state, Medida::SoPintura);
+}
 BENCHMARK(BM_JanelaTerminalRajada744Ramais)->Unit(benchmark::kMillisecond);
+
+// The goal's figure: state changes a second, frames and painting together.
+void BM_MudancasComPintura744Ramais(benchmark::State& state)
+{
+    RajadaTerminal(state, Medida::QuadrosEPintura);
+}
+BENCHMARK(BM_MudancasComPintura744Ramais)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Its baseline: the same frames into the mirror beside the open window, unpainted.
+void BM_MudancasSemPintura744Ramais(benchmark::State& state)
+{
+    RajadaTerminal(state, Medida::SoQuadros);
+}
+BENCHMARK(BM_MudancasSemPintura744Ramais)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int Usuarios = 1000;
 const QDate Inicio(2026, 11, 1);
 const QDate Fim(2026, 11, 30);
 
@@ -29,7 +28,7 @@ struct MesDePontos {
     QTemporaryDir trabalho;
     int linhas = 0;
 
-    MesDePontos()
+    explicit MesDePontos(int Usuarios)
     {
         AbreBanco(modelo.path(), ConfigBanco{});
         AtualizaTabelasBanco();
@@ -95,9 +94,9 @@ struct MesDePontos {
     }
 };
 
-void BM_RecalculaMes1000Usuarios(benchmark::State& state)
+void BM_RecalculaMes(benchmark::State& state)
 {
-    MesDePontos mes;
+    MesDePontos mes(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         mes.abreCopia();
@@ -110,7 +109,8 @@ void BM_RecalculaMes1000Usuarios(benchmark::State& state)
             state.SkipWithError("recalculation failed");
     }
     state.counters["linhas"] = mes.linhas;
+    state.counters["usuarios"] = double(state.range(0));
 }
-BENCHMARK(BM_RecalculaMes1000Usuarios)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RecalculaMes)->ArgName("usuarios")->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

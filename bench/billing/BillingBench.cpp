@@ -15,6 +15,7 @@
 #include "billing/Tarifacao.h"
 #include "billing/ui/ModeloTarifacao.h"
 #include "core/db/BancoDados.h"
+#include "core/db/ConsultaTipada.h"
 #include "core/db/Esquema.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
@@ -353,11 +354,52 @@ double SegundosTarifandoEmMemoria(Ambiente& a, int n)
     return double(relogio.nsecsElapsed()) / 1e9;
 }
 
+// The writing pass's baseline: the rows the recalculation changed written back
+// with their new values by one bare prepared UPDATE of the same columns, on
+// the same connection, in transactions of the recalculation's size (50,000).
+// The rows are put back to unrated first, untimed.
+double SegundosGravandoComUpdate(qint64& escritas)
+{
+    struct Linha {
+        qint32 codigo, tarifa, categoria, subSistema;
+        double custo;
+        QString destino;
+    };
+    std::vector<Linha> linhas;
+    {
+        TConsultaTipada q(QStringLiteral(
+            "SELECT CODIGO,TARIFA,CUSTO,CATEGORIA,SUB_SISTEMA,DESTINO FROM CHAMADAS WHERE TARIFA <> -1 OR CUSTO <> 0"));
+        for (q.open(); !q.eof(); q.next())
+            linhas.push_back({q.asInteger(0), q.asInteger(1), q.asInteger(3), q.asInteger(4), q.asFloat(2), q.asString(5)});
+    }
+    escritas = qint64(linhas.size());
+    TXQuery(QStringLiteral("UPDATE CHAMADAS SET TARIFA = -1, CUSTO = 0")).exec();
+    QElapsedTimer relogio;
+    relogio.start();
+    TConsultaTipada grava(QStringLiteral("UPDATE CHAMADAS SET TARIFA = :tarifa, CUSTO = :custo, CATEGORIA = :categoria,"
+                                         " SUB_SISTEMA = :subsistema, DESTINO = :destino WHERE CODIGO = :codigo"));
+    const QString tarifa = QStringLiteral("tarifa"), custo = QStringLiteral("custo"),
+                  categoria = QStringLiteral("categoria"), subsistema = QStringLiteral("subsistema"),
+                  destino = QStringLiteral("destino"), codigo = QStringLiteral("codigo");
+    for (size_t i = 0; i < linhas.size();) {
+        Transaction t;
+        for (const size_t fim = qMin(linhas.size(), i + 50000); i < fim; ++i) {
+            const Linha& l = linhas[i];
+            grava.bind(tarifa, l.tarifa).bind(custo, l.custo).bind(categoria, l.categoria);
+            grava.bind(subsistema, l.subSistema).bind(destino, l.destino).bind(codigo, l.codigo);
+            grava.exec();
+        }
+        t.commit();
+    }
+    return double(relogio.nsecsElapsed()) / 1e9;
+}
+
 // "&Calcular" of the billing window over every stored call. Escrevendo: the
 // rows were stored unrated, so nearly every one is written; SemMudanca: the
 // same pass again over rows already rated, which writes nothing. Each
 // iteration is one pass; "x_memoria" is its time over the rating of the same
-// calls in memory, measured in the same run.
+// calls in memory, measured in the same run, and (Escrevendo) "x_update" its
+// time over the bare UPDATE of the rows it changed.
 void RecalculaTarifacaoGravadas(benchmark::State& state, bool escrevendo)
 {
     Ambiente& a = Ambiente::Instancia();
@@ -366,7 +408,7 @@ void RecalculaTarifacaoGravadas(benchmark::State& state, bool escrevendo)
     const double memoria = SegundosTarifandoEmMemoria(a, n);
     const auto classifica = [](TChamada& c) { ClassificaETarifa(c); };
     qint64 alteradas = 0;
-    double segundos = 0;
+    double segundos = 0, update = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TXQuery(QStringLiteral("UPDATE CHAMADAS SET TARIFA = -1, CUSTO = 0")).exec();
@@ -378,10 +420,21 @@ void RecalculaTarifacaoGravadas(benchmark::State& state, bool escrevendo)
         const TResultadoRecalculo r = RecalculaTarifacao({}, {}, classifica);
         segundos += double(relogio.nsecsElapsed()) / 1e9;
         alteradas += r.Alteradas;
+        if (escrevendo) {
+            state.PauseTiming();
+            qint64 escritas = 0;
+            update += SegundosGravandoComUpdate(escritas);
+            state.counters["linhas_update"] = double(escritas);
+            state.ResumeTiming();
+        }
     }
     state.counters["alteradas"] = double(alteradas) / double(state.iterations());
     state.counters["s_memoria"] = memoria;
     state.counters["x_memoria"] = segundos / double(state.iterations()) / memoria;
+    if (escrevendo) {
+        state.counters["s_update"] = update / double(state.iterations());
+        state.counters["x_update"] = segundos / update;
+    }
     state.SetItemsProcessed(state.iterations() * n);
 }
 

@@ -1,5 +1,6 @@
 #include "records/timeclock/Pontos.h"
 #include "core/db/BancoDados.h"
+#include "core/db/ConsultasPreparadas.h"
 #include "core/db/NovoCodigo.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
@@ -39,9 +40,10 @@ void inserePonto(TPonto& p)
 {
     Transaction t;
     p.CODIGO = NovoCodigo(QStringLiteral("PONTOS"));
-    TXQuery q(QStringLiteral("INSERT INTO PONTOS (CODIGO,") + ColunasGravadas
-              + QStringLiteral(") VALUES (:codigo,:usuario,:turno,:data,:dia,:s0,:s1,:s2,:s3,:s4,:s5,"
-                               ":total,:credito,:debito,:atrasado,:adiantado)"));
+    // Kept prepared: a recalculation inserts the absences of every user.
+    TXQuery& q = ConsultaPreparada(QStringLiteral("INSERT INTO PONTOS (CODIGO,") + ColunasGravadas
+                                   + QStringLiteral(") VALUES (:codigo,:usuario,:turno,:data,:dia,:s0,:s1,:s2,:s3,:s4,:s5,"
+                                                    ":total,:credito,:debito,:atrasado,:adiantado)"));
     q.bind(QStringLiteral("codigo"), p.CODIGO);
     bindPonto(q, p);
     q.exec();

@@ -1,4 +1,5 @@
 #include "records/timeclock/RecalculaPontos.h"
+#include "core/db/ConsultasPreparadas.h"
 #include "core/db/Esquema.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
@@ -9,6 +10,7 @@
 #include "records/timeclock/RegrasPonto.h"
 #include "records/timeclock/TurnosPonto.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -44,11 +46,24 @@ bool preenchivel(int turno, const QDate& d)
 QSet<QDate> diasComLinha(qint32 usuario, const QDate& de, const QDate& ate)
 {
     QSet<QDate> dias;
-    TXQuery q(QStringLiteral("SELECT DATA FROM PONTOS WHERE COD_USUARIO = :usuario AND DATA >= :de AND DATA <= :ate"));
+    TXQuery& q = ConsultaPreparada(
+        QStringLiteral("SELECT DATA FROM PONTOS WHERE COD_USUARIO = :usuario AND DATA >= :de AND DATA <= :ate"));
     q.bind(QStringLiteral("usuario"), usuario).bind(QStringLiteral("de"), de).bind(QStringLiteral("ate"), ate);
     for (q.open(); !q.eof(); q.next())
         dias.insert(q.field(0).asDate());
+    q.close();
     return dias;
+}
+
+// Every user's rows under the filter, read in one pass (one statement rather
+// than one per user), each user's in the filter's order.
+QHash<qint32, std::vector<TPonto>> pontosPorUsuario(TRConfPontos filtro, const QDate& hoje)
+{
+    filtro.Usuario = -1;
+    QHash<qint32, std::vector<TPonto>> r;
+    for (TPonto& p : LePontosFiltro(filtro, hoje))
+        r[p.COD_USUARIO].push_back(std::move(p));
+    return r;
 }
 
 } // namespace
@@ -86,9 +101,12 @@ bool RecalculaPontos(qint32 Usuario, TRConfPontos& Filtro, const QDate& Hoje, co
         }
         TXQuery atualiza(QStringLiteral("UPDATE PONTOS SET TOTAL_DIA = :total, CREDITO = :credito, DEBITO = :debito,"
                                         " ATRASADO = :atrasado, ADIANTADO = :adiantado WHERE CODIGO = :codigo"));
+        QHash<qint32, std::vector<TPonto>> todos;
+        if (Usuario == -1)
+            todos = pontosPorUsuario(Filtro, Hoje);
         for (const qint32 c : usuarios) {
             Filtro.Usuario = c;
-            const std::vector<TPonto> dias = LePontosFiltro(Filtro, Hoje);
+            const std::vector<TPonto> dias = Usuario == -1 ? todos.take(c) : LePontosFiltro(Filtro, Hoje);
             // Each user from its own first row (not the previous user's).
             QDate de = inicio;
             if (Filtro.Periodo && de == Hoje && !dias.empty() && dias.front().DATA.isValid())

@@ -7,6 +7,7 @@
 #include "billing/Departamentos.h"
 #include "billing/FiltroTarifacao.h"
 #include "billing/ListaControles.h"
+#include "billing/RecalculoMarcado.h"
 #include "billing/RegistroPorCodigo.h"
 #include "billing/Tarifacao.h"
 #include "billing/ui/CamposEdicao.h"
@@ -232,6 +233,71 @@ TEST_P(JanelasTarifacaoTest, TarifacaoListaRecalculaEDireitos)
     ASSERT_EQ(mensagens.shown().size(), 1u);
     EXPECT_EQ(mensagens.shown()[0].defaultButton, MsgButton::No);
     EXPECT_EQ(janela.dbgTarifacao->model()->rowCount(), 2);
+}
+
+// A "Calcular" cut short (the program killed) leaves its mark: opening the
+// billing window says so and offers to run it again; "Não" leaves it for the
+// next opening, "Sim" prices those calls and the question is not asked again.
+TEST_P(JanelasTarifacaoTest, CalculoInterrompidoPerguntaAoAbrirERepete)
+{
+    struct Interrupcao {};
+    Chamada(1, 0, 5, 1.25);
+    Chamada(2, 0, 5, 2.5);
+    QTemporaryDir dados;
+    Vek->BaseDados = dados.path();
+    for (const auto& [nome, linha] : {std::pair{"cnlpref.dat", "11333=1\r\n"}, std::pair{"cnlloc.dat", "1=11; ;Sao Paulo;SP\r\n"}}) {
+        QFile f(dados.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(linha);
+    }
+    CarregaTarifador(dados.path());
+    ListaTarifas = std::make_unique<TListaTarifas>();
+    const auto precificadas = [] {
+        TXQuery q(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS WHERE TARIFA <> -1"));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    const auto abre = [this](TfrmTarifacao& janela) {
+        mensagens.clear();
+        janela.hide();
+        janela.show();
+        QCoreApplication::processEvents();
+    };
+    Permite(3, 0, true);
+    TfrmTarifacao janela;
+    abre(janela);
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << "nothing was cut short";
+
+    // The run dies after its mark is written and before it ends.
+    TRConfTarifacao semana;
+    semana.SemanaAtual = true;
+    EXPECT_THROW(RecalculaComMarca(semana, {}, [](TChamada&) { throw Interrupcao{}; }), Interrupcao);
+
+    // A user who may not calculate is told, and the mark waits for one who may.
+    abre(janela);
+    ASSERT_EQ(mensagens.shown().size(), 1u);
+    EXPECT_EQ(mensagens.shown()[0].kind, MsgKind::Information);
+    EXPECT_TRUE(mensagens.last().startsWith("O último cálculo da tarifação, iniciado em ")) << mensagens.last().toStdString();
+    EXPECT_TRUE(mensagens.last().contains("não terminou")) << mensagens.last().toStdString();
+
+    Permite(3, 1, true);
+    mensagens.answer(MsgButton::No);
+    abre(janela);
+    ASSERT_EQ(mensagens.shown().size(), 1u);
+    EXPECT_TRUE(mensagens.last().endsWith("Deseja calcular essas chamadas novamente?")) << mensagens.last().toStdString();
+    EXPECT_EQ(mensagens.shown()[0].defaultButton, MsgButton::No);
+    EXPECT_EQ(precificadas(), 2) << "\"Não\" changes nothing";
+
+    mensagens.answer(MsgButton::Yes);
+    abre(janela);
+    ASSERT_EQ(mensagens.shown().size(), 2u);
+    EXPECT_EQ(mensagens.last(), "Cálculo concluído: 2 chamada(s) calculada(s), 2 com valor alterado.");
+    EXPECT_EQ(precificadas(), 0) << "no carrier: no tariff applies";
+    EXPECT_EQ(janela.lbTotal->text(), "Custo Total: " + CelulaTarifacao::Moeda(0));
+
+    abre(janela);
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join('|').toStdString();
+    Tarifador.reset();
 }
 
 // A saved start of 00:00 is a time of day and shows; a zero duration shows as nothing.

@@ -13,8 +13,9 @@ void LeFiltroTarifacao(TRConfTarifacao& filtro);
 // nothing chosen, else 0 day. TarifacaoNomes is only read.
 void SalvaFiltroTarifacao(const TRConfTarifacao& filtro);
 int PeriodoTarifacao(const TRConfTarifacao& filtro);
-// The filter as a text (JSON: every field under its name) and back: none from a text that is not such an object;
-// fields missing from it keep their defaults.
+// The filter as a text (JSON: every field under its name) and back: none
+// from a text that is not such an object; fields missing from it keep their
+// defaults.
 QString TextoFiltroTarifacao(const TRConfTarifacao& filtro);
 std::optional<TRConfTarifacao> FiltroTarifacaoDoTexto(const QString& texto);
 

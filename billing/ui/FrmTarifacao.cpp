@@ -314,8 +314,10 @@ void TfrmTarifacao::showEvent(QShowEvent* e)
         b->setEnabled(pode);
     AtualizaListaTarifacao(false);
     dbgTarifacao->setFocus();
-    // Asked once the window is up, not over an empty frame.
-    QTimer::singleShot(0, this, [this] { VerificaRecalculoInterrompido(); });
+    // Asked when the window is opened (not when it comes back from the task
+    // bar), once it is up rather than over an empty frame.
+    if (!e->spontaneous())
+        QTimer::singleShot(0, this, [this] { VerificaRecalculoInterrompido(); });
 }
 
 void TfrmTarifacao::closeEvent(QCloseEvent* e)

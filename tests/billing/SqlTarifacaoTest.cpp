@@ -46,6 +46,14 @@ int RamalDeTeste(const QString& texto)
     return texto == "5" ? 5 : -1;
 }
 
+// A filter with what `ajusta` sets.
+TRConfTarifacao FiltroAjustado(void (*ajusta)(TRConfTarifacao&))
+{
+    TRConfTarifacao f;
+    ajusta(f);
+    return f;
+}
+
 } // namespace
 
 class SqlTarifacaoTest : public BancoParam {
@@ -98,11 +106,7 @@ VEK_NOS_DOIS_MOTORES(SqlTarifacaoTest);
 TEST_P(SqlTarifacaoTest, FiltrosSelecionamAsLinhasCertas)
 {
     ScriptedMessages mensagens;
-    const auto filtro = [](auto ajusta) {
-        TRConfTarifacao f;
-        ajusta(f);
-        return f;
-    };
+    const auto filtro = FiltroAjustado;
     const struct {
         const char* nome;
         TRConfTarifacao filtro;
@@ -214,11 +218,7 @@ TEST_P(SqlTarifacaoTest, OrdemETotal)
 TEST_P(SqlTarifacaoTest, FiltroComDatasSelecionaOMesmoEmOutroDia)
 {
     ScriptedMessages mensagens;
-    const auto filtro = [](auto ajusta) {
-        TRConfTarifacao f;
-        ajusta(f);
-        return f;
-    };
+    const auto filtro = FiltroAjustado;
     const struct {
         const char* nome;
         TRConfTarifacao filtro;

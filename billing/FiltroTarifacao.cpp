@@ -1,6 +1,8 @@
 #include "billing/FiltroTarifacao.h"
 #include "core/state/Vek.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 
 namespace {
@@ -13,6 +15,10 @@ const CampoLogico Categorias[] = {
     {"TarifacaoDDI", &TRConfTarifacao::TarifacaoDDI},           {"TarifacaoCelular", &TRConfTarifacao::TarifacaoCelular},
     {"TarifacaoCobrar", &TRConfTarifacao::TarifacaoCobrar},     {"TarifacaoOutras", &TRConfTarifacao::TarifacaoOutras},
     {"TarifacaoNenhuma", &TRConfTarifacao::TarifacaoNenhuma},
+};
+const CampoLogico Periodos[] = {
+    {"DiaAtual", &TRConfTarifacao::DiaAtual}, {"SemanaAtual", &TRConfTarifacao::SemanaAtual},
+    {"MesAtual", &TRConfTarifacao::MesAtual}, {"Periodo", &TRConfTarifacao::Periodo},
 };
 struct CampoTexto {
     const char* nome;
@@ -67,6 +73,39 @@ void SalvaFiltroTarifacao(const TRConfTarifacao& f)
     Vek->SalvaParametroInteiro(QStringLiteral("TarifacaoPeriodo"), PeriodoTarifacao(f));
     for (const auto& c : Textos)
         Vek->SalvaParametroTexto(QLatin1String(c.nome), f.*c.campo);
+}
+
+QString TextoFiltroTarifacao(const TRConfTarifacao& f)
+{
+    QJsonObject o;
+    for (const auto& c : Categorias)
+        o.insert(QLatin1String(c.nome), f.*c.campo);
+    // Each period flag apart: a filter may hold none, or several at once.
+    for (const auto& c : Periodos)
+        o.insert(QLatin1String(c.nome), f.*c.campo);
+    o.insert(QStringLiteral("TarifacaoNomes"), f.TarifacaoNomes);
+    o.insert(QStringLiteral("OrdemCrescente"), f.OrdemCrescente);
+    for (const auto& c : Textos)
+        o.insert(QLatin1String(c.nome), f.*c.campo);
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+std::optional<TRConfTarifacao> FiltroTarifacaoDoTexto(const QString& texto)
+{
+    const QJsonDocument d = QJsonDocument::fromJson(texto.toUtf8());
+    if (!d.isObject())
+        return std::nullopt;
+    const QJsonObject o = d.object();
+    TRConfTarifacao f;
+    for (const auto& c : Categorias)
+        f.*c.campo = o.value(QLatin1String(c.nome)).toBool(f.*c.campo);
+    for (const auto& c : Periodos)
+        f.*c.campo = o.value(QLatin1String(c.nome)).toBool(f.*c.campo);
+    f.TarifacaoNomes = o.value(QStringLiteral("TarifacaoNomes")).toBool(f.TarifacaoNomes);
+    f.OrdemCrescente = o.value(QStringLiteral("OrdemCrescente")).toBool(f.OrdemCrescente);
+    for (const auto& c : Textos)
+        f.*c.campo = o.value(QLatin1String(c.nome)).toString(f.*c.campo).left(20);
+    return f;
 }
 
 namespace CelulaTarifacao {

@@ -2,6 +2,7 @@
 #include "core/state/ConfTarifacao.h"
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 // The billing window's filter as it is kept in "\Parametros" between runs
 // (the ordering is not kept), and the texts of its list's cells.
@@ -12,6 +13,11 @@ void LeFiltroTarifacao(TRConfTarifacao& filtro);
 // nothing chosen, else 0 day. TarifacaoNomes is only read.
 void SalvaFiltroTarifacao(const TRConfTarifacao& filtro);
 int PeriodoTarifacao(const TRConfTarifacao& filtro);
+// The filter as a text (JSON: every field under its name) and back: none
+// from a text that is not such an object; fields missing from it keep their
+// defaults.
+QString TextoFiltroTarifacao(const TRConfTarifacao& filtro);
+std::optional<TRConfTarifacao> FiltroTarifacaoDoTexto(const QString& texto);
 
 namespace CelulaTarifacao {
 QString Linha(int tronco);               // trunk + 1 as two digits below 16, else empty

@@ -28,7 +28,7 @@ class Importacao {
 public:
     Importacao(const QStringList& linhas, const JanelaProgresso& progresso) : linhas_(linhas), progresso_(progresso) {}
 
-    TResultadoImportacao executa()
+    void executa()
     {
         Transaction t;
         int estado = 0;
@@ -37,8 +37,7 @@ public:
             switch (estado) {
             case 0:
                 if (l == QLatin1String("[ATUALIZACAO]")) {
-                    if (!leData())
-                        return TResultadoImportacao::Cancelada;
+                    leData();
                     estado = 1;
                 }
                 break;
@@ -76,7 +75,7 @@ public:
             progresso_.mostra(QStringLiteral("Aguarde. Atualizando ..."), int((n_ + 1) * 100 / linhas_.size()));
         }
         if (estado == 0)
-            return TResultadoImportacao::Importada;
+            return;
         // A file cut short (a broken download) would stamp its date with its
         // carriers half there; only the closing marker of the holidays may be missing.
         if (estado < 5)
@@ -85,7 +84,6 @@ public:
         q.bind(QStringLiteral("data"), data_);
         q.exec();
         t.commit();
-        return TResultadoImportacao::Importada;
     }
 
 private:
@@ -142,8 +140,9 @@ private:
         return v;
     }
 
-    // Date line: characters 6 to 15. False when the user keeps the tables.
-    bool leData()
+    // Date line: characters 6 to 15. The user's "Não" to importing a file no
+    // newer than the tables ends the import as a failure does.
+    void leData()
     {
         if (++n_ >= linhas_.size())
             erro(QStringLiteral("falta a data da atualização."));
@@ -155,9 +154,8 @@ private:
                 QStringLiteral("O sistema de tarifação já está atualizado.\r\nDeseja atualizar mesmo assim?"),
                 MsgKind::Confirmation, MsgButton::Yes | MsgButton::No);
             if (r != MsgButton::Yes)
-                return false;
+                throw VekError(QStringLiteral("Operação Cancelada"));
         }
-        return true;
     }
 
     void operadora(const QString& linha)
@@ -296,7 +294,7 @@ private:
 
 } // namespace
 
-TResultadoImportacao ImportaTarifacao(const QString& arquivo, const JanelaProgresso& progresso)
+void ImportaTarifacao(const QString& arquivo, const JanelaProgresso& progresso)
 {
     struct Fecha {
         const JanelaProgresso& p;
@@ -308,7 +306,7 @@ TResultadoImportacao ImportaTarifacao(const QString& arquivo, const JanelaProgre
             linhas << l;
             return true;
         });
-        return Importacao(linhas, progresso).executa();
+        Importacao(linhas, progresso).executa();
     } catch (const std::exception& e) {
         throw VekError(QStringLiteral("Erro ao importar tarifação.\r\nErro: ") + QString::fromUtf8(e.what()));
     }
@@ -317,7 +315,8 @@ TResultadoImportacao ImportaTarifacao(const QString& arquivo, const JanelaProgre
 bool ImportaTarifacaoComAviso(const QString& arquivo, const JanelaProgresso& progresso)
 {
     try {
-        return ImportaTarifacao(arquivo, progresso) == TResultadoImportacao::Importada;
+        ImportaTarifacao(arquivo, progresso);
+        return true;
     } catch (const VekError& e) {
         Mensagens().inform(e.message());
         return false;

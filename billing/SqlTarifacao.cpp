@@ -85,6 +85,38 @@ void Condicao(const QString& texto, const QString& campo, const std::function<vo
 }
 }
 
+TRConfTarifacao FiltroComDatas(const TRConfTarifacao& f, const QDate& hoje)
+{
+    if (!f.DiaAtual && !f.SemanaAtual && !f.MesAtual)
+        return f;
+    // Every period chosen holds at once: the dates they share.
+    QDate de, ate;
+    const auto restringe = [&de, &ate](const QDate& inicio, const QDate& fim) {
+        if (inicio.isValid() && (!de.isValid() || inicio > de))
+            de = inicio;
+        if (fim.isValid() && (!ate.isValid() || fim < ate))
+            ate = fim;
+    };
+    if (f.DiaAtual)
+        restringe(hoje, hoje);
+    if (f.SemanaAtual) {
+        const QDate segunda = hoje.addDays(1 - hoje.dayOfWeek());
+        restringe(segunda, segunda.addDays(6));
+    }
+    if (f.MesAtual) {
+        const QDate primeiro(hoje.year(), hoje.month(), 1);
+        restringe(primeiro, primeiro.addMonths(1).addDays(-1));
+    }
+    if (f.Periodo)
+        restringe(LeData(f.TarifacaoDe), LeData(f.TarifacaoAte));
+    TRConfTarifacao r = f;
+    r.DiaAtual = r.SemanaAtual = r.MesAtual = false;
+    r.Periodo = true;
+    r.TarifacaoDe = de.toString(QStringLiteral("dd/MM/yyyy"));
+    r.TarifacaoAte = ate.toString(QStringLiteral("dd/MM/yyyy"));
+    return r;
+}
+
 TSqlTarifacao MontaSqlTarifacao(const TRConfTarifacao& f, const ConversorRamal& ramalFisico,
                                 const std::function<void(const QString&)>& recusa)
 {
@@ -105,31 +137,16 @@ TSqlTarifacao MontaSqlTarifacao(const TRConfTarifacao& f, const ConversorRamal& 
             categorias = QStringLiteral(" (") + categorias + QStringLiteral(") ");
 
         QString cond = QStringLiteral(" TIPO = 1");
-        const QDate hoje = Clock::today();
-        if (f.DiaAtual) {
-            cond += QStringLiteral(" AND DATA = :tf_hoje");
-            r.Valores[QStringLiteral("tf_hoje")] = hoje;
-        }
-        if (f.SemanaAtual) {
-            const QDate segunda = hoje.addDays(1 - hoje.dayOfWeek());
-            cond += QStringLiteral(" AND DATA >= :tf_semana_de AND DATA <= :tf_semana_ate");
-            r.Valores[QStringLiteral("tf_semana_de")] = segunda;
-            r.Valores[QStringLiteral("tf_semana_ate")] = segunda.addDays(6);
-        }
-        if (f.MesAtual) {
-            const QDate primeiro(hoje.year(), hoje.month(), 1);
-            cond += QStringLiteral(" AND DATA >= :tf_mes_de AND DATA <= :tf_mes_ate");
-            r.Valores[QStringLiteral("tf_mes_de")] = primeiro;
-            r.Valores[QStringLiteral("tf_mes_ate")] = primeiro.addMonths(1).addDays(-1);
-        }
-        if (f.Periodo) {
+        // "Dia atual", "Semana atual" and "Mês atual" as the dates they mean today.
+        const TRConfTarifacao datas = FiltroComDatas(f, Clock::today());
+        if (datas.Periodo) {
             // A date that is not valid is left out without a word.
-            const QDate de = LeData(f.TarifacaoDe);
+            const QDate de = LeData(datas.TarifacaoDe);
             if (de.isValid()) {
                 cond += QStringLiteral(" AND  DATA >= :tf_de");
                 r.Valores[QStringLiteral("tf_de")] = de;
             }
-            const QDate ate = LeData(f.TarifacaoAte);
+            const QDate ate = LeData(datas.TarifacaoAte);
             if (ate.isValid()) {
                 cond += QStringLiteral(" AND  DATA <= :tf_ate");
                 r.Valores[QStringLiteral("tf_ate")] = ate;

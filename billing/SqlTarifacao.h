@@ -1,5 +1,6 @@
 #pragma once
 #include "core/state/ConfTarifacao.h"
+#include <QDate>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -20,6 +21,11 @@ struct TSqlTarifacao {
 // The physical index of a typed extension or group number, -1 when unknown;
 // throws VekError when the text is no number. The programming layer provides it.
 using ConversorRamal = std::function<int(const QString&)>;
+
+// The filter with "Dia atual", "Semana atual" and "Mês atual" turned into the
+// "De"/"até" dates they mean on `hoje`, so that it selects the same calls on
+// any later day. A filter with none of them comes back as it is.
+TRConfTarifacao FiltroComDatas(const TRConfTarifacao& filtro, const QDate& hoje);
 
 // Builds the billing list of the filter. Texts that do not convert are reported
 // one by one ("Erro na seleção do campo ...") and left out: to Recusa when

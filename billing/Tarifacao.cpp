@@ -33,6 +33,10 @@ void AtualizaTabelasTarifacao()
                                 "VALOR DOUBLE PRECISION, DESATIVADA BOOLEAN"));
     e.criaIndice(QStringLiteral("TARIFASOPE_OPERADORA"), QStringLiteral("TARIFASOPE"), QStringLiteral("OPERADORA"));
     e.criaTabela(QStringLiteral("FERIADOS"), QStringLiteral("DATA DATE, DESCRICAO VARCHAR(60)"));
+    // One row per recalculation of prices under way (or cut short): when it
+    // started and the filter of the calls it prices.
+    e.criaTabela(QStringLiteral("RECALCULOSTARIFACAO"),
+                 QStringLiteral("CODIGO INTEGER PRIMARY KEY, DATA DATE, HORA TIME, FILTRO TEXT"));
     e.conclui();
 }
 

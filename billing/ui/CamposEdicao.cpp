@@ -35,18 +35,22 @@ QString TextoHoraDoDia(const QTime& t)
     return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : QString();
 }
 
+QString TextoPreco(double v)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2).remove(QLatin1Char('.'));
+}
+
 QString TextoValor(double v)
 {
-    return v != 0 ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2).remove(QLatin1Char('.'))
-                  : QString();
+    return v != 0 ? TextoPreco(v) : QString();
 }
 
 namespace {
 // The shared field check, throwing its refusal.
-QString confere(const QString& nome, const QString& texto, int tipo, int limite)
+QString confere(const QString& nome, const QString& texto, int tipo, int limite, bool permiteVazio = true)
 {
     QString v = texto.trimmed(), msg;
-    if (!ValidaCampo(nome, msg, v, tipo, limite, true))
+    if (!ValidaCampo(nome, msg, v, tipo, limite, permiteVazio))
         throw VekError(msg);
     return v;
 }
@@ -81,9 +85,9 @@ QTime LeHora(const QString& nome, const QString& texto)
     return t;
 }
 
-double LeValor(const QString& nome, const QString& texto)
+double LeValor(const QString& nome, const QString& texto, bool permiteVazio)
 {
-    QString v = texto.trimmed();
+    QString v = confere(nome, texto, 3, 0, permiteVazio);
     if (v.isEmpty())
         return 0;
     v.replace(QLatin1Char(','), QLatin1Char('.'));

@@ -1,7 +1,7 @@
 #include "billing/ui/FrmTarifacao.h"
 #include "billing/FiltroTarifacao.h"
 #include "billing/ListaTarifas.h"
-#include "billing/RecalculaTarifacao.h"
+#include "billing/RecalculoMarcado.h"
 #include "billing/ConfiguracaoTarifacao.h"
 #include "billing/SqlTarifacao.h"
 #include "billing/Tarifacao.h"
@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QPointer<TfrmTarifacao> frmTarifacao;
@@ -84,6 +85,16 @@ void classificaGravada(TChamada& c)
     DefineNumeroChamada(c, c.Numero);
     AtualizaDadosChamada(c);
     TarifaLigacao(c, *ListaTarifas);
+}
+
+QString textoCalculoConcluido(const TResultadoRecalculo& r)
+{
+    QString feito = QStringLiteral("Cálculo concluído: %1 chamada(s) calculada(s), %2 com valor alterado.")
+                        .arg(r.Lidas)
+                        .arg(r.Alteradas);
+    if (r.Falhas > 0)
+        feito += QStringLiteral("\r\n%1 chamada(s) não puderam ser tarifadas e ficaram como estavam.").arg(r.Falhas);
+    return feito;
 }
 
 QLineEdit* campo(QWidget* pai, int tamanho)
@@ -303,6 +314,10 @@ void TfrmTarifacao::showEvent(QShowEvent* e)
         b->setEnabled(pode);
     AtualizaListaTarifacao(false);
     dbgTarifacao->setFocus();
+    // Asked when the window is opened (not when it comes back from the task
+    // bar), once it is up rather than over an empty frame.
+    if (!e->spontaneous())
+        QTimer::singleShot(0, this, [this] { VerificaRecalculoInterrompido(); });
 }
 
 void TfrmTarifacao::closeEvent(QCloseEvent* e)
@@ -415,15 +430,52 @@ void TfrmTarifacao::CalcularClick()
                                    MsgButton::No)
             != MsgButton::Yes)
             return;
-        const TSqlTarifacao s = MontaSqlTarifacao(Filtro(), [](const QString& t) { return ramalFisicoOuMenos1(t); });
-        const TResultadoRecalculo r = RecalculaTarifacao(s.Where, s.Valores, classificaGravada, JanelaProgressoUsuarios());
+        const TResultadoRecalculo r =
+            RecalculaComMarca(Filtro(), ramalFisicoOuMenos1, classificaGravada, JanelaProgressoUsuarios());
         AtualizaListaTarifacao(true);
-        QString feito = QStringLiteral("Cálculo concluído: %1 chamada(s) calculada(s), %2 com valor alterado.")
-                            .arg(r.Lidas)
-                            .arg(r.Alteradas);
-        if (r.Falhas > 0)
-            feito += QStringLiteral("\r\n%1 chamada(s) não puderam ser tarifadas e ficaram como estavam.").arg(r.Falhas);
-        Mensagens().inform(feito);
+        Mensagens().inform(textoCalculoConcluido(r));
+    });
+}
+
+void TfrmTarifacao::VerificaRecalculoInterrompido()
+{
+    if (!BancoAberto())
+        return;
+    guard(QStringLiteral("Erro no cálculo da tarifação.\r\nErro: "), [&] {
+        const std::optional<TRecalculoInterrompido> p = RecalculoInterrompido();
+        if (!p)
+            return;
+        const QString aviso =
+            QStringLiteral("O último cálculo da tarifação, iniciado em %1 às %2, não terminou: parte das chamadas "
+                           "que ele calculava ficou com os valores antigos.")
+                .arg(p->Inicio.date().toString(QStringLiteral("dd/MM/yyyy")),
+                     p->Inicio.time().toString(QStringLiteral("HH:mm:ss")));
+        if (!p->Filtro) {
+            // Nothing says which calls they were: only the user can choose them again.
+            Mensagens().warn(aviso + QStringLiteral("\r\nNão foi possível saber quais chamadas eram: calcule "
+                                                    "novamente o período desejado."));
+            DescartaRecalculoInterrompido(p->Codigo);
+            return;
+        }
+        if (!VerificaPermissao(3, 1)) {
+            Mensagens().inform(aviso + QStringLiteral("\r\nUm usuário com permissão para calcular a tarifação "
+                                                      "deve calculá-las novamente."));
+            return;
+        }
+        const QString recusa = RecusaCalculo(Vek ? Vek->BaseDados : QString());
+        if (!recusa.isEmpty()) {
+            Mensagens().warn(aviso + QStringLiteral("\r\n") + recusa);
+            return;
+        }
+        // The prices of manual costs are rewritten too: Enter must not do it.
+        if (Mensagens().askDefault(aviso + QStringLiteral("\r\nDeseja calcular essas chamadas novamente?"),
+                                   MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, MsgButton::No)
+            != MsgButton::Yes)
+            return;
+        const TResultadoRecalculo r =
+            RecalculaComMarca(*p->Filtro, ramalFisicoOuMenos1, classificaGravada, JanelaProgressoUsuarios(), p->Codigo);
+        AtualizaListaTarifacao(true);
+        Mensagens().inform(textoCalculoConcluido(r));
     });
 }
 

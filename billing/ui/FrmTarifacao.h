@@ -61,6 +61,9 @@ public:
     void RemoverClick();
     void DigitarClick();
     void CalcularClick();
+    // A recalculation cut short (its mark left in the database): says so and,
+    // with right 3 action 1, offers to run it again. Runs each time the window is opened.
+    void VerificaRecalculoInterrompido();
     // "&Imprimir": the billing list of the window's filter.
     void ImprimirClick();
 

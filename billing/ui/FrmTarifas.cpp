@@ -305,7 +305,7 @@ void TfrmTarifas::AtualizaTarifas()
             const QString textos[] = {QString::number(t.CODIGO), t.DESCRICAO,
                                       cat >= 0 ? cbCategoria->itemText(cat) : QString(),
                                       nomeDaLista(NomesDegrau, t.DEGRAU), nomeDaLista(NomesSistema, t.SISTEMA),
-                                      TextoValor(t.VALOR)};
+                                      TextoPreco(t.VALOR)};
             dbgTarifas->insertRow(linha);
             for (int c = 0; c < 6; ++c) {
                 auto* item = new QTableWidgetItem(textos[c]);
@@ -352,7 +352,8 @@ void TfrmTarifas::MostraTarifa(const TTarifa& t)
     cbCategoria->setCurrentIndex(cbCategoria->findData(int(t.CATEGORIA)));
     cbDegrau->setCurrentIndex(t.DEGRAU < cbDegrau->count() ? t.DEGRAU : -1);
     cbSistema->setCurrentIndex(t.SISTEMA < cbSistema->count() ? t.SISTEMA : -1);
-    eValor->setText(TextoValor(t.VALOR));
+    // A free tariff shows its 0,00: a blank value is refused on saving.
+    eValor->setText(t.CODIGO >= 0 ? TextoPreco(t.VALOR) : QString());
     ePrefixo->setText(t.PREFIXO);
     ckbDesativada->setChecked(t.DESATIVADA);
     eDataIni->setText(TextoData(t.DATA_INI));
@@ -394,7 +395,10 @@ void TfrmTarifas::SalvaTarifa()
     t.CATEGORIA = quint8(qMax(0, cbCategoria->currentData().toInt()));
     t.DEGRAU = quint8(qMax(0, cbDegrau->currentIndex()));
     t.SISTEMA = quint8(qMax(0, cbSistema->currentIndex()));
-    t.VALOR = LeValor(QStringLiteral("Valor"), eValor->text());
+    // The fields are refused in the order the form shows them.
+    VerificaTarifa(t);
+    // A blank price is a slip, not a free tariff: a typed 0 is.
+    t.VALOR = LeValor(QStringLiteral("Valor(R$)"), eValor->text(), false);
     t.PREFIXO = ePrefixo->text().trimmed();
     t.DESATIVADA = ckbDesativada->isChecked();
     t.DATA_INI = LeData(QStringLiteral("Data Início"), eDataIni->text());
@@ -424,8 +428,11 @@ void TfrmTarifas::MudouPagina(int pagina)
         return;
     const bool ok = guard(QString(), [&] {
         VerificaAlteracoes();
-        if (pagina == 1 && Operadora.CODIGO < 0)
-            throw VekError(QStringLiteral("Operação Cancelada!"));
+        // Tariffs belong to a carrier: with none the page has nothing to show.
+        if (pagina == 1 && Operadora.CODIGO < 0) {
+            Mensagens().inform(QStringLiteral("Cadastre uma operadora antes de cadastrar as suas tarifas."));
+            throw VekCancelamento(QStringLiteral("Operação Cancelada!"));
+        }
     });
     if (!ok) {
         voltando_ = true;

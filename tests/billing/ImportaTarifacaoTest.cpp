@@ -92,7 +92,7 @@ TEST_P(ImportaTarifacaoTest, PrimeiraImportacaoESegundaComPergunta)
     ScriptedMessages m;
     // No closing marker: the last holiday is still read.
     const QString arquivo = Arquivo(Base);
-    ASSERT_EQ(ImportaTarifacao(arquivo), TResultadoImportacao::Importada);
+    ASSERT_NO_THROW(ImportaTarifacao(arquivo));
     EXPECT_TRUE(m.texts().isEmpty());
     EXPECT_EQ(Atualizacao(), QDate(2025, 3, 15));
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM OPERADORAS WHERE COD_OPE = 21 AND NOME = 'Operadora Vinte e Um'"), 1);
@@ -107,11 +107,15 @@ TEST_P(ImportaTarifacaoTest, PrimeiraImportacaoESegundaComPergunta)
         EXPECT_TRUE(q.field(2).isNull());
     }
 
-    // The same file again: asked; "Não" keeps everything as it is.
+    // The same file again: asked; "Não" keeps everything as it is and ends
+    // the import with the information that it was cancelled.
     const QString antes = Estado();
     m.answer(MsgButton::No);
-    EXPECT_EQ(ImportaTarifacao(arquivo), TResultadoImportacao::Cancelada);
-    EXPECT_EQ(m.shown().size(), 1u);
+    EXPECT_FALSE(ImportaTarifacaoComAviso(arquivo));
+    ASSERT_EQ(m.shown().size(), 2u);
+    EXPECT_EQ(m.shown()[0].text, "O sistema de tarifação já está atualizado.\r\nDeseja atualizar mesmo assim?");
+    EXPECT_EQ(m.shown()[1].text, "Erro ao importar tarifação.\r\nErro: Operação Cancelada");
+    EXPECT_EQ(m.shown()[1].kind, MsgKind::Information);
     EXPECT_EQ(Estado(), antes);
 
     // "Sim" with new prices: no new rows, descriptions and values rewritten.
@@ -119,7 +123,7 @@ TEST_P(ImportaTarifacaoTest, PrimeiraImportacaoESegundaComPergunta)
     novo[5] = "Local diurno;1;0;2;3;;;;08:00;17:59;TRUE;FALSE;FALSE;0,12";
     novo << "[FIM_FER]" << "depois do fim;1;2;3";
     m.answer(MsgButton::Yes);
-    ASSERT_EQ(ImportaTarifacao(Arquivo(novo)), TResultadoImportacao::Importada);
+    ASSERT_NO_THROW(ImportaTarifacao(Arquivo(novo)));
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM TARIFASOPE"), 3);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM OPERADORAS"), 2);
     TXQuery q(QStringLiteral("SELECT VALOR FROM TARIFASOPE WHERE DESCRICAO = 'Local diurno'"));
@@ -169,7 +173,7 @@ TEST_P(ImportaTarifacaoTest, ArquivoIncompletoOuSemAtualizacao)
     EXPECT_THROW(ImportaTarifacao(Arquivo(Base.mid(0, 7))), VekError) << "cut inside the tariffs";
     EXPECT_EQ(Estado(), antes);
     EXPECT_THROW(ImportaTarifacao(Arquivo(Base.mid(0, 2))), VekError) << "no date line";
-    EXPECT_EQ(ImportaTarifacao(Arquivo({"nada", "aqui"})), TResultadoImportacao::Importada);
+    EXPECT_NO_THROW(ImportaTarifacao(Arquivo({"nada", "aqui"})));
     EXPECT_EQ(Estado(), antes);
     EXPECT_THROW(ImportaTarifacao(dir.filePath("nao-existe.txt")), VekError);
 
@@ -183,7 +187,7 @@ TEST_P(ImportaTarifacaoTest, ArquivoIncompletoOuSemAtualizacao)
 TEST_P(ImportaTarifacaoTest, TarifasDeExemploDoSimulador)
 {
     const QString arquivo = QStringLiteral(VEK_TEST_DATA "/../../tools/pbxsim/cadastro-exemplo/tarifas-exemplo.txt");
-    ASSERT_EQ(ImportaTarifacao(arquivo), TResultadoImportacao::Importada);
+    ASSERT_NO_THROW(ImportaTarifacao(arquivo));
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM TARIFASOPE WHERE OPERADORA = 1"), 7);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM TARIFASOPE WHERE DEGRAU = 6 AND CATEGORIA = 1 AND SISTEMA = 3"), 1);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM FERIADOS"), 1);

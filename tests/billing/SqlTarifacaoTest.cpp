@@ -1,4 +1,5 @@
 #include "BancoTeste.h"
+#include "billing/FiltroTarifacao.h"
 #include "billing/SqlTarifacao.h"
 #include "calls/Chamadas.h"
 #include "core/db/XQuery.h"
@@ -43,6 +44,14 @@ int RamalDeTeste(const QString& texto)
     if (texto == "x")
         throw VekError(QStringLiteral("'x' não é um número"));
     return texto == "5" ? 5 : -1;
+}
+
+// A filter with what `ajusta` sets.
+TRConfTarifacao FiltroAjustado(void (*ajusta)(TRConfTarifacao&))
+{
+    TRConfTarifacao f;
+    ajusta(f);
+    return f;
 }
 
 } // namespace
@@ -97,11 +106,7 @@ VEK_NOS_DOIS_MOTORES(SqlTarifacaoTest);
 TEST_P(SqlTarifacaoTest, FiltrosSelecionamAsLinhasCertas)
 {
     ScriptedMessages mensagens;
-    const auto filtro = [](auto ajusta) {
-        TRConfTarifacao f;
-        ajusta(f);
-        return f;
-    };
+    const auto filtro = FiltroAjustado;
     const struct {
         const char* nome;
         TRConfTarifacao filtro;
@@ -204,4 +209,57 @@ TEST_P(SqlTarifacaoTest, OrdemETotal)
 
     FechaBanco();
     EXPECT_DOUBLE_EQ(CalculaCustoTotal(todas.Where, todas.Valores), 0) << "database closed";
+}
+
+// A recalculation repeated another day must price the calls it was pricing:
+// the filter with its current day, week or month fixed as dates selects, weeks
+// later, what the original selected on its day; it also survives being kept
+// as text.
+TEST_P(SqlTarifacaoTest, FiltroComDatasSelecionaOMesmoEmOutroDia)
+{
+    ScriptedMessages mensagens;
+    const auto filtro = FiltroAjustado;
+    const struct {
+        const char* nome;
+        TRConfTarifacao filtro;
+        const char* de;
+        const char* ate;
+    } casos[] = {
+        {"today", filtro([](TRConfTarifacao& f) { f.DiaAtual = true; }), "11/12/2024", "11/12/2024"},
+        {"this week", filtro([](TRConfTarifacao& f) { f.SemanaAtual = true; }), "09/12/2024", "15/12/2024"},
+        {"this month", filtro([](TRConfTarifacao& f) { f.MesAtual = true; }), "01/12/2024", "31/12/2024"},
+        {"this month and this week: what both hold", filtro([](TRConfTarifacao& f) { f.MesAtual = f.SemanaAtual = true; }),
+         "09/12/2024", "15/12/2024"},
+        {"this month within a range", filtro([](TRConfTarifacao& f) {
+             f.MesAtual = f.Periodo = true;
+             f.TarifacaoDe = "20/11/2024";
+             f.TarifacaoAte = "10/12/2024";
+         }),
+         "01/12/2024", "10/12/2024"},
+        {"a range stays as typed", filtro([](TRConfTarifacao& f) {
+             f.Periodo = true;
+             f.TarifacaoDe = "01/12/2024";
+             f.TarifacaoAte = "31/02/2024";
+         }),
+         "01/12/2024", "31/02/2024"},
+        {"no period", filtro([](TRConfTarifacao& f) { f.TarifacaoLocal = f.TarifacaoDDD = true; }), "", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QList<qint32> noDia = SelecionaOrdenado(c.filtro);
+        const TRConfTarifacao fixo = FiltroComDatas(c.filtro, Clock::today());
+        EXPECT_FALSE(fixo.DiaAtual || fixo.SemanaAtual || fixo.MesAtual);
+        EXPECT_EQ(fixo.TarifacaoDe, c.de);
+        EXPECT_EQ(fixo.TarifacaoAte, c.ate);
+        EXPECT_EQ(FiltroComDatas(fixo, QDate(2025, 3, 3)), fixo) << "fixed once for good";
+        const std::optional<TRConfTarifacao> guardado = FiltroTarifacaoDoTexto(TextoFiltroTarifacao(fixo));
+        ASSERT_TRUE(guardado);
+        EXPECT_EQ(*guardado, fixo);
+        Clock::setSource([] { return QDateTime(QDate(2025, 1, 20), QTime(8, 0)); });
+        EXPECT_EQ(SelecionaOrdenado(*guardado), noDia);
+        Clock::setSource([] { return QDateTime(QDate(2024, 12, 11), QTime(15, 0)); });
+    }
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join("|").toStdString();
+    for (const char* danificado : {"", "{", "[1,2]", "nada"})
+        EXPECT_FALSE(FiltroTarifacaoDoTexto(QString::fromUtf8(danificado))) << danificado;
 }

@@ -7,6 +7,8 @@
 #include "billing/Departamentos.h"
 #include "billing/FiltroTarifacao.h"
 #include "billing/ListaControles.h"
+#include "billing/RecalculoMarcado.h"
+#include "billing/RegistroPorCodigo.h"
 #include "billing/Tarifacao.h"
 #include "billing/ui/CamposEdicao.h"
 #include "billing/ui/FrmConfTarifacao.h"
@@ -233,6 +235,71 @@ TEST_P(JanelasTarifacaoTest, TarifacaoListaRecalculaEDireitos)
     EXPECT_EQ(janela.dbgTarifacao->model()->rowCount(), 2);
 }
 
+// A "Calcular" cut short (the program killed) leaves its mark: opening the
+// billing window says so and offers to run it again; "Não" leaves it for the
+// next opening, "Sim" prices those calls and the question is not asked again.
+TEST_P(JanelasTarifacaoTest, CalculoInterrompidoPerguntaAoAbrirERepete)
+{
+    struct Interrupcao {};
+    Chamada(1, 0, 5, 1.25);
+    Chamada(2, 0, 5, 2.5);
+    QTemporaryDir dados;
+    Vek->BaseDados = dados.path();
+    for (const auto& [nome, linha] : {std::pair{"cnlpref.dat", "11333=1\r\n"}, std::pair{"cnlloc.dat", "1=11; ;Sao Paulo;SP\r\n"}}) {
+        QFile f(dados.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(linha);
+    }
+    CarregaTarifador(dados.path());
+    ListaTarifas = std::make_unique<TListaTarifas>();
+    const auto precificadas = [] {
+        TXQuery q(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS WHERE TARIFA <> -1"));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    const auto abre = [this](TfrmTarifacao& janela) {
+        mensagens.clear();
+        janela.hide();
+        janela.show();
+        QCoreApplication::processEvents();
+    };
+    Permite(3, 0, true);
+    TfrmTarifacao janela;
+    abre(janela);
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << "nothing was cut short";
+
+    // The run dies after its mark is written and before it ends.
+    TRConfTarifacao semana;
+    semana.SemanaAtual = true;
+    EXPECT_THROW(RecalculaComMarca(semana, {}, [](TChamada&) { throw Interrupcao{}; }), Interrupcao);
+
+    // A user who may not calculate is told, and the mark waits for one who may.
+    abre(janela);
+    ASSERT_EQ(mensagens.shown().size(), 1u);
+    EXPECT_EQ(mensagens.shown()[0].kind, MsgKind::Information);
+    EXPECT_TRUE(mensagens.last().startsWith("O último cálculo da tarifação, iniciado em ")) << mensagens.last().toStdString();
+    EXPECT_TRUE(mensagens.last().contains("não terminou")) << mensagens.last().toStdString();
+
+    Permite(3, 1, true);
+    mensagens.answer(MsgButton::No);
+    abre(janela);
+    ASSERT_EQ(mensagens.shown().size(), 1u);
+    EXPECT_TRUE(mensagens.last().endsWith("Deseja calcular essas chamadas novamente?")) << mensagens.last().toStdString();
+    EXPECT_EQ(mensagens.shown()[0].defaultButton, MsgButton::No);
+    EXPECT_EQ(precificadas(), 2) << "\"Não\" changes nothing";
+
+    mensagens.answer(MsgButton::Yes);
+    abre(janela);
+    ASSERT_EQ(mensagens.shown().size(), 2u);
+    EXPECT_EQ(mensagens.last(), "Cálculo concluído: 2 chamada(s) calculada(s), 2 com valor alterado.");
+    EXPECT_EQ(precificadas(), 0) << "no carrier: no tariff applies";
+    EXPECT_EQ(janela.lbTotal->text(), "Custo Total: " + CelulaTarifacao::Moeda(0));
+
+    abre(janela);
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join('|').toStdString();
+    Tarifador.reset();
+}
+
 // A saved start of 00:00 is a time of day and shows; a zero duration shows as nothing.
 TEST(CamposEdicaoTest, HoraDoDiaMostraMeiaNoite)
 {
@@ -451,9 +518,14 @@ TEST_P(JanelasTarifacaoTest, TarifasOperadoraETarifaEntramNaTarifacao)
     ListaOperadoras = std::make_unique<TListaOperadoras>();
     TfrmTarifas janela;
     janela.show();
-    // No carrier: the tariffs page does not open.
+    // No carrier: the tariffs page does not open, and the user is told what is
+    // missing (nothing was cancelled, nothing failed).
     janela.pcTarifas->setCurrentIndex(1);
     EXPECT_EQ(janela.pcTarifas->currentIndex(), 0);
+    ASSERT_EQ(mensagens.shown().size(), 1u);
+    EXPECT_EQ(mensagens.last(), "Cadastre uma operadora antes de cadastrar as suas tarifas.");
+    EXPECT_EQ(mensagens.shown()[0].kind, MsgKind::Information);
+    mensagens.clear();
 
     janela.btnNovo->click();
     janela.eNome->setText("Quinze");
@@ -543,6 +615,64 @@ TEST_P(JanelasTarifacaoTest, TarifasOperadoraETarifaEntramNaTarifacao)
     TXQuery q(QStringLiteral("SELECT COUNT(*) FROM TARIFASOPE"));
     q.open();
     EXPECT_EQ(q.field(0).asInteger(), 0);
+}
+
+// "Valor(R$)" left blank is a slip and is refused naming the field; a typed 0
+// is a free tariff. What was saved shows again as saved.
+TEST_P(JanelasTarifacaoTest, TarifaSemValorRecusadaZeroAceito)
+{
+    Permite(1, 1, true);
+    Permite(7, 1, true);
+    ListaTarifas = std::make_unique<TListaTarifas>();
+    ListaOperadoras = std::make_unique<TListaOperadoras>();
+    TXQuery(QStringLiteral("INSERT INTO OPERADORAS (CODIGO, NOME, COD_OPE, ESTADO) VALUES (3, 'Quinze', 15, 'SP')")).exec();
+    TfrmTarifas janela;
+    janela.show();
+    janela.pcTarifas->setCurrentIndex(1);
+    ASSERT_EQ(janela.pcTarifas->currentIndex(), 1);
+    const struct {
+        const char* valor;
+        const char* recusa;   // nullptr: saved
+        double gravado;
+        const char* mostrado;
+    } casos[] = {
+        {"", "O valor do campo Valor(R$) não pode ser vazio.", 0, nullptr},
+        {"   ", "O valor do campo Valor(R$) não pode ser vazio.", 0, nullptr},
+        {"abc", "O valor do campo Valor(R$) não é um valor válido.", 0, nullptr},
+        {"-1", "O valor do campo Valor(R$) não é um valor válido.", 0, nullptr},
+        {"0", nullptr, 0, "0,00"},
+        {"0,00", nullptr, 0, "0,00"},
+        {"1.5", nullptr, 1.5, "1,50"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        const int antes = ListaTarifas->Count();
+        janela.btnNovo->click();
+        EXPECT_EQ(janela.eValor->text(), "") << "a new tariff has no price until one is typed";
+        janela.eDescricao->setText("Local");
+        janela.cbDegrau->setCurrentIndex(1);
+        janela.cbSistema->setCurrentIndex(1);
+        janela.eValor->setText(QString::fromUtf8(c.valor));
+        mensagens.clear();
+        janela.btnSalvar->click();
+        if (c.recusa) {
+            ASSERT_EQ(mensagens.shown().size(), 1u);
+            EXPECT_TRUE(mensagens.last().endsWith(QString::fromUtf8(c.recusa))) << mensagens.last().toStdString();
+            EXPECT_EQ(ListaTarifas->Count(), antes);
+            janela.btnCancelar->click();
+            continue;
+        }
+        EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join('|').toStdString();
+        ASSERT_EQ(ListaTarifas->Count(), antes + 1);
+        EXPECT_DOUBLE_EQ(janela.Tarifa.VALOR, c.gravado);
+        EXPECT_EQ(janela.eValor->text(), QString::fromUtf8(c.mostrado));
+        // Saved again unchanged (another field edited), a free tariff stays free.
+        janela.eDescricao->setText("Local grátis");
+        emit janela.eDescricao->textEdited("Local grátis");
+        janela.btnSalvar->click();
+        EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join('|').toStdString();
+        EXPECT_DOUBLE_EQ(RegistroPorCodigo<TTarifa>(QStringLiteral("TARIFASOPE"), janela.Tarifa.CODIGO).VALOR, c.gravado);
+    }
 }
 
 TEST(EnderecoHomePageTest, SoEnderecosDaWeb)

@@ -121,12 +121,8 @@ void TLinhaGlifos::Celula(const QRectF& Area, Qt::Alignment Alinhamento, const Q
 {
     if (Texto.isEmpty())
         return;
-    QString texto = Texto;
+    const QString& texto = Texto;
     const Forma* f = &forma(texto);
-    if (f->Largura > Area.width()) {
-        texto = metricas_->elidedText(Texto, Qt::ElideRight, Area.width());
-        f = &forma(texto);
-    }
     if (gravacao_) {
         gravacao_->Texto(Area, Alinhamento | Qt::AlignVCenter, texto);
         return;
@@ -151,6 +147,34 @@ void TLinhaGlifos::Celula(const QRectF& Area, Qt::Alignment Alinhamento, const Q
         for (const QPointF& pos : run.positions())
             corrida->Posicoes << pos + origem;
     }
+}
+
+double TLinhaGlifos::Largura(const QString& Texto)
+{
+    return Texto.isEmpty() ? 0 : forma(Texto).Largura;
+}
+
+namespace {
+constexpr int Quebra = Qt::TextWordWrap | Qt::TextWrapAnywhere;
+}
+
+double TLinhaGlifos::AlturaQuebrada(double Largura, const QString& Texto) const
+{
+    return metricas_->boundingRect(QRectF(0, 0, Largura, 1e6), Qt::AlignLeft | Qt::AlignTop | Quebra, Texto).height();
+}
+
+double TLinhaGlifos::AlturaLinhaTexto() const
+{
+    return metricas_->height();
+}
+
+void TLinhaGlifos::CelulaQuebrada(const QRectF& Area, Qt::Alignment Alinhamento, const QString& Texto)
+{
+    const int opcoes = int(Alinhamento | Qt::AlignTop) | Quebra;
+    if (gravacao_)
+        gravacao_->Texto(Area, opcoes, Texto);
+    else
+        p_->drawText(Area, opcoes, Texto);
 }
 
 void TLinhaGlifos::Fundo(const QRectF& Area, const QColor& Cor)

@@ -17,6 +17,7 @@
 #include <QPdfWriter>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -220,7 +221,13 @@ TEST(MotorRelatorio, PlanilhaXlsxAbreNumLeitor)
     EXPECT_TRUE(folha.contains("Relatório de Teste"));
     EXPECT_TRUE(folha.contains("Ação, &quot;2&quot; &lt;b&gt;") || folha.contains("Ação, \"2\" &lt;b&gt;"))
         << folha.toStdString();
-    EXPECT_TRUE(folha.contains("Total : 3 linhas"));
+    // The count with its unit: the caption, and the number whose format shows the unit.
+    EXPECT_TRUE(folha.contains("<t>Total :</t>")) << folha.toStdString();
+    EXPECT_TRUE(folha.contains(QRegularExpression("<c r=\"B\\d+\" s=\"\\d+\"><v>3</v></c>"))) << folha.toStdString();
+    const QString estilos = QString::fromUtf8(executa(
+        "python3", {"-c", "import sys,zipfile\nsys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('xl/styles.xml').decode())\n",
+                    xlsx}));
+    EXPECT_TRUE(estilos.contains("formatCode=\"0&quot; linhas&quot;\"")) << estilos.toStdString();
 }
 
 // Amounts, dates, times and durations go into the sheet as values with their
@@ -441,8 +448,8 @@ TEST(MotorRelatorio, RelatorioSalvoViraPaginaHtml)
 }
 
 namespace {
-// One page of rows that test how a cell is drawn: alignment, the cut "…",
-// accents, a right-to-left text and coloured rows.
+// One page of rows that test how a cell is drawn: alignment, a text wider
+// than its share of the page, accents, a right-to-left text and coloured rows.
 TRelatorio relatorioDeLinhas()
 {
     TRelatorio r;
@@ -471,14 +478,15 @@ TRelatorio relatorioDeLinhas()
 } // namespace
 
 // A PDF page, whose rows go out as runs of glyphs, looks as the same page
-// drawn cell by cell as text: alignment, the cut "…", accents, a
-// right-to-left text and a coloured row.
+// drawn cell by cell as text: alignment, a column widened for its widest
+// text, accents, a right-to-left text and a coloured row.
 TEST(MotorRelatorio, PdfDesenhaAsLinhasComoAFigura)
 {
     QTemporaryDir d;
     const TRelatorio r = relatorioDeLinhas();
     QImage figura;
     TDesenhoRelatorio desenho(r.Layout, ImpressaoMotor);
+    desenho.Mede(*r.AbreFonte());
     const auto fonte = r.AbreFonte();
     TPaginasFiguras figuras([&](const QPicture& p) {
         figura = QImage(595, 842, QImage::Format_RGB32);
@@ -494,32 +502,33 @@ TEST(MotorRelatorio, PdfDesenhaAsLinhasComoAFigura)
     const QImage impressa = QImage(arquivo(d, "linhas.png")).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(impressa.size(), figura.size());
     EXPECT_LT(desvio(impressa, figura), 0.35);
-    // The columns split the 539 points between the margins in four; each
-    // cell keeps a point clear on either side, a right-aligned one six on
-    // its right before the next column.
+    // Each cell keeps a point clear on either side, a right-aligned one six
+    // on its right before the next column; texts align as their captions.
     const QMap<QString, QRectF> palavras = PalavrasPdf(pdf);
-    const double borda[] = {28, 28 + 539.0 / 4, 28 + 2 * 539.0 / 4, 28 + 3 * 539.0 / 4, 567};
     ASSERT_TRUE(palavras.contains("Conceição") && palavras.contains("1443") && palavras.contains("39,00") &&
-                palavras.contains("ok39"));
-    EXPECT_NEAR(palavras["Conceição"].left(), borda[0] + 1, 0.5);
-    EXPECT_NEAR(palavras["1443"].center().x(), (borda[1] + borda[2]) / 2, 0.5);
-    EXPECT_NEAR(palavras["39,00"].right(), borda[3] - 6, 0.5);
-    EXPECT_NEAR(palavras["ok39"].left(), borda[3] + 1, 0.5);
+                palavras.contains("ok39") && palavras.contains("Centro") && palavras.contains("Dir"));
+    EXPECT_NEAR(palavras["Conceição"].left(), 28 + 1, 0.5);
+    EXPECT_NEAR(palavras["1443"].center().x(), palavras["Centro"].center().x(), 0.5);
+    EXPECT_NEAR(palavras["39,00"].right(), palavras["Dir"].right(), 0.5);
+    EXPECT_NEAR(palavras["ok39"].left(), palavras["Fim"].left(), 0.5);
+    EXPECT_NEAR(palavras["ok39"].left() - palavras["39,00"].right(), 6 + 1, 0.5);
+    // The long texts' column took the room the others did not need.
+    EXPECT_GT(palavras["ok39"].left() - palavras["Centro"].center().x(), 539.0 / 4 + 50);
     // Rows are 11 points apart from 90 down, text centred in each.
     EXPECT_NEAR(palavras["39,00"].center().y(), 90 + 11 * 39 + 5.5, 0.3);
     EXPECT_NEAR(palavras["39,00"].top() - palavras["38,00"].top(), 11, 0.1);
-    // Each column's own texts, in their order, with the cut ones marked.
+    // Each column's own texts, in their order, none cut.
     const QString texto = TextoPdf(pdf);
     EXPECT_TRUE(texto.contains(QStringLiteral("Conceição 1")));
     EXPECT_TRUE(texto.contains(QStringLiteral("1443")));
     EXPECT_TRUE(texto.contains(QStringLiteral("39,00")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("…")));
-    EXPECT_FALSE(texto.contains(QStringLiteral("coluna da direita")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("um texto longo demais para a coluna da direita 36")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("…")));
 }
 
 // The saved report keeps a page's rows apart from the rest of its drawing
 // and draws them again when the page is read: the page read is the page the
-// engine draws, coloured rows, cut texts and right-to-left texts included.
+// engine draws, coloured rows, long texts and right-to-left texts included.
 TEST(MotorRelatorio, RelatorioSalvoRedesenhaAsLinhasComoAFigura)
 {
     QTemporaryDir d;
@@ -528,6 +537,7 @@ TEST(MotorRelatorio, RelatorioSalvoRedesenhaAsLinhasComoAFigura)
     const auto pinta = [&](const QPicture& p) { return ImagemDaPagina(p, a4, QSize(595, 842)); };
     QImage direta;
     TDesenhoRelatorio desenho(r.Layout, ImpressaoMotor);
+    desenho.Mede(*r.AbreFonte());
     const auto fonte = r.AbreFonte();
     TPaginasFiguras figuras([&](const QPicture& p) { direta = pinta(p); });
     ASSERT_EQ(desenho.Desenha(*fonte, figuras), 1);

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -125,7 +126,11 @@ private:
         QStringList partes;
         for (int c = 0; c < larguras_.size(); ++c)
             partes << textos.value(c).leftJustified(larguras_[c]);
-        f_.s() << partes.join(QLatin1Char(' ')).trimmed() << "\r\n";
+        // Blanks trimmed at the end only: an empty first cell keeps the columns in place.
+        QString l = partes.join(QLatin1Char(' '));
+        while (l.endsWith(QLatin1Char(' ')))
+            l.chop(1);
+        f_.s() << l << "\r\n";
     }
     TArquivoTexto f_;
     QList<qsizetype> maiores_;
@@ -395,8 +400,27 @@ public:
         if (i.Tipo != TParteRelatorio::CabecalhoGrupo)
             ++linha_;
     }
+    // The rows go to a temporary file of the library first, whose write
+    // errors it does not report: a disk that filled up would give a sheet
+    // with rows missing.
+    void confereTemporario()
+    {
+        for (FILE* f : {folha_->optimize_tmpfile, folha_->file}) {
+            if (!f)
+                continue;
+            errno = 0;
+            if (std::fflush(f) != 0 || std::ferror(f)) {
+                const QString motivo = errno ? QString::fromLocal8Bit(std::strerror(errno))
+                                             : QStringLiteral("Os dados da planilha não puderam ser gravados.");
+                workbook_close(std::exchange(livro_, nullptr));
+                QFile::remove(temporario_);
+                throw VekError(falhaGravacao(arquivo_, motivo));
+            }
+        }
+    }
     void Fim() override
     {
+        confereTemporario();
         // Columns as wide as their widest text: a figure wider than its
         // column would show as "###".
         for (qsizetype c = 0; c < larguras_.size(); ++c)
@@ -513,6 +537,35 @@ QString nomePagina(const QString& arquivo, int numero)
     return i.dir().filePath(i.completeBaseName() + QStringLiteral("-%1.").arg(numero) + i.suffix());
 }
 
+// Passes writes on to a file and notes one that did not go whole: a write
+// cut short by a disk that filled up reports no error of its own, and the
+// PDF and SVG writers do not look at what a write answers.
+class TEscritaInteira : public QIODevice {
+public:
+    explicit TEscritaInteira(QFileDevice& Destino) : destino_(Destino) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool Falhou() const { return falhou_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* dados, qint64 tamanho) override
+    {
+        qint64 feito = 0;
+        // The rest of a short write is tried again, which then says why it fails.
+        while (!falhou_ && feito < tamanho) {
+            const qint64 n = destino_.write(dados + feito, tamanho - feito);
+            if (n <= 0)
+                falhou_ = true;
+            else
+                feito += n;
+        }
+        return falhou_ ? -1 : tamanho;
+    }
+
+private:
+    QFileDevice& destino_;
+    bool falhou_ = false;
+};
+
 // The pages' file written beside the older one, which it replaces only when
 // every write and the end succeeded.
 void gravaPaginaInteira(const QString& nome, const std::function<bool(QIODevice&)>& grava)
@@ -520,10 +573,12 @@ void gravaPaginaInteira(const QString& nome, const std::function<bool(QIODevice&
     QSaveFile f(nome);
     if (!f.open(QIODevice::WriteOnly))
         throw VekError(falhaGravacao(nome, f.errorString()));
-    const bool gravou = grava(f);
-    if (!gravou && f.error() == QFileDevice::NoError)
+    TEscritaInteira saida(f);
+    const bool gravou = grava(saida);
+    if (!gravou && !saida.Falhou() && f.error() == QFileDevice::NoError)
         throw VekError(falhaGravacao(nome, QStringLiteral("A figura não pôde ser gravada.")));
-    if (!gravou || f.error() != QFileDevice::NoError || !f.commit())
+    // Flushed first: commit() does not see a failure of its own last flush.
+    if (!gravou || saida.Falhou() || !f.flush() || f.error() != QFileDevice::NoError || !f.commit())
         throw VekError(falhaGravacao(nome, f.errorString()));
 }
 

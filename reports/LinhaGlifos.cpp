@@ -154,13 +154,20 @@ double TLinhaGlifos::Largura(const QString& Texto)
     return Texto.isEmpty() ? 0 : forma(Texto).Largura;
 }
 
-namespace {
-constexpr int Quebra = Qt::TextWordWrap | Qt::TextWrapAnywhere;
+int TLinhaGlifos::quebra(double largura, const QString& texto) const
+{
+    // Between words; inside a word only when one alone is wider than the cell.
+    const QStringList palavras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& p : palavras)
+        if (metricas_->horizontalAdvance(p) > largura)
+            return Qt::TextWrapAnywhere;
+    return Qt::TextWordWrap;
 }
 
 double TLinhaGlifos::AlturaQuebrada(double Largura, const QString& Texto) const
 {
-    return metricas_->boundingRect(QRectF(0, 0, Largura, 1e6), Qt::AlignLeft | Qt::AlignTop | Quebra, Texto).height();
+    return metricas_->boundingRect(QRectF(0, 0, Largura, 1e6), Qt::AlignLeft | Qt::AlignTop | quebra(Largura, Texto), Texto)
+        .height();
 }
 
 double TLinhaGlifos::AlturaLinhaTexto() const
@@ -170,7 +177,7 @@ double TLinhaGlifos::AlturaLinhaTexto() const
 
 void TLinhaGlifos::CelulaQuebrada(const QRectF& Area, Qt::Alignment Alinhamento, const QString& Texto)
 {
-    const int opcoes = int(Alinhamento | Qt::AlignTop) | Quebra;
+    const int opcoes = int(Alinhamento | Qt::AlignTop) | quebra(Area.width(), Texto);
     if (gravacao_)
         gravacao_->Texto(Area, opcoes, Texto);
     else

@@ -53,6 +53,7 @@ private:
         QList<QPointF> Posicoes;
     };
     Forma& forma(const QString& texto);
+    int quebra(double largura, const QString& texto) const;
     void molda(Forma& f, const QString& texto);
     void moldaComLayout(Forma& f, const QString& texto) const;
 

@@ -1,4 +1,5 @@
 #include "ChamadasTeste.h"
+#include "LimiteDeArquivo.h"
 #include "platform/Registry.h"
 #include "platform/VekError.h"
 #include "reports/ChaveRelatorios.h"
@@ -754,4 +755,104 @@ TEST(MotorRelatorio, FalhaAoGravarNaoDeixaArquivoPelaMetade)
         EXPECT_THROW(ExportaRelatorio(relatorioDeTeste(2), f, semPasta, ImpressaoMotor), VekError);
         EXPECT_FALSE(QFile::exists(semPasta));
     }
+}
+
+// A disk that fills up while a report is saved over an older one: every
+// format says why and leaves the older file as it was, with nothing beside it.
+TEST(MotorRelatorio, DiscoCheioAoSalvarGuardaOArquivoAnterior)
+{
+    const struct {
+        TFormatoExportacao formato;
+        const char* nome;
+    } casos[] = {
+        {TFormatoExportacao::Texto, "r.txt"},    {TFormatoExportacao::Csv, "r.csv"},
+        {TFormatoExportacao::Html, "r.html"},    {TFormatoExportacao::Rtf, "r.rtf"},
+        {TFormatoExportacao::Planilha, "r.xlsx"}, {TFormatoExportacao::Pdf, "r.pdf"},
+        {TFormatoExportacao::Relatorio, "r.qrp"}, {TFormatoExportacao::Png, "r.png"},
+        {TFormatoExportacao::Svg, "r.svg"},
+    };
+    const TRelatorio grande = relatorioDeTeste(3000);
+    for (const auto& c : casos) {
+        QTemporaryDir d;
+        const QString nome = arquivo(d, c.nome);
+        ExportaRelatorio(relatorioDeTeste(2), c.formato, nome, ImpressaoMotor);
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.nome;
+        const QByteArray anterior = f.readAll();
+        f.close();
+        ASSERT_FALSE(anterior.isEmpty()) << c.nome;
+        QString mensagem;
+        {
+            // Room for a file a little larger than the older one; the new one needs more.
+            LimiteDeArquivo cheio(rlim_t(anterior.size()) + 1024);
+            try {
+                ExportaRelatorio(grande, c.formato, nome, ImpressaoMotor);
+            } catch (const VekError& e) {
+                mensagem = e.message();
+            }
+        }
+        EXPECT_TRUE(mensagem.contains(QStringLiteral("Não foi possível gravar")) && mensagem.contains(c.nome))
+            << c.nome << ": " << mensagem.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.nome;
+        EXPECT_TRUE(f.readAll() == anterior) << c.nome;
+        EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.nome}) << c.nome;
+    }
+}
+
+// A text too wide for the page wraps inside its cell, between words, and its
+// row grows to hold it: the next row starts below it, nothing is cut, and
+// the figures beside it keep their width. The PDF, the page as a picture and
+// the saved report draw it alike.
+TEST(MotorRelatorio, TextoMaisLargoQueAPaginaQuebraNaCelula)
+{
+    QStringList palavras;
+    for (int i = 0; i < 60; ++i)
+        palavras << QStringLiteral("palavra%1").arg(i);
+    const QString longo = palavras.join(QLatin1Char(' '));
+    TRelatorio r;
+    r.Layout.Titulo = QStringLiteral("Quebras");
+    r.Layout.Colunas = {{"Código", 6, Qt::AlignRight, TTipoColuna::Inteiro},
+                        {"Nome", 30, Qt::AlignLeft},
+                        {"Valor", 6, Qt::AlignRight, TTipoColuna::Moeda}};
+    r.AbreFonte = [longo] {
+        return std::unique_ptr<TFonteRelatorio>(new TFonteLista(
+            {TParteRelatorio{TParteRelatorio::Detalhe, {"1", "antes", "R$ 1,00"}},
+             TParteRelatorio{TParteRelatorio::Detalhe, {"2", longo, "R$ 9.999.999,99"}, QColor(220, 220, 220)},
+             TParteRelatorio{TParteRelatorio::Detalhe, {"3", "depois", "R$ 3,00"}}}));
+    };
+    QTemporaryDir d;
+    const QString pdf = arquivo(d, "q.pdf");
+    ASSERT_EQ(ExportaRelatorio(r, TFormatoExportacao::Pdf, pdf, ImpressaoMotor), 1);
+    const QMap<QString, QRectF> caixas = PalavrasPdf(pdf);
+    ASSERT_TRUE(caixas.contains("palavra0") && caixas.contains("palavra59") && caixas.contains("depois")
+                && caixas.contains("9.999.999,99"));
+    // Every word whole, in order, on lines inside the cell; the figure on the row's first line.
+    double ultima = 0;
+    for (const QString& p : palavras) {
+        ASSERT_TRUE(caixas.contains(p)) << p.toStdString();
+        EXPECT_GE(caixas[p].top(), ultima - 0.5) << p.toStdString();
+        EXPECT_LT(caixas[p].right(), caixas["9.999.999,99"].left() - 2) << p.toStdString();
+        ultima = caixas[p].top();
+    }
+    EXPECT_GT(caixas["palavra59"].top(), caixas["palavra0"].top() + 11);
+    EXPECT_NEAR(caixas["palavra0"].center().y(), caixas["9.999.999,99"].center().y(), 0.5);
+    EXPECT_GT(caixas["depois"].top(), caixas["palavra59"].bottom());
+    EXPECT_NEAR(caixas["antes"].top(), caixas["palavra0"].top() - 11, 0.3);
+    EXPECT_FALSE(TextoPdf(pdf).contains(QStringLiteral("…")));
+
+    QImage figura;
+    TDesenhoRelatorio desenho(r.Layout, ImpressaoMotor);
+    desenho.Mede(*r.AbreFonte());
+    TPaginasFiguras figuras([&](const QPicture& p) { figura = ImagemDaPagina(p, QSizeF(595, 842), QSize(595, 842)); });
+    const auto fonte = r.AbreFonte();
+    ASSERT_EQ(desenho.Desenha(*fonte, figuras), 1);
+    executa("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, arquivo(d, "q")});
+    EXPECT_LT(desvio(QImage(arquivo(d, "q.png")).convertToFormat(QImage::Format_RGB32), figura), 0.35);
+    const QString salvo = arquivo(d, "q.qrp");
+    ExportaRelatorio(r, TFormatoExportacao::Relatorio, salvo, ImpressaoMotor);
+    TLePaginas le(salvo);
+    EXPECT_TRUE(ImagemDaPagina(le.Le(0), QSizeF(595, 842), QSize(595, 842)) == figura);
+    // The grey background runs the whole height of the grown row.
+    EXPECT_EQ(figura.pixelColor(qRound(caixas["9.999.999,99"].center().x()), qRound(caixas["palavra59"].center().y())),
+              QColor(220, 220, 220));
 }

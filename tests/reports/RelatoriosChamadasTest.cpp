@@ -247,3 +247,27 @@ TEST_P(RelatoriosChamadas, CustosGrandesELocalidadesLongasSaemInteiros)
                 EXPECT_EQ(l.indexOf(QStringLiteral("R$ 9.999.999,99")), custo) << c.nome << "\n" << texto.toStdString();
     }
 }
+
+// In the spreadsheet each count and amount of the summaries is a caption and
+// a number whose format keeps the unit the page prints ("15 chamadas").
+TEST_P(RelatoriosChamadas, PlanilhaComContagensEDuracaoComoNumeros)
+{
+    const struct {
+        const char* nome;
+        TRelatorio relatorio;
+        QStringList linhas;
+    } casos[] = {
+        {"chamadas", RelChamadas(todas(), nomesLista()),
+         {"A=s:Total :|B=n:5[0\" chamadas\"]", "A=s:Duração total :|B=n:1.52[0.00\" horas\"]",
+          "A=s:Periodo: 01/12/2024 à 11/12/2024"}},
+        {"tarifacao", RelTarifacao(todas(), nomesLista()),
+         {"A=s:Total:|B=n:5[00\" Chamadas\"]", "A=s:Total:|B=n:1246.86[\"R$\" #,##0.00]"}},
+    };
+    for (const auto& c : casos) {
+        const QString xlsx = dir.filePath(QStringLiteral("%1.xlsx").arg(c.nome));
+        ExportaRelatorio(c.relatorio, TFormatoExportacao::Planilha, xlsx, ImpressaoLista);
+        const QStringList folha = CelulasPlanilha(xlsx).split(QLatin1Char('\n'));
+        for (const QString& l : c.linhas)
+            EXPECT_TRUE(folha.contains(l)) << c.nome << ": " << l.toStdString() << "\n" << folha.join('\n').toStdString();
+    }
+}

@@ -13,6 +13,8 @@ constexpr double Margem = 28;
 constexpr double AlturaLinha = 11;
 constexpr double AlturaCabecalho = 62;
 constexpr double AlturaRodape = 26;
+// The least a text column gets when the page cannot hold every column whole.
+constexpr double LarguraMinimaTexto = 44;
 
 QFont fonteRelatorio(int tamanho, bool negrito = false)
 {
@@ -89,8 +91,7 @@ void TDesenhoRelatorio::distribui(const QList<double>& necessarias)
             }
             std::sort(textos.begin(), textos.end(),
                       [&](qsizetype a, qsizetype b) { return necessarias[a] < necessarias[b]; });
-            const double minimo = 4 * AlturaLinha;
-            if (!textos.isEmpty() && resto >= minimo * textos.size()) {
+            if (!textos.isEmpty() && resto >= LarguraMinimaTexto * textos.size()) {
                 qsizetype restantes = textos.size();
                 for (qsizetype c : textos) {
                     const double parte = resto / restantes;

@@ -53,7 +53,7 @@ QByteArray descomprime(const QByteArray& guardada)
 TGravaPaginas::TGravaPaginas(const QString& Arquivo, const QString& Titulo, const QSizeF& Pagina)
     : arquivo_(Arquivo), chave_(ChaveRelatorios())
 {
-    if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!arquivo_.open(QIODevice::WriteOnly))
         throw VekError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(Arquivo, arquivo_.errorString()));
     QDataStream s(&arquivo_);
     s.setVersion(QDataStream::Qt_6_4);
@@ -119,9 +119,8 @@ void TGravaPaginas::termina()
 void TGravaPaginas::Fecha()
 {
     termina();
-    const bool ok = !semMemoria_ && arquivo_.error() == QFileDevice::NoError && arquivo_.flush();
+    const bool ok = !semMemoria_ && arquivo_.error() == QFileDevice::NoError && arquivo_.flush() && arquivo_.commit();
     const QString erro = semMemoria_ ? QStringLiteral("memória insuficiente") : arquivo_.errorString();
-    arquivo_.close();
     if (!ok)
         throw VekError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo_.fileName(), erro));
 }

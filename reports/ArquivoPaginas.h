@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QList>
 #include <QPicture>
+#include <QSaveFile>
 #include <QSizeF>
 #include <QString>
 #include <condition_variable>
@@ -22,21 +23,23 @@
 // the next ones are drawn; a few wait at most.
 class TGravaPaginas {
 public:
-    // Throws VekError when the file cannot be written.
+    // Throws VekError when the file cannot be written. The file is written
+    // beside and replaces one of the same name only in Fecha, when whole.
     TGravaPaginas(const QString& Arquivo, const QString& Titulo, const QSizeF& Pagina);
     ~TGravaPaginas();
     TGravaPaginas(const TGravaPaginas&) = delete;
     TGravaPaginas& operator=(const TGravaPaginas&) = delete;
     // A page as TPaginaGravada::Dados gives it.
     void Adiciona(QByteArray Pagina);
-    // Throws VekError when the file could not be written whole.
+    // Throws VekError, leaving an older file as it was, when the file could
+    // not be written whole.
     void Fecha();
 
 private:
     void gravaFila();
     void termina();
 
-    QFile arquivo_;
+    QSaveFile arquivo_;
     QByteArray chave_;
     std::mutex trava_;
     std::condition_variable mudou_;

@@ -5,12 +5,16 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+#include <algorithm>
+#include <array>
 
 namespace {
 constexpr double Margem = 28;
 constexpr double AlturaLinha = 11;
 constexpr double AlturaCabecalho = 62;
 constexpr double AlturaRodape = 26;
+// The least a text column gets when the page cannot hold every column whole.
+constexpr double LarguraMinimaTexto = 44;
 
 QFont fonteRelatorio(int tamanho, bool negrito = false)
 {
@@ -37,25 +41,129 @@ TDesenhoRelatorio::TDesenhoRelatorio(const TLayoutRelatorio& Layout, const QDate
 {
     if (!Layout.ArquivoLogo.isEmpty() && QFile::exists(Layout.ArquivoLogo))
         logo_.load(Layout.ArquivoLogo);
-    int total = 0;
-    for (const TColunaRelatorio& c : Layout.Colunas)
-        total += qMax(1, c.Largura);
+    distribui({});
+}
+
+double TDesenhoRelatorio::folgaDireita(int coluna) const
+{
+    // A point clear on either side; a right-aligned figure keeps a wider gap
+    // from the text of the next column, or the two read as one.
+    return layout_.Colunas[coluna].Alinhamento & Qt::AlignRight && coluna + 1 < layout_.Colunas.size() ? 6 : 1;
+}
+
+QRectF TDesenhoRelatorio::celula(int coluna, double altura) const
+{
+    return QRectF(xs_[coluna] + 1, y_, xs_[coluna + 1] - xs_[coluna] - 1 - folgaDireita(coluna), altura);
+}
+
+void TDesenhoRelatorio::distribui(const QList<double>& necessarias)
+{
+    const qsizetype n = layout_.Colunas.size();
     const double largura = pagina_.width() - 2 * Margem;
+    // The layout's widths, in proportion to their characters.
+    int total = 0;
+    for (const TColunaRelatorio& c : layout_.Colunas)
+        total += qMax(1, c.Largura);
+    QList<double> w;
+    for (const TColunaRelatorio& c : layout_.Colunas)
+        w << largura * qMax(1, c.Largura) / qMax(1, total);
+    if (necessarias.size() == n) {
+        double falta = 0, sobra = 0;
+        for (qsizetype c = 0; c < n; ++c) {
+            falta += qMax(0.0, necessarias[c] - w[c]);
+            sobra += qMax(0.0, w[c] - necessarias[c]);
+        }
+        if (falta <= sobra) {
+            // Columns with room to spare give it, in proportion, to those short of it.
+            for (qsizetype c = 0; c < n && falta > 0; ++c)
+                w[c] = necessarias[c] > w[c] ? necessarias[c] : w[c] - (w[c] - necessarias[c]) * falta / sobra;
+        } else {
+            // Figures keep what they need; the text columns share the rest,
+            // the narrow ones whole and the wide ones an equal part each.
+            double resto = largura;
+            QList<qsizetype> textos;
+            for (qsizetype c = 0; c < n; ++c) {
+                w[c] = necessarias[c];
+                if (layout_.Colunas[c].Tipo == TTipoColuna::Texto)
+                    textos << c;
+                else
+                    resto -= necessarias[c];
+            }
+            std::sort(textos.begin(), textos.end(),
+                      [&](qsizetype a, qsizetype b) { return necessarias[a] < necessarias[b]; });
+            if (!textos.isEmpty() && resto >= LarguraMinimaTexto * textos.size()) {
+                qsizetype restantes = textos.size();
+                for (qsizetype c : textos) {
+                    const double parte = resto / restantes;
+                    w[c] = qMin(necessarias[c], parte);
+                    resto -= w[c];
+                    --restantes;
+                }
+            } else {
+                // Not even that: every column in proportion to what it needs.
+                double soma = 0;
+                for (double v : necessarias)
+                    soma += v;
+                for (qsizetype c = 0; c < n; ++c)
+                    w[c] = largura * necessarias[c] / qMax(1.0, soma);
+            }
+        }
+    }
+    xs_.clear();
     double x = Margem;
-    for (const TColunaRelatorio& c : Layout.Colunas) {
+    for (qsizetype c = 0; c < n; ++c) {
         xs_ << x;
-        x += largura * qMax(1, c.Largura) / qMax(1, total);
+        x += w[c];
     }
     xs_ << pagina_.width() - Margem;
 }
 
-QRectF TDesenhoRelatorio::celula(int coluna) const
+void TDesenhoRelatorio::Mede(TFonteRelatorio& Fonte)
 {
-    // A point clear on either side; a right-aligned figure keeps a wider gap
-    // from the text of the next column, or the two read as one.
-    const bool antesDeOutra = layout_.Colunas[coluna].Alinhamento & Qt::AlignRight && coluna + 2 < xs_.size();
-    const double direita = antesDeOutra ? 6 : 1;
-    return QRectF(xs_[coluna] + 1, y_, xs_[coluna + 1] - xs_[coluna] - 1 - direita, AlturaLinha);
+    const qsizetype n = layout_.Colunas.size();
+    if (n == 0)
+        return;
+    // Widths with and without hinting, the wider of the two: the page is
+    // measured again on its own device when drawn, and a text that still does
+    // not fit wraps there.
+    const auto metricas = [this](bool negrito, QFont::HintingPreference h) {
+        QFont f = fonteRelatorio(layout_.TamanhoFonte, negrito);
+        f.setHintingPreference(h);
+        return QFontMetricsF(f);
+    };
+    const QFontMetricsF normal = metricas(false, QFont::PreferDefaultHinting);
+    const QFontMetricsF semDica = metricas(false, QFont::PreferNoHinting);
+    const QFontMetricsF negrito = metricas(true, QFont::PreferDefaultHinting);
+    const QFontMetricsF negritoSemDica = metricas(true, QFont::PreferNoHinting);
+    // Texts are summed a character at a time (the same characters come back
+    // in every row); others than Latin-1 are measured whole.
+    std::array<double, 256> avanco;
+    avanco.fill(-1);
+    const auto largura = [&](const QString& t) {
+        double w = 0;
+        for (const QChar ch : t) {
+            const char16_t u = ch.unicode();
+            if (u >= avanco.size())
+                return qMax(normal.horizontalAdvance(t), semDica.horizontalAdvance(t));
+            if (avanco[u] < 0)
+                avanco[u] = qMax(normal.horizontalAdvance(ch), semDica.horizontalAdvance(ch));
+            w += avanco[u];
+        }
+        return w;
+    };
+    QList<double> maiores(n, 0.0);
+    for (qsizetype c = 0; c < n; ++c)
+        maiores[c] = qMax(negrito.horizontalAdvance(layout_.Colunas[c].Titulo),
+                          negritoSemDica.horizontalAdvance(layout_.Colunas[c].Titulo));
+    TParteRelatorio item;
+    while (Fonte.Proximo(item))
+        if (item.Tipo == TParteRelatorio::Detalhe)
+            for (qsizetype c = 0; c < n && c < item.Textos.size(); ++c)
+                maiores[c] = qMax(maiores[c], largura(item.Textos[c]));
+    QList<double> necessarias;
+    for (qsizetype c = 0; c < n; ++c)
+        necessarias << (maiores[c] > 0 ? maiores[c] + 2 : 0) + 1 + folgaDireita(int(c));
+    distribui(necessarias);
 }
 
 void TDesenhoRelatorio::iniciaPagina(TPaginasRelatorio& paginas)
@@ -76,7 +184,7 @@ void TDesenhoRelatorio::iniciaPagina(TPaginasRelatorio& paginas)
     if (!layout_.Colunas.isEmpty()) {
         p.setFont(fonteRelatorio(layout_.TamanhoFonte, true));
         for (int i = 0; i < layout_.Colunas.size(); ++i)
-            p.drawText(celula(i),
+            p.drawText(celula(i, AlturaLinha),
                        layout_.Colunas[i].Alinhamento | Qt::AlignVCenter, layout_.Colunas[i].Titulo);
         y_ += AlturaLinha + 2;
         p.drawLine(QPointF(Margem, y_), QPointF(pagina_.width() - Margem, y_));
@@ -152,6 +260,48 @@ void TDesenhoRelatorio::ficha(const QStringList& linhas, TPaginasRelatorio& pagi
     y_ += 4;
 }
 
+void TDesenhoRelatorio::detalhe(const TParteRelatorio& item, TLinhaGlifos& linha, TPaginasRelatorio& paginas)
+{
+    const QFont normal = fonteRelatorio(layout_.TamanhoFonte);
+    garante(AlturaLinha, paginas);
+    p_->setFont(normal);
+    linha.Inicia(*p_, paginas.Gravacao());
+    // A text wider than its cell wraps inside it, its first line level with
+    // the other cells', and the row grows to hold it (at most a page).
+    const qsizetype n = qMin(xs_.size() - 1, item.Textos.size());
+    const double acima = qMax(0.0, (AlturaLinha - linha.AlturaLinhaTexto()) / 2);
+    const double corpo = pagina_.height() - 2 * Margem - AlturaRodape - AlturaCabecalho - 4;
+    QList<bool> quebra(n, false);
+    double altura = AlturaLinha;
+    for (qsizetype i = 0; i < n; ++i) {
+        const double largura = celula(int(i), AlturaLinha).width();
+        if (linha.Largura(item.Textos[i]) > largura) {
+            quebra[i] = true;
+            altura = qMax(altura, linha.AlturaQuebrada(largura, item.Textos[i]) + 2 * acima);
+        }
+    }
+    altura = qMin(altura, corpo);
+    if (altura > AlturaLinha) {
+        const int antes = numero_;
+        garante(altura, paginas);
+        if (numero_ != antes) {
+            p_->setFont(normal);
+            linha.Inicia(*p_, paginas.Gravacao());
+        }
+    }
+    if (item.Fundo.isValid())
+        linha.Fundo(QRectF(Margem, y_, pagina_.width() - 2 * Margem, altura), item.Fundo);
+    for (qsizetype i = 0; i < n; ++i) {
+        const Qt::Alignment a = layout_.Colunas[i].Alinhamento;
+        if (quebra[i])
+            linha.CelulaQuebrada(celula(int(i), altura).adjusted(0, acima, 0, 0), a, item.Textos[i]);
+        else
+            linha.Celula(celula(int(i), AlturaLinha), a, item.Textos[i]);
+    }
+    linha.Termina();
+    y_ += altura;
+}
+
 int TDesenhoRelatorio::Desenha(TFonteRelatorio& Fonte, TPaginasRelatorio& Paginas)
 {
     numero_ = 0;
@@ -165,25 +315,13 @@ int TDesenhoRelatorio::Desenha(TFonteRelatorio& Fonte, TPaginasRelatorio& Pagina
         layout_.Grafico(*p_, area);
         p_->restore();
     }
-    const QFont normal = fonteRelatorio(layout_.TamanhoFonte);
-    TLinhaGlifos linha(normal);
+    TLinhaGlifos linha(fonteRelatorio(layout_.TamanhoFonte));
     TParteRelatorio item;
     while (Fonte.Proximo(item)) {
         switch (item.Tipo) {
-        case TParteRelatorio::Detalhe: {
-            garante(AlturaLinha, Paginas);
-            QPainter& p = *p_;
-            p.setFont(normal);
-            linha.Inicia(p, Paginas.Gravacao());
-            if (item.Fundo.isValid())
-                linha.Fundo(QRectF(Margem, y_, pagina_.width() - 2 * Margem, AlturaLinha), item.Fundo);
-            for (int i = 0; i < xs_.size() - 1 && i < item.Textos.size(); ++i)
-                linha.Celula(celula(i), layout_.Colunas[i].Alinhamento,
-                             item.Textos[i]);
-            linha.Termina();
-            y_ += AlturaLinha;
+        case TParteRelatorio::Detalhe:
+            detalhe(item, linha, Paginas);
             break;
-        }
         case TParteRelatorio::CabecalhoGrupo:
             // A group header never ends a page alone.
             garante(AlturaLinha * (item.Textos.size() + 1) + 4, Paginas);

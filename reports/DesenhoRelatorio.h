@@ -1,6 +1,7 @@
 #pragma once
 #include "reports/ItemRelatorio.h"
 #include "reports/LayoutRelatorio.h"
+#include "reports/LinhaGlifos.h"
 #include <QDateTime>
 #include <QImage>
 #include <QPageSize>
@@ -29,13 +30,23 @@ QPageSize PaginaDoLayout(const TLayoutRelatorio& Layout);
 
 // Lays a report out on pages as its items come: bands of header, column
 // captions, rows, group bands, summary and footer. Answers the page count.
+// A text wider than its column wraps inside it and the row grows; Mede, from
+// a first reading of the data, widens the columns so that their texts fit.
 class TDesenhoRelatorio {
 public:
     TDesenhoRelatorio(const TLayoutRelatorio& Layout, const QDateTime& Impressao);
+    // Fits the columns to the widest caption and text of each (Fonte: the
+    // same data Desenha will get): a column that needs more takes it from the
+    // ones that need less; when the page is too narrow for all, figures keep
+    // their width and the text columns share the rest, their texts wrapping.
+    void Mede(TFonteRelatorio& Fonte);
     int Desenha(TFonteRelatorio& Fonte, TPaginasRelatorio& Paginas);
 
 private:
-    QRectF celula(int coluna) const;   // on the current line
+    QRectF celula(int coluna, double altura) const;   // on the current line
+    double folgaDireita(int coluna) const;
+    void distribui(const QList<double>& necessarias);
+    void detalhe(const TParteRelatorio& item, TLinhaGlifos& linha, TPaginasRelatorio& paginas);
     void iniciaPagina(TPaginasRelatorio& paginas);
     void terminaPagina();
     void linhaCheia(const QString& texto, bool negrito);

@@ -9,10 +9,18 @@
 #include <QImage>
 #include <QLocale>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QHash>
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTextStream>
 #include <xlsxwriter.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -29,13 +37,21 @@ public:
     virtual void Inicio(const TLayoutRelatorio& Layout) = 0;
     virtual void Item(const TParteRelatorio& Item) = 0;
     virtual void Fim() = 0;
+    // A format of fixed columns reads the data once before, to size them.
+    virtual bool Mede() const { return false; }
+    virtual void Medida(const TParteRelatorio&) {}
 };
 
 void percorre(const TRelatorio& r, TSaidaDados& saida)
 {
+    TParteRelatorio item;
+    if (saida.Mede()) {
+        const std::unique_ptr<TFonteRelatorio> fonte = r.AbreFonte();
+        while (fonte->Proximo(item))
+            saida.Medida(item);
+    }
     const std::unique_ptr<TFonteRelatorio> fonte = r.AbreFonte();
     saida.Inicio(r.Layout);
-    TParteRelatorio item;
     while (fonte->Proximo(item))
         saida.Item(item);
     saida.Fim();
@@ -67,10 +83,22 @@ private:
 class TSaidaTexto : public TSaidaDados {
 public:
     explicit TSaidaTexto(const QString& arquivo) : f_(arquivo) {}
+    bool Mede() const override { return true; }
+    void Medida(const TParteRelatorio& i) override
+    {
+        if (i.Tipo != TParteRelatorio::Detalhe)
+            return;
+        if (maiores_.size() < i.Textos.size())
+            maiores_.resize(i.Textos.size());
+        for (qsizetype c = 0; c < i.Textos.size(); ++c)
+            maiores_[c] = qMax(maiores_[c], i.Textos[c].size());
+    }
     void Inicio(const TLayoutRelatorio& l) override
     {
-        for (const TColunaRelatorio& c : l.Colunas)
-            larguras_ << qMax(1, c.Largura);
+        // Each column as wide as the layout says, or as its caption or widest text.
+        for (qsizetype c = 0; c < l.Colunas.size(); ++c)
+            larguras_ << int(std::max({qsizetype(1), qsizetype(l.Colunas[c].Largura), l.Colunas[c].Titulo.size(),
+                                   maiores_.value(c)}));
         f_.s() << l.Titulo << "\r\n\r\n";
         QStringList titulos;
         for (const TColunaRelatorio& c : l.Colunas)
@@ -97,10 +125,15 @@ private:
     {
         QStringList partes;
         for (int c = 0; c < larguras_.size(); ++c)
-            partes << textos.value(c).left(larguras_[c]).leftJustified(larguras_[c]);
-        f_.s() << partes.join(QLatin1Char(' ')).trimmed() << "\r\n";
+            partes << textos.value(c).leftJustified(larguras_[c]);
+        // Blanks trimmed at the end only: an empty first cell keeps the columns in place.
+        QString l = partes.join(QLatin1Char(' '));
+        while (l.endsWith(QLatin1Char(' ')))
+            l.chop(1);
+        f_.s() << l << "\r\n";
     }
     TArquivoTexto f_;
+    QList<qsizetype> maiores_;
     QList<int> larguras_;
 };
 
@@ -326,7 +359,7 @@ public:
         for (int c = 0; c < l.Colunas.size(); ++c) {
             tipos_ << l.Colunas[c].Tipo;
             escreve(c, l.Colunas[c].Titulo, negrito_);
-            worksheet_set_column(folha_, lxw_col_t(c), lxw_col_t(c), qMax(4, l.Colunas[c].Largura) + 1.0, nullptr);
+            larguras_ << std::max({qsizetype(4), qsizetype(l.Colunas[c].Largura), l.Colunas[c].Titulo.size()});
         }
         ++linha_;
     }
@@ -335,6 +368,8 @@ public:
         if (i.Tipo == TParteRelatorio::Detalhe) {
             for (int c = 0; c < i.Textos.size(); ++c) {
                 const TTipoColuna tipo = tipos_.value(c, TTipoColuna::Texto);
+                if (c < larguras_.size())
+                    larguras_[c] = qMax(larguras_[c], i.Textos[c].size());
                 const std::optional<double> v = ValorPlanilha(tipo, i.Textos[c]);
                 if (v && linha_ < LXW_ROW_MAX)
                     worksheet_write_number(folha_, lxw_row_t(linha_), lxw_col_t(c), *v, formatos_[int(tipo)]);
@@ -365,8 +400,31 @@ public:
         if (i.Tipo != TParteRelatorio::CabecalhoGrupo)
             ++linha_;
     }
+    // The rows go to a temporary file of the library first, whose write
+    // errors it does not report: a disk that filled up would give a sheet
+    // with rows missing.
+    void confereTemporario()
+    {
+        for (FILE* f : {folha_->optimize_tmpfile, folha_->file}) {
+            if (!f)
+                continue;
+            errno = 0;
+            if (std::fflush(f) != 0 || std::ferror(f)) {
+                const QString motivo = errno ? QString::fromLocal8Bit(std::strerror(errno))
+                                             : QStringLiteral("Os dados da planilha não puderam ser gravados.");
+                workbook_close(std::exchange(livro_, nullptr));
+                QFile::remove(temporario_);
+                throw VekError(falhaGravacao(arquivo_, motivo));
+            }
+        }
+    }
     void Fim() override
     {
+        confereTemporario();
+        // Columns as wide as their widest text: a figure wider than its
+        // column would show as "###".
+        for (qsizetype c = 0; c < larguras_.size(); ++c)
+            worksheet_set_column(folha_, lxw_col_t(c), lxw_col_t(c), double(larguras_[c]) + 2, nullptr);
         lxw_workbook* livro = livro_;
         livro_ = nullptr;
         const lxw_error erro = workbook_close(livro);
@@ -374,29 +432,61 @@ public:
             QFile::remove(temporario_);
             throw VekError(falhaGravacao(arquivo_, QString::fromUtf8(lxw_strerror(erro))));
         }
-        QFile::remove(arquivo_);
-        if (!QFile::rename(temporario_, arquivo_)) {
+        // Put in place in one step: the older file stays until then.
+        if (std::rename(QFile::encodeName(temporario_).constData(), QFile::encodeName(arquivo_).constData()) != 0) {
+            const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
             QFile::remove(temporario_);
-            throw VekError(falhaGravacao(arquivo_, QStringLiteral("O arquivo não pôde ser substituído.")));
+            throw VekError(falhaGravacao(arquivo_, motivo));
         }
     }
 
 private:
     // A group's or the summary's line: "Total Custo: R$ 12,34" as its caption
-    // and the value as a number beside it; a line with no value as one text.
+    // and the value as a number beside it; a count or an amount of hours with
+    // its unit ("Total : 15 chamadas", "1,48 horas") as a number whose format
+    // shows the unit; a line with no such value as one text.
     void totaliza(const QString& t)
     {
         const qsizetype dois = t.lastIndexOf(QStringLiteral(": "));
         if (dois > 0 && linha_ < LXW_ROW_MAX) {
-            const QString valor = t.mid(dois + 2);
-            const TTipoColuna tipo = valor.contains(u'$') ? TTipoColuna::Moeda : TTipoColuna::Inteiro;
-            if (const std::optional<double> v = ValorPlanilha(tipo, valor)) {
-                escreve(0, t.left(dois + 1), negrito_);
-                worksheet_write_number(folha_, lxw_row_t(linha_), 1, *v, formatos_[int(tipo)]);
+            const QString valor = t.mid(dois + 2).trimmed();
+            std::optional<double> v;
+            lxw_format* formato = nullptr;
+            if (valor.contains(u'$')) {
+                v = ValorPlanilha(TTipoColuna::Moeda, valor);
+                formato = formatos_[int(TTipoColuna::Moeda)];
+            } else {
+                static const QRegularExpression quantidade(QStringLiteral("^(-?)(\\d+)(?:,(\\d+))?(?: +([^\\d\"\\\\]+))?$"));
+                const QRegularExpressionMatch m = quantidade.match(valor);
+                if (m.hasMatch()) {
+                    const QString inteiros = m.captured(2), decimais = m.captured(3), unidade = m.captured(4);
+                    v = (m.captured(1) + inteiros + QLatin1Char('.') + (decimais.isEmpty() ? QStringLiteral("0") : decimais))
+                            .toDouble();
+                    // Leading zeros as printed ("08"), the decimals, then the unit.
+                    QString mascara(inteiros.startsWith(u'0') ? inteiros.size() : 1, u'0');
+                    if (!decimais.isEmpty())
+                        mascara += QLatin1Char('.') + QString(decimais.size(), u'0');
+                    if (!unidade.isEmpty())
+                        mascara += QStringLiteral("\" ") + unidade + QLatin1Char('"');
+                    formato = formatoNumero(mascara);
+                }
+            }
+            if (v) {
+                escreve(0, t.left(dois + 1).trimmed(), negrito_);
+                worksheet_write_number(folha_, lxw_row_t(linha_), 1, *v, formato);
                 return;
             }
         }
         escreve(0, t, negrito_);
+    }
+    lxw_format* formatoNumero(const QString& mascara)
+    {
+        lxw_format*& f = formatosTotais_[mascara];
+        if (!f) {
+            f = workbook_add_format(livro_);
+            format_set_num_format(f, mascara.toUtf8().constData());
+        }
+        return f;
     }
     void escreve(int coluna, const QString& texto, lxw_format* formato)
     {
@@ -411,7 +501,9 @@ private:
     lxw_worksheet* folha_ = nullptr;
     lxw_format* negrito_ = nullptr;
     lxw_format* formatos_[6] = {};
+    QHash<QString, lxw_format*> formatosTotais_;
     QList<TTipoColuna> tipos_;
+    QList<qsizetype> larguras_;
     qint64 linha_ = 0;
     bool dados_ = false;
 };
@@ -445,64 +537,87 @@ QString nomePagina(const QString& arquivo, int numero)
     return i.dir().filePath(i.completeBaseName() + QStringLiteral("-%1.").arg(numero) + i.suffix());
 }
 
+// Passes writes on to a file and notes one that did not go whole: a write
+// cut short by a disk that filled up reports no error of its own, and the
+// PDF and SVG writers do not look at what a write answers.
+class TEscritaInteira : public QIODevice {
+public:
+    explicit TEscritaInteira(QFileDevice& Destino) : destino_(Destino) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool Falhou() const { return falhou_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* dados, qint64 tamanho) override
+    {
+        qint64 feito = 0;
+        // The rest of a short write is tried again, which then says why it fails.
+        while (!falhou_ && feito < tamanho) {
+            const qint64 n = destino_.write(dados + feito, tamanho - feito);
+            if (n <= 0)
+                falhou_ = true;
+            else
+                feito += n;
+        }
+        return falhou_ ? -1 : tamanho;
+    }
+
+private:
+    QFileDevice& destino_;
+    bool falhou_ = false;
+};
+
+// The pages' file written beside the older one, which it replaces only when
+// every write and the end succeeded.
+void gravaPaginaInteira(const QString& nome, const std::function<bool(QIODevice&)>& grava)
+{
+    QSaveFile f(nome);
+    if (!f.open(QIODevice::WriteOnly))
+        throw VekError(falhaGravacao(nome, f.errorString()));
+    TEscritaInteira saida(f);
+    const bool gravou = grava(saida);
+    if (!gravou && !saida.Falhou() && f.error() == QFileDevice::NoError)
+        throw VekError(falhaGravacao(nome, QStringLiteral("A figura não pôde ser gravada.")));
+    // Flushed first: commit() does not see a failure of its own last flush.
+    if (!gravou || saida.Falhou() || !f.flush() || f.error() != QFileDevice::NoError || !f.commit())
+        throw VekError(falhaGravacao(nome, f.errorString()));
+}
+
 int exportaPaginas(const TRelatorio& r, TFormatoExportacao formato, const QString& arquivo, const QDateTime& impressao)
 {
     const QSizeF pagina = TamanhoPagina(r.Layout);
     TDesenhoRelatorio desenho(r.Layout, impressao);
+    if (!r.Layout.Colunas.isEmpty())
+        desenho.Mede(*r.AbreFonte());
     const std::unique_ptr<TFonteRelatorio> fonte = r.AbreFonte();
     if (formato == TFormatoExportacao::Pdf) {
-        const QString temporario = arquivo + QStringLiteral(".tmp");
         int paginas = 0;
-        {
-            QPdfWriter pdf(temporario);
+        gravaPaginaInteira(arquivo, [&](QIODevice& saida) {
+            QPdfWriter pdf(&saida);
             pdf.setTitle(r.Layout.Titulo);
             pdf.setCreator(QStringLiteral("VEK - NORLIT"));
             pdf.setResolution(300);
             TPaginasDispositivo destino(pdf, pagina);
-            try {
-                paginas = desenho.Desenha(*fonte, destino);
-            } catch (...) {
-                destino.Termina();
-                QFile::remove(temporario);
-                throw;
-            }
-        }
-        QFile::remove(arquivo);
-        if (!QFile::rename(temporario, arquivo)) {
-            QFile::remove(temporario);
-            throw VekError(falhaGravacao(arquivo, QStringLiteral("O arquivo não pôde ser criado.")));
-        }
+            paginas = desenho.Desenha(*fonte, destino);
+            return true;
+        });
         return paginas;
     }
     if (formato == TFormatoExportacao::Relatorio) {
-        const QString temporario = arquivo + QStringLiteral(".tmp");
-        int paginas = 0;
-        try {
-            TGravaPaginas grava(temporario, r.Layout.Titulo, pagina);
-            TPaginasGravadas destino([&](TPaginaGravada&& p) { grava.Adiciona(p.Dados()); });
-            paginas = desenho.Desenha(*fonte, destino);
-            grava.Fecha();
-        } catch (...) {
-            QFile::remove(temporario);
-            throw;
-        }
-        QFile::remove(arquivo);
-        if (!QFile::rename(temporario, arquivo))
-            throw VekError(falhaGravacao(arquivo, QStringLiteral("O arquivo não pôde ser criado.")));
+        TGravaPaginas grava(arquivo, r.Layout.Titulo, pagina);
+        TPaginasGravadas destino([&](TPaginaGravada&& p) { grava.Adiciona(p.Dados()); });
+        const int paginas = desenho.Desenha(*fonte, destino);
+        grava.Fecha();
         return paginas;
     }
     int numero = 0;
     TPaginasFiguras destino([&](const QPicture& p) {
         const QString nome = nomePagina(arquivo, ++numero);
-        if (formato == TFormatoExportacao::Png) {
-            // 144 dots per inch.
-            if (!ImagemDaPagina(p, pagina, (pagina * 2).toSize()).save(nome, "PNG"))
-                throw VekError(falhaGravacao(nome, QStringLiteral("A figura não pôde ser gravada.")));
-        } else {
-            QFile arquivoSvg(nome);
-            if (!arquivoSvg.open(QIODevice::WriteOnly) || !gravaSvg(p, pagina, r.Layout.Titulo, arquivoSvg))
-                throw VekError(falhaGravacao(nome, QStringLiteral("A figura não pôde ser gravada.")));
-        }
+        gravaPaginaInteira(nome, [&](QIODevice& saida) {
+            // PNG at 144 dots per inch.
+            return formato == TFormatoExportacao::Png
+                       ? ImagemDaPagina(p, pagina, (pagina * 2).toSize()).save(&saida, "PNG")
+                       : gravaSvg(p, pagina, r.Layout.Titulo, saida);
+        });
     });
     return desenho.Desenha(*fonte, destino);
 }

@@ -121,12 +121,8 @@ void TLinhaGlifos::Celula(const QRectF& Area, Qt::Alignment Alinhamento, const Q
 {
     if (Texto.isEmpty())
         return;
-    QString texto = Texto;
+    const QString& texto = Texto;
     const Forma* f = &forma(texto);
-    if (f->Largura > Area.width()) {
-        texto = metricas_->elidedText(Texto, Qt::ElideRight, Area.width());
-        f = &forma(texto);
-    }
     if (gravacao_) {
         gravacao_->Texto(Area, Alinhamento | Qt::AlignVCenter, texto);
         return;
@@ -151,6 +147,41 @@ void TLinhaGlifos::Celula(const QRectF& Area, Qt::Alignment Alinhamento, const Q
         for (const QPointF& pos : run.positions())
             corrida->Posicoes << pos + origem;
     }
+}
+
+double TLinhaGlifos::Largura(const QString& Texto)
+{
+    return Texto.isEmpty() ? 0 : forma(Texto).Largura;
+}
+
+int TLinhaGlifos::quebra(double largura, const QString& texto) const
+{
+    // Between words; inside a word only when one alone is wider than the cell.
+    const QStringList palavras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& p : palavras)
+        if (metricas_->horizontalAdvance(p) > largura)
+            return Qt::TextWrapAnywhere;
+    return Qt::TextWordWrap;
+}
+
+double TLinhaGlifos::AlturaQuebrada(double Largura, const QString& Texto) const
+{
+    return metricas_->boundingRect(QRectF(0, 0, Largura, 1e6), Qt::AlignLeft | Qt::AlignTop | quebra(Largura, Texto), Texto)
+        .height();
+}
+
+double TLinhaGlifos::AlturaLinhaTexto() const
+{
+    return metricas_->height();
+}
+
+void TLinhaGlifos::CelulaQuebrada(const QRectF& Area, Qt::Alignment Alinhamento, const QString& Texto)
+{
+    const int opcoes = int(Alinhamento | Qt::AlignTop) | quebra(Area.width(), Texto);
+    if (gravacao_)
+        gravacao_->Texto(Area, opcoes, Texto);
+    else
+        p_->drawText(Area, opcoes, Texto);
 }
 
 void TLinhaGlifos::Fundo(const QRectF& Area, const QColor& Cor)

@@ -28,8 +28,15 @@ public:
     void Inicia(QPainter& P, TPaginaGravada* Gravacao = nullptr);
     // The row's background, under its texts.
     void Fundo(const QRectF& Area, const QColor& Cor);
-    // A text in a cell, vertically centred, cut with "…" when wider.
+    // How wide a text is in the row's font on this painter's device.
+    double Largura(const QString& Texto);
+    // The height of a text wrapped to a width, and of one line.
+    double AlturaQuebrada(double Largura, const QString& Texto) const;
+    double AlturaLinhaTexto() const;
+    // A text that fits its cell, vertically centred.
     void Celula(const QRectF& Area, Qt::Alignment Alinhamento, const QString& Texto);
+    // A text wider than its cell, wrapped inside it from its top.
+    void CelulaQuebrada(const QRectF& Area, Qt::Alignment Alinhamento, const QString& Texto);
     // Draws what the row gathered.
     void Termina();
 
@@ -46,6 +53,7 @@ private:
         QList<QPointF> Posicoes;
     };
     Forma& forma(const QString& texto);
+    int quebra(double largura, const QString& texto) const;
     void molda(Forma& f, const QString& texto);
     void moldaComLayout(Forma& f, const QString& texto) const;
 

@@ -55,8 +55,8 @@ QPainter& TPaginasDispositivo::NovaPagina()
 void TPaginasDispositivo::Termina()
 {
     // The writer finishes the file (and its last page) here.
-    if (painter_.isActive())
-        painter_.end();
+    if (painter_.isActive() && !painter_.end())
+        throw VekError(QStringLiteral("Não foi possível terminar a última página."));
 }
 
 TPaginasFiguras::TPaginasFiguras(Entrega AoTerminarPagina) : entrega_(std::move(AoTerminarPagina))

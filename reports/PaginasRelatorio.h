@@ -13,6 +13,7 @@ public:
     // Sets the device's paper to the page's (in points), without margins of its own.
     TPaginasDispositivo(QPagedPaintDevice& Dispositivo, const QSizeF& Pagina);
     QPainter& NovaPagina() override;
+    // Throws VekError when the device cannot finish.
     void Termina() override;
 
 private:

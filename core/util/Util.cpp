@@ -297,29 +297,35 @@ QString PastaTemporaria()
     }
 }
 
-namespace {
-// Copies through a save file, so a target is replaced whole or not at all.
-bool copiaArquivo(const QString& origem, const QString& destino)
+void CopiaArquivo(const QString& Origem, const QString& Destino)
 {
-    QFile entrada(origem);
+    const auto falha = [&](const QFileDevice& f) {
+        throw VekError(QStringLiteral("Não foi possível copiar \"%1\" para \"%2\": %3").arg(Origem, Destino, f.errorString()));
+    };
+    QFile entrada(Origem);
     if (!entrada.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile saida(destino);
+        falha(entrada);
+    QSaveFile saida(Destino);
     if (!saida.open(QIODevice::WriteOnly))
-        return false;
+        falha(saida);
     QByteArray bloco;
     while (!(bloco = entrada.read(1 << 16)).isEmpty())
         if (saida.write(bloco) != bloco.size())
-            return false;
+            falha(saida);
     if (entrada.error() != QFileDevice::NoError)
-        return false;
-    return saida.flush() && saida.commit();
+        falha(entrada);
+    if (!saida.flush() || !saida.commit())
+        falha(saida);
 }
 
+namespace {
 bool copiaOuAvisa(const QString& origem, const QString& destino)
 {
-    if (copiaArquivo(origem, destino))
+    try {
+        CopiaArquivo(origem, destino);
         return true;
+    } catch (const VekError&) {
+    }
     Mensagens().error(QStringLiteral("Erro ao copiar ") + origem + QStringLiteral(" para ") + destino);
     return false;
 }

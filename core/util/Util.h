@@ -93,6 +93,9 @@ QString PastaTemporaria();
 // the result false; the other files are still copied. Nothing to copy is a
 // failure too.
 bool CopiaArquivos(const QString& Origem, const QString& Destino, const QString& Mascara = {});
+// The file Origem to the file Destino, which is replaced whole or not at all:
+// a failed copy throws VekError with the reason and leaves Destino as it was.
+void CopiaArquivo(const QString& Origem, const QString& Destino);
 // Texto occurs (case-sensitive, as a part) in an argument of the running
 // program, parameter 0 (its own path) included.
 bool TemParametro(const QString& Texto);

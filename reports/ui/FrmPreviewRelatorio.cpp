@@ -1,6 +1,7 @@
 #include "reports/ui/FrmPreviewRelatorio.h"
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
+#include "core/util/Util.h"
 #include "reports/PaginasRelatorio.h"
 #include <QComboBox>
 #include <QFile>
@@ -186,9 +187,8 @@ void TfrmPreviewRelatorio::SalvaComo(const QString& Arquivo, TFormatoExportacao 
         // The pages already drawn, as they are.
         if (QFileInfo(Arquivo) == QFileInfo(arquivo_))
             return;
-        QFile::remove(Arquivo);
-        if (!QFile::copy(arquivo_, Arquivo))
-            throw VekError(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(Arquivo));
+        // Replaces an older file only once the copy is whole.
+        CopiaArquivo(arquivo_, Arquivo);
         return;
     }
     if (relatorio_)

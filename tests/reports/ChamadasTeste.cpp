@@ -43,3 +43,29 @@ int PaginasPdf(const QString& Arquivo)
     const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
+
+QString CelulasPlanilha(const QString& Arquivo)
+{
+    QProcess leitor;
+    leitor.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral(
+                      "import sys,zipfile,re,html\n"
+                      "z=zipfile.ZipFile(sys.argv[1])\n"
+                      "f=z.read('xl/worksheets/sheet1.xml').decode()\n"
+                      "e=z.read('xl/styles.xml').decode()\n"
+                      "fmts=dict(re.findall(r'<numFmt numFmtId=\"(\\d+)\" formatCode=\"([^\"]*)\"',e))\n"
+                      "xfs=re.findall(r'<xf [^>]*numFmtId=\"(\\d+)\"',e.split('<cellXfs')[1])\n"
+                      "for row in re.findall(r'<row [^>]*>(.*?)</row>',f):\n"
+                      "  cs=[]\n"
+                      "  for ref,s,body in re.findall(r'<c r=\"([A-Z]+)\\d+\"(?: s=\"(\\d+)\")?[^>]*>(.*?)</c>',row):\n"
+                      "    t=re.search(r'<t[^>]*>(.*?)</t>',body)\n"
+                      "    v=re.search(r'<v>(.*?)</v>',body)\n"
+                      "    fmt=html.unescape(fmts.get(xfs[int(s)],xfs[int(s)])) if s else ''\n"
+                      "    cs.append(ref+('=s:'+html.unescape(t.group(1)) if t else '=n:'+(v.group(1) if v else '')+'['+fmt+']'))\n"
+                      "  print('|'.join(cs))\n"),
+                  Arquivo});
+    if (!leitor.waitForFinished(30000) || leitor.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(leitor.readAllStandardOutput());
+}

@@ -1,4 +1,5 @@
 #include "ChamadasTeste.h"
+#include "LimiteDeArquivo.h"
 #include "platform/Registry.h"
 #include "platform/VekError.h"
 #include "reports/ChaveRelatorios.h"
@@ -17,6 +18,7 @@
 #include <QPdfWriter>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -220,7 +222,13 @@ TEST(MotorRelatorio, PlanilhaXlsxAbreNumLeitor)
     EXPECT_TRUE(folha.contains("Relatório de Teste"));
     EXPECT_TRUE(folha.contains("Ação, &quot;2&quot; &lt;b&gt;") || folha.contains("Ação, \"2\" &lt;b&gt;"))
         << folha.toStdString();
-    EXPECT_TRUE(folha.contains("Total : 3 linhas"));
+    // The count with its unit: the caption, and the number whose format shows the unit.
+    EXPECT_TRUE(folha.contains("<t>Total :</t>")) << folha.toStdString();
+    EXPECT_TRUE(folha.contains(QRegularExpression("<c r=\"B\\d+\" s=\"\\d+\"><v>3</v></c>"))) << folha.toStdString();
+    const QString estilos = QString::fromUtf8(executa(
+        "python3", {"-c", "import sys,zipfile\nsys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('xl/styles.xml').decode())\n",
+                    xlsx}));
+    EXPECT_TRUE(estilos.contains("formatCode=\"0&quot; linhas&quot;\"")) << estilos.toStdString();
 }
 
 // Amounts, dates, times and durations go into the sheet as values with their
@@ -441,8 +449,8 @@ TEST(MotorRelatorio, RelatorioSalvoViraPaginaHtml)
 }
 
 namespace {
-// One page of rows that test how a cell is drawn: alignment, the cut "…",
-// accents, a right-to-left text and coloured rows.
+// One page of rows that test how a cell is drawn: alignment, a text wider
+// than its share of the page, accents, a right-to-left text and coloured rows.
 TRelatorio relatorioDeLinhas()
 {
     TRelatorio r;
@@ -471,14 +479,15 @@ TRelatorio relatorioDeLinhas()
 } // namespace
 
 // A PDF page, whose rows go out as runs of glyphs, looks as the same page
-// drawn cell by cell as text: alignment, the cut "…", accents, a
-// right-to-left text and a coloured row.
+// drawn cell by cell as text: alignment, a column widened for its widest
+// text, accents, a right-to-left text and a coloured row.
 TEST(MotorRelatorio, PdfDesenhaAsLinhasComoAFigura)
 {
     QTemporaryDir d;
     const TRelatorio r = relatorioDeLinhas();
     QImage figura;
     TDesenhoRelatorio desenho(r.Layout, ImpressaoMotor);
+    desenho.Mede(*r.AbreFonte());
     const auto fonte = r.AbreFonte();
     TPaginasFiguras figuras([&](const QPicture& p) {
         figura = QImage(595, 842, QImage::Format_RGB32);
@@ -494,32 +503,33 @@ TEST(MotorRelatorio, PdfDesenhaAsLinhasComoAFigura)
     const QImage impressa = QImage(arquivo(d, "linhas.png")).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(impressa.size(), figura.size());
     EXPECT_LT(desvio(impressa, figura), 0.35);
-    // The columns split the 539 points between the margins in four; each
-    // cell keeps a point clear on either side, a right-aligned one six on
-    // its right before the next column.
+    // Each cell keeps a point clear on either side, a right-aligned one six
+    // on its right before the next column; texts align as their captions.
     const QMap<QString, QRectF> palavras = PalavrasPdf(pdf);
-    const double borda[] = {28, 28 + 539.0 / 4, 28 + 2 * 539.0 / 4, 28 + 3 * 539.0 / 4, 567};
     ASSERT_TRUE(palavras.contains("Conceição") && palavras.contains("1443") && palavras.contains("39,00") &&
-                palavras.contains("ok39"));
-    EXPECT_NEAR(palavras["Conceição"].left(), borda[0] + 1, 0.5);
-    EXPECT_NEAR(palavras["1443"].center().x(), (borda[1] + borda[2]) / 2, 0.5);
-    EXPECT_NEAR(palavras["39,00"].right(), borda[3] - 6, 0.5);
-    EXPECT_NEAR(palavras["ok39"].left(), borda[3] + 1, 0.5);
+                palavras.contains("ok39") && palavras.contains("Centro") && palavras.contains("Dir"));
+    EXPECT_NEAR(palavras["Conceição"].left(), 28 + 1, 0.5);
+    EXPECT_NEAR(palavras["1443"].center().x(), palavras["Centro"].center().x(), 0.5);
+    EXPECT_NEAR(palavras["39,00"].right(), palavras["Dir"].right(), 0.5);
+    EXPECT_NEAR(palavras["ok39"].left(), palavras["Fim"].left(), 0.5);
+    EXPECT_NEAR(palavras["ok39"].left() - palavras["39,00"].right(), 6 + 1, 0.5);
+    // The long texts' column took the room the others did not need.
+    EXPECT_GT(palavras["ok39"].left() - palavras["Centro"].center().x(), 539.0 / 4 + 50);
     // Rows are 11 points apart from 90 down, text centred in each.
     EXPECT_NEAR(palavras["39,00"].center().y(), 90 + 11 * 39 + 5.5, 0.3);
     EXPECT_NEAR(palavras["39,00"].top() - palavras["38,00"].top(), 11, 0.1);
-    // Each column's own texts, in their order, with the cut ones marked.
+    // Each column's own texts, in their order, none cut.
     const QString texto = TextoPdf(pdf);
     EXPECT_TRUE(texto.contains(QStringLiteral("Conceição 1")));
     EXPECT_TRUE(texto.contains(QStringLiteral("1443")));
     EXPECT_TRUE(texto.contains(QStringLiteral("39,00")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("…")));
-    EXPECT_FALSE(texto.contains(QStringLiteral("coluna da direita")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("um texto longo demais para a coluna da direita 36")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("…")));
 }
 
 // The saved report keeps a page's rows apart from the rest of its drawing
 // and draws them again when the page is read: the page read is the page the
-// engine draws, coloured rows, cut texts and right-to-left texts included.
+// engine draws, coloured rows, long texts and right-to-left texts included.
 TEST(MotorRelatorio, RelatorioSalvoRedesenhaAsLinhasComoAFigura)
 {
     QTemporaryDir d;
@@ -528,6 +538,7 @@ TEST(MotorRelatorio, RelatorioSalvoRedesenhaAsLinhasComoAFigura)
     const auto pinta = [&](const QPicture& p) { return ImagemDaPagina(p, a4, QSize(595, 842)); };
     QImage direta;
     TDesenhoRelatorio desenho(r.Layout, ImpressaoMotor);
+    desenho.Mede(*r.AbreFonte());
     const auto fonte = r.AbreFonte();
     TPaginasFiguras figuras([&](const QPicture& p) { direta = pinta(p); });
     ASSERT_EQ(desenho.Desenha(*fonte, figuras), 1);
@@ -744,4 +755,104 @@ TEST(MotorRelatorio, FalhaAoGravarNaoDeixaArquivoPelaMetade)
         EXPECT_THROW(ExportaRelatorio(relatorioDeTeste(2), f, semPasta, ImpressaoMotor), VekError);
         EXPECT_FALSE(QFile::exists(semPasta));
     }
+}
+
+// A disk that fills up while a report is saved over an older one: every
+// format says why and leaves the older file as it was, with nothing beside it.
+TEST(MotorRelatorio, DiscoCheioAoSalvarGuardaOArquivoAnterior)
+{
+    const struct {
+        TFormatoExportacao formato;
+        const char* nome;
+    } casos[] = {
+        {TFormatoExportacao::Texto, "r.txt"},    {TFormatoExportacao::Csv, "r.csv"},
+        {TFormatoExportacao::Html, "r.html"},    {TFormatoExportacao::Rtf, "r.rtf"},
+        {TFormatoExportacao::Planilha, "r.xlsx"}, {TFormatoExportacao::Pdf, "r.pdf"},
+        {TFormatoExportacao::Relatorio, "r.qrp"}, {TFormatoExportacao::Png, "r.png"},
+        {TFormatoExportacao::Svg, "r.svg"},
+    };
+    const TRelatorio grande = relatorioDeTeste(3000);
+    for (const auto& c : casos) {
+        QTemporaryDir d;
+        const QString nome = arquivo(d, c.nome);
+        ExportaRelatorio(relatorioDeTeste(2), c.formato, nome, ImpressaoMotor);
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.nome;
+        const QByteArray anterior = f.readAll();
+        f.close();
+        ASSERT_FALSE(anterior.isEmpty()) << c.nome;
+        QString mensagem;
+        {
+            // Room for a file a little larger than the older one; the new one needs more.
+            LimiteDeArquivo cheio(rlim_t(anterior.size()) + 1024);
+            try {
+                ExportaRelatorio(grande, c.formato, nome, ImpressaoMotor);
+            } catch (const VekError& e) {
+                mensagem = e.message();
+            }
+        }
+        EXPECT_TRUE(mensagem.contains(QStringLiteral("Não foi possível gravar")) && mensagem.contains(c.nome))
+            << c.nome << ": " << mensagem.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.nome;
+        EXPECT_TRUE(f.readAll() == anterior) << c.nome;
+        EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.nome}) << c.nome;
+    }
+}
+
+// A text too wide for the page wraps inside its cell, between words, and its
+// row grows to hold it: the next row starts below it, nothing is cut, and
+// the figures beside it keep their width. The PDF, the page as a picture and
+// the saved report draw it alike.
+TEST(MotorRelatorio, TextoMaisLargoQueAPaginaQuebraNaCelula)
+{
+    QStringList palavras;
+    for (int i = 0; i < 60; ++i)
+        palavras << QStringLiteral("palavra%1").arg(i);
+    const QString longo = palavras.join(QLatin1Char(' '));
+    TRelatorio r;
+    r.Layout.Titulo = QStringLiteral("Quebras");
+    r.Layout.Colunas = {{"Código", 6, Qt::AlignRight, TTipoColuna::Inteiro},
+                        {"Nome", 30, Qt::AlignLeft},
+                        {"Valor", 6, Qt::AlignRight, TTipoColuna::Moeda}};
+    r.AbreFonte = [longo] {
+        return std::unique_ptr<TFonteRelatorio>(new TFonteLista(
+            {TParteRelatorio{TParteRelatorio::Detalhe, {"1", "antes", "R$ 1,00"}},
+             TParteRelatorio{TParteRelatorio::Detalhe, {"2", longo, "R$ 9.999.999,99"}, QColor(220, 220, 220)},
+             TParteRelatorio{TParteRelatorio::Detalhe, {"3", "depois", "R$ 3,00"}}}));
+    };
+    QTemporaryDir d;
+    const QString pdf = arquivo(d, "q.pdf");
+    ASSERT_EQ(ExportaRelatorio(r, TFormatoExportacao::Pdf, pdf, ImpressaoMotor), 1);
+    const QMap<QString, QRectF> caixas = PalavrasPdf(pdf);
+    ASSERT_TRUE(caixas.contains("palavra0") && caixas.contains("palavra59") && caixas.contains("depois")
+                && caixas.contains("9.999.999,99"));
+    // Every word whole, in order, on lines inside the cell; the figure on the row's first line.
+    double ultima = 0;
+    for (const QString& p : palavras) {
+        ASSERT_TRUE(caixas.contains(p)) << p.toStdString();
+        EXPECT_GE(caixas[p].top(), ultima - 0.5) << p.toStdString();
+        EXPECT_LT(caixas[p].right(), caixas["9.999.999,99"].left() - 2) << p.toStdString();
+        ultima = caixas[p].top();
+    }
+    EXPECT_GT(caixas["palavra59"].top(), caixas["palavra0"].top() + 11);
+    EXPECT_NEAR(caixas["palavra0"].center().y(), caixas["9.999.999,99"].center().y(), 0.5);
+    EXPECT_GT(caixas["depois"].top(), caixas["palavra59"].bottom());
+    EXPECT_NEAR(caixas["antes"].top(), caixas["palavra0"].top() - 11, 0.3);
+    EXPECT_FALSE(TextoPdf(pdf).contains(QStringLiteral("…")));
+
+    QImage figura;
+    TDesenhoRelatorio desenho(r.Layout, ImpressaoMotor);
+    desenho.Mede(*r.AbreFonte());
+    TPaginasFiguras figuras([&](const QPicture& p) { figura = ImagemDaPagina(p, QSizeF(595, 842), QSize(595, 842)); });
+    const auto fonte = r.AbreFonte();
+    ASSERT_EQ(desenho.Desenha(*fonte, figuras), 1);
+    executa("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, arquivo(d, "q")});
+    EXPECT_LT(desvio(QImage(arquivo(d, "q.png")).convertToFormat(QImage::Format_RGB32), figura), 0.35);
+    const QString salvo = arquivo(d, "q.qrp");
+    ExportaRelatorio(r, TFormatoExportacao::Relatorio, salvo, ImpressaoMotor);
+    TLePaginas le(salvo);
+    EXPECT_TRUE(ImagemDaPagina(le.Le(0), QSizeF(595, 842), QSize(595, 842)) == figura);
+    // The grey background runs the whole height of the grown row.
+    EXPECT_EQ(figura.pixelColor(qRound(caixas["9.999.999,99"].center().x()), qRound(caixas["palavra59"].center().y())),
+              QColor(220, 220, 220));
 }

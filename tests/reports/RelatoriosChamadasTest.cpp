@@ -187,3 +187,87 @@ TEST_P(RelatoriosChamadas, UmaCondicaoQueOBancoRecusaChegaAQuemPediu)
     EXPECT_ANY_THROW(ExportaRelatorio(RelChamadas(s, nomesLista()), TFormatoExportacao::Pdf, dir.filePath("x.pdf"), ImpressaoLista));
     EXPECT_FALSE(QFile::exists(dir.filePath("x.pdf")));
 }
+
+// Costs up to R$ 9.999.999,99 and a locality name as long as the call log
+// holds print whole in every billing list, on paper and in the text export:
+// a column is as wide as its widest value.
+TEST_P(RelatoriosChamadas, CustosGrandesELocalidadesLongasSaemInteiros)
+{
+    const QString longa = QStringLiteral("São Sebastião da Grama do Norte - SP");
+    ASSERT_EQ(longa.size(), 36);
+    GravaChamadas({
+        {11, 1, 1, 2, 5, 65535, "01121999998888", 21, 255, QDate(2024, 12, 5), QTime(14, 0), 359999, 2, 9999999.99, {}, {}, longa},
+        {12, 1, 1, 3, 6, 65535, "02133334444", 21, 255, QDate(2024, 12, 6), QTime(15, 0), 600, 2, 4199.96, {}, {},
+         QStringLiteral("Porto Simulado - RJ")},
+        {13, 1, 2, 1, 6, 65535, "0015551234567", 0, 255, QDate(2024, 12, 7), QTime(16, 0), 7200, 2, 112281.99, {}, {}, longa},
+    });
+    const QStringList figuras{"R$ 9.999.999,99", "R$ 4.199,96", "R$ 112.281,99", "Porto Simulado - RJ"};
+    const struct {
+        const char* nome;
+        TRelatorio relatorio;
+        QStringList inteiros;   // each whole on one line
+        QStringList nomes;      // whole, the row wrapping between words where the page is too narrow
+    } casos[] = {
+        {"geral", RelTarifacao(todas(), nomesLista()), figuras + QStringList{"99:59:59"}, {longa}},
+        {"por ramal", RelTarifacaoRamal(todas(), nomesLista()),
+         figuras + QStringList{simples("Total Custo: " + CelulaTarifacao::Moeda(9999999.99 + 12.34 + 5.0))}, {longa}},
+        {"resumo", RelTarifacaoResumo(todas(), nomesLista()),
+         {simples(CelulaTarifacao::Moeda(9999999.99 + 12.34 + 5.0)),
+          simples(CelulaTarifacao::Moeda(4199.96 + 112281.99 + 1234.5 + 0.02))},
+         {}},
+    };
+    for (const auto& c : casos) {
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(c.nome));
+        const QString txt = dir.filePath(QStringLiteral("%1.txt").arg(c.nome));
+        ExportaRelatorio(c.relatorio, TFormatoExportacao::Pdf, pdf, ImpressaoLista);
+        ExportaRelatorio(c.relatorio, TFormatoExportacao::Texto, txt, ImpressaoLista);
+        const QString papel = simples(TextoPdf(pdf));
+        QFile f(txt);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString texto = simples(QString::fromUtf8(f.readAll()));
+        // The page's texts in the order they were drawn, a wrapped cell's lines one after the other.
+        QProcess corrido;
+        corrido.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(corrido.waitForFinished(30000));
+        const QString ordem = QString::fromUtf8(corrido.readAllStandardOutput()).simplified();
+        for (const QString& t : c.inteiros + c.nomes)
+            EXPECT_TRUE(texto.contains(t)) << c.nome << ": " << t.toStdString() << "\n" << texto.toStdString();
+        for (const QString& t : c.inteiros)
+            EXPECT_TRUE(papel.contains(t)) << c.nome << ": " << t.toStdString() << "\n" << papel.toStdString();
+        for (const QString& t : c.nomes)
+            EXPECT_TRUE(ordem.contains(t)) << c.nome << ": " << t.toStdString() << "\n" << ordem.toStdString();
+        EXPECT_FALSE(papel.contains(QStringLiteral("…"))) << c.nome;
+        // The text export's rows keep their columns: each caption starts where its values do.
+        const QStringList linhas = texto.split(QStringLiteral("\r\n"));
+        const QString titulos = linhas.value(2);
+        const qsizetype custo = titulos.indexOf(QStringLiteral("Custo"));
+        ASSERT_GE(custo, 0) << c.nome;
+        for (const QString& l : linhas)
+            if (l.contains(QStringLiteral("R$ 9.999.999,99")) && !l.contains(QLatin1Char(':')))
+                EXPECT_EQ(l.indexOf(QStringLiteral("R$ 9.999.999,99")), custo) << c.nome << "\n" << texto.toStdString();
+    }
+}
+
+// In the spreadsheet each count and amount of the summaries is a caption and
+// a number whose format keeps the unit the page prints ("15 chamadas").
+TEST_P(RelatoriosChamadas, PlanilhaComContagensEDuracaoComoNumeros)
+{
+    const struct {
+        const char* nome;
+        TRelatorio relatorio;
+        QStringList linhas;
+    } casos[] = {
+        {"chamadas", RelChamadas(todas(), nomesLista()),
+         {"A=s:Total :|B=n:5[0\" chamadas\"]", "A=s:Duração total :|B=n:1.52[0.00\" horas\"]",
+          "A=s:Periodo: 01/12/2024 à 11/12/2024"}},
+        {"tarifacao", RelTarifacao(todas(), nomesLista()),
+         {"A=s:Total:|B=n:5[00\" Chamadas\"]", "A=s:Total:|B=n:1246.86[\"R$\" #,##0.00]"}},
+    };
+    for (const auto& c : casos) {
+        const QString xlsx = dir.filePath(QStringLiteral("%1.xlsx").arg(c.nome));
+        ExportaRelatorio(c.relatorio, TFormatoExportacao::Planilha, xlsx, ImpressaoLista);
+        const QStringList folha = CelulasPlanilha(xlsx).split(QLatin1Char('\n'));
+        for (const QString& l : c.linhas)
+            EXPECT_TRUE(folha.contains(l)) << c.nome << ": " << l.toStdString() << "\n" << folha.join('\n').toStdString();
+    }
+}

@@ -125,3 +125,16 @@ TEST_P(RelatoriosUsuariosBanco, GraficoContaAsCategoriasMarcadasENuncaOMaster)
     EXPECT_TRUE(t.contains("Gráfico Comparativo de Usuários")) << t.toStdString();
     EXPECT_TRUE(t.contains("Operadores 66,7%"));
 }
+
+// In the spreadsheet the user codes and the count are numbers.
+TEST_P(RelatoriosUsuariosBanco, PlanilhaComCodigosEContagemComoNumeros)
+{
+    const QString xlsx = dir.filePath("usuarios.xlsx");
+    const TSqlRelUsuarios s = MontaSQLRelUsuarios(categorias(false, false, true, false, false));
+    ExportaRelatorio(RelUsuarios(s.Condicao, s.Ordem), TFormatoExportacao::Planilha, xlsx,
+                     QDateTime(QDate(2024, 12, 11), QTime(9, 0)));
+    const QStringList folha = CelulasPlanilha(xlsx).split(QLatin1Char('\n'));
+    for (const char* l : {"A=n:2[0]|B=s:Ana|C=s:Vek/Ponto/Central|D=s:Operador|E=s:ana",
+                          "A=n:3[0]|B=s:Bruno|C=s:Nenhum|D=s:Operador|E=s:bruno", "A=s:Total:|B=n:2[00\" Usuarios\"]"})
+        EXPECT_TRUE(folha.contains(QString::fromUtf8(l))) << l << "\n" << folha.join('\n').toStdString();
+}

@@ -1,10 +1,15 @@
+#include "LimiteDeArquivo.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
 #include "reports/ui/FrmPreviewRelatorio.h"
 #include "reports/ui/FrmRelChamParametros.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -163,4 +168,41 @@ TEST(FrmPreviewRelatorio, PaginasZoomESalvar)
     EXPECT_EQ(html.readAll().count("<svg"), p.Paginas());
     EXPECT_THROW(visualizador.SalvaComo(d.filePath("l2.csv"), TFormatoExportacao::Csv), VekError);
     EXPECT_FALSE(QFile::exists(d.filePath("l2.csv")));
+}
+
+// Saving over an older file on a disk that fills up part-way: the preview
+// says why and the older file stays as it was, for the saved report (a copy
+// of the pages already drawn) and for an export alike.
+TEST(FrmPreviewRelatorio, SalvarComODiscoCheioAvisaEGuardaOAnterior)
+{
+    ScriptedMessages mensagens;
+    TfrmPreviewRelatorio p(relatorioLongo());
+    QTemporaryDir d;
+    for (const char* nome : {"l.qrp", "l.pdf"}) {
+        const QString arquivo = d.filePath(QString::fromLatin1(nome));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray anterior(QByteArrayLiteral("o relatório anterior\n").repeated(200));
+        f.write(anterior);
+        f.close();
+        const size_t avisos = mensagens.shown().size();
+        {
+            LimiteDeArquivo cheio(512);
+            // The save dialog answered with the older file's name.
+            QTimer::singleShot(0, [&] {
+                auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialogo, nullptr);
+                dialogo->selectFile(arquivo);
+                static_cast<QDialog*>(dialogo)->done(QDialog::Accepted);
+            });
+            p.btnSalvar->click();
+        }
+        ASSERT_EQ(mensagens.shown().size(), avisos + 1) << nome;
+        EXPECT_TRUE(mensagens.last().startsWith("Erro ao salvar o relatório.\r\nErro: ")) << mensagens.last().toStdString();
+        EXPECT_TRUE(mensagens.last().contains(arquivo)) << mensagens.last().toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), anterior) << nome;
+        f.close();
+    }
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"l.pdf", "l.qrp"}));
 }

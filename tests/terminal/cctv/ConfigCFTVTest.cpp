@@ -1,5 +1,6 @@
 // "CFTV.ini": written in full, read by position, kept when a save fails,
 // readable by its owner only.
+#include "LimiteDeArquivo.h"
 #include "terminal/cctv/CFTV.h"
 #include "terminal/cctv/ConfigCFTV.h"
 
@@ -9,33 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Writes past Bytes fail (EFBIG) for the scope's life.
-class LimiteDeArquivo {
-public:
-    explicit LimiteDeArquivo(rlim_t Bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &anterior_);
-        sinal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit novo = anterior_;
-        novo.rlim_cur = Bytes;
-        setrlimit(RLIMIT_FSIZE, &novo);
-    }
-    ~LimiteDeArquivo()
-    {
-        setrlimit(RLIMIT_FSIZE, &anterior_);
-        std::signal(SIGXFSZ, sinal_);
-    }
-
-private:
-    rlimit anterior_{};
-    void (*sinal_)(int) = nullptr;
-};
 
 class ConfigCFTVTeste : public ::testing::Test {
 protected:

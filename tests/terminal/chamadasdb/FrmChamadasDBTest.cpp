@@ -119,12 +119,36 @@ TEST_P(TelaChamadas, FiltrosMudamAListaEOFiltroDoVek)
     emit j.eAte->editingFinished();
     EXPECT_EQ(linhas(), 1);
     EXPECT_EQ(j.qListaChamadas->Linha(0)->Tipo, TipoNaoAtendida);
-    // A date that is no date is refused and cleared.
-    j.eAte->setText(QStringLiteral("31/02/2024"));
+    // A date that is no date is refused naming its field; the period in
+    // force and the list stay as they were.
+    const struct {
+        QLineEdit* campo;
+        const char* texto;
+        const char* nome;
+    } invalidas[] = {
+        {j.eDe, "32/13/2026", "De"},
+        {j.eAte, "31/02/2024", "Até"},
+        {j.eDe, "ontem", "De"},
+        {j.eAte, "2902", "Até"},
+    };
+    for (const auto& k : invalidas) {
+        SCOPED_TRACE(k.texto);
+        mensagens->clear();
+        k.campo->setText(QString::fromUtf8(k.texto));
+        emit k.campo->editingFinished();
+        EXPECT_EQ(mensagens->texts(),
+                  QStringList{QStringLiteral("O valor do campo %1 não é uma data válida.").arg(QString::fromUtf8(k.nome))});
+        EXPECT_EQ(j.eDe->text(), QStringLiteral("01/02/2024"));
+        EXPECT_EQ(j.eAte->text(), QStringLiteral("29/02/2024"));
+        EXPECT_EQ((*vek)->ConfChamadas.PeriodoDe, QStringLiteral("01/02/2024"));
+        EXPECT_EQ((*vek)->ConfChamadas.PeriodoAte, QStringLiteral("29/02/2024"));
+        ASSERT_EQ(linhas(), 1);
+        EXPECT_EQ(j.qListaChamadas->Linha(0)->Tipo, TipoNaoAtendida);
+    }
+    // Emptied, the field no longer bounds the period.
+    j.eAte->clear();
     emit j.eAte->editingFinished();
-    EXPECT_TRUE(j.eAte->text().isEmpty());
     EXPECT_TRUE((*vek)->ConfChamadas.PeriodoAte.isEmpty());
-    EXPECT_FALSE(mensagens->texts().isEmpty());
 
     j.rbtnMes->click();
     j.ckbRamal->click();
@@ -235,6 +259,18 @@ TEST_P(TelaChamadas, RemoveSelecionadasERemoveTudo)
     j.Remove(false);
     EXPECT_EQ(mensagens->last(), QStringLiteral("Deseja realmente excluir as chamadas selecionadas?"));
     EXPECT_EQ(conta(QStringLiteral("CHAMADAS")), 5);
+    // One call or all of them: Enter answers No.
+    sel->clearSelection();
+    j.dbgChamadas->setCurrentIndex(j.qListaChamadas->index(1, 1));
+    for (bool tudo : {false, true}) {
+        mensagens->clear();
+        mensagens->answer(MsgButton::No);
+        j.Remove(tudo);
+        ASSERT_EQ(mensagens->shown().size(), 1u) << tudo;
+        EXPECT_EQ(mensagens->shown().back().defaultButton, MsgButton::No) << mensagens->last().toStdString();
+    }
+    EXPECT_EQ(conta(QStringLiteral("CHAMADAS")), 5);
+    sel->clearSelection();
     sel->select(j.qListaChamadas->index(0, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     sel->select(j.qListaChamadas->index(2, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     mensagens->answer(MsgButton::Yes);

@@ -517,8 +517,11 @@ void TfrmChamadasDB::Disca()
             Mensagens().error(QStringLiteral("Erro no Banco de Dados!"));
             return;
         }
-        const QString numero = NumeroParaDiscar(l->Numero);
-        if (!numero.isEmpty())
+        QString motivo;
+        const QString numero = NumeroParaDiscar(l->Numero, &motivo);
+        if (numero.isEmpty())
+            Mensagens().inform(motivo);
+        else
             DiscaNumero(numero);
     });
 }

@@ -451,11 +451,25 @@ TEST_P(TelaChamadas, PaginasEmQualquerOrdemFormamAListaInteira)
 // Rules of their own: dialling and the extension filter.
 TEST(RegrasChamadasDB, NumeroParaDiscarPeloTamanho)
 {
-    EXPECT_EQ(NumeroParaDiscar(QStringLiteral("33334444")), QStringLiteral("33334444"));
-    EXPECT_EQ(NumeroParaDiscar(QStringLiteral("3333444")), QStringLiteral("3333444"));
-    EXPECT_EQ(NumeroParaDiscar(QStringLiteral("333344445")), QString());
-    EXPECT_EQ(NumeroParaDiscar(QStringLiteral("021333344445")), QStringLiteral("021333344445"));
-    EXPECT_EQ(NumeroParaDiscar(QString()), QString());
+    // A number that is not dialled says why.
+    const struct {
+        const char* numero;
+        const char* discado;
+        const char* motivo;
+    } casos[] = {
+        {"33334444", "33334444", ""},
+        {"3333444", "3333444", ""},
+        {"021333344445", "021333344445", ""},
+        {"333344445", "", "O número 333344445 não pode ser discado: só são discados números de 7 ou 8 dígitos"},
+        {"2122212345", "", "O número 2122212345 não pode ser discado: só são discados números de 7 ou 8 dígitos"},
+        {"", "", "A chamada selecionada não tem número para discar."},
+    };
+    for (const auto& k : casos) {
+        QString motivo;
+        EXPECT_EQ(NumeroParaDiscar(QString::fromUtf8(k.numero), &motivo), QString::fromUtf8(k.discado)) << k.numero;
+        EXPECT_TRUE(QByteArray(k.motivo).isEmpty() ? motivo.isEmpty() : motivo.startsWith(QString::fromUtf8(k.motivo)))
+            << k.numero << ": " << motivo.toStdString();
+    }
 }
 
 VEK_NOS_DOIS_MOTORES(TelaChamadas);

@@ -53,12 +53,18 @@ TEST_F(Cadastros, FeedIoTConsultadoDesdeOInicio)
 
 // "Cadastrar" on a call while the contact editor holds a new contact or
 // unsaved changes: an error, and the editor keeps what it holds. Once the
-// contact is saved, a new contact opens.
+// contact is saved, the caller's number opens as a new contact.
 TEST_F(Cadastros, NumeroDaLigacaoNaoSobrepoeContatoEmEdicao)
 {
     Ajusta(QStringLiteral("Codigo"), QStringLiteral("dword:7"));
     Ajusta(QStringLiteral("Ramal"), QStringLiteral("dword:3"));
+    Ajusta(QStringLiteral("MostrarNaExterna"), QStringLiteral("dword:6"));
     ASSERT_NO_FATAL_FAILURE(Inicia());
+    ASSERT_NO_FATAL_FAILURE(RecebeProgramacoes());
+    // The station's own extension rings with the caller on trunk 1.
+    Simulador(QStringLiteral("bina 1 2122212345"));
+    Simulador(QStringLiteral("ramal 3 9 0 1 255 7"));
+    ESPERA_QUE(Servicos().Terminal.PegaNumeroExterno() == QStringLiteral("2122212345"), 10000);
     const QString recusa = QStringLiteral("O número dessa ligação não pode ser cadastrado no momento. \r\n"
                                           "O número dessa ligação estará disponível na lista de chamadas.");
     Caixas.Espera(recusa);
@@ -90,6 +96,9 @@ TEST_F(Cadastros, NumeroDaLigacaoNaoSobrepoeContatoEmEdicao)
     EXPECT_EQ(Caixas.Vistas(recusa), recusas);
     EXPECT_LT(editor->Ficha().CodigoOriginal, 0);
     EXPECT_TRUE(nome->text().isEmpty());
+    EXPECT_EQ(editor->edits.value(QStringLiteral("DDD_PRINCIPAL"))->text(), QStringLiteral("21"));
+    EXPECT_EQ(editor->edits.value(QStringLiteral("TEL_PRINCIPAL"))->text(), QStringLiteral("22212345"));
+    Simulador(QStringLiteral("ramal 3 0 255 - 255 7"));
     Caixas.Espera(QStringLiteral("Existem Alterações não Salvas"), MsgButton::No);
     editor->close();
 }

@@ -2,6 +2,8 @@
 #include "Espera.h"
 #include "calls/Chamadas.h"
 #include "calls/ListaChamadas.h"
+#include "contactlist/Contatos.h"
+#include "contactlist/ListaContatos.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
 #include "core/users/ListaUsuarios.h"
@@ -446,6 +448,44 @@ TEST_P(TelaChamadas, PaginasEmQualquerOrdemFormamAListaInteira)
     ASSERT_NE(m.Linha(P), nullptr);
     EXPECT_EQ(m.Linha(P - 1)->Codigo, antes[P - 1]);
     EXPECT_EQ(m.Linha(P)->Codigo, antes[P]);
+}
+
+// A listed number with a contact dials the contact's phone; a phone that
+// cannot be dialled says so, naming the contact.
+TEST_P(TelaChamadas, NumeroParaDiscarPeloContato)
+{
+    auto contato = [](int codigo, const char* nome, const char* operadora, const char* ddd, const char* tel) {
+        TXQuery q(QStringLiteral("INSERT INTO CONTATOS (CODIGO, NOME, OPE_PRINCIPAL, DDD_PRINCIPAL, TEL_PRINCIPAL, "
+                                 "TIPO_CONTATO) VALUES (:c, :n, :o, :d, :t, :p)"));
+        q.bind(QStringLiteral("c"), codigo).bind(QStringLiteral("n"), QString::fromUtf8(nome));
+        q.bind(QStringLiteral("o"), QString::fromUtf8(operadora)).bind(QStringLiteral("d"), QString::fromUtf8(ddd));
+        q.bind(QStringLiteral("t"), QString::fromUtf8(tel)).bind(QStringLiteral("p"), false);
+        q.exec();
+    };
+    AtualizaTabelaContatos();
+    contato(1, "Padaria", "", "21", "22212345");
+    contato(2, "Banca", "", "", "123456");
+    contato(3, "Filial", "21", "11", "33334444");
+    CarregaContatos();
+    const struct {
+        const char* numero;
+        const char* discado;
+        const char* motivo;
+    } casos[] = {
+        {"2122212345", "22212345", ""},          // no carrier: a local call
+        {"1133334444", "0211133334444", ""},     // through the contact's carrier
+        {"123456", "", "O número 123456 não pode ser discado: o telefone do contato \"Banca\""},
+        {"4133334444", "", "O número 4133334444 não pode ser discado: só são discados"},
+    };
+    for (const auto& k : casos) {
+        QString motivo;
+        EXPECT_EQ(NumeroParaDiscar(QString::fromUtf8(k.numero), &motivo), QString::fromUtf8(k.discado)) << k.numero;
+        EXPECT_TRUE(QByteArray(k.motivo).isEmpty() ? motivo.isEmpty() : motivo.startsWith(QString::fromUtf8(k.motivo)))
+            << k.numero << ": " << motivo.toStdString();
+    }
+    // The cache is the process's: the other tests name no contact.
+    TXQuery(QStringLiteral("DELETE FROM CONTATOS")).exec();
+    CarregaContatos();
 }
 
 // Rules of their own: dialling and the extension filter.

@@ -450,6 +450,29 @@ TEST_P(TelaChamadas, PaginasEmQualquerOrdemFormamAListaInteira)
     EXPECT_EQ(m.Linha(P)->Codigo, antes[P]);
 }
 
+namespace {
+
+// A listed number, what is dialled for it, and the start of the reason
+// given when nothing is (empty when something is dialled).
+struct CasoDiscagem {
+    const char* numero;
+    const char* discado;
+    const char* motivo;
+};
+
+template <size_t N>
+void confereDiscagem(const CasoDiscagem (&casos)[N])
+{
+    for (const CasoDiscagem& k : casos) {
+        QString motivo;
+        EXPECT_EQ(NumeroParaDiscar(QString::fromUtf8(k.numero), &motivo), QString::fromUtf8(k.discado)) << k.numero;
+        EXPECT_TRUE(QByteArray(k.motivo).isEmpty() ? motivo.isEmpty() : motivo.startsWith(QString::fromUtf8(k.motivo)))
+            << k.numero << ": " << motivo.toStdString();
+    }
+}
+
+} // namespace
+
 // A listed number with a contact dials the contact's phone; a phone that
 // cannot be dialled says so, naming the contact.
 TEST_P(TelaChamadas, NumeroParaDiscarPeloContato)
@@ -467,22 +490,13 @@ TEST_P(TelaChamadas, NumeroParaDiscarPeloContato)
     contato(2, "Banca", "", "", "123456");
     contato(3, "Filial", "21", "11", "33334444");
     CarregaContatos();
-    const struct {
-        const char* numero;
-        const char* discado;
-        const char* motivo;
-    } casos[] = {
+    const CasoDiscagem casos[] = {
         {"2122212345", "22212345", ""},          // no carrier: a local call
         {"1133334444", "0211133334444", ""},     // through the contact's carrier
         {"123456", "", "O número 123456 não pode ser discado: o telefone do contato \"Banca\""},
         {"4133334444", "", "O número 4133334444 não pode ser discado: só são discados"},
     };
-    for (const auto& k : casos) {
-        QString motivo;
-        EXPECT_EQ(NumeroParaDiscar(QString::fromUtf8(k.numero), &motivo), QString::fromUtf8(k.discado)) << k.numero;
-        EXPECT_TRUE(QByteArray(k.motivo).isEmpty() ? motivo.isEmpty() : motivo.startsWith(QString::fromUtf8(k.motivo)))
-            << k.numero << ": " << motivo.toStdString();
-    }
+    confereDiscagem(casos);
     // The cache is the process's: the other tests name no contact.
     TXQuery(QStringLiteral("DELETE FROM CONTATOS")).exec();
     CarregaContatos();
@@ -492,11 +506,7 @@ TEST_P(TelaChamadas, NumeroParaDiscarPeloContato)
 TEST(RegrasChamadasDB, NumeroParaDiscarPeloTamanho)
 {
     // A number that is not dialled says why.
-    const struct {
-        const char* numero;
-        const char* discado;
-        const char* motivo;
-    } casos[] = {
+    const CasoDiscagem casos[] = {
         {"33334444", "33334444", ""},
         {"3333444", "3333444", ""},
         {"021333344445", "021333344445", ""},
@@ -504,12 +514,7 @@ TEST(RegrasChamadasDB, NumeroParaDiscarPeloTamanho)
         {"2122212345", "", "O número 2122212345 não pode ser discado: só são discados números de 7 ou 8 dígitos"},
         {"", "", "A chamada selecionada não tem número para discar."},
     };
-    for (const auto& k : casos) {
-        QString motivo;
-        EXPECT_EQ(NumeroParaDiscar(QString::fromUtf8(k.numero), &motivo), QString::fromUtf8(k.discado)) << k.numero;
-        EXPECT_TRUE(QByteArray(k.motivo).isEmpty() ? motivo.isEmpty() : motivo.startsWith(QString::fromUtf8(k.motivo)))
-            << k.numero << ": " << motivo.toStdString();
-    }
+    confereDiscagem(casos);
 }
 
 VEK_NOS_DOIS_MOTORES(TelaChamadas);

@@ -150,9 +150,9 @@ private:
         TXQuery q(QStringLiteral("SELECT ATUALIZACAO FROM TARIFACAO"));
         q.open();
         if (!q.eof() && !q.field(0).isNull() && q.field(0).asDate() >= data_) {
-            const MsgButton r = Mensagens().ask(
+            const MsgButton r = Mensagens().askDefault(
                 QStringLiteral("O sistema de tarifação já está atualizado.\r\nDeseja atualizar mesmo assim?"),
-                MsgKind::Confirmation, MsgButton::Yes | MsgButton::No);
+                MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, MsgButton::No);
             if (r != MsgButton::Yes)
                 throw VekError(QStringLiteral("Operação Cancelada"));
         }

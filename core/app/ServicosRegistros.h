@@ -20,6 +20,8 @@ struct TServicosRegistros {
     // Contacts.
     // Code -2 only shows the editor, -1 starts a new contact for the caller.
     std::function<void(int Codigo, bool Atendimentos)> MostraContato;
+    // The editor is open on changes not saved or on a new contact not saved.
+    std::function<bool()> ContatoEmEdicao;
     // Contact named by an access event's text, none when there is none.
     std::function<std::optional<int>(const QString& Texto)> LocalizaContatoAcesso;
     // Reloads one contact after another station changed it.

@@ -421,12 +421,12 @@ bool TCadastroUsuarios::ConfirmaCodigo()
     if (estado_ == EstadoCadastro::Editando) {
         QString texto;
         if (ContaRegistrosUsuario(texto, antigo)) {
-            const MsgButton r = Mensagens().ask(
+            const MsgButton r = Mensagens().askDefault(
                 QStringLiteral("O usuário presente possui relacionado com seu codigo:\r\n") + texto
                     + QStringLiteral("Todas as informaçãoes numeradas acima serão realocadas para") + QStringLiteral("\r\n")
                     + QStringLiteral("o novo codigo. Essa operação podera levar alguns segundos.")
                     + QStringLiteral("\r\n") + QStringLiteral("\r\n") + QStringLiteral("Deseja continuar?"),
-                MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
+                MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::No);
             if (r != MsgButton::Yes) {
                 return volta();
             }

@@ -144,7 +144,7 @@ void TConsoleSQL::Executa(const QString& Texto)
     }
     const bool consulta = EhConsulta(Texto);
     if (!consulta
-        && Mensagens().ask(MsgConfirmaAlteracao, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No)
+        && Mensagens().askDefault(MsgConfirmaAlteracao, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, MsgButton::No)
             != MsgButton::Yes) {
         return;
     }

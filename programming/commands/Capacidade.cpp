@@ -198,8 +198,8 @@ bool TrocaModelo(TContextoComandos& C, int Item)
     const quint8 atual = C.Edicao.fbTipo;
     bool reinicia = ReiniciaSemPergunta(atual, Item);
     if (!reinicia)
-        reinicia = Mensagens().ask(QStringLiteral("Deseja reiniciar todas as programações?"), MsgKind::Confirmation,
-                                   MsgButton::Yes | MsgButton::No) == MsgButton::Yes;
+        reinicia = Mensagens().askDefault(QStringLiteral("Deseja reiniciar todas as programações?"), MsgKind::Confirmation,
+                                          MsgButton::Yes | MsgButton::No, MsgButton::No) == MsgButton::Yes;
     const quint8 novo = static_cast<quint8>(0x20 + Item);
     C.Edicao.fbTipo = novo;
     if (reinicia) {

@@ -32,8 +32,8 @@ bool TEdicaoProgramacoes::Cancelar()
         Mensagens().inform(QStringLiteral("Não foi realizada nenhuma Programação!"));
         return false;
     }
-    if (Mensagens().ask(QStringLiteral("Deseja desfazer todas programações realizadas?"), MsgKind::Confirmation,
-                        MsgButton::Yes | MsgButton::No | MsgButton::Cancel) != MsgButton::Yes)
+    if (Mensagens().askDefault(QStringLiteral("Deseja desfazer todas programações realizadas?"), MsgKind::Confirmation,
+                               MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::No) != MsgButton::Yes)
         return false;
     Carrega();
     fila_.LimpaDesktop();

@@ -87,14 +87,14 @@ TFichaContato NovaFichaContato(const TListaContatos& lista, const QString& numer
 
 namespace {
 
-bool Pergunta(const QString& texto)
+bool Pergunta(const QString& texto, MsgButton padrao = MsgButton::Yes)
 {
-    return Mensagens().ask(texto, MsgKind::Warning, MsgButton::Yes | MsgButton::No) == MsgButton::Yes;
+    return Mensagens().askDefault(texto, MsgKind::Warning, MsgButton::Yes | MsgButton::No, padrao) == MsgButton::Yes;
 }
 
-void VerificaDados(TFichaContato& f, const TListaContatos& lista)
+void VerificaDados(TFichaContato& f, const TListaContatos& lista, const TLeitorAgenda& leitor)
 {
-    VerificaCodigoRepetido(f, lista);
+    VerificaCodigoRepetido(f, lista, leitor);
     if (f.Texto("DDD_PRINCIPAL").isEmpty())
         Mensagens().inform(QStringLiteral(
             "Para a identificação de um contato através de bina é necessário o preenchimento do campo DDD!"));
@@ -137,7 +137,7 @@ void VerificaTipo(TFichaContato& f, const TLeitorAgenda& leitor)
 
 } // namespace
 
-void VerificaCodigoRepetido(TFichaContato& f, const TListaContatos& lista)
+void VerificaCodigoRepetido(TFichaContato& f, const TListaContatos& lista, const TLeitorAgenda& leitor)
 {
     const qint32 codigo = f.Codigo();
     if (codigo < 0 || codigo == f.CodigoOriginal)
@@ -149,17 +149,22 @@ void VerificaCodigoRepetido(TFichaContato& f, const TListaContatos& lista)
     const TContato* porFone = lista.LocalizaTelefone(f.Texto("DDD_PRINCIPAL") + f.Texto("TEL_PRINCIPAL"), true, -1);
     if (dono == porNome || dono == porFone)
         return;
-    if (!Pergunta(QStringLiteral("Já existe um contato cadastrado com este codigo.\r\n"
-                                 "Se essa alteração for uma atualização clique em sim."))) {
-        f.Colunas.insert(QStringLiteral("CODIGO"), lista.NovoCodigo());
-        Mensagens().inform(QStringLiteral("O código foi incrementado automaticamente."));
+    if (ContatoVisivel(dono->TIPO_CONTATO, dono->USUARIO_DONO, leitor)
+        && Pergunta(QStringLiteral("Já existe um contato cadastrado com este codigo.\r\n"
+                                   "Se essa alteração for uma atualização clique em sim."),
+                    MsgButton::No)) {
+        // An update of the contact holding the code: the save writes over it.
+        f.CodigoOriginal = codigo;
+        return;
     }
+    f.Colunas.insert(QStringLiteral("CODIGO"), lista.NovoCodigo());
+    Mensagens().inform(QStringLiteral("O código foi incrementado automaticamente."));
 }
 
 void VerificaSalvarContato(TFichaContato& f, const TListaContatos& lista, const TLeitorAgenda& leitor)
 {
     try {
-        VerificaDados(f, lista);
+        VerificaDados(f, lista, leitor);
     } catch (const VekError& e) {
         throw VekError(QStringLiteral("Erro ao salvar o contato.\r\n") + e.message());
     }

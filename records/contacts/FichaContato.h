@@ -45,8 +45,10 @@ TFichaContato NovaFichaContato(const TListaContatos& Lista, const QString& Numer
 
 // A code taken by another contact than the one being edited (neither the
 // contact of the name nor of the main phone typed): asks whether this is an
-// update, and on No gives the contact a new code (Mensagens says so).
-void VerificaCodigoRepetido(TFichaContato& Ficha, const TListaContatos& Lista);
+// update (No is the default). Yes makes the save write over the contact of
+// that code; No gives the contact a new code (Mensagens says so), and so
+// does a code of a contact the reader may not see, without asking.
+void VerificaCodigoRepetido(TFichaContato& Ficha, const TListaContatos& Lista, const TLeitorAgenda& Leitor);
 
 // The checks before a contact is saved, with their questions (Mensagens);
 // the code may change when the user asks for a new one. Throws VekError

@@ -67,20 +67,25 @@ bool MostraAtendimentoTerminal(const TMostraContato& Mostra)
     return ok;
 }
 
-void CadastraNumeroTerminal(const TMostraContato& Mostra)
+void CadastraNumeroTerminal(const TMostraContato& Mostra, const TEditorOcupado& Ocupado)
 {
+    if (Ocupado && Ocupado()) {
+        Mensagens().error(QStringLiteral("O número dessa ligação não pode ser cadastrado no momento. \r\n"
+                                         "O número dessa ligação estará disponível na lista de chamadas."));
+        return;
+    }
     if (Mostra)
         Mostra(-1, false);
 }
 
-bool MostraContatoOuCadastra(const TMostraContato& Mostra)
+bool MostraContatoOuCadastra(const TMostraContato& Mostra, const TEditorOcupado& Ocupado)
 {
     if (MostraContatoTerminal(Mostra))
         return true;
     switch (Mensagens().ask(QStringLiteral("Não existe nenhum contato cadastrado relacionado com o número da "
                                            "chamada.\r\nVocê deseja criar um novo contato?"),
                             MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel)) {
-    case MsgButton::Yes: CadastraNumeroTerminal(Mostra); return true;
+    case MsgButton::Yes: CadastraNumeroTerminal(Mostra, Ocupado); return true;
     case MsgButton::No:
         if (Mostra)
             Mostra(-2, false);

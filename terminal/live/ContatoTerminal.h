@@ -18,8 +18,13 @@ bool MostraContatoTerminal(const TMostraContato& Mostra);
 // The same on the contact's attendances; an external call without contact
 // says so and gives false.
 bool MostraAtendimentoTerminal(const TMostraContato& Mostra);
-// A new contact for the caller's number (code -1 of the editor).
-void CadastraNumeroTerminal(const TMostraContato& Mostra);
+// Whether the contact editor is busy with a contact: changes not saved, or
+// a new contact not saved yet.
+using TEditorOcupado = std::function<bool()>;
+
+// A new contact for the caller's number (code -1 of the editor); refused
+// with an error, and nothing opened, while the editor is busy.
+void CadastraNumeroTerminal(const TMostraContato& Mostra, const TEditorOcupado& Ocupado);
 // The contact in the editor; without one, asks whether to register the
 // caller's number (yes) or open the editor empty (no). False on cancel.
-bool MostraContatoOuCadastra(const TMostraContato& Mostra);
+bool MostraContatoOuCadastra(const TMostraContato& Mostra, const TEditorOcupado& Ocupado);

@@ -21,35 +21,58 @@ QString nomeContato(const QString& numero, qint32 usuario)
     return c ? c->NOME : QString();
 }
 
-} // namespace
+const QString PrefixoNumero = QStringLiteral(" N: ");
 
-QString MostraNumeroInterno(quint16 Ramal)
+QString nomeInterno(quint16 ramal)
 {
-    if (Ramal >= Pabx::Ramais)
-        return QStringLiteral(" N: ");
-    const QString nome = NomeRamal(Ramal);
-    return nome.isEmpty() ? QStringLiteral(" N: ") + RamalFlexivel(Ramal) : QStringLiteral(" ") + nome;
+    return ramal < Pabx::Ramais ? NomeRamal(ramal) : QString();
 }
 
-QString MostraNumeroExterno(quint8 Tronco, bool ComLocalidade)
+// The trunk's caller id followed by its contact's name or, with
+// ComLocalidade, the live call's destination; empty without a caller id.
+QString binaDescrita(quint8 tronco, bool comLocalidade)
 {
-    if (!TroncoIndexavel(Tronco))
-        return QStringLiteral(" N: ");
-    const QString bina = Qor->BinaTroncos[Tronco];
+    if (!TroncoIndexavel(tronco))
+        return {};
+    const QString bina = Qor->BinaTroncos[tronco];
     if (bina.isEmpty())
-        return QStringLiteral(" Linha: %1").arg(Tronco + 1, 2, 10, QLatin1Char('0'));
-    QString texto = QStringLiteral(" N: ") + bina;
+        return {};
+    QString texto = bina;
     const QString nome = nomeContato(bina, UsuarioAtual ? UsuarioAtual->Codigo : -1);
     if (!nome.isEmpty()) {
         texto += QStringLiteral(" ") + nome;
-    } else if (ComLocalidade && ListaChamadas) {
-        if (TChamada* c = ListaChamadas->LocalizaTronco(Tronco); c && !c->Numero.isEmpty()) {
+    } else if (comLocalidade && ListaChamadas) {
+        if (TChamada* c = ListaChamadas->LocalizaTronco(tronco); c && !c->Numero.isEmpty()) {
             DefineDestino(*c);
             if (!c->Destino.isEmpty())
                 texto += QStringLiteral("     ") + c->Destino;
         }
     }
     return texto;
+}
+
+} // namespace
+
+QString MostraNumeroInterno(quint16 Ramal)
+{
+    const QString nome = nomeInterno(Ramal);
+    return nome.isEmpty() ? PrefixoNumero + RamalFlexivel(Ramal) : QStringLiteral(" ") + nome;
+}
+
+QString NumeroInterno(quint16 Ramal)
+{
+    const QString nome = nomeInterno(Ramal);
+    return nome.isEmpty() ? RamalFlexivel(Ramal) : nome;
+}
+
+QString MostraNumeroExterno(quint8 Tronco, bool ComLocalidade)
+{
+    if (!TroncoIndexavel(Tronco))
+        return PrefixoNumero;
+    const QString texto = binaDescrita(Tronco, ComLocalidade);
+    if (texto.isEmpty())
+        return QStringLiteral(" Linha: %1").arg(Tronco + 1, 2, 10, QLatin1Char('0'));
+    return PrefixoNumero + texto;
 }
 
 QString PegaNumeroExterno()
@@ -78,11 +101,11 @@ QList<QStringList> LinhasLigacoes(const TListaChamadas& Lista, const QDateTime& 
     for (int i = 0; i < Lista.Count(); ++i) {
         const TChamada& c = *Lista.PegaChamada(i);
         QStringList l;
-        l << NomeTipoChamada(c) << MostraNumeroInterno(c.Ramal);
+        l << NomeTipoChamada(c) << NumeroInterno(c.Ramal);
         if (c.Tronco == 255) {
-            l << QString() << MostraNumeroInterno(RamalFisico(c.Numero));
+            l << QString() << NumeroInterno(RamalFisico(c.Numero));
         } else {
-            l << QStringLiteral(" %1").arg(c.Tronco + 1, 2, 10, QLatin1Char('0')) << MostraNumeroExterno(c.Tronco, false);
+            l << QStringLiteral(" %1").arg(c.Tronco + 1, 2, 10, QLatin1Char('0')) << binaDescrita(c.Tronco, false);
         }
         l << c.Destino << c.Hora.toString(QStringLiteral("HH:mm:ss"))
           << TextoTempo(c.Finalizada ? c.Duracao : TempoDecorrido(c.Inicio(), Agora))
@@ -91,9 +114,8 @@ QList<QStringList> LinhasLigacoes(const TListaChamadas& Lista, const QDateTime& 
     }
     // The calls still ringing: they are in progress too.
     for (const TToqueTronco& t : ToquesTroncos())
-        linhas.append({QStringLiteral("Tocando"), MostraNumeroInterno(t.Ramal),
-                       QStringLiteral(" %1").arg(t.Tronco + 1, 2, 10, QLatin1Char('0')),
-                       MostraNumeroExterno(t.Tronco, false), QString(), t.Desde.toString(QStringLiteral("HH:mm:ss")),
+        linhas.append({QStringLiteral("Tocando"), NumeroInterno(t.Ramal),
+                       QStringLiteral(" %1").arg(t.Tronco + 1, 2, 10, QLatin1Char('0')), binaDescrita(t.Tronco, false), QString(), t.Desde.toString(QStringLiteral("HH:mm:ss")),
                        TextoTempo(TempoDecorrido(t.Desde, Agora)), QString()});
     return linhas;
 }

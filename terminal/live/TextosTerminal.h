@@ -9,9 +9,13 @@ class TListaChamadas;
 
 // How the terminal names extensions, trunks and numbers.
 
-// " N: " + the number, or " " + the extension's name when it has one;
-// " N: " alone past the table.
+// The display's form: " N: " + the number of the extension or group, or
+// " " + the extension's name when it has one; " N: " alone for an index
+// that names neither.
 QString MostraNumeroInterno(quint16 Ramal);
+// The grids' form: the extension's name, else the number of the extension
+// or group; empty for an index that names neither.
+QString NumeroInterno(quint16 Ramal);
 // " N: " for an invalid trunk; the caller id with its contact's name, or
 // (ComLocalidade) the live call's destination; " Linha: %2.2d" without one.
 QString MostraNumeroExterno(quint8 Tronco, bool ComLocalidade);

@@ -252,7 +252,7 @@ TfrmChamadasDB::TfrmChamadasDB(QWidget* parent) : QDialog(parent)
         });
     connect(eDe, &QLineEdit::editingFinished, this, [this] {
         if (Vek)
-            sairData(eDe, QStringLiteral("Dia"), Vek->ConfChamadas.PeriodoDe);
+            sairData(eDe, QStringLiteral("De"), Vek->ConfChamadas.PeriodoDe);
     });
     connect(eAte, &QLineEdit::editingFinished, this, [this] {
         if (Vek)
@@ -321,8 +321,13 @@ void TfrmChamadasDB::filtroMudou()
 void TfrmChamadasDB::sairData(QLineEdit* campo, const QString& nome, QString& destino)
 {
     QString valor = campo->text().trimmed();
-    if (!valor.isEmpty() && !ValidaCampoMsg(nome, valor, 1, 0, true))
-        valor.clear();
+    if (!valor.isEmpty() && !ValidaCampoMsg(nome, valor, 1, 0, true)) {
+        // Refused: the period in force stays, and so does the list.
+        campo->setText(destino);
+        campo->setFocus();
+        campo->selectAll();
+        return;
+    }
     if (valor == destino && valor == campo->text())
         return;
     campo->setText(valor);
@@ -472,7 +477,7 @@ void TfrmChamadasDB::Remove(bool tudo)
             const QModelIndexList linhas = dbgChamadas->selectionModel()->selectedRows();
             const QString pergunta = linhas.size() < 2 ? QStringLiteral("Deseja realmente excluir a chamada selecionada?")
                                                        : QStringLiteral("Deseja realmente excluir as chamadas selecionadas?");
-            if (!Mensagens().confirm(pergunta))
+            if (!Mensagens().confirmDestructive(pergunta))
                 return;
             if (linhas.isEmpty()) {
                 if (const LinhaChamadaDB* l = LinhaAtual())
@@ -512,8 +517,11 @@ void TfrmChamadasDB::Disca()
             Mensagens().error(QStringLiteral("Erro no Banco de Dados!"));
             return;
         }
-        const QString numero = NumeroParaDiscar(l->Numero);
-        if (!numero.isEmpty())
+        QString motivo;
+        const QString numero = NumeroParaDiscar(l->Numero, &motivo);
+        if (numero.isEmpty())
+            Mensagens().inform(motivo);
+        else
             DiscaNumero(numero);
     });
 }

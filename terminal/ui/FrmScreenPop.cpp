@@ -150,7 +150,7 @@ void TfrmScreenPop::MostraTerminal(int Tag)
             ::MostraTelaTerminal();
             break;
         case 2:
-            if (!MostraContatoOuCadastra(EditorContatos())) {
+            if (!MostraContatoOuCadastra(EditorContatos(), EditorContatosOcupado())) {
                 // It stays open, and goes on growing when it had not finished.
                 fecha = false;
                 if (Porcentagem < 100)

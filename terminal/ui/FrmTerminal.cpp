@@ -341,7 +341,7 @@ void TfrmTerminal::criaBarra()
     // The call's contact, or the question whether to register the caller.
     btnContato = botao(QStringLiteral("btnContato"), QStringLiteral("Co&ntato"), [] {
         guard(QStringLiteral("Erro ao mostrar contato terminal 2.\r\nErro: "),
-              [] { MostraContatoOuCadastra(EditorContatos()); });
+              [] { MostraContatoOuCadastra(EditorContatos(), EditorContatosOcupado()); });
     });
 
     stbDica = new QLabel(this);

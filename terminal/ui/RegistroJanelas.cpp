@@ -55,6 +55,11 @@ TMostraContato EditorContatos()
     return [mostra](int codigo, bool atendimentos) { mostra(codigo, atendimentos); };
 }
 
+TEditorOcupado EditorContatosOcupado()
+{
+    return Servicos().Registros.ContatoEmEdicao;
+}
+
 void RegistraJanelasTerminal()
 {
     TServicosTerminal& t = Servicos().Terminal;
@@ -76,7 +81,7 @@ void RegistraJanelasTerminal()
     };
     t.LocalizaContatoTerminal = [] { return LocalizaContatoTerminal(); };
     t.MostraContatoTerminal = [] { return MostraContatoTerminal(EditorContatos()); };
-    t.CadastraNumeroTerminal = [] { CadastraNumeroTerminal(EditorContatos()); };
+    t.CadastraNumeroTerminal = [] { CadastraNumeroTerminal(EditorContatos(), EditorContatosOcupado()); };
     // The windows of the function keys; a window not built yet opens nothing.
     GanchosAcoes().AbreJanelaFuncao = [](int funcao) {
         const TServicos& s = Servicos();

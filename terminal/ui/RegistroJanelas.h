@@ -10,3 +10,4 @@ void RegistraJanelasTerminal();
 
 // The contact editor of the contacts subsystem; empty while it is not there.
 TMostraContato EditorContatos();
+TEditorOcupado EditorContatosOcupado();

@@ -67,6 +67,14 @@ MsgButton CaixasJornada::ask(const QString& text, MsgKind, MsgButtons buttons, c
     return MsgButton::None;
 }
 
+MsgButton CaixasJornada::askDefault(const QString& text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton,
+                                    const QString& caption)
+{
+    const MsgButton b = ask(text, kind, buttons, caption);
+    mostradas_.back().padrao = defaultButton;
+    return b;
+}
+
 Jornada::Jornada() = default;
 Jornada::~Jornada() = default;
 

@@ -51,6 +51,8 @@ public:
         MsgButtons botoes;
         // The modal window open under the box, if any.
         QString sobre;
+        // The button Enter presses (None: the box's first).
+        MsgButton padrao = MsgButton::None;
     };
 
     // A box whose text holds Trecho may show (any number of times): answered Resposta.
@@ -60,6 +62,8 @@ public:
     const std::vector<Caixa>& Mostradas() const { return mostradas_; }
 
     MsgButton ask(const QString& text, MsgKind kind, MsgButtons buttons, const QString& caption = {}) override;
+    MsgButton askDefault(const QString& text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton,
+                         const QString& caption = {}) override;
 
 private:
     std::vector<std::pair<QString, MsgButton>> esperadas_;

@@ -520,7 +520,7 @@ void TfrmOpcoes::bbtnRestauraClick()
         Mensagens().warn(recusa);
         return;
     }
-    if (Mensagens().ask(Opcoes::PerguntaRestauracao, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No)
+    if (Mensagens().askDefault(Opcoes::PerguntaRestauracao, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, MsgButton::No)
         != MsgButton::Yes)
         return;
     if (BancoAberto() && MotorDaConexao() == MotorBanco::PostgreSQL) {

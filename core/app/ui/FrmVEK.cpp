@@ -844,6 +844,9 @@ void TfrmVEK::RestauraJanelaPrincipal()
 {
     if (isHidden() || isMinimized())
         showMaximized();
+    // The window the user works in (Chamadas, to dial from) stays on top.
+    if (QWidget* ativa = QApplication::activeWindow(); ativa && ativa != this)
+        return;
     // A window of the program open over the main one (the terminal during a
     // call) stays over it: the program comes forward with that window on top.
     for (QWidget* w : QApplication::topLevelWidgets())

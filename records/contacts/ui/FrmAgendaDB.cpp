@@ -300,9 +300,11 @@ void TfrmAgendaDB::EnviaAgendaPabx()
                 EnvioAgenda().Cancela();
             return;
         }
-        if (Mensagens().ask(QStringLiteral("Deseja enviar os contatos da Agenda para a memória do Pabx?\r\n"
-                                           "Aviso: Este recurso somente é compatível com as centrais Tavoro de versão R1.14 ou superior!"),
-                            MsgKind::Confirmation, MsgButton::Yes | MsgButton::Cancel) != MsgButton::Yes)
+        // It writes over the phone book in the PBX's memory.
+        if (Mensagens().askDefault(QStringLiteral("Deseja enviar os contatos da Agenda para a memória do Pabx?\r\n"
+                                                  "Aviso: Este recurso somente é compatível com as centrais Tavoro de versão R1.14 ou superior!"),
+                                   MsgKind::Confirmation, MsgButton::Yes | MsgButton::Cancel, MsgButton::Cancel)
+            != MsgButton::Yes)
             return;
         AtualizaLista();
         CarregaContatos();

@@ -856,7 +856,9 @@ void TfrmContatosDB::VerificaCodigoEditado()
         TFichaContato f = ficha_;
         for (const char* coluna : {"CODIGO", "NOME", "DDD_PRINCIPAL", "TEL_PRINCIPAL"})
             f.Colunas.insert(QString::fromLatin1(coluna), edits.value(QString::fromLatin1(coluna))->text());
-        VerificaCodigoRepetido(f, ListaContatos());
+        VerificaCodigoRepetido(f, ListaContatos(), LeitorAgendaAtual());
+        // After Yes the contact saved is the one holding the code.
+        ficha_.CodigoOriginal = f.CodigoOriginal;
         const QString codigo = f.Texto("CODIGO");
         if (codigo != ed->text()) {
             ed->setText(codigo);
@@ -1133,6 +1135,12 @@ void MostraContato(int codigo, bool atendimentos)
             f->show();
         }
     });
+}
+
+bool ContatoEmEdicao()
+{
+    const TfrmContatosDB* f = editorContatos;
+    return f && f->isVisible() && (f->Alterado() || f->Ficha().CodigoOriginal < 0);
 }
 
 TfrmContatosDB* ContatosAberto()

@@ -158,4 +158,6 @@ private:
 // caller of the current call, another code moves to that contact. Opened
 // while the phone book is on screen it is modal over it.
 void MostraContato(int Codigo, bool Atendimentos);
+// The editor is on screen with changes not saved or a new contact not saved.
+bool ContatoEmEdicao();
 TfrmContatosDB* ContatosAberto();

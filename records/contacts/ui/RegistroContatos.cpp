@@ -62,6 +62,7 @@ void RegistraServicosContatos()
 {
     TServicosRegistros& r = Servicos().Registros;
     r.MostraContato = [](int Codigo, bool Atendimentos) { MostraContato(Codigo, Atendimentos); };
+    r.ContatoEmEdicao = [] { return ContatoEmEdicao(); };
     r.MostraAgenda = [] { MostraAgenda(); };
     // Reported, not fatal: a damaged CAMPOS must not stop the program from starting.
     r.VerificaCampoAssunto = [] {

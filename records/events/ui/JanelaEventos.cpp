@@ -247,7 +247,7 @@ void TJanelaEventos::Remove(bool Tudo)
             return;
         const QString pergunta = linhas.size() < 2 ? QStringLiteral("Deseja realmente excluir o evento selecionado?")
                                                    : QStringLiteral("Deseja realmente excluir os eventos selecionados?");
-        if (!Mensagens().confirm(pergunta))
+        if (!Mensagens().confirmDestructive(pergunta))
             return;
         QList<qint32> codigos;
         for (int l : linhas)

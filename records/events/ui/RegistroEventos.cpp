@@ -82,7 +82,7 @@ void LigaEventosComunicacao(TfrmComunicacao& c)
         t.start();
     });
     acionamentos->start(1000);
-    // Off until the communication settings turn the polling on.
+    // Polls at the settings' interval whenever the switch is on.
     QTimer* iot = CriaTimerTarefa(c, [](QTimer& t) {
         if (Vek->IoT.Ativo)
             MonitorIoT().BuscaInformacoes();
@@ -100,4 +100,5 @@ void LigaEventosComunicacao(TfrmComunicacao& c)
             iot->stop();
         }
     };
+    Servicos().Registros.AplicaIoT();
 }

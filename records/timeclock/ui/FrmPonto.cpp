@@ -270,10 +270,10 @@ void TfrmPonto::Calcula()
                 NegaAcao();
         }))
         return;
-    const MsgButton r = Mensagens().ask(
+    const MsgButton r = Mensagens().askDefault(
         QStringLiteral("Deseja realmente calcular todos os pontos do usuário selecionado?\r\n\r\n"
                        "Aviso: Esta operação pode demorar alguns instantes!"),
-        MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
+        MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::No);
     if (r != MsgButton::Yes)
         return;
     TRConfPontos f = Filtro();

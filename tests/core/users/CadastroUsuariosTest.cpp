@@ -138,6 +138,7 @@ TEST_P(CadastroTest, CodeChangeMovesRecordsAtStoreTimeOrNothing)
     mensagens->answer(MsgButton::No);
     EXPECT_FALSE(c.ConfirmaCodigo());
     EXPECT_TRUE(mensagens->last().contains("serão realocadas para\r\no novo codigo. Essa operação podera levar alguns segundos."));
+    EXPECT_EQ(mensagens->shown().back().defaultButton, MsgButton::No);   // Enter moves nothing
     EXPECT_EQ(c.Registro().Codigo, 3);
 
     c.Edicao().Codigo = 7;

@@ -70,6 +70,7 @@ TEST_P(ConsoleSQLTest, AsksBeforeAnythingButASelectAndReadsOnlyOtherwise)
     mensagens->answer(MsgButton::No);
     console.Executa("UPDATE USUARIOS SET CATEGORIA = 1");
     EXPECT_EQ(mensagens->last(), TConsoleSQL::MsgConfirmaAlteracao);
+    EXPECT_EQ(mensagens->shown().back().defaultButton, MsgButton::No);   // Enter changes nothing
     EXPECT_TRUE(console.Log().isEmpty());
     EXPECT_EQ(conta("USUARIOS", "CATEGORIA = 1"), 1);
 

@@ -203,6 +203,7 @@ TEST(Capacidade, TrocaDeModelo)
         c.Mensagens.answer(MsgButton::No);
         EXPECT_FALSE(TrocaModelo(c.C, 2));
         EXPECT_EQ(c.Mensagens.texts(), QStringList{QStringLiteral("Deseja reiniciar todas as programações?")});
+        EXPECT_EQ(c.Mensagens.shown().back().defaultButton, MsgButton::No);   // Enter resets nothing
         EXPECT_EQ(c.E().fbTipo, 0x22);
         EXPECT_EQ(c.E().fwSenha, 1111);
         EXPECT_EQ(c.V().fbTipo, 0x21);

@@ -42,6 +42,7 @@ TEST(EdicaoProgramacoes, Cancelar)
     c.Mensagens.answer(MsgButton::Yes);
     EXPECT_TRUE(c.Ed.Cancelar());
     EXPECT_EQ(c.Mensagens.last(), QStringLiteral("Deseja desfazer todas programações realizadas?"));
+    EXPECT_EQ(c.Mensagens.shown().back().defaultButton, MsgButton::No);   // Enter undoes nothing
     EXPECT_EQ(c.Ed.Programacoes.fwSenha, 9587);
     EXPECT_EQ(c.Fila.QuantidadeDesktop(), 0);
 }

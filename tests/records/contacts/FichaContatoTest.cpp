@@ -95,12 +95,65 @@ TEST_P(Ficha, VerificacoesAntesDeSalvar)
     EXPECT_EQ(salva(c, leitor), QString());
     EXPECT_NE(c.Codigo(), 1);
     EXPECT_EQ(ListaContatos().LocalizaContato(1)->NOME, QStringLiteral("Ana"));
-    // Yes keeps it, and the table refuses to overwrite the other contact.
-    TFichaContato y = nova("Fábio", "11", "45454545");
-    y.Colunas.insert("CODIGO", 1);
-    mensagens->answer(MsgButton::Yes);
-    EXPECT_FALSE(salva(y, leitor).isEmpty());
-    EXPECT_EQ(ListaContatos().LocalizaContato(1)->NOME, QStringLiteral("Ana"));
+}
+
+// The code question is about overwriting: Enter answers No, and Yes makes
+// the save an update of the contact holding the code, which keeps its
+// attendances; a contact the reader may not see is never offered.
+TEST_P(Ficha, CodigoDeOutroContato)
+{
+    auto contatos = [] {
+        QStringList r;
+        TXQuery q(QStringLiteral("SELECT CODIGO, NOME FROM CONTATOS ORDER BY CODIGO"));
+        for (q.open(); !q.eof(); q.next())
+            r << QString::number(q.field(0).asInteger()) + u' ' + q.field(1).asString();
+        return r;
+    };
+    struct Caso {
+        const char* nome;
+        qint32 leitor;         // logged-on user
+        qint32 codigo;         // the code typed
+        MsgButton resposta;    // None: no question expected
+        QStringList esperado;  // CONTATOS afterwards
+    };
+    const Caso casos[] = {
+        {"sim escreve sobre o contato do codigo", 5, 1, MsgButton::Yes, {"1 Fábio", "2 Bia"}},
+        {"nao da um codigo novo", 5, 1, MsgButton::No, {"1 Ana", "2 Bia", "3 Fábio"}},
+        {"particular de outro nao eh perguntado", 6, 2, MsgButton::None, {"1 Ana", "2 Bia", "3 Fábio"}},
+        {"particular do proprio leitor pode ser atualizado", 5, 2, MsgButton::Yes, {"1 Ana", "2 Fábio"}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        TXQuery(QStringLiteral("DELETE FROM CONTATOS WHERE CODIGO > 2")).exec();
+        TXQuery(QStringLiteral("UPDATE CONTATOS SET NOME = 'Ana', DDD_PRINCIPAL = '11', TEL_PRINCIPAL = '33334444', "
+                               "TIPO_CONTATO = :n WHERE CODIGO = 1"))
+            .bind(QStringLiteral("n"), false)
+            .exec();
+        TXQuery(QStringLiteral("UPDATE CONTATOS SET NOME = 'Bia', DDD_PRINCIPAL = '21', TEL_PRINCIPAL = '55556666', "
+                               "TIPO_CONTATO = :p, USUARIO_DONO = 5 WHERE CODIGO = 2"))
+            .bind(QStringLiteral("p"), true)
+            .exec();
+        CarregaContatos();
+        UsuarioLogado u(k.leitor, true, true);
+        TFichaContato f = nova("Fábio", "11", "45454545");
+        f.Colunas.insert("CODIGO", k.codigo);
+        f.Colunas.insert("TIPO_CONTATO", k.codigo == 2);
+        mensagens->clear();
+        if (k.resposta != MsgButton::None)
+            mensagens->answer(k.resposta);
+        EXPECT_EQ(salva(f, LeitorAgendaAtual()), QString());
+        EXPECT_EQ(contatos(), k.esperado);
+        const auto pergunta = std::find_if(mensagens->shown().begin(), mensagens->shown().end(), [](const auto& s) {
+            return s.text.startsWith(QStringLiteral("Já existe um contato cadastrado com este codigo."));
+        });
+        ASSERT_EQ(pergunta != mensagens->shown().end(), k.resposta != MsgButton::None);
+        if (pergunta != mensagens->shown().end())
+            EXPECT_EQ(pergunta->defaultButton, MsgButton::No);
+        EXPECT_EQ(mensagens->texts().contains(QStringLiteral("O código foi incrementado automaticamente.")),
+                  k.resposta != MsgButton::Yes);
+    }
+    // The contact written over keeps its attendance.
+    EXPECT_EQ(codigos(QStringLiteral("SELECT COD_CONTATO FROM ATENDIMENTOS")), QList<int>({1}));
 }
 
 TEST_P(Ficha, ParticularesSoDoDono)

@@ -149,6 +149,16 @@ TEST_F(JanelasEventos, FiltroDeTiposERemoverTudo)
     janela.ckbRonda->click();
     EXPECT_FALSE((*vek)->ConfEventos.ExibirRondas);
     EXPECT_EQ(janela.Modelo->rowCount(), 2);
+    // One event or all of them: Enter answers No.
+    janela.dbgEventos->setCurrentIndex(janela.Modelo->index(0, 0));
+    for (QPushButton* b : {janela.btnRemover, janela.btnRemoverTudo}) {
+        mensagens.clear();
+        mensagens.answer(MsgButton::No);
+        b->click();
+        ASSERT_EQ(mensagens.shown().size(), 1u) << b->text().toStdString();
+        EXPECT_EQ(mensagens.shown().back().defaultButton, MsgButton::No) << mensagens.last().toStdString();
+        EXPECT_EQ(janela.Modelo->rowCount(), 2);
+    }
     mensagens.answer(MsgButton::Yes);
     janela.btnRemoverTudo->click();
     EXPECT_EQ(mensagens.last(), QStringLiteral("Deseja realmente excluir os eventos selecionados?"));

@@ -158,6 +158,7 @@ TEST_P(JanelasPonto, DeletingAsksAndRecalculatingShowsTheNewRows)
 
     mensagens->answer(MsgButton::Yes);
     janela.Calcula();
+    EXPECT_EQ(mensagens->shown().back().defaultButton, MsgButton::No);   // Enter recalculates nothing
     EXPECT_EQ(janela.dbgListaPontos->rowCount(), 5) << "Monday to Friday, shown at once";
     EXPECT_EQ(janela.stbDias->text(), "Total dias: 5");
 

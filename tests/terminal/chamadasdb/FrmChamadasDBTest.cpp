@@ -2,6 +2,8 @@
 #include "Espera.h"
 #include "calls/Chamadas.h"
 #include "calls/ListaChamadas.h"
+#include "contactlist/Contatos.h"
+#include "contactlist/ListaContatos.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
 #include "core/users/ListaUsuarios.h"
@@ -119,12 +121,36 @@ TEST_P(TelaChamadas, FiltrosMudamAListaEOFiltroDoVek)
     emit j.eAte->editingFinished();
     EXPECT_EQ(linhas(), 1);
     EXPECT_EQ(j.qListaChamadas->Linha(0)->Tipo, TipoNaoAtendida);
-    // A date that is no date is refused and cleared.
-    j.eAte->setText(QStringLiteral("31/02/2024"));
+    // A date that is no date is refused naming its field; the period in
+    // force and the list stay as they were.
+    const struct {
+        QLineEdit* campo;
+        const char* texto;
+        const char* nome;
+    } invalidas[] = {
+        {j.eDe, "32/13/2026", "De"},
+        {j.eAte, "31/02/2024", "Até"},
+        {j.eDe, "ontem", "De"},
+        {j.eAte, "2902", "Até"},
+    };
+    for (const auto& k : invalidas) {
+        SCOPED_TRACE(k.texto);
+        mensagens->clear();
+        k.campo->setText(QString::fromUtf8(k.texto));
+        emit k.campo->editingFinished();
+        EXPECT_EQ(mensagens->texts(),
+                  QStringList{QStringLiteral("O valor do campo %1 não é uma data válida.").arg(QString::fromUtf8(k.nome))});
+        EXPECT_EQ(j.eDe->text(), QStringLiteral("01/02/2024"));
+        EXPECT_EQ(j.eAte->text(), QStringLiteral("29/02/2024"));
+        EXPECT_EQ((*vek)->ConfChamadas.PeriodoDe, QStringLiteral("01/02/2024"));
+        EXPECT_EQ((*vek)->ConfChamadas.PeriodoAte, QStringLiteral("29/02/2024"));
+        ASSERT_EQ(linhas(), 1);
+        EXPECT_EQ(j.qListaChamadas->Linha(0)->Tipo, TipoNaoAtendida);
+    }
+    // Emptied, the field no longer bounds the period.
+    j.eAte->clear();
     emit j.eAte->editingFinished();
-    EXPECT_TRUE(j.eAte->text().isEmpty());
     EXPECT_TRUE((*vek)->ConfChamadas.PeriodoAte.isEmpty());
-    EXPECT_FALSE(mensagens->texts().isEmpty());
 
     j.rbtnMes->click();
     j.ckbRamal->click();
@@ -235,6 +261,18 @@ TEST_P(TelaChamadas, RemoveSelecionadasERemoveTudo)
     j.Remove(false);
     EXPECT_EQ(mensagens->last(), QStringLiteral("Deseja realmente excluir as chamadas selecionadas?"));
     EXPECT_EQ(conta(QStringLiteral("CHAMADAS")), 5);
+    // One call or all of them: Enter answers No.
+    sel->clearSelection();
+    j.dbgChamadas->setCurrentIndex(j.qListaChamadas->index(1, 1));
+    for (bool tudo : {false, true}) {
+        mensagens->clear();
+        mensagens->answer(MsgButton::No);
+        j.Remove(tudo);
+        ASSERT_EQ(mensagens->shown().size(), 1u) << tudo;
+        EXPECT_EQ(mensagens->shown().back().defaultButton, MsgButton::No) << mensagens->last().toStdString();
+    }
+    EXPECT_EQ(conta(QStringLiteral("CHAMADAS")), 5);
+    sel->clearSelection();
     sel->select(j.qListaChamadas->index(0, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     sel->select(j.qListaChamadas->index(2, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     mensagens->answer(MsgButton::Yes);
@@ -412,14 +450,71 @@ TEST_P(TelaChamadas, PaginasEmQualquerOrdemFormamAListaInteira)
     EXPECT_EQ(m.Linha(P)->Codigo, antes[P]);
 }
 
+namespace {
+
+// A listed number, what is dialled for it, and the start of the reason
+// given when nothing is (empty when something is dialled).
+struct CasoDiscagem {
+    const char* numero;
+    const char* discado;
+    const char* motivo;
+};
+
+template <size_t N>
+void confereDiscagem(const CasoDiscagem (&casos)[N])
+{
+    for (const CasoDiscagem& k : casos) {
+        QString motivo;
+        EXPECT_EQ(NumeroParaDiscar(QString::fromUtf8(k.numero), &motivo), QString::fromUtf8(k.discado)) << k.numero;
+        EXPECT_TRUE(QByteArray(k.motivo).isEmpty() ? motivo.isEmpty() : motivo.startsWith(QString::fromUtf8(k.motivo)))
+            << k.numero << ": " << motivo.toStdString();
+    }
+}
+
+} // namespace
+
+// A listed number with a contact dials the contact's phone; a phone that
+// cannot be dialled says so, naming the contact.
+TEST_P(TelaChamadas, NumeroParaDiscarPeloContato)
+{
+    auto contato = [](int codigo, const char* nome, const char* operadora, const char* ddd, const char* tel) {
+        TXQuery q(QStringLiteral("INSERT INTO CONTATOS (CODIGO, NOME, OPE_PRINCIPAL, DDD_PRINCIPAL, TEL_PRINCIPAL, "
+                                 "TIPO_CONTATO) VALUES (:c, :n, :o, :d, :t, :p)"));
+        q.bind(QStringLiteral("c"), codigo).bind(QStringLiteral("n"), QString::fromUtf8(nome));
+        q.bind(QStringLiteral("o"), QString::fromUtf8(operadora)).bind(QStringLiteral("d"), QString::fromUtf8(ddd));
+        q.bind(QStringLiteral("t"), QString::fromUtf8(tel)).bind(QStringLiteral("p"), false);
+        q.exec();
+    };
+    AtualizaTabelaContatos();
+    contato(1, "Padaria", "", "21", "22212345");
+    contato(2, "Banca", "", "", "123456");
+    contato(3, "Filial", "21", "11", "33334444");
+    CarregaContatos();
+    const CasoDiscagem casos[] = {
+        {"2122212345", "22212345", ""},          // no carrier: a local call
+        {"1133334444", "0211133334444", ""},     // through the contact's carrier
+        {"123456", "", "O número 123456 não pode ser discado: o telefone do contato \"Banca\""},
+        {"4133334444", "", "O número 4133334444 não pode ser discado: só são discados"},
+    };
+    confereDiscagem(casos);
+    // The cache is the process's: the other tests name no contact.
+    TXQuery(QStringLiteral("DELETE FROM CONTATOS")).exec();
+    CarregaContatos();
+}
+
 // Rules of their own: dialling and the extension filter.
 TEST(RegrasChamadasDB, NumeroParaDiscarPeloTamanho)
 {
-    EXPECT_EQ(NumeroParaDiscar(QStringLiteral("33334444")), QStringLiteral("33334444"));
-    EXPECT_EQ(NumeroParaDiscar(QStringLiteral("3333444")), QStringLiteral("3333444"));
-    EXPECT_EQ(NumeroParaDiscar(QStringLiteral("333344445")), QString());
-    EXPECT_EQ(NumeroParaDiscar(QStringLiteral("021333344445")), QStringLiteral("021333344445"));
-    EXPECT_EQ(NumeroParaDiscar(QString()), QString());
+    // A number that is not dialled says why.
+    const CasoDiscagem casos[] = {
+        {"33334444", "33334444", ""},
+        {"3333444", "3333444", ""},
+        {"021333344445", "021333344445", ""},
+        {"333344445", "", "O número 333344445 não pode ser discado: só são discados números de 7 ou 8 dígitos"},
+        {"2122212345", "", "O número 2122212345 não pode ser discado: só são discados números de 7 ou 8 dígitos"},
+        {"", "", "A chamada selecionada não tem número para discar."},
+    };
+    confereDiscagem(casos);
 }
 
 VEK_NOS_DOIS_MOTORES(TelaChamadas);

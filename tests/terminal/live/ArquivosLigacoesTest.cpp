@@ -69,9 +69,21 @@ TEST_P(ArquivosLigacoes, TextosDosRamaisETelaDeLigacoes)
     EXPECT_EQ(RamalFlexivelSemAster(4103), QStringLiteral("68"));
     EXPECT_EQ(RamalFlexivelSemAster(50), QStringLiteral("250"));
     EXPECT_EQ(RamalFlexivelSemAster(300), QStringLiteral("Inválido"));   // equal to the count
-    EXPECT_EQ(MostraNumeroInterno(5), QStringLiteral(" Portaria"));
-    EXPECT_EQ(MostraNumeroInterno(6), QStringLiteral(" N: 206"));
-    EXPECT_EQ(MostraNumeroInterno(744), QStringLiteral(" N: "));
+    // The display's form and the grids' form, which has no display prefixes.
+    const struct {
+        quint16 indice;
+        const char* display;
+        const char* grade;
+    } internos[] = {
+        {5, " Portaria", "Portaria"},
+        {6, " N: 206", "206"},
+        {4096, " N: 61", "61"},   // a group
+        {744, " N: ", ""},
+    };
+    for (const auto& k : internos) {
+        EXPECT_EQ(MostraNumeroInterno(k.indice), QString::fromUtf8(k.display)) << k.indice;
+        EXPECT_EQ(NumeroInterno(k.indice), QString::fromUtf8(k.grade)) << k.indice;
+    }
     EXPECT_EQ(MostraNumeroExterno(1, false), QStringLiteral(" Linha: 02"));
     EXPECT_EQ(MostraNumeroExterno(9, false), QStringLiteral(" N: "));
     bina(1, QStringLiteral("33445566"));
@@ -82,8 +94,8 @@ TEST_P(ArquivosLigacoes, TextosDosRamaisETelaDeLigacoes)
     estado(5, 3, 252, 1);
     const auto linhas = LinhasLigacoes(*ListaChamadas, QDateTime(QDate(2024, 4, 1), QTime(0, 0, 10)));
     ASSERT_EQ(linhas.size(), 1);
-    EXPECT_EQ(linhas[0], QStringList({QStringLiteral("Recebida"), QStringLiteral(" Portaria"), QStringLiteral(" 02"),
-                                      QStringLiteral(" N: 33445566"), QString(), QStringLiteral("23:59:50"),
+    EXPECT_EQ(linhas[0], QStringList({QStringLiteral("Recebida"), QStringLiteral("Portaria"), QStringLiteral(" 02"),
+                                      QStringLiteral("33445566"), QString(), QStringLiteral("23:59:50"),
                                       QStringLiteral("00:00:20"), QString()}));
     // No call, no row (not an empty one).
     estado(5, 0, 255);

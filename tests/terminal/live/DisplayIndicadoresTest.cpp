@@ -79,7 +79,7 @@ TEST_F(DisplayIndicadores, LinhasDoDisplayPorEstado)
         {4, 99, 255, 255, 0, "  Discagem Incorreta", "   "},
         {5, 0, 255, 41, 24, "  Chamando Grupo:61", " N: 241"},
         // A group is named by its index from 4096: group index 2 is group 63.
-        {5, 0, 255, 4098, 24, "  Chamando Grupo:63", " N: "},
+        {5, 0, 255, 4098, 24, "  Chamando Grupo:63", " N: 63"},
         {5, 33, 255, 41, 0, "  Rechamando Ramal", " N: 241"},
         {5, 7, 255, 41, 0, "", ""},
         {6, 0, 255, 40, 0, "  Interna", " Portaria"},

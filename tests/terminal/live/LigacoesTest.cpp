@@ -471,6 +471,12 @@ protected:
         DiarioLigacoes().DefineDiario(diario());
         AtualizaTerminal();
     }
+    // The ticket reading after a connection, and the PBX with no ticket left.
+    void leituraSemBilhetes()
+    {
+        LeituraBilhetes().AoConectar();
+        LeituraBilhetes().RecebeBilhete(Quadro(0xA5, Bytes({0, 0, 99})));
+    }
     // An incoming call on trunk 0 answered at extension 10; returns its start.
     QDateTime atendeEntrante()
     {
@@ -510,6 +516,10 @@ TEST_P(LigacoesEmAndamento, TerminadaNaAusenciaESalvaUmaVezAteOUltimoMomentoVist
 
     troncos({0, 0, 0, 0});   // its trunk is free
     estado(10, 0, 255);
+    // Until the tickets are read: the PBX may hold one of it.
+    EXPECT_EQ(DiarioLigacoes().Retidas().size(), 1u);
+    EXPECT_TRUE(chamadas().isEmpty());
+    leituraSemBilhetes();
     EXPECT_TRUE(DiarioLigacoes().Retidas().empty());
     EXPECT_EQ(ListaChamadas->Count(), 0);
     auto r = chamadas();
@@ -528,32 +538,40 @@ TEST_P(LigacoesEmAndamento, TerminadaNaAusenciaESalvaUmaVezAteOUltimoMomentoVist
 }
 
 // The durations of calls that a killed program held, each within a few
-// seconds of the real one: the hang-up heard after the restart ends the call
-// then; a call that ended while the program was away takes the PBX's ticket
-// of it; without a ticket, it ends when last seen alive, which the journal
-// keeps within a few seconds.
+// seconds of the real one, however late the PBX reports them ended: a call
+// that ended while the program was away takes the PBX's ticket of it; without
+// a ticket, it ends when last seen alive, which the journal keeps within a
+// few seconds. The idle state the PBX reports after the restart is no end.
 TEST_P(LigacoesEmAndamento, DuracaoDeUmaChamadaQueAtravessaUmaMorte)
 {
-    // Killed 6 s into the call; the hang-up is heard 19 s into it.
+    // Seen alive 6 s into the call, then killed; the PBX reports the
+    // extension idle long after: no ticket, so it ends 6 s in.
     QDateTime inicio = atendeEntrante();
     avanca(6);
+    DiarioLigacoes().Grava(*ListaChamadas);
     morreEReinicia();
-    avanca(13);
+    avanca(300);
     estado(10, 0, 255);
     troncos({0, 0, 0, 0});
+    leituraSemBilhetes();
     auto r = chamadas();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].inicio, inicio);
-    EXPECT_EQ(r[0].duracao, 19);
+    EXPECT_EQ(r[0].duracao, 6);
     EXPECT_TRUE(DiarioLigacoes().Retidas().empty());
 
-    // Ended while the program restarted, 26 s in: the PBX stored its ticket.
+    // Ended while the program restarted, 26 s in: the extension is reported
+    // idle first, then the PBX's ticket of it comes and gives its real end.
     avanca(60);
     inicio = atendeEntrante();
     avanca(5);
     morreEReinicia();
     avanca(21);
     ASSERT_EQ(DiarioLigacoes().Retidas().size(), 1u);
+    LeituraBilhetes().AoConectar();
+    estado(10, 0, 255);
+    troncos({0, 0, 0, 0});
+    EXPECT_EQ(chamadas().size(), 1);
     LeituraBilhetes().RecebeBilhete(Quadro(
         0xA5, QByteArray(1, char(0))
                   + TSimuladorPabx::Bilhete(252, 10, 0, QStringLiteral("33445566"), false, inicio.addSecs(-1), 26)));
@@ -575,10 +593,23 @@ TEST_P(LigacoesEmAndamento, DuracaoDeUmaChamadaQueAtravessaUmaMorte)
     morreEReinicia();
     avanca(14);
     troncos({0, 0, 0, 0});
+    leituraSemBilhetes();
     r = chamadas();
     ASSERT_EQ(r.size(), 3);
     EXPECT_GE(r[2].duracao, 38);
     EXPECT_LE(r[2].duracao, 40);
+
+    // Found ended once the reading is over: stored at once.
+    inicio = atendeEntrante();
+    avanca(12);
+    DiarioLigacoes().Grava(*ListaChamadas);
+    morreEReinicia();
+    leituraSemBilhetes();
+    avanca(50);
+    estado(10, 0, 255);
+    r = chamadas();
+    ASSERT_EQ(r.size(), 4);
+    EXPECT_EQ(r[3].duracao, 12);
 }
 
 // Two instances on one database folder: each has its own journal of the
@@ -597,10 +628,11 @@ TEST_P(LigacoesEmAndamento, CadaInstanciaTemSeuDiario)
     EXPECT_EQ(QFileInfo(d).absolutePath(), QFileInfo(e).absolutePath());
     EXPECT_EQ(d, ArquivoChamadasPendentes().replace(QStringLiteral("ChamadasPendentes"), QStringLiteral("LigacoesEmAndamento")));
 
-    // D's call goes on when D is killed.
+    // D's call goes on when D is killed, seen alive 10 s in.
     DiarioLigacoes().DefineDiario(d);
     const QDateTime inicio = atendeEntrante();
     avanca(10);
+    DiarioLigacoes().Grava(*ListaChamadas);
     morreEReinicia();
     DiarioLigacoes().Descarta();
     // E runs meanwhile: a call of its own starts and ends.
@@ -615,15 +647,16 @@ TEST_P(LigacoesEmAndamento, CadaInstanciaTemSeuDiario)
     QCoreApplication::processEvents();
     EXPECT_FALSE(QFile::exists(e));
     ASSERT_TRUE(QFile::exists(d));
-    // D starts again and hears its hang-up.
+    // D starts again and finds it ended.
     DiarioLigacoes().DefineDiario(d);
     ASSERT_EQ(DiarioLigacoes().Retidas().size(), 1u);
     avanca(5);
     estado(10, 0, 255);
+    leituraSemBilhetes();
     auto r = chamadas();
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[1].inicio, inicio);
-    EXPECT_EQ(r[1].duracao, 20);
+    EXPECT_EQ(r[1].duracao, 10);
 
     // A journal of an earlier version under the shared name.
     const QString compartilhado = QFileInfo(d).absolutePath() + QStringLiteral("/LigacoesEmAndamento.dat");
@@ -641,6 +674,7 @@ TEST_P(LigacoesEmAndamento, CadaInstanciaTemSeuDiario)
     DiarioLigacoes().DefineDiario(d, AcolheDiarioCompartilhado(QStringLiteral("LigacoesEmAndamento"), d));
     EXPECT_EQ(DiarioLigacoes().Retidas().size(), 1u);
     estado(10, 0, 255);
+    leituraSemBilhetes();
     EXPECT_EQ(chamadas().size(), 3);
 }
 
@@ -691,6 +725,7 @@ TEST_P(LigacoesEmAndamento, TroncoLivreOuOutroRamalDizemOFimDaChamada)
     avanca(600);
     // The trunk is free: the outgoing call is over, whatever 12 shows later.
     troncos({0, 0, 0, 0});
+    leituraSemBilhetes();
     auto r = chamadas();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].tipo, TipoEfetuada);

@@ -8,6 +8,7 @@
 #include "terminal/live/LeituraBilhetes.h"
 #include "tools/pbxsim/SimuladorPabx.h"
 #include "Espera.h"
+#include "platform/InstanceLock.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/Ligacoes.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -676,6 +679,102 @@ TEST_P(LigacoesEmAndamento, CadaInstanciaTemSeuDiario)
     estado(10, 0, 255);
     leituraSemBilhetes();
     EXPECT_EQ(chamadas().size(), 3);
+}
+
+// Two ordinary instances of one user on one database folder that do not see
+// each other's instance lock (other runtime folders): the journals are held
+// by a lock beside them, so the second takes a set of its own, says so in the
+// log and never writes the first one's; once the first has ended, its
+// journal is taken over. With every set held, an instance keeps none.
+TEST_P(LigacoesEmAndamento, InstanciasDeUmNomeNaoDividemOsDiarios)
+{
+    QStringList log;
+    static QStringList* registro = nullptr;
+    registro = &log;
+    const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        registro->append(m);
+    });
+    const auto trava = [](int Conjunto) {
+        const QFileInfo f(TravaDiarios(Conjunto));
+        return std::make_unique<InstanceLock>(f.completeBaseName(), f.path());
+    };
+
+    // The other instance started first and holds the plain names; it has a
+    // call in progress in its journal.
+    auto outra = trava(1);
+    ASSERT_TRUE(outra->acquireAlone());
+    const QString pasta = QFileInfo(TravaDiarios(1)).path();
+    const QString daOutra = pasta + QStringLiteral("/LigacoesEmAndamento-") + IdentidadeInstancia() + QStringLiteral(".dat");
+    DiarioLigacoes().DefineDiario(daOutra);
+    atendeEntrante();
+    DiarioLigacoes().Descarta();
+    RecriaListaChamadas();
+    ASSERT_TRUE(QFile::exists(daOutra));
+    const QByteArray seu = [&] {
+        QFile f(daOutra);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    // This one takes the next set, for every journal, and says so.
+    EXPECT_EQ(ConjuntoDiarios(), 2);
+    for (const auto& [nome, arquivo] :
+         {std::pair{QStringLiteral("LigacoesEmAndamento"), ArquivoDiarioLigacoes()},
+          std::pair{QStringLiteral("ChamadasPendentes"), ArquivoChamadasPendentes()},
+          std::pair{QStringLiteral("EventosPendentes"), ArquivoDiarioInstancia(QStringLiteral("EventosPendentes"))}})
+        EXPECT_EQ(arquivo, pasta + u'/' + nome + u'-' + IdentidadeInstancia() + QStringLiteral("-2.dat"));
+    EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("em uso por outra instância"))) << log.join(u'\n').toStdString();
+    const QString meu = ArquivoDiarioLigacoes();
+    // Its start takes over nothing the other holds.
+    EXPECT_TRUE(AcolheDiarioCompartilhado(QStringLiteral("LigacoesEmAndamento"), meu).isEmpty());
+    DiarioLigacoes().DefineDiario(meu);
+    EXPECT_TRUE(DiarioLigacoes().Retidas().empty());
+    // Its own calls come and go in its own file.
+    estado(20, 5, 0, 255, 21);
+    estado(21, 6, 0, 255, 20);
+    estado(20, 6, 0, 255, 21);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFile::exists(meu));
+    avanca(35);
+    estado(21, 0, 255);
+    estado(20, 0, 255);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(meu));
+    {
+        QFile f(daOutra);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), seu);
+    }
+    auto r = chamadas();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].duracao, 35);
+
+    // The other one ends, its call still in its journal: the next start of
+    // this one takes it over, once.
+    outra.reset();
+    const QString acolhido = AcolheDiarioCompartilhado(QStringLiteral("LigacoesEmAndamento"), meu);
+    EXPECT_EQ(acolhido, meu + QStringLiteral(".anterior"));
+    EXPECT_FALSE(QFile::exists(daOutra));
+    DiarioLigacoes().DefineDiario(meu, acolhido);
+    EXPECT_EQ(DiarioLigacoes().Retidas().size(), 1u);
+    EXPECT_FALSE(QFile::exists(acolhido));
+    EXPECT_TRUE(AcolheDiarioCompartilhado(QStringLiteral("LigacoesEmAndamento"), meu).isEmpty());
+
+    // Every set held elsewhere: no journal at all, and the log says why.
+    QTemporaryDir cheia;
+    const QString base = Vek->BaseDados;
+    Vek->BaseDados = cheia.path();
+    std::vector<std::unique_ptr<InstanceLock>> outras;
+    for (int n = 1; n <= MaximoConjuntosDiarios; ++n) {
+        outras.push_back(trava(n));
+        ASSERT_TRUE(outras.back()->acquireAlone()) << n;
+    }
+    log.clear();
+    EXPECT_EQ(ConjuntoDiarios(), 0);
+    EXPECT_TRUE(ArquivoChamadasPendentes().isEmpty());
+    EXPECT_TRUE(AcolheDiarioCompartilhado(QStringLiteral("ChamadasPendentes"), ArquivoChamadasPendentes()).isEmpty());
+    EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("não guarda diários"))) << log.join(u'\n').toStdString();
+    Vek->BaseDados = base;
+    qInstallMessageHandler(anterior);
 }
 
 // The PBX shows the extension still talking on the trunk: the call is

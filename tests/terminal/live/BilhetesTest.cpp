@@ -204,10 +204,14 @@ TEST_P(Bilhetes, ProgramaMortoNoMeioDaLeituraNaoPerdeNemDuplica)
         LeituraBilhetes().RecebeBilhete(frame(i));
     // The program is killed: what it held in memory is gone.
     ChamadasPendentes().Descarta();
-    EXPECT_LT(chamadas().size(), 450);
+    const int antes = int(chamadas().size());
+    EXPECT_LT(antes, 450);
 
     // The next start takes the journal back; the PBX had deleted those 450.
+    // The journal emptied as batches were stored holds exactly the rest.
     ChamadasPendentes().DefineDiario(diario);
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 450 - antes);
+    EXPECT_TRUE(QDir(config.path()).entryList({QStringLiteral("*danificado*")}).isEmpty());
     ChamadasPendentes().TentaNovamente();
     EXPECT_EQ(chamadas().size(), 450);
 

@@ -184,14 +184,17 @@ void TLeituraBilhetes::TentaRetomar()
         retomada_.stop();
         return;
     }
-    if (!ChamadasPendentes().Seguras() || !ChamadasPendentes().ReservaBilhete()) {
+    // Tickets left, or a reading that stopped before its first ticket; room
+    // is needed only for a ticket still to be asked for.
+    const bool faltam = Vek->BilhetesPendentes > 0 || !Vek->LeituraBilhetesConcluida;
+    if (!ChamadasPendentes().Seguras() || (faltam && !ChamadasPendentes().ReservaBilhete())) {
         RepeteAvisoTerminal(AvisoSuspensa);
         return;
     }
     retomada_.stop();
     Vek->LeituraBilhetesSuspensa = false;
     AvisaTerminal(QStringLiteral("Leitura de bilhetes retomada."));
-    if (Vek->BilhetesPendentes > 0)
+    if (faltam)
         SolicitaBilhetes();
 }
 

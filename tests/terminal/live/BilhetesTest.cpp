@@ -344,6 +344,20 @@ TEST_P(Bilhetes, DiscoCheioNaLeituraNaoPerdeNemCortaBilhete)
     for (const auto& l : r)
         numeros.insert(l.numero);
     EXPECT_EQ(numeros.size(), entregues);
+
+    // A reading that starts on a full disk asks for no ticket until there is
+    // room for one.
+    ChamadasPendentes().DefineDiario(config.filePath(QStringLiteral("Novo.dat")));
+    {
+        const DiscoCheio cheio(64);
+        LeituraBilhetes().AoConectar();
+        EXPECT_TRUE(Vek->LeituraBilhetesSuspensa);
+        LeituraBilhetes().TentaRetomar();
+        EXPECT_TRUE(Vek->LeituraBilhetesSuspensa);
+    }
+    LeituraBilhetes().TentaRetomar();
+    EXPECT_FALSE(Vek->LeituraBilhetesSuspensa);
+    EXPECT_GT(QFileInfo(config.filePath(QStringLiteral("Novo.dat"))).size(), TChamadasPendentes::RegistroMaximo);
     DefineNotificadorTerminal({});
 }
 

@@ -50,3 +50,19 @@ bool InstanceLock::acquire(bool exclusiveCheck)
     fd_ = fd;
     return true;
 }
+
+bool InstanceLock::acquireAlone()
+{
+    if (fd_ >= 0)
+        return true;
+    const QByteArray file = QFile::encodeName(path_);
+    const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}

@@ -16,6 +16,9 @@ public:
     // Takes the lock. With exclusiveCheck, answers false (and holds nothing)
     // when another instance already holds it.
     bool acquire(bool exclusiveCheck);
+    // Takes the lock alone and keeps it so, without waiting: false (holding
+    // nothing) when anyone else holds it, or the file cannot be had.
+    bool acquireAlone();
     bool held() const { return fd_ >= 0; }
     QString path() const { return path_; }
 

@@ -28,9 +28,17 @@ void escreveCabecalho(QDataStream& s)
     s << AssinaturaDiario << VersaoDiario;
 }
 
+QByteArray cabecalho()
+{
+    QByteArray c;
+    QDataStream s(&c, QIODevice::WriteOnly);
+    escreveCabecalho(s);
+    return c;
+}
+
 } // namespace
 
-TChamadasPendentes::TChamadasPendentes()
+TChamadasPendentes::TChamadasPendentes() : arquivo_(cabecalho())
 {
     timer_.setInterval(RetentativaMs);
     connect(&timer_, &QTimer::timeout, this, [this] { TentaNovamente(); });
@@ -104,6 +112,26 @@ bool TChamadasPendentes::todasNoDiario() const
         && std::all_of(fila_.begin(), fila_.end(), [](const Pendente& p) { return p.NoDiario; });
 }
 
+bool TChamadasPendentes::ReservaBilhete()
+{
+    reserva_ = true;
+    if (!diario_.isEmpty() && arquivo_.Reserva(RegistroMaximo)) {
+        arquivoExiste_ = true;
+        return true;
+    }
+    if (diario_.isEmpty() || arquivo_.UltimaFalha() == TDiarioReservado::Falha::Indisponivel)
+        return fila_.empty();
+    avisaDiario(arquivo_.Erro());
+    return false;
+}
+
+void TChamadasPendentes::LiberaReserva()
+{
+    reserva_ = false;
+    if (fila_.empty() && arquivoExiste_ && !diario_.isEmpty() && (QFile::remove(diario_) || !QFile::exists(diario_)))
+        arquivoExiste_ = false;
+}
+
 bool TChamadasPendentes::Seguras()
 {
     if (fila_.empty() || todasNoDiario())
@@ -165,7 +193,8 @@ void TChamadasPendentes::TentaNovamente()
         timer_.stop();
     }
     if (fila_.empty()) {
-        if (arquivoExiste_ && !diario_.isEmpty()) {
+        // While tickets are read the room stays for the next ones.
+        if (arquivoExiste_ && !diario_.isEmpty() && !(reserva_ && arquivo_.Esvazia())) {
             if (QFile::remove(diario_) || !QFile::exists(diario_))
                 arquivoExiste_ = false;
             else
@@ -181,6 +210,7 @@ void TChamadasPendentes::TentaNovamente()
 void TChamadasPendentes::DefineDiario(const QString& Arquivo, const QString& Anterior)
 {
     diario_ = Arquivo;
+    arquivo_.Define(diario_);
     arquivoExiste_ = !diario_.isEmpty() && !DiarioVazio(diario_) && QFile::exists(diario_);
     avisadoDiario_ = false;
     for (Pendente& p : fila_)
@@ -205,6 +235,7 @@ void TChamadasPendentes::Descarta()
     bilhetes_.stop();
     turnoOcupado_ = false;
     avisado_ = false;
+    reserva_ = false;
 }
 
 TChamadasPendentes::Leitura TChamadasPendentes::leDiario(const QString& Arquivo)
@@ -233,9 +264,12 @@ TChamadasPendentes::Leitura TChamadasPendentes::leDiario(const QString& Arquivo)
         l.inteiro = s.status() == QDataStream::Ok && s.atEnd();
     } else if (assinatura == AssinaturaDiario && versao == VersaoDiario && s.status() == QDataStream::Ok) {
         l.inteiro = true;
+        l.fim = f.pos();
         while (!s.atEnd()) {
             QByteArray r;
             s >> r;
+            if (s.status() == QDataStream::Ok && r.isEmpty())
+                break;   // the end mark: room for later records follows
             auto c = std::make_unique<TChamada>();
             const bool lido = LeRegistroChamada(r, *c);
             if (s.status() != QDataStream::Ok || !lido) {
@@ -244,6 +278,7 @@ TChamadasPendentes::Leitura TChamadasPendentes::leDiario(const QString& Arquivo)
                 break;
             }
             l.lidas.push_back({std::move(c), true, true});
+            l.fim = f.pos();
         }
     }
     return l;
@@ -268,6 +303,7 @@ bool TChamadasPendentes::carregaDiario()
             return false;
         }
     }
+    arquivo_.Define(diario_, l.inteiro && l.atual ? l.fim : 0);
     if (!l.inteiro || !l.atual)
         for (Pendente& p : l.lidas)
             p.NoDiario = false;
@@ -314,28 +350,10 @@ bool TChamadasPendentes::acrescentaDiario()
     }
     if (bloco.isEmpty())
         return true;
-    QFile f(diario_);
-    // Written to the system at once: a program killed right after loses nothing.
-    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Append);
-    const qint64 antes = ok ? f.size() : 0;
-    if (ok && antes == 0) {
-        QByteArray cabecalho;
-        QDataStream s(&cabecalho, QIODevice::WriteOnly);
-        escreveCabecalho(s);
-        ok = f.write(cabecalho) == cabecalho.size();
-    }
-    ok = ok && f.write(bloco) == bloco.size() && f.flush();
-    if (!ok) {
-        // A cut record would hide the ones after it (a full disk): the file
-        // goes back to what it held, and is written anew.
-        if (f.isOpen()) {
-            f.resize(antes);
-            f.close();
-            if (antes == 0 && !arquivoExiste_)
-                f.remove();
-        }
+    // Written to the system at once: a program killed right after loses
+    // nothing. A failed write leaves the file as it was.
+    if (!arquivo_.Acrescenta(bloco))
         return regravaDiario();
-    }
     arquivoExiste_ = true;
     for (Pendente& p : fila_)
         p.NoDiario = true;
@@ -349,13 +367,20 @@ bool TChamadasPendentes::regravaDiario()
         return false;
     QSaveFile f(diario_);
     bool ok = f.open(QIODevice::WriteOnly);
+    qint64 fim = 0;
     if (ok) {
         QDataStream s(&f);
         escreveCabecalho(s);
         for (const Pendente& p : fila_)
             s << RegistroChamada(*p.Chamada);
         // A buffered write that fails only when flushed must not replace the file.
-        ok = s.status() == QDataStream::Ok && f.flush() && f.commit();
+        ok = s.status() == QDataStream::Ok && f.flush();
+        fim = f.pos();
+        // The new file keeps room for the next tickets too (without it, the
+        // next ticket is not asked for until there is room).
+        if (ok && reserva_)
+            TDiarioReservado::Aloca(f.handle(), fim, RegistroMaximo + TDiarioReservado::Folga);
+        ok = ok && f.commit();
         if (!ok)
             f.cancelWriting();
     }
@@ -363,6 +388,7 @@ bool TChamadasPendentes::regravaDiario()
         avisaDiario(f.errorString().isEmpty() ? QStringLiteral("falha ao gravar ") + diario_ : f.errorString());
         return false;
     }
+    arquivo_.Define(diario_, fim);
     arquivoExiste_ = true;
     for (Pendente& p : fila_)
         p.NoDiario = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calls/Chamada.h"
+#include "terminal/live/DiarioReservado.h"
 
 // Ended calls and stored tickets on their way to the call log. A call the
 // database cannot take (closed, unreachable, a write that failed) stays here
@@ -20,7 +21,9 @@
 //
 // Every call that waits is in a journal file (appended as it joins, rewritten
 // whole through a save file when only part of the queue was stored) that the
-// next start takes back. A call taken back from it, and every ticket, is
+// next start takes back. While the stored tickets are read the journal holds
+// room on the disk for the next ticket before it is asked for, so a ticket
+// the PBX hands out (and deletes) can always be written, even on a full disk. A call taken back from it, and every ticket, is
 // first looked up in the log: the program may have ended between storing it
 // and emptying the journal, and the PBX may hand a ticket out twice.
 class TChamadasPendentes : public QObject {
@@ -29,6 +32,8 @@ public:
     static constexpr int RetentativaMs = 10000;
     static constexpr int EsperaBilhetesMs = 500;
     static constexpr int LoteBilhetes = 200;
+    // Room for one ticket in the journal (a ticket's record is far smaller).
+    static constexpr qint64 RegistroMaximo = 4096;
 
     TChamadasPendentes();
     ~TChamadasPendentes() override;
@@ -46,6 +51,14 @@ public:
     // Whether every waiting call is in the journal (or none waits); when not,
     // the journal and then the database are tried again first.
     bool Seguras();
+    // Whether the journal holds room for one more ticket (taken now when it
+    // does not), so the next ticket may be asked for; from now on the journal
+    // keeps its room when it empties. Without any journal to be had (no
+    // folder, no right: not a full disk), whether the database took every
+    // ticket so far.
+    bool ReservaBilhete();
+    // The reading is over: the room goes with the journal once it empties.
+    void LiberaReserva();
     // Stores the waiting calls now, in one transaction; stops at the first
     // that still fails.
     void TentaNovamente();
@@ -73,6 +86,7 @@ private:
         bool inteiro = false;
         bool cauda = false;   // calls read, then a record cut short (the program ended while writing it)
         bool atual = false;   // in the appended form of this version
+        qint64 fim = 0;       // where the records end (room may follow)
         QString erro;
     };
     void acrescenta(std::unique_ptr<TChamada> Chamada, bool Verifica);
@@ -89,6 +103,8 @@ private:
     QTimer fimTurno_;
     QTimer bilhetes_;
     QString diario_;
+    TDiarioReservado arquivo_;
+    bool reserva_ = false;   // the reading of tickets wants room held
     bool turnoOcupado_ = false;
     bool arquivoExiste_ = false;
     bool avisado_ = false;

@@ -179,3 +179,9 @@ void TDiarioLigacoes::Retem(const TListaChamadas& Lista)
     for (int i = 0; i < Lista.Count(); ++i)
         retidas_.push_back({std::make_unique<TChamada>(*Lista.PegaChamada(i)), agora});
 }
+
+void TDiarioLigacoes::LeituraIniciada()
+{
+    for (Retida& r : retidas_)
+        r.Lida = true;
+}

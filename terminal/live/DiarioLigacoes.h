@@ -18,8 +18,9 @@ class TListaChamadas;
 // The interval is short, so that such a call loses only a few seconds.
 //
 // The calls of the file are held at the start (Retidas) until the PBX tells
-// what became of them (RetomaLigacoes); they stay in the file until then, so
-// a program that never connects loses none.
+// what became of them; they stay in the file until then, so a program that
+// never connects loses none. One found ended waits for the ticket reading
+// that follows its hold: the PBX's ticket of it, when one comes, replaces it.
 class TDiarioLigacoes : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +28,9 @@ public:
 
     struct Retida {
         std::unique_ptr<TChamada> Chamada;
-        QDateTime VistaEm;   // last seen alive
+        QDateTime VistaEm;        // last seen alive
+        bool Lida = false;        // a ticket reading began since it was held
+        bool Terminada = false;   // the PBX showed it over; its end is VistaEm unless a ticket comes
     };
 
     TDiarioLigacoes();
@@ -46,6 +49,8 @@ public:
     void Retem(const TListaChamadas& Lista);
 
     std::vector<Retida>& Retidas() { return retidas_; }
+    // A ticket reading begins (a connection): it covers the calls held now.
+    void LeituraIniciada();
     // Forgets the held calls without touching the file (a program killed, in tests).
     void Descarta();
 

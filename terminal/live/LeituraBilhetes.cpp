@@ -113,8 +113,9 @@ void TLeituraBilhetes::AoConectar()
     Vek->LeituraBilhetesConcluida = 0;
     Vek->BilhetesPendentes = 0;
     naUltimaVez_ = recebidos_;
+    DiarioLigacoes().LeituraIniciada();
     if (!Vek->LeituraBilhetesSuspensa)
-        SolicitaBilhetes();
+        pede();
     if (sondagem_)
         sondagem_->start(5000);
 }
@@ -127,7 +128,7 @@ void TLeituraBilhetes::Sonda()
     const int pendentes = Vek->BilhetesPendentes;
     sondagem_->setInterval(pendentes > 0 ? 2000 : 30000);
     if (pendentes == 0)
-        Vek->LeituraBilhetesConcluida = 1;
+        conclui();
     if (pendentes == 0 && !Vek->ConfChamadas.Tarifar) {
         sondagem_->stop();
         return;
@@ -139,12 +140,28 @@ void TLeituraBilhetes::Sonda()
     naUltimaVez_ = recebidos_;
     const TfrmComunicacao* c = ComunicacaoTerminal();
     if (c && c->EstadoLink() == 2 && !andando)
-        SolicitaBilhetes();
+        pede();
 }
 
 namespace {
 // Short enough for the status bar beside its panels; the trace says more.
 const QString AvisoSuspensa = QStringLiteral("Leitura de bilhetes interrompida: não há espaço para guardá-los.");
+}
+
+void TLeituraBilhetes::pede()
+{
+    // The PBX deletes the ticket it hands out: only with room to keep it.
+    if (ChamadasPendentes().ReservaBilhete())
+        SolicitaBilhetes();
+    else
+        suspende();
+}
+
+void TLeituraBilhetes::conclui()
+{
+    Vek->LeituraBilhetesConcluida = 1;
+    // Calls held from before that ended meanwhile: no ticket stands for them.
+    EncerraRetidasSemBilhete();
 }
 
 void TLeituraBilhetes::suspende()
@@ -167,14 +184,17 @@ void TLeituraBilhetes::TentaRetomar()
         retomada_.stop();
         return;
     }
-    if (!ChamadasPendentes().Seguras()) {
+    // Tickets left, or a reading that stopped before its first ticket; room
+    // is needed only for a ticket still to be asked for.
+    const bool faltam = Vek->BilhetesPendentes > 0 || !Vek->LeituraBilhetesConcluida;
+    if (!ChamadasPendentes().Seguras() || (faltam && !ChamadasPendentes().ReservaBilhete())) {
         RepeteAvisoTerminal(AvisoSuspensa);
         return;
     }
     retomada_.stop();
     Vek->LeituraBilhetesSuspensa = false;
     AvisaTerminal(QStringLiteral("Leitura de bilhetes retomada."));
-    if (Vek->BilhetesPendentes > 0)
+    if (faltam)
         SolicitaBilhetes();
 }
 
@@ -207,10 +227,11 @@ void TLeituraBilhetes::RecebeBilhete(const TBuffer& b)
     if (!seguro)
         suspende();
     if (restantes == 0) {
-        Vek->LeituraBilhetesConcluida = 1;
+        ChamadasPendentes().LiberaReserva();
         ChamadasPendentes().TentaNovamente();
+        conclui();
     } else if (!Vek->LeituraBilhetesSuspensa) {
         // Kept safe above: the next one is asked for now.
-        SolicitaBilhetes();
+        pede();
     }
 }

@@ -24,10 +24,12 @@ std::optional<TBilheteDecodificado> DecodificaBilhete(const TBuffer& Buffer);
 // then stored in batches, a ticket equal to a logged call skipped, so a
 // reading repeated after a restart stores nothing twice.
 //
-// A ticket that neither the journal nor the database can keep (a full disk)
-// suspends the reading: nothing more is asked for, the terminal's notices
-// say why, and every RetomadaMs the ticket is tried again; once it is safe
-// the reading goes on.
+// The next ticket is asked for only once the journal holds room for it
+// (ChamadasPendentes::ReservaBilhete). When it cannot (a full disk), or a
+// ticket that neither the journal nor the database could keep waits in
+// memory, the reading is suspended: nothing more is asked for, the terminal's
+// notices say why, and every RetomadaMs it is tried again; once the tickets
+// are safe and there is room the reading goes on.
 //
 // Once connected a poll (Sondagem) asks again every 2 s while tickets are
 // left and the reading stands still (an answer was lost), and every 30 s with
@@ -50,6 +52,10 @@ public:
     void TentaRetomar();
 
 private:
+    // Asks for the next ticket once the journal holds room for it.
+    void pede();
+    // The reading is over.
+    void conclui();
     void suspende();
     QTimer retomada_;
     QPointer<QTimer> sondagem_;

@@ -136,44 +136,44 @@ Destino destino(const TChamada& c)
     return Destino::Aguarda;
 }
 
-// The held call's extension (or, internal, its partner) was just heard to
-// go idle: the PBX reports a state when it changes, so the call ended now.
-bool vistaTerminar(const TChamada& c)
-{
-    const TREstadoTerminal& t = Vek->Pabx.EstadoTerminal;
-    const quint16 e = t.UltimoRamal;
-    if (e >= Pabx::Ramais || !Qor->RamaisInformados[e] || t.Ramais[e].Estado != 0)
-        return false;
-    return e == c.Ramal || (interna(c) && e == c.RamalA);
-}
-
 // The held calls whose fate the PBX has told: going on, they are followed
-// again from their own start; seen ending, they end now; found ended, they
-// end when they were last seen alive (the program cannot know how much
-// longer they lasted) and are stored.
+// again from their own start; found ended, they end when they were last seen
+// alive (the PBX's first report after a restart or a reconnection may be long
+// after the hang-up) and are stored once the ticket reading that followed
+// has said no ticket of the PBX stands for them.
 void retomaLigacoes()
 {
     auto& retidas = DiarioLigacoes().Retidas();
     for (size_t i = 0; i < retidas.size();) {
-        const Destino d = destino(*retidas[i].Chamada);
-        if (d == Destino::Aguarda) {
-            ++i;
+        TDiarioLigacoes::Retida& r = retidas[i];
+        if (!r.Terminada) {
+            const Destino d = destino(*r.Chamada);
+            if (d == Destino::Aguarda) {
+                ++i;
+                continue;
+            }
+            if (d == Destino::Continua) {
+                TDiarioLigacoes::Retida continua = std::move(r);
+                retidas.erase(retidas.begin() + std::ptrdiff_t(i));
+                ListaChamadas->AdicionaChamada(std::move(continua.Chamada));
+                SalvaLigacoes(*ListaChamadas);
+                continue;
+            }
+            r.Terminada = true;
+            // A trunk that ended the call has fixed its duration already.
+            TChamada& c = *r.Chamada;
+            if (!c.Finalizada) {
+                c.Duracao = std::max<qint64>(0, c.Inicio().secsTo(r.VistaEm));
+                c.Finalizada = true;
+            }
+        }
+        if (!r.Lida || !Vek->LeituraBilhetesConcluida) {
+            ++i;   // the PBX's ticket of it may still come
             continue;
         }
-        TDiarioLigacoes::Retida r = std::move(retidas[i]);
+        TDiarioLigacoes::Retida terminada = std::move(r);
         retidas.erase(retidas.begin() + std::ptrdiff_t(i));
-        TChamada* c = ListaChamadas->AdicionaChamada(std::move(r.Chamada));
-        if (d == Destino::Continua) {
-            SalvaLigacoes(*ListaChamadas);
-            continue;
-        }
-        // A trunk that ended the call has fixed its duration already.
-        if (!c->Finalizada) {
-            const QDateTime fim = vistaTerminar(*c) ? Clock::now() : r.VistaEm;
-            c->Duracao = std::max<qint64>(0, c->Inicio().secsTo(fim));
-            c->Finalizada = true;
-        }
-        finaliza(c, true, true);
+        finaliza(ListaChamadas->AdicionaChamada(std::move(terminada.Chamada)), true, true);
     }
 }
 
@@ -367,6 +367,13 @@ void AtualizaLigacoesTerminal()
         if (trataEstado(e, r, t))
             passaTroncos(e);
     });
+}
+
+void EncerraRetidasSemBilhete()
+{
+    if (!Vek || !Qor || !ListaChamadas || DiarioLigacoes().Retidas().empty())
+        return;
+    ProtegeTerminal(QStringLiteral("Erro ao atualizar informação das chamadas.\r\nErro: "), [] { retomaLigacoes(); });
 }
 
 void FinalizaChamadaRamal(quint16 Ramal)

@@ -20,6 +20,11 @@ void AtualizaLigacoesTerminal();
 // 0xA3: trunk call progress.
 void RecebeProgressoChamada(const TBuffer& Buffer);
 
+// The ticket reading after a connection is over: the calls held from before
+// that were found ended, and that no ticket of the PBX stood for, are stored,
+// ending when they were last seen alive.
+void EncerraRetidasSemBilhete();
+
 // End one live call: store it (or keep it for later when the database cannot
 // take it), add it to the running log and take it off the list.
 void FinalizaChamadaRamal(quint16 Ramal);

@@ -34,6 +34,13 @@ bool atualizandoTerminal = false;
 bool atualizacaoPendente = false;
 
 const QString ChaveQor = QStringLiteral("\\SOFTWARE\\Norlit\\Vek\\Qor");
+const QString ValorTroncosRelatados = QStringLiteral("TroncosRelatados");
+
+// The instance's own key: each instance may face a PBX of its own.
+QString chaveQorInstancia()
+{
+    return Vek->ChaveRegistro() + QStringLiteral("\\Qor");
+}
 
 std::unique_ptr<Registry> registroTerminal()
 {
@@ -91,6 +98,29 @@ void copiaProgramacao(TRQor& q, bool nomes)
         q.VersaoLegendas = ++versoesLegendas;
     const TREstadoTerminal& e = pabx.EstadoTerminal;
     q.Voz = {e.MensagensVoz, e.EstadoDifusao, e.TotalDifusao, e.DifusaoConcluida, e.RamalDifusao};
+}
+
+void leTroncosRelatados()
+{
+    if (!Vek || !Qor)
+        return;
+    const auto r = registroTerminal();
+    const QString chave = chaveQorInstancia();
+    if (!r->valueExists(chave, ValorTroncosRelatados))
+        return;
+    // A value written by hand that does not fit is left out: the PBX's next report tells.
+    int n = -1;
+    try {
+        n = r->readInteger(chave, ValorTroncosRelatados);
+    } catch (const VekError& e) {
+        qCWarning(lcTerminal).noquote() << "TroncosRelatados ilegível, ignorado:" << e.message();
+        return;
+    }
+    if (n < 0 || n > Pabx::Troncos) {
+        qCWarning(lcTerminal, "TroncosRelatados fora de 0 a %d (%d): ignorado.", int(Pabx::Troncos), n);
+        return;
+    }
+    Qor->TroncosRelatados = quint8(n);
 }
 
 void executaPassos()
@@ -176,6 +206,7 @@ void IniciaTerminal()
         Qor = q.release();
         ultimaCopiaNomes = -1;
         CarregaRegistroTerminal();
+        leTroncosRelatados();
     });
 }
 
@@ -258,6 +289,18 @@ void SalvaRegistroTerminal()
         const auto r = registroTerminal();
         r->writeInteger(ChaveQor, QStringLiteral("MostrarIcones"), Qor->MostrarIcones);
         r->writeInteger(ChaveQor, QStringLiteral("OrdenarIcones"), Qor->OrdenarIcones);
+        r->sync();
+    });
+}
+
+void GuardaTroncosRelatados(quint8 Troncos)
+{
+    if (!Vek || !Qor || Qor->TroncosRelatados == Troncos)
+        return;
+    Qor->TroncosRelatados = Troncos;
+    ProtegeTerminal(QStringLiteral("Erro ao salvar registro do Qor.\r\nErro: "), [Troncos] {
+        const auto r = registroTerminal();
+        r->writeInteger(chaveQorInstancia(), ValorTroncosRelatados, Troncos);
         r->sync();
     });
 }

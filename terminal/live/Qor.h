@@ -150,3 +150,7 @@ void DefineRelogioMonotonico(std::function<qint64()> Fonte);
 // Registry values "MostrarIcones" and "OrdenarIcones" of the shared "\Qor" key.
 void CarregaRegistroTerminal();
 void SalvaRegistroTerminal();
+// The trunks the PBX last reported (TroncosRelatados), kept in this
+// instance's "\Qor" key, so that a start without a programming shows them
+// before the PBX reports its trunks again. Changed values only are written.
+void GuardaTroncosRelatados(quint8 Troncos);

@@ -126,7 +126,7 @@ void RecebeEstadoTroncos(const TBuffer& b)
         int relatados = 0;
         while (relatados < Pabx::Troncos && b.TemDados(3 + relatados, 1))
             ++relatados;
-        Qor->TroncosRelatados = quint8(relatados);
+        GuardaTroncosRelatados(quint8(relatados));
         const int n = programados > 0 ? programados : relatados;
         for (int t = 0; t < n; ++t)
             Qor->EstadoTroncos[size_t(t)] = b.LeByte(3 + t);

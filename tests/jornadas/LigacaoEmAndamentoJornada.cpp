@@ -1,7 +1,7 @@
 // A call goes on while the program ends and starts again: it is stored once
 // when it ends, with its own start; its end is the hang-up the PBX reports
-// after the restart, or the PBX's stored ticket of a call that ended while
-// the program was away.
+// once it has shown the call still going on after the restart, or the PBX's
+// stored ticket of a call that ended while the program was away.
 #include "Jornada.h"
 #include "SimuladorPabx.h"
 
@@ -64,6 +64,8 @@ TEST_F(LigacaoEmAndamento, ChamadaQueAtravessaUmReinicioESalvaUmaVezComSeuInicio
     AvancaRelogio(600);   // away for ten minutes
     ASSERT_NO_FATAL_FAILURE(Inicia());
     EXPECT_EQ(DiarioLigacoes().Retidas().size(), 1u);
+    Simulador(QStringLiteral("ramal 3 3 252 1"));   // still talking on trunk 1
+    ESPERA_QUE(DiarioLigacoes().Retidas().empty() && ListaChamadas->Count() == 1, 10000);
     Simulador(QStringLiteral("desliga 3 1"));
     ESPERA_QUE(!chamadas().isEmpty(), 10000);
     ESPERA_QUE(!QFile::exists(diario), 10000);
@@ -73,8 +75,8 @@ TEST_F(LigacaoEmAndamento, ChamadaQueAtravessaUmReinicioESalvaUmaVezComSeuInicio
     EXPECT_EQ(r[0][1].toInt(), 3);
     EXPECT_EQ(r[0][2].toStdString(), "1122223333");
     EXPECT_EQ(r[0][3].toStdString(), semMilissegundos(inicio).toStdString());
-    // The PBX reported the hang-up after the restart: the call went on
-    // through the ten minutes away.
+    // The PBX showed it going on after the restart, then its hang-up: the
+    // call went on through the ten minutes away.
     EXPECT_GE(r[0][4].toInt(), 660);
     EXPECT_LT(r[0][4].toInt(), 665);
 }

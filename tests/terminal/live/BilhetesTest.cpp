@@ -12,9 +12,38 @@
 #include "tools/pbxsim/SimuladorPabx.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
+
+// A full disk as this process's writes see it: no file may grow past Bytes
+// (a write beyond fails, or is cut where the limit falls).
+class DiscoCheio {
+public:
+    explicit DiscoCheio(qint64 Bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &antes_);
+        sinal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = antes_;
+        r.rlim_cur = rlim_t(Bytes);
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &r), 0);
+    }
+    ~DiscoCheio()
+    {
+        setrlimit(RLIMIT_FSIZE, &antes_);
+        std::signal(SIGXFSZ, sinal_);
+    }
+    DiscoCheio(const DiscoCheio&) = delete;
+    DiscoCheio& operator=(const DiscoCheio&) = delete;
+
+private:
+    rlimit antes_{};
+    void (*sinal_)(int) = SIG_DFL;
+};
 
 using Bilhetes = TerminalAoVivoParam;
 
@@ -175,10 +204,14 @@ TEST_P(Bilhetes, ProgramaMortoNoMeioDaLeituraNaoPerdeNemDuplica)
         LeituraBilhetes().RecebeBilhete(frame(i));
     // The program is killed: what it held in memory is gone.
     ChamadasPendentes().Descarta();
-    EXPECT_LT(chamadas().size(), 450);
+    const int antes = int(chamadas().size());
+    EXPECT_LT(antes, 450);
 
     // The next start takes the journal back; the PBX had deleted those 450.
+    // The journal emptied as batches were stored holds exactly the rest.
     ChamadasPendentes().DefineDiario(diario);
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 450 - antes);
+    EXPECT_TRUE(QDir(config.path()).entryList({QStringLiteral("*danificado*")}).isEmpty());
     ChamadasPendentes().TentaNovamente();
     EXPECT_EQ(chamadas().size(), 450);
 
@@ -253,6 +286,78 @@ TEST_P(Bilhetes, SemEspacoALeituraParaSemPerderBilhetes)
     EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
     EXPECT_TRUE(QDir(pasta).entryList({QStringLiteral("*danificado*")}).isEmpty());
+    DefineNotificadorTerminal({});
+}
+
+// The disk fills up in the middle of a reading, the database on it too. The
+// journal held room for each ticket before it was asked for: every ticket the
+// PBX handed out (and deleted) is written whole; once that room is gone and no
+// more can be had, the reading stops before asking for another. Killed then,
+// the next start reads the journal back whole (nothing set aside as damaged)
+// and stores every ticket once.
+TEST_P(Bilhetes, DiscoCheioNaLeituraNaoPerdeNemCortaBilhete)
+{
+    QStringList avisos;
+    DefineNotificadorTerminal([&](const QString& t) { avisos << t; });
+    const QString diario = config.filePath(QStringLiteral("ChamadasPendentes.dat"));
+    ChamadasPendentes().DefineDiario(diario);
+    FechaBanco();
+    const QDateTime inicio(QDate(2024, 3, 1), QTime(8, 0));
+    const auto frame = [&](int i) {
+        return bilhete(250, TSimuladorPabx::Bilhete(0, quint16(i % 200), quint8(i % 4),
+                                                    QStringLiteral("4133%1").arg(i, 6, 10, QLatin1Char('0')), false,
+                                                    inicio.addSecs(60 * i), 30 + i % 50));
+    };
+    LeituraBilhetes().AoConectar();
+    ASSERT_FALSE(Vek->LeituraBilhetesSuspensa);
+    int entregues = 0;
+    for (; entregues < 3; ++entregues)
+        LeituraBilhetes().RecebeBilhete(frame(entregues));
+    ASSERT_FALSE(Vek->LeituraBilhetesSuspensa);
+    {
+        // Less room than one more ticket takes.
+        const DiscoCheio cheio(QFileInfo(diario).size() + 60);
+        // The PBX hands out the next ticket only when asked.
+        while (!Vek->LeituraBilhetesSuspensa && entregues < 5000)
+            LeituraBilhetes().RecebeBilhete(frame(entregues++));
+        EXPECT_TRUE(Vek->LeituraBilhetesSuspensa) << entregues;
+        EXPECT_TRUE(avisos.join(u'\n').contains(QStringLiteral("Leitura de bilhetes interrompida")))
+            << avisos.join(u'\n').toStdString();
+        // Still no room: the reading does not go on.
+        LeituraBilhetes().TentaRetomar();
+        EXPECT_TRUE(Vek->LeituraBilhetesSuspensa);
+    }
+
+    // Killed; the next start has room and the database again.
+    ChamadasPendentes().Descarta();
+    Vek->LeituraBilhetesSuspensa = false;
+    avisos.clear();
+    AbreBanco(banco->pasta(), banco->config());
+    ChamadasPendentes().DefineDiario(diario);
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), entregues);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(QDir(config.path()).entryList({QStringLiteral("*danificado*")}).isEmpty());
+    ChamadasPendentes().TentaNovamente();
+    const auto r = chamadas();
+    EXPECT_EQ(r.size(), entregues);
+    QSet<QString> numeros;
+    for (const auto& l : r)
+        numeros.insert(l.numero);
+    EXPECT_EQ(numeros.size(), entregues);
+
+    // A reading that starts on a full disk asks for no ticket until there is
+    // room for one.
+    ChamadasPendentes().DefineDiario(config.filePath(QStringLiteral("Novo.dat")));
+    {
+        const DiscoCheio cheio(64);
+        LeituraBilhetes().AoConectar();
+        EXPECT_TRUE(Vek->LeituraBilhetesSuspensa);
+        LeituraBilhetes().TentaRetomar();
+        EXPECT_TRUE(Vek->LeituraBilhetesSuspensa);
+    }
+    LeituraBilhetes().TentaRetomar();
+    EXPECT_FALSE(Vek->LeituraBilhetesSuspensa);
+    EXPECT_GT(QFileInfo(config.filePath(QStringLiteral("Novo.dat"))).size(), TChamadasPendentes::RegistroMaximo);
     DefineNotificadorTerminal({});
 }
 

@@ -8,6 +8,7 @@
 #include "terminal/live/LeituraBilhetes.h"
 #include "tools/pbxsim/SimuladorPabx.h"
 #include "Espera.h"
+#include "platform/InstanceLock.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/Ligacoes.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -471,6 +474,12 @@ protected:
         DiarioLigacoes().DefineDiario(diario());
         AtualizaTerminal();
     }
+    // The ticket reading after a connection, and the PBX with no ticket left.
+    void leituraSemBilhetes()
+    {
+        LeituraBilhetes().AoConectar();
+        LeituraBilhetes().RecebeBilhete(Quadro(0xA5, Bytes({0, 0, 99})));
+    }
     // An incoming call on trunk 0 answered at extension 10; returns its start.
     QDateTime atendeEntrante()
     {
@@ -510,6 +519,10 @@ TEST_P(LigacoesEmAndamento, TerminadaNaAusenciaESalvaUmaVezAteOUltimoMomentoVist
 
     troncos({0, 0, 0, 0});   // its trunk is free
     estado(10, 0, 255);
+    // Until the tickets are read: the PBX may hold one of it.
+    EXPECT_EQ(DiarioLigacoes().Retidas().size(), 1u);
+    EXPECT_TRUE(chamadas().isEmpty());
+    leituraSemBilhetes();
     EXPECT_TRUE(DiarioLigacoes().Retidas().empty());
     EXPECT_EQ(ListaChamadas->Count(), 0);
     auto r = chamadas();
@@ -528,32 +541,40 @@ TEST_P(LigacoesEmAndamento, TerminadaNaAusenciaESalvaUmaVezAteOUltimoMomentoVist
 }
 
 // The durations of calls that a killed program held, each within a few
-// seconds of the real one: the hang-up heard after the restart ends the call
-// then; a call that ended while the program was away takes the PBX's ticket
-// of it; without a ticket, it ends when last seen alive, which the journal
-// keeps within a few seconds.
+// seconds of the real one, however late the PBX reports them ended: a call
+// that ended while the program was away takes the PBX's ticket of it; without
+// a ticket, it ends when last seen alive, which the journal keeps within a
+// few seconds. The idle state the PBX reports after the restart is no end.
 TEST_P(LigacoesEmAndamento, DuracaoDeUmaChamadaQueAtravessaUmaMorte)
 {
-    // Killed 6 s into the call; the hang-up is heard 19 s into it.
+    // Seen alive 6 s into the call, then killed; the PBX reports the
+    // extension idle long after: no ticket, so it ends 6 s in.
     QDateTime inicio = atendeEntrante();
     avanca(6);
+    DiarioLigacoes().Grava(*ListaChamadas);
     morreEReinicia();
-    avanca(13);
+    avanca(300);
     estado(10, 0, 255);
     troncos({0, 0, 0, 0});
+    leituraSemBilhetes();
     auto r = chamadas();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].inicio, inicio);
-    EXPECT_EQ(r[0].duracao, 19);
+    EXPECT_EQ(r[0].duracao, 6);
     EXPECT_TRUE(DiarioLigacoes().Retidas().empty());
 
-    // Ended while the program restarted, 26 s in: the PBX stored its ticket.
+    // Ended while the program restarted, 26 s in: the extension is reported
+    // idle first, then the PBX's ticket of it comes and gives its real end.
     avanca(60);
     inicio = atendeEntrante();
     avanca(5);
     morreEReinicia();
     avanca(21);
     ASSERT_EQ(DiarioLigacoes().Retidas().size(), 1u);
+    LeituraBilhetes().AoConectar();
+    estado(10, 0, 255);
+    troncos({0, 0, 0, 0});
+    EXPECT_EQ(chamadas().size(), 1);
     LeituraBilhetes().RecebeBilhete(Quadro(
         0xA5, QByteArray(1, char(0))
                   + TSimuladorPabx::Bilhete(252, 10, 0, QStringLiteral("33445566"), false, inicio.addSecs(-1), 26)));
@@ -575,10 +596,23 @@ TEST_P(LigacoesEmAndamento, DuracaoDeUmaChamadaQueAtravessaUmaMorte)
     morreEReinicia();
     avanca(14);
     troncos({0, 0, 0, 0});
+    leituraSemBilhetes();
     r = chamadas();
     ASSERT_EQ(r.size(), 3);
     EXPECT_GE(r[2].duracao, 38);
     EXPECT_LE(r[2].duracao, 40);
+
+    // Found ended once the reading is over: stored at once.
+    inicio = atendeEntrante();
+    avanca(12);
+    DiarioLigacoes().Grava(*ListaChamadas);
+    morreEReinicia();
+    leituraSemBilhetes();
+    avanca(50);
+    estado(10, 0, 255);
+    r = chamadas();
+    ASSERT_EQ(r.size(), 4);
+    EXPECT_EQ(r[3].duracao, 12);
 }
 
 // Two instances on one database folder: each has its own journal of the
@@ -597,10 +631,11 @@ TEST_P(LigacoesEmAndamento, CadaInstanciaTemSeuDiario)
     EXPECT_EQ(QFileInfo(d).absolutePath(), QFileInfo(e).absolutePath());
     EXPECT_EQ(d, ArquivoChamadasPendentes().replace(QStringLiteral("ChamadasPendentes"), QStringLiteral("LigacoesEmAndamento")));
 
-    // D's call goes on when D is killed.
+    // D's call goes on when D is killed, seen alive 10 s in.
     DiarioLigacoes().DefineDiario(d);
     const QDateTime inicio = atendeEntrante();
     avanca(10);
+    DiarioLigacoes().Grava(*ListaChamadas);
     morreEReinicia();
     DiarioLigacoes().Descarta();
     // E runs meanwhile: a call of its own starts and ends.
@@ -615,15 +650,16 @@ TEST_P(LigacoesEmAndamento, CadaInstanciaTemSeuDiario)
     QCoreApplication::processEvents();
     EXPECT_FALSE(QFile::exists(e));
     ASSERT_TRUE(QFile::exists(d));
-    // D starts again and hears its hang-up.
+    // D starts again and finds it ended.
     DiarioLigacoes().DefineDiario(d);
     ASSERT_EQ(DiarioLigacoes().Retidas().size(), 1u);
     avanca(5);
     estado(10, 0, 255);
+    leituraSemBilhetes();
     auto r = chamadas();
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[1].inicio, inicio);
-    EXPECT_EQ(r[1].duracao, 20);
+    EXPECT_EQ(r[1].duracao, 10);
 
     // A journal of an earlier version under the shared name.
     const QString compartilhado = QFileInfo(d).absolutePath() + QStringLiteral("/LigacoesEmAndamento.dat");
@@ -641,7 +677,104 @@ TEST_P(LigacoesEmAndamento, CadaInstanciaTemSeuDiario)
     DiarioLigacoes().DefineDiario(d, AcolheDiarioCompartilhado(QStringLiteral("LigacoesEmAndamento"), d));
     EXPECT_EQ(DiarioLigacoes().Retidas().size(), 1u);
     estado(10, 0, 255);
+    leituraSemBilhetes();
     EXPECT_EQ(chamadas().size(), 3);
+}
+
+// Two ordinary instances of one user on one database folder that do not see
+// each other's instance lock (other runtime folders): the journals are held
+// by a lock beside them, so the second takes a set of its own, says so in the
+// log and never writes the first one's; once the first has ended, its
+// journal is taken over. With every set held, an instance keeps none.
+TEST_P(LigacoesEmAndamento, InstanciasDeUmNomeNaoDividemOsDiarios)
+{
+    QStringList log;
+    static QStringList* registro = nullptr;
+    registro = &log;
+    const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        registro->append(m);
+    });
+    const auto trava = [](int Conjunto) {
+        const QFileInfo f(TravaDiarios(Conjunto));
+        return std::make_unique<InstanceLock>(f.completeBaseName(), f.path());
+    };
+
+    // The other instance started first and holds the plain names; it has a
+    // call in progress in its journal.
+    auto outra = trava(1);
+    ASSERT_TRUE(outra->acquireAlone());
+    const QString pasta = QFileInfo(TravaDiarios(1)).path();
+    const QString daOutra = pasta + QStringLiteral("/LigacoesEmAndamento-") + IdentidadeInstancia() + QStringLiteral(".dat");
+    DiarioLigacoes().DefineDiario(daOutra);
+    atendeEntrante();
+    DiarioLigacoes().Descarta();
+    RecriaListaChamadas();
+    ASSERT_TRUE(QFile::exists(daOutra));
+    const QByteArray seu = [&] {
+        QFile f(daOutra);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    // This one takes the next set, for every journal, and says so.
+    EXPECT_EQ(ConjuntoDiarios(), 2);
+    for (const auto& [nome, arquivo] :
+         {std::pair{QStringLiteral("LigacoesEmAndamento"), ArquivoDiarioLigacoes()},
+          std::pair{QStringLiteral("ChamadasPendentes"), ArquivoChamadasPendentes()},
+          std::pair{QStringLiteral("EventosPendentes"), ArquivoDiarioInstancia(QStringLiteral("EventosPendentes"))}})
+        EXPECT_EQ(arquivo, pasta + u'/' + nome + u'-' + IdentidadeInstancia() + QStringLiteral("-2.dat"));
+    EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("em uso por outra instância"))) << log.join(u'\n').toStdString();
+    const QString meu = ArquivoDiarioLigacoes();
+    // Its start takes over nothing the other holds.
+    EXPECT_TRUE(AcolheDiarioCompartilhado(QStringLiteral("LigacoesEmAndamento"), meu).isEmpty());
+    DiarioLigacoes().DefineDiario(meu);
+    EXPECT_TRUE(DiarioLigacoes().Retidas().empty());
+    // Its own calls come and go in its own file.
+    estado(20, 5, 0, 255, 21);
+    estado(21, 6, 0, 255, 20);
+    estado(20, 6, 0, 255, 21);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFile::exists(meu));
+    avanca(35);
+    estado(21, 0, 255);
+    estado(20, 0, 255);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(meu));
+    {
+        QFile f(daOutra);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), seu);
+    }
+    auto r = chamadas();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].duracao, 35);
+
+    // The other one ends, its call still in its journal: the next start of
+    // this one takes it over, once.
+    outra.reset();
+    const QString acolhido = AcolheDiarioCompartilhado(QStringLiteral("LigacoesEmAndamento"), meu);
+    EXPECT_EQ(acolhido, meu + QStringLiteral(".anterior"));
+    EXPECT_FALSE(QFile::exists(daOutra));
+    DiarioLigacoes().DefineDiario(meu, acolhido);
+    EXPECT_EQ(DiarioLigacoes().Retidas().size(), 1u);
+    EXPECT_FALSE(QFile::exists(acolhido));
+    EXPECT_TRUE(AcolheDiarioCompartilhado(QStringLiteral("LigacoesEmAndamento"), meu).isEmpty());
+
+    // Every set held elsewhere: no journal at all, and the log says why.
+    QTemporaryDir cheia;
+    const QString base = Vek->BaseDados;
+    Vek->BaseDados = cheia.path();
+    std::vector<std::unique_ptr<InstanceLock>> outras;
+    for (int n = 1; n <= MaximoConjuntosDiarios; ++n) {
+        outras.push_back(trava(n));
+        ASSERT_TRUE(outras.back()->acquireAlone()) << n;
+    }
+    log.clear();
+    EXPECT_EQ(ConjuntoDiarios(), 0);
+    EXPECT_TRUE(ArquivoChamadasPendentes().isEmpty());
+    EXPECT_TRUE(AcolheDiarioCompartilhado(QStringLiteral("ChamadasPendentes"), ArquivoChamadasPendentes()).isEmpty());
+    EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("não guarda diários"))) << log.join(u'\n').toStdString();
+    Vek->BaseDados = base;
+    qInstallMessageHandler(anterior);
 }
 
 // The PBX shows the extension still talking on the trunk: the call is
@@ -691,6 +824,7 @@ TEST_P(LigacoesEmAndamento, TroncoLivreOuOutroRamalDizemOFimDaChamada)
     avanca(600);
     // The trunk is free: the outgoing call is over, whatever 12 shows later.
     troncos({0, 0, 0, 0});
+    leituraSemBilhetes();
     auto r = chamadas();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].tipo, TipoEfetuada);

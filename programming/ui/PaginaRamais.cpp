@@ -17,7 +17,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +67,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     eRamalAtual->setEnabled(false);
     updRamalAnterior = Seta("updRamalAnterior", false, gpbNavegacaoRamais);
     updRamalProximo = Seta("updRamalProximo", true, gpbNavegacaoRamais);
+    NavegaComTeclado();
     leNavRamal = Numerico("leNavRamal", 8, gpbNavegacaoRamais);
     {
         auto* h = new QHBoxLayout(gpbNavegacaoRamais);

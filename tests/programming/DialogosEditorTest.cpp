@@ -440,6 +440,31 @@ TEST_F(JanelaRamal, StartsFromTheLiveRecordAndQueuesEachChange)
     EXPECT_EQ(PabxVivo().Programacoes.Ramais[0].fwSenha, 4321);
 }
 
+// Ctrl + Left / Right in the two number edits step through the extensions;
+// the other fields keep the keys (a word jump in the password).
+TEST_F(JanelaRamal, CtrlArrowsInTheNumberEditsStep)
+{
+    TfrmProgRamais d(*C, enlace);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    const quint16 proximo = RegrasRamal::ProximoRamal(*C, 0, true);
+    ASSERT_NE(proximo, 0);
+    const struct {
+        QWidget* controle;
+        bool navega;
+    } casos[] = {{d.lbeNavegacao, true}, {d.lbeFixo, true}, {d.lbeSenha, false}, {d.ckbNaoPerturbe, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.controle->objectName().toStdString());
+        c.controle->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(c.controle, Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(d.RamalAtual, c.navega ? proximo : 0);
+        EXPECT_EQ(d.lbeFixo->text(), QString::number(C->Pabx.fwNumeracaoIni + d.RamalAtual));
+        QTest::keyClick(c.controle, Qt::Key_Left, Qt::ControlModifier);
+        EXPECT_EQ(d.RamalAtual, 0);
+    }
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+}
+
 // Focusing each field of the window and leaving it with Tab queues nothing;
 // a new alarm time or forwarding destination typed and left queues one packet.
 TEST_F(JanelaRamal, OnlyARealChangeOfAFieldIsQueued)

@@ -11,10 +11,31 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int ColunaDescricaoCamera = 1, ColunaRamalCamera = 2, DescricaoCameraDigitada = 14;
+
+// A camera's description takes 14 typed characters; a longer one read from a
+// file is kept whole when its cell is opened.
+class TDelegadoDescricaoCamera : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setEditorData(QWidget* Editor, const QModelIndex& Indice) const override
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(Editor))
+            e->setMaxLength(std::max<int>(DescricaoCameraDigitada, int(Indice.data(Qt::EditRole).toString().size())));
+        QStyledItemDelegate::setEditorData(Editor, Indice);
+    }
+};
+
+}
 
 TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, QWidget* parent)
     : TPaginaProgramacao(C, Preenchimento, parent)
@@ -47,6 +68,8 @@ TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, 
     stgCameras = Grade("stgCameras", {QString(), QStringLiteral("Decrição"), QStringLiteral("Ramal")}, pv);
     stgCameras->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed);
+    stgCameras->setItemDelegateForColumn(ColunaDescricaoCamera, new TDelegadoDescricaoCamera(stgCameras));
+    stgCameras->installEventFilter(this);
     stgCameras->setColumnWidth(0, 34);
     stgCameras->setColumnWidth(1, 145);
     lwCameras = new QListWidget(pv);
@@ -138,6 +161,25 @@ TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, 
         this->C.Edicao.foCameraAtiva[size_t(c)] = marcada;
         EfeProgVideoCamerasAtivadas(this->C, quint8(c), 0);
     });
+}
+
+bool TPaginaAcessorios::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    // Only the description column is typed in: a camera's extension is set on
+    // the extension page, and typing elsewhere must not jump between rows.
+    if (Objeto != stgCameras || Evento->type() != QEvent::KeyPress)
+        return TPaginaProgramacao::eventFilter(Objeto, Evento);
+    const int coluna = stgCameras->currentIndex().isValid() ? stgCameras->currentIndex().column() : -1;
+    if (coluna < 0 || coluna == ColunaDescricaoCamera)
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(Evento);
+    const bool digito = k->text().size() == 1 && k->text().at(0).isDigit();
+    if (coluna == ColunaRamalCamera && (digito || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete)) {
+        Mensagens().inform(
+            QStringLiteral("Essa programação não pode ser realizada aqui.\r\nSomente em programações de ramal."));
+        return true;
+    }
+    return !k->text().isEmpty() && k->text().at(0).isPrint();
 }
 
 void TPaginaAcessorios::leNumSaidasVideoExit()

@@ -31,7 +31,7 @@
 TfrmAtualizaFirmWare::TfrmAtualizaFirmWare(TEnlaceProgramacao& Enlace, Servicos S, QWidget* parent)
     : QDialog(parent), enlace_(Enlace), s_(std::move(S))
 {
-    setWindowTitle(QStringLiteral("Atualização de FirmWare"));
+    setWindowTitle(QStringLiteral("Atualização de Firmware"));
     cmbTipoFirmware = new QComboBox(this);
     cmbTipoFirmware->setObjectName(QStringLiteral("cmbTipoFirmware"));
     for (int i = 0; i < AtualizacaoFirmware::Dispositivos; ++i)
@@ -314,7 +314,7 @@ void MostraAtualizaFirmware(QWidget* Pai)
         }
         s.Pasta = Paths::dataFolder();
         s.EscolheArquivo = [Pai](const QString& Inicial) {
-            return QFileDialog::getOpenFileName(Pai, QStringLiteral("Atualização de FirmWare"), Inicial,
+            return QFileDialog::getOpenFileName(Pai, QStringLiteral("Atualização de Firmware"), Inicial,
                                                 QStringLiteral("Arquivos de Pabx(*.hex)"));
         };
         s.EnviaBootLoader = [] { return EnviaProgBootLoader(); };

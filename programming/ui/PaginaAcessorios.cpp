@@ -77,8 +77,8 @@ TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, 
     lwCameras->hide();
     {
         auto* g = new QGridLayout(pv);
-        Linha(g, 0, QStringLiteral("Numero de Placas:"), leNumPlacasVideo);
-        Linha(g, 0, QStringLiteral("Numero de Saidas:"), leNumSaidasVideo, 2);
+        Linha(g, 0, QStringLiteral("Número de Placas:"), leNumPlacasVideo);
+        Linha(g, 0, QStringLiteral("Número de Saídas:"), leNumSaidasVideo, 2);
         Linha(g, 1, QStringLiteral("Tempo de Chaveamento(s):"), leTempoChaveamento);
         Linha(g, 1, QStringLiteral("Tempo de Amostragem(s):"), leTempoAmostragem, 2);
         g->addWidget(cmbCameras, 2, 0, 1, 2);
@@ -114,7 +114,7 @@ TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, 
         const QString t = leNumPlacasVideo->text();
         const int n = t.isEmpty() ? 0 : t.toInt(&ok);
         if (!t.isEmpty() && (!ok || n > 10))
-            emit Recusado(QStringLiteral("Numero de Placas: 0 a 10"));
+            emit Recusado(QStringLiteral("Número de Placas: 0 a 10"));
         else
             guard(QStringLiteral("Erro ao programar placas de video.\r\nErro: "),
                   [&] { AlteraNumeroPlacasVideo(this->C, n); });
@@ -189,7 +189,7 @@ void TPaginaAcessorios::leNumSaidasVideoExit()
     const int n = leNumSaidasVideo->text().toInt(&ok);
     if (!ok || n == 0 || n > e.fbNumPlacas) {
         Recusa(leNumSaidasVideo, FormataNenhum(e.fbNumSaidas, false),
-               QStringLiteral("Numero de Saidas: 1 a %1").arg(e.fbNumPlacas));
+               QStringLiteral("Número de Saídas: 1 a %1").arg(e.fbNumPlacas));
         MostraVideo();
         return;
     }

@@ -186,7 +186,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     cmbHotLine = Lista("cmbHotLine", {QStringLiteral("Nenhum"), QStringLiteral("p/ Atendedor"), QStringLiteral("p/ Ramal"),
                                       QStringLiteral("p/ Grupo"), QStringLiteral("p/ Tronco"),
                                       QStringLiteral("p/ Tronco Esp."), QStringLiteral("p/ Tronco Temporizado"),
-                                      QStringLiteral("p/ Ramal Temporizado"), QStringLiteral("p/ Numero Externo"),
+                                      QStringLiteral("p/ Ramal Temporizado"), QStringLiteral("p/ Número Externo"),
                                       QStringLiteral("p/ Ramal Interfone")},
                        pe);
     eDestinoHotLine = Numerico("eDestinoHotLine", 5, pe);

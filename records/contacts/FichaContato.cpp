@@ -149,7 +149,7 @@ void VerificaCodigoRepetido(TFichaContato& f, const TListaContatos& lista)
     const TContato* porFone = lista.LocalizaTelefone(f.Texto("DDD_PRINCIPAL") + f.Texto("TEL_PRINCIPAL"), true, -1);
     if (dono == porNome || dono == porFone)
         return;
-    if (!Pergunta(QStringLiteral("Já existe um contato cadastrado com este codigo.\r\n"
+    if (!Pergunta(QStringLiteral("Já existe um contato cadastrado com este código.\r\n"
                                  "Se essa alteração for uma atualização clique em sim."))) {
         f.Colunas.insert(QStringLiteral("CODIGO"), lista.NovoCodigo());
         Mensagens().inform(QStringLiteral("O código foi incrementado automaticamente."));

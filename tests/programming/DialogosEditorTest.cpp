@@ -214,7 +214,7 @@ TEST_F(DialogosEditor, AutomaticPlanReplacesBadValuesGeneratesAndPrograms)
     EXPECT_FALSE(d.btnProgramar->isEnabled());
     d.btnGerarPlano->click();
     EXPECT_EQ(mensagens.last(),
-              QStringLiteral(" O apartamento do segundo andar deve possuir numero superior ao apto do primeiro andar"));
+              QStringLiteral(" O apartamento do segundo andar deve possuir número superior ao apto do primeiro andar"));
     EXPECT_FALSE(d.btnProgramar->isEnabled());
 
     preenche(d.ePlanoPriAptoSegAndar, QStringLiteral("201"));
@@ -284,7 +284,7 @@ TEST_F(DialogosEditor, Specials99QueueOnlyWhatChangedAnd98AreReadOnly)
     });
     MostraProgsEspeciais(*C, TfrmProgsEspeciais::Especiais98, nullptr);
     EXPECT_FALSE(okLigado);
-    EXPECT_EQ(item16, QStringLiteral("[07] 16 - Numero de digitos esperados num bina FSK"));
+    EXPECT_EQ(item16, QStringLiteral("[07] 16 - Número de dígitos esperados num bina FSK"));
     ASSERT_GE(mensagens.texts().size(), 2);
     EXPECT_EQ(mensagens.texts().first(),
               QStringLiteral("As programações 98 não podem ser modificadas pelo VEK, verifique o manual do seu equipamento!"));

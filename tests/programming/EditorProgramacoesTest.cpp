@@ -429,6 +429,8 @@ TEST_F(Editor, AUserWhoMayOnlyLookCannotType)
     QTest::keyClicks(j.pgRede->eZonaSituator, QStringLiteral("Z"));
     EXPECT_TRUE(mensagens.last() == MsgAcaoNegada || mensagens.last() == MsgSemAdministrador)
         << mensagens.last().toStdString();
+    // A refused right is an error box here as everywhere else.
+    EXPECT_EQ(mensagens.shown().back().kind, MsgKind::Error);
     EXPECT_FALSE(j.pgRede->eZonaSituator->text().endsWith(QLatin1Char('Z')));
 
     // Without even the right to look, nothing opens.

@@ -320,6 +320,7 @@ TEST_F(Informacoes, HiddenGesturesOpenTheToolsOnlyWithTheProgrammingRight)
     QTest::mouseClick(d.eVersaoSoftware, Qt::RightButton, Qt::ShiftModifier);
     EXPECT_EQ(d.findChild<TfrmDepurar*>(), nullptr);
     EXPECT_EQ(mensagens.last(), MsgAcaoNegada);
+    EXPECT_EQ(mensagens.shown().back().kind, MsgKind::Error);
 
     usuario.Permissoes[DireitoProgramacao][AcaoAlterar] = 1;
     QTest::mouseClick(d.eVersaoSoftware, Qt::RightButton);   // without Shift: nothing

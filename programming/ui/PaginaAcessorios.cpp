@@ -65,7 +65,7 @@ TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, 
     leTempoAmostragem = Numerico("leTempoAmostragem", 2, pv);
     leNumPlacasVideo->setToolTip(QStringLiteral("0 a 10"));
     cmbCameras = Lista("cmbCameras", {QStringLiteral("Descrição/Ramal"), QStringLiteral("Ativar/Desativar")}, pv);
-    stgCameras = Grade("stgCameras", {QString(), QStringLiteral("Decrição"), QStringLiteral("Ramal")}, pv);
+    stgCameras = Grade("stgCameras", {QString(), QStringLiteral("Descrição"), QStringLiteral("Ramal")}, pv);
     stgCameras->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed);
     stgCameras->setItemDelegateForColumn(ColunaDescricaoCamera, new TDelegadoDescricaoCamera(stgCameras));

@@ -24,7 +24,7 @@ TEST_F(ProgramacaoTeclas, CtrlSetasPassamDeRamalEmQualquerCampoDaPagina)
     NaJanela<TfrmProgramacoes>([&] { Menu(QStringLiteral("menuProgramacoes")); }, [&](TfrmProgramacoes& j) {
         QApplication::setActiveWindow(&j);
         TPaginaRamais* r = j.pgRamais;
-        j.pgcProgramacoes->setCurrentWidget(r);
+        j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Ramais);
         const QString primeiro = r->eRamalAtual->text();
         for (QWidget* campo : std::initializer_list<QWidget*>{r->leNavRamal, r->eDescricaoRamal,
                                                              r->ckbRamalRotaExecutiva, r->cmbCategoriaRamal}) {

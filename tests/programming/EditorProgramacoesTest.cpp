@@ -481,25 +481,26 @@ TEST_F(Editor, CtrlArrowsStepFromEveryControlOfTheSteppingPages)
     const auto tronco = [t] { return t->TroncoAtual; };
     const auto grupo = [g] { return g->GrupoAtual; };
     const struct {
-        TPaginaProgramacao* pagina;
+        int aba;
         QWidget* controle;
         std::function<int()> atual;
         QLineEdit* mostra;   // shows the object in view
     } casos[] = {
-        {r, r->leNavRamal, ramal, r->eRamalAtual},
-        {r, r->eDescricaoRamal, ramal, r->eRamalAtual},
-        {r, r->ckbRamalRotaExecutiva, ramal, r->eRamalAtual},
-        {r, r->cmbCategoriaRamal, ramal, r->eRamalAtual},
-        {t, t->eDescricaoLinha, tronco, t->eTroncoAtual},
-        {t, t->ckbMultifrequencial, tronco, t->eTroncoAtual},
-        {t, t->cmbToquesTronco, tronco, t->eTroncoAtual},
-        {g, g->eDescricaoGrupo, grupo, g->eGrupoAtual},
-        {g, g->stgRamaisGrupo, grupo, g->eGrupoAtual},
-        {g, g->cmbTipoGrupo, grupo, g->eGrupoAtual},
+        {TfrmProgramacoes::Ramais, r->leNavRamal, ramal, r->eRamalAtual},
+        {TfrmProgramacoes::Ramais, r->eDescricaoRamal, ramal, r->eRamalAtual},
+        {TfrmProgramacoes::Ramais, r->ckbRamalRotaExecutiva, ramal, r->eRamalAtual},
+        {TfrmProgramacoes::Ramais, r->cmbCategoriaRamal, ramal, r->eRamalAtual},
+        {TfrmProgramacoes::Troncos, t->eDescricaoLinha, tronco, t->eTroncoAtual},
+        {TfrmProgramacoes::Troncos, t->ckbMultifrequencial, tronco, t->eTroncoAtual},
+        {TfrmProgramacoes::Troncos, t->cmbToquesTronco, tronco, t->eTroncoAtual},
+        {TfrmProgramacoes::Grupos, g->eDescricaoGrupo, grupo, g->eGrupoAtual},
+        {TfrmProgramacoes::Grupos, g->stgRamaisGrupo, grupo, g->eGrupoAtual},
+        {TfrmProgramacoes::Grupos, g->cmbTipoGrupo, grupo, g->eGrupoAtual},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.controle->objectName().toStdString());
-        j.pgcProgramacoes->setCurrentWidget(c.pagina);
+        j.pgcProgramacoes->setCurrentIndex(c.aba);
+        ASSERT_TRUE(c.controle->isVisible());
         c.controle->setFocus(Qt::MouseFocusReason);
         const int antes = c.atual();
         const QString mostrado = c.mostra->text();
@@ -513,7 +514,7 @@ TEST_F(Editor, CtrlArrowsStepFromEveryControlOfTheSteppingPages)
     EXPECT_TRUE(ListaProgramacoes.isEmpty());
 
     // A description typed and not yet left stays with its extension.
-    j.pgcProgramacoes->setCurrentWidget(r);
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Ramais);
     const int antes = r->RamalAtual;
     r->eDescricaoRamal->setFocus(Qt::MouseFocusReason);
     r->eDescricaoRamal->clear();
@@ -523,7 +524,7 @@ TEST_F(Editor, CtrlArrowsStepFromEveryControlOfTheSteppingPages)
     EXPECT_NE(r->eDescricaoRamal->text(), QStringLiteral("Portaria"));
 
     // A page that shows no single object leaves the keys to its fields.
-    j.pgcProgramacoes->setCurrentWidget(j.pgGerais);
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Gerais);
     QLineEdit* campo = j.pgGerais->eProgramador;
     ASSERT_TRUE(campo->isEnabled());
     campo->setFocus(Qt::MouseFocusReason);
@@ -717,7 +718,7 @@ TEST_F(Editor, CameraGridTypesOnlyShortDescriptions)
     TfrmProgramacoes& j = abre();
     QApplication::setActiveWindow(&j);
     TPaginaAcessorios* a = j.pgAcessorios;
-    j.pgcProgramacoes->setCurrentWidget(a);
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Acessorios);
     QTableWidget* grade = a->stgCameras;
     ASSERT_TRUE(grade->isEnabled());
     ASSERT_EQ(grade->rowCount(), 4);

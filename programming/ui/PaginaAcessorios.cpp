@@ -57,7 +57,7 @@ TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, 
         g->addWidget(ckbPlacaInversora, 2, 0);
     }
 
-    gpbVideo = Grupo("gpbVideo", QStringLiteral(" Programações de Video "));
+    gpbVideo = Grupo("gpbVideo", QStringLiteral(" Programações de Vídeo "));
     QWidget* pv = gpbVideo;
     leNumPlacasVideo = Numerico("leNumPlacasVideo", 2, pv);
     leNumSaidasVideo = Numerico("leNumSaidasVideo", 2, pv);

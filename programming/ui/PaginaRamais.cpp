@@ -211,7 +211,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     {
         const char* nomes[7] = {"ckbCaptura", "ckbVideo", "ckbDifusao", "ckbVoiceMail", "ckbIntercala",
                                 "ckbRecebeDifusao", "ckbCaixaPostal"};
-        const QStringList legendas = {QStringLiteral("Captura"),    QStringLiteral("Video/Atuador"),
+        const QStringList legendas = {QStringLiteral("Captura"),    QStringLiteral("Vídeo/Atuador"),
                                       QStringLiteral("Difusão/Voz"), QStringLiteral("Correio de Voz"),
                                       QStringLiteral("Intercala"),  QStringLiteral("Recebe Difusão"),
                                       QStringLiteral("Caixa Postal")};

@@ -173,7 +173,7 @@ bool ApagaContatosUsuario(qint32 usuario)
 
 bool AlteraUsuarioContatos(qint32 antigo, qint32 novo)
 {
-    return guard(QStringLiteral("Erro ao altera codigo contatos do usuário.\r\nErro: "), [&] {
+    return guard(QStringLiteral("Erro ao alterar código contatos do usuário.\r\nErro: "), [&] {
         TXQuery q(QStringLiteral("UPDATE CONTATOS SET USUARIO_DONO = :novo"
                                  " WHERE USUARIO_DONO = :antigo AND TIPO_CONTATO = TRUE"));
         q.bind(QStringLiteral("novo"), novo).bind(QStringLiteral("antigo"), antigo);

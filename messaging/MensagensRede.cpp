@@ -471,7 +471,7 @@ void RecebeInfoCanal(const TBuffer& Buffer, const QString& Origem)
             canal->Destino = Origem;
         if (canal->Tipo == TCanal::Particular && !canal->Membros.isEmpty()) {
             EntraCanalKiv(canal);
-            CriaMensagemLocal(true, QStringLiteral("Inicio da conversa particular com ") + canal->Nome, canal->Nome);
+            CriaMensagemLocal(true, QStringLiteral("Início da conversa particular com ") + canal->Nome, canal->Nome);
         }
         apagaSeVazio(*m, canal);
         atualizaJanela(true, true, false);

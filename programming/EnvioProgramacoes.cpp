@@ -231,6 +231,7 @@ void TEnvioProgramacoes::Inicia(int NovoModo)
     Estado.RotuloEnvio = QStringLiteral("Enviando Programações ...");
     Estado.CorEnvio = TEstadoEnvio::Azul;
     Estado.EnvioAtivo = true;
+    Estado.RotuloRecebimento = RotuloRecebimentoEnvio::Aguardando;
     tmEnvia.start();
     emit Atualizado();
 }
@@ -398,6 +399,7 @@ void TEnvioProgramacoes::falhaEnvio()
     Modo = ModoCancelado;
     Estado.RotuloEnvio = QStringLiteral("Falha no Envio !");
     Estado.CorEnvio = TEstadoEnvio::Cinza;
+    Estado.RotuloRecebimento = RotuloRecebimentoEnvio::NaoRealizado;
     Estado.OkHabilitado = true;
     Estado.FocoOk = true;
     Estado.CancelarHabilitado = false;
@@ -429,6 +431,7 @@ void TEnvioProgramacoes::tmResetTimer()
             tmReset.stop();
             Estado.OkHabilitado = true;
             Estado.CancelarHabilitado = false;
+            Estado.RotuloRecebimento = RotuloRecebimentoEnvio::Manual;
             emit Atualizado();
             Mensagens().inform(QStringLiteral("A central será reiniciada para ajuste das configurações!\r\n\r\n"
                                               "Aguarde alguns segundos e solicite o recebimento das programações "
@@ -483,6 +486,7 @@ void TEnvioProgramacoes::tmTempoTimer()
             } else {
                 Estado.RotuloEnvio = perdida;
                 Estado.CorEnvio = TEstadoEnvio::Cinza;
+                Estado.RotuloRecebimento = RotuloRecebimentoEnvio::NaoRealizado;
             }
             Estado.OkHabilitado = true;
             Estado.FocoOk = true;

@@ -82,6 +82,15 @@ private:
 };
 
 // What the send/receive window shows.
+// What the receive box of a sending says until the programming is read back:
+// it follows the sending, it will not come, or it is asked for by hand once
+// the PBX has restarted.
+namespace RotuloRecebimentoEnvio {
+inline const QString Aguardando = QStringLiteral("Recebimento após o envio");
+inline const QString NaoRealizado = QStringLiteral("Recebimento não realizado");
+inline const QString Manual = QStringLiteral("Receba as programações após o reinício");
+}
+
 struct TEstadoEnvio {
     enum Cor { Cinza, Azul, Verde };
 

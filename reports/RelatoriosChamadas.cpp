@@ -126,7 +126,7 @@ QString SqlRelTarifacaoResumo(const TSqlRelChamadas& c)
 TRelatorio RelChamadas(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
 {
     TRelatorio r = listaChamadas("Relatório de Chamadas - Geral",
-                                 {col("Tipo", 12), col("Linha", 5), col("Ramal", 16), col("Numero", 24),
+                                 {col("Tipo", 12), col("Linha", 5), col("Ramal", 16), col("Número", 24),
                                   col("Data", 10), col("Hora", 8), col("Duração", 9), col("Senha", 12)});
     const QString sql = SqlRelChamadas(Consulta);
     const QVariantMap valores = Consulta.Valores;
@@ -171,7 +171,7 @@ TRelatorio RelChamadas(const TSqlRelChamadas& Consulta, const TNomesRelatorio& N
 TRelatorio RelTarifacao(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
 {
     TRelatorio r = listaChamadas("Relatório de Tarifação - Geral",
-                                 {col("Linha", 7), col("Ramal", 14), col("Numero", 18), col("Data", 10),
+                                 {col("Linha", 7), col("Ramal", 14), col("Número", 18), col("Data", 10),
                                   col("Hora", 8), col("Duração", 9), col("Tarifa", 6),
                                   col("Custo", 12, Qt::AlignRight), col("Senha", 8), col("Destino", 20)});
     const QString sql = SqlRelTarifacao(Consulta);
@@ -206,7 +206,7 @@ TRelatorio RelTarifacao(const TSqlRelChamadas& Consulta, const TNomesRelatorio& 
 TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
 {
     TRelatorio r = listaChamadas("Relatório de Tarifação - Custo por Ramal",
-                                 {col("Linha", 7), col("Ramal", 14), col("Numero", 18), col("Destino", 18),
+                                 {col("Linha", 7), col("Ramal", 14), col("Número", 18), col("Destino", 18),
                                   col("Senha", 8), col("Data", 10), col("Hora", 8), col("Duração", 9),
                                   col("Tarifa", 6), col("Custo", 10, Qt::AlignRight)});
     const QString sql = SqlRelTarifacaoRamal(Consulta);

@@ -124,7 +124,7 @@ QString condicoesContatos(const TOpcoesRelContatos& o, const TContextoRelContato
     Montagem::junta(b, CondicaoLeitorAgenda(ctx.Leitor, o.SomenteParticulares,
                                             [&m](const QVariant& v) { return m.valor(v); }));
     if (!o.Pessoa.isEmpty()) {
-        const int indice = o.Pessoa == QStringLiteral("Fisica") ? 0 : o.Pessoa == QStringLiteral("Juridica") ? 1 : -1;
+        const int indice = o.Pessoa == QStringLiteral("Física") ? 0 : o.Pessoa == QStringLiteral("Jurídica") ? 1 : -1;
         Montagem::junta(b, QStringLiteral(" (TIPO_PESSOA = %1 )").arg(indice));
     }
     return b;
@@ -527,7 +527,7 @@ TRelatorio RelContDados(const TLeitorAgenda& leitor, const TRotulosCampos& rot,
                                    ramal)
                             << QStringLiteral("Pessoa: %1\tCNPJ/CPF: %2")
                                    .arg(textoCodigo(campo(q, "TIPO_PESSOA"),
-                                                    {QStringLiteral("Fisica"), QStringLiteral("Juridica")}),
+                                                    {QStringLiteral("Física"), QStringLiteral("Jurídica")}),
                                         campo(q, "CNPJ"));
                      itens << TParteRelatorio{TParteRelatorio::Ficha, linhas};
                  });

@@ -22,7 +22,7 @@ struct TOpcoesRelContatos {
     QString Empresa;
     QString DDD;
     QString Campo4;
-    QString Pessoa;                  // "Fisica", "Juridica" or a typed text
+    QString Pessoa;                  // "Física", "Jurídica" or a typed text
     QString Cidade;
     QString Estado;
     bool SomenteParticulares = false;

@@ -204,7 +204,7 @@ TRelatorio RelEventos(const TSqlRelEventos& Consulta)
                                 {{QStringLiteral("Tipo"), 14, Qt::AlignLeft},
                                  {QStringLiteral("No Ramal"), 20, Qt::AlignLeft},
                                  {QStringLiteral("Autorizado por"), 20, Qt::AlignLeft},
-                                 {QStringLiteral("Numero/Código"), 20, Qt::AlignLeft},
+                                 {QStringLiteral("Número/Código"), 20, Qt::AlignLeft},
                                  {QStringLiteral("Data"), 10, Qt::AlignLeft},
                                  {QStringLiteral("Hora"), 8, Qt::AlignLeft}});
     const QString sql = ColunasRelEventos + Consulta.Condicao + Consulta.Ordem;
@@ -257,7 +257,7 @@ TRelatorio RelEstatisticaTags()
                                 {{QStringLiteral("TAG"), 10, Qt::AlignRight},
                                  {QStringLiteral("No Ramal"), 16, Qt::AlignLeft},
                                  {QStringLiteral("Apto/Tag/Usuário"), 20, Qt::AlignLeft},
-                                 {QStringLiteral("Numero/Código"), 16, Qt::AlignLeft},
+                                 {QStringLiteral("Número/Código"), 16, Qt::AlignLeft},
                                  {QStringLiteral("Último Acesso"), 11, Qt::AlignLeft},
                                  {QStringLiteral("Hora"), 8, Qt::AlignLeft},
                                  {QStringLiteral("Total"), 7, Qt::AlignRight}});

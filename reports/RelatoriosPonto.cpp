@@ -106,8 +106,8 @@ TRelatorio relatorioPontos(TRConfPontos filtro, const QDate& hoje, bool umUsuari
             g->usuario = usuario;
             const QString codigo = QString::number(usuario), nome = nomeUsuarioPonto(usuario);
             itens << TParteRelatorio{TParteRelatorio::CabecalhoGrupo,
-                                    {umUsuario ? QStringLiteral("Codigo: %1    Nome: %2").arg(codigo, nome)
-                                               : QStringLiteral("Nome: %1    Codigo: %2").arg(nome, codigo)}};
+                                    {umUsuario ? QStringLiteral("Código: %1    Nome: %2").arg(codigo, nome)
+                                               : QStringLiteral("Nome: %1    Código: %2").arg(nome, codigo)}};
         };
         const auto fecha = [g, hoje, umUsuario](QList<TParteRelatorio>& itens) {
             if (!g->aberto)

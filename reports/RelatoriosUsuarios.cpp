@@ -37,7 +37,7 @@ TRelatorio RelUsuarios(const QString& Condicao, const QString& Ordem)
 {
     TRelatorio r;
     r.Layout.Titulo = QStringLiteral("Relatório de Usuários");
-    r.Layout.Colunas = {{QStringLiteral("Codigo"), 8, Qt::AlignRight, TTipoColuna::Inteiro},
+    r.Layout.Colunas = {{QStringLiteral("Código"), 8, Qt::AlignRight, TTipoColuna::Inteiro},
                         {QStringLiteral("Nome"), 30, Qt::AlignLeft},
                         {QStringLiteral("Tipo"), 18, Qt::AlignLeft},
                         {QStringLiteral("Categoria"), 16, Qt::AlignLeft},

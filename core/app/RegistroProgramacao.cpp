@@ -55,7 +55,7 @@ void reprograma(int Tipo)
     case 0: {
         Mensagens().inform(QStringLiteral(
             "Essa função gera uma lista com todas as programações \r\nda central com base nas informações salvas no "
-            "arquivo.  \r\nO numero de programações gerado pode ser muito elevado \r\nexperimente a função Reprogramar "
+            "arquivo.  \r\nO número de programações gerado pode ser muito elevado \r\nexperimente a função Reprogramar "
             "Somente Progs. Alteradas."));
         ListaProgramacoes.LimpaLista();
         TContextoComandos c = ContextoPrograma();
@@ -101,7 +101,7 @@ void registraMenus()
            [] { reprograma(1); }, alterar);
     r.Item(reprog, 30, QStringLiteral("menuReprogSelecionados"), QStringLiteral("Selecionar Progs. a Enviar"),
            [] { reprograma(2); }, alterar);
-    r.Item(M::Pabx, 80, QStringLiteral("menuFirmWare"), QStringLiteral("Atualização de FirmWare"),
+    r.Item(M::Pabx, 80, QStringLiteral("menuFirmWare"), QStringLiteral("Atualização de Firmware"),
            [] { ::MostraAtualizaFirmware(); });
     r.Item(M::Pabx, 90, QStringLiteral("menuMusicadaCentral"), QStringLiteral("Melodias Personalizadas"),
            [] { ::MostraConversorRTTTL(); });
@@ -144,7 +144,7 @@ void RegistraServicosProgramacao()
         try {
             ::MostraTelaProgramacoes(true);
         } catch (const VekError& e) {
-            Mensagens().warn(e.message());
+            Mensagens().error(e.message());
         }
     };
     p.MostraProgramacoesRamal = [] {

@@ -12,7 +12,7 @@ enum class AcaoScreenPop {
     PopUp,              // 0 "Tela Pop-up"
     Terminal,           // 1
     Contato,            // 2 "Contato da Agenda"
-    UltimoAtendimento,  // 3 "Ùltimo Atendimento"
+    UltimoAtendimento,  // 3 "Último Atendimento"
     Agenda,             // 4
     TecladoVirtual,     // 5
 };

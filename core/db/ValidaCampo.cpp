@@ -180,7 +180,7 @@ bool ValidaCampo(const QString& Nome, QString& Mensagem, QString& Valor, int Tip
     }
     case 5:
         if (!soDigitos(Valor))
-            return recusa(QStringLiteral(" não é um numero válido."));
+            return recusa(QStringLiteral(" não é um número válido."));
         if (Limite > 0 && !PermiteVazio && Valor.size() < Limite)
             return recusa(QStringLiteral(" deve ter ") + QString::number(Limite) + QStringLiteral(" caracteres ou mais."));
         return true;
@@ -188,7 +188,7 @@ bool ValidaCampo(const QString& Nome, QString& Mensagem, QString& Valor, int Tip
         if (!PermiteVazio && Valor.size() != 4)
             return recusa(QStringLiteral(" deve ter 4 caracteres."));
         if (!soDigitos(Valor))
-            return recusa(QStringLiteral(" não é um numero válido."));
+            return recusa(QStringLiteral(" não é um número válido."));
         return true;
     default:
         return true;

@@ -422,9 +422,9 @@ bool TCadastroUsuarios::ConfirmaCodigo()
         QString texto;
         if (ContaRegistrosUsuario(texto, antigo)) {
             const MsgButton r = Mensagens().askDefault(
-                QStringLiteral("O usuário presente possui relacionado com seu codigo:\r\n") + texto
+                QStringLiteral("O usuário presente possui relacionado com seu código:\r\n") + texto
                     + QStringLiteral("Todas as informaçãoes numeradas acima serão realocadas para") + QStringLiteral("\r\n")
-                    + QStringLiteral("o novo codigo. Essa operação podera levar alguns segundos.")
+                    + QStringLiteral("o novo código. Essa operação poderá levar alguns segundos.")
                     + QStringLiteral("\r\n") + QStringLiteral("\r\n") + QStringLiteral("Deseja continuar?"),
                 MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::No);
             if (r != MsgButton::Yes) {
@@ -642,7 +642,7 @@ bool TCadastroUsuarios::Apaga()
     const int codigo = codigoOriginal_;
     QString texto;
     const QString pergunta = ContaRegistrosUsuario(texto, codigo)
-        ? QStringLiteral("O usuário presente possui relacionado com seu codigo:\r\n") + texto
+        ? QStringLiteral("O usuário presente possui relacionado com seu código:\r\n") + texto
             + QStringLiteral("Todas as informaçãoes numeradas acima serão excluidas.") + QStringLiteral("\r\n")
             + QStringLiteral("\r\n") + QStringLiteral("Deseja continuar?")
         : QStringLiteral("Deseja continuar?");

@@ -141,7 +141,7 @@ int TListaUsuarios::NovoCodigoUsuario() const
         }
         return n;
     } catch (...) {
-        relanca(QStringLiteral("Erro ao criar novo codigo usuario.\r\nErro: "));
+        relanca(QStringLiteral("Erro ao criar novo código usuário.\r\nErro: "));
     }
 }
 

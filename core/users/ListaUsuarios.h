@@ -29,7 +29,7 @@ public:
     // The code for a new user: the first code at or above the number of rows
     // of USUARIOS that no row of the table holds. 0 with the database-open
     // message when the database is closed.
-    // VekError "Erro ao criar novo codigo usuario.\r\nErro: " + cause.
+    // VekError "Erro ao criar novo código usuário.\r\nErro: " + cause.
     int NovoCodigoUsuario() const;
 
     // The desktop logon. Senha is a typed password; Token, for the automatic

@@ -7,7 +7,7 @@
 // logon of the remembered user, the default user and the password change.
 
 inline const QString MsgUsuarioSenhaInvalida = QStringLiteral("Usuário/Senha Inválida!");
-inline const QString MsgTentativasExpiradas = QStringLiteral("Numero de tentivas expirou!");
+inline const QString MsgTentativasExpiradas = QStringLiteral("Número de tentativas expirou!");
 // Wrong tries allowed per opening of the logon window.
 constexpr int MaxTentativasLogon = 3;
 

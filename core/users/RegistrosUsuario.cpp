@@ -112,7 +112,7 @@ void TRegistrosUsuario::Altera(int Antigo, int Novo, const JanelaProgresso& Prog
 {
     const QVariantMap codigos{{QStringLiteral("antigo"), Antigo}, {QStringLiteral("novo"), Novo}};
     Progresso.mostra(QStringLiteral("Atualizando contatos..."), 10);
-    passo(QStringLiteral("Erro ao altera codigo contatos do usuário.\r\nErro: "), [&] {
+    passo(QStringLiteral("Erro ao alterar código contatos do usuário.\r\nErro: "), [&] {
         if (TabelaExiste(Contatos)) {
             executa(QStringLiteral("UPDATE CONTATOS SET USUARIO_DONO = :novo"
                                    " WHERE USUARIO_DONO = :antigo AND TIPO_CONTATO = TRUE"),

@@ -99,7 +99,7 @@ QString DigitoModelo(quint8 Modelo)
 QString NomePerfil(quint8 Perfil)
 {
     switch (Perfil) {
-    case 0: return QStringLiteral(" Condominio");
+    case 0: return QStringLiteral(" Condomínio");
     case 1: return QStringLiteral(" Hotel");
     case 2: return QStringLiteral(" Comercial");
     case 3: return QStringLiteral(" Residencial");

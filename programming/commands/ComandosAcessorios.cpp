@@ -68,7 +68,7 @@ void EfeProgSDCardToquesSecretaria(TContextoComandos& C, quint8 Web)
     Simples(
         C, Web, 147, "Erro ao efetuar programação sdcard num toques secretaria.",
         [&] { return QStringLiteral("2") + n; },
-        [&] { return QStringLiteral("Numero de toques ecretária eletr. foi alterado para: ") + n; },
+        [&] { return QStringLiteral("Número de toques secretária eletr. foi alterado para: ") + n; },
         [](TRProgramacoes& v, const TRProgramacoes& e) { v.fbNumToquesSecretaria = e.fbNumToquesSecretaria; });
 }
 
@@ -88,7 +88,7 @@ void EfeProgSDCardToquesCaixaPostal(TContextoComandos& C, quint8 Web)
     Simples(
         C, Web, 147, "Erro ao efetuar programação sdcard num toques caixa postal.",
         [&] { return QStringLiteral("4") + n; },
-        [&] { return QStringLiteral("Numero de toques caixa postal foi alterado para: ") + n; },
+        [&] { return QStringLiteral("Número de toques caixa postal foi alterado para: ") + n; },
         [](TRProgramacoes& v, const TRProgramacoes& e) { v.fbNumToquesCaixaPostal = e.fbNumToquesCaixaPostal; });
 }
 

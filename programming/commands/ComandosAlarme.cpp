@@ -79,9 +79,9 @@ void EfeProgAlarmeNumero(TContextoComandos& C, quint8 Web)
 {
     const QString n = C.Edicao.Alarme.fsNumero;
     Simples(
-        C, Web, 25, "Erro ao efetuar programação alarme numero discado.", [&] { return QStringLiteral("4") + n; },
+        C, Web, 25, "Erro ao efetuar programação alarme número discado.", [&] { return QStringLiteral("4") + n; },
         [&] {
-            return QStringLiteral("Alarme numero discado foi alterado para: ") +
+            return QStringLiteral("Alarme número discado foi alterado para: ") +
                    (n.isEmpty() ? QStringLiteral("Desativado") : n);
         },
         [](TRProgramacoes& v, const TRProgramacoes& e) { v.Alarme.fsNumero = e.Alarme.fsNumero; });

@@ -188,8 +188,8 @@ void EfeProgGeralEnlaces(TContextoComandos& C, quint8 Web)
 {
     const QString t = QString::number(C.Edicao.fbEnlacesExterno);
     Simples(
-        C, Web, 22, "Erro ao efetuar programação geral numero de enlaces.", [&] { return t; },
-        [&] { return QStringLiteral("Numero de enlaces externos foi alterado para: ") + t; },
+        C, Web, 22, "Erro ao efetuar programação geral número de enlaces.", [&] { return t; },
+        [&] { return QStringLiteral("Número de enlaces externos foi alterado para: ") + t; },
         [](TRProgramacoes& v, const TRProgramacoes& e) { v.fbEnlacesExterno = e.fbEnlacesExterno; });
 }
 

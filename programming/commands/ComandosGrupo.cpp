@@ -110,8 +110,8 @@ void EfeProgTransbordoToques(TContextoComandos& C, quint8 Web)
 {
     const QString p = QString::number(C.Edicao.fbToques).left(2);
     Simples(
-        C, Web, 98, "Erro ao efetuar programação transbordo numero de toques.", [&] { return p; },
-        [&] { return QStringLiteral("Numero de Toques de Transbordo foi alterado para: ") + p; },
+        C, Web, 98, "Erro ao efetuar programação transbordo número de toques.", [&] { return p; },
+        [&] { return QStringLiteral("Número de Toques de Transbordo foi alterado para: ") + p; },
         [](TRProgramacoes& v, const TRProgramacoes& e) { v.fbToques = e.fbToques; });
 }
 

@@ -103,9 +103,9 @@ void EfeProgBloqueioOperadoras(TContextoComandos& C, quint8 Web)
 
 void EfeProgNumerosEspeciais(TContextoComandos& C, quint8 Web)
 {
-    Efetua(QStringLiteral("Erro ao efetuar programação de numeros especiais.") + SufixoErro, [&] {
+    Efetua(QStringLiteral("Erro ao efetuar programação de números especiais.") + SufixoErro, [&] {
         const TRProgramacoes& e = C.Edicao;
-        C.Armazena(114, Apaga, QStringLiteral("Numeros Especiais foi Cancelado"), Web);
+        C.Armazena(114, Apaga, QStringLiteral("Números Especiais foi Cancelado"), Web);
         for (int k = 0; k < Pabx::Tabela && !e.fsNumerosEspeciais[k].isEmpty(); ++k) {
             const QString numero = e.fsNumerosEspeciais[k].texto().left(20);
             C.Armazena(114, QStringLiteral("1") + numero, QStringLiteral("Número Especial foi alterado para: ") + numero,

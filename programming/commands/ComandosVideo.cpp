@@ -10,10 +10,10 @@ void EfeProgVideoNumeroPlacas(TContextoComandos& C, quint8 Web)
 {
     const quint8 n = C.Edicao.fbNumPlacas;
     Simples(
-        C, Web, 133, "Erro ao efetuar programação video numero de placas.", [&] { return QString::number(n); },
+        C, Web, 133, "Erro ao efetuar programação vídeo número de placas.", [&] { return QString::number(n); },
         [&] {
             return n == 0 ? QStringLiteral("Video foi desativado")
-                          : QStringLiteral("Numero de placas video foi aletrado p/: ") + D2(n);
+                          : QStringLiteral("Número de placas vídeo foi alterado p/: ") + D2(n);
         },
         [](TRProgramacoes& v, const TRProgramacoes& e) {
             v.fbNumPlacas = e.fbNumPlacas;
@@ -25,8 +25,8 @@ void EfeProgVideoNumeroSaidas(TContextoComandos& C, quint8 Web)
 {
     const quint8 n = C.Edicao.fbNumSaidas;
     Simples(
-        C, Web, 134, "Erro ao efetuar programação video numero de saidas.", [&] { return QString::number(n); },
-        [&] { return QStringLiteral("Numero de saidas video foi aletrado p/: ") + D2(n); },
+        C, Web, 134, "Erro ao efetuar programação vídeo número de saídas.", [&] { return QString::number(n); },
+        [&] { return QStringLiteral("Número de saídas vídeo foi alterado p/: ") + D2(n); },
         [](TRProgramacoes& v, const TRProgramacoes& e) { v.fbNumSaidas = e.fbNumSaidas; });
 }
 

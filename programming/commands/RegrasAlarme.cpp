@@ -23,7 +23,7 @@ bool AlteraSenhaAlarme(TContextoComandos& C, const QString& Texto)
 bool AlteraNumeroAlarme(TContextoComandos& C, const QString& Texto)
 {
     bool alterado = false;
-    guard(QStringLiteral("Erro ao programar alarme numero\r\nErro: "), [&] {
+    guard(QStringLiteral("Erro ao programar alarme número\r\nErro: "), [&] {
         if (!Texto.isEmpty() && (Texto.size() < 3 || Texto == C.Edicao.Alarme.fsNumero))
             return;
         C.Edicao.Alarme.fsNumero = Texto;

@@ -458,10 +458,10 @@ QString LegendaReprog(int Item)
     static const char* const Legendas[34] = {
         "Capacidade", "Perfil", "Senha de Programação", "Ramal Atendedor", "Ramal Programador", "Bilhetagem",
         "Musica", "Tempo de loop", "Senha Programação Externa", "Tempo Ligação Remota", "Tempo Ligação Interface",
-        "Ramal Sindico", "Noturno da Central", "Tempo Flash Externo", "Numero de Enlaces", "Sigame Externo Central",
+        "Ramal Sindico", "Noturno da Central", "Tempo Flash Externo", "Número de Enlaces", "Sigame Externo Central",
         "Alarme", "Rotas Inteligentes", "Transbordo", "Placa de Voz", "Placa Extensora de Enlace", "Placa Inversora",
-        "Video", "Encaminhamento Automatico", "CallBack/Block/Open", "Operadoras Bloqueadas", "Numeros Especiais",
-        "Prefixos Bloqueados", "Codigos Particulares", "Interfones", "Acionamentos Programados",
+        "Video", "Encaminhamento Automatico", "CallBack/Block/Open", "Operadoras Bloqueadas", "Números Especiais",
+        "Prefixos Bloqueados", "Códigos Particulares", "Interfones", "Acionamentos Programados",
         "Programações Especiais", "Plano Numeração Flexível", "SDCard"};
     return Item >= 0 && Item < 34 ? QString::fromUtf8(Legendas[Item]) : QString();
 }

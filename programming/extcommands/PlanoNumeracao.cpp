@@ -16,7 +16,7 @@ QString TPlanoNumeracao::Gera(int NumRamais, std::vector<Linha>& Linhas) const
     Linhas.clear();
     const qint64 passo = PriAptoSegAndar - PriAptoPriAndar;
     if (passo <= 0)
-        return QStringLiteral(" O apartamento do segundo andar deve possuir numero superior ao apto do primeiro andar");
+        return QStringLiteral(" O apartamento do segundo andar deve possuir número superior ao apto do primeiro andar");
     int digitos = 8;
     if (Blocos > 1)
         digitos = 7;

@@ -254,7 +254,7 @@ QString DescricaoNumeroFlexivel(const TContextoComandos& C, quint16 Indice)
 void EfeProgRamalNumeroFlexivel(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
     const bool enviou = ConstroiRamal(
-        C, Indice, Web, QStringLiteral("numero flexivel"),
+        C, Indice, Web, QStringLiteral("número flexível"),
         [&](const TRRamal&) {
             const QString numero = C.Edicao.fsNumeracao[Indice];
             Comando c;
@@ -487,7 +487,7 @@ void EfeProgRamalDesvio(TContextoComandos& C, quint16 Indice, quint8 Web)
             switch (r.fbTipoDesvio) {
             case 0x00: c.Parametro = "1" + F(C, r.fwRamal); valor = "Sempre para ramal - " + L(C, r.fwRamal); break;
             case 0x10: c.Parametro = "2" + F(C, r.fwRamal); valor = "Se ocupado para ramal - " + L(C, r.fwRamal); break;
-            case 0x30: c.Parametro = "4" + r.fsDesvioExterno.texto(); valor = "Externo para numero - " + r.fsDesvioExterno.texto(); break;
+            case 0x30: c.Parametro = "4" + r.fsDesvioExterno.texto(); valor = "Externo para número - " + r.fsDesvioExterno.texto(); break;
             case 0xF0: c.Parametro = "0"; valor = "Desativado"; break;
             default: break;
             }

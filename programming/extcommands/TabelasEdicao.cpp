@@ -165,7 +165,7 @@ bool RealizaProgPrefixos(TContextoComandos& C, const TTabelaEdicao<QString>& Pre
 
 bool RealizaProgNumEsp(TContextoComandos& C, const TTabelaEdicao<QString>& Numeros)
 {
-    return Tenta("Erro ao realizar programaçao de numeros especiais.", [&] {
+    return Tenta("Erro ao realizar programação de números especiais.", [&] {
         for (int i = 0; i < Pabx::Tabela; ++i)
             C.Edicao.fsNumerosEspeciais[i] = i < Numeros.Tamanho() ? Numeros[i] : QString();
         EfeProgNumerosEspeciais(C, 0);

@@ -31,7 +31,7 @@
 TfrmAtualizaFirmWare::TfrmAtualizaFirmWare(TEnlaceProgramacao& Enlace, Servicos S, QWidget* parent)
     : QDialog(parent), enlace_(Enlace), s_(std::move(S))
 {
-    setWindowTitle(QStringLiteral("Atualização de FirmWare"));
+    setWindowTitle(QStringLiteral("Atualização de Firmware"));
     cmbTipoFirmware = new QComboBox(this);
     cmbTipoFirmware->setObjectName(QStringLiteral("cmbTipoFirmware"));
     for (int i = 0; i < AtualizacaoFirmware::Dispositivos; ++i)
@@ -153,12 +153,21 @@ void TfrmAtualizaFirmWare::AvancaOperacao(bool Avancar)
     case 1: {
         const QString inicial = QDir(s_.Pasta).filePath(QStringLiteral("Upgrade"));
         const QString escolhido = s_.EscolheArquivo ? s_.EscolheArquivo(inicial) : QString();
+        // Whatever the user chose, the link stops: in automatic mode the PBX
+        // was already told to enter its boot loader and no longer answers.
+        // A link that was up comes back, with its handshake, when the wizard closes.
+        if (!linkParado_) {
+            reconecta_ = enlace_.EstadoLink() != 0;
+            enlace_.FinalizaComunicacao();
+            enlace_.MostraDesconectado();
+            linkParado_ = true;
+        }
         QString recusa;
         if (escolhido.isEmpty() || !QFileInfo(escolhido).isFile()) {
             recusa = QStringLiteral("O arquivo informado não existe!");
         } else {
             QFile f(escolhido);
-            // Checked before the link is stopped: a damaged file is never flashed.
+            // A damaged file is never flashed.
             if (!f.open(QIODevice::ReadOnly) || f.size() > 16 * 1024 * 1024)
                 recusa = QStringLiteral("Não foi possível ler o arquivo ") + escolhido;
             else if (const QString erro = AtualizacaoFirmware::ValidaHex(f.readAll()); !erro.isEmpty())
@@ -171,13 +180,6 @@ void TfrmAtualizaFirmWare::AvancaOperacao(bool Avancar)
             return;
         }
         arquivo_ = escolhido;
-        if (!linkParado_) {
-            // A link that was up comes back, with its handshake, when the wizard closes.
-            reconecta_ = enlace_.EstadoLink() != 0;
-            enlace_.FinalizaComunicacao();
-            enlace_.MostraDesconectado();
-            linkParado_ = true;
-        }
         if (!copia()) {
             AvancaOperacao(false);
             return;
@@ -312,7 +314,7 @@ void MostraAtualizaFirmware(QWidget* Pai)
         }
         s.Pasta = Paths::dataFolder();
         s.EscolheArquivo = [Pai](const QString& Inicial) {
-            return QFileDialog::getOpenFileName(Pai, QStringLiteral("Atualização de FirmWare"), Inicial,
+            return QFileDialog::getOpenFileName(Pai, QStringLiteral("Atualização de Firmware"), Inicial,
                                                 QStringLiteral("Arquivos de Pabx(*.hex)"));
         };
         s.EnviaBootLoader = [] { return EnviaProgBootLoader(); };

@@ -11,7 +11,7 @@ class QProcess;
 class QPushButton;
 class TEnlaceProgramacao;
 
-// "Atualização de FirmWare": a wizard that writes a new firmware file into
+// "Atualização de Firmware": a wizard that writes a new firmware file into
 // the PBX or another device on the serial port. The file is checked first;
 // the link is stopped (the main window shows it), the flashing program runs
 // with its output shown, and a link that was up connects again when the

@@ -74,7 +74,9 @@ TfrmEnviaProgs::TfrmEnviaProgs(TEnlaceProgramacao& Enlace, QWidget* parent) : QD
                                    lbTempoRecebimento,
                                    {QStringLiteral("Receber Programações"), QStringLiteral("Recebendo Programações ..."),
                                     QStringLiteral("Recebendo Programações novamente ..."),
-                                    QStringLiteral("Programações Recebidas !"), QStringLiteral("Programações Incompletas !")},
+                                    QStringLiteral("Programações Recebidas !"), QStringLiteral("Programações Incompletas !"),
+                                    RotuloRecebimentoEnvio::Aguardando, RotuloRecebimentoEnvio::NaoRealizado,
+                                    RotuloRecebimentoEnvio::Manual},
                                    QStringLiteral("Total Recebido: 000 de 000, 000 perdido(s)"));
     lbTempoTotal = new QLabel(this);
     largura(lbTempoTotal, {QStringLiteral("000:00s")});

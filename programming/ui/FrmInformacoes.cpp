@@ -428,7 +428,7 @@ bool TfrmInformacoes::eventFilter(QObject* Objeto, QEvent* Evento)
             // Maintenance tools that read the PBX's memory or overwrite its
             // prompts: the programming right.
             if (!DireitoSemErro(DireitoProgramacao, AcaoAlterar)) {
-                Mensagens().warn(MsgAcaoNegada);
+                Mensagens().error(MsgAcaoNegada);
                 return true;
             }
             if (Objeto == eVersaoSoftware)

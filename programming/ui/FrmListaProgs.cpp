@@ -26,7 +26,7 @@ bool permite(quint8 Acao)
             NegaAcao();
         return true;
     } catch (const VekError& e) {
-        Mensagens().warn(e.message());
+        Mensagens().error(e.message());
         return false;
     }
 }

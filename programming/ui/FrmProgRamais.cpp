@@ -14,13 +14,13 @@
 #include "programming/ui/CampoAlterado.h"
 #include "programming/ui/FrmEdicaoTabela.h"
 #include "programming/ui/FrmListaProgs.h"
+#include "programming/ui/NavegacaoTeclado.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,6 +136,9 @@ TfrmProgRamais::TfrmProgRamais(TContextoComandos& Contexto, TEnlaceProgramacao& 
                 Acao(a...);
         };
     };
+    new TNavegacaoTeclado(
+        this, [this](const QWidget* Controle) { return Controle == lbeNavegacao || Controle == lbeFixo; },
+        [this](bool Proximo) { Navega(Proximo); });
     connect(btnAnterior, &QToolButton::clicked, this, [this] { Navega(false); });
     connect(btnProximo, &QToolButton::clicked, this, [this] { Navega(true); });
     AoSairAlterado(lbeNavegacao, this, preenchendo_, [this] {
@@ -258,16 +261,6 @@ void TfrmProgRamais::Visualiza(quint16 Indice)
 void TfrmProgRamais::Navega(bool Proximo)
 {
     Visualiza(RegrasRamal::ProximoRamal(C, RamalAtual, Proximo));
-}
-
-void TfrmProgRamais::keyPressEvent(QKeyEvent* e)
-{
-    if ((e->modifiers() & Qt::ControlModifier) && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) &&
-        (lbeNavegacao->hasFocus() || lbeFixo->hasFocus())) {
-        Navega(e->key() == Qt::Key_Right);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 void TfrmProgRamais::senhaSaiu()

@@ -54,7 +54,6 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void done(int r) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool podeFechar();

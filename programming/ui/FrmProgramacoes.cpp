@@ -534,7 +534,7 @@ bool TfrmProgramacoes::eventFilter(QObject* Objeto, QEvent* Evento)
             try {
                 NegaAcao();
             } catch (const VekError& e) {
-                Mensagens().warn(e.message());
+                Mensagens().error(e.message());
             }
             return true;
         }

@@ -11,10 +11,31 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int ColunaDescricaoCamera = 1, ColunaRamalCamera = 2, DescricaoCameraDigitada = 14;
+
+// A camera's description takes 14 typed characters; a longer one read from a
+// file is kept whole when its cell is opened.
+class TDelegadoDescricaoCamera : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setEditorData(QWidget* Editor, const QModelIndex& Indice) const override
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(Editor))
+            e->setMaxLength(std::max<int>(DescricaoCameraDigitada, int(Indice.data(Qt::EditRole).toString().size())));
+        QStyledItemDelegate::setEditorData(Editor, Indice);
+    }
+};
+
+}
 
 TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, QWidget* parent)
     : TPaginaProgramacao(C, Preenchimento, parent)
@@ -36,7 +57,7 @@ TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, 
         g->addWidget(ckbPlacaInversora, 2, 0);
     }
 
-    gpbVideo = Grupo("gpbVideo", QStringLiteral(" Programações de Video "));
+    gpbVideo = Grupo("gpbVideo", QStringLiteral(" Programações de Vídeo "));
     QWidget* pv = gpbVideo;
     leNumPlacasVideo = Numerico("leNumPlacasVideo", 2, pv);
     leNumSaidasVideo = Numerico("leNumSaidasVideo", 2, pv);
@@ -44,9 +65,11 @@ TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, 
     leTempoAmostragem = Numerico("leTempoAmostragem", 2, pv);
     leNumPlacasVideo->setToolTip(QStringLiteral("0 a 10"));
     cmbCameras = Lista("cmbCameras", {QStringLiteral("Descrição/Ramal"), QStringLiteral("Ativar/Desativar")}, pv);
-    stgCameras = Grade("stgCameras", {QString(), QStringLiteral("Decrição"), QStringLiteral("Ramal")}, pv);
+    stgCameras = Grade("stgCameras", {QString(), QStringLiteral("Descrição"), QStringLiteral("Ramal")}, pv);
     stgCameras->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed);
+    stgCameras->setItemDelegateForColumn(ColunaDescricaoCamera, new TDelegadoDescricaoCamera(stgCameras));
+    stgCameras->installEventFilter(this);
     stgCameras->setColumnWidth(0, 34);
     stgCameras->setColumnWidth(1, 145);
     lwCameras = new QListWidget(pv);
@@ -54,8 +77,8 @@ TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, 
     lwCameras->hide();
     {
         auto* g = new QGridLayout(pv);
-        Linha(g, 0, QStringLiteral("Numero de Placas:"), leNumPlacasVideo);
-        Linha(g, 0, QStringLiteral("Numero de Saidas:"), leNumSaidasVideo, 2);
+        Linha(g, 0, QStringLiteral("Número de Placas:"), leNumPlacasVideo);
+        Linha(g, 0, QStringLiteral("Número de Saídas:"), leNumSaidasVideo, 2);
         Linha(g, 1, QStringLiteral("Tempo de Chaveamento(s):"), leTempoChaveamento);
         Linha(g, 1, QStringLiteral("Tempo de Amostragem(s):"), leTempoAmostragem, 2);
         g->addWidget(cmbCameras, 2, 0, 1, 2);
@@ -91,7 +114,7 @@ TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, 
         const QString t = leNumPlacasVideo->text();
         const int n = t.isEmpty() ? 0 : t.toInt(&ok);
         if (!t.isEmpty() && (!ok || n > 10))
-            emit Recusado(QStringLiteral("Numero de Placas: 0 a 10"));
+            emit Recusado(QStringLiteral("Número de Placas: 0 a 10"));
         else
             guard(QStringLiteral("Erro ao programar placas de video.\r\nErro: "),
                   [&] { AlteraNumeroPlacasVideo(this->C, n); });
@@ -140,6 +163,25 @@ TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, 
     });
 }
 
+bool TPaginaAcessorios::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    // Only the description column is typed in: a camera's extension is set on
+    // the extension page, and typing elsewhere must not jump between rows.
+    if (Objeto != stgCameras || Evento->type() != QEvent::KeyPress)
+        return TPaginaProgramacao::eventFilter(Objeto, Evento);
+    const int coluna = stgCameras->currentIndex().isValid() ? stgCameras->currentIndex().column() : -1;
+    if (coluna < 0 || coluna == ColunaDescricaoCamera)
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(Evento);
+    const bool digito = k->text().size() == 1 && k->text().at(0).isDigit();
+    if (coluna == ColunaRamalCamera && (digito || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete)) {
+        Mensagens().inform(
+            QStringLiteral("Essa programação não pode ser realizada aqui.\r\nSomente em programações de ramal."));
+        return true;
+    }
+    return !k->text().isEmpty() && k->text().at(0).isPrint();
+}
+
 void TPaginaAcessorios::leNumSaidasVideoExit()
 {
     TRProgramacoes& e = C.Edicao;
@@ -147,7 +189,7 @@ void TPaginaAcessorios::leNumSaidasVideoExit()
     const int n = leNumSaidasVideo->text().toInt(&ok);
     if (!ok || n == 0 || n > e.fbNumPlacas) {
         Recusa(leNumSaidasVideo, FormataNenhum(e.fbNumSaidas, false),
-               QStringLiteral("Numero de Saidas: 1 a %1").arg(e.fbNumPlacas));
+               QStringLiteral("Número de Saídas: 1 a %1").arg(e.fbNumPlacas));
         MostraVideo();
         return;
     }

@@ -25,6 +25,9 @@ public:
     QTableWidget* stgCameras;
     QListWidget* lwCameras;
 
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+
 private:
     void MostraVideo();
     void leNumSaidasVideoExit();

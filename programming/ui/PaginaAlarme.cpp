@@ -45,7 +45,7 @@ TPaginaAlarme::TPaginaAlarme(TContextoComandos& C, bool& Preenchimento, QWidget*
         auto* g = new QGridLayout(pa);
         g->addWidget(ckbAlarmeAtivar, 0, 0);
         Linha(g, 1, QStringLiteral("Senha de programação:"), eAlarmeSenha);
-        Linha(g, 2, QStringLiteral("Numero discado:"), eAlarmeNumero);
+        Linha(g, 2, QStringLiteral("Número discado:"), eAlarmeNumero);
         Linha(g, 3, QStringLiteral("Tempo de Retardo(seg):"), eAlarmeTempoRetardo);
         Linha(g, 4, QStringLiteral("Tempo de Disparo(min):"), eAlarmeTempoDisparo);
         Linha(g, 5, QStringLiteral("Sensibilidade:"), cmbAlarmeSensibilidade);
@@ -95,12 +95,12 @@ TPaginaAlarme::TPaginaAlarme(TContextoComandos& C, bool& Preenchimento, QWidget*
         });
     });
     AoSair(eAlarmeNumero, [this] {
-        guard(QStringLiteral("Erro ao programar alarme numero\r\nErro: "), [&] {
+        guard(QStringLiteral("Erro ao programar alarme número\r\nErro: "), [&] {
             if (!AlteraNumeroAlarme(this->C, eAlarmeNumero->text()))
                 Recusa(eAlarmeNumero, this->C.Edicao.Alarme.fsNumero,
                        eAlarmeNumero->text() == this->C.Edicao.Alarme.fsNumero
                            ? QString()
-                           : QStringLiteral("Numero discado: 3 dígitos ou mais, ou vazio"));
+                           : QStringLiteral("Número discado: 3 dígitos ou mais, ou vazio"));
         });
     });
     AoSair(eAlarmeTempoRetardo, [this] {

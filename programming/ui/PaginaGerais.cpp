@@ -49,7 +49,7 @@ TPaginaGerais::TPaginaGerais(TContextoComandos& C, bool& Preenchimento, QWidget*
     for (quint8 m = CodigoModelo::TavoroUno; m <= CodigoModelo::Lago; ++m)
         modelos << NomeModelo(m);
     cmbTipoPabx = Lista("cmbTipoPabx", modelos, gpbConfiguracao);
-    cmbPerfil = Lista("cmbPerfil", {QStringLiteral("Condominio"), QStringLiteral("Hotel"), QStringLiteral("Comercial"),
+    cmbPerfil = Lista("cmbPerfil", {QStringLiteral("Condomínio"), QStringLiteral("Hotel"), QStringLiteral("Comercial"),
                                     QStringLiteral("Residencial")},
                       gpbConfiguracao);
     eTcoCapacidade = Numerico("eTcoCapacidade", 3, gpbConfiguracao);

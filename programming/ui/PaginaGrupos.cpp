@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +23,7 @@ TPaginaGrupos::TPaginaGrupos(TContextoComandos& C, bool& Preenchimento, QWidget*
     eGrupoAtual = Numerico("eGrupoAtual", 2, gpbGrupos);
     updGruposAnterior = Seta("updGruposAnterior", false, gpbGrupos);
     updGruposProximo = Seta("updGruposProximo", true, gpbGrupos);
+    NavegaComTeclado();
     eDescricaoGrupo = Texto("eDescricaoGrupo", 30, gpbGrupos);
     QStringList tipos;
     for (quint8 t = 0; t <= 4; ++t)

@@ -52,7 +52,6 @@ TPaginaInterfones::TPaginaInterfones(TContextoComandos& C, bool& Preenchimento, 
     QWidget* pp = gpbPorteiros;
     lePorteiro = Numerico("lePorteiro", 2, pp);
     lePorteiro->setReadOnly(true);
-    NavegaPorTeclado = false;
     udNavegPorteirosAnterior = Seta("udNavegPorteirosAnterior", false, pp);
     udNavegPorteirosProximo = Seta("udNavegPorteirosProximo", true, pp);
     leRamalPorteiro = Numerico("leRamalPorteiro", 8, pp);

@@ -1,6 +1,7 @@
 #include "programming/ui/PaginaProgramacao.h"
 
 #include "programming/ui/CampoAlterado.h"
+#include "programming/ui/NavegacaoTeclado.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QToolButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
@@ -99,13 +99,11 @@ QToolButton* TPaginaProgramacao::Seta(const char* Nome, bool Proximo, QWidget* P
     return b;
 }
 
-void TPaginaProgramacao::keyPressEvent(QKeyEvent* e)
+void TPaginaProgramacao::NavegaComTeclado()
 {
-    if (NavegaPorTeclado && e->modifiers() & Qt::ControlModifier && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
-        Navega(e->key() == Qt::Key_Right);
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    new TNavegacaoTeclado(
+        this, [this](const QWidget* Controle) { return Controle == this || isAncestorOf(Controle); },
+        [this](bool Proximo) { Navega(Proximo); });
 }
 
 QPushButton* TPaginaProgramacao::BotaoDialogo(const char* Nome, const QString& Legenda, QWidget* Pai)

@@ -30,8 +30,8 @@ public:
 
     TContextoComandos& C;
 
-    // Previous or next of the pages that show one object at a time (Ctrl +
-    // Left / Right on their controls); the others ignore it.
+    // Previous or next of the pages that show one object at a time; the
+    // others ignore it.
     virtual void Navega(bool Proximo) { Q_UNUSED(Proximo); }
 
 signals:
@@ -56,7 +56,8 @@ protected:
     QLabel* Rotulo(const QString& Texto, QWidget* Pai = nullptr, const char* Nome = nullptr);
     // The previous / next arrow of a navigation group, stepping with Navega.
     QToolButton* Seta(const char* Nome, bool Proximo, QWidget* Pai);
-    void keyPressEvent(QKeyEvent* e) override;
+    // Ctrl + Left / Right in any control of the page step with Navega.
+    void NavegaComTeclado();
     // A button whose dialog is not part of this window yet.
     QPushButton* BotaoDialogo(const char* Nome, const QString& Legenda, QWidget* Pai = nullptr);
     // The dialog of such a button has come: the button and a double click on
@@ -79,9 +80,6 @@ protected:
     QTableWidget* Grade(const char* Nome, const QStringList& Titulos, QWidget* Pai = nullptr);
     // Writes the rows into the grid; the rows beyond them go.
     static void PreencheGrade(QTableWidget* Grade, const QList<QStringList>& Linhas);
-
-    // Ctrl + Left / Right step through the objects of the page.
-    bool NavegaPorTeclado = true;
 
 private:
     bool& preenchendo_;

@@ -17,7 +17,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +67,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     eRamalAtual->setEnabled(false);
     updRamalAnterior = Seta("updRamalAnterior", false, gpbNavegacaoRamais);
     updRamalProximo = Seta("updRamalProximo", true, gpbNavegacaoRamais);
+    NavegaComTeclado();
     leNavRamal = Numerico("leNavRamal", 8, gpbNavegacaoRamais);
     {
         auto* h = new QHBoxLayout(gpbNavegacaoRamais);
@@ -186,7 +186,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     cmbHotLine = Lista("cmbHotLine", {QStringLiteral("Nenhum"), QStringLiteral("p/ Atendedor"), QStringLiteral("p/ Ramal"),
                                       QStringLiteral("p/ Grupo"), QStringLiteral("p/ Tronco"),
                                       QStringLiteral("p/ Tronco Esp."), QStringLiteral("p/ Tronco Temporizado"),
-                                      QStringLiteral("p/ Ramal Temporizado"), QStringLiteral("p/ Numero Externo"),
+                                      QStringLiteral("p/ Ramal Temporizado"), QStringLiteral("p/ Número Externo"),
                                       QStringLiteral("p/ Ramal Interfone")},
                        pe);
     eDestinoHotLine = Numerico("eDestinoHotLine", 5, pe);
@@ -211,7 +211,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     {
         const char* nomes[7] = {"ckbCaptura", "ckbVideo", "ckbDifusao", "ckbVoiceMail", "ckbIntercala",
                                 "ckbRecebeDifusao", "ckbCaixaPostal"};
-        const QStringList legendas = {QStringLiteral("Captura"),    QStringLiteral("Video/Atuador"),
+        const QStringList legendas = {QStringLiteral("Captura"),    QStringLiteral("Vídeo/Atuador"),
                                       QStringLiteral("Difusão/Voz"), QStringLiteral("Correio de Voz"),
                                       QStringLiteral("Intercala"),  QStringLiteral("Recebe Difusão"),
                                       QStringLiteral("Caixa Postal")};

@@ -38,9 +38,9 @@ TPaginaSDCard::TPaginaSDCard(TContextoComandos& C, bool& Preenchimento, QWidget*
         QStringLiteral("Desativa filtro digital do DSP")};
     auto* g = new QGridLayout(ps);
     Linha(g, 0, QStringLiteral("Secretária eletrônica:"), cmbSDSecretaria);
-    Linha(g, 0, QStringLiteral("Numero toques secretária elet.:"), eSDNumToquesSecretaria, 2);
+    Linha(g, 0, QStringLiteral("Número toques secretária elet.:"), eSDNumToquesSecretaria, 2);
     Linha(g, 1, QStringLiteral("Caixa postal:"), cmbSDCaixaPostal);
-    Linha(g, 1, QStringLiteral("Numero toques caixa postal:"), eSDNumToquesCaixaPostal, 2);
+    Linha(g, 1, QStringLiteral("Número toques caixa postal:"), eSDNumToquesCaixaPostal, 2);
     g->addWidget(ckbSDUnificar, 2, 0, 1, 2);
     g->addWidget(ckbSDSecretariaAltaVoz, 2, 2, 1, 2);
     for (int k = 0; k < 9; ++k) {

@@ -37,7 +37,7 @@ TPaginaTransbordos::TPaginaTransbordos(TContextoComandos& C, bool& Preenchimento
     g->addWidget(new QLabel(QStringLiteral("Ramais da fila:")), 1, 2, Qt::AlignTop);
     g->addWidget(stgRamaisTransbordo, 1, 3);
     g->addWidget(btnEditarTrans, 2, 3, Qt::AlignLeft);
-    Linha(g, 3, QStringLiteral("Numero de Toques:"), eNumToquesTrans);
+    Linha(g, 3, QStringLiteral("Número de Toques:"), eNumToquesTrans);
     g->addWidget(ckbTransbordoBip, 4, 0, 1, 3);
     auto* v = new QVBoxLayout(this);
     v->addWidget(gpbTransbordos);
@@ -65,7 +65,7 @@ TPaginaTransbordos::TPaginaTransbordos(TContextoComandos& C, bool& Preenchimento
         const int n = eNumToquesTrans->text().toInt(&ok);
         // An empty field is no number: nothing is stored or sent.
         if (!ok) {
-            emit Recusado(QStringLiteral("Numero de Toques: 0 a 9"));
+            emit Recusado(QStringLiteral("Número de Toques: 0 a 9"));
             return;
         }
         this->C.Edicao.fbToques = quint8(n);

@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -23,6 +22,7 @@ TPaginaTroncos::TPaginaTroncos(TContextoComandos& C, bool& Preenchimento, QWidge
     eTroncoAtual = Numerico("eTroncoAtual", 2, gpbNavegacao);
     updTroncosAnterior = Seta("updTroncosAnterior", false, gpbNavegacao);
     updTroncosProximo = Seta("updTroncosProximo", true, gpbNavegacao);
+    NavegaComTeclado();
     {
         auto* h = new QHBoxLayout(gpbNavegacao);
         h->addWidget(new QLabel(QStringLiteral("Tronco:")));

@@ -150,7 +150,7 @@ void VerificaCodigoRepetido(TFichaContato& f, const TListaContatos& lista, const
     if (dono == porNome || dono == porFone)
         return;
     if (ContatoVisivel(dono->TIPO_CONTATO, dono->USUARIO_DONO, leitor)
-        && Pergunta(QStringLiteral("Já existe um contato cadastrado com este codigo.\r\n"
+        && Pergunta(QStringLiteral("Já existe um contato cadastrado com este código.\r\n"
                                    "Se essa alteração for uma atualização clique em sim."),
                     MsgButton::No)) {
         // An update of the contact holding the code: the save writes over it.

@@ -312,7 +312,7 @@ void SalvaListaEventos(const TRConfEventos& Filtro, const QString& Arquivo)
     q.open();
     if (!q.eof())
         linhas << linha({QStringLiteral("Tipo:"), QStringLiteral("Local/Ramal:"), QStringLiteral("Autorizado Por:"),
-                         QStringLiteral("Numero/Codigo:"), QStringLiteral("Data:"), QStringLiteral("Inicio:")})
+                         QStringLiteral("Número/Código:"), QStringLiteral("Data:"), QStringLiteral("Início:")})
                 + u'\r';
     for (; !q.eof(); q.next()) {
         const TLinhaEvento l = LeLinhaEvento(q);

@@ -78,7 +78,7 @@ TfrmRelParamContato::TfrmRelParamContato(QWidget* parent) : QDialog(parent)
     lbCampo4 = rotulo("Campo4:");
     cmbCampo4 = combo("cmbCampo4", true);
     cmbPessoa = combo("cmbPessoa", false);
-    cmbPessoa->addItems({QString(), QStringLiteral("Fisica"), QStringLiteral("Juridica")});
+    cmbPessoa->addItems({QString(), QStringLiteral("Física"), QStringLiteral("Jurídica")});
     eCidade = edicao("eCidade", 32);
     cmbEstado = combo("cmbEstado", true);
     cmbEstado->addItem(QString());

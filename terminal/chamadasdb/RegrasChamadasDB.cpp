@@ -116,8 +116,8 @@ void SalvaListaChamadas(const QString& arquivo, const TRConfChamadas& filtro, co
             throw VekError(QStringLiteral("Erro ao gravar \"%1\": %2").arg(arquivo, f.errorString()));
     };
     if (!q.eof())
-        linha({QStringLiteral("Descrição:"), QStringLiteral("Ramal:"), QStringLiteral("L:"), QStringLiteral("Numero:"),
-               QStringLiteral("Data:"), QStringLiteral("Inicio:"), QStringLiteral("Duração:")});
+        linha({QStringLiteral("Descrição:"), QStringLiteral("Ramal:"), QStringLiteral("L:"), QStringLiteral("Número:"),
+               QStringLiteral("Data:"), QStringLiteral("Início:"), QStringLiteral("Duração:")});
     for (; !q.eof(); q.next()) {
         const int tipo = q.field(0).asInteger();
         const int tronco = q.field(3).isNull() ? 255 : q.field(3).asInteger();

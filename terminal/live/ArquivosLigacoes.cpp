@@ -32,7 +32,7 @@ QString colunasLigacao(const QString& tipo, const QString& ramal, const QString&
 QString cabecalho(bool completo)
 {
     QString l = colunasLigacao(QStringLiteral("Descrição:"), QStringLiteral("Ramal:"), QStringLiteral("L:"),
-                               QStringLiteral("Numero:"), QStringLiteral("Data:"), QStringLiteral("Inicio:"));
+                               QStringLiteral("Número:"), QStringLiteral("Data:"), QStringLiteral("Início:"));
     if (completo)
         l += u' ' + FormataTexto(10, QStringLiteral("Duração")) + u' ' + FormataTexto(10, QStringLiteral("Custo"));
     return l;

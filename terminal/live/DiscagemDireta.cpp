@@ -44,9 +44,9 @@ void TDiscagemDireta::ValidaNumero(const QString& Numero)
 {
     for (QChar c : Numero)
         if (!(c.isDigit() && c.unicode() < 128) && c != u'*')
-            throw VekError(QStringLiteral("Esse não é um numero de telefone válido\r\nErro: caracteres não numericos"));
+            throw VekError(QStringLiteral("Esse não é um número de telefone válido\r\nErro: caracteres não numéricos"));
     if (Numero.size() > MaximoTexto)
-        throw VekError(QStringLiteral("Esse não é um numero de telefone válido\r\nErro: exesso de caracteres"));
+        throw VekError(QStringLiteral("Esse não é um número de telefone válido\r\nErro: excesso de caracteres"));
 }
 
 void TDiscagemDireta::ValidaNome(const QString& Nome)

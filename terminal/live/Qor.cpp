@@ -79,7 +79,7 @@ void copiaProgramacao(TRQor& q, bool nomes)
     q.NumCameras = p.fbNumCameras;
     if (pabx.fwNumeracaoIni)
         q.PrimeiroRamal = pabx.fwNumeracaoIni;
-    ProtegeTerminal(QStringLiteral("Erro ao atualizar terminal troncos - numero.\r\nErro: "), [&] {
+    ProtegeTerminal(QStringLiteral("Erro ao atualizar terminal troncos - número.\r\nErro: "), [&] {
         for (int t = 0; t < Pabx::Troncos; ++t)
             mudou |= muda(q.NomesTroncos[size_t(t)], p.Troncos[size_t(t)].fsDescricao.texto().left(18));
     });

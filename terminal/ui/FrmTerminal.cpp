@@ -238,8 +238,8 @@ void TfrmTerminal::criaMenus()
 
     QMenu* exibir = menuBar()->addMenu(QStringLiteral("&Exibir"));
     auto* vistas = new QActionGroup(this);
-    const QString nomesVistas[3] = {QStringLiteral("Icones &Espaçados"), QStringLiteral("Icones em &Lista"),
-                                    QStringLiteral("Icones &Automáticos")};
+    const QString nomesVistas[3] = {QStringLiteral("Ícones &Espaçados"), QStringLiteral("Ícones em &Lista"),
+                                    QStringLiteral("Ícones &Automáticos")};
     for (int v = 0; v < 3; ++v) {
         acVistas[size_t(v)] = exibir->addAction(nomesVistas[v], this, [this, v] { defineVista(v); });
         acVistas[size_t(v)]->setCheckable(true);
@@ -261,7 +261,7 @@ void TfrmTerminal::criaMenus()
         acPaineis[size_t(i)]->setCheckable(true);
         acPaineis[size_t(i)]->setChecked(true);
     }
-    QMenu* icones = exibir->addMenu(QStringLiteral("Icones"));
+    QMenu* icones = exibir->addMenu(QStringLiteral("Ícones"));
     auto* tamanhos = new QActionGroup(this);
     ac23 = icones->addAction(QStringLiteral("23 x 23"), this, [this] { defineTamanho(0); });
     ac32 = icones->addAction(QStringLiteral("32 x 32"), this, [this] { defineTamanho(1); });
@@ -728,7 +728,7 @@ void TfrmTerminal::AdicionaDiscagem()
 {
     guard(QStringLiteral("Erro ao salvar disc.dat \r\nErro: "), [this] {
         QString numero;
-        if (LeValor(QStringLiteral("Discagem Direta"), QStringLiteral("Digite o numero a ser discado"), numero) != 1)
+        if (LeValor(QStringLiteral("Discagem Direta"), QStringLiteral("Digite o número a ser discado"), numero) != 1)
             return;
         TDiscagemDireta::ValidaNumero(numero);
         QString nome;

@@ -1,5 +1,5 @@
-// The firmware wizard through the PABX menu: choosing the file stops the link
-// and the main window says so at once (status, connect button, New and Open);
+// The firmware wizard through the PABX menu: choosing the file, or cancelling
+// its dialog, stops the link and the main window says so at once (status, connect button, New and Open);
 // closing the wizard connects again with the PBX's handshake, as the connect
 // button does.
 #include "Jornada.h"
@@ -31,7 +31,7 @@ int pedidosConexao(const QStringList& Recebidos)
     return n;
 }
 
-TEST_F(Firmware, EscolherOArquivoDesconectaEFecharReconectaComOPabx)
+TEST_F(Firmware, OArquivoEscolhidoOuCanceladoDesconectaEFecharReconectaComOPabx)
 {
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
@@ -47,41 +47,60 @@ TEST_F(Firmware, EscolherOArquivoDesconectaEFecharReconectaComOPabx)
     ESPERA_QUE(Caixas.Vistas(QStringLiteral("VEK Conectado ao PABX com Sucesso !")) == 1, 10000);
     EXPECT_TRUE(vek.sbtnConecta->isChecked());
     EXPECT_FALSE(vek.Acao(QStringLiteral("menuNovo"))->isEnabled());
-    const int pedidosAntes = pedidosConexao(Simulador(QStringLiteral("recebidos")));
-    ASSERT_GE(pedidosAntes, 1);
 
-    NaJanela<TfrmAtualizaFirmWare>(
-        [&] { Menu(QStringLiteral("menuFirmWare")); },
-        [&](TfrmAtualizaFirmWare& j) {
-            // "Avançar >>": the file dialog, where the firmware file is chosen.
-            NaJanela<QFileDialog>([&] { j.btnAvancar->click(); },
-                                  [&](QFileDialog& d) {
-                                      d.selectFile(hex);
-                                      static_cast<QDialog&>(d).accept();
-                                  });
-            ASSERT_EQ(j.Passo(), 1);
-            // The main window shows the stopped link while the wizard is open,
-            // without the "VEK desconectado do PABX" notice.
-            EXPECT_EQ(Programa().Comunicacao()->EstadoLink(), 0);
-            EXPECT_EQ(vek.lbPainelEstado->text(), QStringLiteral("Desconectado"));
-            EXPECT_FALSE(vek.sbtnConecta->isChecked());
-            EXPECT_EQ(vek.Acao(QStringLiteral("menuConectarse"))->text(), QStringLiteral("&Conectar"));
-            EXPECT_TRUE(vek.Acao(QStringLiteral("menuNovo"))->isEnabled());
-            EXPECT_TRUE(vek.sbtnAbrir->isEnabled());
-            EXPECT_EQ(Caixas.Vistas(QStringLiteral("VEK desconectado do PABX")), 0);
-            j.close();
-        });
+    // Whatever the user does in the file dialog, the link stops: a PBX told to
+    // enter its boot loader answers no more polls.
+    Caixas.Espera(QStringLiteral("O arquivo informado não existe!"));
+    const struct {
+        const char* caso;
+        bool escolhe;   // a file chosen, or the dialog cancelled
+        int passo;      // the wizard's step afterwards
+    } casos[] = {{"cancelado", false, 0}, {"escolhido", true, 1}};
+    int conectado = 1;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int pedidosAntes = pedidosConexao(Simulador(QStringLiteral("recebidos")));
+        ASSERT_GE(pedidosAntes, 1);
+        NaJanela<TfrmAtualizaFirmWare>(
+            [&] { Menu(QStringLiteral("menuFirmWare")); },
+            [&](TfrmAtualizaFirmWare& j) {
+                // "Avançar >>": the file dialog, where the firmware file is chosen.
+                NaJanela<QFileDialog>([&] { j.btnAvancar->click(); },
+                                      [&](QFileDialog& d) {
+                                          if (c.escolhe) {
+                                              d.selectFile(hex);
+                                              static_cast<QDialog&>(d).accept();
+                                          } else {
+                                              static_cast<QDialog&>(d).reject();
+                                          }
+                                      });
+                ASSERT_EQ(j.Passo(), c.passo);
+                // Said once, for the cancelled dialog only.
+                EXPECT_EQ(Caixas.Vistas(QStringLiteral("O arquivo informado não existe!")), 1);
+                // The main window shows the stopped link while the wizard is open,
+                // without the "VEK desconectado do PABX" notice.
+                EXPECT_EQ(Programa().Comunicacao()->EstadoLink(), 0);
+                EXPECT_EQ(vek.lbPainelEstado->text(), QStringLiteral("Desconectado"));
+                EXPECT_FALSE(vek.sbtnConecta->isChecked());
+                EXPECT_EQ(vek.Acao(QStringLiteral("menuConectarse"))->text(), QStringLiteral("&Conectar"));
+                EXPECT_TRUE(vek.Acao(QStringLiteral("menuNovo"))->isEnabled());
+                EXPECT_TRUE(vek.sbtnAbrir->isEnabled());
+                EXPECT_EQ(Caixas.Vistas(QStringLiteral("VEK desconectado do PABX")), 0);
+                j.close();
+            });
 
-    // Closed: connected again, and the PBX was asked for the connection.
-    ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(2), 10000);
-    ESPERA_QUE(pedidosConexao(Simulador(QStringLiteral("recebidos"))) > pedidosAntes, 10000);
-    ESPERA_QUE(Caixas.Vistas(QStringLiteral("VEK Conectado ao PABX com Sucesso !")) == 2, 10000);
-    // Polls sent right after connecting may show "Enviando ..." for a moment.
-    ESPERA_IGUAL(vek.lbPainelEstado->text(), QStringLiteral("Conectado"), 10000);
-    EXPECT_TRUE(vek.sbtnConecta->isChecked());
-    EXPECT_EQ(vek.Acao(QStringLiteral("menuConectarse"))->text(), QStringLiteral("&Desconectar"));
-    EXPECT_FALSE(vek.Acao(QStringLiteral("menuNovo"))->isEnabled());
-    EXPECT_FALSE(vek.sbtnNovo->isEnabled());
+        // Closed: connected again, and the PBX was asked for the connection.
+        ++conectado;
+        ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(2), 10000);
+        ESPERA_QUE(pedidosConexao(Simulador(QStringLiteral("recebidos"))) > pedidosAntes, 10000);
+        ESPERA_QUE(Caixas.Vistas(QStringLiteral("VEK Conectado ao PABX com Sucesso !")) == conectado, 10000);
+        // Polls sent right after connecting may show "Enviando ..." for a moment.
+        ESPERA_IGUAL(vek.lbPainelEstado->text(), QStringLiteral("Conectado"), 10000);
+        EXPECT_TRUE(vek.sbtnConecta->isChecked());
+        EXPECT_EQ(vek.Acao(QStringLiteral("menuConectarse"))->text(), QStringLiteral("&Desconectar"));
+        EXPECT_FALSE(vek.Acao(QStringLiteral("menuNovo"))->isEnabled());
+        EXPECT_FALSE(vek.sbtnNovo->isEnabled());
+    }
 }
 
 } // namespace

@@ -318,7 +318,7 @@ TEST_F(Estacoes, FimDeConversaParticular)
     particular.Destino = QStringLiteral("10.0.0.1");
     recebe(mensagem(3, particular.MontaRegistro() + QByteArray("10.0.0.1,10.0.0.2") + '\0'));
     ASSERT_EQ(m->CanalAtual, QStringLiteral("Ana"));
-    EXPECT_EQ(textos(QStringLiteral("Ana")), QStringList({"Inicio da conversa particular com Ana"}));
+    EXPECT_EQ(textos(QStringLiteral("Ana")), QStringList({"Início da conversa particular com Ana"}));
     QByteArray acao(49, '\0');
     acao.replace(0, 3, "Ana");
     acao.replace(33, origem.size(), origem.toLatin1());

@@ -214,7 +214,7 @@ TEST_F(DialogosEditor, AutomaticPlanReplacesBadValuesGeneratesAndPrograms)
     EXPECT_FALSE(d.btnProgramar->isEnabled());
     d.btnGerarPlano->click();
     EXPECT_EQ(mensagens.last(),
-              QStringLiteral(" O apartamento do segundo andar deve possuir numero superior ao apto do primeiro andar"));
+              QStringLiteral(" O apartamento do segundo andar deve possuir número superior ao apto do primeiro andar"));
     EXPECT_FALSE(d.btnProgramar->isEnabled());
 
     preenche(d.ePlanoPriAptoSegAndar, QStringLiteral("201"));
@@ -284,7 +284,7 @@ TEST_F(DialogosEditor, Specials99QueueOnlyWhatChangedAnd98AreReadOnly)
     });
     MostraProgsEspeciais(*C, TfrmProgsEspeciais::Especiais98, nullptr);
     EXPECT_FALSE(okLigado);
-    EXPECT_EQ(item16, QStringLiteral("[07] 16 - Numero de digitos esperados num bina FSK"));
+    EXPECT_EQ(item16, QStringLiteral("[07] 16 - Número de dígitos esperados num bina FSK"));
     ASSERT_GE(mensagens.texts().size(), 2);
     EXPECT_EQ(mensagens.texts().first(),
               QStringLiteral("As programações 98 não podem ser modificadas pelo VEK, verifique o manual do seu equipamento!"));
@@ -438,6 +438,31 @@ TEST_F(JanelaRamal, StartsFromTheLiveRecordAndQueuesEachChange)
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(mensagens.last(), QStringLiteral("Existem programações não enviadas ao Pabx!\r\nDeseja salvá-las?"));
     EXPECT_EQ(PabxVivo().Programacoes.Ramais[0].fwSenha, 4321);
+}
+
+// Ctrl + Left / Right in the two number edits step through the extensions;
+// the other fields keep the keys (a word jump in the password).
+TEST_F(JanelaRamal, CtrlArrowsInTheNumberEditsStep)
+{
+    TfrmProgRamais d(*C, enlace);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    const quint16 proximo = RegrasRamal::ProximoRamal(*C, 0, true);
+    ASSERT_NE(proximo, 0);
+    const struct {
+        QWidget* controle;
+        bool navega;
+    } casos[] = {{d.lbeNavegacao, true}, {d.lbeFixo, true}, {d.lbeSenha, false}, {d.ckbNaoPerturbe, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.controle->objectName().toStdString());
+        c.controle->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(c.controle, Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(d.RamalAtual, c.navega ? proximo : 0);
+        EXPECT_EQ(d.lbeFixo->text(), QString::number(C->Pabx.fwNumeracaoIni + d.RamalAtual));
+        QTest::keyClick(c.controle, Qt::Key_Left, Qt::ControlModifier);
+        EXPECT_EQ(d.RamalAtual, 0);
+    }
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
 }
 
 // Focusing each field of the window and leaving it with Tab queues nothing;

@@ -11,6 +11,7 @@
 #include "programming/ProgramacoesEdicao.h"
 #include "programming/commands/ContextoPrograma.h"
 #include "programming/extcommands/EdicaoCallBack.h"
+#include "programming/commands/ComandosGrupo.h"
 #include "programming/extcommands/EdicaoLista.h"
 #include "pbx/ModeloPabx.h"
 #include "pbx/Numeracao.h"
@@ -49,19 +50,36 @@ TEST_F(Dialogos, GroupMembersAddRefuseRemoveAndOk)
     EXPECT_EQ(linha(d, 2), QStringLiteral("03 - ") + ramal(2));
     EXPECT_EQ(d.stgTabela->currentRow(), 2);
 
+    // An extension that does not exist, or a group, is refused saying why.
+    ASSERT_FALSE(C->Numeracao().RamalValido(C->Numeracao().RamalFisico(QStringLiteral("999"))));
     struct Caso {
         QString texto;
         bool limpa;
+        QString motivo;
     } casos[] = {
-        {ramal(1), false},               // already a member: the text stays
-        {QStringLiteral("61"), true},    // a group is no member
-        {QStringLiteral("*"), true},
+        {ramal(1), false, {}},   // already a member: the text stays
+        {QStringLiteral("61"), true, QStringLiteral("Um grupo não pode ser membro de outro grupo.")},
+        {QStringLiteral("999"), true, QStringLiteral("O ramal 999 não existe nesta central.")},
+        {QStringLiteral("*"), true, QStringLiteral("O ramal * não existe nesta central.")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
+        mensagens.clear();
         adiciona(d, c.texto);
         EXPECT_EQ(d.eEntrada->text().isEmpty(), c.limpa);
         EXPECT_TRUE(linha(d, 3).isEmpty());
+        EXPECT_EQ(mensagens.texts(), c.motivo.isEmpty() ? QStringList{} : QStringList{c.motivo});
+    }
+    {
+        // The overflow queue, which takes groups too, says so as well.
+        TfrmEdicaoTabela t(TabelaLista(std::make_shared<TEdicaoLista>(
+                                           TEdicaoLista::Transbordo(C->Pabx, C->Edicao, FilaTransbordo::Geral, 0)),
+                                       *C));
+        mensagens.clear();
+        adiciona(t, QStringLiteral("999"));
+        EXPECT_TRUE(t.eEntrada->text().isEmpty());
+        EXPECT_TRUE(linha(t, 0).isEmpty());
+        EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("O ramal ou grupo 999 não existe nesta central.")});
     }
 
     d.stgTabela->setCurrentCell(1, 0);

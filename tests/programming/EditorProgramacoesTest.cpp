@@ -429,6 +429,8 @@ TEST_F(Editor, AUserWhoMayOnlyLookCannotType)
     QTest::keyClicks(j.pgRede->eZonaSituator, QStringLiteral("Z"));
     EXPECT_TRUE(mensagens.last() == MsgAcaoNegada || mensagens.last() == MsgSemAdministrador)
         << mensagens.last().toStdString();
+    // A refused right is an error box here as everywhere else.
+    EXPECT_EQ(mensagens.shown().back().kind, MsgKind::Error);
     EXPECT_FALSE(j.pgRede->eZonaSituator->text().endsWith(QLatin1Char('Z')));
 
     // Without even the right to look, nothing opens.
@@ -461,6 +463,75 @@ TEST_F(Editor, TrunkPageWritesTheTrunkInViewAndFollowsItsCategory)
     EXPECT_EQ(ProgramacoesEdicao.Troncos[1].fbMultifrequencial, t->ckbMultifrequencial->isChecked() ? 1 : 0);
     // The answering machine needs a voice board or chip.
     EXPECT_EQ(t->ckbTcoSecretaria->isEnabled(), ProgramacoesEdicao.fbNumPlacaVoz == 1 || ProgramacoesEdicao.fbNumPlacaVoz == 2);
+}
+
+// Ctrl + Left / Right step through the extensions, trunks and groups from
+// any control of their page, line edits and check boxes included (which keep
+// those keys for themselves otherwise); a text being typed is kept first.
+TEST_F(Editor, CtrlArrowsStepFromEveryControlOfTheSteppingPages)
+{
+    PabxVivo().Programacoes.fbNumPlacaTcoNormal = 1;   // 8 trunks
+    ProgramacoesEdicao = PabxVivo().Programacoes;
+    TfrmProgramacoes& j = abre();
+    QApplication::setActiveWindow(&j);
+    TPaginaRamais* r = j.pgRamais;
+    TPaginaTroncos* t = j.pgTroncos;
+    TPaginaGrupos* g = j.pgGrupos;
+    const auto ramal = [r] { return int(r->RamalAtual); };
+    const auto tronco = [t] { return t->TroncoAtual; };
+    const auto grupo = [g] { return g->GrupoAtual; };
+    const struct {
+        int aba;
+        QWidget* controle;
+        std::function<int()> atual;
+        QLineEdit* mostra;   // shows the object in view
+    } casos[] = {
+        {TfrmProgramacoes::Ramais, r->leNavRamal, ramal, r->eRamalAtual},
+        {TfrmProgramacoes::Ramais, r->eDescricaoRamal, ramal, r->eRamalAtual},
+        {TfrmProgramacoes::Ramais, r->ckbRamalRotaExecutiva, ramal, r->eRamalAtual},
+        {TfrmProgramacoes::Ramais, r->cmbCategoriaRamal, ramal, r->eRamalAtual},
+        {TfrmProgramacoes::Troncos, t->eDescricaoLinha, tronco, t->eTroncoAtual},
+        {TfrmProgramacoes::Troncos, t->ckbMultifrequencial, tronco, t->eTroncoAtual},
+        {TfrmProgramacoes::Troncos, t->cmbToquesTronco, tronco, t->eTroncoAtual},
+        {TfrmProgramacoes::Grupos, g->eDescricaoGrupo, grupo, g->eGrupoAtual},
+        {TfrmProgramacoes::Grupos, g->stgRamaisGrupo, grupo, g->eGrupoAtual},
+        {TfrmProgramacoes::Grupos, g->cmbTipoGrupo, grupo, g->eGrupoAtual},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.controle->objectName().toStdString());
+        j.pgcProgramacoes->setCurrentIndex(c.aba);
+        ASSERT_TRUE(c.controle->isVisible());
+        c.controle->setFocus(Qt::MouseFocusReason);
+        const int antes = c.atual();
+        const QString mostrado = c.mostra->text();
+        QTest::keyClick(c.controle, Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_NE(c.atual(), antes);
+        EXPECT_NE(c.mostra->text(), mostrado);
+        QTest::keyClick(c.controle, Qt::Key_Left, Qt::ControlModifier);
+        EXPECT_EQ(c.atual(), antes);
+        EXPECT_EQ(c.mostra->text(), mostrado);
+    }
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+
+    // A description typed and not yet left stays with its extension.
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Ramais);
+    const int antes = r->RamalAtual;
+    r->eDescricaoRamal->setFocus(Qt::MouseFocusReason);
+    r->eDescricaoRamal->clear();
+    QTest::keyClicks(r->eDescricaoRamal, QStringLiteral("Portaria"));
+    QTest::keyClick(r->eDescricaoRamal, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[size_t(antes)].fsDescricao.texto(), QStringLiteral("Portaria"));
+    EXPECT_NE(r->eDescricaoRamal->text(), QStringLiteral("Portaria"));
+
+    // A page that shows no single object leaves the keys to its fields.
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Gerais);
+    QLineEdit* campo = j.pgGerais->eProgramador;
+    ASSERT_TRUE(campo->isEnabled());
+    campo->setFocus(Qt::MouseFocusReason);
+    campo->setText(QStringLiteral("12 34"));
+    campo->end(false);
+    QTest::keyClick(campo, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(campo->cursorPosition(), 3);
 }
 
 TEST_F(Editor, ExtensionTableAndPage)
@@ -630,6 +701,75 @@ TEST_F(Editor, AccessoryBoardRefusedByTheRack)
     // On the capacity page the five positions show the five boards.
     EXPECT_EQ(j.pgCapacidade->TextoRack(), QStringLiteral("44444"));
     EXPECT_TRUE(j.pgCapacidade->ePosicoes[5]->isHidden());
+}
+
+// The camera grid: a camera's extension is set on the extension page, so
+// typing in that column says so and changes nothing; a description takes 14
+// typed characters, and a longer one from a file is not cut by opening it.
+TEST_F(Editor, CameraGridTypesOnlyShortDescriptions)
+{
+    TRProgramacoes& v = PabxVivo().Programacoes;
+    v.fbNumPlacas = 1;
+    v.fbNumCameras = 4;
+    v.fbNumSaidas = 1;
+    v.Ramais[2].fbCamera = 0;
+    v.fsDescricaoCamera[1] = QStringLiteral("Garagem do subsolo 2");   // 20 characters
+    ProgramacoesEdicao = v;
+    TfrmProgramacoes& j = abre();
+    QApplication::setActiveWindow(&j);
+    TPaginaAcessorios* a = j.pgAcessorios;
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Acessorios);
+    QTableWidget* grade = a->stgCameras;
+    ASSERT_TRUE(grade->isEnabled());
+    ASSERT_EQ(grade->rowCount(), 4);
+    const QString ramal = contexto->Numeracao().RamalFlexivel(2);
+    ASSERT_EQ(grade->item(0, 2)->text(), ramal);
+
+    const QString aviso = QStringLiteral("Essa programação não pode ser realizada aqui.\r\nSomente em programações de ramal.");
+    const struct {
+        Qt::Key tecla;
+        bool avisa;
+    } teclas[] = {{Qt::Key_5, true}, {Qt::Key_0, true}, {Qt::Key_Backspace, true}, {Qt::Key_Delete, true},
+                  {Qt::Key_A, false}};
+    for (const auto& t : teclas) {
+        SCOPED_TRACE(int(t.tecla));
+        mensagens.clear();
+        grade->setFocus(Qt::MouseFocusReason);
+        grade->setCurrentCell(0, 2);
+        QTest::keyClick(grade, t.tecla);
+        EXPECT_EQ(mensagens.texts(), t.avisa ? QStringList{aviso} : QStringList{});
+        if (t.avisa) {
+            EXPECT_EQ(mensagens.shown().back().kind, MsgKind::Information);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), grade);   // no cell editor opened
+        EXPECT_EQ(grade->currentRow(), 0);
+        EXPECT_EQ(grade->item(0, 2)->text(), ramal);
+    }
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[2].fbCamera, 0);
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+
+    const struct {
+        int linha;
+        QString digitado, guardado;
+    } descricoes[] = {
+        {0, QStringLiteral("Portaria principal norte"), QStringLiteral("Portaria princ")},
+        {1, QStringLiteral("x"), QStringLiteral("Garagem do subsolo 2")},
+    };
+    for (const auto& d : descricoes) {
+        SCOPED_TRACE(d.linha);
+        grade->setCurrentCell(d.linha, 1);
+        grade->editItem(grade->item(d.linha, 1));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->end(false);
+        QTest::keyClicks(editor, d.digitado);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The cell takes the text once its editor has closed.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grade; }, 5000));
+        EXPECT_EQ(grade->item(d.linha, 1)->text(), d.guardado);
+        EXPECT_EQ(ProgramacoesEdicao.fsDescricaoCamera[size_t(d.linha)].texto(), d.guardado);
+    }
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
 }
 
 TEST_F(Editor, CapacityKeysFollowTheRowAndProgramQueuesTheLayout)

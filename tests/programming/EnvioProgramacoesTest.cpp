@@ -100,6 +100,70 @@ TEST_F(EnvioTeste, UmPacotePorConfirmacaoEOFimPorUltimo)
     EXPECT_EQ(Vek->PassosRecebimento, 8 + 8 + 98);
 }
 
+// The receive box of a sending says what happens to the receiving at each
+// moment, never what an earlier receiving left.
+TEST_F(EnvioTeste, OQuadroDeRecebimentoDeUmEnvioDizOQueAcontece)
+{
+    Vek->PassoAtualRecebimento = Vek->PassosRecebimento = 114;   // an earlier receiving
+    const auto confirmaTudo = [](TEnvioProgramacoes& e) {
+        e.tmEnviaTimer();
+        for (int i = 0; i < 3 && e.tmEnvia.isActive(); ++i)
+            e.Confirmacao();
+    };
+    const struct {
+        const char* caso;
+        quint8 codigo;   // 2: a board configuration, which restarts the PBX
+        bool ip;
+        std::function<void(TEnvioProgramacoes&)> passos;
+        QString enviando, depois;
+    } casos[] = {
+        {"lido de volta", 9, false,
+         [&](TEnvioProgramacoes& e) {
+             confirmaTudo(e);
+             EXPECT_EQ(e.Estado.RotuloEnvio, QStringLiteral("Programações Enviadas !"));
+             EXPECT_EQ(e.Estado.RotuloRecebimento, RotuloRecebimentoEnvio::Aguardando);
+             e.tmResetTimer();
+         },
+         RotuloRecebimentoEnvio::Aguardando, QStringLiteral("Recebendo Programações ...")},
+        {"envio sem resposta", 9, false,
+         [](TEnvioProgramacoes& e) {
+             e.tmEnviaTimer();
+             for (int i = 0; i < TEnvioProgramacoes::TentativasPacote; ++i)
+                 e.tmOutEnviaTimer();
+         },
+         RotuloRecebimentoEnvio::Aguardando, RotuloRecebimentoEnvio::NaoRealizado},
+        {"conexão perdida", 9, false,
+         [this](TEnvioProgramacoes& e) {
+             e.tmEnviaTimer();
+             enlace.estado = 0;
+             e.tmTempoTimer();
+         },
+         RotuloRecebimentoEnvio::Aguardando, RotuloRecebimentoEnvio::NaoRealizado},
+        {"reinício pelo IP", 2, true,
+         [&](TEnvioProgramacoes& e) {
+             confirmaTudo(e);
+             e.tmResetTimer();
+         },
+         RotuloRecebimentoEnvio::Aguardando, RotuloRecebimentoEnvio::Manual},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ListaProgramacoes.LimpaLista();
+        enlace.estado = 2;
+        enlace.ip = c.ip;
+        enlace.serialAberta = !c.ip;
+        enfileira(c.codigo == 2 ? "1024" : "600", c.codigo);
+        TEnvioProgramacoes envio(enlace);
+        envio.Inicia(TEnvioProgramacoes::ModoEnvio);
+        EXPECT_EQ(envio.Estado.RotuloRecebimento, c.enviando);
+        EXPECT_EQ(envio.Estado.TotalRecebido, QStringLiteral("Total Recebido:"));
+        c.passos(envio);
+        EXPECT_EQ(envio.Estado.RotuloRecebimento, c.depois);
+        EXPECT_NE(envio.Estado.TotalRecebido, QStringLiteral("Total Recebido: 114 de 114"));
+        envio.Fecha();
+    }
+}
+
 TEST_F(EnvioTeste, PacoteQueOEnlaceDesistiuFicaNaListaParaReenviar)
 {
     enfileira("600", 9);

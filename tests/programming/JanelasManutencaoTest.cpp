@@ -82,18 +82,22 @@ protected:
     int bootLoader = 0;
 };
 
-TEST_F(Firmware, ABadOrMissingFileGoesBackWithoutStoppingTheLink)
+// A refused file or a cancelled dialog goes back a step, and the link stops
+// all the same: the PBX may already be waiting in its boot loader.
+TEST_F(Firmware, ABadOrMissingFileGoesBackAndStillStopsTheLink)
 {
+    int aberturas = 0;
     for (const char* arquivo : {"ruim.hex", "", "nada.hex"}) {
         SCOPED_TRACE(arquivo);
         TfrmAtualizaFirmWare d(enlace, servicos(QString::fromLatin1(arquivo)));
         d.show();
+        ++aberturas;
         d.btnAvancar->click();
         EXPECT_EQ(d.Passo(), 0);
         EXPECT_TRUE(d.Arquivo().isEmpty());
         EXPECT_TRUE(d.btnVoltar->isHidden());
-        EXPECT_EQ(enlace.finalizacoes, 0);
-        EXPECT_EQ(enlace.desconectadosMostrados, 0);
+        EXPECT_EQ(enlace.finalizacoes, aberturas);
+        EXPECT_EQ(enlace.desconectadosMostrados, aberturas);
         EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("vek/FIRMWARE.HEX"))));
     }
     EXPECT_TRUE(mensagens.texts().at(0).contains(QStringLiteral("soma de verificação"))) << mensagens.texts().at(0).toStdString();
@@ -316,6 +320,7 @@ TEST_F(Informacoes, HiddenGesturesOpenTheToolsOnlyWithTheProgrammingRight)
     QTest::mouseClick(d.eVersaoSoftware, Qt::RightButton, Qt::ShiftModifier);
     EXPECT_EQ(d.findChild<TfrmDepurar*>(), nullptr);
     EXPECT_EQ(mensagens.last(), MsgAcaoNegada);
+    EXPECT_EQ(mensagens.shown().back().kind, MsgKind::Error);
 
     usuario.Permissoes[DireitoProgramacao][AcaoAlterar] = 1;
     QTest::mouseClick(d.eVersaoSoftware, Qt::RightButton);   // without Shift: nothing

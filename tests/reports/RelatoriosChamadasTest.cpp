@@ -68,7 +68,7 @@ TEST_P(RelatoriosChamadas, ListaGeralComNomesTotaisEPeriodo)
     EXPECT_EQ(ExportaRelatorio(RelChamadas(todas(), nomesLista()), TFormatoExportacao::Pdf, pdf, ImpressaoLista), 1);
     const QString t = simples(TextoPdf(pdf));
     EXPECT_TRUE(t.contains("Relatório de Chamadas - Geral"));
-    EXPECT_TRUE(t.contains("Tipo Linha Ramal Numero Data Hora Duração Senha"));
+    EXPECT_TRUE(t.contains("Tipo Linha Ramal Número Data Hora Duração Senha"));
     EXPECT_TRUE(t.contains("Sainte 01 Recepção Padaria 11/12/2024 09:00:00 00:30:00 Ana")) << t.toStdString();
     EXPECT_TRUE(t.contains("Entrante 02 206 2133334444 01/12/2024 12:00:00 00:00:00"));
     EXPECT_TRUE(t.contains("Total : 5 chamadas"));
@@ -114,7 +114,7 @@ TEST_P(RelatoriosChamadas, TarifacaoPorRamalAgrupaComTotaisDeCadaGrupoEGeral)
     EXPECT_TRUE(texto.contains("5,00\r\n\r\nTotal Custo: " + CelulaTarifacao::Moeda(17.34) + "\r\n")) << texto.toStdString();
     const QStringList l = texto.split("\r\n", Qt::SkipEmptyParts);
     const QStringList esperado = {
-        "Linha;Ramal;Numero;Destino;Senha;Data;Hora;Duração;Tarifa;Custo",
+        "Linha;Ramal;Número;Destino;Senha;Data;Hora;Duração;Tarifa;Custo",
         "Ramal Listado: Recepção",
         "01;Recepção;Padaria;;Ana;11/12/2024;09:00:00;00:30:00;03;12,34",
         ";Recepção;991234567;;;02/12/2024;11:00:00;00:15:00;;5,00",

@@ -101,8 +101,8 @@ TEST(MontaSQLRelContatos, CadaCampoDoContatoAcrescentaSuaCondicaoComOValorVincul
         {"state and field 4", [](auto& o) { o.Estado = "sp"; o.Campo4 = "Vip"; },
          " (ESTADO = :rct0 OR UPPER(ESTADO) = :rct1) AND (DESC_CONTATO = :rct2 OR UPPER(DESC_CONTATO) = :rct3)",
          {{":rct0", "sp"}, {":rct1", "SP"}, {":rct3", "VIP"}}},
-        {"a person", [](auto& o) { o.Pessoa = "Fisica"; }, " AND (TIPO_PESSOA = 0 )", {}},
-        {"a company", [](auto& o) { o.Pessoa = "Juridica"; }, " AND (TIPO_PESSOA = 1 )", {}},
+        {"a person", [](auto& o) { o.Pessoa = "Física"; }, " AND (TIPO_PESSOA = 0 )", {}},
+        {"a company", [](auto& o) { o.Pessoa = "Jurídica"; }, " AND (TIPO_PESSOA = 1 )", {}},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -375,8 +375,8 @@ TEST_P(RelatoriosContatos, RelatoriosDoEditorDeContatos)
     EXPECT_TRUE(dados.contains("Operadora : DDD : Telefone :"));
     EXPECT_TRUE(dados.contains("Principal : 11 33334444"));
     EXPECT_TRUE(dados.contains("Tipo : Encaminha p/ Ramal 205"));
-    EXPECT_TRUE(dados.contains("Pessoa: Fisica CNPJ/CPF: 123.456.789-01"));
-    EXPECT_TRUE(dados.contains("Pessoa: Juridica"));
+    EXPECT_TRUE(dados.contains("Pessoa: Física CNPJ/CPF: 123.456.789-01"));
+    EXPECT_TRUE(dados.contains("Pessoa: Jurídica"));
     EXPECT_FALSE(dados.contains("Carla"));
 
     const QString atend = pdf(RelContAtendimento(1, leitor(5), CarregaRotulosCampos()));

@@ -134,7 +134,7 @@ TEST_P(RelatoriosEventosBanco, ListaComAsRegrasDeImpressao)
               1);
     const QString t = TextoPdfSimples(pdf);
     EXPECT_TRUE(t.contains("Relatório de Eventos")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Tipo No Ramal Autorizado por Numero/Código Data Hora"));
+    EXPECT_TRUE(t.contains("Tipo No Ramal Autorizado por Número/Código Data Hora"));
     EXPECT_TRUE(t.contains("Ligado 10/12/2024 11:00:00")) << t.toStdString();   // alarm, NUMERO 1
     EXPECT_TRUE(t.contains("Fechadura02"));                                        // lock 2
     EXPECT_TRUE(t.contains("Erro 10/12/2024 12:00:00"));
@@ -169,7 +169,7 @@ TEST_P(RelatoriosEventosBanco, TagsUmaVezCadaMaisAcessosPrimeiroComOUltimoAcesso
               1);
     const QString t = TextoPdfSimples(pdf);
     EXPECT_TRUE(t.contains("Relatório de Acessos por TAG")) << t.toStdString();
-    EXPECT_TRUE(t.contains("TAG No Ramal Apto/Tag/Usuário Numero/Código Último Acesso Hora Total"));
+    EXPECT_TRUE(t.contains("TAG No Ramal Apto/Tag/Usuário Número/Código Último Acesso Hora Total"));
     const qsizetype t700 = t.indexOf(QRegularExpression("\\n ?700 "));
     const qsizetype t500 = t.indexOf(QRegularExpression("\\n ?500 "));
     ASSERT_GE(t700, 0) << t.toStdString();

@@ -109,9 +109,9 @@ TEST_P(RelatoriosPonto, TodosOsUsuariosAgrupadosCadaUmComSeusTotais)
                            "Debito Total"))
         << t.toStdString();
 
-    const QString ana = trecho(t, "Nome: ANA Codigo: 5", "Nome: BETO");
-    const QString beto = trecho(t, "Nome: BETO Codigo: 6", "Nome: 9");
-    const QString apagado = trecho(t, "Nome: 9 Codigo: 9");
+    const QString ana = trecho(t, "Nome: ANA Código: 5", "Nome: BETO");
+    const QString beto = trecho(t, "Nome: BETO Código: 6", "Nome: 9");
+    const QString apagado = trecho(t, "Nome: 9 Código: 9");
     ASSERT_FALSE(ana.isEmpty()) << t.toStdString();
     ASSERT_FALSE(beto.isEmpty()) << t.toStdString();
     ASSERT_FALSE(apagado.isEmpty()) << "a user who is gone prints the code";
@@ -151,13 +151,13 @@ TEST_P(RelatoriosPonto, SomenteAtrasadosListaOsDiasAtrasadosComOsTotaisDelesPorU
     const QString t = pdf(RelPontosUsuarios(f, Quarta));
     EXPECT_FALSE(t.contains("BETO")) << "no late day, no group";
     EXPECT_FALSE(t.contains("07/12/2026"));
-    const QString ana = trecho(t, "Nome: ANA Codigo: 5", "Nome: 9");
+    const QString ana = trecho(t, "Nome: ANA Código: 5", "Nome: 9");
     EXPECT_TRUE(ana.contains("08/12/2026 Terça"));
     EXPECT_TRUE(ana.contains("Total dias: 1 dias"));
     // The late Tuesday alone against its eight scheduled hours.
     EXPECT_TRUE(ana.contains("Total debitos: 0,50 horas")) << ana.toStdString();
     EXPECT_TRUE(ana.contains("Total creditos: 0,00 horas"));
-    EXPECT_TRUE(t.contains("Nome: 9 Codigo: 9"));
+    EXPECT_TRUE(t.contains("Nome: 9 Código: 9"));
 }
 
 TEST_P(RelatoriosPonto, FolhaDeUmUsuario)
@@ -173,15 +173,15 @@ TEST_P(RelatoriosPonto, FolhaDeUmUsuario)
     const Caso casos[] = {
         {"credit of Monday netted with the debit of Tuesday",
          semana(5),
-         {"Codigo: 5 Nome: ANA", "Adiant. Atrasad. Credito Debito Total", "07/12/2026 Segunda", "08/12/2026 Terça",
+         {"Código: 5 Nome: ANA", "Adiant. Atrasad. Credito Debito Total", "07/12/2026 Segunda", "08/12/2026 Terça",
           "Total dias: 2 dias", "Periodo: 07/12/2026 à 08/12/2026", "Total creditos: 1,50 horas",
           "Total debitos: 0,00 horas", "Total serviço: 17,50 horas", "Data: 09/12/2026",
           "Confirmo as informações acima.", "Assinatura"},
          {"BETO", "Nome: 9"}},
-        {"a user who is gone", semana(9), {"Codigo: 9 Nome: 9", "10/12/2026 Quinta 10:00:00 12:00:00"}, {"ANA"}},
+        {"a user who is gone", semana(9), {"Código: 9 Nome: 9", "10/12/2026 Quinta 10:00:00 12:00:00"}, {"ANA"}},
         {"no day in the filter: still named and signed",
          atrasadosBeto,
-         {"Codigo: 6 Nome: BETO", "Total dias: 0 dias", "Total serviço: 0,00 horas", "Assinatura"},
+         {"Código: 6 Nome: BETO", "Total dias: 0 dias", "Total serviço: 0,00 horas", "Assinatura"},
          {"09/12/2026 Quarta"}},
     };
     for (const Caso& c : casos) {
@@ -210,7 +210,7 @@ TEST_P(RelatoriosPonto, FolhaLongaSegueEmPaginasComOsTotaisNoFim)
     const QString t = pdf(RelPontosUsuario(f, Quarta), &paginas);
     EXPECT_GE(paginas, 2);
     EXPECT_TRUE(t.contains(QStringLiteral("Pagina - %1").arg(paginas)));
-    EXPECT_EQ(t.count("Codigo: 6 Nome: BETO"), 1) << "the user heads the sheet once";
+    EXPECT_EQ(t.count("Código: 6 Nome: BETO"), 1) << "the user heads the sheet once";
     EXPECT_EQ(t.count(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/2026 \\S+ 08:00:00 12:00:00"))), 100);
     EXPECT_TRUE(t.contains("Total dias: 100 dias"));
     EXPECT_TRUE(t.contains("Periodo: 01/08/2026 à 08/11/2026"));

@@ -90,7 +90,7 @@ TEST_P(RelatoriosUsuariosBanco, ListaPorNomeComNomesDeTipoECategoria)
     EXPECT_EQ(ExportaRelatorio(RelUsuarios(s.Condicao, s.Ordem), TFormatoExportacao::Pdf, pdf, impressao), 1);
     QString t = TextoPdfSimples(pdf);
     EXPECT_TRUE(t.contains("Relatório de Usuários")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Codigo Nome Tipo Categoria Login"));
+    EXPECT_TRUE(t.contains("Código Nome Tipo Categoria Login"));
     EXPECT_TRUE(t.contains("2 Ana Vek/Ponto/Central Operador ana"));
     // A type outside 1 to 4 prints as type 0.
     EXPECT_TRUE(t.contains("3 Bruno Nenhum Operador bruno"));

@@ -53,7 +53,7 @@ QLineEdit* campo(QWidget* pai, const QString& nome)
 
 const QStringList ItensChamada = {
     QStringLiteral("Tela Pop-up"),      QStringLiteral("Terminal"), QStringLiteral("Contato da Agenda"),
-    QStringLiteral("Ùltimo Atendimento"), QStringLiteral("Agenda"),   QStringLiteral("Teclado Virtual"),
+    QStringLiteral("Último Atendimento"), QStringLiteral("Agenda"),   QStringLiteral("Teclado Virtual"),
     QStringLiteral("Não Exibir Nada")};
 
 bool tem(const auto& f)
@@ -239,18 +239,18 @@ void TfrmOpcoes::montaAtualizacao()
     tsAtualizacao = new QWidget;
     auto* f = new QFormLayout(tsAtualizacao);
     ckbVerificarAtualizacoes = CaixaOpcao(tsAtualizacao, QStringLiteral("ckbVerificarAtualizacoes"),
-                                          QStringLiteral("Verificar Atualizacões via internet ao iniciar(Central/Vek/Tarifas)"));
+                                          QStringLiteral("Verificar Atualizações via internet ao iniciar(Central/Vek/Tarifas)"));
     eDataAtualizacao = campo(tsAtualizacao, QStringLiteral("eDataAtualizacao"));
     eDataAtualizacao->setReadOnly(true);
     btnVerificarAgora = new QPushButton(QStringLiteral("&Verificar atualizações para o VEK via internet agora"), tsAtualizacao);
-    btnBaixarNovamente = new QPushButton(QStringLiteral("&Baixar via internet a ultima atualização novamente"), tsAtualizacao);
+    btnBaixarNovamente = new QPushButton(QStringLiteral("&Baixar via internet a última atualização novamente"), tsAtualizacao);
     btnTestarConexao = new QPushButton(QStringLiteral("&Teste sua conexão com site das atualizações"), tsAtualizacao);
     eAtualizaTarifas = campo(tsAtualizacao, QStringLiteral("eAtualizaTarifas"));
     btnArquivoTarifas = new QPushButton(QStringLiteral(" ..."), tsAtualizacao);
     bbtnAtualizaLocal = new QPushButton(QStringLiteral("A&tualizar"), tsAtualizacao);
     bbtnAtualizaLocal->setEnabled(tem(Servicos().Tarifacao.ImportaTarifacao));
     f->addRow(ckbVerificarAtualizacoes);
-    f->addRow(QStringLiteral("Data da ultima atualização:"), eDataAtualizacao);
+    f->addRow(QStringLiteral("Data da última atualização:"), eDataAtualizacao);
     for (QPushButton* b : {btnVerificarAgora, btnBaixarNovamente, btnTestarConexao})
         f->addRow(b);
     f->addRow(QStringLiteral("Arquivo local de atualização das Tarifas:"),
@@ -292,7 +292,7 @@ void TfrmOpcoes::montaWebServer()
     lbLinkWap = new QLabel(tsWebServer);
     f->addRow(QStringLiteral("Porta:"), LinhaFormulario(tsWebServer, {speWebPorta, RotuloOpcao(QStringLiteral("(necessário reiniciar)"))}));
     f->addRow(ckbWebAtivo);
-    f->addRow(QStringLiteral("Caminho Paginas:"), eWebCaminho);
+    f->addRow(QStringLiteral("Caminho Páginas:"), eWebCaminho);
     f->addRow(QStringLiteral("Arquivo Inicial:"), eWebIndex);
     f->addRow(QStringLiteral("Link HTTP:"), lbLinkHttp);
     f->addRow(QStringLiteral("Link WAP:"), lbLinkWap);

@@ -419,7 +419,7 @@ void TfrmVEK::registraComandos(TRegistroPrincipal& r)
     const QString linguagem = M::Sub(M::Configuracao, QStringLiteral("&Linguagem"));
     r.Menu({linguagem, 40, QStringLiteral("menuLinguagem")});
     // The texts are Brazilian Portuguese only; the three items do nothing.
-    item(linguagem, 10, "mnPortugues", QStringLiteral("&Portugues(BR)"), [] {});
+    item(linguagem, 10, "mnPortugues", QStringLiteral("&Português(BR)"), [] {});
     item(linguagem, 20, "mnEspanhol", QStringLiteral("&Espanhol"), [] {});
     item(linguagem, 30, "mnIngles", QStringLiteral("&Inglês(EUA)"), [] {});
 

@@ -416,7 +416,7 @@ void TfrmUsuarios::aplicaContato()
         return;
     }
     bool existe = true;
-    guard(QStringLiteral("Erro carregar opção codigo contato do usuário.\r\nErro: "),
+    guard(QStringLiteral("Erro ao carregar opção código contato do usuário.\r\nErro: "),
           [&] { existe = cadastro_.DefineContato(leCodUsuario->text()); });
     if (!existe) {
         leCodUsuario->clear();

@@ -189,7 +189,7 @@ TfrmAgendaDB::TfrmAgendaDB(bool localizar, QWidget* parent) : QWidget(parent, Qt
         guard(QStringLiteral("Erro ao abrir contato.\r\nErro: "), [] { MostraContato(-1, false); });
     });
     connect(btDiscar, &QPushButton::clicked, this, [this] {
-        guard(QStringLiteral("Erro ao discar numero da agenda.\r\nErro: "), [this] {
+        guard(QStringLiteral("Erro ao discar número da agenda.\r\nErro: "), [this] {
             if (modelo->rowCount() == 0) {
                 Mensagens().error(QStringLiteral("Erro no Banco de Dados!"));
                 return;
@@ -362,7 +362,7 @@ bool TfrmAgendaDB::MenuCorreto()
     menuTelefones->addSeparator();
     for (const QString& texto : TelefonesDiscaveis(ListaContatos().LocalizaContato(CodigoSelecionado())))
         menuTelefones->addAction(texto, this, [texto] {
-            guard(QStringLiteral("Erro ao discar numero da agenda.\r\nErro: "), [&] { DiscaNumero(texto); });
+            guard(QStringLiteral("Erro ao discar número da agenda.\r\nErro: "), [&] { DiscaNumero(texto); });
         });
     return true;
 }

@@ -396,7 +396,7 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
         connect(e, &QLineEdit::editingFinished, this, &TfrmContatosDB::AtualizaAtendimentos);
         return e;
     };
-    edFiltroCodigo = filtroEdit("Codigo:", 70);
+    edFiltroCodigo = filtroEdit("Código:", 70);
     edFiltroCodigo->setValidator(new QRegularExpressionValidator(digitos, edFiltroCodigo));
     edFiltroAssunto = filtroEdit("Assunto:", 200);
     edFiltroData = filtroEdit("Data:", 100);
@@ -459,7 +459,7 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(btSalvar, &QPushButton::clicked, this, &TfrmContatosDB::Salvar);
     connect(btCancelar, &QPushButton::clicked, this, &TfrmContatosDB::Cancelar);
     connect(btDiscar, &QPushButton::clicked, this, [this] {
-        guard(QStringLiteral("Erro ao discar numero do contato agenda.\r\nErro: "),
+        guard(QStringLiteral("Erro ao discar número do contato agenda.\r\nErro: "),
               [this] { DiscaContato(ficha_.Codigo()); });
     });
     // The reports are there only when the program has them.

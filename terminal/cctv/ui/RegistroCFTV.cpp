@@ -28,7 +28,7 @@ void RegistraServicosCFTV()
 
     namespace M = MenuPrincipal;
     TRegistroPrincipal& r = RegistroPrincipal();
-    r.Item(M::Acessos, 100, QStringLiteral("menuMonitoramentoAcessos"), QStringLiteral("Monitoramento de Video"),
+    r.Item(M::Acessos, 100, QStringLiteral("menuMonitoramentoAcessos"), QStringLiteral("Monitoramento de Vídeo"),
            [] { MostraTelaMonitoramento(); });
     const QString cftv = M::Sub(M::Ferramentas, QStringLiteral("CFTV"));
     r.Menu({cftv, 120, QStringLiteral("menuCFTV")});

@@ -89,11 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{4, 0, false, "200", true, "200"}, Caso{4, 0, false, "201", false, " não é um ramal/grupo válido."},
         Caso{4, 0, false, "abc", false, " não é uma ramal/grupo válido."},
         // 5: digits.
-        Caso{5, 3, false, "12", false, " deve ter 3 caracteres ou mais."}, Caso{5, 3, false, "1a2", false, " não é um numero válido."},
+        Caso{5, 3, false, "12", false, " deve ter 3 caracteres ou mais."}, Caso{5, 3, false, "1a2", false, " não é um número válido."},
         Caso{5, 3, true, "12", true, "12"}, Caso{5, 0, false, "0123", true, "0123"},
-        Caso{5, 0, false, "١٢", false, " não é um numero válido."},
+        Caso{5, 0, false, "١٢", false, " não é um número válido."},
         // 6: four digits.
-        Caso{6, 0, false, "123", false, " deve ter 4 caracteres."}, Caso{6, 0, false, "12a4", false, " não é um numero válido."},
+        Caso{6, 0, false, "123", false, " deve ter 4 caracteres."}, Caso{6, 0, false, "12a4", false, " não é um número válido."},
         Caso{6, 0, false, "1234", true, "1234"}, Caso{6, 0, true, "12", true, "12"}),
     [](const ::testing::TestParamInfo<Caso>& info) {
         return "Tipo" + std::to_string(info.param.tipo) + "_" + std::to_string(info.index);

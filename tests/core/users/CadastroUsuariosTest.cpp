@@ -93,7 +93,7 @@ TEST_P(CadastroTest, DeleteTakesTheUsersRecordsWithItOrNothing)
     ASSERT_EQ(c.Registro().Codigo, 3);
     mensagens->answer(MsgButton::No);
     EXPECT_FALSE(c.Apaga());
-    EXPECT_TRUE(mensagens->last().startsWith("O usuário presente possui relacionado com seu codigo:\r\n - 2 Contatos"));
+    EXPECT_TRUE(mensagens->last().startsWith("O usuário presente possui relacionado com seu código:\r\n - 2 Contatos"));
     EXPECT_TRUE(mensagens->last().endsWith("Todas as informaçãoes numeradas acima serão excluidas.\r\n\r\nDeseja continuar?"));
     EXPECT_EQ(conta("USUARIOS"), 2);
 
@@ -137,7 +137,7 @@ TEST_P(CadastroTest, CodeChangeMovesRecordsAtStoreTimeOrNothing)
     c.Edicao().Codigo = 7;
     mensagens->answer(MsgButton::No);
     EXPECT_FALSE(c.ConfirmaCodigo());
-    EXPECT_TRUE(mensagens->last().contains("serão realocadas para\r\no novo codigo. Essa operação podera levar alguns segundos."));
+    EXPECT_TRUE(mensagens->last().contains("serão realocadas para\r\no novo código. Essa operação poderá levar alguns segundos."));
     EXPECT_EQ(mensagens->shown().back().defaultButton, MsgButton::No);   // Enter moves nothing
     EXPECT_EQ(c.Registro().Codigo, 3);
 

@@ -94,7 +94,7 @@ TEST(Capacidade, PerfilECapacidade)
              e.fbPerfil = 0;
          },
          [](Ctx& C) { EfeProgGeralPerfilCentral(C, 0); }, {"011CFF"},
-         {"Tipo/Perfil central foi alterado para: Norlit Monte Condominio"}},
+         {"Tipo/Perfil central foi alterado para: Norlit Monte Condomínio"}},
         {"capacidade das contagens",
          [](E& e) {
              e.fbNumPlacaTcoNormal = 1;

@@ -14,9 +14,9 @@ TEST(ComandosAlarme, PacotesEDescricoes)
         {"retardo", [](E& e) { e.Alarme.fwTempoRetardo = 5; }, [](Ctx& C) { EfeProgAlarmeTempoRetardo(C, 0); },
          {"19305CFF"}, {"Alarme tempo de retardo foi alterado para: 05"}},
         {"número vazio", nullptr, [](Ctx& C) { EfeProgAlarmeNumero(C, 0); }, {"194CFF"},
-         {"Alarme numero discado foi alterado para: Desativado"}},
+         {"Alarme número discado foi alterado para: Desativado"}},
         {"número", [](E& e) { e.Alarme.fsNumero = "190"; }, [](Ctx& C) { EfeProgAlarmeNumero(C, 0); }, {"194190CFFF"},
-         {"Alarme numero discado foi alterado para: 190"}},
+         {"Alarme número discado foi alterado para: 190"}},
         {"silencioso", nullptr, [](Ctx& C) { EfeProgAlarmeSilencioso(C, 0); }, {"19511CFF"},
          {"Alarme silencioso foi alterado para: Ativado"}},
         {"alerta geral", [](E& e) { e.Alarme.foGeral = 0; }, [](Ctx& C) { EfeProgAlarmeAlertaGeral(C, 0); },
@@ -76,7 +76,7 @@ TEST(ComandosAlarme, FalhaMostraTextoENaoCopia)
     EXPECT_TRUE(c.V().Alarme.fsNumero.isEmpty());
     ASSERT_EQ(c.Mensagens.texts().size(), 1);
     EXPECT_TRUE(c.Mensagens.last().startsWith(
-        QStringLiteral("Erro ao efetuar programação alarme numero discado.\r\nErro: ")));
+        QStringLiteral("Erro ao efetuar programação alarme número discado.\r\nErro: ")));
 }
 }
 

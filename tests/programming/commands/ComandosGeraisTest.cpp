@@ -62,7 +62,7 @@ TEST(ComandosGerais, PacotesEDescricoes)
          [](Ctx& C) { EfeProgGeralNoturnoAutomatico(C, 0); }, {"1522000600CFFF"},
          {"Noturno automatico foi alterado para: Hora incial 22:00 Horal final 06:00"}},
         {"enlaces", [](E& e) { e.fbEnlacesExterno = 16; }, [](Ctx& C) { EfeProgGeralEnlaces(C, 0); }, {"1616CFFF"},
-         {"Numero de enlaces externos foi alterado para: 16"}},
+         {"Número de enlaces externos foi alterado para: 16"}},
         {"flash externo", [](E& e) { e.fwFlashExterno = 300; }, [](Ctx& C) { EfeProgGeralFlashExterno(C, 0); },
          {"17300CFF"}, {"Tempo de flash externo foi alterado para: 300"}},
         {"alerta silencioso cancelado", nullptr, [](Ctx& C) { EfeProgGeralAlertaSilencioso(C, 0); }, {"190CFF"},

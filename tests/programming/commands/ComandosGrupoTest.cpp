@@ -80,7 +80,7 @@ TEST(ComandosGrupo, Transbordos)
          {"Transbordo (Fila Porteiro/Interface) foi Cancelado",
           "Transbordo (Fila Porteiro/Interface) foi alterado para: 203,"}},
         {"toques", [](E& e) { e.fbToques = 3; }, [](Ctx& C) { EfeProgTransbordoToques(C, 0); }, {"623CFF"},
-         {"Numero de Toques de Transbordo foi alterado para: 3"}},
+         {"Número de Toques de Transbordo foi alterado para: 3"}},
         {"bip", [](E& e) { e.fbTipoTransbordo = 1; }, [](Ctx& C) { EfeProgTransbordoBip(C, 0); }, {"691CFF"},
          {"Bip Transbordo foi: Ativado"}},
     });

@@ -19,7 +19,7 @@ TEST(ComandosTabelas, PacotesEDescricoes)
          },
          {"742CFF", "752CFF", "76BB3CFF", "712CFF", "722CFF", "702CFF"},
          {"Enc. Auto. foi Apagado", "Call Back foi Apagado", "Acionamentos foi Apagado",
-          "Operadoras Bloqueadas foi Cancelado", "Numeros Especiais foi Cancelado", "Prefixos foi Cancelado"}},
+          "Operadoras Bloqueadas foi Cancelado", "Números Especiais foi Cancelado", "Prefixos foi Cancelado"}},
         {"encaminhamento automático",
          [](E& e) {
              e.fwEncARamal[0] = 1;
@@ -56,7 +56,7 @@ TEST(ComandosTabelas, PacotesEDescricoes)
           "Operadora Bloqueada foi alterado para: 0", "Operadora Bloqueada foi alterado para: 15"}},
         {"número especial de 22 dígitos vai com 20", [](E& e) { e.fsNumerosEspeciais[0] = "1234567890123456789012"; },
          [](Ctx& C) { EfeProgNumerosEspeciais(C, 0); }, {"722CFF", "72112345678901234567890CFF"},
-         {"Numeros Especiais foi Cancelado", "Número Especial foi alterado para: 12345678901234567890"}},
+         {"Números Especiais foi Cancelado", "Número Especial foi alterado para: 12345678901234567890"}},
         {"ramal de índice 255 é um ramal, não uma marca",
          [](E& e) {
              e.fwNumRamais = 312;

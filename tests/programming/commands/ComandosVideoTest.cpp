@@ -9,11 +9,11 @@ TEST(ComandosVideo, PacotesEDescricoes)
 {
     ConfereCasos({
         {"duas placas", [](E& e) { e.fbNumPlacas = 2; }, [](Ctx& C) { EfeProgVideoNumeroPlacas(C, 0); }, {"852CFF"},
-         {"Numero de placas video foi aletrado p/: 02"}},
+         {"Número de placas vídeo foi alterado p/: 02"}},
         {"vídeo desligado", [](E& e) { e.fbNumPlacas = 0; }, [](Ctx& C) { EfeProgVideoNumeroPlacas(C, 0); },
          {"850CFF"}, {"Video foi desativado"}},
         {"saídas", [](E& e) { e.fbNumSaidas = 2; }, [](Ctx& C) { EfeProgVideoNumeroSaidas(C, 0); }, {"862CFF"},
-         {"Numero de saidas video foi aletrado p/: 02"}},
+         {"Número de saídas vídeo foi alterado p/: 02"}},
         {"chaveamento", [](E& e) { e.fbTempoChaveamento = 99; }, [](Ctx& C) { EfeProgVideoTempoChaveamento(C, 0); },
          {"8799CFFF"}, {"Tempo de chaveamento de video foi aletrado p/: 99"}},
         {"amostragem", [](E& e) { e.fbTempoAmostragem = 6; }, [](Ctx& C) { EfeProgVideoTempoAmostragem(C, 0); },

@@ -15,7 +15,7 @@ TEST(ProgramacoesEspeciais, PacotesEDescricoes)
          {"Desativa Numeração Flexível - Funções sem \"*\": Desativado"}},
         {"98 com valor 0", nullptr, [](Ctx& C) { EfeProgEspecial98(C, 5, 0); }, {"98050CFF"}, {"Reservado: Desativado"}},
         {"98 com valor", [](E& e) { e.fwProgsEspeciais98[20] = 3; }, [](Ctx& C) { EfeProgEspecial98(C, 20, 0); },
-         {"98203CFF"}, {"Numero de Centrais Interligadas: 3"}},
+         {"98203CFF"}, {"Número de Centrais Interligadas: 3"}},
     });
     EXPECT_EQ(DescricaoEspecial99(22),
               QStringLiteral("Permite retirar os avisos sonoros (\"bips\") no modo : \"intercalação\" e \"conferência\""));

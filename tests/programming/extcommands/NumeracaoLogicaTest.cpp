@@ -220,7 +220,7 @@ TEST(PlanoNumeracao, GeraOsCasosDoPredio)
         {1, 1, 4, 4, 101, 201, 300, {},
          {"101", "102", "103", "104", "201", "202", "203", "204", "301", "302", "303", "304", "401", "402", "403", "404"}},
         {2, 1, 3, 2, 11, 21, 300, {}, {"111", "112", "121", "122", "131", "132", "211", "212", "221", "222", "231", "232"}},
-        {1, 1, 2, 2, 101, 101, 300, " O apartamento do segundo andar deve possuir numero superior ao apto do primeiro andar", {}},
+        {1, 1, 2, 2, 101, 101, 300, " O apartamento do segundo andar deve possuir número superior ao apto do primeiro andar", {}},
         {10, 1, 10, 10, 100, 10000, 744, " Plano de Numeração com muitos digitos", {}},
         {3, 1, 20, 4, 101, 201, 200, " Número de apartamentos superior ao número de ramais da central.", {}},
     };

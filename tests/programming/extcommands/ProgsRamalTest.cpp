@@ -143,7 +143,7 @@ const Caso Casos[] = {
      "Desvio do ramal(3005) foi alterado para: Se ocupado para ramal - 3007"},
     {"DesvioExterno", [](TRRamal& r, auto&) { r.fbTipoDesvio = 0x30; r.fsDesvioExterno = "33334444"; },
      [](auto& C) { EfeProgRamalDesvio(C, R, 0); }, "A5433334444CFF",
-     "Desvio do ramal(3005) foi alterado para: Externo para numero - 33334444"},
+     "Desvio do ramal(3005) foi alterado para: Externo para número - 33334444"},
     {"DesvioDesativado", [](TRRamal& r, auto&) { r.fbTipoDesvio = 0xF0; },
      [](auto& C) { EfeProgRamalDesvio(C, R, 0); }, "A50CFF", "Desvio do ramal(3005) foi alterado para: Desativado"},
     {"DesvioModoDesconhecido", [](TRRamal& r, auto&) { r.fbTipoDesvio = 0x20; },

@@ -211,7 +211,7 @@ TEST_P(JanelasContatos, EditorVerificaOCodigoAoSairDoCampo)
     mensagens->answer(MsgButton::No);
     QTest::keyClick(codigo, Qt::Key_Return);
     ASSERT_EQ(mensagens->texts().size(), 2);
-    EXPECT_TRUE(mensagens->texts()[0].startsWith(QStringLiteral("Já existe um contato cadastrado com este codigo.")));
+    EXPECT_TRUE(mensagens->texts()[0].startsWith(QStringLiteral("Já existe um contato cadastrado com este código.")));
     EXPECT_EQ(mensagens->texts()[1], QStringLiteral("O código foi incrementado automaticamente."));
     EXPECT_EQ(codigo->text(), proposto);
     nome->setFocus();

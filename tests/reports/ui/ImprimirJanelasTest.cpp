@@ -133,7 +133,7 @@ TEST_P(ImprimirJanelas, PontoImprimeAFolhaDoUsuarioEscolhidoComOFiltroDaJanela)
     ASSERT_TRUE(janela.bbtnImprimir->isEnabled());
     const QString t = imprime([&] { janela.bbtnImprimir->click(); });
     EXPECT_TRUE(t.contains("Relatório de Pontos"));
-    EXPECT_TRUE(t.contains("Codigo: 5 Nome: ANA")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Código: 5 Nome: ANA")) << t.toStdString();
     EXPECT_TRUE(t.contains("07/12/2026 Segunda 08:00:00 12:00:00 14:00:00 20:00:00"));
     EXPECT_FALSE(t.contains("BETO"));
     // Two hours over on Monday, one short on Tuesday.
@@ -144,7 +144,7 @@ TEST_P(ImprimirJanelas, PontoImprimeAFolhaDoUsuarioEscolhidoComOFiltroDaJanela)
     janela.dbgListaUsuarios->setCurrentCell(1, 1);
     janela.rbtnDia->setChecked(true);
     const QString beto = imprime([&] { janela.bbtnImprimir->click(); });
-    EXPECT_TRUE(beto.contains("Codigo: 6 Nome: BETO"));
+    EXPECT_TRUE(beto.contains("Código: 6 Nome: BETO"));
     EXPECT_TRUE(beto.contains("09/12/2026 Quarta"));
     EXPECT_TRUE(beto.contains("Total dias: 1 dias"));
 
@@ -171,7 +171,7 @@ TEST_P(ImprimirJanelas, PontosDoMenuListaTodosOsUsuariosEVoltaAVisualizarDepoisD
     TfrmRelPontosParametros d(QStringLiteral("Pontos"));
     EXPECT_TRUE(d.Filtros->rbtnMes->isChecked());
     const QString t = imprime([&] { d.btnVisualizar->click(); });
-    const qsizetype ana = t.indexOf("Nome: ANA Codigo: 5"), beto = t.indexOf("Nome: BETO Codigo: 6");
+    const qsizetype ana = t.indexOf("Nome: ANA Código: 5"), beto = t.indexOf("Nome: BETO Código: 6");
     ASSERT_GE(ana, 0) << t.toStdString();
     EXPECT_GT(beto, ana);
     EXPECT_TRUE(t.mid(ana, beto - ana).contains("Total creditos: 1,00 horas"));

@@ -191,7 +191,7 @@ TEST_P(TelaChamadas, ExportaComoTexto)
     j.SalvaLista(arquivo);
     const QList<QByteArray> l = conteudo(arquivo).split('\n');
     ASSERT_EQ(l.size(), 4);   // header, two rows, nothing after the last line end
-    EXPECT_EQ(l[0], QByteArray("Descri\xe7\xe3o:    Ramal:        L:  Numero:                 Data:        Inicio:    Dura\xe7\xe3o:  \r"));
+    EXPECT_EQ(l[0], QByteArray("Descri\xe7\xe3o:    Ramal:        L:  N\xfamero:                 Data:        In\xed" "cio:    Dura\xe7\xe3o:  \r"));
     EXPECT_TRUE(l[1].startsWith("Efetuada      ") || l[1].startsWith("Recebida      "));
     EXPECT_EQ(l[1].size(), 13 + 13 + 3 + 23 + 12 + 10 + 10 + 6 + 1);
     EXPECT_TRUE(l[1].contains(" 31/03/2024 "));

@@ -127,30 +127,36 @@ TEST_P(Bilhetes, BilheteDepoisDaPrimeiraLeituraTambemEhGuardado)
     EXPECT_EQ(chamadas().size(), 3);
 }
 
-// Distinct calls that look alike are all stored; only the same call (same
-// start, extension, trunk and number) is one.
+// Two tickets of one extension and trunk that overlap in time tell of one
+// call; a second call that began after the first ended is stored too, even a
+// few seconds later and with the same or a shorter number.
 TEST_P(Bilhetes, SoAMesmaChamadaEhRepetida)
 {
     const QDateTime t0(QDate(2024, 3, 1), QTime(9, 0, 0));
     struct Par {
         const char* nome;
         QString numero1, numero2;
+        int duracao1;   // of the first, in seconds
         int segundos;   // between the two starts
         quint8 tronco2;
         int guardadas;
     };
+    const QString n = QStringLiteral("4133334444");
     const Par pares[] = {
-        {"mesmo chamador 8 s depois", QStringLiteral("4133334444"), QStringLiteral("4133334444"), 8, 1, 2},
-        {"numero contido no outro", QStringLiteral("5508001234"), QStringLiteral("0800123"), 5, 1, 2},
-        {"sem numero depois de outra", QStringLiteral("4133334444"), QString(), 5, 1, 2},
-        {"mesma chamada em outro tronco", QStringLiteral("4133334444"), QStringLiteral("4133334444"), 0, 2, 2},
-        {"a mesma chamada", QStringLiteral("4133334444"), QStringLiteral("4133334444"), 0, 1, 1},
+        {"mesmo chamador 8 s depois, a primeira acabada", n, n, 3, 8, 1, 2},
+        {"mesmo chamador 2 s depois, sobrepostas", n, n, 30, 2, 1, 1},
+        {"numero contido, sobrepostas", QStringLiteral("5508001234"), QStringLiteral("0800123"), 30, 5, 1, 1},
+        {"numero contido, a primeira acabada", QStringLiteral("5508001234"), QStringLiteral("0800123"), 3, 5, 1, 2},
+        {"sem numero, a primeira acabada", n, QString(), 3, 5, 1, 2},
+        {"mesma chamada em outro tronco", n, n, 30, 0, 2, 2},
+        {"a mesma chamada", n, n, 30, 0, 1, 1},
     };
     Vek->ConfChamadas.SalvarSemNumero = true;
     for (const Par& p : pares) {
         SCOPED_TRACE(p.nome);
         TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
-        LeituraBilhetes().RecebeBilhete(bilhete(1, TSimuladorPabx::Bilhete(252, 10, 1, p.numero1, false, t0, 30)));
+        LeituraBilhetes().RecebeBilhete(
+            bilhete(1, TSimuladorPabx::Bilhete(252, 10, 1, p.numero1, false, t0, p.duracao1)));
         LeituraBilhetes().RecebeBilhete(
             bilhete(0, TSimuladorPabx::Bilhete(252, 10, p.tronco2, p.numero2, false, t0.addSecs(p.segundos), 30)));
         EXPECT_EQ(chamadas().size(), p.guardadas);

@@ -403,6 +403,11 @@ void RecebeProgressoChamada(const TBuffer& b)
         if (!ListaChamadas || !Qor)
             return;
         const quint8 tronco = b.LeByte(3);
+        if (!TroncoExiste(tronco)) {
+            qCWarning(lcTerminal).noquote()
+                << QStringLiteral("Progresso do tronco %1 descartado: tronco fora do PABX.").arg(tronco);
+            return;
+        }
         TChamada* c = ListaChamadas->LocalizaTronco(tronco);
         if (!c)
             return;

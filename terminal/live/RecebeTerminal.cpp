@@ -148,8 +148,14 @@ void RecebeEstadoTroncos(const TBuffer& b)
             ++relatados;
         Qor->TroncosRelatados = quint8(relatados);
         const int n = programados > 0 ? programados : relatados;
-        for (int t = 0; t < n; ++t)
-            Qor->EstadoTroncos[size_t(t)] = b.LeByte(3 + t);
+        for (int t = 0; t < n; ++t) {
+            const quint8 estado = b.LeByte(3 + t);
+            // A trunk that goes free has ended its call: its number is not
+            // the next caller's.
+            if (estado == TroncoLivre && Qor->EstadoTroncos[size_t(t)] != TroncoLivre)
+                Qor->BinaTroncos[size_t(t)].clear();
+            Qor->EstadoTroncos[size_t(t)] = estado;
+        }
         Qor->TroncosInformados = true;
         AtualizaTerminalQuadro();
     });

@@ -155,6 +155,9 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
         } else if (c == QLatin1String("progresso")) {
             exige(2);
             sim_.Empurra(0xA3, QByteArray(1, char(tronco(p[1]))) + char(inteiro(p[2])));
+        } else if (c == QLatin1String("desvio")) {
+            exige(1);
+            sim_.Trafego().DesvioSegundos = inteiro(p[1]);
         } else if (c == QLatin1String("toca")) {
             exige(3);
             sim_.Trafego().Toca(ramal(p[1]), tronco(p[2]), p[3] == QLatin1String("-") ? QString() : p[3]);

@@ -43,6 +43,7 @@ class TCanalTcp;
 //   desliga - T           the far end hangs up: trunk T ends and goes free
 //                         Every trunk call carried leaves a stored ticket of each
 //                         extension's part, handed out at the next polls (TrafegoSimulador.h)
+//   desvio S              the PBX's clock, which times those tickets, runs S seconds from the program's
 //   registro TIPO R T NUMERO DD/MM/AAAA HH:MM:SS [SEGUNDOS]   store a call ticket of
 //                         extension index R (TIPO sainte, interna, entrante or naoatendida;
 //                         T "-" none; NUMERO the other party's number: for interna the

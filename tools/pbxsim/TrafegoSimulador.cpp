@@ -27,6 +27,11 @@ constexpr quint8 ProgressoFim = 5;
 
 TTrafegoSimulado::TTrafegoSimulado(TSimuladorPabx& Simulador) : sim_(Simulador) {}
 
+QDateTime TTrafegoSimulado::agora() const
+{
+    return Clock::now().addSecs(DesvioSegundos);
+}
+
 quint8 TTrafegoSimulado::linha(quint16 Ramal) const
 {
     const auto p = pernas_.find(Ramal);
@@ -39,7 +44,7 @@ void TTrafegoSimulado::encerra(quint16 Ramal)
     if (p == pernas_.end())
         return;
     const Perna& l = p->second;
-    const int duracao = int(std::max<qint64>(0, l.Inicio.secsTo(Clock::now())));
+    const int duracao = int(std::max<qint64>(0, l.Inicio.secsTo(agora())));
     sim_.BilhetesGuardados.push_back(
         TSimuladorPabx::Bilhete(l.Tipo, Ramal, l.Tronco, numeros_[l.Tronco], false, l.Inicio, duracao));
     pernas_.erase(p);
@@ -51,7 +56,7 @@ void TTrafegoSimulado::naoAtendida(quint8 Tronco)
     const auto t = toques_.find(Tronco);
     if (t == toques_.end())
         return;
-    const int duracao = int(std::max<qint64>(0, t->second.Desde.secsTo(Clock::now())));
+    const int duracao = int(std::max<qint64>(0, t->second.Desde.secsTo(agora())));
     sim_.BilhetesGuardados.push_back(
         TSimuladorPabx::Bilhete(252, t->second.Ramal, Tronco, numeros_[Tronco], true, t->second.Desde, duracao));
     toques_.erase(t);
@@ -68,7 +73,7 @@ void TTrafegoSimulado::Toca(quint16 Ramal, quint8 Tronco, const QString& Numero)
     numeros_[Tronco] = Numero;
     if (!Numero.isEmpty())
         sim_.Empurra(0x93, QByteArray(1, char(Tronco)) + CompactaDigitos(Numero));
-    toques_[Tronco] = {Ramal, Clock::now()};
+    toques_[Tronco] = {Ramal, agora()};
     sim_.EmpurraEstadoRamal(0x96, Ramal, Tocando, 0, Tronco, Nenhum);
     sim_.EmpurraTronco(Tronco, TroncoTocando);
 }
@@ -76,7 +81,7 @@ void TTrafegoSimulado::Toca(quint16 Ramal, quint8 Tronco, const QString& Numero)
 void TTrafegoSimulado::atende(quint16 Ramal, quint8 Tronco)
 {
     toques_.erase(Tronco);
-    pernas_[Ramal] = {252, Tronco, Clock::now()};
+    pernas_[Ramal] = {252, Tronco, agora()};
     sim_.EmpurraEstadoRamal(0x96, Ramal, ConversaTronco, 252, Tronco, Nenhum);
     sim_.EmpurraTronco(Tronco, TroncoAtendido);
     sim_.Empurra(0xA3, QByteArray(1, char(Tronco)) + char(ProgressoAtendida));
@@ -98,7 +103,7 @@ void TTrafegoSimulado::Capta(quint16 Ramal, quint8 Tronco)
 void TTrafegoSimulado::Disca(quint16 Ramal, quint8 Tronco, const QString& Numero)
 {
     numeros_[Tronco] = Numero;
-    pernas_[Ramal] = {0, Tronco, Clock::now()};
+    pernas_[Ramal] = {0, Tronco, agora()};
     sim_.Empurra(0x93, QByteArray(1, char(Tronco)) + CompactaDigitos(Numero));
     sim_.EmpurraEstadoRamal(0x96, Ramal, ConversaTronco, 0, Tronco, Nenhum);
     sim_.EmpurraTronco(Tronco, TroncoAtendido);
@@ -128,7 +133,7 @@ void TTrafegoSimulado::Transfere(quint16 Ramal, quint16 Destino, quint8 Tronco)
     const quint8 tipo = pernas_.count(Ramal) ? pernas_[Ramal].Tipo : 252;
     encerra(Ramal);
     sim_.EmpurraEstadoRamal(0x96, Ramal, Livre, Nenhum, Nenhum, Nenhum);
-    pernas_[Destino] = {tipo, Tronco, Clock::now()};
+    pernas_[Destino] = {tipo, Tronco, agora()};
     sim_.EmpurraEstadoRamal(0x96, Destino, ConversaTronco, tipo == 0 ? 0 : 252, Tronco, Nenhum);
 }
 
@@ -136,7 +141,7 @@ void TTrafegoSimulado::TransfereSemConsulta(quint16 Ramal, quint16 Destino, quin
 {
     encerra(Ramal);
     sim_.EmpurraEstadoRamal(0x96, Ramal, Livre, Nenhum, Nenhum, Nenhum);
-    toques_[Tronco] = {Destino, Clock::now()};
+    toques_[Tronco] = {Destino, agora()};
     sim_.EmpurraEstadoRamal(0x96, Destino, Tocando, 0, Tronco, Nenhum);
     sim_.EmpurraTronco(Tronco, TroncoTocando);
 }

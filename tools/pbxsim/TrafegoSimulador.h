@@ -20,6 +20,9 @@ class TTrafegoSimulado {
 public:
     explicit TTrafegoSimulado(TSimuladorPabx& Simulador);
 
+    // How far the PBX's clock, which times the tickets, runs from the program's.
+    int DesvioSegundos = 0;
+
     // The trunk's caller number (0x93); the calls on it that have none take it.
     void Bina(quint8 Tronco, const QString& Numero);
     // A call from Numero (empty: no caller id) rings at the extension.
@@ -61,6 +64,7 @@ private:
     void naoAtendida(quint8 Tronco);
     void atende(quint16 Ramal, quint8 Tronco);
     quint8 linha(quint16 Ramal) const;
+    QDateTime agora() const;
 
     TSimuladorPabx& sim_;
     std::map<quint16, Perna> pernas_;

@@ -115,6 +115,61 @@ TEST_P(Bilhetes, DataInvalidaNaoGuardaMasContaEOFimEncerraALeitura)
     EXPECT_FALSE(mensagens->shown().size() > 0) << "no box inside a frame handler";
 }
 
+// The simulated PBX keeps a ticket of every part of a trunk call it carried,
+// timed by its own clock, ten seconds between one command and the next.
+TEST_P(Bilhetes, SimuladorGuardaUmBilheteDeCadaParte)
+{
+    struct Esperado {
+        int tipo, ramal, tronco;
+        int inicio;    // seconds after the first command
+        int duracao;
+    };
+    struct Caso {
+        const char* nome;
+        QStringList comandos;
+        std::vector<Esperado> bilhetes;
+    };
+    const QString n = QStringLiteral("4133334444");
+    const Caso casos[] = {
+        {"atendida", {"toca 10 1 N", "atende 10 1", "desliga 10 1"}, {{TipoRecebida, 10, 1, 10, 10}}},
+        {"nao atendida", {"toca 10 1 N", "desliga 10 1"}, {{TipoNaoAtendida, 10, 1, 0, 10}}},
+        {"transferida", {"toca 10 1 N", "atende 10 1", "transfere 10 12 1", "desliga 12 1"},
+         {{TipoRecebida, 10, 1, 10, 10}, {TipoRecebida, 12, 1, 20, 10}}},
+        {"cega, o chamador desiste", {"toca 10 1 N", "atende 10 1", "cega 10 12 1", "desliga 12 1"},
+         {{TipoRecebida, 10, 1, 10, 10}, {TipoNaoAtendida, 12, 1, 20, 10}}},
+        {"captura", {"toca 10 1 N", "capta 14 1", "desliga 14 1"}, {{TipoRecebida, 14, 1, 10, 10}}},
+        {"sainte", {"disca 10 2 N", "desliga 10 2"}, {{TipoEfetuada, 10, 2, 0, 10}}},
+        {"o chamador desliga na consulta", {"toca 10 1 N", "atende 10 1", "consulta 10 12", "desliga - 1", "desliga 10"},
+         {{TipoRecebida, 10, 1, 10, 20}}},
+        {"relogio do PABX 2 s atras", {"desvio -2", "toca 10 1 N", "atende 10 1", "desliga 10 1", "desvio 0"},
+         {{TipoRecebida, 10, 1, 18, 10}}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        TSimuladorPabx sim;
+        TComandosSimulador comandos(sim);
+        const QDateTime t0 = agora;
+        for (const QString& c : k.comandos) {
+            EXPECT_EQ(comandos.Executa(QString(c).replace(QStringLiteral(" N"), u' ' + n)).last(), QStringLiteral("OK"))
+                << c.toStdString();
+            avanca(10);
+        }
+        ASSERT_EQ(sim.BilhetesGuardados.size(), k.bilhetes.size());
+        for (size_t i = 0; i < k.bilhetes.size(); ++i) {
+            const Esperado& e = k.bilhetes[i];
+            const auto d = DecodificaBilhete(bilhete(0, sim.BilhetesGuardados[i]));
+            ASSERT_TRUE(d && d->Valida);
+            const TChamada& c = *d->Chamada;
+            EXPECT_EQ(c.Tipo, e.tipo) << i;
+            EXPECT_EQ(c.Ramal, e.ramal) << i;
+            EXPECT_EQ(c.Tronco, e.tronco) << i;
+            EXPECT_EQ(c.Numero.toStdString(), n.toStdString()) << i;
+            EXPECT_EQ(c.Inicio(), t0.addSecs(e.inicio)) << i;
+            EXPECT_EQ(c.Duracao, e.duracao) << i;
+        }
+    }
+}
+
 // The PBX deletes a ticket once handed out: one handed out after the reading
 // that followed the connection (a later poll) is stored all the same.
 TEST_P(Bilhetes, BilheteDepoisDaPrimeiraLeituraTambemEhGuardado)

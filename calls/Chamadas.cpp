@@ -16,6 +16,7 @@
 #include "calls/ServicosChamada.h"
 #include <QDir>
 #include <QFile>
+#include <cstdlib>
 
 namespace {
 
@@ -132,6 +133,42 @@ TRConfChamadas& confChamadas()
     return Vek->ConfChamadas;
 }
 
+// More rows than this to delete show the wait window.
+constexpr int ApagadasSemEspera = 100;
+
+// The wait window around a purge, closed whatever happens inside.
+class EsperaPurga {
+public:
+    void mostra()
+    {
+        if (aberta_)
+            return;
+        aberta_ = true;
+        if (ServicosChamada().MostraEspera)
+            ServicosChamada().MostraEspera(QStringLiteral("Apagando chamadas adicionais..."));
+    }
+    ~EsperaPurga()
+    {
+        if (aberta_ && ServicosChamada().FechaEspera)
+            ServicosChamada().FechaEspera();
+    }
+
+private:
+    bool aberta_ = false;
+};
+
+// Whether a query of the rows to delete (ordered, with a :pula offset bound
+// here) gives more than ApagadasSemEspera of them.
+bool muitasParaApagar(const QString& sql, const QVariantMap& valores)
+{
+    TXQuery q(sql + QStringLiteral(" LIMIT 1 OFFSET :pula"));
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        q.bind(it.key(), it.value());
+    q.bind(QStringLiteral("pula"), ApagadasSemEspera);
+    q.open();
+    return !q.eof();
+}
+
 // Purges by the settings in one transaction; throws on failure.
 int apagaExcedentes(const TRConfChamadas& conf)
 {
@@ -141,6 +178,7 @@ int apagaExcedentes(const TRConfChamadas& conf)
     const QString manter = conf.ManterLigacoes ? QStringLiteral(" AND TIPO <> 1") : QString();
     QList<qint32> arquivos;
     int total = 0;
+    EsperaPurga espera;
     Transaction t;
     if (conf.SalvarNoMaximo > 0) {
         // The code of the N-th newest row considered: older ones go.
@@ -151,11 +189,17 @@ int apagaExcedentes(const TRConfChamadas& conf)
         if (!q.eof()) {
             const QVariantMap valores{{QStringLiteral(":corte"), q.field(0).asInteger()}};
             q.close();
+            if (muitasParaApagar(QStringLiteral("SELECT CODIGO FROM CHAMADAS WHERE CODIGO < :corte") + manter
+                                     + QStringLiteral(" ORDER BY CODIGO DESC"),
+                                 valores))
+                espera.mostra();
             total += apagaChamadasOnde(QStringLiteral("CODIGO < :corte") + manter, valores, arquivos);
         }
     }
     if (conf.ApagarApos > 0) {
         const QVariantMap valores{{QStringLiteral(":limite"), Clock::today().addDays(-conf.ApagarApos)}};
+        if (muitasParaApagar(QStringLiteral("SELECT CODIGO FROM CHAMADAS WHERE DATA < :limite") + manter, valores))
+            espera.mostra();
         total += apagaChamadasOnde(QStringLiteral("DATA < :limite") + manter, valores, arquivos);
     }
     t.commit();
@@ -408,22 +452,61 @@ int ApagaChamadasExcedentes(const TRConfChamadas& conf)
     return ok ? apagadas : -1;
 }
 
+namespace {
+
+// The PBX's clock and the moment the live tracking took as the start differ
+// by a few seconds.
+constexpr int ToleranciaInicio = 12;
+
+// One number holds the other: the live tracking may have caught fewer digits.
+bool numerosDaMesmaChamada(const QString& logado, const TChamada& bilhete)
+{
+    for (const QString& n : {bilhete.NumeroArmazenado(), bilhete.Numero})
+        if (logado.contains(n) || n.contains(logado))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool MesmaChamada(const TChamada& logada, const TChamada& bilhete)
+{
+    if (logada.Ramal != bilhete.Ramal || logada.Tronco != bilhete.Tronco || logada.Tipo != bilhete.Tipo)
+        return false;
+    const QDateTime inicioLogada = logada.Inicio();
+    const QDateTime inicioBilhete = bilhete.Inicio();
+    if (std::abs(inicioLogada.secsTo(inicioBilhete)) > ToleranciaInicio)
+        return false;
+    // A call that began after the other ended is another call.
+    if (inicioBilhete > logada.Fim() || inicioLogada > bilhete.Fim())
+        return false;
+    return numerosDaMesmaChamada(logada.NumeroArmazenado(), bilhete);
+}
+
 bool ExisteChamada(const TChamada& c)
 {
     bool existe = false;
     guard(QStringLiteral("Erro ao localizar Chamada.\r\nErro: "), [&] {
-        // The same call only: compared the way it is stored, the number as dialled.
+        const QDateTime inicio = c.Inicio();
         TXQuery& q = ConsultaPreparada(QStringLiteral(
-            "SELECT CODIGO FROM CHAMADAS WHERE DATA = :data AND HORA = :hora AND RAMAL = :ramal"
-            " AND TRONCO = :tronco AND TIPO = :tipo AND NUMERO = :numero"));
-        q.bind(QStringLiteral("data"), c.Data)
-            .bind(QStringLiteral("hora"), semMilissegundos(c.Hora))
-            .bind(QStringLiteral("ramal"), int(c.Ramal))
+            "SELECT NUMERO,DATA,HORA,DURACAO FROM CHAMADAS WHERE RAMAL = :ramal AND DATA >= :de AND DATA <= :ate"
+            " AND TRONCO = :tronco AND TIPO = :tipo"));
+        q.bind(QStringLiteral("ramal"), int(c.Ramal))
+            .bind(QStringLiteral("de"), inicio.addSecs(-ToleranciaInicio).date())
+            .bind(QStringLiteral("ate"), inicio.addSecs(ToleranciaInicio).date())
             .bind(QStringLiteral("tronco"), int(c.Tronco))
-            .bind(QStringLiteral("tipo"), int(c.Tipo))
-            .bind(QStringLiteral("numero"), c.NumeroArmazenado());
-        q.open();
-        existe = !q.eof();
+            .bind(QStringLiteral("tipo"), int(c.Tipo));
+        TChamada logada(inicio);
+        logada.Ramal = c.Ramal;
+        logada.Tronco = c.Tronco;
+        logada.Tipo = c.Tipo;
+        for (q.open(); !q.eof() && !existe; q.next()) {
+            logada.Numero = q.field(0).asString().trimmed();
+            logada.Data = q.field(1).asDate();
+            logada.Hora = q.field(2).asTime();
+            logada.Duracao = q.field(3).asLargeInt();
+            existe = MesmaChamada(logada, c);
+        }
         q.close();
     });
     return existe;

@@ -24,6 +24,9 @@ struct TServicosChamada {
     std::function<void()> AtualizaVisoesChamadas;
     // Rewrites the live text export after a live call leaves the list.
     std::function<void(const TListaChamadas&)> SalvaLigacoes;
+    // The wait window while a long purge runs, and its end.
+    std::function<void(const QString& texto)> MostraEspera;
+    std::function<void()> FechaEspera;
 };
 
 // The one set in use.

@@ -13,6 +13,7 @@
 #include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/DiarioLigacoes.h"
 #include "terminal/live/Ligacoes.h"
+#include "terminal/live/Qor.h"
 #include "terminal/live/TerminalAoVivo.h"
 
 namespace {
@@ -215,6 +216,13 @@ void TLeituraBilhetes::RecebeBilhete(const TBuffer& b)
         }
         if (!d->Valida)
             return;
+        if (!RamalExiste(d->Chamada->Ramal) || !LinhaExiste(d->Chamada->Tronco)) {
+            qCWarning(lcTerminal).noquote()
+                << QStringLiteral("Bilhete descartado: ramal %1, tronco %2 fora do PABX.")
+                       .arg(d->Chamada->Ramal)
+                       .arg(d->Chamada->Tronco);
+            return;
+        }
         const TChamada bilhete = *d->Chamada;
         seguro = ChamadasPendentes().ArmazenaBilhete(std::move(d->Chamada));
         // Only once the ticket is safe: until then the held call stands for it.

@@ -218,6 +218,17 @@ void trataConversaExterna(quint16 e, const TREstadoRamal& r, const QString& t)
     }
 }
 
+// Whether the extension's consultation of Outro is a live call already.
+bool consultaViva(quint16 Ramal, quint16 Outro)
+{
+    for (int i = 0; i < ListaChamadas->Count(); ++i) {
+        const TChamada* c = ListaChamadas->PegaChamada(i);
+        if (c->Tipo == TipoConsulta && c->Ramal == Ramal && c->RamalA == Outro)
+            return true;
+    }
+    return false;
+}
+
 // Returns false when the trunk pass is to be skipped.
 bool trataEstado(quint16 e, TREstadoRamal& r, const QString& t)
 {
@@ -264,7 +275,9 @@ bool trataEstado(quint16 e, TREstadoRamal& r, const QString& t)
         break;
     }
     case 13:
-        if (r.SubEstado == 5) {
+        // Every frame refreshes the last extension's state: the consultation
+        // already followed is not a second one.
+        if (r.SubEstado == 5 && !consultaViva(e, r.RamalA)) {
             TChamada* n = novaChamada(4, e, 255, RamalFlexivel(r.RamalA), r.RamalA);
             ControlaChamadaViva(*n);
         }
@@ -397,10 +410,22 @@ void NumeroTroncoChamada(quint8 Tronco, const QString& Numero)
 {
     if (!ListaChamadas)
         return;
-    if (TChamada* c = ListaChamadas->LocalizaTronco(Tronco); c && c->Tipo == 1 && c->Numero.isEmpty()) {
+    // Every part of the trunk's call (the one who answered it, the one it was
+    // handed to) that has no number yet: the number may come after the answer.
+    bool mudou = false;
+    for (int i = 0; i < ListaChamadas->Count(); ++i) {
+        TChamada* c = ListaChamadas->PegaChamada(i);
+        if (c->Tronco != Tronco || !c->Numero.isEmpty() || Numero.isEmpty()
+            || (c->Tipo != TipoEfetuada && c->Tipo != TipoRecebida))
+            continue;
         DefineNumeroChamada(*c, Numero);
-        SalvaLigacoes(*ListaChamadas);
+        if (c->Tipo == TipoEfetuada)
+            DefineCategoria(*c);
+        DefineDestino(*c);
+        mudou = true;
     }
+    if (mudou)
+        SalvaLigacoes(*ListaChamadas);
 }
 
 void RecebeProgressoChamada(const TBuffer& b)
@@ -410,6 +435,11 @@ void RecebeProgressoChamada(const TBuffer& b)
         if (!ListaChamadas || !Qor)
             return;
         const quint8 tronco = b.LeByte(3);
+        if (!TroncoExiste(tronco)) {
+            qCWarning(lcTerminal).noquote()
+                << QStringLiteral("Progresso do tronco %1 descartado: tronco fora do PABX.").arg(tronco);
+            return;
+        }
         TChamada* c = ListaChamadas->LocalizaTronco(tronco);
         if (!c)
             return;

@@ -31,8 +31,8 @@ void FinalizaChamadaRamal(quint16 Ramal);
 void FinalizaChamadaTronco(quint8 Tronco);
 void FinalizaChamada(TChamada* Chamada);
 
-// The caller number of a trunk arrived: an outgoing call on it still without
-// a number takes it.
+// The number of a trunk arrived: the outgoing and incoming calls on it still
+// without a number take it.
 void NumeroTroncoChamada(quint8 Tronco, const QString& Numero);
 
 // Extension text of the two text files: a group number for 4096 onwards, the

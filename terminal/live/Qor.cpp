@@ -174,6 +174,30 @@ quint8 TRQor::EstadoRamal(size_t Ramal) const
     return Vek->Pabx.EstadoTerminal.Ramais[Ramal].Estado;
 }
 
+bool RamalExiste(quint16 Ramal)
+{
+    if (Ramal >= Pabx::Ramais)
+        return false;
+    const TRProgramacoes* p = Vek ? &Vek->Pabx.Programacoes : nullptr;
+    return !p || p->fbNumTroncos == 0 || p->fwNumRamais == 0 || Ramal < p->fwNumRamais;
+}
+
+bool TroncoExiste(quint8 Tronco)
+{
+    return Tronco < Pabx::Troncos && (!Qor || Qor->NumTroncos == 0 || Tronco < Qor->NumTroncos);
+}
+
+bool LinhaExiste(quint8 Linha)
+{
+    return Linha == 255 || Linha == 0xF0 || TroncoExiste(Linha);
+}
+
+bool ParteExiste(quint16 Ramal)
+{
+    const int grupos = Vek ? Vek->Pabx.fbNumMaxGrupos : 0;
+    return RamalExiste(Ramal) || (Ramal >= Pabx::BaseGrupo && Ramal < Pabx::BaseGrupo + grupos);
+}
+
 bool TroncoIndexavel(quint8 Tronco)
 {
     return Tronco < Pabx::Troncos && TroncoValido(Tronco);

@@ -111,6 +111,16 @@ bool TroncoValido(quint8 Tronco);
 // it may index the trunks' tables.
 bool TroncoIndexavel(quint8 Tronco);
 
+// Whether the PBX has this extension, this line (a trunk; 0xF0 any trunk and
+// 255 none are lines too) or this party of an internal call (an extension or
+// a group). A count the PBX has not told yet (the default programming has no
+// trunks, and no trunk state came) takes any index of the tables: no call is
+// lost for want of the programming.
+bool RamalExiste(quint16 Ramal);
+bool TroncoExiste(quint8 Tronco);
+bool LinhaExiste(quint8 Linha);
+bool ParteExiste(quint16 Ramal);
+
 // Starts the mirror again (start-up and each connection): zeroed, counts by
 // default, every extension idle, the waiting call created, the icon settings
 // read. A failure is reported and the previous mirror is kept.

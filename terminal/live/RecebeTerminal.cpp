@@ -25,8 +25,23 @@ bool guardaEstadoRamal(const TBuffer& b, quint16& Indice)
 {
     b.Exige(3, TamanhoEstadoRamal);
     Indice = b.LeWord(12);
-    if (Indice >= Pabx::Ramais || !Vek || !Qor)
+    if (!Vek || !Qor)
         return false;
+    const quint8 estado = b.LeByte(4);
+    const quint16 parte = b.LeWord(6);
+    const quint8 linha = b.LeByte(8);
+    // Internal calls name the other party.
+    const bool comParte = estado == 5 || estado == 6 || estado == 13 || estado == 15;
+    if (!RamalExiste(Indice) || !LinhaExiste(linha) || (comParte && !ParteExiste(parte))) {
+        qCWarning(lcTerminal).noquote()
+            << QStringLiteral("Estado de ramal descartado (quadro %1): ramal %2, estado %3, linha %4, ramal A %5 fora do PABX.")
+                   .arg(b.Opcode, 2, 16, QLatin1Char('0'))
+                   .arg(Indice)
+                   .arg(estado)
+                   .arg(linha)
+                   .arg(parte);
+        return false;
+    }
     TREstadoTerminal& et = Vek->Pabx.EstadoTerminal;
     et.UltimoRamal = Indice;
     TREstadoRamal& e = et.Ramais[Indice];
@@ -98,8 +113,13 @@ void RecebeBinaTroncos(const TBuffer& b)
     b.Exige(3, 1);
     ProtegeTerminal(QStringLiteral("Erro ao receber bina troncos.\r\nErro: "), [&] {
         const quint8 tronco = b.LeByte(3);
-        if (tronco >= Pabx::Troncos || !Qor)
+        if (!Qor)
             return;
+        if (!TroncoExiste(tronco)) {
+            qCWarning(lcTerminal).noquote()
+                << QStringLiteral("Número do tronco %1 descartado: tronco fora do PABX.").arg(tronco);
+            return;
+        }
         // The digits end at the checksum at the latest.
         int n = 0;
         while (b.TemDados(4, n + 1))
@@ -128,8 +148,14 @@ void RecebeEstadoTroncos(const TBuffer& b)
             ++relatados;
         GuardaTroncosRelatados(quint8(relatados));
         const int n = programados > 0 ? programados : relatados;
-        for (int t = 0; t < n; ++t)
-            Qor->EstadoTroncos[size_t(t)] = b.LeByte(3 + t);
+        for (int t = 0; t < n; ++t) {
+            const quint8 estado = b.LeByte(3 + t);
+            // A trunk that goes free has ended its call: its number is not
+            // the next caller's.
+            if (estado == TroncoLivre && Qor->EstadoTroncos[size_t(t)] != TroncoLivre)
+                Qor->BinaTroncos[size_t(t)].clear();
+            Qor->EstadoTroncos[size_t(t)] = estado;
+        }
         Qor->TroncosInformados = true;
         AtualizaTerminalQuadro();
     });

@@ -3,6 +3,7 @@
 #include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
+#include "core/ui/FrmVerificacao.h"
 #include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/IndicadoresTerminal.h"
@@ -108,6 +109,8 @@ void RegistraJanelasTerminal()
     };
     t.CopiaPainelKiv = [](const QTextDocument& painel) { CopiaPainelMensagens(painel); };
     ServicosChamada().AtualizaVisoesChamadas = [] { AtualizaTelaChamadas(); };
+    ServicosChamada().MostraEspera = [](const QString& texto) { MostraVerificacao(texto); };
+    ServicosChamada().FechaEspera = [] { FechaVerificacao(); };
 
     namespace M = MenuPrincipal;
     TRegistroPrincipal& r = RegistroPrincipal();

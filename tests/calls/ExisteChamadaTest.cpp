@@ -7,19 +7,23 @@ namespace existe_chamada {
 
 class ExisteChamada_ : public ChamadasParam {};
 
-// A stored ticket against one logged call (outgoing, extension 10, number
-// "04133334444" as dialled) that started at `logada`.
+// A stored ticket against one logged call (outgoing, extension 10, trunk 0,
+// number "04133334444" as dialled) that started at `logada` and lasted
+// `duracaoLogada` seconds.
 struct Caso {
     const char* nome;
     QDateTime logada;
+    qint64 duracaoLogada;
     QDateTime bilhete;
+    qint64 duracaoBilhete;
     quint8 tipo;
     quint16 ramal;
+    quint8 tronco;
     QString numero;
     bool existe;
 };
 
-TEST_P(ExisteChamada_, BilheteIgualAUmaChamadaRegistrada)
+TEST_P(ExisteChamada_, BilheteDeUmaChamadaRegistrada)
 {
     const QDate dia(2024, 5, 3);
     const QDateTime meioDia(dia, QTime(12, 0, 0));
@@ -27,27 +31,39 @@ TEST_P(ExisteChamada_, BilheteIgualAUmaChamadaRegistrada)
     const QDateTime meiaNoite(dia.addDays(1), QTime(0, 0, 0));
     const QString n = QStringLiteral("04133334444");
     const Caso casos[] = {
-        {"mesmo instante", meioDia, meioDia, TipoEfetuada, 10, n, true},
-        {"passou a meia-noite", meiaNoite, meiaNoite, TipoEfetuada, 10, n, true},
-        // Another call of the same caller a few seconds apart.
-        {"1 s depois", meioDia, meioDia.addSecs(1), TipoEfetuada, 10, n, false},
-        {"8 s depois", meioDia, meioDia.addSecs(8), TipoEfetuada, 10, n, false},
-        {"12 s antes", meioDia, meioDia.addSecs(-12), TipoEfetuada, 10, n, false},
-        {"virou o dia", quaseMeiaNoite, meiaNoite.addSecs(3), TipoEfetuada, 10, n, false},
-        {"outro dia", meioDia, meioDia.addDays(1), TipoEfetuada, 10, n, false},
-        {"outro ramal", meioDia, meioDia, TipoEfetuada, 11, n, false},
-        {"outro tipo", meioDia, meioDia, TipoRecebida, 10, n, false},
-        {"numero contido", meioDia, meioDia, TipoEfetuada, 10, QStringLiteral("33334444"), false},
-        {"sem numero", meioDia, meioDia, TipoEfetuada, 10, QString(), false},
-        {"outro numero", meioDia, meioDia, TipoEfetuada, 10, QStringLiteral("33335555"), false},
-        {"curinga nao casa", meioDia, meioDia, TipoEfetuada, 10, QStringLiteral("0_1%4444"), false},
-        {"aspas nao quebram", meioDia, meioDia, TipoEfetuada, 10, QStringLiteral("3333'4444"), false},
+        {"mesmo instante", meioDia, 60, meioDia, 60, TipoEfetuada, 10, 0, n, true},
+        {"passou a meia-noite", meiaNoite, 60, meiaNoite, 60, TipoEfetuada, 10, 0, n, true},
+        // The PBX's clock runs a little apart from the live tracking's.
+        {"bilhete 2 s antes, sobrepostas", meioDia, 60, meioDia.addSecs(-2), 63, TipoEfetuada, 10, 0, n, true},
+        {"bilhete 2 s depois, sobrepostas", meioDia, 60, meioDia.addSecs(2), 57, TipoEfetuada, 10, 0, n, true},
+        {"12 s antes, sobrepostas", meioDia, 60, meioDia.addSecs(-12), 70, TipoEfetuada, 10, 0, n, true},
+        {"13 s antes", meioDia, 60, meioDia.addSecs(-13), 70, TipoEfetuada, 10, 0, n, false},
+        {"virou o dia, sobrepostas", quaseMeiaNoite, 30, meiaNoite.addSecs(3), 20, TipoEfetuada, 10, 0, n, true},
+        // Two calls of the same caller a few seconds apart: the second began
+        // after the first ended, whichever of them the log holds.
+        {"8 s depois do fim", meioDia, 3, meioDia.addSecs(8), 20, TipoEfetuada, 10, 0, n, false},
+        {"8 s antes, acabou antes", meioDia, 20, meioDia.addSecs(-8), 3, TipoEfetuada, 10, 0, n, false},
+        {"no instante do fim", meioDia, 5, meioDia.addSecs(5), 20, TipoEfetuada, 10, 0, n, true},
+        {"outro dia", meioDia, 60, meioDia.addDays(1), 60, TipoEfetuada, 10, 0, n, false},
+        {"outro ramal", meioDia, 60, meioDia, 60, TipoEfetuada, 11, 0, n, false},
+        {"outro tronco", meioDia, 60, meioDia.addSecs(-2), 60, TipoEfetuada, 10, 1, n, false},
+        {"outro tipo", meioDia, 60, meioDia, 60, TipoRecebida, 10, 0, n, false},
+        // The live tracking may have caught fewer digits, or none.
+        {"numero contido", meioDia, 60, meioDia, 60, TipoEfetuada, 10, 0, QStringLiteral("33334444"), true},
+        {"numero que contem", meioDia, 60, meioDia, 60, TipoEfetuada, 10, 0, QStringLiteral("004133334444"), true},
+        {"sem numero", meioDia, 60, meioDia, 60, TipoEfetuada, 10, 0, QString(), true},
+        {"outro numero", meioDia, 60, meioDia, 60, TipoEfetuada, 10, 0, QStringLiteral("33335555"), false},
+        {"curinga nao casa", meioDia, 60, meioDia, 60, TipoEfetuada, 10, 0, QStringLiteral("0_1%4444"), false},
+        {"aspas nao quebram", meioDia, 60, meioDia, 60, TipoEfetuada, 10, 0, QStringLiteral("3333'4444"), false},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
         TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
-        grava(chamada(TipoEfetuada, n, k.logada));
-        TChamada bilhete = chamada(k.tipo, k.numero, k.bilhete, 60, k.ramal);
+        TChamada logada = chamada(TipoEfetuada, n, k.logada, k.duracaoLogada);
+        logada.Tronco = 0;
+        grava(logada);
+        TChamada bilhete = chamada(k.tipo, k.numero, k.bilhete, k.duracaoBilhete, k.ramal);
+        bilhete.Tronco = k.tronco;
         EXPECT_EQ(ExisteChamada(bilhete), k.existe);
     }
     EXPECT_TRUE(mensagens->texts().isEmpty());

@@ -1,5 +1,7 @@
 #include "ChamadasTeste.h"
 #include "calls/Chamadas.h"
+#include "calls/ServicosChamada.h"
+#include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
 #include <QFile>
 
@@ -114,6 +116,61 @@ TEST_P(Purga, SalvaChamadaPurgaComAsRegrasDoVek)
     }
     EXPECT_EQ(codigos(), (QList<int>{3, 4}));
     EXPECT_TRUE(mensagens->texts().isEmpty());
+}
+
+// More than 100 rows to delete in a step show the wait text until the purge
+// ends; fewer show nothing (the purge runs after every stored call).
+TEST_P(Purga, EsperaSoQuandoApagaMaisDeCem)
+{
+    struct Caso {
+        const char* nome;
+        int novas;       // rows of today
+        int antigas;     // rows 40 days old
+        int maximo;
+        int dias;
+        bool manter;     // ManterLigacoes, the first row of today outgoing
+        int apagadas;
+        bool espera;
+    };
+    const Caso casos[] = {
+        {"maximo, 100 a apagar", 200, 0, 100, 0, false, 100, false},
+        {"maximo, 101 a apagar", 201, 0, 100, 0, false, 101, true},
+        {"maximo, a efetuada poupada deixa 100", 201, 0, 100, 0, true, 100, false},
+        {"dias, 100 antigas", 10, 100, 0, 30, false, 100, false},
+        {"dias, 101 antigas", 10, 101, 0, 30, false, 101, true},
+        {"maximo e dias, 101 so no segundo", 50, 101, 1000, 30, false, 101, true},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+        Transaction linhas;   // one commit for the rows
+        for (int i = 0; i < k.antigas; ++i)
+            grava(chamada(TipoRecebida, QStringLiteral("33334444"), agora.addDays(-40).addSecs(i)));
+        for (int i = 0; i < k.novas; ++i)
+            grava(chamada(i == 0 && k.manter ? TipoEfetuada : TipoRecebida, QStringLiteral("33334444"),
+                          agora.addSecs(-3600 + i)));
+        linhas.commit();
+        QStringList mostradas;
+        int fechadas = 0;
+        int abertasAoApagar = -1;
+        TServicosChamada s;
+        s.MostraEspera = [&](const QString& texto) { mostradas << texto; };
+        s.FechaEspera = [&] {
+            // Closed only once the rows are gone.
+            abertasAoApagar = conta(QStringLiteral("CHAMADAS"));
+            ++fechadas;
+        };
+        ServicosChamadaScope servicos(s);
+        TRConfChamadas conf;
+        conf.SalvarNoMaximo = k.maximo;
+        conf.ApagarApos = k.dias;
+        conf.ManterLigacoes = k.manter;
+        EXPECT_EQ(ApagaChamadasExcedentes(conf), k.apagadas);
+        EXPECT_EQ(mostradas, k.espera ? QStringList{QStringLiteral("Apagando chamadas adicionais...")} : QStringList{});
+        EXPECT_EQ(fechadas, k.espera ? 1 : 0);
+        if (k.espera)
+            EXPECT_EQ(abertasAoApagar, k.novas + k.antigas - k.apagadas);
+    }
 }
 
 VEK_NOS_DOIS_MOTORES(Purga);

@@ -4,6 +4,7 @@
 #include "CanalRede.h"
 #include "EventosSimulador.h"
 #include "SimuladorPabx.h"
+#include "TrafegoSimulador.h"
 #include "pbx/Pacote.h"
 
 #include <QRegularExpression>
@@ -50,6 +51,15 @@ quint8 tronco(const QString& texto)
 quint8 linha(const QString& texto)
 {
     return texto == QLatin1String("-") ? quint8(255) : tronco(texto);
+}
+
+// An extension index of the table.
+quint16 ramal(const QString& texto)
+{
+    const int r = inteiro(texto);
+    if (r < 0 || r >= 744)
+        throw std::invalid_argument("ramal fora de 0 a 743: " + texto.toStdString());
+    return quint16(r);
 }
 
 // The index of the extension whose number (the simulator numbers extension
@@ -130,9 +140,7 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
             sim_.Empurra(0x9A, hex(resto(1)));
         } else if (c == QLatin1String("bina")) {
             exige(2);
-            QByteArray dados(1, char(inteiro(p[1])));
-            dados.append(CompactaDigitos(p[2]));
-            sim_.Empurra(0x93, dados);
+            sim_.Trafego().Bina(tronco(p[1]), p[2]);
         } else if (c == QLatin1String("bilhete")) {
             exige(1);
             sim_.BilhetesGuardados.push_back(hex(resto(1)));
@@ -147,37 +155,40 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
         } else if (c == QLatin1String("progresso")) {
             exige(2);
             sim_.Empurra(0xA3, QByteArray(1, char(tronco(p[1]))) + char(inteiro(p[2])));
+        } else if (c == QLatin1String("desvio")) {
+            exige(1);
+            sim_.Trafego().DesvioSegundos = inteiro(p[1]);
         } else if (c == QLatin1String("toca")) {
             exige(3);
-            const quint8 t = tronco(p[2]);
-            sim_.Empurra(0x93, QByteArray(1, char(t)) + CompactaDigitos(p[3]));
-            sim_.EmpurraEstadoRamal(0x96, quint16(inteiro(p[1])), 9, 0, t, 255);
-            sim_.EmpurraTronco(t, 4);
+            sim_.Trafego().Toca(ramal(p[1]), tronco(p[2]), p[3] == QLatin1String("-") ? QString() : p[3]);
         } else if (c == QLatin1String("atende")) {
             exige(2);
-            const quint8 t = tronco(p[2]);
-            sim_.EmpurraEstadoRamal(0x96, quint16(inteiro(p[1])), 3, 252, t, 255);
-            sim_.EmpurraTronco(t, 2);
-            sim_.Empurra(0xA3, QByteArray(1, char(t)) + char(3));
+            sim_.Trafego().Atende(ramal(p[1]), tronco(p[2]));
+        } else if (c == QLatin1String("capta")) {
+            exige(2);
+            sim_.Trafego().Capta(ramal(p[1]), tronco(p[2]));
         } else if (c == QLatin1String("disca")) {
             exige(3);
-            const quint8 t = tronco(p[2]);
-            sim_.Empurra(0x93, QByteArray(1, char(t)) + CompactaDigitos(p[3]));
-            sim_.EmpurraEstadoRamal(0x96, quint16(inteiro(p[1])), 3, 0, t, 255);
-            sim_.EmpurraTronco(t, 2);
+            sim_.Trafego().Disca(ramal(p[1]), tronco(p[2]), p[3]);
+        } else if (c == QLatin1String("consulta")) {
+            exige(2);
+            sim_.Trafego().Consulta(ramal(p[1]), ramal(p[2]));
+        } else if (c == QLatin1String("volta")) {
+            exige(1);
+            sim_.Trafego().Volta(ramal(p[1]));
         } else if (c == QLatin1String("transfere")) {
             exige(3);
-            const quint16 de = quint16(inteiro(p[1])), para = quint16(inteiro(p[2]));
-            const quint8 t = tronco(p[3]);
-            sim_.EmpurraEstadoRamal(0x96, de, 13, 5, t, para);
-            sim_.EmpurraEstadoRamal(0x96, de, 0, 255, 255, 255);
-            sim_.EmpurraEstadoRamal(0x96, para, 3, 252, t, 255);
+            sim_.Trafego().Transfere(ramal(p[1]), ramal(p[2]), tronco(p[3]));
+        } else if (c == QLatin1String("cega")) {
+            exige(3);
+            sim_.Trafego().TransfereSemConsulta(ramal(p[1]), ramal(p[2]), tronco(p[3]));
         } else if (c == QLatin1String("desliga")) {
             exige(1);
-            sim_.EmpurraEstadoRamal(0x96, quint16(inteiro(p[1])), 0, 255, 255, 255);
-            if (p.size() > 2) {
-                sim_.Empurra(0xA3, QByteArray(1, char(tronco(p[2]))) + char(5));
-                sim_.EmpurraTronco(tronco(p[2]), 0);
+            if (p[1] == QLatin1String("-")) {
+                exige(2);
+                sim_.Trafego().LiberaTronco(tronco(p[2]));
+            } else {
+                sim_.Trafego().Desliga(ramal(p[1]), p.size() > 2 ? int(tronco(p[2])) : -1);
             }
         } else if (c == QLatin1String("registro")) {
             exige(6);

@@ -25,17 +25,25 @@ class TCanalTcp;
 //   evento HEX            push an access or time-clock event (0x9A)
 //   ev, evbilhete         events and event tickets by name (EventosSimulador.h)
 //   agenda ...            the phone-book memory (AgendaSimulador.h)
-//   bina TRONCO NUMERO    push a trunk's caller number (0x93)
+//   bina TRONCO NUMERO    the trunk's caller number (0x93), also for its tickets
 //   bilhete HEX           store a call ticket, handed out at the next poll (0xAD)
 //   ramal R ESTADO SUB LINHA [A] [OP]  push extension R's state (LINHA "-" none; A the other
 //                         party; OP the terminal code of the own extension, else 0x96)
 //   tronco T ESTADO       set trunk T's state and push every trunk state (0x95)
 //   progresso T FASE      push trunk T's call progress (0xA3)
-//   toca R T NUMERO       a call from NUMERO on trunk T rings at extension R
+//   toca R T NUMERO       a call from NUMERO ("-": no caller id) on trunk T rings at extension R
 //   atende R T            extension R answers trunk T
+//   capta R T             extension R picks up trunk T's call ringing at another extension
 //   disca R T NUMERO      extension R calls NUMERO out on trunk T
+//   consulta R D          extension R holds its trunk call and consults extension D
+//   volta R               the consultation ends: R talks on its trunk again
 //   transfere R D T       extension R hands trunk T's call over to extension D and hangs up
+//   cega R D T            extension R hangs up and trunk T's call rings at extension D
 //   desliga R [T]         extension R hangs up (and trunk T ends and goes free)
+//   desliga - T           the far end hangs up: trunk T ends and goes free
+//                         Every trunk call carried leaves a stored ticket of each
+//                         extension's part, handed out at the next polls (TrafegoSimulador.h)
+//   desvio S              the PBX's clock, which times those tickets, runs S seconds from the program's
 //   registro TIPO R T NUMERO DD/MM/AAAA HH:MM:SS [SEGUNDOS]   store a call ticket of
 //                         extension index R (TIPO sainte, interna, entrante or naoatendida;
 //                         T "-" none; NUMERO the other party's number: for interna the

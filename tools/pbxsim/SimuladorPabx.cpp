@@ -1,4 +1,5 @@
 #include "SimuladorPabx.h"
+#include "TrafegoSimulador.h"
 
 #include "core/link/Buffer.h"
 #include "pbx/Pacote.h"
@@ -67,7 +68,8 @@ void TCanalSimulador::Alimenta(QByteArrayView Dados, bool Datagrama)
 
 // Simulator ------------------------------------------------------------------
 
-TSimuladorPabx::TSimuladorPabx(QObject* parent) : QObject(parent), memoria_(0x10000)
+TSimuladorPabx::TSimuladorPabx(QObject* parent)
+    : QObject(parent), memoria_(0x10000), trafego_(std::make_unique<TTrafegoSimulado>(*this))
 {
     for (size_t a = 0; a < memoria_.size(); ++a)
         memoria_[a] = PadraoMemoria(quint16(a));
@@ -160,7 +162,7 @@ void TSimuladorPabx::RegistraRespostasPadrao()
         if (RecusaCortes)
             return;
         Responde(c, 0x83, bytes({1}), p.Tamanho);
-        EmpurraEstadoRamal(0x96, ramal, 0, 255, 255, 255);
+        trafego_->Desliga(ramal);
     });
     Registra(0x82, [this](const TBuffer& p, TCanalSimulador&) {
         if (p.TemDados(3, 7))

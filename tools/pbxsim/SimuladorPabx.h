@@ -18,6 +18,7 @@
 #include <vector>
 
 class TSimuladorPabx;
+class TTrafegoSimulado;
 
 // One way into the simulated PBX: a pseudo-terminal, a UDP socket or a TCP
 // connection. It assembles what arrives into frames for the simulator and
@@ -155,6 +156,9 @@ public:
     static QByteArray Bilhete(quint8 Tipo, quint16 Ramal, quint8 Tronco, const QString& Numero, bool NaoAtendida,
                               const QDateTime& Inicio, int DuracaoSegundos);
 
+    // The calls on the trunks, with their tickets.
+    TTrafegoSimulado& Trafego() { return *trafego_; }
+
     static constexpr int MensagensISD = 54;
     static constexpr quint8 PararISD = 255;
     // The memory read answer echoes the five request bytes before the data;
@@ -215,4 +219,5 @@ private:
     qint64 ultimaResposta_ = 0;   // when the last answer was written, until a request follows it
     int timerFd_ = -1;
     std::unique_ptr<QSocketNotifier> notificador_;
+    std::unique_ptr<TTrafegoSimulado> trafego_;
 };

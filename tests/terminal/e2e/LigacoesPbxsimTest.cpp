@@ -118,8 +118,9 @@ TEST_P(LigacoesPbxsim, BilhetesGuardadosSaoTodosLidosNumaConexao)
 {
     Vek->ConfChamadas.Tarifar = false;
     const QStringList registros = {
-        QStringLiteral("registro sainte 1 1 33334444 11/12/2024 09:00:00 65"),
-        QStringLiteral("registro sainte 1 1 33334444 11/12/2024 09:00:08 20"),   // the same number 8 s later
+        QStringLiteral("registro sainte 1 1 33334444 11/12/2024 09:00:00 5"),
+        // The same number again 8 s later, once the first call has ended.
+        QStringLiteral("registro sainte 1 1 33334444 11/12/2024 09:00:08 20"),
         QStringLiteral("registro entrante 2 2 4133335555 11/12/2024 09:01:00 30"),
         QStringLiteral("registro interna 3 - 204 11/12/2024 09:02:00 15"),
         QStringLiteral("registro naoatendida 5 1 4133336666 11/12/2024 09:03:00"),   // no duration

@@ -144,6 +144,61 @@ TEST_P(Bilhetes, DataInvalidaNaoGuardaMasContaEOFimEncerraALeitura)
     EXPECT_FALSE(mensagens->shown().size() > 0) << "no box inside a frame handler";
 }
 
+// The simulated PBX keeps a ticket of every part of a trunk call it carried,
+// timed by its own clock, ten seconds between one command and the next.
+TEST_P(Bilhetes, SimuladorGuardaUmBilheteDeCadaParte)
+{
+    struct Esperado {
+        int tipo, ramal, tronco;
+        int inicio;    // seconds after the first command
+        int duracao;
+    };
+    struct Caso {
+        const char* nome;
+        QStringList comandos;
+        std::vector<Esperado> bilhetes;
+    };
+    const QString n = QStringLiteral("4133334444");
+    const Caso casos[] = {
+        {"atendida", {"toca 10 1 N", "atende 10 1", "desliga 10 1"}, {{TipoRecebida, 10, 1, 10, 10}}},
+        {"nao atendida", {"toca 10 1 N", "desliga 10 1"}, {{TipoNaoAtendida, 10, 1, 0, 10}}},
+        {"transferida", {"toca 10 1 N", "atende 10 1", "transfere 10 12 1", "desliga 12 1"},
+         {{TipoRecebida, 10, 1, 10, 10}, {TipoRecebida, 12, 1, 20, 10}}},
+        {"cega, o chamador desiste", {"toca 10 1 N", "atende 10 1", "cega 10 12 1", "desliga 12 1"},
+         {{TipoRecebida, 10, 1, 10, 10}, {TipoNaoAtendida, 12, 1, 20, 10}}},
+        {"captura", {"toca 10 1 N", "capta 14 1", "desliga 14 1"}, {{TipoRecebida, 14, 1, 10, 10}}},
+        {"sainte", {"disca 10 2 N", "desliga 10 2"}, {{TipoEfetuada, 10, 2, 0, 10}}},
+        {"o chamador desliga na consulta", {"toca 10 1 N", "atende 10 1", "consulta 10 12", "desliga - 1", "desliga 10"},
+         {{TipoRecebida, 10, 1, 10, 20}}},
+        {"relogio do PABX 2 s atras", {"desvio -2", "toca 10 1 N", "atende 10 1", "desliga 10 1", "desvio 0"},
+         {{TipoRecebida, 10, 1, 18, 10}}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        TSimuladorPabx sim;
+        TComandosSimulador comandos(sim);
+        const QDateTime t0 = agora;
+        for (const QString& c : k.comandos) {
+            EXPECT_EQ(comandos.Executa(QString(c).replace(QStringLiteral(" N"), u' ' + n)).last(), QStringLiteral("OK"))
+                << c.toStdString();
+            avanca(10);
+        }
+        ASSERT_EQ(sim.BilhetesGuardados.size(), k.bilhetes.size());
+        for (size_t i = 0; i < k.bilhetes.size(); ++i) {
+            const Esperado& e = k.bilhetes[i];
+            const auto d = DecodificaBilhete(bilhete(0, sim.BilhetesGuardados[i]));
+            ASSERT_TRUE(d && d->Valida);
+            const TChamada& c = *d->Chamada;
+            EXPECT_EQ(c.Tipo, e.tipo) << i;
+            EXPECT_EQ(c.Ramal, e.ramal) << i;
+            EXPECT_EQ(c.Tronco, e.tronco) << i;
+            EXPECT_EQ(c.Numero.toStdString(), n.toStdString()) << i;
+            EXPECT_EQ(c.Inicio(), t0.addSecs(e.inicio)) << i;
+            EXPECT_EQ(c.Duracao, e.duracao) << i;
+        }
+    }
+}
+
 // The PBX deletes a ticket once handed out: one handed out after the reading
 // that followed the connection (a later poll) is stored all the same.
 TEST_P(Bilhetes, BilheteDepoisDaPrimeiraLeituraTambemEhGuardado)
@@ -156,30 +211,36 @@ TEST_P(Bilhetes, BilheteDepoisDaPrimeiraLeituraTambemEhGuardado)
     EXPECT_EQ(chamadas().size(), 3);
 }
 
-// Distinct calls that look alike are all stored; only the same call (same
-// start, extension, trunk and number) is one.
+// Two tickets of one extension and trunk that overlap in time tell of one
+// call; a second call that began after the first ended is stored too, even a
+// few seconds later and with the same or a shorter number.
 TEST_P(Bilhetes, SoAMesmaChamadaEhRepetida)
 {
     const QDateTime t0(QDate(2024, 3, 1), QTime(9, 0, 0));
     struct Par {
         const char* nome;
         QString numero1, numero2;
+        int duracao1;   // of the first, in seconds
         int segundos;   // between the two starts
         quint8 tronco2;
         int guardadas;
     };
+    const QString n = QStringLiteral("4133334444");
     const Par pares[] = {
-        {"mesmo chamador 8 s depois", QStringLiteral("4133334444"), QStringLiteral("4133334444"), 8, 1, 2},
-        {"numero contido no outro", QStringLiteral("5508001234"), QStringLiteral("0800123"), 5, 1, 2},
-        {"sem numero depois de outra", QStringLiteral("4133334444"), QString(), 5, 1, 2},
-        {"mesma chamada em outro tronco", QStringLiteral("4133334444"), QStringLiteral("4133334444"), 0, 2, 2},
-        {"a mesma chamada", QStringLiteral("4133334444"), QStringLiteral("4133334444"), 0, 1, 1},
+        {"mesmo chamador 8 s depois, a primeira acabada", n, n, 3, 8, 1, 2},
+        {"mesmo chamador 2 s depois, sobrepostas", n, n, 30, 2, 1, 1},
+        {"numero contido, sobrepostas", QStringLiteral("5508001234"), QStringLiteral("0800123"), 30, 5, 1, 1},
+        {"numero contido, a primeira acabada", QStringLiteral("5508001234"), QStringLiteral("0800123"), 3, 5, 1, 2},
+        {"sem numero, a primeira acabada", n, QString(), 3, 5, 1, 2},
+        {"mesma chamada em outro tronco", n, n, 30, 0, 2, 2},
+        {"a mesma chamada", n, n, 30, 0, 1, 1},
     };
     Vek->ConfChamadas.SalvarSemNumero = true;
     for (const Par& p : pares) {
         SCOPED_TRACE(p.nome);
         TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
-        LeituraBilhetes().RecebeBilhete(bilhete(1, TSimuladorPabx::Bilhete(252, 10, 1, p.numero1, false, t0, 30)));
+        LeituraBilhetes().RecebeBilhete(
+            bilhete(1, TSimuladorPabx::Bilhete(252, 10, 1, p.numero1, false, t0, p.duracao1)));
         LeituraBilhetes().RecebeBilhete(
             bilhete(0, TSimuladorPabx::Bilhete(252, 10, p.tronco2, p.numero2, false, t0.addSecs(p.segundos), 30)));
         EXPECT_EQ(chamadas().size(), p.guardadas);

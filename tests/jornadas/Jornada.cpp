@@ -8,6 +8,7 @@
 #include "core/app/programa/Programa.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/BancoDados.h"
+#include "core/db/IntegridadeBanco.h"
 #include "core/db/Esquema.h"
 #include "core/link/ComandosLink.h"
 #include "core/link/FormComunicacao.h"
@@ -117,6 +118,9 @@ void Jornada::Encerra()
     if (programa_) {
         programa_->EncerraSemPerguntas();
         programa_.reset();
+        // The program's end leaves nothing running on its database.
+        EXPECT_FALSE(BancoAberto()) << "o programa terminou com o banco aberto";
+        EXPECT_EQ(VerificacoesIntegridadeEmCurso(), 0);
     }
     // The windows the program left (a terminal, a pop-up) go with it.
     for (QWidget* w : QApplication::topLevelWidgets())

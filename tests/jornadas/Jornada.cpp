@@ -192,16 +192,21 @@ void Jornada::PreparaTarifacao()
     PreparaBanco([] { CriaCenarioTarifacao(); });
 }
 
-void Jornada::Inicia(const QStringList& Argumentos, bool Conectar)
+TPrograma::Inicio Jornada::Comeca(const QStringList& Argumentos)
 {
-    ASSERT_FALSE(programa_);
     // Again after Encerra, which leaves the program no box to show.
     setMessageService(&Caixas);
     // The boxes of every start: the link's greeting, and no printer here.
     Caixas.Espera(QStringLiteral("VEK Conectado ao PABX com Sucesso !"));
     Caixas.Espera(QStringLiteral("Não foi detectada nenhuma impressora instalada!"), MsgButton::No);
     programa_ = std::make_unique<TPrograma>(QStringList{QCoreApplication::applicationFilePath()} + Argumentos);
-    ASSERT_EQ(programa_->Inicia(), TPrograma::Inicio::Pronto);
+    return programa_->Inicia();
+}
+
+void Jornada::Inicia(const QStringList& Argumentos, bool Conectar)
+{
+    ASSERT_FALSE(programa_);
+    ASSERT_EQ(Comeca(Argumentos), TPrograma::Inicio::Pronto);
     Principal().Sair = [] {};
     if (!Conectar)
         return;

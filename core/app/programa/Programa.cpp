@@ -185,7 +185,7 @@ TPrograma::Inicio TPrograma::Inicia()
         } catch (const VekError& e) {
             // Two parts of the build claim one PBX frame: neither may run.
             Mensagens().error(e.message());
-            return Inicio::Encerrar;
+            return Inicio::Falhou;
         }
     }
     if (Servicos().Mensagens.CriaJanela)

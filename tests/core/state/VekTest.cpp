@@ -515,26 +515,51 @@ TEST_F(VekTest, LoadFailureKeepsWhatWasReadAndShowsTheText)
     EXPECT_EQ(v.ConfChamadas.ExibirPeriodo, 3);
 }
 
+// A settings file written by hand may leave out the serial values: nothing
+// was lost, so nothing is shown; they keep their defaults and the log names
+// them, and the next save writes them.
 TEST_F(VekTest, MainKeyWithoutTheSerialValuesKeepsTheirDefaultsAndReadsTheRest)
 {
-    {
-        Registry r(ini());
-        r.writeInteger(kPrincipal, "Codigo", 12);
-        r.sync();
+    const QStringList serie = {"BaudRate", "Port", "DataBits", "StopBits", "Parity"};
+    const QStringList casos[] = {serie, {"Port"}, {"BaudRate", "Parity"}, {"StopBits"}};
+    for (const QStringList& faltam : casos) {
+        SCOPED_TRACE(faltam.join(',').toStdString());
+        QFile::remove(ini());
+        mensagens.clear();
+        {
+            Registry r(ini());
+            gravaSerialMinimo(r);
+            r.writeInteger(kPrincipal, "Codigo", 12);
+            r.writeInteger(kPrincipal + "\\Chamadas", "ExibirPeriodo", 3);
+            r.sync();
+        }
+        for (const QString& nome : faltam)
+            QSettings(ini(), QSettings::IniFormat).remove("SOFTWARE/Norlit/Vek/" + nome);
+        TVek v(ini(), {"vek"});
+        const TVek padrao(ini(), {"vek"});
+        QStringList rastro;
+        EXPECT_TRUE(carregaComRastro(v, rastro));
+        EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join('|').toStdString();
+        for (const QString& nome : serie) {
+            const bool falta = faltam.contains(nome);
+            EXPECT_EQ(rastro.join('\n').contains(nome + " ausente"), falta) << nome.toStdString();
+        }
+        EXPECT_EQ(v.ParSerial.Port, faltam.contains("Port") ? padrao.ParSerial.Port : "COM2");
+        EXPECT_EQ(v.ParSerial.BaudRate, faltam.contains("BaudRate") ? padrao.ParSerial.BaudRate : 7);
+        EXPECT_EQ(v.ParSerial.Parity, faltam.contains("Parity") ? padrao.ParSerial.Parity : 2);
+        EXPECT_EQ(v.ParSerial.StopBits, faltam.contains("StopBits") ? padrao.ParSerial.StopBits : 1);
+        EXPECT_EQ(v.Codigo, 12u);
+        EXPECT_EQ(v.ConfChamadas.ExibirPeriodo, 3);
+        // Missing values lose nothing: the save writes them, and the next start is quiet too.
+        EXPECT_TRUE(v.SalvaConfiguracoes());
+        for (const QString& nome : faltam)
+            EXPECT_FALSE(bruto("SOFTWARE/Norlit/Vek/" + nome).isNull()) << nome.toStdString();
+        TVek relida(ini(), {"vek"});
+        rastro.clear();
+        EXPECT_TRUE(carregaComRastro(relida, rastro));
+        EXPECT_FALSE(rastro.join('\n').contains("ausente")) << rastro.join('\n').toStdString();
+        EXPECT_TRUE(mensagens.texts().isEmpty());
     }
-    TVek v(ini(), {"vek"});
-    const TRParSerial padrao = v.ParSerial;
-    EXPECT_FALSE(v.CarregaConfiguracoes());
-    ASSERT_EQ(mensagens.texts().size(), 1);
-    EXPECT_TRUE(mensagens.last().startsWith("Erro ao salvar configurações do VEK.\r\nErro: "));
-    for (const char* nome : {"BaudRate", "Port", "DataBits", "StopBits", "Parity"})
-        EXPECT_TRUE(mensagens.last().contains(QLatin1String(nome))) << nome;
-    EXPECT_TRUE(v.ParSerial == padrao);
-    EXPECT_EQ(v.Codigo, 12u);
-    // Missing values lose nothing: the save writes them.
-    mensagens.clear();
-    EXPECT_TRUE(v.SalvaConfiguracoes());
-    EXPECT_EQ(bruto("SOFTWARE/Norlit/Vek/BaudRate").toString(), "dword:" + QString::number(padrao.BaudRate));
 }
 
 // One value of the wrong type, stored by hand or by another program, must not

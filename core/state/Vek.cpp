@@ -494,7 +494,8 @@ void webServer(Op& op, C& w)
     op.valor(QStringLiteral("Endereco"), w.Endereco);
     op.valor(QStringLiteral("Certificado"), w.Certificado);
     op.valor(QStringLiteral("ChaveCertificado"), w.ChaveCertificado);
-    op.valor(QStringLiteral("MinutosSessao"), w.MinutosSessao);
+    op.valor(QStringLiteral("MinutosSessao"), w.MinutosSessao, FaixaConfiguracao::MinutosSessaoMinimo,
+             FaixaConfiguracao::MinutosSessaoMaximo);
 }
 
 template <class Op, class C>

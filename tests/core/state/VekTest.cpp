@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 const QString kPrincipal = QStringLiteral("\\SOFTWARE\\Norlit\\Vek");
@@ -656,6 +657,9 @@ TEST_F(VekTest, ValueOutOfRangeKeepsItsDefaultAndStaysInTheFile)
         {"SOFTWARE/Norlit/Vek/PortaPabxTCP", QStringLiteral("dword:0")},
         {"SOFTWARE/Norlit/Vek/WebServer/Porta", QStringLiteral("dword:-1")},
         {"SOFTWARE/Norlit/Vek/WebServer/Porta", QStringLiteral("dword:65536")},
+        {"SOFTWARE/Norlit/Vek/WebServer/MinutosSessao", QStringLiteral("dword:-5")},
+        {"SOFTWARE/Norlit/Vek/WebServer/MinutosSessao", QStringLiteral("dword:0")},
+        {"SOFTWARE/Norlit/Vek/WebServer/MinutosSessao", QStringLiteral("dword:10081")},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(std::string(caso.chave) + "=" + caso.bruto.toString().toStdString());
@@ -683,6 +687,7 @@ TEST_F(VekTest, ValueOutOfRangeKeepsItsDefaultAndStaysInTheFile)
         EXPECT_EQ(v.PortaPabx, padrao.PortaPabx);
         EXPECT_EQ(v.PortaPabxTCP, padrao.PortaPabxTCP);
         EXPECT_EQ(v.ConfWebServer.Porta, padrao.ConfWebServer.Porta);
+        EXPECT_EQ(v.ConfWebServer.MinutosSessao, padrao.ConfWebServer.MinutosSessao);
         EXPECT_EQ(v.Ramal, 210);
         EXPECT_TRUE(v.ConfWebServer.Ativo);
 
@@ -690,20 +695,22 @@ TEST_F(VekTest, ValueOutOfRangeKeepsItsDefaultAndStaysInTheFile)
         EXPECT_TRUE(v.SalvaConfiguracoes());
         EXPECT_EQ(bruto(QLatin1String(caso.chave)), caso.bruto);
     }
-    // The edges of a port are taken.
-    for (int porta : {1, 65535}) {
+    // The edges of a port, and of a session, are taken.
+    for (const auto& [porta, minutos] : {std::pair{1, 1}, std::pair{65535, 10080}}) {
         QFile::remove(ini());
         {
             Registry r(ini());
             gravaSerialMinimo(r);
             r.writeInteger(kPrincipal, "PortaPabx", porta);
             r.writeInteger(kPrincipal + "\\WebServer", "Porta", porta);
+            r.writeInteger(kPrincipal + "\\WebServer", "MinutosSessao", minutos);
             r.sync();
         }
         TVek v(ini(), {"vek"});
         EXPECT_TRUE(v.CarregaConfiguracoes());
         EXPECT_EQ(v.PortaPabx, porta);
         EXPECT_EQ(v.ConfWebServer.Porta, porta);
+        EXPECT_EQ(v.ConfWebServer.MinutosSessao, minutos);
     }
 }
 

@@ -2,7 +2,13 @@
 // and as the windows change it.
 #include "Jornada.h"
 
+#include "core/app/ComandosArquivo.h"
+#include "core/state/Vek.h"
+
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +45,28 @@ TEST_F(Configuracoes, ArquivoSemOsValoresDaSerialIniciaSemAviso)
     ASSERT_NO_FATAL_FAILURE(Inicia());
     for (const CaixasJornada::Caixa& c : Caixas.Mostradas())
         EXPECT_FALSE(c.texto.contains(QStringLiteral("configurações"))) << c.texto.toStdString();
+}
+
+
+// The default ".pax" file chosen in "Salvar como" is in the settings file at
+// once: a program killed afterwards (no exit steps) still opens it next time.
+TEST_F(Configuracoes, ArquivoPadraoEscolhidoSobreviveAUmKill)
+{
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const QString arquivo = QFileInfo(ArquivoIni()).absolutePath() + QStringLiteral("/central-padrao.pax");
+    Caixas.Espera(TComandosArquivo::PerguntaArquivoPadrao, MsgButton::Yes);
+    NaJanela<QFileDialog>([&] { Menu(QStringLiteral("menuSalvarComo")); },
+                          [&](QFileDialog& d) {
+                              d.selectFile(arquivo);
+                              QMetaObject::invokeMethod(&d, "accept");
+                          });
+    ESPERA_QUE(Caixas.Vistas(TComandosArquivo::PerguntaArquivoPadrao) == 1, 10000);
+    ASSERT_TRUE(QFile::exists(arquivo));
+    // Read as the next start would, before any exit step ran.
+    TVek lida(ArquivoIni(), {QCoreApplication::applicationFilePath()});
+    lida.CarregaConfiguracoes();
+    EXPECT_EQ(lida.ArquivoPabx, arquivo);
+    EXPECT_EQ(lida.UltimoArquivo, arquivo);
 }
 
 } // namespace

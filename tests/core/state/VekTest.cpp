@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -43,6 +44,16 @@ protected:
         r.writeInteger(chave, "DataBits", 2);
         r.writeInteger(chave, "StopBits", 1);
         r.writeInteger(chave, "Parity", 2);
+    }
+    // A fresh settings file: the serial values and what Valores writes; no box shown yet.
+    void novoArquivo(const std::function<void(Registry&)>& Valores)
+    {
+        QFile::remove(ini());
+        mensagens.clear();
+        Registry r(ini());
+        gravaSerialMinimo(r);
+        Valores(r);
+        r.sync();
     }
     // One value of the file as another program left it, bypassing our writer.
     void gravaBruto(const char* Chave, const QVariant& Valor) const
@@ -525,15 +536,10 @@ TEST_F(VekTest, MainKeyWithoutTheSerialValuesKeepsTheirDefaultsAndReadsTheRest)
     const QStringList casos[] = {serie, {"Port"}, {"BaudRate", "Parity"}, {"StopBits"}};
     for (const QStringList& faltam : casos) {
         SCOPED_TRACE(faltam.join(',').toStdString());
-        QFile::remove(ini());
-        mensagens.clear();
-        {
-            Registry r(ini());
-            gravaSerialMinimo(r);
+        novoArquivo([](Registry& r) {
             r.writeInteger(kPrincipal, "Codigo", 12);
             r.writeInteger(kPrincipal + "\\Chamadas", "ExibirPeriodo", 3);
-            r.sync();
-        }
+        });
         for (const QString& nome : faltam)
             QSettings(ini(), QSettings::IniFormat).remove("SOFTWARE/Norlit/Vek/" + nome);
         TVek v(ini(), {"vek"});
@@ -663,15 +669,10 @@ TEST_F(VekTest, ValueOutOfRangeKeepsItsDefaultAndStaysInTheFile)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(std::string(caso.chave) + "=" + caso.bruto.toString().toStdString());
-        QFile::remove(ini());
-        mensagens.clear();
-        {
-            Registry r(ini());
-            gravaSerialMinimo(r);
+        novoArquivo([](Registry& r) {
             r.writeInteger(kPrincipal, "Ramal", 210);
             r.writeInteger(kPrincipal + "\\WebServer", "Ativo", 1);
-            r.sync();
-        }
+        });
         gravaBruto(caso.chave, caso.bruto);
         const QString nome = QString::fromLatin1(caso.chave).section('/', -1);
         QStringList rastro;
@@ -697,15 +698,11 @@ TEST_F(VekTest, ValueOutOfRangeKeepsItsDefaultAndStaysInTheFile)
     }
     // The edges of a port, and of a session, are taken.
     for (const auto& [porta, minutos] : {std::pair{1, 1}, std::pair{65535, 10080}}) {
-        QFile::remove(ini());
-        {
-            Registry r(ini());
-            gravaSerialMinimo(r);
+        novoArquivo([porta = porta, minutos = minutos](Registry& r) {
             r.writeInteger(kPrincipal, "PortaPabx", porta);
             r.writeInteger(kPrincipal + "\\WebServer", "Porta", porta);
             r.writeInteger(kPrincipal + "\\WebServer", "MinutosSessao", minutos);
-            r.sync();
-        }
+        });
         TVek v(ini(), {"vek"});
         EXPECT_TRUE(v.CarregaConfiguracoes());
         EXPECT_EQ(v.PortaPabx, porta);

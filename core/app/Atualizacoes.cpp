@@ -194,8 +194,10 @@ void TAtualizacoes::falhaDownload(const QString& erro)
                        "próxima vez que o VEK iniciar?\r\nErro: ")
             + erro,
         MsgKind::Error, MsgButton::Yes | MsgButton::No);
-    if (Vek)
+    if (Vek) {
         Vek->VerificarAtualizacoes = r == MsgButton::Yes;
+        Vek->SalvaConfiguracoes();
+    }
     verificando_ = false;
     emit VerificacaoConcluida();
 }

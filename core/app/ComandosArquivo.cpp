@@ -43,6 +43,8 @@ bool TComandosArquivo::Novo()
     Servicos().Programacao.NovaProgramacao();
     Vek->UltimoArquivo = ArquivoNovoPadrao;
     Vek->ArquivoNovo = true;
+    // The file chosen is a setting: it reaches the file now, not at the exit.
+    Vek->SalvaConfiguracoes();
     return true;
 }
 
@@ -54,7 +56,9 @@ bool TComandosArquivo::Abrir()
     if (!EscolheArquivoAbrir || !EscolheArquivoAbrir(arquivo))
         return false;
     Vek->UltimoArquivo = arquivo;
-    return Servicos().Programacao.AbreLocal(arquivo);
+    const bool aberto = Servicos().Programacao.AbreLocal(arquivo);
+    Vek->SalvaConfiguracoes();
+    return aberto;
 }
 
 bool TComandosArquivo::Salvar()
@@ -89,5 +93,6 @@ bool TComandosArquivo::SalvarComo()
         Vek->ArquivoPabx = Vek->UltimoArquivo;
         p.SalvaRede();
     }
+    Vek->SalvaConfiguracoes();
     return true;
 }

@@ -9,6 +9,8 @@ public:
     TManutencaoAcessos();
     // After the options are saved: starts the watch when the option is on.
     void Liga();
+    // The program ends: the watch stops with the settings it reads.
+    void Para() { timer_.stop(); }
     // One tick.
     void Passo();
     const QTimer& Timer() const { return timer_; }

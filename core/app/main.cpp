@@ -26,11 +26,8 @@ int main(int argc, char* argv[])
     const auto encerra = [&programa] { programa.EncerraSemPerguntas(); };
     QObject::connect(&sinais, &TSinaisEncerramento::Encerrar, &app, encerra);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [encerra](QSessionManager&) { encerra(); });
-    switch (programa.Inicia()) {
-    case TPrograma::Inicio::Pronto: break;
-    case TPrograma::Inicio::JaExecutando:
-    case TPrograma::Inicio::Encerrado: return 0;
-    case TPrograma::Inicio::Encerrar: return 1;
-    }
+    const TPrograma::Inicio inicio = programa.Inicia();
+    if (inicio != TPrograma::Inicio::Pronto)
+        return TPrograma::CodigoSaida(inicio);
     return app.exec();
 }

@@ -157,7 +157,7 @@ void iniciado(const QString& pasta, const ConfigBanco& config)
 {
     ReconexaoBanco().Vigia(pasta, config);
     if (config.Motor == MotorBanco::SQLite)
-        VerificaIntegridadeBancoAoFundo(QDir(pasta).filePath(ArquivoBanco));
+        VerificaIntegridadeBancoAoFundo(QDir(pasta).filePath(ArquivoBanco), BASEVEK);
 }
 
 } // namespace
@@ -203,6 +203,7 @@ void AbreBanco(const QString& pasta, const ConfigBanco& config, const QString& c
 
 void FechaBanco(const QString& conexao)
 {
+    ParaVerificacaoIntegridade(conexao);
     if (!QSqlDatabase::contains(conexao))
         return;
     LiberaConsultasPreparadas(conexao);
@@ -212,6 +213,12 @@ void FechaBanco(const QString& conexao)
     }
     QSqlDatabase::removeDatabase(conexao);
     Transaction::conexaoFechada(conexao);
+}
+
+void EncerraBancoDados()
+{
+    ReconexaoBanco().Para();
+    FechaBanco();
 }
 
 bool BancoAberto(const QString& conexao)

@@ -47,8 +47,12 @@ struct ConfigBanco {
 // committed row survives a crash. Throws VekError with the engine's message
 // on failure (the connection is then left closed and removed).
 void AbreBanco(const QString& pasta, const ConfigBanco& config, const QString& conexao = BASEVEK);
-// Closes and removes the connection; nothing happens when it is not there.
+// Closes and removes the connection, after stopping the background check
+// that belongs to it; nothing happens when it is not there.
 void FechaBanco(const QString& conexao = BASEVEK);
+// The program's end, on every way out: the connection's watch stops (no
+// reconnection opens it again) and BASEVEK closes.
+void EncerraBancoDados();
 bool BancoAberto(const QString& conexao = BASEVEK);
 // The database-open check: when closed, shows MsgBancoFechado (error, OK) and
 // answers false.

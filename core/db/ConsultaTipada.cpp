@@ -7,10 +7,7 @@
 #include <limits>
 #include <sqlite3.h>
 
-namespace {
-
-// The handle Qt's SQLite driver holds for the connection.
-sqlite3* handleSQLite(const QString& conexao)
+sqlite3* HandleSQLite(const QString& conexao)
 {
     const QVariant h = ConexaoBanco(conexao).driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
@@ -21,8 +18,6 @@ sqlite3* handleSQLite(const QString& conexao)
     return banco;
 }
 
-} // namespace
-
 TConsultaTipada::TConsultaTipada(const QString& sql, const QString& conexao)
     : conexao_(conexao)
 {
@@ -32,7 +27,7 @@ TConsultaTipada::TConsultaTipada(const QString& sql, const QString& conexao)
         qt_ = std::make_unique<TXQuery>(sql, conexao_);
         return;
     }
-    sqlite3* banco = handleSQLite(conexao_);
+    sqlite3* banco = HandleSQLite(conexao_);
     const QByteArray texto = ConverteSQL(sql).toUtf8();
     if (sqlite3_prepare_v2(banco, texto.constData(), int(texto.size()), &stmt_, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(banco));

@@ -9,7 +9,12 @@
 #include <vector>
 
 class TXQuery;
+struct sqlite3;
 struct sqlite3_stmt;
+
+// The handle Qt's SQLite driver holds for an open connection, for what Qt's
+// driver does not offer. Throws VekError on another engine or a closed one.
+sqlite3* HandleSQLite(const QString& conexao);
 
 // A statement for long passes over many rows (a million calls read, rated and
 // written back): values are bound by name and read by column number as the

@@ -49,13 +49,19 @@ int TContagemParalela::Conta() const
 void TContagemParalela::ContaEmSegundoPlano(QObject* dono, std::shared_ptr<std::atomic<int>> geracao, int pedida,
                                             std::function<void(int)> recebe) const
 {
+    // Taken here: while the application ends it answers no instance any more
+    // and then waits for the pool, so a count finishing then still has an
+    // object to post to (the post is dropped with it).
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
     QThreadPool::globalInstance()->start([contagem = *this, geracao, pedida, recebe = std::move(recebe),
-                                          dono = QPointer<QObject>(dono)] {
+                                          dono = QPointer<QObject>(dono), app] {
         if (*geracao != pedida)
             return;
         const int total = contagem.Conta();
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            app,
             [dono, geracao, pedida, recebe, total] {
                 if (dono && *geracao == pedida)
                     recebe(total);

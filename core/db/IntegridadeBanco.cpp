@@ -1,4 +1,5 @@
 #include "core/db/IntegridadeBanco.h"
+#include "core/db/ConsultaTipada.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
 
@@ -9,37 +10,72 @@
 #include <QThread>
 #include <QUuid>
 
-#include <condition_variable>
+#include <atomic>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <sqlite3.h>
+#include <vector>
 
 namespace {
 // The findings shown at most.
 constexpr int MaximoAchados = 10;
 
-// The background checks still running.
-struct VerificacoesEmCurso {
-    std::mutex mutex;
-    std::condition_variable fim;
-    int quantidade = 0;
-};
-VerificacoesEmCurso& emCurso()
-{
-    static VerificacoesEmCurso v;
-    return v;
-}
-} // namespace
+// How another thread stops a check: the flag, and the engine's handle of the
+// check's connection while it is open.
+class Interrupcao {
+public:
+    void para()
+    {
+        std::lock_guard trava(mutex_);
+        parar_ = true;
+        if (banco_)
+            sqlite3_interrupt(banco_);
+    }
+    bool parada() const { return parar_; }
+    // False when the check was stopped before its statement could start.
+    bool liga(sqlite3* banco)
+    {
+        std::lock_guard trava(mutex_);
+        if (parar_)
+            return false;
+        banco_ = banco;
+        // An interrupt that comes before the statement runs is forgotten by
+        // the engine: the flag is read again between its steps.
+        sqlite3_progress_handler(banco, 1, [](void* p) { return int(static_cast<Interrupcao*>(p)->parada()); }, this);
+        return true;
+    }
+    void desliga()
+    {
+        std::lock_guard trava(mutex_);
+        if (banco_)
+            sqlite3_progress_handler(banco_, 0, nullptr, nullptr);
+        banco_ = nullptr;
+    }
 
-QString VerificaIntegridadeBanco(const QString& Arquivo)
+private:
+    std::mutex mutex_;
+    sqlite3* banco_ = nullptr;
+    std::atomic<bool> parar_{false};
+};
+
+// The check; nothing when it was stopped.
+std::optional<QString> verifica(const QString& Arquivo, Interrupcao* interrupcao)
 {
     const QString nome = QStringLiteral("VERIFICA_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QStringList achados;
     QString erro;
+    bool parada = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
         db.setDatabaseName(Arquivo);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
         if (!db.open()) {
             erro = db.lastError().text();
+        } else if (interrupcao && !interrupcao->liga(HandleSQLite(nome))) {
+            parada = true;
+            db.close();
         } else {
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("PRAGMA quick_check(%1)").arg(MaximoAchados))) {
@@ -48,11 +84,17 @@ QString VerificaIntegridadeBanco(const QString& Arquivo)
                 while (q.next())
                     achados.append(q.value(0).toString());
             }
+            if (interrupcao) {
+                interrupcao->desliga();
+                parada = interrupcao->parada();
+            }
             q.finish();
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(nome);
+    if (parada)
+        return std::nullopt;
     if (!erro.isEmpty()) {
         // A file too damaged to check is damaged all the same.
         if (erro.contains(QLatin1String("malformed")) || erro.contains(QLatin1String("not a database")))
@@ -60,8 +102,86 @@ QString VerificaIntegridadeBanco(const QString& Arquivo)
         throw VekError(erro);
     }
     if (achados.size() == 1 && achados.first() == QLatin1String("ok"))
-        return {};
+        return QString();
     return achados.join(QStringLiteral("\r\n"));
+}
+
+// One background check and its thread: destroying it stops the check and
+// waits for the thread.
+class VerificacaoAoFundo {
+public:
+    VerificacaoAoFundo(const QString& Arquivo, QCoreApplication* app)
+        : thread_(QThread::create([this, Arquivo, app] { roda(Arquivo, app); }))
+    {
+        thread_->start(QThread::LowPriority);
+    }
+    ~VerificacaoAoFundo()
+    {
+        interrupcao_.para();
+        thread_->wait();
+    }
+    VerificacaoAoFundo(const VerificacaoAoFundo&) = delete;
+    VerificacaoAoFundo& operator=(const VerificacaoAoFundo&) = delete;
+
+    void aguarda() { thread_->wait(); }
+    bool emCurso() const { return !thread_->isFinished(); }
+
+private:
+    void roda(const QString& Arquivo, QCoreApplication* app)
+    {
+        std::optional<QString> achados;
+        try {
+            achados = verifica(Arquivo, &interrupcao_);
+        } catch (const VekError&) {
+            return;   // the start already met whatever keeps the file from opening
+        }
+        if (achados && !achados->isEmpty())
+            QMetaObject::invokeMethod(
+                app, [Arquivo, texto = *achados] { Mensagens().error(TextoBancoDanificado(Arquivo, texto)); },
+                Qt::QueuedConnection);
+    }
+
+    Interrupcao interrupcao_;
+    std::unique_ptr<QThread> thread_;
+};
+
+// The checks by the connection they belong to.
+struct Verificacoes {
+    std::mutex mutex;
+    std::map<QString, std::unique_ptr<VerificacaoAoFundo>> porConexao;
+    bool paradaNoFim = false;   // the end of the application stops them
+};
+Verificacoes& verificacoes()
+{
+    static Verificacoes v;
+    return v;
+}
+
+// Taken out under the lock, stopped (destroyed) outside it.
+std::vector<std::unique_ptr<VerificacaoAoFundo>> retiraTodas()
+{
+    Verificacoes& v = verificacoes();
+    std::lock_guard trava(v.mutex);
+    std::vector<std::unique_ptr<VerificacaoAoFundo>> todas;
+    for (auto& [conexao, verificacao] : v.porConexao)
+        todas.push_back(std::move(verificacao));
+    v.porConexao.clear();
+    return todas;
+}
+
+void paraTodasNoFim()
+{
+    {
+        std::lock_guard trava(verificacoes().mutex);
+        verificacoes().paradaNoFim = false;
+    }
+    retiraTodas();
+}
+} // namespace
+
+QString VerificaIntegridadeBanco(const QString& Arquivo)
+{
+    return *verifica(Arquivo, nullptr);
 }
 
 QString TextoBancoDanificado(const QString& Arquivo, const QString& Achados)
@@ -71,43 +191,48 @@ QString TextoBancoDanificado(const QString& Arquivo, const QString& Achados)
         + QStringLiteral("\r\n\r\nFaça uma cópia do arquivo e restaure a última cópia de segurança.");
 }
 
-void VerificaIntegridadeBancoAoFundo(const QString& Arquivo)
+void VerificaIntegridadeBancoAoFundo(const QString& Arquivo, const QString& Conexao)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;
-    {
-        std::lock_guard trava(emCurso().mutex);
-        ++emCurso().quantidade;
+    ParaVerificacaoIntegridade(Conexao);
+    auto nova = std::make_unique<VerificacaoAoFundo>(Arquivo, app);
+    Verificacoes& v = verificacoes();
+    std::lock_guard trava(v.mutex);
+    v.porConexao[Conexao] = std::move(nova);
+    if (!v.paradaNoFim) {
+        qAddPostRoutine(paraTodasNoFim);
+        v.paradaNoFim = true;
     }
-    QThread* t = QThread::create([Arquivo, app] {
-        struct Termino {
-            ~Termino()
-            {
-                std::lock_guard trava(emCurso().mutex);
-                --emCurso().quantidade;
-                emCurso().fim.notify_all();
-            }
-        } termino;
-        QString achados;
-        try {
-            achados = VerificaIntegridadeBanco(Arquivo);
-        } catch (const VekError&) {
-            return;   // the start already met whatever keeps the file from opening
-        }
-        if (!achados.isEmpty())
-            QMetaObject::invokeMethod(
-                app, [Arquivo, achados] { Mensagens().error(TextoBancoDanificado(Arquivo, achados)); },
-                Qt::QueuedConnection);
-    });
-    QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
-    // A program that ends meanwhile lets the check finish (it only reads).
-    QObject::connect(app, &QCoreApplication::aboutToQuit, t, [t] { t->wait(); });
-    t->start(QThread::LowPriority);
+}
+
+void ParaVerificacaoIntegridade(const QString& Conexao)
+{
+    std::unique_ptr<VerificacaoAoFundo> parada;
+    {
+        Verificacoes& v = verificacoes();
+        std::lock_guard trava(v.mutex);
+        const auto it = v.porConexao.find(Conexao);
+        if (it == v.porConexao.end())
+            return;
+        parada = std::move(it->second);
+        v.porConexao.erase(it);
+    }
 }
 
 void AguardaVerificacoesIntegridade()
 {
-    std::unique_lock trava(emCurso().mutex);
-    emCurso().fim.wait(trava, [] { return emCurso().quantidade == 0; });
+    for (const std::unique_ptr<VerificacaoAoFundo>& v : retiraTodas())
+        v->aguarda();
+}
+
+int VerificacoesIntegridadeEmCurso()
+{
+    Verificacoes& v = verificacoes();
+    std::lock_guard trava(v.mutex);
+    int n = 0;
+    for (const auto& [conexao, verificacao] : v.porConexao)
+        n += verificacao->emCurso() ? 1 : 0;
+    return n;
 }

@@ -14,6 +14,9 @@ namespace FaixaConfiguracao {
 
 constexpr int PortaMinima = 1;
 constexpr int PortaMaxima = 65535;
+// A web login unused this long ends: a minute to a week.
+constexpr int MinutosSessaoMinimo = 1;
+constexpr int MinutosSessaoMaximo = 7 * 24 * 60;
 
 inline void Exige(const QString& Nome, qint64 Valor, qint64 Minimo, qint64 Maximo)
 {

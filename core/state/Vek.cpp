@@ -63,7 +63,7 @@ public:
     void valor(const QString& nome, T& campo) const
     {
         if (existe(nome))
-            obrigatorio(nome, campo);
+            protegido(nome, campo, [&] { le(nome, campo); });
     }
 
     // Read only when present and within [Minimo, Maximo]: a value out of it is
@@ -94,23 +94,31 @@ public:
         });
     }
 
-    // Read without a presence test: a missing value is a failure too.
+    // A value every saved file holds: missing (a file written by hand), it
+    // keeps its default and the log says so; nothing is shown, since nothing
+    // was lost.
     template <class T>
-    void obrigatorio(const QString& nome, T& campo) const
+    void esperado(const QString& nome, T& campo) const
     {
-        protegido(nome, campo, [&] { le(nome, campo); });
+        if (!existe(nome)) {
+            ausente(nome);
+            return;
+        }
+        valor(nome, campo);
     }
 
-    // A serial port name, required; older versions kept it as the port's
-    // number counted from 0.
+    // A serial port name, expected as above; older versions kept it as the
+    // port's number counted from 0.
     void portaSerial(const QString& nome, QString& campo) const
     {
+        if (!existe(nome)) {
+            ausente(nome);
+            return;
+        }
         protegido(nome, campo, [&] {
             try {
                 le(nome, campo);
             } catch (const VekError&) {
-                if (!existe(nome))
-                    throw;
                 int n = 0;
                 le(nome, n);
                 campo = QStringLiteral("COM") + QString::number(qint64(n) + 1);
@@ -169,6 +177,12 @@ public:
             qCWarning(lcConfiguracoes).noquote()
                 << QStringLiteral("configuração %1\\%2 não lida (%3); fica o valor padrão").arg(chave_, nome, e.message());
         }
+    }
+
+    void ausente(const QString& nome) const
+    {
+        qCInfo(lcConfiguracoes).noquote()
+            << QStringLiteral("configuração %1\\%2 ausente; fica o valor padrão").arg(chave_, nome);
     }
 
     // The read itself: throws VekError when the value is missing or of another type.
@@ -249,7 +263,7 @@ public:
             valor(nome, campo);
     }
     template <class T>
-    void obrigatorio(const QString& nome, const T& campo)
+    void esperado(const QString& nome, const T& campo)
     {
         valor(nome, campo);
     }
@@ -291,11 +305,11 @@ private:
 template <class Op, class V>
 void principal(Op& op, V& v)
 {
-    op.obrigatorio(QStringLiteral("BaudRate"), v.ParSerial.BaudRate);
+    op.esperado(QStringLiteral("BaudRate"), v.ParSerial.BaudRate);
     op.portaSerial(QStringLiteral("Port"), v.ParSerial.Port);
-    op.obrigatorio(QStringLiteral("DataBits"), v.ParSerial.DataBits);
-    op.obrigatorio(QStringLiteral("StopBits"), v.ParSerial.StopBits);
-    op.obrigatorio(QStringLiteral("Parity"), v.ParSerial.Parity);
+    op.esperado(QStringLiteral("DataBits"), v.ParSerial.DataBits);
+    op.esperado(QStringLiteral("StopBits"), v.ParSerial.StopBits);
+    op.esperado(QStringLiteral("Parity"), v.ParSerial.Parity);
     op.valor(QStringLiteral("TimeOut"), v.ParSerial.TimeOut);
     op.valor(QStringLiteral("Tentativas"), v.ParSerial.Tentativas);
     op.valor(QStringLiteral("AutoReconecta"), v.ParSerial.AutoReconecta);
@@ -480,7 +494,8 @@ void webServer(Op& op, C& w)
     op.valor(QStringLiteral("Endereco"), w.Endereco);
     op.valor(QStringLiteral("Certificado"), w.Certificado);
     op.valor(QStringLiteral("ChaveCertificado"), w.ChaveCertificado);
-    op.valor(QStringLiteral("MinutosSessao"), w.MinutosSessao);
+    op.valor(QStringLiteral("MinutosSessao"), w.MinutosSessao, FaixaConfiguracao::MinutosSessaoMinimo,
+             FaixaConfiguracao::MinutosSessaoMaximo);
 }
 
 template <class Op, class C>

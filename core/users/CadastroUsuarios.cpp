@@ -314,6 +314,8 @@ bool TCadastroUsuarios::Atualiza()
 
 bool TCadastroUsuarios::Novo()
 {
+    // The type shown goes on: with type 0 ("Nenhum") the record has no field to type in.
+    const quint8 tipo = IntParaTipo(registro_.Tipo) != 0 ? registro_.Tipo : TipoNovoUsuario;
     if (!VerificaAlteracoes()) {
         return false;
     }
@@ -324,7 +326,7 @@ bool TCadastroUsuarios::Novo()
     registro_.Contato = false;
     registro_.SenhaCry.clear();
     registro_.Categoria = 0;
-    registro_.Tipo = 0;
+    registro_.Tipo = tipo;
     registro_.Turno = 0;
     codigoProposto_ = codigo;
     // A new record has no related records to move.

@@ -89,8 +89,11 @@ public:
     bool Atualiza();
 
     // A new record: code NovoCodigoUsuario, no extension, no contact, no
-    // password, category 0.
+    // password, category 0, and the type of the record shown before it
+    // (TipoNovoUsuario when that had none), so that it has fields to type in.
     bool Novo();
+    // The type of a new record after one without a type: every field open.
+    static constexpr quint8 TipoNovoUsuario = 1;
     // Enters edit; false when the last-administrator safeguard refused (it
     // says why). Already editing: true.
     bool Edita();

@@ -67,8 +67,10 @@ TRConfUsuarios TfrmRelChamUsuario::Filtro() const
 void TfrmRelChamUsuario::Visualizar()
 {
     const TRConfUsuarios f = Filtro();
-    if (Vek)
+    if (Vek) {
         Vek->ConfUsuarios = f;
+        Vek->SalvaConfiguracoes();
+    }
     if (ocupado_)
         return;
     ocupado_ = true;

@@ -73,8 +73,8 @@ void registraMenus()
               MostraParametrosRelChamadas, QStringLiteral("TarifacaoRamal"));
     relatorio(tarifacao, 30, QStringLiteral("menuRelTarifacaoResumo"), QStringLiteral("Custo/Ramal &Resumo"),
               MostraParametrosRelChamadas, QStringLiteral("TarifacaoRamalResumo"));
-    r.Item(M::Relatorios, 120, QStringLiteral("menuVisualizaRel"), QStringLiteral("&Visualizador"),
-           [] { MostraVisualizadorRelatorios(); });
+    r.Item({.Menu = M::Relatorios, .Ordem = 120, .Nome = QStringLiteral("menuVisualizaRel"), .Texto = QStringLiteral("&Visualizador"),
+            .Atalho = QStringLiteral("Ctrl+W"), .Acao = [] { MostraVisualizadorRelatorios(); }});
 }
 
 } // namespace

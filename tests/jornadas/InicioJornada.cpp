@@ -7,8 +7,14 @@
 #include "core/app/ui/FrmVEK.h"
 #include "core/link/FormComunicacao.h"
 #include "core/app/programa/Programa.h"
+#include "core/db/BancoDados.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <QPushButton>
 
 namespace {
@@ -41,6 +47,45 @@ TEST_F(Inicio, AvisosDaConexaoNaoCobremOQueMudou)
     for (const CaixasJornada::Caixa& c : Caixas.Mostradas())
         EXPECT_TRUE(c.sobre.isEmpty()) << c.texto.toStdString() << " sobre " << c.sobre.toStdString();
     EXPECT_EQ(Caixas.Vistas(QStringLiteral("VEK desconectado do PABX")), 0);
+}
+
+
+// A database start the user refuses, or that cannot go on, ends the program
+// quietly: exit code 0, no main window, the database closed.
+TEST_F(Inicio, InicioDoBancoRecusadoEncerraComCodigoZero)
+{
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        std::vector<std::pair<QString, MsgButton>> caixas;
+    } casos[] = {
+        {"pasta que falta, Cancelar",
+         [this] { Ajusta(QStringLiteral("BaseDados"), PastaDados() + QStringLiteral("_ausente")); },
+         {{QStringLiteral("da Base da Dados não foi encontrada."), MsgButton::Cancel}}},
+        {"arquivo que nao eh banco, duas sondagens",
+         [this] {
+             QFile f(QDir(PastaDados()).filePath(ArquivoBanco));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray(4096, 'x'));
+         },
+         {{QStringLiteral("Erro ao abrir o banco de dados da pasta"), MsgButton::No},
+          {QStringLiteral("Erro ao abrir as tabelas do banco de dados."), MsgButton::Ok}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_NO_FATAL_FAILURE(c.prepara());
+        for (const auto& [trecho, resposta] : c.caixas)
+            Caixas.Espera(trecho, resposta);
+        const TPrograma::Inicio inicio = Comeca();
+        EXPECT_EQ(inicio, TPrograma::Inicio::Encerrar);
+        EXPECT_EQ(TPrograma::CodigoSaida(inicio), 0);
+        for (const auto& [trecho, resposta] : c.caixas)
+            EXPECT_EQ(Caixas.Vistas(trecho), 1) << trecho.toStdString();
+        ASSERT_NE(Programa().Janela(), nullptr);
+        EXPECT_FALSE(Programa().Janela()->isVisible());
+        Encerra();
+        Ajusta(QStringLiteral("BaseDados"), PastaDados());
+    }
 }
 
 } // namespace

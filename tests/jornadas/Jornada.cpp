@@ -8,6 +8,7 @@
 #include "core/app/programa/Programa.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/BancoDados.h"
+#include "core/db/IntegridadeBanco.h"
 #include "core/db/Esquema.h"
 #include "core/link/ComandosLink.h"
 #include "core/link/FormComunicacao.h"
@@ -125,6 +126,9 @@ void Jornada::Encerra()
     if (programa_) {
         programa_->EncerraSemPerguntas();
         programa_.reset();
+        // The program's end leaves nothing running on its database.
+        EXPECT_FALSE(BancoAberto()) << "o programa terminou com o banco aberto";
+        EXPECT_EQ(VerificacoesIntegridadeEmCurso(), 0);
     }
     // The windows the program left (a terminal, a pop-up) go with it.
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -196,16 +200,21 @@ void Jornada::PreparaTarifacao()
     PreparaBanco([] { CriaCenarioTarifacao(); });
 }
 
-void Jornada::Inicia(const QStringList& Argumentos, bool Conectar)
+TPrograma::Inicio Jornada::Comeca(const QStringList& Argumentos)
 {
-    ASSERT_FALSE(programa_);
     // Again after Encerra, which leaves the program no box to show.
     setMessageService(&Caixas);
     // The boxes of every start: the link's greeting, and no printer here.
     Caixas.Espera(QStringLiteral("VEK Conectado ao PABX com Sucesso !"));
     Caixas.Espera(QStringLiteral("Não foi detectada nenhuma impressora instalada!"), MsgButton::No);
     programa_ = std::make_unique<TPrograma>(QStringList{QCoreApplication::applicationFilePath()} + Argumentos);
-    ASSERT_EQ(programa_->Inicia(), TPrograma::Inicio::Pronto);
+    return programa_->Inicia();
+}
+
+void Jornada::Inicia(const QStringList& Argumentos, bool Conectar)
+{
+    ASSERT_FALSE(programa_);
+    ASSERT_EQ(Comeca(Argumentos), TPrograma::Inicio::Pronto);
     Principal().Sair = [] {};
     if (!Conectar)
         return;

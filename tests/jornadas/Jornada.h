@@ -22,6 +22,7 @@
 // Before Inicia, Ajusta sets values of the instance's settings and
 // PreparaTarifacao gives the data folder a locality register and tariffs.
 #include "Espera.h"
+#include "core/app/programa/Programa.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
@@ -36,7 +37,6 @@
 #include <memory>
 
 class PbxsimNaPty;
-class TPrograma;
 class TProgramacaoSimulada;
 class TSimuladorPabx;
 class TfrmVEK;
@@ -89,6 +89,8 @@ protected:
     // Starts the program with these arguments (after its own path); with
     // Conectar, waits until it is connected to the simulator.
     void Inicia(const QStringList& Argumentos = {}, bool Conectar = true);
+    // The start alone, whatever its end (the program is kept for Encerra).
+    TPrograma::Inicio Comeca(const QStringList& Argumentos = {});
     // Ends the program as the session's end does (its exit steps run, nothing
     // asked); Inicia may start it again on the same settings and data.
     void Encerra();

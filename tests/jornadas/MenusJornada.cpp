@@ -5,8 +5,13 @@
 
 #include "core/app/ui/FrmOpcoes.h"
 #include "core/app/ui/FrmVEK.h"
+#include "reports/ui/FrmVisualizador.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QMap>
+#include <QMultiMap>
+#include <QShortcut>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -154,6 +159,36 @@ TEST_F(Menus, MenusEAbasDeTodasAsAreasNaOrdemDeSempre)
     EXPECT_EQ(abas, QStringList({"Gerais", "KIV (oculta)", "Dados", "Chamadas", "Voz", "Vídeo", "Atualização (oculta)",
                                  "WebServer (oculta)"}));
     opcoes->close();
+}
+
+
+// Every shortcut the menus name, on its item, and no two commands of the main
+// window share a key; the key opens what the item opens.
+TEST_F(Menus, AtalhosDosMenusSemConflito)
+{
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const QMap<QString, QString> esperados = {
+        {"menuVisualizaRel", "Ctrl+W"},
+    };
+    QMap<QString, QString> atalhos;
+    QMultiMap<QString, QString> porTecla;
+    for (QAction* a : Principal().findChildren<QAction*>()) {
+        for (const QKeySequence& tecla : a->shortcuts()) {
+            const QString texto = tecla.toString(QKeySequence::PortableText);
+            atalhos.insert(a->objectName(), texto);
+            porTecla.insert(texto, a->objectName().isEmpty() ? a->text() : a->objectName());
+        }
+    }
+    for (QShortcut* s : Principal().findChildren<QShortcut*>())
+        porTecla.insert(s->key().toString(QKeySequence::PortableText), s->objectName());
+    EXPECT_EQ(atalhos, esperados);
+    for (const QString& tecla : porTecla.uniqueKeys())
+        EXPECT_EQ(porTecla.count(tecla), 1) << tecla.toStdString() << ": " << QStringList(porTecla.values(tecla)).join(", ").toStdString();
+
+    Principal().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Principal()));
+    NaJanela<TfrmVisualizador>([&] { QTest::keyClick(&Principal(), Qt::Key_W, Qt::ControlModifier); },
+                               [](TfrmVisualizador& j) { j.reject(); });
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "core/app/programa/Programa.h"
 #include "core/app/Instancia.h"
+#include "core/app/ManutencaoAcessos.h"
 #include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/Backup.h"
+#include "core/db/BancoDados.h"
 #include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
 #include "core/users/ui/FrmUsuarios.h"
@@ -148,7 +150,14 @@ TPrograma::~TPrograma()
         LigacaoEstacoes().EncerraPrograma = {};
 #endif
     comunicacao_.reset();
+    const bool iniciou = janela_ != nullptr;
     janela_.reset();
+    // Whichever way the program ends (even before its event loop ran), its
+    // database closes here, and the background work on it stops first.
+    if (iniciou) {
+        ManutencaoAcessos().Para();
+        EncerraBancoDados();
+    }
 }
 
 TPrograma::Inicio TPrograma::Inicia()
@@ -176,7 +185,7 @@ TPrograma::Inicio TPrograma::Inicia()
         } catch (const VekError& e) {
             // Two parts of the build claim one PBX frame: neither may run.
             Mensagens().error(e.message());
-            return Inicio::Encerrar;
+            return Inicio::Falhou;
         }
     }
     if (Servicos().Mensagens.CriaJanela)

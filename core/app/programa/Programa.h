@@ -31,9 +31,13 @@ public:
     enum class Inicio {
         Pronto,        // running: the main window is shown
         JaExecutando,  // another ordinary instance runs (the user was told)
-        Encerrar,      // the start-up failed or was refused: end with an error
+        Encerrar,      // the database start refused to go on (the user was told)
+        Falhou,        // the build cannot run (two parts claim one PBX frame)
         Encerrado      // the session ended during the start-up: end quietly
     };
+    // The process's exit code for a start that did not reach Pronto: only a
+    // build that cannot run is an error.
+    static int CodigoSaida(Inicio Resultado) { return Resultado == Inicio::Falhou ? 1 : 0; }
 
     // Parametros as the program's arguments (its own path first); settings in
     // ArquivoIni (empty: the user's settings file).

@@ -104,8 +104,10 @@ void TfrmAlteracoes::showEvent(QShowEvent* event)
 
 void TfrmAlteracoes::done(int resultado)
 {
-    if (Vek)
+    if (Vek && Vek->MostrarAlteracoes != ckbMostrar->isChecked()) {
         Vek->MostrarAlteracoes = ckbMostrar->isChecked();
+        Vek->SalvaConfiguracoes();
+    }
     QDialog::done(resultado);
 }
 

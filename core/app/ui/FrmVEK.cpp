@@ -796,6 +796,7 @@ void TfrmVEK::menuTrocarSenha()
     MostraTrocaSenha();
     if (Vek->AutoLogin) {
         Vek->AutoLogin = false;
+        Vek->SalvaConfiguracoes();
         Mensagens().inform(QStringLiteral(
             "A opção de Auto Login foi desativada.\r\nPara reativá-la utilize o menu Configuração/Opções"));
     }

@@ -272,6 +272,7 @@ TEST_F(AtualizacaoHttps, CertificadoNaoConfiavelEhFalha)
     servidor.Paginas[QStringLiteral("/NORLIT/atualizacoes.htm")] = pagina;
     configura(servidor.Endereco(QStringLiteral("/NORLIT/atualizacoes.htm")));
     (*vek)->VerificarAtualizacoes = true;
+    ASSERT_TRUE((*vek)->SalvaConfiguracoes());
     auto a = verificador(false);
     a->Pagina = {"[ATUALIZACAO_VEK]", "link=x", "data=01/03/2020", "d"};  // an old page is not read again
     msgs->answer(MsgButton::No);
@@ -281,6 +282,10 @@ TEST_F(AtualizacaoHttps, CertificadoNaoConfiavelEhFalha)
     EXPECT_FALSE((*vek)->VerificarAtualizacoes);
     EXPECT_TRUE(a->Pagina.isEmpty());
     EXPECT_TRUE(abertos.isEmpty());
+    // The answer is in the settings file at once, not only at the exit.
+    TVek lida(ArquivoIni(), {QStringLiteral("vek")});
+    lida.CarregaConfiguracoes();
+    EXPECT_FALSE(lida.VerificarAtualizacoes);
 }
 
 TEST_F(AtualizacaoHttps, EnderecoAlternativoQuandoOPrincipalFalha)

@@ -5,6 +5,9 @@
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Permissoes.h"
 
+#include <QFile>
+#include <functional>
+
 namespace {
 
 struct CasoAlteracoes {
@@ -250,6 +253,38 @@ TEST_F(Fechamento, SalvarComoPerguntaArquivoPadraoSoAposSucesso)
     EXPECT_EQ((*vek)->UltimoArquivo, escolhido + QStringLiteral(".pax"));
     EXPECT_EQ((*vek)->ArquivoPabx, escolhido + QStringLiteral(".pax"));
     EXPECT_EQ(redes, 1);
+}
+
+// The file chosen in the dialogs is a setting: it is in the settings file as
+// soon as it is chosen, so that a program killed afterwards still knows it.
+TEST_F(Fechamento, ArquivoEscolhidoChegaAoArquivoDeConfiguracoesNaHora)
+{
+    (*vek)->Alterado = false;
+    const QString escolha = dir.filePath(QStringLiteral("escolhida.pax"));
+    const struct {
+        const char* comando;
+        std::function<bool()> executa;
+        QString ultimo;
+        QString padrao;
+    } casos[] = {
+        {"Abrir", [&] { return arquivo.Abrir(); }, escolha, QString()},
+        {"Novo", [&] { return arquivo.Novo(); }, TComandosArquivo::ArquivoNovoPadrao, QString()},
+        {"Salvar como, arquivo padrao", [&] {
+             msgs->answer(MsgButton::Yes);
+             return arquivo.SalvarComo();
+         }, escolha, escolha},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando);
+        QFile::remove(ArquivoIni());
+        (*vek)->ArquivoPabx.clear();
+        escolhido = escolha;
+        ASSERT_TRUE(c.executa());
+        TVek lida(ArquivoIni(), {QStringLiteral("vek")});
+        ASSERT_TRUE(lida.CarregaConfiguracoes());
+        EXPECT_EQ(lida.UltimoArquivo, c.ultimo);
+        EXPECT_EQ(lida.ArquivoPabx, c.padrao);
+    }
 }
 
 TEST(NomeArquivo, ExtensaoPaxAcrescentadaQuandoFalta)

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -310,6 +311,59 @@ TEST_F(IniciaBancoDadosTest, BancoDanificadoPorDentroEhAvisadoSemAtrasarOInicio)
         << msgs.texts().last().toStdString();
     EXPECT_EQ(msgs.shown().back().kind, MsgKind::Error);
     FechaBanco();
+}
+
+// The background check belongs to the connection: closing it, or the
+// program's end, stops the check and waits for its thread, so that nothing is
+// left inside the database driver when the process or the folder goes; a
+// stopped check accuses nothing.
+TEST_F(IniciaBancoDadosTest, FecharOBancoParaEAguardaAVerificacaoAoFundo)
+{
+    const QString pasta0 = dir.path() + QStringLiteral("/grande");
+    QDir().mkpath(pasta0);
+    {
+        QString p = pasta0;
+        ASSERT_TRUE(IniciaBancoDados(p, sqlite, seletor.janelas()));
+        FechaBanco();
+        // Large enough for the whole check to take a while.
+        AbreBanco(pasta0, sqlite);
+        TXQuery(QStringLiteral("CREATE TABLE GRANDE (ID INTEGER PRIMARY KEY, DADOS BLOB)")).exec();
+        TXQuery(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                               "INSERT INTO GRANDE (ID, DADOS) SELECT i, randomblob(60) FROM n")).exec();
+        FechaBanco();
+    }
+
+    const struct {
+        const char* como;
+        std::function<void()> fecha;
+    } saidas[] = {
+        {"FechaBanco", [] { FechaBanco(); }},
+        {"EncerraBancoDados", [] { EncerraBancoDados(); }},
+        {"outra verificacao da mesma conexao", [&] {
+             VerificaIntegridadeBancoAoFundo(pasta0 + u'/' + ArquivoBanco, BASEVEK);
+             ASSERT_EQ(VerificacoesIntegridadeEmCurso(), 1) << "a anterior foi substituida";
+             FechaBanco();
+         }},
+    };
+    for (const auto& s : saidas) {
+        SCOPED_TRACE(s.como);
+        msgs.clear();
+        QString p = pasta0;
+        ASSERT_TRUE(IniciaBancoDados(p, sqlite, seletor.janelas()));
+        ASSERT_EQ(VerificacoesIntegridadeEmCurso(), 1);
+        s.fecha();
+        EXPECT_FALSE(BancoAberto());
+        EXPECT_EQ(VerificacoesIntegridadeEmCurso(), 0) << "a verificacao seguiu depois do fechamento";
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(msgs.texts().isEmpty()) << "uma verificacao parada nada acusa";
+    }
+    // A check let run to its end finds the file sound and says nothing.
+    QString p = pasta0;
+    ASSERT_TRUE(IniciaBancoDados(p, sqlite, seletor.janelas()));
+    AguardaVerificacoesIntegridade();
+    EXPECT_EQ(VerificacoesIntegridadeEmCurso(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
 TEST_F(IniciaBancoDadosTest, BancoJaConectadoEncerra)

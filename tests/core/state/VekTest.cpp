@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <functional>
+#include <utility>
 
 namespace {
 const QString kPrincipal = QStringLiteral("\\SOFTWARE\\Norlit\\Vek");
@@ -42,6 +44,16 @@ protected:
         r.writeInteger(chave, "DataBits", 2);
         r.writeInteger(chave, "StopBits", 1);
         r.writeInteger(chave, "Parity", 2);
+    }
+    // A fresh settings file: the serial values and what Valores writes; no box shown yet.
+    void novoArquivo(const std::function<void(Registry&)>& Valores)
+    {
+        QFile::remove(ini());
+        mensagens.clear();
+        Registry r(ini());
+        gravaSerialMinimo(r);
+        Valores(r);
+        r.sync();
     }
     // One value of the file as another program left it, bypassing our writer.
     void gravaBruto(const char* Chave, const QVariant& Valor) const
@@ -515,26 +527,46 @@ TEST_F(VekTest, LoadFailureKeepsWhatWasReadAndShowsTheText)
     EXPECT_EQ(v.ConfChamadas.ExibirPeriodo, 3);
 }
 
+// A settings file written by hand may leave out the serial values: nothing
+// was lost, so nothing is shown; they keep their defaults and the log names
+// them, and the next save writes them.
 TEST_F(VekTest, MainKeyWithoutTheSerialValuesKeepsTheirDefaultsAndReadsTheRest)
 {
-    {
-        Registry r(ini());
-        r.writeInteger(kPrincipal, "Codigo", 12);
-        r.sync();
+    const QStringList serie = {"BaudRate", "Port", "DataBits", "StopBits", "Parity"};
+    const QStringList casos[] = {serie, {"Port"}, {"BaudRate", "Parity"}, {"StopBits"}};
+    for (const QStringList& faltam : casos) {
+        SCOPED_TRACE(faltam.join(',').toStdString());
+        novoArquivo([](Registry& r) {
+            r.writeInteger(kPrincipal, "Codigo", 12);
+            r.writeInteger(kPrincipal + "\\Chamadas", "ExibirPeriodo", 3);
+        });
+        for (const QString& nome : faltam)
+            QSettings(ini(), QSettings::IniFormat).remove("SOFTWARE/Norlit/Vek/" + nome);
+        TVek v(ini(), {"vek"});
+        const TVek padrao(ini(), {"vek"});
+        QStringList rastro;
+        EXPECT_TRUE(carregaComRastro(v, rastro));
+        EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join('|').toStdString();
+        for (const QString& nome : serie) {
+            const bool falta = faltam.contains(nome);
+            EXPECT_EQ(rastro.join('\n').contains(nome + " ausente"), falta) << nome.toStdString();
+        }
+        EXPECT_EQ(v.ParSerial.Port, faltam.contains("Port") ? padrao.ParSerial.Port : "COM2");
+        EXPECT_EQ(v.ParSerial.BaudRate, faltam.contains("BaudRate") ? padrao.ParSerial.BaudRate : 7);
+        EXPECT_EQ(v.ParSerial.Parity, faltam.contains("Parity") ? padrao.ParSerial.Parity : 2);
+        EXPECT_EQ(v.ParSerial.StopBits, faltam.contains("StopBits") ? padrao.ParSerial.StopBits : 1);
+        EXPECT_EQ(v.Codigo, 12u);
+        EXPECT_EQ(v.ConfChamadas.ExibirPeriodo, 3);
+        // Missing values lose nothing: the save writes them, and the next start is quiet too.
+        EXPECT_TRUE(v.SalvaConfiguracoes());
+        for (const QString& nome : faltam)
+            EXPECT_FALSE(bruto("SOFTWARE/Norlit/Vek/" + nome).isNull()) << nome.toStdString();
+        TVek relida(ini(), {"vek"});
+        rastro.clear();
+        EXPECT_TRUE(carregaComRastro(relida, rastro));
+        EXPECT_FALSE(rastro.join('\n').contains("ausente")) << rastro.join('\n').toStdString();
+        EXPECT_TRUE(mensagens.texts().isEmpty());
     }
-    TVek v(ini(), {"vek"});
-    const TRParSerial padrao = v.ParSerial;
-    EXPECT_FALSE(v.CarregaConfiguracoes());
-    ASSERT_EQ(mensagens.texts().size(), 1);
-    EXPECT_TRUE(mensagens.last().startsWith("Erro ao salvar configurações do VEK.\r\nErro: "));
-    for (const char* nome : {"BaudRate", "Port", "DataBits", "StopBits", "Parity"})
-        EXPECT_TRUE(mensagens.last().contains(QLatin1String(nome))) << nome;
-    EXPECT_TRUE(v.ParSerial == padrao);
-    EXPECT_EQ(v.Codigo, 12u);
-    // Missing values lose nothing: the save writes them.
-    mensagens.clear();
-    EXPECT_TRUE(v.SalvaConfiguracoes());
-    EXPECT_EQ(bruto("SOFTWARE/Norlit/Vek/BaudRate").toString(), "dword:" + QString::number(padrao.BaudRate));
 }
 
 // One value of the wrong type, stored by hand or by another program, must not
@@ -631,18 +663,16 @@ TEST_F(VekTest, ValueOutOfRangeKeepsItsDefaultAndStaysInTheFile)
         {"SOFTWARE/Norlit/Vek/PortaPabxTCP", QStringLiteral("dword:0")},
         {"SOFTWARE/Norlit/Vek/WebServer/Porta", QStringLiteral("dword:-1")},
         {"SOFTWARE/Norlit/Vek/WebServer/Porta", QStringLiteral("dword:65536")},
+        {"SOFTWARE/Norlit/Vek/WebServer/MinutosSessao", QStringLiteral("dword:-5")},
+        {"SOFTWARE/Norlit/Vek/WebServer/MinutosSessao", QStringLiteral("dword:0")},
+        {"SOFTWARE/Norlit/Vek/WebServer/MinutosSessao", QStringLiteral("dword:10081")},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(std::string(caso.chave) + "=" + caso.bruto.toString().toStdString());
-        QFile::remove(ini());
-        mensagens.clear();
-        {
-            Registry r(ini());
-            gravaSerialMinimo(r);
+        novoArquivo([](Registry& r) {
             r.writeInteger(kPrincipal, "Ramal", 210);
             r.writeInteger(kPrincipal + "\\WebServer", "Ativo", 1);
-            r.sync();
-        }
+        });
         gravaBruto(caso.chave, caso.bruto);
         const QString nome = QString::fromLatin1(caso.chave).section('/', -1);
         QStringList rastro;
@@ -658,6 +688,7 @@ TEST_F(VekTest, ValueOutOfRangeKeepsItsDefaultAndStaysInTheFile)
         EXPECT_EQ(v.PortaPabx, padrao.PortaPabx);
         EXPECT_EQ(v.PortaPabxTCP, padrao.PortaPabxTCP);
         EXPECT_EQ(v.ConfWebServer.Porta, padrao.ConfWebServer.Porta);
+        EXPECT_EQ(v.ConfWebServer.MinutosSessao, padrao.ConfWebServer.MinutosSessao);
         EXPECT_EQ(v.Ramal, 210);
         EXPECT_TRUE(v.ConfWebServer.Ativo);
 
@@ -665,20 +696,18 @@ TEST_F(VekTest, ValueOutOfRangeKeepsItsDefaultAndStaysInTheFile)
         EXPECT_TRUE(v.SalvaConfiguracoes());
         EXPECT_EQ(bruto(QLatin1String(caso.chave)), caso.bruto);
     }
-    // The edges of a port are taken.
-    for (int porta : {1, 65535}) {
-        QFile::remove(ini());
-        {
-            Registry r(ini());
-            gravaSerialMinimo(r);
+    // The edges of a port, and of a session, are taken.
+    for (const auto& [porta, minutos] : {std::pair{1, 1}, std::pair{65535, 10080}}) {
+        novoArquivo([porta = porta, minutos = minutos](Registry& r) {
             r.writeInteger(kPrincipal, "PortaPabx", porta);
             r.writeInteger(kPrincipal + "\\WebServer", "Porta", porta);
-            r.sync();
-        }
+            r.writeInteger(kPrincipal + "\\WebServer", "MinutosSessao", minutos);
+        });
         TVek v(ini(), {"vek"});
         EXPECT_TRUE(v.CarregaConfiguracoes());
         EXPECT_EQ(v.PortaPabx, porta);
         EXPECT_EQ(v.ConfWebServer.Porta, porta);
+        EXPECT_EQ(v.ConfWebServer.MinutosSessao, minutos);
     }
 }
 

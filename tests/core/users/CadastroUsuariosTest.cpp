@@ -284,6 +284,45 @@ TEST_P(CadastroTest, NewRecordDefaultsAndCompletenessAndLogin)
     EXPECT_EQ(erroDe([&] { c.Salva(); }), MsgLoginExiste) << "the table is asked, not only the list";
 }
 
+// A new record keeps the type shown in "Tipo", so that its fields are there
+// to be typed in; after a record without a type it opens every field.
+TEST_P(CadastroTest, NewRecordKeepsTheTypeShown)
+{
+    insereComSenha(0, "Admin", "admin", 1, 3, "abc");
+    insere(1, "Relogio", "", 0, 4);
+    insere(2, "Sem tipo", "", 0, 0);
+    insere(5, "Central", "", 0, 2);
+    CarregaUsuarios();
+    ASSERT_TRUE(ListaUsuarios->EfetuaLogon("admin", "abc", ""));
+    const struct {
+        int mostrado;   // code of the record shown; -1: an empty table
+        int tipo;
+    } casos[] = {{0, 3}, {1, 4}, {5, 2}, {2, TCadastroUsuarios::TipoNovoUsuario}, {-1, TCadastroUsuarios::TipoNovoUsuario}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mostrado);
+        if (c.mostrado < 0)
+            TXQuery("DELETE FROM USUARIOS").exec();
+        TCadastroUsuarios cad;
+        cad.Abre(c.mostrado);
+        ASSERT_TRUE(cad.Novo());
+        EXPECT_EQ(cad.Estado(), EstadoCadastro::Inserindo);
+        EXPECT_EQ(int(cad.Registro().Tipo), c.tipo);
+        EXPECT_TRUE(cad.Registro().Nome.isEmpty());
+        EXPECT_TRUE(cad.Registro().Login.isEmpty());
+    }
+    // A type chosen in a record being typed, dropped at the next "Novo", still goes on.
+    TCadastroUsuarios cad;
+    cad.Abre();
+    ASSERT_TRUE(cad.Novo());
+    cad.Edicao().Tipo = 4;
+    cad.Edicao().Nome = "Meio digitado";
+    mensagens->answer(MsgButton::No);
+    ASSERT_TRUE(cad.Novo());
+    EXPECT_EQ(mensagens->last(), MsgAlteracoesNaoSalvas);
+    EXPECT_EQ(int(cad.Registro().Tipo), 4);
+    EXPECT_TRUE(cad.Registro().Nome.isEmpty());
+}
+
 TEST_P(CadastroTest, UnsavedChangesQuestion)
 {
     basico();

@@ -269,11 +269,29 @@ TEST_P(CadastroJanelaTest, CreatesUsersAsTheUserTypesThem)
     EXPECT_EQ(janela->eCodigo->maxLength(), 4);
     EXPECT_EQ(janela->BotaoNavegador("Proximo")->toolTip(), "Proximo");
 
+    // "Novo" opens an empty user ready to be typed: what is typed goes to the name.
     janela->bbtnNovo->click();
-    EXPECT_FALSE(janela->pnDados->isVisible()) << "no type chosen yet";
+    EXPECT_TRUE(janela->pnDados->isVisible());
+    EXPECT_EQ(janela->lcbTipo->currentText(), "Vek/Ponto/Central");
     EXPECT_EQ(janela->eCodigo->text(), "0");
     EXPECT_TRUE(janela->bbtnSalvar->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), janela->eNome);
+    QTest::keyClicks(QApplication::focusWidget(), "Ana");
+    EXPECT_EQ(janela->eNome->text(), "Ana");
+    EXPECT_EQ(janela->Cadastro().Registro().Nome, "Ana");
+    for (QWidget* campo : {static_cast<QWidget*>(janela->eLogin), static_cast<QWidget*>(janela->eSenha),
+                           static_cast<QWidget*>(janela->lcbCategoria), static_cast<QWidget*>(janela->leRamal)})
+        EXPECT_TRUE(campo->isVisible() && campo->isEnabled()) << campo->objectName().toStdString();
+    // The type chosen stays for the next one.
+    janela->lcbTipo->setCurrentIndex(janela->lcbTipo->findText("Ponto"));
+    emit janela->lcbTipo->activated(janela->lcbTipo->currentIndex());
+    mensagens->answer(MsgButton::No);
+    janela->bbtnNovo->click();
+    EXPECT_EQ(janela->lcbTipo->currentText(), "Ponto");
+    EXPECT_TRUE(janela->eNome->text().isEmpty());
+    EXPECT_TRUE(janela->pnDados->isVisible());
     janela->bbtnCancelar->click();
+    mensagens->clear();
 
     // The first user who logs on must be an administrator: the box says
     // plainly that nothing was saved, and the record stays to be mended.

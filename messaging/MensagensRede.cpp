@@ -374,6 +374,11 @@ void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem)
         cliente->Endereco = Origem;
         alterado = cliente->Apelido != apelido || cliente->Status != status;
     } else {
+        // A station that stays "Desconectado" keeps announcing it: it left
+        // once, when it was dropped, and is not listed again until it enters.
+        TCliente lido;
+        if (lido.CarregaRegistro(registro) == 3)
+            return;
         if (m->Clientes.Count() >= TFiltroEstacoes::MaximoEstacoes) {
             recusa(Limite, QStringLiteral("Anúncio de estação ignorado: lista de estações cheia (%1)").arg(Origem));
             return;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 QByteArray TextoStatusHttp(int status)
 {
@@ -19,6 +20,7 @@ QByteArray TextoStatusHttp(int status)
     case 405: return "Method Not Allowed";
     case 408: return "Request Timeout";
     case 413: return "Content Too Large";
+    case 414: return "URI Too Long";
     case 415: return "Unsupported Media Type";
     case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
@@ -49,6 +51,9 @@ namespace {
 constexpr qint64 LimiteEscrita = 256 * 1024;
 // Bytes of a connection read ahead of the request being answered.
 constexpr qint64 LimiteLeitura = 64 * 1024;
+// After its last answer a connection reads and drops what the client still
+// sends until the client closes, or this long passes without a byte.
+constexpr int SilencioAoFechar = 2000;
 
 } // namespace
 
@@ -68,7 +73,9 @@ public:
         connect(&prazo_, &QTimer::timeout, this, [this] { venceu(); });
         connect(socket_, &QTcpSocket::readyRead, this, [this] { processa(); });
         connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
-            if (pausada_ && socket_->bytesToWrite() < LimiteEscrita)
+            if (despedindo_)
+                fechaEscrita();
+            else if (pausada_ && socket_->bytesToWrite() < LimiteEscrita)
                 processa();
         });
         connect(socket_, &QTcpSocket::disconnected, socket_, &QObject::deleteLater);
@@ -115,6 +122,10 @@ private:
     // Serves the whole requests read, a few per turn of the event loop.
     void processa()
     {
+        if (despedindo_) {
+            descarta();
+            return;
+        }
         if (dentro_)
             return;
         dentro_ = true;
@@ -179,12 +190,46 @@ private:
         if (servidor_.tls_)
             r.Cabecalhos.emplaceBack("Strict-Transport-Security", "max-age=31536000");
         socket_->write(MontaRespostaHttp(r, mantem));
-        if (!mantem) {
-            servidor_.conexoes_.removeOne(this);
-            fechando_ = true;
-            prazo_.stop();
-            socket_->disconnectFromHost();
+        if (!mantem)
+            despede();
+    }
+    // The last answer: closing a socket with bytes unread resets the
+    // connection, and a client still sending (a body or URL too big) would
+    // lose the answer. So the answer goes out, the sending side closes, and
+    // what the client still sends is read and dropped until it closes too.
+    void despede()
+    {
+        servidor_.conexoes_.removeOne(this);
+        fechando_ = true;
+        despedindo_ = true;
+        prazo_.stop();
+        disconnect(&prazo_, nullptr, this, nullptr);
+        connect(&prazo_, &QTimer::timeout, this, [this] { socket_->abort(); });
+        prazo_.setInterval(SilencioAoFechar);
+        desde_.start();
+        prazo_.start();
+        fechaEscrita();
+        descarta();
+    }
+    void fechaEscrita()
+    {
+        if (escritaFechada_ || socket_->bytesToWrite() > 0)
+            return;
+        escritaFechada_ = true;
+        // Under TLS the client ends at the answer's length and closes.
+        if (!servidor_.tls_ && socket_->socketDescriptor() >= 0)
+            ::shutdown(int(socket_->socketDescriptor()), SHUT_WR);
+    }
+    void descarta()
+    {
+        if (socket_->bytesAvailable() <= 0)
+            return;
+        while (socket_->read(32 * 1024).size() > 0) {
         }
+        // The client goes on sending: it gets a while more, never beyond the
+        // time a whole request may take.
+        if (desde_.elapsed() < servidor_.prazo_)
+            prazo_.start();
     }
     void venceu()
     {
@@ -206,6 +251,8 @@ private:
     bool dentro_ = false;
     bool pausada_ = false;
     bool fechando_ = false;
+    bool despedindo_ = false;
+    bool escritaFechada_ = false;
 };
 
 int LimiteConexoesHttp()

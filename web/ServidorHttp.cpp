@@ -82,7 +82,7 @@ public:
         connect(socket_, &QAbstractSocket::errorOccurred, this, [this] { fecha(); });
         iniciaPrazo();
     }
-    ~TConexaoHttp() override { servidor_.conexoes_.removeOne(this); }
+    ~TConexaoHttp() override { servidor_.sai(this); }
 
     const QHostAddress& Cliente() const { return cliente_; }
     Fase FaseAtual() const
@@ -97,7 +97,7 @@ public:
     // Closes at once, its place free for another.
     void fecha()
     {
-        servidor_.conexoes_.removeOne(this);
+        servidor_.sai(this);
         fechando_ = true;
         prazo_.stop();
         socket_->abort();
@@ -118,6 +118,7 @@ private:
     {
         desde_.start();
         prazo_.start();
+        servidor_.renova(this);
     }
     // Serves the whole requests read, a few per turn of the event loop.
     void processa()
@@ -199,7 +200,7 @@ private:
     // what the client still sends is read and dropped until it closes too.
     void despede()
     {
-        servidor_.conexoes_.removeOne(this);
+        servidor_.sai(this);
         fechando_ = true;
         despedindo_ = true;
         prazo_.stop();
@@ -324,29 +325,51 @@ void TServidorHttp::Para()
     // Connections are children of the server: they close with it.
     servidor_.reset();
     conexoes_.clear();
+    porCliente_.clear();
+}
+
+void TServidorHttp::entra(TConexaoHttp* c)
+{
+    conexoes_.append(c);
+    ++porCliente_[c->Cliente()];
+}
+
+void TServidorHttp::sai(TConexaoHttp* c)
+{
+    if (!conexoes_.removeOne(c))
+        return;
+    const auto it = porCliente_.find(c->Cliente());
+    if (it != porCliente_.end() && --it.value() <= 0)
+        porCliente_.erase(it);
+}
+
+void TServidorHttp::renova(TConexaoHttp* c)
+{
+    if (conexoes_.removeOne(c))
+        conexoes_.append(c);
 }
 
 bool TServidorHttp::abreEspaco(const QHostAddress& cliente)
 {
-    int doCliente = 0;
-    for (const TConexaoHttp* c : std::as_const(conexoes_))
-        doCliente += c->Cliente() == cliente;
-    const bool porCliente = doCliente >= maxPorCliente_;
+    const bool porCliente = porCliente_.value(cliente) >= maxPorCliente_;
     if (!porCliente && conexoes_.size() < maxConexoes_)
         return true;
-    // The idle one waiting longest goes first, then the request arriving longest.
-    TConexaoHttp* escolhida = nullptr;
-    auto ordem = [](const TConexaoHttp* c) { return c->FaseAtual() == TConexaoHttp::Fase::Ociosa ? 0 : 1; };
+    // The oldest idle one goes first, else the request arriving longest.
+    TConexaoHttp* lendo = nullptr;
     for (TConexaoHttp* c : std::as_const(conexoes_)) {
-        if (c->FaseAtual() == TConexaoHttp::Fase::Atendendo || (porCliente && c->Cliente() != cliente))
+        if (porCliente && c->Cliente() != cliente)
             continue;
-        if (!escolhida || ordem(c) < ordem(escolhida)
-            || (ordem(c) == ordem(escolhida) && c->Idade() > escolhida->Idade()))
-            escolhida = c;
+        const TConexaoHttp::Fase f = c->FaseAtual();
+        if (f == TConexaoHttp::Fase::Ociosa) {
+            c->fecha();
+            return true;
+        }
+        if (f == TConexaoHttp::Fase::Lendo && !lendo)
+            lendo = c;
     }
-    if (!escolhida)
+    if (!lendo)
         return false;
-    escolhida->fecha();
+    lendo->fecha();
     return true;
 }
 
@@ -363,6 +386,6 @@ void TServidorHttp::novaConexao()
             connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
             continue;
         }
-        conexoes_.append(new TConexaoHttp(s, *this));
+        entra(new TConexaoHttp(s, *this));
     }
 }

@@ -387,6 +387,9 @@ void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem)
         novo->CarregaRegistro(registro);
         novo->Endereco = Origem;
         cliente = m->Clientes.Adiciona(std::move(novo));
+        // From now on its datagrams go ahead of a flood from others.
+        if (TfrmComunicacao* c = ComunicacaoMensagens())
+            c->CotaEstacoes.EsqueceConhecidos();
         if (TCanal* principal = m->Canais.PegaCanalPrincipal())
             principal->AdicionaMembro(Origem);
         alterado = true;

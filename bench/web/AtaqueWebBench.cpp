@@ -13,6 +13,7 @@
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Senha.h"
+#include "tests/web/ConexaoSemEspera.h"
 #include "web/ServidorWeb.h"
 
 #include <QCoreApplication>
@@ -22,13 +23,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <arpa/inet.h>
 #include <atomic>
-#include <cerrno>
-#include <fcntl.h>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -227,21 +223,11 @@ void BM_ClienteNoLimiteDeConexoes(benchmark::State& state)
     std::vector<int> fds;
     std::thread inundacao([&] {
         for (int i = 0; i < 6000 && !fim; ++i) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in de{};
-            de.sin_family = AF_INET;
-            de.sin_addr.s_addr = htonl(0x7F000100u + quint32(1 + i % 100));   // 127.0.1.1 to 127.0.1.100
-            sockaddr_in para{};
-            para.sin_family = AF_INET;
-            para.sin_port = htons(porta);
-            para.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            // Without waiting for each: the handshakes pile up in the server's backlog.
-            if (fd >= 0 && ::fcntl(fd, F_SETFL, O_NONBLOCK) == 0
-                && ::bind(fd, reinterpret_cast<const sockaddr*>(&de), sizeof de) == 0
-                && (::connect(fd, reinterpret_cast<const sockaddr*>(&para), sizeof para) == 0 || errno == EINPROGRESS))
+            const int fd = ConectaSemEsperaDe(1 + i % 100, porta);   // 127.0.1.1 to 127.0.1.100
+            if (fd >= 0) {
                 ++abertas;
-            if (fd >= 0)
                 fds.push_back(fd);
+            }
         }
         terminou = true;
     });

@@ -1,5 +1,6 @@
 // The server as an outsider attacks it, over loopback: links out of the page
 // folder, floods of connections, pipelined requests, logins.
+#include "ConexaoSemEspera.h"
 #include "Espera.h"
 #include "web/ServidorWeb.h"
 #include "web/VerificadorSenhasWeb.h"
@@ -202,20 +203,9 @@ TEST_F(ServidorWebDefesa, PedidoNormalNoLimiteTotalComMuitosEnderecos)
     std::atomic<bool> prontas = false;
     std::vector<int> ociosas;
     std::thread inundacao([&] {
-        for (int i = 0; i < 600; ++i) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            sockaddr_in de{};
-            de.sin_family = AF_INET;
-            de.sin_addr.s_addr = htonl(0x7F000100u + quint32(1 + i % 100));   // 127.0.1.1 to 127.0.1.100
-            sockaddr_in para{};
-            para.sin_family = AF_INET;
-            para.sin_port = htons(porta);
-            para.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&de), sizeof de) == 0)
-                ::connect(fd, reinterpret_cast<const sockaddr*>(&para), sizeof para);
-            if (fd >= 0)
+        for (int i = 0; i < 600; ++i)
+            if (const int fd = ConectaSemEsperaDe(1 + i % 100, porta); fd >= 0)   // 127.0.1.1 to 127.0.1.100
                 ociosas.push_back(fd);
-        }
         prontas = true;
     });
     const bool cheio = EsperaQue([&] { return prontas && servidor.Http().Conexoes() == 300; }, 30000);

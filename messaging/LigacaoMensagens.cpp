@@ -3,8 +3,10 @@
 #include "core/link/Buffer.h"
 #include "core/link/FormComunicacao.h"
 #include "core/util/TimerTarefa.h"
+#include "messaging/ConfiguracoesKiv.h"
 #include "messaging/ControleKiv.h"
 #include "messaging/MensagensRede.h"
+#include "messaging/ModeloKiv.h"
 #include "platform/ErrorGuard.h"
 
 #include <QPointer>
@@ -41,6 +43,16 @@ void LigaMensagensComunicacao(TfrmComunicacao& Comunicacao)
 {
     ligacao() = &Comunicacao;
     Comunicacao.Rotas.Registra(0xA0, QStringLiteral("estações"), [](TBuffer& b) { TrataMensagemRede(b); });
+    // The listed stations (this computer's too) are served before a flood from others.
+    Comunicacao.EstacaoConhecida = [](const QString& endereco) {
+        const TModeloKiv* m = ModeloKiv();
+        if (!m)
+            return false;
+        for (int i = 0; i < m->Clientes.Count(); ++i)
+            if (IPDaEstacao(m->Clientes.Item(i)->Endereco) == endereco)
+                return true;
+        return false;
+    };
     QTimer* timer = CriaTimerTarefa(Comunicacao, [](QTimer& t) { atualizaPresenca(t, false); });
     presenca() = timer;
     QObject::connect(&Comunicacao, &TfrmComunicacao::RedeEstacoesAtiva, timer, [timer](bool ativa) {

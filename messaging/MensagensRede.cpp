@@ -374,6 +374,11 @@ void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem)
         cliente->Endereco = Origem;
         alterado = cliente->Apelido != apelido || cliente->Status != status;
     } else {
+        // A station that stays "Desconectado" keeps announcing it: it left
+        // once, when it was dropped, and is not listed again until it enters.
+        TCliente lido;
+        if (lido.CarregaRegistro(registro) == 3)
+            return;
         if (m->Clientes.Count() >= TFiltroEstacoes::MaximoEstacoes) {
             recusa(Limite, QStringLiteral("Anúncio de estação ignorado: lista de estações cheia (%1)").arg(Origem));
             return;
@@ -382,6 +387,9 @@ void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem)
         novo->CarregaRegistro(registro);
         novo->Endereco = Origem;
         cliente = m->Clientes.Adiciona(std::move(novo));
+        // From now on its datagrams go ahead of a flood from others.
+        if (TfrmComunicacao* c = ComunicacaoMensagens())
+            c->CotaEstacoes.EsqueceConhecidos();
         if (TCanal* principal = m->Canais.PegaCanalPrincipal())
             principal->AdicionaMembro(Origem);
         alterado = true;

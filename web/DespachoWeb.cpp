@@ -8,6 +8,8 @@
 #include "web/VerificadorSenhasWeb.h"
 #include "core/users/Senha.h"
 
+#include <algorithm>
+
 const QString TDespachoWeb::MsgSessaoEncerrada = QStringLiteral("Sessão encerrada. Realize o login novamente.");
 const QString TDespachoWeb::MsgOcupado = QStringLiteral("Servidor ocupado. Tente de novo em instantes.");
 const QString TDespachoWeb::MsgCsrf = QStringLiteral("Requisição recusada: recarregue a página.");
@@ -32,9 +34,13 @@ void TDespachoWeb::Registra(const QString& tela, Direitos direitos, Tela handler
         throw VekError(QStringLiteral("Tela web incompleta: '%1'.").arg(tela));
     if (direitos.isEmpty())
         throw VekError(QStringLiteral("A tela web '%1' não nomeia direitos.").arg(tela));
-    for (const auto& [acao, quem] : std::as_const(direitos))
-        if (acao.isEmpty() || quem.isEmpty())
+    for (const auto& [acao, quem] : std::as_const(direitos)) {
+        // A way with no pair would let everybody in.
+        const bool vazia =
+            std::any_of(quem.cbegin(), quem.cend(), [](const TExigenciaWeb& e) { return e.Todos.isEmpty(); });
+        if (acao.isEmpty() || quem.isEmpty() || vazia)
             throw VekError(QStringLiteral("A ação '%1' da tela web '%2' não nomeia direitos.").arg(acao, tela));
+    }
     if (telas_.contains(tela))
         throw VekError(QStringLiteral("Tela web registrada duas vezes: '%1'.").arg(tela));
     telas_.insert(tela, {std::move(direitos), std::move(handler)});
@@ -60,10 +66,11 @@ DireitosWeb TDespachoWeb::DireitosDe(const QString& tela, const QString& acao) c
 
 bool TDespachoWeb::Pode(const TUsuario& u, const QString& tela, const QString& acao) const
 {
-    for (const auto& [direito, a] : DireitosDe(tela, acao))
-        if (VerificaPermissao(direito, a, &u))
-            return true;
-    return false;
+    const DireitosWeb formas = DireitosDe(tela, acao);
+    return std::any_of(formas.cbegin(), formas.cend(), [&u](const TExigenciaWeb& e) {
+        return std::all_of(e.Todos.cbegin(), e.Todos.cend(),
+                           [&u](const QPair<quint8, quint8>& p) { return VerificaPermissao(p.first, p.second, &u); });
+    });
 }
 
 TSaidaWeb TDespachoWeb::Processa(const TEntradaWeb& e)

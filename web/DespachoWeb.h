@@ -13,9 +13,15 @@
 
 class TVerificadorSenhasWeb;
 
-// The rights an action of a screen needs: any one of the (right, action)
-// pairs will do.
-using DireitosWeb = QList<QPair<quint8, quint8>>;
+// One way to be allowed an action: every (right, action) pair of it held.
+// A single pair converts to it, so a list of pairs reads as "any of these".
+struct TExigenciaWeb {
+    TExigenciaWeb(quint8 Direito, quint8 Acao) : Todos{{Direito, Acao}} {}
+    TExigenciaWeb(std::initializer_list<QPair<quint8, quint8>> Pares) : Todos(Pares) {}
+    QList<QPair<quint8, quint8>> Todos;
+};
+// The rights an action of a screen needs: any one of the ways will do.
+using DireitosWeb = QList<TExigenciaWeb>;
 // The rights of a screen: each action (ACAO) it serves with the rights it
 // needs. An action not named is served to nobody.
 using DireitosTelaWeb = QList<QPair<QString, DireitosWeb>>;

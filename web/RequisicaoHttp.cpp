@@ -47,8 +47,8 @@ QByteArray TRequisicaoHttp::Cookie(const QByteArray& nome) const
     return {};
 }
 
-TLeitorHttp::TLeitorHttp(qsizetype limiteCorpo, qsizetype limiteCabecalho)
-    : limiteCorpo_(limiteCorpo), limiteCabecalho_(limiteCabecalho)
+TLeitorHttp::TLeitorHttp(qsizetype limiteCorpo, qsizetype limiteCabecalho, qsizetype limiteLinha)
+    : limiteCorpo_(limiteCorpo), limiteCabecalho_(limiteCabecalho), limiteLinha_(limiteLinha)
 {
 }
 
@@ -86,6 +86,11 @@ TLeitorHttp::Estado TLeitorHttp::analisa()
         // Blank lines before a request are allowed (RFC 9112 2.2).
         while (buffer_.startsWith("\r\n") || buffer_.startsWith('\n'))
             buffer_.remove(0, buffer_.startsWith('\n') ? 1 : 2);
+        // A request line past its limit is a URL too long, whether its end
+        // has come or not.
+        const qsizetype fimLinha = buffer_.indexOf('\n');
+        if ((fimLinha < 0 ? buffer_.size() : fimLinha) > limiteLinha_)
+            return erro(414);
         qsizetype fim = buffer_.indexOf("\r\n\r\n");
         qsizetype separador = 4;
         if (const qsizetype lf = buffer_.indexOf("\n\n"); lf >= 0 && (fim < 0 || lf < fim)) {

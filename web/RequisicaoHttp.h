@@ -22,19 +22,21 @@ struct TRequisicaoHttp {
 };
 
 // Reads requests off a connection's bytes as they come, in any pieces: the
-// header section up to its limit, then exactly Content-Length bytes of body
-// up to the body limit. Several requests in a row are taken one by one.
+// request line up to its limit, the header section up to its own, then
+// exactly Content-Length bytes of body up to the body limit. Several requests
+// in a row are taken one by one.
 class TLeitorHttp {
 public:
     enum class Estado { Incompleto, Pronto, Erro };
 
-    explicit TLeitorHttp(qsizetype LimiteCorpo = 1 << 20, qsizetype LimiteCabecalho = 16 * 1024);
+    explicit TLeitorHttp(qsizetype LimiteCorpo = 1 << 20, qsizetype LimiteCabecalho = 16 * 1024,
+                         qsizetype LimiteLinha = 8 * 1024);
 
     // Adds bytes and says whether a whole request is there.
     Estado Alimenta(const QByteArray& Dados);
     // The request that is Pronto; reading goes on with the bytes after it.
     TRequisicaoHttp Toma();
-    // After Erro: the status to answer with (400, 413, 431, 501, 505).
+    // After Erro: the status to answer with (400, 413, 414, 431, 501, 505).
     int StatusErro() const { return status_; }
     // Some bytes of a next request have arrived.
     bool TemDadosPendentes() const { return !buffer_.isEmpty(); }
@@ -45,6 +47,7 @@ private:
 
     qsizetype limiteCorpo_;
     qsizetype limiteCabecalho_;
+    qsizetype limiteLinha_;
     QByteArray buffer_;
     TRequisicaoHttp atual_;
     bool cabecalhoLido_ = false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 QByteArray TextoStatusHttp(int status)
 {
@@ -19,6 +20,7 @@ QByteArray TextoStatusHttp(int status)
     case 405: return "Method Not Allowed";
     case 408: return "Request Timeout";
     case 413: return "Content Too Large";
+    case 414: return "URI Too Long";
     case 415: return "Unsupported Media Type";
     case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
@@ -49,6 +51,9 @@ namespace {
 constexpr qint64 LimiteEscrita = 256 * 1024;
 // Bytes of a connection read ahead of the request being answered.
 constexpr qint64 LimiteLeitura = 64 * 1024;
+// After its last answer a connection reads and drops what the client still
+// sends until the client closes, or this long passes without a byte.
+constexpr int SilencioAoFechar = 2000;
 
 } // namespace
 
@@ -68,14 +73,16 @@ public:
         connect(&prazo_, &QTimer::timeout, this, [this] { venceu(); });
         connect(socket_, &QTcpSocket::readyRead, this, [this] { processa(); });
         connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
-            if (pausada_ && socket_->bytesToWrite() < LimiteEscrita)
+            if (despedindo_)
+                fechaEscrita();
+            else if (pausada_ && socket_->bytesToWrite() < LimiteEscrita)
                 processa();
         });
         connect(socket_, &QTcpSocket::disconnected, socket_, &QObject::deleteLater);
         connect(socket_, &QAbstractSocket::errorOccurred, this, [this] { fecha(); });
         iniciaPrazo();
     }
-    ~TConexaoHttp() override { servidor_.conexoes_.removeOne(this); }
+    ~TConexaoHttp() override { servidor_.sai(this); }
 
     const QHostAddress& Cliente() const { return cliente_; }
     Fase FaseAtual() const
@@ -90,7 +97,7 @@ public:
     // Closes at once, its place free for another.
     void fecha()
     {
-        servidor_.conexoes_.removeOne(this);
+        servidor_.sai(this);
         fechando_ = true;
         prazo_.stop();
         socket_->abort();
@@ -111,10 +118,15 @@ private:
     {
         desde_.start();
         prazo_.start();
+        servidor_.renova(this);
     }
     // Serves the whole requests read, a few per turn of the event loop.
     void processa()
     {
+        if (despedindo_) {
+            descarta();
+            return;
+        }
         if (dentro_)
             return;
         dentro_ = true;
@@ -179,12 +191,46 @@ private:
         if (servidor_.tls_)
             r.Cabecalhos.emplaceBack("Strict-Transport-Security", "max-age=31536000");
         socket_->write(MontaRespostaHttp(r, mantem));
-        if (!mantem) {
-            servidor_.conexoes_.removeOne(this);
-            fechando_ = true;
-            prazo_.stop();
-            socket_->disconnectFromHost();
+        if (!mantem)
+            despede();
+    }
+    // The last answer: closing a socket with bytes unread resets the
+    // connection, and a client still sending (a body or URL too big) would
+    // lose the answer. So the answer goes out, the sending side closes, and
+    // what the client still sends is read and dropped until it closes too.
+    void despede()
+    {
+        servidor_.sai(this);
+        fechando_ = true;
+        despedindo_ = true;
+        prazo_.stop();
+        disconnect(&prazo_, nullptr, this, nullptr);
+        connect(&prazo_, &QTimer::timeout, this, [this] { socket_->abort(); });
+        prazo_.setInterval(SilencioAoFechar);
+        desde_.start();
+        prazo_.start();
+        fechaEscrita();
+        descarta();
+    }
+    void fechaEscrita()
+    {
+        if (escritaFechada_ || socket_->bytesToWrite() > 0)
+            return;
+        escritaFechada_ = true;
+        // Under TLS the client ends at the answer's length and closes.
+        if (!servidor_.tls_ && socket_->socketDescriptor() >= 0)
+            ::shutdown(int(socket_->socketDescriptor()), SHUT_WR);
+    }
+    void descarta()
+    {
+        if (socket_->bytesAvailable() <= 0)
+            return;
+        while (socket_->read(32 * 1024).size() > 0) {
         }
+        // The client goes on sending: it gets a while more, never beyond the
+        // time a whole request may take.
+        if (desde_.elapsed() < servidor_.prazo_)
+            prazo_.start();
     }
     void venceu()
     {
@@ -206,6 +252,8 @@ private:
     bool dentro_ = false;
     bool pausada_ = false;
     bool fechando_ = false;
+    bool despedindo_ = false;
+    bool escritaFechada_ = false;
 };
 
 int LimiteConexoesHttp()
@@ -277,29 +325,51 @@ void TServidorHttp::Para()
     // Connections are children of the server: they close with it.
     servidor_.reset();
     conexoes_.clear();
+    porCliente_.clear();
+}
+
+void TServidorHttp::entra(TConexaoHttp* c)
+{
+    conexoes_.append(c);
+    ++porCliente_[c->Cliente()];
+}
+
+void TServidorHttp::sai(TConexaoHttp* c)
+{
+    if (!conexoes_.removeOne(c))
+        return;
+    const auto it = porCliente_.find(c->Cliente());
+    if (it != porCliente_.end() && --it.value() <= 0)
+        porCliente_.erase(it);
+}
+
+void TServidorHttp::renova(TConexaoHttp* c)
+{
+    if (conexoes_.removeOne(c))
+        conexoes_.append(c);
 }
 
 bool TServidorHttp::abreEspaco(const QHostAddress& cliente)
 {
-    int doCliente = 0;
-    for (const TConexaoHttp* c : std::as_const(conexoes_))
-        doCliente += c->Cliente() == cliente;
-    const bool porCliente = doCliente >= maxPorCliente_;
+    const bool porCliente = porCliente_.value(cliente) >= maxPorCliente_;
     if (!porCliente && conexoes_.size() < maxConexoes_)
         return true;
-    // The idle one waiting longest goes first, then the request arriving longest.
-    TConexaoHttp* escolhida = nullptr;
-    auto ordem = [](const TConexaoHttp* c) { return c->FaseAtual() == TConexaoHttp::Fase::Ociosa ? 0 : 1; };
+    // The oldest idle one goes first, else the request arriving longest.
+    TConexaoHttp* lendo = nullptr;
     for (TConexaoHttp* c : std::as_const(conexoes_)) {
-        if (c->FaseAtual() == TConexaoHttp::Fase::Atendendo || (porCliente && c->Cliente() != cliente))
+        if (porCliente && c->Cliente() != cliente)
             continue;
-        if (!escolhida || ordem(c) < ordem(escolhida)
-            || (ordem(c) == ordem(escolhida) && c->Idade() > escolhida->Idade()))
-            escolhida = c;
+        const TConexaoHttp::Fase f = c->FaseAtual();
+        if (f == TConexaoHttp::Fase::Ociosa) {
+            c->fecha();
+            return true;
+        }
+        if (f == TConexaoHttp::Fase::Lendo && !lendo)
+            lendo = c;
     }
-    if (!escolhida)
+    if (!lendo)
         return false;
-    escolhida->fecha();
+    lendo->fecha();
     return true;
 }
 
@@ -316,6 +386,6 @@ void TServidorHttp::novaConexao()
             connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
             continue;
         }
-        conexoes_.append(new TConexaoHttp(s, *this));
+        entra(new TConexaoHttp(s, *this));
     }
 }

@@ -2,6 +2,7 @@
 #include "web/RequisicaoHttp.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
@@ -72,6 +73,12 @@ private:
     // Makes room for one more connection of the address; false when every
     // connection in the way is being answered.
     bool abreEspaco(const QHostAddress& Cliente);
+    // The connections held, in the order their request time began (the
+    // oldest first), and each address's count: making room at the caps costs
+    // a look at the oldest, not a pass over thousands.
+    void entra(TConexaoHttp* Conexao);
+    void sai(TConexaoHttp* Conexao);
+    void renova(TConexaoHttp* Conexao);
 
     TratadorAdiado tratador_;
     std::unique_ptr<QTcpServer> servidor_;
@@ -80,6 +87,7 @@ private:
     int maxConexoes_;
     int maxPorCliente_ = 64;
     QList<TConexaoHttp*> conexoes_;
+    QHash<QHostAddress, int> porCliente_;
     bool tls_ = false;
     QString erro_;
 };

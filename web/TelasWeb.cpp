@@ -54,8 +54,11 @@ QList<TTelaWeb> TelasServidorWeb()
          }},
         {QStringLiteral("AGENDA"), agenda(), ProcessaAgendaWeb},
         {QStringLiteral("CONTATOS"), agenda(), ProcessaContatosWeb},
+        // Deleting also needs the desktop's right to delete events, so the
+        // web never deletes what the events window refuses.
         {QStringLiteral("EVENTOS"),
-         {{Atualizar, {{DireitoEventos, AcaoAbrir}}}, {Apagar, {{DireitoEventos, AcaoApagar}}}},
+         {{Atualizar, {{DireitoEventos, AcaoAbrir}}},
+          {Apagar, {TExigenciaWeb{{DireitoEventos, AcaoAbrir}, {DireitoAcessos, AcaoApagar}}}}},
          ProcessaEventosWeb},
         {QStringLiteral("LIGACOES"), {{Atualizar, {{DireitoChamadasAndamento, AcaoAbrir}}}},
          [](TRequisicaoWeb& r) { ProcessaLigacoesWeb(r, Clock::now()); }},

@@ -1,6 +1,8 @@
 // The web server under attack, over loopback, everything in this process's
 // event loop: the time a normal client waits for its answer while
 //  - 500 connections sit idle, or 200 send their request a byte at a time;
+//  - 6,000 connections from 100 addresses open at once and stay idle, past
+//    the server's cap (the goal: every answer within a second, "acima_1s" 0);
 //  - one connection pipelines 10,000 requests;
 //  - 16 clients post wrong passwords without pause, each time from another address
 //    (with the longest the event loop was late, "atraso_max_ms", measured
@@ -11,6 +13,7 @@
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Senha.h"
+#include "tests/web/ConexaoSemEspera.h"
 #include "web/ServidorWeb.h"
 
 #include <QCoreApplication>
@@ -20,7 +23,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -207,6 +213,56 @@ void BM_ClienteLogadoComSenhasErradas(benchmark::State& state)
     inundacao.clear();
 }
 BENCHMARK(BM_ClienteLogadoComSenhasErradas)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// 6,000 connections from 100 addresses open and stay idle, more than the
+// server holds (each address past its own cap too), while the normal client
+// asks from another address: "acima_1s" counts its answers later than a second.
+void BM_ClienteNoLimiteDeConexoes(benchmark::State& state)
+{
+    Servidor s;
+    const quint16 porta = s.web->Porta();
+    std::atomic<bool> fim = false;
+    std::atomic<int> abertas = 0;
+    std::atomic<bool> terminou = false;
+    std::vector<int> fds;
+    std::thread inundacao([&] {
+        for (int i = 0; i < 6000 && !fim; ++i) {
+            const int fd = ConectaSemEsperaDe(1 + i % 100, porta);   // 127.0.1.1 to 127.0.1.100
+            if (fd >= 0) {
+                ++abertas;
+                fds.push_back(fd);
+            }
+        }
+        terminou = true;
+    });
+    // The client starts asking as the server reaches its cap.
+    QElapsedTimer espera;
+    espera.start();
+    while (s.web->Http().Conexoes() < s.web->Http().MaximoConexoes() && espera.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    int acima = 0;
+    int falhas = 0;
+    double pior = 0;
+    for (auto _ : state) {
+        const double ms = s.pede(Index);
+        falhas += ms < 0;
+        acima += ms > 1000;
+        pior = qMax(pior, ms);
+        state.SetIterationTime(qMax(ms, 0.0) / 1000);
+    }
+    fim = true;
+    // The server keeps taking connections in while the flood ends.
+    while (!terminou)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    inundacao.join();
+    for (const int fd : fds)
+        ::close(fd);
+    state.counters["falhas"] = falhas;
+    state.counters["pior_ms"] = pior;
+    state.counters["acima_1s"] = acima;
+    state.counters["abertas"] = abertas.load();
+}
+BENCHMARK(BM_ClienteNoLimiteDeConexoes)->UseManualTime()->Iterations(160)->Unit(benchmark::kMillisecond);
 
 // An unknown login's answer takes as long as a known one's.
 void BM_LoginRecusado(benchmark::State& state)

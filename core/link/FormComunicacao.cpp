@@ -19,6 +19,7 @@
 #include <QNetworkDatagram>
 #include <QSaveFile>
 #include <QSerialPortInfo>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcLink, "vek.link")
 
@@ -655,23 +656,39 @@ void TfrmComunicacao::UDPSocketDataAvailable()
     turno.start();
     const qint64 agora = QDateTime::currentMSecsSinceEpoch();
     QString erro;
-    for (int lidos = 0; UDPSocket.hasPendingDatagrams() && TCotaRecepcao::ContinuaTurno(lidos, turno.elapsed());) {
+    const auto entrega = [this, &erro](QByteArrayView dados, const QString& origem) {
+        try {
+            ComunicacaoRede.RecebeDados(dados, origem, true);
+        } catch (...) {
+            erro = exceptionMessage(std::current_exception());
+        }
+    };
+    // The datagrams of senders not known wait for the known ones of the turn.
+    std::vector<std::pair<QByteArray, QString>> depois;
+    int lidos = 0;
+    for (; UDPSocket.hasPendingDatagrams() && TCotaRecepcao::ContinuaTurno(lidos, turno.elapsed());) {
         // Read into a buffer of its own: one dropped costs no allocation.
         char dados[TBuffer::TamanhoMaximo];
         QHostAddress remetente;
         const qint64 tamanho = UDPSocket.readDatagram(dados, sizeof dados, &remetente);
         ++lidos;
-        if (tamanho < 0 || !CotaEstacoes.Aceita(agora))
+        if (tamanho < 0)
+            continue;
+        const TCotaRecepcao::Vez vez = CotaEstacoes.Aceita(agora, remetente.toIPv4Address(), [&] {
+            return EstacaoConhecida && EstacaoConhecida(TComunicacaoRede::Texto(remetente));
+        });
+        if (vez == TCotaRecepcao::Vez::Descarta)
             continue;
         // This computer's own address too: another instance of the program
         // may run here. The station messages know their own by its number.
         const QString origem = TComunicacaoRede::Texto(remetente);
-        try {
-            ComunicacaoRede.RecebeDados(QByteArrayView(dados, tamanho), origem, true);
-        } catch (...) {
-            erro = exceptionMessage(std::current_exception());
-        }
+        if (vez == TCotaRecepcao::Vez::Conhecido)
+            entrega(QByteArrayView(dados, tamanho), origem);
+        else
+            depois.emplace_back(QByteArray(dados, tamanho), origem);
     }
+    for (const auto& [dados, origem] : depois)
+        entrega(dados, origem);
     if (const int n = CotaEstacoes.DescartadosARegistrar(agora))
         LogComunicacao.append(HoraAtualTexto()
                               + QStringLiteral(": Mensagens de estação descartadas por excesso: %1 (mais de %2 por segundo)")
@@ -682,6 +699,12 @@ void TfrmComunicacao::UDPSocketDataAvailable()
     if (UDPSocket.hasPendingDatagrams() && !leituraEstacoesAgendada_) {
         leituraEstacoesAgendada_ = true;
         QTimer::singleShot(0, this, &TfrmComunicacao::UDPSocketDataAvailable);
+    } else if (lidos == 0 && !leituraEstacoesAgendada_) {
+        // Told of datagrams a turn of its own had already read: the socket
+        // then tells of no more until one is read, so a look a moment later
+        // reads what a flood brings meanwhile.
+        leituraEstacoesAgendada_ = true;
+        QTimer::singleShot(5, this, &TfrmComunicacao::UDPSocketDataAvailable);
     }
     // A failure is shown after the turn, one box at a time: a box opened
     // while reading would stop the reading until it closed.

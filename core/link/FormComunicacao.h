@@ -8,6 +8,7 @@
 #include "SequenciaModem.h"
 
 #include <QObject>
+#include <functional>
 #include <QSerialPort>
 #include <QStringList>
 #include <QTcpSocket>
@@ -49,6 +50,9 @@ public:
     TSequenciaModem Modem;
     // What a flood of station datagrams may take of the window thread.
     TCotaRecepcao CotaEstacoes;
+    // Whether the address is a station the messaging knows: its datagrams
+    // are served first and within a share of their own (none: nobody is).
+    std::function<bool(const QString& Endereco)> EstacaoConhecida;
     // One turn's share of the station datagrams waiting (CotaEstacoes); a
     // next turn is scheduled while more wait.
     void UDPSocketDataAvailable();

@@ -4,6 +4,9 @@
 #include "Jornada.h"
 #include "PbxsimNaPty.h"
 
+#include "core/link/Buffer.h"
+#include "messaging/Cliente.h"
+#include "messaging/MensagensRede.h"
 #include "messaging/ui/FrmKiv.h"
 
 #include <QLineEdit>
@@ -54,6 +57,90 @@ TEST_F(Mensagens, EstacaoSeAnunciaEATextoParaTodosSaiPeloEnlace)
                           j.close();
                       });
     EXPECT_EQ(Caixas.Vistas(QStringLiteral("Esta mensagem será enviada para todos os usuários.")), 1);
+}
+
+// A station message as another station builds it: kind, then its data.
+QByteArray quadroEstacao(quint8 Tipo, const QString& Origem, const std::function<void(TBuffer&)>& Dados = {})
+{
+    TBuffer b(true, 0xA0);
+    b.Origem = Origem;
+    b.AdicionaByte(Tipo);
+    b.AdicionaWord(0);
+    if (Dados)
+        Dados(b);
+    b.Finaliza();
+    return b.Quadro();
+}
+
+QByteArray presenca(const QString& Apelido, const QString& Endereco, quint8 Status)
+{
+    TCliente c;
+    c.Apelido = Apelido;
+    c.Endereco = Endereco;
+    c.Status = Status;
+    const QByteArray r = c.MontaRegistro();
+    return quadroEstacao(TipoMensagemRede::Anuncio, Endereco,
+                         [&](TBuffer& b) { b.AdicionaBloco(r.constData(), quint16(r.size())); });
+}
+
+QByteArray textoParaTodos(const QString& Origem, const QString& Texto)
+{
+    return quadroEstacao(TipoMensagemRede::Texto, Origem, [&](TBuffer& b) {
+        b.AdicionaTexto(QString(), 16);
+        b.AdicionaTexto(QStringLiteral("Principal"), 33);
+        b.AdicionaTexto(Texto, -1);
+    });
+}
+
+// Ana, a station known to this one, writes while a hundred stations not
+// known flood the link: every text of hers shows. Then she goes
+// "Desconectado" and keeps saying so at each presence: her departure shows
+// once.
+TEST_F(Mensagens, EstacaoConhecidaSobInundacaoESaidaAvisadaUmaVez)
+{
+    const quint16 porta = PbxsimNaPty::PortaUdpLivre();
+    Ajusta(QStringLiteral("KIV\\IPComputador"), QStringLiteral("127.0.0.1"));
+    Ajusta(QStringLiteral("KIV\\IPBroadCast"), QStringLiteral("127.255.255.255"));
+    Ajusta(QStringLiteral("KIV\\PortaUDP"), QStringLiteral("dword:%1").arg(porta));
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const QString enderecoAna = QStringLiteral("127.0.0.2");
+    const QString enderecoBia = QStringLiteral("127.0.0.3");
+    QUdpSocket ana;
+    QUdpSocket bia;
+    ASSERT_TRUE(ana.bind(QHostAddress(enderecoAna), 0));
+    ASSERT_TRUE(bia.bind(QHostAddress(enderecoBia), 0));
+    std::vector<std::unique_ptr<QUdpSocket>> outras;
+    for (int i = 1; i <= 100; ++i) {
+        outras.push_back(std::make_unique<QUdpSocket>());
+        ASSERT_TRUE(outras.back()->bind(QHostAddress(QStringLiteral("127.0.1.%1").arg(i)), 0));
+    }
+    const auto envia = [porta](QUdpSocket& s, const QByteArray& q) {
+        return s.writeDatagram(q, QHostAddress::LocalHost, porta) == q.size();
+    };
+    NaJanela<TfrmKiv>([&] { Menu(QStringLiteral("menuKiv")); },
+                      [&](TfrmKiv& j) {
+                          const auto painel = [&j] { return j.reMensagem->toPlainText(); };
+                          ASSERT_TRUE(envia(ana, presenca(QStringLiteral("Ana"), enderecoAna, 0)));
+                          ASSERT_TRUE(envia(bia, presenca(QStringLiteral("Bia"), enderecoBia, 0)));
+                          ESPERA_QUE(painel().contains(QStringLiteral("Bia entrou na Rede!")), 10000);
+                          ESPERA_QUE(painel().contains(QStringLiteral("Ana entrou na Rede!")), 10000);
+                          for (int t = 0; t < 30; ++t) {
+                              for (int i = 0; i < 150; ++i) {
+                                  const QString de = QStringLiteral("127.0.1.%1").arg(i % 100 + 1);
+                                  envia(*outras[size_t(i % 100)], quadroEstacao(TipoMensagemRede::PedidoAnuncio, de));
+                              }
+                              const QString aviso = QStringLiteral("aviso %1 da portaria").arg(t);
+                              ASSERT_TRUE(envia(ana, textoParaTodos(enderecoAna, aviso)));
+                              ESPERA_QUE(painel().contains(aviso), 5000);
+                          }
+                          for (int i = 0; i < 4; ++i)
+                              ASSERT_TRUE(envia(ana, presenca(QStringLiteral("Ana"), enderecoAna, 3)));
+                          // Bia writes after them: once her text shows, so has all Ana said.
+                          ASSERT_TRUE(envia(bia, textoParaTodos(enderecoBia, QStringLiteral("fim"))));
+                          ESPERA_QUE(painel().contains(QStringLiteral("<Bia> fim")), 10000);
+                          EXPECT_EQ(painel().count(QStringLiteral("Ana saiu da Rede!")), 1) << painel().toStdString();
+                          j.close();
+                      });
 }
 
 } // namespace

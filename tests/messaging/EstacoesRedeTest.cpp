@@ -163,6 +163,45 @@ TEST_F(RedeKiv, PresencaTextosEConversaParticularEntreDuasEstacoes)
     EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.size(), 3u);
 }
 
+// A flood of datagrams from a hundred stations not known, far beyond what is
+// handled a second, while Ana (known) writes: every text of hers is shown.
+TEST_F(RedeKiv, InundacaoDeOutrasNaoCalaUmaEstacaoConhecida)
+{
+    const QString enderecoAna = QStringLiteral("127.0.0.2");
+    envia(ana, quadro(TipoMensagemRede::Anuncio, RegistroEstacao(QStringLiteral("Ana"), enderecoAna, 0), enderecoAna));
+    ESPERA_QUE(m->Clientes.ProcuraEndereco(enderecoAna) != nullptr, 5000);
+    std::vector<std::unique_ptr<QUdpSocket>> outras;
+    std::vector<QByteArray> pedidos;
+    for (int i = 1; i <= 100; ++i) {
+        const QString endereco = QStringLiteral("127.0.1.%1").arg(i);
+        outras.push_back(std::make_unique<QUdpSocket>());
+        ASSERT_TRUE(outras.back()->bind(QHostAddress(endereco), 0)) << endereco.toStdString();
+        pedidos.push_back(quadro(TipoMensagemRede::PedidoAnuncio, {}, endereco));
+    }
+    constexpr int Textos = 30;
+    for (int t = 0; t < Textos; ++t) {
+        for (int i = 0; i < 150; ++i)
+            envia(*outras[size_t(i % 100)], pedidos[size_t(i % 100)]);
+        envia(ana, texto(CanalPrincipal, QStringLiteral("aviso %1").arg(t), enderecoAna));
+        // The next burst once this one is read: the system's buffer holds a
+        // burst, not the whole flood.
+        ESPERA_QUE(!comunicacao->UDPSocket.hasPendingDatagrams(), 5000);
+    }
+    const auto textosAna = [&] {
+        QStringList t;
+        for (const TMensagem& msg : m->Canais.PegaCanalPrincipal()->Mensagens)
+            if (msg.Endereco == enderecoAna && !msg.Sistema)
+                t << msg.Texto;
+        return t;
+    };
+    ESPERA_IGUAL(textosAna().size(), Textos, 5000);
+    for (int t = 0; t < Textos; ++t)
+        EXPECT_EQ(textosAna().value(t), QStringLiteral("aviso %1").arg(t));
+    ESPERA_IGUAL(ultimaLinha(), QStringLiteral("<Ana> aviso %1").arg(Textos - 1), 5000);
+    // The flood was more than the others' share: some of it was dropped.
+    EXPECT_GT(comunicacao->CotaEstacoes.TotalDescartados(), 0);
+}
+
 // A station coming up says it is entering and asks the others; while the link
 // is up it keeps asking at the settings' rhythm, and stops with the link.
 TEST_F(RedeKiv, AoLigarAnunciaEntradaEPedePresencaPeriodicamente)

@@ -794,6 +794,36 @@ TEST_F(Estacoes, EntradaNaRedeAvisadaUmaVez)
     EXPECT_EQ(textos(CanalPrincipal), QStringList({"Ana entrou na Rede!", "Ana saiu da Rede!", "Ana entrou na Rede!"}));
 }
 
+// A station left "Desconectado" keeps announcing status 3 every few seconds:
+// the others tell of its departure once, and list it again only when it
+// enters anew.
+TEST_F(Estacoes, SaidaDaRedeAvisadaUmaVezPorSaida)
+{
+    const QString entrou = QStringLiteral("Ana entrou na Rede!");
+    const QString saiu = QStringLiteral("Ana saiu da Rede!");
+    const struct {
+        const char* nome;
+        std::vector<quint8> status;
+        QStringList avisos;
+        bool listada;
+    } casos[] = {
+        {"fica desconectada", {0, 3, 3, 3, 3}, {entrou, saiu}, false},
+        {"ja listada sem entrar", {1, 2, 3, 3}, {saiu}, false},
+        {"sai, volta e sai de novo", {0, 3, 3, 0, 1, 3, 3}, {entrou, saiu, entrou, saiu}, false},
+        {"nunca vista", {3, 3}, {}, false},
+        {"volta depois de desconectada", {0, 3, 3, 0}, {entrou, saiu, entrou}, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        CriaModeloKiv();
+        m = ModeloKiv();
+        for (quint8 status : c.status)
+            recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, status)));
+        EXPECT_EQ(textos(CanalPrincipal), c.avisos);
+        EXPECT_EQ(m->Clientes.ProcuraEndereco(origem) != nullptr, c.listada);
+    }
+}
+
 // Stations that share a nickname (two instances of one computer, both named
 // after it) are told apart on screen by their address and central.
 TEST_F(Estacoes, EstacoesDeMesmoApelidoSeDistinguem)

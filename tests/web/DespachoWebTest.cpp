@@ -168,7 +168,7 @@ TEST_F(DespachoWebTest, DireitosPorTelaParaCadaCategoria)
         {"TELA=CHAMADAS&ACAO=APAGAR", {false, true, false, false, false, false}},
         {"TELA=TARIFACAO&ACAO=ATUALIZAR", {false, true, true, true, true, false}},
         {"TELA=EVENTOS&ACAO=ATUALIZAR", {false, true, true, true, true, false}},
-        {"TELA=EVENTOS&ACAO=APAGAR", {false, true, false, false, true, false}},
+        {"TELA=EVENTOS&ACAO=APAGAR", {false, true, false, false, false, false}},
         {"TELA=LIGACOES&ACAO=ATUALIZAR", {false, true, true, true, false, false}},
         {"TELA=INFORMACOES&ACAO=ATUALIZAR&GUIA=CLIENTE", {false, true, true, false, false, false}},
         {"TELA=INFORMACOES&ACAO=SALVAR&GUIA=CLIENTE", {false, true, false, false, false, false}},
@@ -210,6 +210,7 @@ TEST_F(DespachoWebTest, TelaSemDireitosNomeadosNaoERegistradaNemServida)
         {"SEMNADA", {}, true},
         {"ACAOSEMDIREITO", {{"ATUALIZAR", {{DireitoEventos, AcaoAbrir}}}, {"APAGAR", {}}}, true},
         {"ACAOSEMNOME", {{"", {{DireitoEventos, AcaoAbrir}}}}, true},
+        {"FORMAVAZIA", {{"ATUALIZAR", {TExigenciaWeb{std::initializer_list<QPair<quint8, quint8>>{}}}}}, true},
         {"", leitura, true},
         {"SEMTRATADOR", leitura, false},
     };
@@ -268,7 +269,7 @@ TEST_F(DespachoWebTest, CadaTelaDoServidorNomeiaSeusDireitos)
 
 // The top frame learns which screens the user may open and where it may
 // delete: a Consulta user gets no programming, PBX or calls-in-progress menu,
-// and deletes events only.
+// and deletes nothing (events need the desktop's right to delete them too).
 TEST_F(DespachoWebTest, MenusSoDasTelasQueOUsuarioPodeUsar)
 {
     registraTelasDoServidor(despacho);
@@ -276,7 +277,7 @@ TEST_F(DespachoWebTest, MenusSoDasTelasQueOUsuarioPodeUsar)
     const QString consulta = topo("cat4");
     EXPECT_TRUE(consulta.contains("frmTop.TELAS.value = \"AGENDA CHAMADAS CONTATOS EVENTOS TARIFACAO\";"))
         << consulta.toStdString();
-    EXPECT_TRUE(consulta.contains("frmTop.APAGAR.value = \"EVENTOS\";")) << consulta.toStdString();
+    EXPECT_TRUE(consulta.contains("frmTop.APAGAR.value = \"\";")) << consulta.toStdString();
     EXPECT_TRUE(consulta.contains("top.fraTop.vekMostraMenus();"));
     const QString adm = topo("cat1");
     EXPECT_TRUE(adm.contains("frmTop.TELAS.value = \"AGENDA CHAMADAS CONTATOS EVENTOS INFORMACOES LIGACOES "

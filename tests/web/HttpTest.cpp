@@ -15,6 +15,15 @@
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 using Estado = TLeitorHttp::Estado;
@@ -68,6 +77,9 @@ TEST(LeitorHttp, RequisicoesMalFormadasTemSeuStatus)
         {"GET /x HTTP/1.1\r\n\r\n", 400},
         {"GET /x HTTP/1.1\r\nHost: h\r\nX: " + QByteArray(20000, 'a') + "\r\n\r\n", 431},
         {"GET /x HTTP/1.1\r\nX: " + QByteArray(20000, 'a'), 431},
+        {"GET /" + QByteArray(9000, 'a') + " HTTP/1.1\r\nHost: h\r\n\r\n", 414},
+        {"GET /" + QByteArray(9000, 'a'), 414},
+        {"\r\nGET /?" + QByteArray(9000, 'a'), 414},
     };
     for (const Caso& c : casos) {
         TLeitorHttp l;
@@ -157,6 +169,72 @@ TEST_F(ServidorHttpTest, ClienteLentoRecebe408EAConexaoFecha)
     auto ociosa = conecta();
     ESPERA_QUE(ociosa->state() == QAbstractSocket::UnconnectedState, 5000);
     EXPECT_TRUE(ociosa->readAll().isEmpty());
+}
+
+// A client that goes on sending what is too big (a URL, a header section, a
+// body) gets its status and then the close, never a reset: what it sends
+// after the answer is read and dropped until it stops.
+TEST_F(ServidorHttpTest, ExcessoRecebeSeuStatusSemReset)
+{
+    servidor->DefinePrazo(15000);
+    const QByteArray linhaCabecalho = "X-A: " + QByteArray(93, 'a') + "\r\n";
+    const struct {
+        const char* nome;
+        QByteArray inicio;
+        QByteArray enchimento;
+        int status;
+    } casos[] = {
+        {"URL", "GET /", QByteArray(64 * 1024, 'a'), 414},
+        {"cabeçalhos", "GET / HTTP/1.1\r\nHost: h\r\n", linhaCabecalho.repeated(640), 431},
+        {"corpo", "POST /vek HTTP/1.1\r\nHost: h\r\nContent-Length: 100000000\r\n\r\n", QByteArray(64 * 1024, 'x'), 413},
+    };
+    const quint16 porta = servidor->Porta();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::atomic<bool> pronto = false;
+        int erroEnvio = 0;
+        int erroLeitura = 0;
+        QByteArray resposta;
+        std::thread cliente([&] {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(porta);
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+                erroEnvio = errno;
+            } else {
+                if (::send(fd, c.inicio.constData(), size_t(c.inicio.size()), MSG_NOSIGNAL) < 0)
+                    erroEnvio = errno;
+                // Far more than the system's buffers hold: still sending when answered.
+                for (qsizetype total = 0; total < 32 * 1024 * 1024 && erroEnvio == 0; total += c.enchimento.size())
+                    if (::send(fd, c.enchimento.constData(), size_t(c.enchimento.size()), MSG_NOSIGNAL) < 0)
+                        erroEnvio = errno;
+                char buf[4096];
+                for (;;) {
+                    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+                    if (n <= 0) {
+                        erroLeitura = n < 0 ? errno : 0;
+                        break;
+                    }
+                    resposta.append(buf, n);
+                }
+            }
+            ::close(fd);
+            pronto = true;
+        });
+        const bool terminou = EsperaQue([&] { return pronto.load(); }, 60000);
+        if (!terminou)
+            servidor->Para();
+        cliente.join();
+        EXPECT_TRUE(terminou);
+        EXPECT_EQ(erroEnvio, 0) << strerror(erroEnvio);
+        EXPECT_EQ(erroLeitura, 0) << strerror(erroLeitura);
+        EXPECT_TRUE(resposta.startsWith("HTTP/1.1 " + QByteArray::number(c.status) + ' ')) << resposta.left(80).constData();
+        EXPECT_TRUE(resposta.contains("Connection: close\r\n")) << resposta.left(200).constData();
+    }
+    EXPECT_EQ(atendidas, 0);
+    EXPECT_EQ(servidor->Conexoes(), 0);
 }
 
 TEST_F(ServidorHttpTest, LixoRecebe400)

@@ -1,5 +1,6 @@
 // The server as an outsider attacks it, over loopback: links out of the page
 // folder, floods of connections, pipelined requests, logins.
+#include "ConexaoSemEspera.h"
 #include "Espera.h"
 #include "web/ServidorWeb.h"
 #include "web/VerificadorSenhasWeb.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <thread>
 #include <cerrno>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -187,6 +190,61 @@ TEST_F(ServidorWebDefesa, PedidoNormalNoLimitePorEnderecoEAtendido)
     for (const int fd : ociosas)
         if (fd >= 0)
             ::close(fd);
+}
+
+// Idle connections from a hundred addresses, twice what the server holds and
+// all opened at once without waiting for each: at the cap, a client from
+// another address is still answered.
+TEST_F(ServidorWebDefesa, PedidoNormalNoLimiteTotalComMuitosEnderecos)
+{
+    servidor.Http().DefineMaximoConexoes(300);
+    inicia();
+    const quint16 porta = servidor.Porta();
+    std::atomic<bool> prontas = false;
+    std::vector<int> ociosas;
+    std::thread inundacao([&] {
+        for (int i = 0; i < 600; ++i)
+            if (const int fd = ConectaSemEsperaDe(1 + i % 100, porta); fd >= 0)   // 127.0.1.1 to 127.0.1.100
+                ociosas.push_back(fd);
+        prontas = true;
+    });
+    const bool cheio = EsperaQue([&] { return prontas && servidor.Http().Conexoes() == 300; }, 30000);
+    if (!cheio)
+        EsperaQue([&] { return prontas.load(); }, 30000);
+    inundacao.join();
+    EXPECT_TRUE(cheio) << servidor.Http().Conexoes();
+    const QByteArray r = get("/index.htm");
+    EXPECT_TRUE(r.startsWith("HTTP/1.1 200 ") && r.endsWith("<p>ok</p>")) << r.left(40).constData();
+    EXPECT_LE(servidor.Http().Conexoes(), 300);
+    for (const int fd : ociosas)
+        ::close(fd);
+}
+
+// At the cap the connection whose wait began first goes: an answer starts a
+// kept connection's wait again, so it outlasts one opened after it.
+TEST_F(ServidorWebDefesa, NoLimiteFechaAOciosaMaisAntiga)
+{
+    servidor.Http().DefineMaximoConexoes(3);
+    inicia();
+    std::vector<std::unique_ptr<QTcpSocket>> c;
+    for (int i = 0; i < 3; ++i) {
+        c.push_back(conecta());
+        ESPERA_QUE(servidor.Http().Conexoes() == i + 1, 5000);
+    }
+    // The first one asks and is answered: now it waited least.
+    c[0]->write("GET /index.htm HTTP/1.1\r\nHost: x\r\n\r\n");
+    QByteArray r;
+    ESPERA_QUE((r += c[0]->readAll()).endsWith("<p>ok</p>"), 5000);
+    const auto aberta = [](const std::unique_ptr<QTcpSocket>& s) {
+        s->readAll();
+        return s->state() == QAbstractSocket::ConnectedState;
+    };
+    for (const int fechada : {1, 2}) {
+        c.push_back(conecta());
+        ESPERA_QUE(!aberta(c[size_t(fechada)]), 5000);
+        EXPECT_TRUE(aberta(c[0])) << fechada;
+    }
+    EXPECT_EQ(servidor.Http().Conexoes(), 3);
 }
 
 // A connection that pipelines a thousand requests is served a few at a time,

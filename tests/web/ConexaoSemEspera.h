@@ -1,0 +1,31 @@
+#pragma once
+#include <QtGlobal>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// A connection from 127.0.1.N to a loopback port, begun without waiting for
+// its handshake (a flood's handshakes pile up in the server's backlog): its
+// descriptor, or -1 when it could not begin.
+inline int ConectaSemEsperaDe(int N, quint16 Porta)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in de{};
+    de.sin_family = AF_INET;
+    de.sin_addr.s_addr = htonl(0x7F000100u + quint32(N));
+    sockaddr_in para{};
+    para.sin_family = AF_INET;
+    para.sin_port = htons(Porta);
+    para.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&de), sizeof de) != 0
+        || (::connect(fd, reinterpret_cast<const sockaddr*>(&para), sizeof para) != 0 && errno != EINPROGRESS)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}

@@ -92,23 +92,6 @@ QString TListaLocalidades::LinhaCompacta(const TLocalidade& l)
            + l.Letra + QLatin1Char(';') + l.Nome + QLatin1Char(';') + l.Estado;
 }
 
-std::vector<TLocalidade>& TListaLocalidades::Itens()
-{
-    if (itens_.use_count() > 1)
-        itens_ = std::make_shared<std::vector<TLocalidade>>(*itens_);
-    return *itens_;
-}
-
-void TListaLocalidades::Adiciona(TLocalidade l)
-{
-    const int codigo = l.Codigo;
-    l.Destino = l.Nome + QStringLiteral(" - ") + l.Estado;
-    if (codigo >= 0 && codigo < 100000 && codigo % 1000 == 0)
-        l.DestinoRegiao = QStringLiteral("Região %1 - ").arg(codigo / 1000, 2, 10, QLatin1Char('0')) + l.Estado;
-    Itens().push_back(std::move(l));
-    direta_.Limpa();
-}
-
 void TListaLocalidades::CarregaLocalidades(const QString& pasta)
 {
     direta_.Limpa();
@@ -121,9 +104,8 @@ void TListaLocalidades::CarregaLocalidades(const QString& pasta)
         });
         if (!lido)
             return;
-        std::vector<TLocalidade>& itens = Itens();
-        std::stable_sort(itens.begin(), itens.end(),
-                         [](const TLocalidade& a, const TLocalidade& b) { return a.Codigo < b.Codigo; });
+        std::stable_sort(itens_.begin(), itens_.end(),
+                         [](const Entrada& a, const Entrada& b) { return a.codigo < b.codigo; });
     } else {
         ArquivoTexto::LeLinhas(pasta + QStringLiteral("/cnlloc.dat"), [&](const QString& linha) {
             if (LeLinhaCompacta(linha, l))
@@ -139,32 +121,28 @@ void TListaLocalidades::SalvaLocalidades(quint8 flag, const QString& pasta) cons
     if (flag != 1)
         return;
     QStringList linhas;
-    linhas.reserve(qsizetype(itens_->size()));
-    for (const TLocalidade& l : *itens_)
-        linhas << LinhaCompacta(l);
+    linhas.reserve(qsizetype(itens_.size()));
+    for (const Entrada& e : itens_)
+        linhas << LinhaCompacta(*e.localidade);
     ArquivoTexto::GravaLinhas(pasta + QStringLiteral("/cnlloc.dat"), linhas);
 }
 
 void TListaLocalidades::VerificaOrdem()
 {
     direta_.Limpa();
-    std::vector<TLocalidade>& itens = Itens();
-    ::VerificaOrdem(itens, [](const TLocalidade& l) { return l.Codigo; });
-    direta_.Monta(itens, [](const TLocalidade& l) { return l.Codigo; }, [](const TLocalidade&, size_t i) { return int(i); });
+    ::VerificaOrdem(itens_, [](const Entrada& e) { return e.codigo; });
+    direta_.Monta(itens_, [](const Entrada& e) { return e.codigo; }, [](const Entrada&, size_t i) { return int(i); });
 }
 
 std::shared_ptr<const TLocalidade> TListaLocalidades::LocalizaLocalidade(int codigo) const
 {
-    const std::vector<TLocalidade>& itens = *itens_;
-    // Shares the block's count: the locality lives as long as a call holds it.
-    const auto localidade = [this](const TLocalidade& l) { return std::shared_ptr<const TLocalidade>(itens_, &l); };
     if (!direta_.Vazia()) {
         const int i = direta_.Valor(codigo);
-        return i == TTabelaDireta::Nenhum ? nullptr : localidade(itens[size_t(i)]);
+        return i == TTabelaDireta::Nenhum ? nullptr : itens_[size_t(i)].localidade;
     }
-    if (itens.empty() || codigo < itens.front().Codigo || codigo > itens.back().Codigo)
+    if (itens_.empty() || codigo < itens_.front().codigo || codigo > itens_.back().codigo)
         return nullptr;
-    auto it = std::lower_bound(itens.begin(), itens.end(), codigo,
-                               [](const TLocalidade& l, int v) { return l.Codigo < v; });
-    return (it != itens.end() && it->Codigo == codigo) ? localidade(*it) : nullptr;
+    auto it = std::lower_bound(itens_.begin(), itens_.end(), codigo,
+                               [](const Entrada& e, int v) { return e.codigo < v; });
+    return (it != itens_.end() && it->codigo == codigo) ? it->localidade : nullptr;
 }

@@ -22,12 +22,20 @@ public:
 
     void Limpa()
     {
-        itens_ = std::make_shared<std::vector<TLocalidade>>();
+        itens_.clear();
         direta_.Limpa();
     }
-    void Adiciona(TLocalidade l);
-    size_t Quantidade() const { return itens_->size(); }
-    const TLocalidade& Item(size_t i) const { return (*itens_)[i]; }
+    void Adiciona(TLocalidade l)
+    {
+        const int codigo = l.Codigo;
+        l.Destino = l.Nome + QStringLiteral(" - ") + l.Estado;
+        if (codigo >= 0 && codigo < 100000 && codigo % 1000 == 0)
+            l.DestinoRegiao = QStringLiteral("Região %1 - ").arg(codigo / 1000, 2, 10, QLatin1Char('0')) + l.Estado;
+        itens_.push_back({codigo, std::make_shared<const TLocalidade>(std::move(l))});
+        direta_.Limpa();
+    }
+    size_t Quantidade() const { return itens_.size(); }
+    const TLocalidade& Item(size_t i) const { return *itens_[i].localidade; }
 
     // One line of each file; false when it does not parse.
     static bool LeLinhaTexto(const QString& linha, TLocalidade& l);
@@ -35,13 +43,11 @@ public:
     static QString LinhaCompacta(const TLocalidade& l);
 
 private:
-    // The list, writable: copied first when a locality handed out still
-    // shares it, so what a call holds never moves or changes.
-    std::vector<TLocalidade>& Itens();
-
-    // One block for every locality, owned jointly by the list and each
-    // locality handed out: a look-up touches one shared count, not one per
-    // locality, and the entries lie side by side for the bisection.
-    std::shared_ptr<std::vector<TLocalidade>> itens_ = std::make_shared<std::vector<TLocalidade>>();
+    // The code beside the pointer keeps the bisection in one block of memory.
+    struct Entrada {
+        int codigo;
+        std::shared_ptr<const TLocalidade> localidade;
+    };
+    std::vector<Entrada> itens_;
     TTabelaDireta direta_;   // code to position in itens_, once the order is checked
 };

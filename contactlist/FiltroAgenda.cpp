@@ -3,6 +3,8 @@
 #include "core/db/ConverteSQL.h"
 #include "core/db/Esquema.h"
 
+#include <algorithm>
+
 namespace {
 class Montagem {
 public:
@@ -30,7 +32,12 @@ public:
         if (!indice)
             return;
         QStringList frases;
-        for (const QString& v : {t, t.toUpper()}) {
+        // The index folds letter case, but only as the Unicode tables do: the
+        // capitals of a text in plain ASCII find nothing more, so one phrase
+        // serves, and each phrase costs a pass over its trigrams' lists.
+        const bool ascii = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        const QStringList formas = ascii ? QStringList{t} : QStringList{t, t.toUpper()};
+        for (const QString& v : formas) {
             if (v.size() < 3)
                 return;
             QString f = v;
@@ -50,7 +57,10 @@ public:
             candidatos({coluna}, t);
         const QString a = valor(QStringLiteral("%") + escapa(t.toUpper()) + QStringLiteral("%"));
         const QString b = valor(QStringLiteral("%") + escapa(t) + QStringLiteral("%"));
-        texto += QStringLiteral(" AND (UPPER(%1) LIKE %2 ESCAPE '!' OR %1 LIKE %3 ESCAPE '!')").arg(coluna, a, b);
+        // SQLite's LIKE ignores the case of ASCII letters: the text as typed
+        // keeps most rows before UPPER copies the column.
+        texto += indice ? QStringLiteral(" AND (%1 LIKE %3 ESCAPE '!' OR UPPER(%1) LIKE %2 ESCAPE '!')").arg(coluna, a, b)
+                        : QStringLiteral(" AND (UPPER(%1) LIKE %2 ESCAPE '!' OR %1 LIKE %3 ESCAPE '!')").arg(coluna, a, b);
     }
 
     // Any of the five phone columns LIKE the pattern.

@@ -354,26 +354,28 @@ double SegundosTarifandoEmMemoria(Ambiente& a, int n)
     return double(relogio.nsecsElapsed()) / 1e9;
 }
 
-// The writing pass's baseline: the rows the recalculation changed written back
-// with their new values by one bare prepared UPDATE of the same columns, on
-// the same connection, in transactions of the recalculation's size (50,000).
-// The rows are put back to unrated first, untimed.
-double SegundosGravandoComUpdate(qint64& escritas)
+// The columns the recalculation writes, of every stored call, by CODIGO.
+struct LinhaGravada {
+    qint32 codigo, tarifa, categoria, subSistema;
+    double custo;
+    QString destino;
+    bool operator==(const LinhaGravada&) const = default;
+};
+
+std::vector<LinhaGravada> LinhasGravadas()
 {
-    struct Linha {
-        qint32 codigo, tarifa, categoria, subSistema;
-        double custo;
-        QString destino;
-    };
-    std::vector<Linha> linhas;
-    {
-        TConsultaTipada q(QStringLiteral(
-            "SELECT CODIGO,TARIFA,CUSTO,CATEGORIA,SUB_SISTEMA,DESTINO FROM CHAMADAS WHERE TARIFA <> -1 OR CUSTO <> 0"));
-        for (q.open(); !q.eof(); q.next())
-            linhas.push_back({q.asInteger(0), q.asInteger(1), q.asInteger(3), q.asInteger(4), q.asFloat(2), q.asString(5)});
-    }
-    escritas = qint64(linhas.size());
-    TXQuery(QStringLiteral("UPDATE CHAMADAS SET TARIFA = -1, CUSTO = 0")).exec();
+    std::vector<LinhaGravada> linhas;
+    TConsultaTipada q(
+        QStringLiteral("SELECT CODIGO,TARIFA,CUSTO,CATEGORIA,SUB_SISTEMA,DESTINO FROM CHAMADAS ORDER BY CODIGO"));
+    for (q.open(); !q.eof(); q.next())
+        linhas.push_back({q.asInteger(0), q.asInteger(1), q.asInteger(3), q.asInteger(4), q.asFloat(2), q.asString(5)});
+    return linhas;
+}
+
+// Writes the rows with one prepared UPDATE of the recalculation's columns, in
+// transactions of the recalculation's size (50,000); answers the seconds.
+double SegundosGravando(const std::vector<LinhaGravada>& linhas)
+{
     QElapsedTimer relogio;
     relogio.start();
     TConsultaTipada grava(QStringLiteral("UPDATE CHAMADAS SET TARIFA = :tarifa, CUSTO = :custo, CATEGORIA = :categoria,"
@@ -384,7 +386,7 @@ double SegundosGravandoComUpdate(qint64& escritas)
     for (size_t i = 0; i < linhas.size();) {
         Transaction t;
         for (const size_t fim = qMin(linhas.size(), i + 50000); i < fim; ++i) {
-            const Linha& l = linhas[i];
+            const LinhaGravada& l = linhas[i];
             grava.bind(tarifa, l.tarifa).bind(custo, l.custo).bind(categoria, l.categoria);
             grava.bind(subsistema, l.subSistema).bind(destino, l.destino).bind(codigo, l.codigo);
             grava.exec();
@@ -392,6 +394,24 @@ double SegundosGravandoComUpdate(qint64& escritas)
         t.commit();
     }
     return double(relogio.nsecsElapsed()) / 1e9;
+}
+
+// The writing pass's baseline: exactly the rows the recalculation changed
+// (every column it writes compared with the rows before it), put back as they
+// were untimed, then written with their new values by one bare prepared
+// UPDATE of the same columns on the same connection.
+double SegundosGravandoComUpdate(const std::vector<LinhaGravada>& antes, qint64& escritas)
+{
+    const std::vector<LinhaGravada> depois = LinhasGravadas();
+    std::vector<LinhaGravada> velhas, novas;
+    for (size_t i = 0; i < depois.size() && i < antes.size(); ++i)
+        if (!(depois[i] == antes[i])) {
+            velhas.push_back(antes[i]);
+            novas.push_back(depois[i]);
+        }
+    escritas = qint64(novas.size());
+    SegundosGravando(velhas);
+    return SegundosGravando(novas);
 }
 
 // "&Calcular" of the billing window over every stored call. Escrevendo: the
@@ -414,6 +434,7 @@ void RecalculaTarifacaoGravadas(benchmark::State& state, bool escrevendo)
         TXQuery(QStringLiteral("UPDATE CHAMADAS SET TARIFA = -1, CUSTO = 0")).exec();
         if (!escrevendo)
             RecalculaTarifacao({}, {}, classifica);
+        const std::vector<LinhaGravada> antes = escrevendo ? LinhasGravadas() : std::vector<LinhaGravada>();
         QElapsedTimer relogio;
         relogio.start();
         state.ResumeTiming();
@@ -423,7 +444,7 @@ void RecalculaTarifacaoGravadas(benchmark::State& state, bool escrevendo)
         if (escrevendo) {
             state.PauseTiming();
             qint64 escritas = 0;
-            update += SegundosGravandoComUpdate(escritas);
+            update += SegundosGravandoComUpdate(antes, escritas);
             state.counters["linhas_update"] = double(escritas);
             state.ResumeTiming();
         }

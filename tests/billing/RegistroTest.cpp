@@ -469,3 +469,33 @@ TEST(RegistroBusca, PrefixosELocalidadesAchadosDeTodoJeito)
         EXPECT_TRUE(localidades.LocalizaLocalidade(21001));
     }
 }
+
+// A locality a call holds stays as it was while the list grows, is put in
+// order or is emptied and loaded again.
+TEST(RegistroBusca, LocalidadeGuardadaNaoMudaComALista)
+{
+    TListaLocalidades localidades;
+    for (const int c : {11000, 11000, 21001}) {
+        TLocalidade l;
+        l.Codigo = c;
+        l.Nome = QStringLiteral("Local %1").arg(c);
+        l.Estado = QStringLiteral("SP");
+        localidades.Adiciona(l);
+    }
+    const auto guardada = localidades.LocalizaLocalidade(21001);   // bisection: not yet in order
+    ASSERT_TRUE(guardada);
+    localidades.VerificaOrdem();   // dropping the repeated 11000 would move it
+    for (int c = 30000; c < 31000; ++c) {   // growing the list moves its entries
+        TLocalidade l;
+        l.Codigo = c;
+        localidades.Adiciona(l);
+    }
+    localidades.VerificaOrdem();
+    const auto nova = localidades.LocalizaLocalidade(21001);
+    localidades.Limpa();
+    EXPECT_EQ(guardada->Codigo, 21001);
+    EXPECT_EQ(guardada->Destino, QStringLiteral("Local 21001 - SP"));
+    ASSERT_TRUE(nova);
+    EXPECT_EQ(nova->Destino, QStringLiteral("Local 21001 - SP"));
+    EXPECT_FALSE(localidades.LocalizaLocalidade(21001));
+}

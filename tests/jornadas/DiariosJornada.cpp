@@ -50,9 +50,10 @@ std::vector<Guardada> guardadas()
 
 // A call answered at extension index 3 on trunk 1 is seen alive 20 s in; then
 // the program (or the link) is gone for a minute, and the call ends 23 s in,
-// meanwhile. Back, the PBX reports the extension idle and the trunk free: the
-// call is stored once, with the PBX's ticket when it kept one, otherwise up
-// to when it was last seen alive; never up to the return.
+// meanwhile (the PBX keeps its ticket, or loses it). Back, the PBX reports the
+// extension idle and the trunk free: the call is stored once, with the PBX's
+// ticket when it kept one, otherwise up to when it was last seen alive; never
+// up to the return.
 TEST_P(ChamadaNaAusencia, GuardaADuracaoQueTeveENaoAteAVolta)
 {
     const Ausencia a = GetParam();
@@ -70,17 +71,17 @@ TEST_P(ChamadaNaAusencia, GuardaADuracaoQueTeveENaoAteAVolta)
     } else {
         ASSERT_NO_FATAL_FAILURE(Encerra());
     }
-    AvancaRelogio(60);
-    if (a.bilhete)
-        Simulador(QStringLiteral("registro entrante 3 1 1122223333 %1 23")
-                      .arg(inicio.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
+    AvancaRelogio(3);
+    Simulador(QStringLiteral("desliga 3 1"));
+    if (!a.bilhete)
+        Simulador(QStringLiteral("perde-bilhetes"));
+    AvancaRelogio(57);
     if (a.enlace) {
         Principal().ConectaDesconecta();
         ESPERA_QUE(Programa().Comunicacao()->EstadoLink() == 2, 15000);
     } else {
         ASSERT_NO_FATAL_FAILURE(Inicia());
     }
-    Simulador(QStringLiteral("desliga 3 1"));
     ESPERA_QUE(!guardadas().empty() && DiarioLigacoes().Retidas().empty(), 20000);
     QTest::qWait(500);   // only checks that it is not stored twice
     const auto r = guardadas();

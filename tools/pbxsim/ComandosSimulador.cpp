@@ -158,6 +158,8 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
         } else if (c == QLatin1String("desvio")) {
             exige(1);
             sim_.Trafego().DesvioSegundos = inteiro(p[1]);
+        } else if (c == QLatin1String("perde-bilhetes")) {
+            sim_.BilhetesGuardados.clear();
         } else if (c == QLatin1String("toca")) {
             exige(3);
             sim_.Trafego().Toca(ramal(p[1]), tronco(p[2]), p[3] == QLatin1String("-") ? QString() : p[3]);

@@ -44,6 +44,7 @@ class TCanalTcp;
 //                         Every trunk call carried leaves a stored ticket of each
 //                         extension's part, handed out at the next polls (TrafegoSimulador.h)
 //   desvio S              the PBX's clock, which times those tickets, runs S seconds from the program's
+//   perde-bilhetes        the PBX loses the tickets it stored and has not handed out yet
 //   registro TIPO R T NUMERO DD/MM/AAAA HH:MM:SS [SEGUNDOS]   store a call ticket of
 //                         extension index R (TIPO sainte, interna, entrante or naoatendida;
 //                         T "-" none; NUMERO the other party's number: for interna the

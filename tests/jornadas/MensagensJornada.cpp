@@ -17,9 +17,10 @@
 
 namespace {
 
-using Mensagens = Jornada;
+// Not "Mensagens": in a unity build that name would hide the message service.
+using MensagensEstacoes = Jornada;
 
-TEST_F(Mensagens, EstacaoSeAnunciaEATextoParaTodosSaiPeloEnlace)
+TEST_F(MensagensEstacoes, EstacaoSeAnunciaEATextoParaTodosSaiPeloEnlace)
 {
     // The station link on loopback, on a port of its own: another station
     // listening there hears what this one sends.
@@ -96,7 +97,7 @@ QByteArray textoParaTodos(const QString& Origem, const QString& Texto)
 // known flood the link: every text of hers shows. Then she goes
 // "Desconectado" and keeps saying so at each presence: her departure shows
 // once.
-TEST_F(Mensagens, EstacaoConhecidaSobInundacaoESaidaAvisadaUmaVez)
+TEST_F(MensagensEstacoes, EstacaoConhecidaSobInundacaoESaidaAvisadaUmaVez)
 {
     const quint16 porta = PbxsimNaPty::PortaUdpLivre();
     Ajusta(QStringLiteral("KIV\\IPComputador"), QStringLiteral("127.0.0.1"));

@@ -144,7 +144,7 @@ TEST_P(Ficha, CodigoDeOutroContato)
         EXPECT_EQ(salva(f, LeitorAgendaAtual()), QString());
         EXPECT_EQ(contatos(), k.esperado);
         const auto pergunta = std::find_if(mensagens->shown().begin(), mensagens->shown().end(), [](const auto& s) {
-            return s.text.startsWith(QStringLiteral("Já existe um contato cadastrado com este codigo."));
+            return s.text.startsWith(QStringLiteral("Já existe um contato cadastrado com este código."));
         });
         ASSERT_EQ(pergunta != mensagens->shown().end(), k.resposta != MsgButton::None);
         if (pergunta != mensagens->shown().end())

@@ -425,7 +425,7 @@ bool TCadastroUsuarios::ConfirmaCodigo()
         if (ContaRegistrosUsuario(texto, antigo)) {
             const MsgButton r = Mensagens().askDefault(
                 QStringLiteral("O usuário presente possui relacionado com seu código:\r\n") + texto
-                    + QStringLiteral("Todas as informaçãoes numeradas acima serão realocadas para") + QStringLiteral("\r\n")
+                    + QStringLiteral("Todas as informações numeradas acima serão realocadas para") + QStringLiteral("\r\n")
                     + QStringLiteral("o novo código. Essa operação poderá levar alguns segundos.")
                     + QStringLiteral("\r\n") + QStringLiteral("\r\n") + QStringLiteral("Deseja continuar?"),
                 MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::No);
@@ -645,7 +645,7 @@ bool TCadastroUsuarios::Apaga()
     QString texto;
     const QString pergunta = ContaRegistrosUsuario(texto, codigo)
         ? QStringLiteral("O usuário presente possui relacionado com seu código:\r\n") + texto
-            + QStringLiteral("Todas as informaçãoes numeradas acima serão excluidas.") + QStringLiteral("\r\n")
+            + QStringLiteral("Todas as informações numeradas acima serão excluídas.") + QStringLiteral("\r\n")
             + QStringLiteral("\r\n") + QStringLiteral("Deseja continuar?")
         : QStringLiteral("Deseja continuar?");
     if (Mensagens().askDefault(pergunta, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel,

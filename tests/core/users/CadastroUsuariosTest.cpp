@@ -94,7 +94,7 @@ TEST_P(CadastroTest, DeleteTakesTheUsersRecordsWithItOrNothing)
     mensagens->answer(MsgButton::No);
     EXPECT_FALSE(c.Apaga());
     EXPECT_TRUE(mensagens->last().startsWith("O usuário presente possui relacionado com seu código:\r\n - 2 Contatos"));
-    EXPECT_TRUE(mensagens->last().endsWith("Todas as informaçãoes numeradas acima serão excluidas.\r\n\r\nDeseja continuar?"));
+    EXPECT_TRUE(mensagens->last().endsWith("Todas as informações numeradas acima serão excluídas.\r\n\r\nDeseja continuar?"));
     EXPECT_EQ(conta("USUARIOS"), 2);
 
     // A failing step rolls everything back.

@@ -27,12 +27,17 @@ InstanceLock::~InstanceLock()
         ::close(fd_);
 }
 
+int InstanceLock::openFile() const
+{
+    const QByteArray file = QFile::encodeName(path_);
+    return ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+}
+
 bool InstanceLock::acquire(bool exclusiveCheck)
 {
     if (fd_ >= 0)
         return true;
-    const QByteArray file = QFile::encodeName(path_);
-    const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = openFile();
     if (fd < 0)
         return false;
     if (exclusiveCheck) {
@@ -55,8 +60,7 @@ bool InstanceLock::acquireAlone()
 {
     if (fd_ >= 0)
         return true;
-    const QByteArray file = QFile::encodeName(path_);
-    const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = openFile();
     if (fd < 0)
         return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -23,6 +23,7 @@ public:
     QString path() const { return path_; }
 
 private:
+    int openFile() const;   // the lock file, created when missing; -1 on failure
     QString path_;
     int fd_ = -1;
 };

@@ -12,7 +12,7 @@ public:
         sinal_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit novo = anterior_;
         novo.rlim_cur = Bytes;
-        setrlimit(RLIMIT_FSIZE, &novo);
+        ativo_ = setrlimit(RLIMIT_FSIZE, &novo) == 0;
     }
     ~LimiteDeArquivo()
     {
@@ -21,8 +21,11 @@ public:
     }
     LimiteDeArquivo(const LimiteDeArquivo&) = delete;
     LimiteDeArquivo& operator=(const LimiteDeArquivo&) = delete;
+    // Whether the limit took hold.
+    bool Ativo() const { return ativo_; }
 
 private:
     rlimit anterior_{};
+    bool ativo_ = false;
     void (*sinal_)(int) = nullptr;
 };

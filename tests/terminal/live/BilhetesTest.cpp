@@ -1,4 +1,5 @@
 #include "TerminalAoVivoTeste.h"
+#include "LimiteDeArquivo.h"
 #include "core/db/XQuery.h"
 #include "calls/Chamada.h"
 #include "terminal/live/ChamadasPendentes.h"
@@ -15,35 +16,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
-
-// A full disk as this process's writes see it: no file may grow past Bytes
-// (a write beyond fails, or is cut where the limit falls).
-class DiscoCheio {
-public:
-    explicit DiscoCheio(qint64 Bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &antes_);
-        sinal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = antes_;
-        r.rlim_cur = rlim_t(Bytes);
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &r), 0);
-    }
-    ~DiscoCheio()
-    {
-        setrlimit(RLIMIT_FSIZE, &antes_);
-        std::signal(SIGXFSZ, sinal_);
-    }
-    DiscoCheio(const DiscoCheio&) = delete;
-    DiscoCheio& operator=(const DiscoCheio&) = delete;
-
-private:
-    rlimit antes_{};
-    void (*sinal_)(int) = SIG_DFL;
-};
 
 using Bilhetes = TerminalAoVivoParam;
 
@@ -377,7 +350,8 @@ TEST_P(Bilhetes, DiscoCheioNaLeituraNaoPerdeNemCortaBilhete)
     ASSERT_FALSE(Vek->LeituraBilhetesSuspensa);
     {
         // Less room than one more ticket takes.
-        const DiscoCheio cheio(QFileInfo(diario).size() + 60);
+        const LimiteDeArquivo cheio(rlim_t(QFileInfo(diario).size() + 60));
+        EXPECT_TRUE(cheio.Ativo());
         // The PBX hands out the next ticket only when asked.
         while (!Vek->LeituraBilhetesSuspensa && entregues < 5000)
             LeituraBilhetes().RecebeBilhete(frame(entregues++));
@@ -410,7 +384,8 @@ TEST_P(Bilhetes, DiscoCheioNaLeituraNaoPerdeNemCortaBilhete)
     // room for one.
     ChamadasPendentes().DefineDiario(config.filePath(QStringLiteral("Novo.dat")));
     {
-        const DiscoCheio cheio(64);
+        const LimiteDeArquivo cheio(64);
+        EXPECT_TRUE(cheio.Ativo());
         LeituraBilhetes().AoConectar();
         EXPECT_TRUE(Vek->LeituraBilhetesSuspensa);
         LeituraBilhetes().TentaRetomar();

@@ -19,6 +19,7 @@
 #include <QNetworkDatagram>
 #include <QSaveFile>
 #include <QSerialPortInfo>
+#include <utility>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcLink, "vek.link")
@@ -650,6 +651,7 @@ void TfrmComunicacao::RegistraSessaoRemota(bool Inicio)
 void TfrmComunicacao::UDPSocketDataAvailable()
 {
     leituraEstacoesAgendada_ = false;
+    const bool olhadaPosterior = std::exchange(olhadaEstacoesAgendada_, false);
     // A bounded share of each turn of the event loop: under a flood the rest
     // waits for the next turn, and the window answers in between.
     QElapsedTimer turno;
@@ -699,11 +701,12 @@ void TfrmComunicacao::UDPSocketDataAvailable()
     if (UDPSocket.hasPendingDatagrams() && !leituraEstacoesAgendada_) {
         leituraEstacoesAgendada_ = true;
         QTimer::singleShot(0, this, &TfrmComunicacao::UDPSocketDataAvailable);
-    } else if (lidos == 0 && !leituraEstacoesAgendada_) {
+    } else if (lidos == 0 && !leituraEstacoesAgendada_ && !olhadaPosterior) {
         // Told of datagrams a turn of its own had already read: the socket
         // then tells of no more until one is read, so a look a moment later
-        // reads what a flood brings meanwhile.
-        leituraEstacoesAgendada_ = true;
+        // reads what a flood brings meanwhile. One look only: an idle socket
+        // is not polled.
+        leituraEstacoesAgendada_ = olhadaEstacoesAgendada_ = true;
         QTimer::singleShot(5, this, &TfrmComunicacao::UDPSocketDataAvailable);
     }
     // A failure is shown after the turn, one box at a time: a box opened

@@ -154,6 +154,7 @@ private:
     quint8 estadoLink_ = 0;
     bool sessaoRemota_ = false;
     bool leituraEstacoesAgendada_ = false;
+    bool olhadaEstacoesAgendada_ = false;   // the one later look after a turn that read nothing
     QTimer tmVerificaEstacoes;
     bool avisoEstacoesAberto_ = false;
     void Reconectado();

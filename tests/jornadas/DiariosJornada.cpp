@@ -73,8 +73,13 @@ TEST_P(ChamadaNaAusencia, GuardaADuracaoQueTeveENaoAteAVolta)
     }
     AvancaRelogio(3);
     Simulador(QStringLiteral("desliga 3 1"));
-    if (!a.bilhete)
-        Simulador(QStringLiteral("perde-bilhetes"));
+    // The simulator times its own ticket from the answer, which may fall a
+    // second after the start the program saw: the ticket the PBX keeps here
+    // is written with the call's start, or there is none.
+    Simulador(QStringLiteral("perde-bilhetes"));
+    if (a.bilhete)
+        Simulador(QStringLiteral("registro entrante 3 1 1122223333 %1 23")
+                      .arg(inicio.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
     AvancaRelogio(57);
     if (a.enlace) {
         Principal().ConectaDesconecta();

@@ -4,16 +4,23 @@
 // one frame (16 ms) of its tick. Beside it, in the same run, the state changes
 // a second the window keeps up with, frames and painting timed together, and
 // the same frames with the window open and nothing painted.
+//
+// The frames are the simulator's, handed to the routes the link hands every
+// frame to (the terminal's own handlers, as the program registers them); the
+// painting is what the event loop paints after the tick, into the window's
+// backing store, as it does for the user.
 #include "core/link/Buffer.h"
+#include "core/link/FormComunicacao.h"
 #include "core/state/Vek.h"
-#include "platform/Clock.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "pbx/ModeloPabx.h"
+#include "terminal/live/ArranjoTerminal.h"
 #include "terminal/live/Qor.h"
-#include "terminal/live/RecebeTerminal.h"
 #include "terminal/live/TerminalAoVivo.h"
 #include "terminal/ui/FrmTerminal.h"
+#include "terminal/ui/IconesTerminal.h"
 #include "tools/pbxsim/SimuladorPabx.h"
+#include "EstacaoLoopback.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -33,6 +40,32 @@ TBuffer quadroEstado(quint16 ramal, quint8 estado)
     return b;
 }
 
+// Counts the paint events of a widget, so that a run that painted nothing fails.
+class ContaPinturas : public QObject {
+public:
+    int Pinturas = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++Pinturas;
+        return false;
+    }
+};
+
+// The extensions whose item does not show the icon the mirror gives it (a
+// blinking icon in its "as painted" step is left out).
+int ItensErrados(const TfrmTerminal& j)
+{
+    int errados = 0;
+    for (int p = 0; p < j.lwRamais->count(); ++p) {
+        const int r = j.IndiceDoItem(j.lwRamais, p);
+        const int pinta = ImagemPiscando(Qor->IconesRamais[size_t(r)], j.Piscar, true);
+        if (pinta >= 0 && j.lwRamais->item(p)->icon().cacheKey() != IconeTerminal(TListaIcones::Ramais, pinta, 23).cacheKey())
+            ++errados;
+    }
+    return errados;
+}
+
 enum class Medida { SoPintura, QuadrosEPintura, SoQuadros };
 
 // One tick's worth of changes (300 at 1,000 a second) through the mirror,
@@ -49,10 +82,12 @@ void RajadaTerminal(benchmark::State& state, Medida medida)
     for (int r = 0; r < Pabx::Ramais; ++r)
         v.Pabx.Programacoes.Ramais[size_t(r)].fsNomeUsuario = QStringLiteral("Ramal %1").arg(r);
     ProgramacoesEdicao = v.Pabx.Programacoes;
-    InstalaTerminalAoVivo();
+    EstacaoNoLoopback();
     IniciaTerminal();
-    AtualizaTerminal();
     {
+        TfrmComunicacao comunicacao;
+        LigaTerminalComunicacao(comunicacao);
+        AtualizaTerminal();
         TfrmTerminal janela;
         janela.show();
         janela.tmStatus2.stop();
@@ -61,6 +96,8 @@ void RajadaTerminal(benchmark::State& state, Medida medida)
             state.SkipWithError("not every extension is in the window");
             return;
         }
+        ContaPinturas pinturas;
+        janela.lwRamais->viewport()->installEventFilter(&pinturas);
         constexpr int PorTick = 300;
         const quint8 estados[] = {9, 1, 0};
         std::vector<TBuffer> quadros;
@@ -71,7 +108,7 @@ void RajadaTerminal(benchmark::State& state, Medida medida)
             if (medida == Medida::SoPintura)
                 state.PauseTiming();
             for (int i = 0; i < PorTick; ++i) {
-                RecebeEstadoRamais(quadros[proximo]);
+                comunicacao.Rotas.Despacha(quadros[proximo]);
                 proximo = (proximo + 1) % quadros.size();
             }
             if (medida == Medida::SoPintura)
@@ -79,10 +116,14 @@ void RajadaTerminal(benchmark::State& state, Medida medida)
             if (medida == Medida::SoQuadros)
                 state.PauseTiming();
             janela.tmStatus2Timer();
-            janela.lwRamais->viewport()->repaint();
+            QApplication::processEvents();
             if (medida == Medida::SoQuadros)
                 state.ResumeTiming();
         }
+        if (pinturas.Pinturas == 0)
+            state.SkipWithError("the list painted nothing");
+        else if (const int errados = ItensErrados(janela); errados > 0)
+            state.SkipWithError("the window does not show the states the frames carried");
         state.counters["mudancas_por_tick"] = PorTick;
         if (medida != Medida::SoPintura)
             state.counters["mudancas/s"] =

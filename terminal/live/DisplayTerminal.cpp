@@ -209,12 +209,23 @@ Linhas linhasEspera()
     return {QStringLiteral(" Chamada em Espera"), E()};
 }
 
+// Written again when the second changes only: every frame asks for it.
 QString dataHora()
 {
-    const QLocale local(QLocale::Portuguese, QLocale::Brazil);
+    static QDate dia;
+    static int segundo = -1;
+    static QString texto;
     const QDateTime agora = Clock::now();
-    return local.toString(agora.date(), QLocale::ShortFormat) + QStringLiteral("       ")
-        + agora.time().toString(QStringLiteral("HH:mm:ss"));
+    const QDate d = agora.date();
+    const QTime t = agora.time();
+    const int s = t.isValid() ? t.msecsSinceStartOfDay() / 1000 : -1;
+    if (d != dia || s != segundo || s < 0) {
+        const QLocale local(QLocale::Portuguese, QLocale::Brazil);
+        texto = local.toString(d, QLocale::ShortFormat) + QStringLiteral("       ") + t.toString(QStringLiteral("HH:mm:ss"));
+        dia = d;
+        segundo = s;
+    }
+    return texto;
 }
 
 } // namespace

@@ -98,16 +98,41 @@ TGanchosIndicadores& GanchosIndicadores()
     return g;
 }
 
-void AtualizaIconesTerminal()
+namespace {
+
+void atualizaIconesTroncos()
 {
-    if (!Qor || !Vek)
-        return;
     const TRProgramacoes& p = Vek->Pabx.Programacoes;
     for (int t = 0; t < Qor->NumTroncos && t < Pabx::Troncos; ++t)
         Qor->IconesTroncos[size_t(t)] =
             iconeTronco(Qor->EstadoTroncos[size_t(t)], Qor->IconesTroncos[size_t(t)], p.Troncos[size_t(t)].fbBloqueado);
+}
+
+void atualizaIconeRamal(int r)
+{
+    if (r < Qor->NumRamais && r < Pabx::Ramais)
+        Qor->IconesRamais[size_t(r)] =
+            iconeRamal(Vek->Pabx.Programacoes.Ramais[size_t(r)], Qor->EstadoRamal(size_t(r)), Qor->IconesRamais[size_t(r)]);
+}
+
+} // namespace
+
+void AtualizaIconesTerminal()
+{
+    if (!Qor || !Vek)
+        return;
+    atualizaIconesTroncos();
     for (int r = 0; r < Qor->NumRamais && r < Pabx::Ramais; ++r)
-        Qor->IconesRamais[size_t(r)] = iconeRamal(p.Ramais[size_t(r)], Qor->EstadoRamal(size_t(r)), Qor->IconesRamais[size_t(r)]);
+        atualizaIconeRamal(r);
+}
+
+void AtualizaIconesTerminal(const std::vector<quint16>& Ramais)
+{
+    if (!Qor || !Vek)
+        return;
+    atualizaIconesTroncos();
+    for (const quint16 r : Ramais)
+        atualizaIconeRamal(r);
 }
 
 void HabilitaFuncoesTerminal()

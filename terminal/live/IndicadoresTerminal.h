@@ -2,6 +2,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 // Icons, function keys, camera lamps and tool tips of the operator terminal,
 // computed from the mirror (Qor) into its fields.
@@ -33,6 +34,8 @@ inline constexpr int FuncoesDaLista = 14;
 // state sets, then the enabled flags (and the hold positions whose trunk is
 // no longer held are emptied).
 void AtualizaIconesTerminal();
+// The same for these extensions only (and every trunk): what a state frame changed.
+void AtualizaIconesTerminal(const std::vector<quint16>& Ramais);
 void HabilitaFuncoesTerminal();
 // Active state and toolbar caption of a function; they read the mirror only.
 bool FuncaoAtivaTerminal(int Funcao);

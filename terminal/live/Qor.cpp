@@ -7,6 +7,7 @@
 #include "terminal/live/ChamadaEspera.h"
 
 #include <QElapsedTimer>
+#include <bitset>
 #include <algorithm>
 #include <map>
 
@@ -32,6 +33,38 @@ std::multimap<int, PassoRegistrado>& passosTerminal()
 int proximoIdPasso = 1;
 bool atualizandoTerminal = false;
 bool atualizacaoPendente = false;
+
+// The extensions changed since the steps last ran (each once), or all of
+// them; and what the running steps are for.
+struct RamaisAlterados {
+    std::vector<quint16> Pendentes;
+    std::bitset<Pabx::Ramais> Marcados;
+    bool TodosPendentes = true;
+    std::vector<quint16> DoPasso;
+    bool PassoParaTodos = true;
+    const TVek* VekDoPasso = nullptr;
+
+    void Marca(int Ramal)
+    {
+        if (Ramal < 0 || Ramal >= Pabx::Ramais)
+            TodosPendentes = true;
+        else if (!TodosPendentes && !Marcados.test(size_t(Ramal))) {
+            Marcados.set(size_t(Ramal));
+            Pendentes.push_back(quint16(Ramal));
+        }
+    }
+    // The marks go to the steps about to run; new ones wait for the next run.
+    void Passa(bool Todos)
+    {
+        PassoParaTodos = Todos || TodosPendentes || VekDoPasso != Vek;
+        VekDoPasso = Vek;
+        DoPasso.swap(Pendentes);
+        Pendentes.clear();
+        Marcados.reset();
+        TodosPendentes = false;
+    }
+};
+RamaisAlterados ramaisAlterados;
 
 const QString ChaveQor = QStringLiteral("\\SOFTWARE\\Norlit\\Vek\\Qor");
 const QString ValorTroncosRelatados = QStringLiteral("TroncosRelatados");
@@ -123,13 +156,20 @@ void leTroncosRelatados()
     Qor->TroncosRelatados = quint8(n);
 }
 
+// The steps in order, copied when they change: a step may add or remove
+// steps while the copy it runs from stays whole.
+std::shared_ptr<const std::vector<std::function<void()>>> ordemPassos;
+
 void executaPassos()
 {
-    // Copied first: a step may add or remove steps.
-    std::vector<std::function<void()>> passos;
-    for (const auto& [posicao, p] : passosTerminal())
-        passos.push_back(p.Passo);
-    for (const auto& passo : passos)
+    if (!ordemPassos) {
+        auto passos = std::make_shared<std::vector<std::function<void()>>>();
+        for (const auto& [posicao, p] : passosTerminal())
+            passos->push_back(p.Passo);
+        ordemPassos = std::move(passos);
+    }
+    const auto passos = ordemPassos;
+    for (const auto& passo : *passos)
         ProtegeTerminal(QStringLiteral("Erro ao atualizar terminal.\r\nErro: "), passo);
 }
 
@@ -228,6 +268,7 @@ void IniciaTerminal()
         q->VersaoLegendas = ++versoesLegendas;
         delete Qor;
         Qor = q.release();
+        ramaisAlterados.Marca(-1);
         ultimaCopiaNomes = -1;
         CarregaRegistroTerminal();
         leTroncosRelatados();
@@ -242,10 +283,12 @@ void LiberaTerminal()
 
 namespace {
 
-void atualiza(bool nomes)
+// Ramal: the one extension a state frame changed; -1 anything.
+void atualiza(bool nomes, int Ramal)
 {
     if (!Qor)
         return;
+    ramaisAlterados.Marca(Ramal);
     if (atualizandoTerminal) {
         atualizacaoPendente = true;
         return;
@@ -253,9 +296,11 @@ void atualiza(bool nomes)
     atualizandoTerminal = true;
     do {
         atualizacaoPendente = false;
-        copiaProgramacao(*Qor, nomes || ultimaCopiaNomes < 0
-                                   || RelogioMonotonico() - ultimaCopiaNomes >= IntervaloCopiaNomes);
+        const bool copiaNomes =
+            nomes || ultimaCopiaNomes < 0 || RelogioMonotonico() - ultimaCopiaNomes >= IntervaloCopiaNomes;
+        copiaProgramacao(*Qor, copiaNomes);
         nomes = false;
+        ramaisAlterados.Passa(copiaNomes);
         executaPassos();
     } while (atualizacaoPendente && Qor);
     atualizandoTerminal = false;
@@ -265,18 +310,31 @@ void atualiza(bool nomes)
 
 void AtualizaTerminal()
 {
-    atualiza(true);
+    atualiza(true, -1);
 }
 
 void AtualizaTerminalQuadro()
 {
-    atualiza(false);
+    atualiza(false, -1);
+}
+
+void AtualizaTerminalRamal(quint16 Ramal)
+{
+    atualiza(false, Ramal);
+}
+
+const std::vector<quint16>* RamaisDaAtualizacao()
+{
+    if (!atualizandoTerminal || ramaisAlterados.PassoParaTodos)
+        return nullptr;
+    return &ramaisAlterados.DoPasso;
 }
 
 int AdicionaPassoTerminal(TPassoTerminal Posicao, std::function<void()> Passo)
 {
     const int id = proximoIdPasso++;
     passosTerminal().emplace(int(Posicao), PassoRegistrado{id, std::move(Passo)});
+    ordemPassos.reset();
     return id;
 }
 
@@ -286,6 +344,7 @@ void RemovePassoTerminal(int Id)
     for (auto it = p.begin(); it != p.end(); ++it)
         if (it->second.Id == Id) {
             p.erase(it);
+            ordemPassos.reset();
             return;
         }
 }

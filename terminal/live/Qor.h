@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TChamadaEspera;
 
@@ -136,6 +137,13 @@ void AtualizaTerminal();
 // The same for a frame or a timer: the extension numbers and names are read
 // again at most once a second (a burst of frames must not lag the console).
 void AtualizaTerminalQuadro();
+// The same for a frame that changed one extension's state only: the steps may
+// look at the extensions changed since they last ran (RamaisDaAtualizacao).
+void AtualizaTerminalRamal(quint16 Ramal);
+// The extensions the running refresh is for, each once; null when it is for
+// everything: any refresh but the extension frames', each reading of the names
+// (a programming may have changed without a word), a new mirror or record.
+const std::vector<quint16>* RamaisDaAtualizacao();
 
 // Steps of the refresh chain, by position.
 enum class TPassoTerminal : int {

@@ -76,7 +76,7 @@ void RecebeEstadoTerminal(const TBuffer& b)
         if (!guardaEstadoRamal(b, indice))
             return;
         if (b.Opcode != Vek->Codigo) {
-            AtualizaTerminalQuadro();
+            AtualizaTerminalRamal(indice);
             return;
         }
         const TREstadoRamal& e = Vek->Pabx.EstadoTerminal.Ramais[indice];
@@ -94,7 +94,7 @@ void RecebeEstadoTerminal(const TBuffer& b)
             chama(GanchosEspelho().FechaJanelasChamada);
         else if ((e.Estado == 3 && e.SubEstado != 0) || e.Estado == 9 || e.Estado == 22)
             chama(GanchosEspelho().MostraScreenPop);
-        AtualizaTerminalQuadro();
+        AtualizaTerminalRamal(indice);
     });
 }
 
@@ -104,7 +104,7 @@ void RecebeEstadoRamais(const TBuffer& b)
     ProtegeTerminal(QStringLiteral("Erro ao receber estado ramais.\r\nErro: "), [&] {
         quint16 indice = 0;
         if (guardaEstadoRamal(b, indice))
-            AtualizaTerminalQuadro();
+            AtualizaTerminalRamal(indice);
     });
 }
 

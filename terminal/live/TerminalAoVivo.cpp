@@ -26,7 +26,12 @@ void InstalaTerminalAoVivo()
     if (instalado)
         return;
     instalado = true;
-    AdicionaPassoTerminal(TPassoTerminal::Icones, [] { AtualizaIconesTerminal(); });
+    AdicionaPassoTerminal(TPassoTerminal::Icones, [] {
+        if (const std::vector<quint16>* ramais = RamaisDaAtualizacao())
+            AtualizaIconesTerminal(*ramais);
+        else
+            AtualizaIconesTerminal();
+    });
     AdicionaPassoTerminal(TPassoTerminal::Display, [] { MostraDisplayTerminal(); });
     AdicionaPassoTerminal(TPassoTerminal::Ligacoes, [] { AtualizaLigacoesTerminal(); });
     AdicionaPassoTerminal(TPassoTerminal::Funcoes, [] { HabilitaFuncoesTerminal(); });

@@ -87,6 +87,7 @@ QListWidget* lista(const QString& nome, QWidget* pai)
     l->setMovement(QListView::Static);
     l->setResizeMode(QListView::Adjust);
     l->setWordWrap(true);
+    l->setItemDelegate(new TDelegadoIcones(l));
     return l;
 }
 

@@ -1,8 +1,11 @@
 #include "terminal/ui/IconesTerminal.h"
 
-#include <QHash>
+#include <QApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QWidget>
 
 namespace {
 
@@ -78,4 +81,61 @@ QIcon IconeTerminal(TListaIcones Lista, int Imagem, int Tamanho)
     QIcon i(p);
     cache.insert(chave, i);
     return i;
+}
+
+TDelegadoIcones::TDelegadoIcones(QWidget* Lista) : QStyledItemDelegate(Lista)
+{
+    Lista->installEventFilter(this);
+}
+
+bool TDelegadoIcones::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    // The list is not an editor: its keys are its own.
+    if (Objeto != parent())
+        return QStyledItemDelegate::eventFilter(Objeto, Evento);
+    switch (Evento->type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::LayoutDirectionChange:
+        tamanhos_.clear();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+QSize TDelegadoIcones::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (index.data(Qt::SizeHintRole).isValid())
+        return QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* lista = opt.widget;
+    const QStyle* estilo = lista ? lista->style() : QApplication::style();
+    const Chave chave{opt.text,
+                      opt.font,
+                      opt.rect,
+                      opt.decorationSize,
+                      int(opt.decorationPosition),
+                      int(opt.displayAlignment),
+                      int(opt.features),
+                      int(opt.direction),
+                      int(opt.checkState),
+                      int(opt.state),
+                      estilo};
+    if (const auto it = tamanhos_.constFind(chave); it != tamanhos_.constEnd())
+        return *it;
+    const QSize tamanho = estilo->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), lista);
+    // A bound for lists whose captions keep changing.
+    if (tamanhos_.size() >= 4096)
+        tamanhos_.clear();
+    tamanhos_.insert(chave, tamanho);
+    return tamanho;
+}
+
+size_t qHash(const TDelegadoIcones::Chave& c, size_t Semente)
+{
+    return qHashMulti(Semente, c.Texto, c.Fonte, c.Retangulo.width(), c.Retangulo.height(), c.TamanhoDecoracao.width(),
+                      c.TamanhoDecoracao.height(), c.Recursos, c.Estado);
 }

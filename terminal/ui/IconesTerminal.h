@@ -1,7 +1,45 @@
 #pragma once
+#include <QHash>
 #include <QIcon>
+#include <QStyledItemDelegate>
 
 // The pictures of the terminal window's lists, drawn once per size: each
 // image index of the indicators gets a colour and a mark.
 enum class TListaIcones { Troncos, Ramais, Cameras, Funcoes, Discagem };
 QIcon IconeTerminal(TListaIcones Lista, int Imagem, int Tamanho);
+
+// The items of the terminal's lists, drawn by the style as ever, with the
+// size of each caption laid out once: every icon the status tick changes
+// makes the view ask for its item's size again, and the caption's layout was
+// most of the tick. The sizes go when the view's style or font changes.
+class TDelegadoIcones : public QStyledItemDelegate {
+public:
+    explicit TDelegadoIcones(QWidget* Lista);
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The sizes laid out so far (tests).
+    int TamanhosGuardados() const { return int(tamanhos_.size()); }
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+
+public:
+    // What the style reads to size an item.
+    struct Chave {
+        QString Texto;
+        QFont Fonte;
+        QRect Retangulo;
+        QSize TamanhoDecoracao;
+        int PosicaoDecoracao;
+        int Alinhamento;
+        int Recursos;
+        int Direcao;
+        int Marcacao;
+        int Estado;
+        const QStyle* Estilo;
+        bool operator==(const Chave&) const = default;
+    };
+
+private:
+    mutable QHash<Chave, QSize> tamanhos_;
+};
+size_t qHash(const TDelegadoIcones::Chave& Chave, size_t Semente = 0);

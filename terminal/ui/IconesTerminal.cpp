@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -83,15 +84,22 @@ QIcon IconeTerminal(TListaIcones Lista, int Imagem, int Tamanho)
     return i;
 }
 
-TDelegadoIcones::TDelegadoIcones(QWidget* Lista) : QStyledItemDelegate(Lista)
+TDelegadoIcones::TDelegadoIcones(QAbstractItemView* Lista)
+    : QStyledItemDelegate(Lista), lista_(Lista), viewport_(Lista->viewport())
 {
     Lista->installEventFilter(this);
+    viewport_->installEventFilter(this);
 }
 
 bool TDelegadoIcones::eventFilter(QObject* Objeto, QEvent* Evento)
 {
+    if (Objeto == viewport_) {
+        if (Evento->type() == QEvent::Paint)
+            pintura_ = static_cast<QPaintEvent*>(Evento)->region();
+        return false;
+    }
     // The list is not an editor: its keys are its own.
-    if (Objeto != parent())
+    if (Objeto != lista_)
         return QStyledItemDelegate::eventFilter(Objeto, Evento);
     switch (Evento->type()) {
     case QEvent::StyleChange:
@@ -132,6 +140,14 @@ QSize TDelegadoIcones::sizeHint(const QStyleOptionViewItem& option, const QModel
         tamanhos_.clear();
     tamanhos_.insert(chave, tamanho);
     return tamanho;
+}
+
+void TDelegadoIcones::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // Outside the region being painted nothing drawn would show.
+    if (painter->device() == viewport_ && viewport_ == lista_->viewport() && !pintura_.intersects(option.rect))
+        return;
+    QStyledItemDelegate::paint(painter, option, index);
 }
 
 size_t qHash(const TDelegadoIcones::Chave& c, size_t Semente)

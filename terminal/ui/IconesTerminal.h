@@ -1,6 +1,9 @@
 #pragma once
 #include <QHash>
+#include <QAbstractItemView>
 #include <QIcon>
+#include <QPointer>
+#include <QRegion>
 #include <QStyledItemDelegate>
 
 // The pictures of the terminal window's lists, drawn once per size: each
@@ -12,10 +15,13 @@ QIcon IconeTerminal(TListaIcones Lista, int Imagem, int Tamanho);
 // size of each caption laid out once: every icon the status tick changes
 // makes the view ask for its item's size again, and the caption's layout was
 // most of the tick. The sizes go when the view's style or font changes.
+// The view paints every item within the bounds of what changed; the items
+// outside the changed parts themselves are left as they are on screen.
 class TDelegadoIcones : public QStyledItemDelegate {
 public:
-    explicit TDelegadoIcones(QWidget* Lista);
+    explicit TDelegadoIcones(QAbstractItemView* Lista);
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // The sizes laid out so far (tests).
     int TamanhosGuardados() const { return int(tamanhos_.size()); }
 
@@ -40,6 +46,10 @@ public:
     };
 
 private:
+    QAbstractItemView* lista_;
+    QPointer<QWidget> viewport_;
     mutable QHash<Chave, QSize> tamanhos_;
+    // The parts of the list's viewport its paint event repaints.
+    QRegion pintura_;
 };
 size_t qHash(const TDelegadoIcones::Chave& Chave, size_t Semente = 0);

@@ -1,5 +1,6 @@
 #include "QuadrosTerminal.h"
 #include "core/state/Vek.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "pbx/ModeloPabx.h"
@@ -12,6 +13,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -174,6 +176,94 @@ TEST_F(DisplayIndicadores, IconesDosRamaisEDosTroncos)
     EXPECT_EQ(Qor->IconesTroncos[1], 1);
     EXPECT_EQ(Qor->IconesTroncos[2], 2);
     EXPECT_EQ(Qor->IconesTroncos[3], 4);
+}
+
+// The clock line follows the clock to the second, the date too when the time
+// of day comes back the same.
+TEST_F(DisplayIndicadores, RelogioDaLinhaLateral)
+{
+    QDateTime agora(QDate(2024, 3, 31), QTime(10, 0, 0));
+    Clock::setSource([&agora] { return agora; });
+    struct Caso {
+        int segundos;
+        const char* linha;
+    };
+    const Caso casos[] = {
+        {0, "31/03/2024       10:00:00"},
+        {0, "31/03/2024       10:00:00"},
+        {1, "31/03/2024       10:00:01"},
+        {86400, "01/04/2024       10:00:01"},
+        {-1, "01/04/2024       10:00:00"},
+    };
+    for (const Caso& c : casos) {
+        agora = agora.addSecs(c.segundos);
+        RecebeEstadoRamais(Quadro(0x96, EstadoRamal(60, 1, 0)));
+        EXPECT_EQ(Qor->LinhasLaterais[0], QString::fromUtf8(c.linha)) << agora.toString(Qt::ISODate).toStdString();
+    }
+    Clock::setSource({});
+}
+
+// A state frame looks at its own extension's icon only: after any run of
+// frames (the own terminal's, another station's, the extensions'; states that
+// keep the icon; door phones and sensors) the icons are those a pass over
+// every extension gives.
+TEST_F(DisplayIndicadores, QuadrosDeEstadoDeixamOsIconesDeUmaPassagemCompleta)
+{
+    const quint8 opcodes[] = {0x96, 0x96, 0x96, 0x21, 0x22};
+    const quint8 estados[] = {0, 1, 8, 9, 10, 22, 25, 28, 3, 17};
+    quint32 semente = 12345;
+    const auto sorteia = [&semente](quint32 n) {
+        semente = semente * 1103515245u + 12345u;
+        return (semente >> 16) % n;
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const quint16 ramal = quint16(sorteia(4) == 0 ? 40 + sorteia(3) : sorteia(300));
+        const quint8 opcode = opcodes[sorteia(5)];
+        const QByteArray dados = EstadoRamal(ramal, estados[sorteia(10)], 0);
+        if (opcode == 0x96)
+            RecebeEstadoRamais(Quadro(opcode, dados));
+        else
+            RecebeEstadoTerminal(Quadro(opcode, dados));
+        const auto vistos = Qor->IconesRamais;
+        AtualizaIconesTerminal();
+        ASSERT_EQ(vistos, Qor->IconesRamais) << "frame " << i << ", extension " << ramal;
+    }
+}
+
+// A frame that arrives while a refresh runs (a step that waits on the user)
+// is refreshed once the running one ends, its own extension with it.
+TEST_F(DisplayIndicadores, QuadroDuranteUmaAtualizacao)
+{
+    bool entregue = false;
+    const int passo = AdicionaPassoTerminal(TPassoTerminal::Janelas, [&entregue] {
+        if (std::exchange(entregue, true))
+            return;
+        RecebeEstadoRamais(Quadro(0x96, EstadoRamal(77, 9, 0)));
+    });
+    RecebeEstadoRamais(Quadro(0x96, EstadoRamal(76, 1, 0)));
+    RemovePassoTerminal(passo);
+    EXPECT_TRUE(entregue);
+    EXPECT_EQ(Qor->IconesRamais[76], 1);
+    EXPECT_EQ(Qor->IconesRamais[77], 2);
+}
+
+// A programming changed with a word (the refresh it asks for) shows at once;
+// one changed without a word, with the names the next frame reads again.
+TEST_F(DisplayIndicadores, ProgramacaoMudadaChegaAosIcones)
+{
+    qint64 agora = 5000;
+    DefineRelogioMonotonico([&agora] { return agora; });
+    AtualizaTerminal();
+    Vek->Pabx.Programacoes.Ramais[50].fbNaoPerturbe = 1;
+    AtualizaTerminal();
+    EXPECT_EQ(Qor->IconesRamais[50], 4);
+
+    Vek->Pabx.Programacoes.Ramais[51].fbPorteiro = 1;
+    agora += 1000;
+    RecebeEstadoRamais(Quadro(0x96, EstadoRamal(60, 1, 0)));
+    EXPECT_EQ(Qor->IconesRamais[51], 6);
+    EXPECT_EQ(Qor->IconesRamais[60], 1);
+    DefineRelogioMonotonico({});
 }
 
 TEST_F(DisplayIndicadores, FuncoesHabilitadasAtivasELegendas)

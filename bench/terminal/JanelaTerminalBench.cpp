@@ -21,6 +21,7 @@
 #include "terminal/ui/IconesTerminal.h"
 #include "tools/pbxsim/SimuladorPabx.h"
 #include "EstacaoLoopback.h"
+#include "../../tests/support/ContaPinturas.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -39,18 +40,6 @@ TBuffer quadroEstado(quint16 ramal, quint8 estado)
     b.Finaliza();
     return b;
 }
-
-// Counts the paint events of a widget, so that a run that painted nothing fails.
-class ContaPinturas : public QObject {
-public:
-    int Pinturas = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++Pinturas;
-        return false;
-    }
-};
 
 // The extensions whose item does not show the icon the mirror gives it (a
 // blinking icon in its "as painted" step is left out).

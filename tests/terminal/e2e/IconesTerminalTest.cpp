@@ -2,6 +2,7 @@
 // draws, cell by cell, after state changes, a resize and a selection; a
 // caption's size follows its text, font and cell.
 #include "../live/QuadrosTerminal.h"
+#include "ContaPinturas.h"
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
 #include "programming/ProgramacoesEdicao.h"
@@ -21,17 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class ContaPinturas : public QObject {
-public:
-    int Pinturas = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++Pinturas;
-        return false;
-    }
-};
 
 // 120 extensions, some with names long enough to wrap and be cut.
 class ListaTerminal : public ::testing::Test {

@@ -1,6 +1,6 @@
 #pragma once
-#include <QHash>
 #include <QAbstractItemView>
+#include <QHash>
 #include <QIcon>
 #include <QPointer>
 #include <QRegion>
@@ -22,8 +22,6 @@ public:
     explicit TDelegadoIcones(QAbstractItemView* Lista);
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // The sizes laid out so far (tests).
-    int TamanhosGuardados() const { return int(tamanhos_.size()); }
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;

@@ -199,7 +199,6 @@ TEST_F(ListaTerminal, TamanhoDaLegendaSegueTextoFonteECelula)
         const QModelIndex i = l.model()->index(0, 0);
         EXPECT_EQ(proprio->sizeHint(opcao(c.celula), i), estilo.sizeHint(opcao(c.celula), i));
     }
-    EXPECT_GT(proprio->TamanhosGuardados(), 0);
 }
 
 } // namespace

@@ -99,8 +99,11 @@ bool RecalculaPontos(qint32 Usuario, TRConfPontos& Filtro, const QDate& Hoje, co
             for (q.open(); !q.eof(); q.next())
                 usuarios.push_back(q.field(0).asInteger());
         }
-        TXQuery atualiza(QStringLiteral("UPDATE PONTOS SET TOTAL_DIA = :total, CREDITO = :credito, DEBITO = :debito,"
-                                        " ATRASADO = :atrasado, ADIANTADO = :adiantado WHERE CODIGO = :codigo"));
+        TXQuery atualiza(QStringLiteral("UPDATE PONTOS SET TOTAL_DIA = ?, CREDITO = ?, DEBITO = ?, ATRASADO = ?,"
+                                        " ADIANTADO = ? WHERE CODIGO = ?"));
+        // Written after the pass, their codes taken as one block in the same
+        // order as one at a time: user after user, day after day.
+        std::vector<TFaltaPonto> faltas;
         QHash<qint32, std::vector<TPonto>> todos;
         if (Usuario == -1)
             todos = pontosPorUsuario(Filtro, Hoje);
@@ -119,7 +122,7 @@ bool RecalculaPontos(qint32 Usuario, TRConfPontos& Filtro, const QDate& Hoje, co
                     Progresso.Mostra(QStringLiteral("Aguarde. Calculando..."), int(100 * (de.daysTo(d) + 1) / total));
                 if (!preenchivel(turno, d) || ocupados.contains(d) || preenchidos.contains(d))
                     return;
-                InsereFaltaPonto(turno, c, d);
+                faltas.push_back({turno, c, d});
                 preenchidos.insert(d);
             };
             int turno = 0;
@@ -134,12 +137,12 @@ bool RecalculaPontos(qint32 Usuario, TRConfPontos& Filtro, const QDate& Hoje, co
                 TPonto p = gravado;
                 RecalculaPontoGravado(p);
                 if (!(p == gravado)) {
-                    atualiza.bind(QStringLiteral("total"), ValorSegundos(p.TOTAL_DIA))
-                        .bind(QStringLiteral("credito"), ValorSegundos(p.CREDITO))
-                        .bind(QStringLiteral("debito"), ValorSegundos(p.DEBITO))
-                        .bind(QStringLiteral("atrasado"), p.ATRASADO)
-                        .bind(QStringLiteral("adiantado"), p.ADIANTADO)
-                        .bind(QStringLiteral("codigo"), p.CODIGO);
+                    atualiza.bind(0, ValorSegundos(p.TOTAL_DIA))
+                        .bind(1, ValorSegundos(p.CREDITO))
+                        .bind(2, ValorSegundos(p.DEBITO))
+                        .bind(3, p.ATRASADO)
+                        .bind(4, p.ADIANTADO)
+                        .bind(5, p.CODIGO);
                     atualiza.exec();
                 }
                 turno = p.TURNO;
@@ -154,6 +157,7 @@ bool RecalculaPontos(qint32 Usuario, TRConfPontos& Filtro, const QDate& Hoje, co
             for (; cursor <= fim; cursor = cursor.addDays(1))
                 preenche(turno, cursor);
         }
+        InsereFaltasPonto(faltas);
         t.commit();
     });
     if (Progresso.Fecha)

@@ -1,6 +1,6 @@
 #include "records/timeclock/Pontos.h"
 #include "core/db/BancoDados.h"
-#include "core/db/ConsultasPreparadas.h"
+#include "core/db/ConsultaTipada.h"
 #include "core/db/NovoCodigo.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
@@ -17,52 +17,56 @@ namespace {
 const QString SqlDiaUsuario =
     QStringLiteral("SELECT * FROM PONTOS WHERE DATA = :data AND COD_USUARIO = :usuario ORDER BY CODIGO");
 
+// The stored columns but CODIGO, each with its placeholder.
 const QString ColunasGravadas = QStringLiteral(
     "COD_USUARIO,TURNO,DATA,DIA_SEMANA,ENTRADA1,SAIDA1,ENTRADA2,SAIDA2,EXTRA1,EXTRA2,"
     "TOTAL_DIA,CREDITO,DEBITO,ATRASADO,ADIANTADO");
-constexpr int NumColunasGravadas = 15;
+const QString MarcasGravadas = QStringLiteral(
+    ":usuario,:turno,:data,:dia,:s0,:s1,:s2,:s3,:s4,:s5,:total,:credito,:debito,:atrasado,:adiantado");
 
-// The stored columns, in the order of ColunasGravadas, from position `de`.
-void bindPonto(TXQuery& q, const TPonto& p, int de)
+const QString SqlInsercao =
+    QStringLiteral("INSERT INTO PONTOS (CODIGO,") + ColunasGravadas + QStringLiteral(") VALUES (:codigo,") + MarcasGravadas
+    + QStringLiteral(")");
+
+// Into a TXQuery or a TConsultaTipada alike.
+template <class Q>
+void bindPonto(Q& q, const TPonto& p)
 {
-    q.bind(de, p.COD_USUARIO)
-        .bind(de + 1, p.TURNO)
-        .bind(de + 2, p.DATA.isValid() ? QVariant(p.DATA) : QVariant(QMetaType(QMetaType::QDate)))
-        .bind(de + 3, int(p.DIA_SEMANA));
+    static const QString marcas[] = {QStringLiteral("s0"), QStringLiteral("s1"), QStringLiteral("s2"),
+                                    QStringLiteral("s3"), QStringLiteral("s4"), QStringLiteral("s5")};
+    static_assert(std::size(marcas) == NumSlotsPonto);
+    q.bind(QStringLiteral("usuario"), p.COD_USUARIO)
+        .bind(QStringLiteral("turno"), p.TURNO)
+        .bind(QStringLiteral("data"), p.DATA.isValid() ? QVariant(p.DATA) : QVariant(QMetaType(QMetaType::QDate)))
+        .bind(QStringLiteral("dia"), int(p.DIA_SEMANA))
+        .bind(QStringLiteral("total"), ValorSegundos(p.TOTAL_DIA))
+        .bind(QStringLiteral("credito"), ValorSegundos(p.CREDITO))
+        .bind(QStringLiteral("debito"), ValorSegundos(p.DEBITO))
+        .bind(QStringLiteral("atrasado"), QVariant(p.ATRASADO))
+        .bind(QStringLiteral("adiantado"), QVariant(p.ADIANTADO));
     for (int s = 0; s < NumSlotsPonto; ++s)
-        q.bind(de + 4 + s, ValorHora(p.Slots[size_t(s)]));
-    q.bind(de + 10, ValorSegundos(p.TOTAL_DIA))
-        .bind(de + 11, ValorSegundos(p.CREDITO))
-        .bind(de + 12, ValorSegundos(p.DEBITO))
-        .bind(de + 13, p.ATRASADO)
-        .bind(de + 14, p.ADIANTADO);
-}
-
-// Kept prepared: a recalculation inserts the absences of every user.
-TXQuery& insercao()
-{
-    return ConsultaPreparada(QStringLiteral("INSERT INTO PONTOS (CODIGO,") + ColunasGravadas + QStringLiteral(") VALUES (?")
-                             + QStringLiteral(",?").repeated(NumColunasGravadas) + QStringLiteral(")"));
+        q.bind(marcas[s], ValorHora(p.Slots[size_t(s)]));
 }
 
 void inserePonto(TPonto& p)
 {
     Transaction t;
     p.CODIGO = NovoCodigo(QStringLiteral("PONTOS"));
-    TXQuery& q = insercao();
-    q.bind(0, p.CODIGO);
-    bindPonto(q, p, 1);
+    TXQuery q(SqlInsercao);
+    q.bind(QStringLiteral("codigo"), p.CODIGO);
+    bindPonto(q, p);
     q.exec();
     t.commit();
 }
 
 void atualizaPonto(const TPonto& p)
 {
-    TXQuery q(QStringLiteral("UPDATE PONTOS SET COD_USUARIO = ?, TURNO = ?, DATA = ?, DIA_SEMANA = ?,"
-                             " ENTRADA1 = ?, SAIDA1 = ?, ENTRADA2 = ?, SAIDA2 = ?, EXTRA1 = ?, EXTRA2 = ?,"
-                             " TOTAL_DIA = ?, CREDITO = ?, DEBITO = ?, ATRASADO = ?, ADIANTADO = ? WHERE CODIGO = ?"));
-    bindPonto(q, p, 0);
-    q.bind(NumColunasGravadas, p.CODIGO);
+    TXQuery q(QStringLiteral("UPDATE PONTOS SET COD_USUARIO = :usuario, TURNO = :turno, DATA = :data, DIA_SEMANA = :dia,"
+                             " ENTRADA1 = :s0, SAIDA1 = :s1, ENTRADA2 = :s2, SAIDA2 = :s3, EXTRA1 = :s4, EXTRA2 = :s5,"
+                             " TOTAL_DIA = :total, CREDITO = :credito, DEBITO = :debito, ATRASADO = :atrasado,"
+                             " ADIANTADO = :adiantado WHERE CODIGO = :codigo"));
+    q.bind(QStringLiteral("codigo"), p.CODIGO);
+    bindPonto(q, p);
     q.exec();
 }
 
@@ -145,10 +149,10 @@ void InsereFaltasPonto(const std::vector<TFaltaPonto>& Faltas)
         return;
     Transaction t;
     int codigo = NovosCodigos(QStringLiteral("PONTOS"), int(Faltas.size()));
-    TXQuery& q = insercao();
+    TConsultaTipada q(SqlInsercao);
     for (const TFaltaPonto& f : Faltas) {
-        q.bind(0, codigo++);
-        bindPonto(q, falta(f.Turno, f.Usuario, f.Data), 1);
+        q.bind(QStringLiteral("codigo"), codigo++);
+        bindPonto(q, falta(f.Turno, f.Usuario, f.Data));
         q.exec();
     }
     t.commit();

@@ -1,5 +1,5 @@
 #include "records/timeclock/RecalculaPontos.h"
-#include "core/db/ConsultasPreparadas.h"
+#include "core/db/ConsultaTipada.h"
 #include "core/db/Esquema.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
@@ -43,14 +43,12 @@ bool preenchivel(int turno, const QDate& d)
     return !EhFolgaTurno(TurnosDoPonto().Turno(turno), d, DiaSemanaPonto(d));
 }
 
-QSet<QDate> diasComLinha(qint32 usuario, const QDate& de, const QDate& ate)
+QSet<QDate> diasComLinha(TConsultaTipada& q, qint32 usuario, const QDate& de, const QDate& ate)
 {
     QSet<QDate> dias;
-    TXQuery& q = ConsultaPreparada(
-        QStringLiteral("SELECT DATA FROM PONTOS WHERE COD_USUARIO = :usuario AND DATA >= :de AND DATA <= :ate"));
-    q.bind(QStringLiteral("usuario"), usuario).bind(QStringLiteral("de"), de).bind(QStringLiteral("ate"), ate);
+    q.bind(QStringLiteral("usuario"), usuario).bind(QStringLiteral("de"), QVariant(de)).bind(QStringLiteral("ate"), QVariant(ate));
     for (q.open(); !q.eof(); q.next())
-        dias.insert(q.field(0).asDate());
+        dias.insert(q.asDate(0));
     q.close();
     return dias;
 }
@@ -99,8 +97,11 @@ bool RecalculaPontos(qint32 Usuario, TRConfPontos& Filtro, const QDate& Hoje, co
             for (q.open(); !q.eof(); q.next())
                 usuarios.push_back(q.field(0).asInteger());
         }
-        TXQuery atualiza(QStringLiteral("UPDATE PONTOS SET TOTAL_DIA = ?, CREDITO = ?, DEBITO = ?, ATRASADO = ?,"
-                                        " ADIANTADO = ? WHERE CODIGO = ?"));
+        // Typed statements, prepared once for every user.
+        TConsultaTipada atualiza(QStringLiteral("UPDATE PONTOS SET TOTAL_DIA = :total, CREDITO = :credito, DEBITO = :debito,"
+                                                " ATRASADO = :atrasado, ADIANTADO = :adiantado WHERE CODIGO = :codigo"));
+        TConsultaTipada ocupadosUsuario(
+            QStringLiteral("SELECT DATA FROM PONTOS WHERE COD_USUARIO = :usuario AND DATA >= :de AND DATA <= :ate"));
         // Written after the pass, their codes taken as one block in the same
         // order as one at a time: user after user, day after day.
         std::vector<TFaltaPonto> faltas;
@@ -115,7 +116,7 @@ bool RecalculaPontos(qint32 Usuario, TRConfPontos& Filtro, const QDate& Hoje, co
             if (Filtro.Periodo && de == Hoje && !dias.empty() && dias.front().DATA.isValid())
                 de = dias.front().DATA;
             const qint64 total = std::max<qint64>(de.daysTo(fim) + 1, 1);
-            const QSet<QDate> ocupados = de <= fim ? diasComLinha(c, de, fim) : QSet<QDate>{};
+            const QSet<QDate> ocupados = de <= fim ? diasComLinha(ocupadosUsuario, c, de, fim) : QSet<QDate>{};
             QSet<QDate> preenchidos;
             const auto preenche = [&](int turno, const QDate& d) {
                 if (Progresso.Mostra)
@@ -137,12 +138,12 @@ bool RecalculaPontos(qint32 Usuario, TRConfPontos& Filtro, const QDate& Hoje, co
                 TPonto p = gravado;
                 RecalculaPontoGravado(p);
                 if (!(p == gravado)) {
-                    atualiza.bind(0, ValorSegundos(p.TOTAL_DIA))
-                        .bind(1, ValorSegundos(p.CREDITO))
-                        .bind(2, ValorSegundos(p.DEBITO))
-                        .bind(3, p.ATRASADO)
-                        .bind(4, p.ADIANTADO)
-                        .bind(5, p.CODIGO);
+                    atualiza.bind(QStringLiteral("total"), ValorSegundos(p.TOTAL_DIA))
+                        .bind(QStringLiteral("credito"), ValorSegundos(p.CREDITO))
+                        .bind(QStringLiteral("debito"), ValorSegundos(p.DEBITO))
+                        .bind(QStringLiteral("atrasado"), QVariant(p.ATRASADO))
+                        .bind(QStringLiteral("adiantado"), QVariant(p.ADIANTADO))
+                        .bind(QStringLiteral("codigo"), p.CODIGO);
                     atualiza.exec();
                 }
                 turno = p.TURNO;

@@ -283,6 +283,13 @@ TEST_P(PontosBanco, RecalculatedPeriodRowByRow)
         "12 7 1 2026-11-30 2 00:00:00 00:00:00     00:00:00 00:00:00 08:00:00 - -",
         "13 7 1 2026-12-02 4 00:00:00 00:00:00     00:00:00 00:00:00 08:00:00 - -",
     }));
+    // The flags are written as the filter compares them.
+    f.Usuario = -1;
+    f.Atrasado = true;
+    QList<qint32> atrasados;
+    for (const TPonto& p : LePontosFiltro(f, dez2))
+        atrasados << p.CODIGO;
+    EXPECT_EQ(atrasados, (QList<qint32>{2, 6, 4}));
 }
 
 TEST_P(PontosBanco, RecalculationStartsEachUserAtItsOwnFirstRowAndUsesItsShift)

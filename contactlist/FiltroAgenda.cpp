@@ -17,8 +17,7 @@ public:
 
     void usa(const QString& coluna)
     {
-        static const QStringList lista{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("EMPRESA"),
-                                       QStringLiteral("TEL_PRINCIPAL")};
+        static const QStringList lista = ColunasIndiceListaAgenda().split(QStringLiteral(", "));
         cobertas = cobertas && lista.contains(coluna);
     }
 

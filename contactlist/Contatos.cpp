@@ -84,11 +84,16 @@ void CriaIndicesBuscaPostgreSQL()
 void CriaIndicesBusca(TAtualizaEsquema& e)
 {
     // A table without the searched columns (not one of ours) is left as it is.
-    for (const QString& c : ColunasBuscaAgenda() + QStringList{QStringLiteral("EMPRESA")})
+    for (const QString& c : ColunasBuscaAgenda()
+                                + QStringList{QStringLiteral("EMPRESA"), QStringLiteral("TIPO_CONTATO"),
+                                              QStringLiteral("USUARIO_DONO")})
         if (!ColunaExiste(QStringLiteral("CONTATOS"), c))
             return;
     // The list's order, read from the index when a search matches many rows.
     e.criaIndice(QStringLiteral("CONTATOS_NOME_EMPRESA"), QStringLiteral("CONTATOS"), QStringLiteral("NOME, EMPRESA, CODIGO"));
+    // What the list shows and whom it shows it to, by code: the candidates a
+    // search finds are read and sorted from this narrow copy, not the rows.
+    e.criaIndice(QStringLiteral("CONTATOS_LISTA"), QStringLiteral("CONTATOS"), ColunasIndiceListaAgenda());
     try {
         if (MotorDaConexao() == MotorBanco::SQLite) {
             if (!TabelaExiste(QStringLiteral("CONTATOS_BUSCA")))

@@ -2,6 +2,7 @@
 #include "core/db/BancoDados.h"
 #include "core/db/ConverteSQL.h"
 #include "core/db/Esquema.h"
+#include "core/db/XQuery.h"
 
 #include <algorithm>
 
@@ -11,6 +12,14 @@ public:
     QString texto;
     QVariantMap valores;
     bool indice = false;   // CONTATOS_BUSCA is there to narrow the rows first
+    bool estreitou = false;   // a clause takes its rows from CONTATOS_BUSCA
+    bool cobertas = true;     // every column the text names is in CONTATOS_LISTA
+
+    void usa(const QString& coluna)
+    {
+        static const QStringList lista = ColunasIndiceListaAgenda().split(QStringLiteral(", "));
+        cobertas = cobertas && lista.contains(coluna);
+    }
 
     QString valor(const QVariant& v)
     {
@@ -24,6 +33,28 @@ public:
         return EscapaLike(t);
     }
 
+    // Trigrams that together cover the text, next to each other and the last
+    // one flush with its end ("mariana": "mar" "ian" "ana"): a row that holds
+    // the text holds each of them, and asking for all of them costs the index
+    // less than the phrase of every trigram. Empty when shorter than three.
+    static QStringList trigramas(const QString& t)
+    {
+        // By code point, as the index cuts them: a pair of UTF-16 halves is one letter.
+        const QList<uint> letras = t.toUcs4();
+        const qsizetype n = letras.size();
+        QStringList r;
+        if (n < 3)
+            return r;
+        for (qsizetype i = 0;; i += 3) {
+            const qsizetype de = std::min(i, n - 3);
+            QString g = QString::fromUcs4(reinterpret_cast<const char32_t*>(letras.constData() + de), 3);
+            g.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            r << QLatin1Char('"') + g + QLatin1Char('"');
+            if (de == n - 3)
+                return r;
+        }
+    }
+
     // Rows whose column may hold the text, as typed or in capitals: a superset
     // of what the LIKE below keeps, read from the trigram index. Texts of
     // fewer than three letters have no trigram and are not narrowed.
@@ -31,21 +62,21 @@ public:
     {
         if (!indice)
             return;
-        QStringList frases;
+        QStringList grupos;
         // The index folds letter case, but only as the Unicode tables do: the
-        // capitals of a text in plain ASCII find nothing more, so one phrase
-        // serves, and each phrase costs a pass over its trigrams' lists.
+        // capitals of a text in plain ASCII find nothing more, so one form serves.
         const bool ascii = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; });
         const QStringList formas = ascii ? QStringList{t} : QStringList{t, t.toUpper()};
         for (const QString& v : formas) {
-            if (v.size() < 3)
+            const QStringList g = trigramas(v);
+            if (g.isEmpty())
                 return;
-            QString f = v;
-            f.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            if (!frases.contains(f))
-                frases << QLatin1Char('"') + f + QLatin1Char('"');
+            const QString grupo = QLatin1Char('(') + g.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+            if (!grupos.contains(grupo))
+                grupos << grupo;
         }
-        const QString consulta = QStringLiteral("{%1} : (%2)").arg(colunas.join(u' '), frases.join(QStringLiteral(" OR ")));
+        const QString consulta = QStringLiteral("{%1} : (%2)").arg(colunas.join(u' '), grupos.join(QStringLiteral(" OR ")));
+        estreitou = true;
         texto += QStringLiteral(" AND CODIGO IN (SELECT rowid FROM CONTATOS_BUSCA WHERE CONTATOS_BUSCA MATCH %1)")
                      .arg(valor(consulta));
     }
@@ -53,6 +84,7 @@ public:
     // Containment in a column, in capitals or as typed.
     void clausulaTexto(const QString& coluna, const QString& t)
     {
+        usa(coluna);
         if (ColunasBuscaAgenda().contains(coluna))
             candidatos({coluna}, t);
         const QString a = valor(QStringLiteral("%") + escapa(t.toUpper()) + QStringLiteral("%"));
@@ -68,8 +100,10 @@ public:
     {
         candidatos(colunas, t);
         QStringList termos;
-        for (const QString& coluna : colunas)
+        for (const QString& coluna : colunas) {
+            usa(coluna);
             termos << QStringLiteral("%1 LIKE %2 ESCAPE '!'").arg(coluna, valor(padrao));
+        }
         texto += QStringLiteral(" AND (") + termos.join(QStringLiteral(" OR ")) + QStringLiteral(")");
     }
 };
@@ -88,7 +122,8 @@ QString CondicaoLeitorAgenda(const TLeitorAgenda& leitor, bool somenteParticular
                                : QStringLiteral(" (USUARIO_DONO = %1 OR %2 )").arg(u, compartilhado);
 }
 
-void MontaFiltroAgenda(const TRConfAgenda& f, const TLeitorAgenda& leitor, QString& Texto, QVariantMap& Valores)
+void MontaFiltroAgenda(const TRConfAgenda& f, const TLeitorAgenda& leitor, QString& Texto, QVariantMap& Valores,
+                       QString* Tabela)
 {
     Montagem m;
     m.indice = BuscaIndexadaAgenda();
@@ -128,6 +163,7 @@ void MontaFiltroAgenda(const TRConfAgenda& f, const TLeitorAgenda& leitor, QStri
     if (!f.Empresa.isEmpty())
         m.clausulaTexto(QStringLiteral("EMPRESA"), f.Empresa);
     if (!f.DDD.isEmpty()) {
+        m.cobertas = false;
         QStringList termos;
         for (const char* coluna : {"DDD_PRINCIPAL", "DDD_COMERCIAL", "DDD_RESIDENCIAL", "DDD_FAX", "DDD_CELULAR"})
             termos << QStringLiteral("%1 = %2").arg(QString::fromLatin1(coluna), m.valor(f.DDD));
@@ -147,6 +183,25 @@ void MontaFiltroAgenda(const TRConfAgenda& f, const TLeitorAgenda& leitor, QStri
     m.texto += QStringLiteral(" ORDER BY NOME,EMPRESA");
     Texto = m.texto;
     Valores = m.valores;
+    if (Tabela)
+        // Without statistics SQLite would fetch each candidate from the table.
+        *Tabela = m.estreitou && m.cobertas && IndiceListaAgenda() ? QStringLiteral("CONTATOS INDEXED BY CONTATOS_LISTA")
+                                                                    : QStringLiteral("CONTATOS");
+}
+
+const QString& ColunasIndiceListaAgenda()
+{
+    static const QString colunas = QStringLiteral("CODIGO, NOME, EMPRESA, TEL_PRINCIPAL, TIPO_CONTATO, USUARIO_DONO");
+    return colunas;
+}
+
+bool IndiceListaAgenda()
+{
+    if (!BancoAberto() || MotorDaConexao() != MotorBanco::SQLite)
+        return false;
+    TXQuery q(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'CONTATOS_LISTA'"));
+    q.open();
+    return !q.eof();
 }
 
 const QStringList& ColunasBuscaAgenda()

@@ -28,8 +28,19 @@ QString CondicaoLeitorAgenda(const TLeitorAgenda& Leitor, bool SomenteParticular
 // the trigram index CONTATOS_BUSCA is there, text clauses of three letters or
 // more first take the rows the index finds; the LIKE still decides, so the
 // rows are the same with or without it.
+//
+// Tabela, when asked, gets what a list of CODIGO, NOME, TEL_PRINCIPAL and
+// EMPRESA under the text reads FROM: on SQLite, when the trigram index narrows
+// the rows and the text names no column beyond the list index
+// CONTATOS_LISTA, that index, whose narrow copy of each candidate is read and
+// sorted instead of its row; else CONTATOS.
 void MontaFiltroAgenda(const TRConfAgenda& Filtro, const TLeitorAgenda& Leitor, QString& Texto,
-                       QVariantMap& Valores);
+                       QVariantMap& Valores, QString* Tabela = nullptr);
+
+// The columns of CONTATOS_LISTA: what the list shows and whom it shows it to, by code.
+const QString& ColunasIndiceListaAgenda();
+// Whether the open database has that index (SQLite only).
+bool IndiceListaAgenda();
 
 // The CONTATOS columns the trigram index CONTATOS_BUSCA holds.
 const QStringList& ColunasBuscaAgenda();

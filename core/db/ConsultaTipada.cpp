@@ -297,6 +297,17 @@ double TConsultaTipada::asFloat(int coluna) const
     }
 }
 
+bool TConsultaTipada::asBoolean(int coluna) const
+{
+    if (!qt_) {
+        confere(coluna);
+        if (sqlite3_column_type(stmt_, coluna) == SQLITE_INTEGER)
+            return sqlite3_column_int64(stmt_, coluna) != 0;
+    }
+    // NULL, text and the other engine: as TXField reads them.
+    return campo(coluna).asBoolean();
+}
+
 QString TConsultaTipada::asString(int coluna) const
 {
     if (qt_)

@@ -52,6 +52,7 @@ public:
     qint64 asLargeInt(int coluna) const;
     int asInteger(int coluna) const;
     double asFloat(int coluna) const;
+    bool asBoolean(int coluna) const;
     QString asString(int coluna) const;
     QDate asDate(int coluna) const;
     QTime asTime(int coluna) const;

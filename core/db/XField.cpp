@@ -32,6 +32,54 @@ bool digitos(QStringView s, qsizetype de, qsizetype n, int& valor)
     return true;
 }
 
+// The ISO forms written by hand too: Qt formats them through a printf per
+// value, which every bound date and time paid. Years Qt writes in another way
+// (before 1 or after 9999) and invalid values are left to Qt.
+void poeDigitos(char16_t*& p, int valor, int n)
+{
+    for (int i = n - 1; i >= 0; --i, valor /= 10)
+        p[i] = char16_t(u'0' + valor % 10);
+    p += n;
+}
+
+bool escreveData(const QDate& d, char16_t*& p)
+{
+    int a = 0, m = 0, dia = 0;
+    d.getDate(&a, &m, &dia);
+    if (a < 1 || a > 9999)
+        return false;
+    poeDigitos(p, a, 4);
+    *p++ = u'-';
+    poeDigitos(p, m, 2);
+    *p++ = u'-';
+    poeDigitos(p, dia, 2);
+    return true;
+}
+
+void escreveHora(const QTime& h, char16_t*& p)
+{
+    poeDigitos(p, h.hour(), 2);
+    *p++ = u':';
+    poeDigitos(p, h.minute(), 2);
+    *p++ = u':';
+    poeDigitos(p, h.second(), 2);
+    *p++ = u'.';
+    poeDigitos(p, h.msec(), 3);
+}
+
+QString textoIso(const QDate* d, const QTime* h)
+{
+    char16_t buf[24];
+    char16_t* p = buf;
+    if (d && !escreveData(*d, p))
+        return {};
+    if (d && h)
+        *p++ = u'T';
+    if (h)
+        escreveHora(*h, p);
+    return QString(reinterpret_cast<const QChar*>(buf), p - buf);
+}
+
 } // namespace
 
 QDate DataIso(QStringView s)
@@ -71,13 +119,25 @@ QVariant ValorParaBanco(const QVariant& valor)
     if (valor.isNull())
         return valor;
     switch (tipo(valor)) {
-    case QMetaType::QDate:
-        return valor.toDate().toString(Qt::ISODate);
-    case QMetaType::QTime:
-        return valor.toTime().toString(Qt::ISODateWithMs);
-    case QMetaType::QDateTime:
+    case QMetaType::QDate: {
+        const QDate d = valor.toDate();
+        if (const QString t = d.isValid() ? textoIso(&d, nullptr) : QString(); !t.isEmpty())
+            return t;
+        return d.toString(Qt::ISODate);
+    }
+    case QMetaType::QTime: {
+        const QTime h = valor.toTime();
+        return h.isValid() ? textoIso(nullptr, &h) : h.toString(Qt::ISODateWithMs);
+    }
+    case QMetaType::QDateTime: {
         // Local wall-clock time carries no offset in the ISO form.
-        return valor.toDateTime().toLocalTime().toString(Qt::ISODateWithMs);
+        const QDateTime local = valor.toDateTime().toLocalTime();
+        const QDate d = local.date();
+        const QTime h = local.time();
+        if (const QString t = local.isValid() ? textoIso(&d, &h) : QString(); !t.isEmpty())
+            return t;
+        return local.toString(Qt::ISODateWithMs);
+    }
     default:
         return valor;
     }

@@ -28,7 +28,7 @@ void TModeloAgenda::Lista(const TRConfAgenda& filtro, const TLeitorAgenda& leito
     fim_ = true;
     try {
         QString onde;
-        MontaFiltroAgenda(filtro, leitor, onde, valores_);
+        MontaFiltroAgenda(filtro, leitor, onde, valores_, &tabela_);
         onde_ = onde.endsWith(OrdemAgenda) ? onde.chopped(OrdemAgenda.size()) : onde;
         // On PostgreSQL a search of three letters or more reads its rows
         // through the trigram indexes and sorts them: walking the name index
@@ -73,7 +73,7 @@ void TModeloAgenda::recebeTotal(int geracao, int total)
 
 QList<TLinhaAgenda> TModeloAgenda::lePagina(int inicio, int quantas) const
 {
-    TXQuery q(QStringLiteral("SELECT CODIGO,NOME,TEL_PRINCIPAL,EMPRESA FROM CONTATOS WHERE") + onde_
+    TXQuery q(QStringLiteral("SELECT CODIGO,NOME,TEL_PRINCIPAL,EMPRESA FROM ") + tabela_ + QStringLiteral(" WHERE") + onde_
               + ordem_ + QStringLiteral(",CODIGO LIMIT :limite_agenda OFFSET :inicio_agenda"));
     LigaValoresAgenda(q, valores_);
     q.bind(QStringLiteral("limite_agenda"), quantas).bind(QStringLiteral("inicio_agenda"), inicio);

@@ -57,6 +57,7 @@ private:
     void recebeTotal(int Geracao, int Total);
     QList<TLinhaAgenda> lePagina(int Inicio, int Quantas) const;
 
+    QString tabela_;
     QString onde_;
     QString ordem_;
     QVariantMap valores_;

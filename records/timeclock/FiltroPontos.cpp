@@ -1,10 +1,10 @@
 #include "records/timeclock/FiltroPontos.h"
-#include "core/db/XQuery.h"
+#include "core/db/ConsultaTipada.h"
 #include "platform/ErrorGuard.h"
 #include "records/timeclock/RegrasPonto.h"
 #include "records/timeclock/TurnosPonto.h"
 
-void TFiltroPontos::Aplica(TXQuery& q) const
+void TFiltroPontos::Aplica(TConsultaTipada& q) const
 {
     for (auto it = Valores.cbegin(); it != Valores.cend(); ++it)
         q.bind(it.key(), it.value());
@@ -82,11 +82,13 @@ QString FormataHorasPonto(qint64 ms)
 std::vector<TPonto> LePontosFiltro(const TRConfPontos& Filtro, const QDate& Hoje)
 {
     const TFiltroPontos f = MontaFiltroPontos(Filtro, Hoje);
-    TXQuery q(QStringLiteral("SELECT * FROM PONTOS WHERE") + f.Texto + QStringLiteral(" ORDER BY DATA, CODIGO"));
+    // Typed: a recalculation reads every user's month through here.
+    TConsultaTipada q(QStringLiteral("SELECT ") + ColunasPonto + QStringLiteral(" FROM PONTOS WHERE") + f.Texto
+                      + QStringLiteral(" ORDER BY DATA, CODIGO"));
     f.Aplica(q);
     std::vector<TPonto> dias;
     for (q.open(); !q.eof(); q.next())
-        dias.push_back(LePonto(q));
+        dias.push_back(LePontoColunas(q));
     return dias;
 }
 

@@ -7,7 +7,7 @@
 #include <QVariantMap>
 #include <vector>
 
-class TXQuery;
+class TConsultaTipada;
 
 // The WHERE condition of the time-clock filter (without the word WHERE), with
 // its dates as bound values: starts " (1 = 1)" or " COD_USUARIO = n", then
@@ -17,7 +17,7 @@ struct TFiltroPontos {
     QString Texto;
     QVariantMap Valores;
     // Binds the values into a query whose text holds Texto.
-    void Aplica(TXQuery& Consulta) const;
+    void Aplica(TConsultaTipada& Consulta) const;
 };
 TFiltroPontos MontaFiltroPontos(const TRConfPontos& Filtro, const QDate& Hoje);
 

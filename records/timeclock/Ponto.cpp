@@ -1,4 +1,5 @@
 #include "records/timeclock/Ponto.h"
+#include "core/db/ConsultaTipada.h"
 #include "core/db/XQuery.h"
 #include "platform/VekError.h"
 
@@ -87,10 +88,31 @@ void seHa(const TXQuery& q, const QString& nome, F&& usa)
     }
 }
 
-QTime horaCampo(const TXQuery& q, const QString& nome)
+// One column of a typed query, read as TXField reads it.
+struct CampoTipado {
+    const TConsultaTipada& q;
+    int c;
+    int asInteger() const { return q.asInteger(c); }
+    bool asBoolean() const { return q.asBoolean(c); }
+    QDate asDate() const { return q.asDate(c); }
+    QTime asTime() const { return q.asTime(c); }
+};
+
+template <class F>
+void seHa(const TConsultaTipada& q, int coluna, F&& usa)
+{
+    try {
+        if (!q.isNull(coluna))
+            usa(CampoTipado{q, coluna});
+    } catch (const VekError&) {
+    }
+}
+
+template <class Q, class C>
+QTime horaCampo(const Q& q, const C& coluna)
 {
     QTime h;
-    seHa(q, nome, [&](const TXField& f) {
+    seHa(q, coluna, [&](const auto& f) {
         const QTime t = f.asTime();
         if (t.isValid())
             h = QTime(t.hour(), t.minute(), t.second());
@@ -98,32 +120,57 @@ QTime horaCampo(const TXQuery& q, const QString& nome)
     return h;
 }
 
-int segundosCampo(const TXQuery& q, const QString& nome)
+template <class Q, class C>
+int segundosCampo(const Q& q, const C& coluna)
 {
-    return SegundosHora(horaCampo(q, nome));
+    return SegundosHora(horaCampo(q, coluna));
+}
+
+// The row from the column of each field, named or numbered (Coluna(i) of
+// ColunasPonto's i-th name).
+template <class Q, class Coluna>
+TPonto montaPonto(const Q& q, Coluna&& coluna)
+{
+    TPonto p;
+    seHa(q, coluna(0), [&](const auto& f) { p.CODIGO = f.asInteger(); });
+    seHa(q, coluna(1), [&](const auto& f) { p.COD_USUARIO = f.asInteger(); });
+    seHa(q, coluna(2), [&](const auto& f) { p.DATA = f.asDate(); });
+    seHa(q, coluna(3), [&](const auto& f) {
+        const int d = f.asInteger();
+        p.DIA_SEMANA = quint8(d >= 1 && d <= 7 ? d : 0);
+    });
+    seHa(q, coluna(4), [&](const auto& f) { p.ATRASADO = f.asBoolean(); });
+    seHa(q, coluna(5), [&](const auto& f) { p.ADIANTADO = f.asBoolean(); });
+    seHa(q, coluna(6), [&](const auto& f) { p.TURNO = f.asInteger(); });
+    for (int s = 0; s < NumSlotsPonto; ++s)
+        p.Slots[size_t(s)] = horaCampo(q, coluna(7 + s));
+    p.TOTAL_DIA = segundosCampo(q, coluna(7 + NumSlotsPonto));
+    p.CREDITO = segundosCampo(q, coluna(8 + NumSlotsPonto));
+    p.DEBITO = segundosCampo(q, coluna(9 + NumSlotsPonto));
+    return p;
+}
+
+const QStringList& nomesColunasPonto()
+{
+    static const QStringList nomes = ColunasPonto.split(u',');
+    return nomes;
 }
 
 } // namespace
 
+const QString ColunasPonto = QStringLiteral(
+    "CODIGO,COD_USUARIO,DATA,DIA_SEMANA,ATRASADO,ADIANTADO,TURNO,ENTRADA1,SAIDA1,ENTRADA2,SAIDA2,EXTRA1,EXTRA2,"
+    "TOTAL_DIA,CREDITO,DEBITO");
+
 TPonto LePonto(const TXQuery& q)
 {
-    TPonto p;
-    seHa(q, QStringLiteral("CODIGO"), [&](const TXField& f) { p.CODIGO = f.asInteger(); });
-    seHa(q, QStringLiteral("COD_USUARIO"), [&](const TXField& f) { p.COD_USUARIO = f.asInteger(); });
-    seHa(q, QStringLiteral("DATA"), [&](const TXField& f) { p.DATA = f.asDate(); });
-    seHa(q, QStringLiteral("DIA_SEMANA"), [&](const TXField& f) {
-        const int d = f.asInteger();
-        p.DIA_SEMANA = quint8(d >= 1 && d <= 7 ? d : 0);
-    });
-    seHa(q, QStringLiteral("ATRASADO"), [&](const TXField& f) { p.ATRASADO = f.asBoolean(); });
-    seHa(q, QStringLiteral("ADIANTADO"), [&](const TXField& f) { p.ADIANTADO = f.asBoolean(); });
-    seHa(q, QStringLiteral("TURNO"), [&](const TXField& f) { p.TURNO = f.asInteger(); });
-    for (int s = 0; s < NumSlotsPonto; ++s)
-        p.Slots[size_t(s)] = horaCampo(q, NomeSlotPonto(s));
-    p.TOTAL_DIA = segundosCampo(q, QStringLiteral("TOTAL_DIA"));
-    p.CREDITO = segundosCampo(q, QStringLiteral("CREDITO"));
-    p.DEBITO = segundosCampo(q, QStringLiteral("DEBITO"));
-    return p;
+    const QStringList& nomes = nomesColunasPonto();
+    return montaPonto(q, [&](int i) -> const QString& { return nomes[i]; });
+}
+
+TPonto LePontoColunas(const TConsultaTipada& q)
+{
+    return montaPonto(q, [](int i) { return i; });
 }
 
 TPontoConf LePontoConf(const TXQuery& q)

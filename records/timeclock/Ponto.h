@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <array>
 
+class TConsultaTipada;
 class TXQuery;
 
 // Punch slots of a day, in the order of the PONTOS columns.
@@ -72,6 +73,11 @@ QString PalavraDiaPontoConf(int Indice);
 // Reads the PONTOS row the query stands on; missing columns, NULLs and values
 // that do not read as their type keep the defaults.
 TPonto LePonto(const TXQuery& Consulta);
+// The columns of a PONTOS row in the order LePontoColunas reads them.
+extern const QString ColunasPonto;
+// The same reading by column number, from a query that selects ColunasPonto,
+// for passes over many rows.
+TPonto LePontoColunas(const TConsultaTipada& Consulta);
 // Reads the PONTOCONF row the query stands on, the same way.
 TPontoConf LePontoConf(const TXQuery& Consulta);
 // A time as it is stored: NULL when empty-invalid, whole seconds otherwise.

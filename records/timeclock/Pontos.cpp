@@ -1,6 +1,6 @@
 #include "records/timeclock/Pontos.h"
 #include "core/db/BancoDados.h"
-#include "core/db/ConsultasPreparadas.h"
+#include "core/db/ConsultaTipada.h"
 #include "core/db/NovoCodigo.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
@@ -17,12 +17,24 @@ namespace {
 const QString SqlDiaUsuario =
     QStringLiteral("SELECT * FROM PONTOS WHERE DATA = :data AND COD_USUARIO = :usuario ORDER BY CODIGO");
 
+// The stored columns but CODIGO, each with its placeholder.
 const QString ColunasGravadas = QStringLiteral(
     "COD_USUARIO,TURNO,DATA,DIA_SEMANA,ENTRADA1,SAIDA1,ENTRADA2,SAIDA2,EXTRA1,EXTRA2,"
     "TOTAL_DIA,CREDITO,DEBITO,ATRASADO,ADIANTADO");
+const QString MarcasGravadas = QStringLiteral(
+    ":usuario,:turno,:data,:dia,:s0,:s1,:s2,:s3,:s4,:s5,:total,:credito,:debito,:atrasado,:adiantado");
 
-void bindPonto(TXQuery& q, const TPonto& p)
+const QString SqlInsercao =
+    QStringLiteral("INSERT INTO PONTOS (CODIGO,") + ColunasGravadas + QStringLiteral(") VALUES (:codigo,") + MarcasGravadas
+    + QStringLiteral(")");
+
+// Into a TXQuery or a TConsultaTipada alike.
+template <class Q>
+void bindPonto(Q& q, const TPonto& p)
 {
+    static const QString marcas[] = {QStringLiteral("s0"), QStringLiteral("s1"), QStringLiteral("s2"),
+                                    QStringLiteral("s3"), QStringLiteral("s4"), QStringLiteral("s5")};
+    static_assert(std::size(marcas) == NumSlotsPonto);
     q.bind(QStringLiteral("usuario"), p.COD_USUARIO)
         .bind(QStringLiteral("turno"), p.TURNO)
         .bind(QStringLiteral("data"), p.DATA.isValid() ? QVariant(p.DATA) : QVariant(QMetaType(QMetaType::QDate)))
@@ -30,20 +42,17 @@ void bindPonto(TXQuery& q, const TPonto& p)
         .bind(QStringLiteral("total"), ValorSegundos(p.TOTAL_DIA))
         .bind(QStringLiteral("credito"), ValorSegundos(p.CREDITO))
         .bind(QStringLiteral("debito"), ValorSegundos(p.DEBITO))
-        .bind(QStringLiteral("atrasado"), p.ATRASADO)
-        .bind(QStringLiteral("adiantado"), p.ADIANTADO);
+        .bind(QStringLiteral("atrasado"), QVariant(p.ATRASADO))
+        .bind(QStringLiteral("adiantado"), QVariant(p.ADIANTADO));
     for (int s = 0; s < NumSlotsPonto; ++s)
-        q.bind(QStringLiteral("s%1").arg(s), ValorHora(p.Slots[size_t(s)]));
+        q.bind(marcas[s], ValorHora(p.Slots[size_t(s)]));
 }
 
 void inserePonto(TPonto& p)
 {
     Transaction t;
     p.CODIGO = NovoCodigo(QStringLiteral("PONTOS"));
-    // Kept prepared: a recalculation inserts the absences of every user.
-    TXQuery& q = ConsultaPreparada(QStringLiteral("INSERT INTO PONTOS (CODIGO,") + ColunasGravadas
-                                   + QStringLiteral(") VALUES (:codigo,:usuario,:turno,:data,:dia,:s0,:s1,:s2,:s3,:s4,:s5,"
-                                                    ":total,:credito,:debito,:atrasado,:adiantado)"));
+    TXQuery q(SqlInsercao);
     q.bind(QStringLiteral("codigo"), p.CODIGO);
     bindPonto(q, p);
     q.exec();
@@ -131,8 +140,22 @@ void SalvaPontoEvento(const TEvento& e)
 
 void InsereFaltaPonto(int Turno, qint32 Usuario, const QDate& Data)
 {
-    TPonto p = falta(Turno, Usuario, Data);
-    inserePonto(p);
+    InsereFaltasPonto({{Turno, Usuario, Data}});
+}
+
+void InsereFaltasPonto(const std::vector<TFaltaPonto>& Faltas)
+{
+    if (Faltas.empty())
+        return;
+    Transaction t;
+    int codigo = NovosCodigos(QStringLiteral("PONTOS"), int(Faltas.size()));
+    TConsultaTipada q(SqlInsercao);
+    for (const TFaltaPonto& f : Faltas) {
+        q.bind(QStringLiteral("codigo"), codigo++);
+        bindPonto(q, falta(f.Turno, f.Usuario, f.Data));
+        q.exec();
+    }
+    t.commit();
 }
 
 bool RegistraFaltaPonto(const QDate& Data, const TUsuario& Usuario)

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct TEvento;
 class TUsuario;
@@ -30,6 +31,13 @@ int TurnoUsuarioPonto(qint32 Codigo);
 // An absence row: ENTRADA1 and SAIDA1 00:00:00, the other slots empty, worked
 // time, credit and debit computed. Throws VekError.
 void InsereFaltaPonto(int Turno, qint32 Usuario, const QDate& Data);
+// Absence rows in one go, their codes taken as one block in the list's order.
+struct TFaltaPonto {
+    int Turno = 0;
+    qint32 Usuario = 0;
+    QDate Data;
+};
+void InsereFaltasPonto(const std::vector<TFaltaPonto>& Faltas);
 // The same, unless the user already has a row that day. True when written.
 bool RegistraFaltaPonto(const QDate& Data, const TUsuario& Usuario);
 

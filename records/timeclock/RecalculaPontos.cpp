@@ -1,5 +1,5 @@
 #include "records/timeclock/RecalculaPontos.h"
-#include "core/db/ConsultasPreparadas.h"
+#include "core/db/ConsultaTipada.h"
 #include "core/db/Esquema.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
@@ -43,14 +43,12 @@ bool preenchivel(int turno, const QDate& d)
     return !EhFolgaTurno(TurnosDoPonto().Turno(turno), d, DiaSemanaPonto(d));
 }
 
-QSet<QDate> diasComLinha(qint32 usuario, const QDate& de, const QDate& ate)
+QSet<QDate> diasComLinha(TConsultaTipada& q, qint32 usuario, const QDate& de, const QDate& ate)
 {
     QSet<QDate> dias;
-    TXQuery& q = ConsultaPreparada(
-        QStringLiteral("SELECT DATA FROM PONTOS WHERE COD_USUARIO = :usuario AND DATA >= :de AND DATA <= :ate"));
-    q.bind(QStringLiteral("usuario"), usuario).bind(QStringLiteral("de"), de).bind(QStringLiteral("ate"), ate);
+    q.bind(QStringLiteral("usuario"), usuario).bind(QStringLiteral("de"), QVariant(de)).bind(QStringLiteral("ate"), QVariant(ate));
     for (q.open(); !q.eof(); q.next())
-        dias.insert(q.field(0).asDate());
+        dias.insert(q.asDate(0));
     q.close();
     return dias;
 }
@@ -99,8 +97,14 @@ bool RecalculaPontos(qint32 Usuario, TRConfPontos& Filtro, const QDate& Hoje, co
             for (q.open(); !q.eof(); q.next())
                 usuarios.push_back(q.field(0).asInteger());
         }
-        TXQuery atualiza(QStringLiteral("UPDATE PONTOS SET TOTAL_DIA = :total, CREDITO = :credito, DEBITO = :debito,"
-                                        " ATRASADO = :atrasado, ADIANTADO = :adiantado WHERE CODIGO = :codigo"));
+        // Typed statements, prepared once for every user.
+        TConsultaTipada atualiza(QStringLiteral("UPDATE PONTOS SET TOTAL_DIA = :total, CREDITO = :credito, DEBITO = :debito,"
+                                                " ATRASADO = :atrasado, ADIANTADO = :adiantado WHERE CODIGO = :codigo"));
+        TConsultaTipada ocupadosUsuario(
+            QStringLiteral("SELECT DATA FROM PONTOS WHERE COD_USUARIO = :usuario AND DATA >= :de AND DATA <= :ate"));
+        // Written after the pass, their codes taken as one block in the same
+        // order as one at a time: user after user, day after day.
+        std::vector<TFaltaPonto> faltas;
         QHash<qint32, std::vector<TPonto>> todos;
         if (Usuario == -1)
             todos = pontosPorUsuario(Filtro, Hoje);
@@ -112,14 +116,14 @@ bool RecalculaPontos(qint32 Usuario, TRConfPontos& Filtro, const QDate& Hoje, co
             if (Filtro.Periodo && de == Hoje && !dias.empty() && dias.front().DATA.isValid())
                 de = dias.front().DATA;
             const qint64 total = std::max<qint64>(de.daysTo(fim) + 1, 1);
-            const QSet<QDate> ocupados = de <= fim ? diasComLinha(c, de, fim) : QSet<QDate>{};
+            const QSet<QDate> ocupados = de <= fim ? diasComLinha(ocupadosUsuario, c, de, fim) : QSet<QDate>{};
             QSet<QDate> preenchidos;
             const auto preenche = [&](int turno, const QDate& d) {
                 if (Progresso.Mostra)
                     Progresso.Mostra(QStringLiteral("Aguarde. Calculando..."), int(100 * (de.daysTo(d) + 1) / total));
                 if (!preenchivel(turno, d) || ocupados.contains(d) || preenchidos.contains(d))
                     return;
-                InsereFaltaPonto(turno, c, d);
+                faltas.push_back({turno, c, d});
                 preenchidos.insert(d);
             };
             int turno = 0;
@@ -137,8 +141,8 @@ bool RecalculaPontos(qint32 Usuario, TRConfPontos& Filtro, const QDate& Hoje, co
                     atualiza.bind(QStringLiteral("total"), ValorSegundos(p.TOTAL_DIA))
                         .bind(QStringLiteral("credito"), ValorSegundos(p.CREDITO))
                         .bind(QStringLiteral("debito"), ValorSegundos(p.DEBITO))
-                        .bind(QStringLiteral("atrasado"), p.ATRASADO)
-                        .bind(QStringLiteral("adiantado"), p.ADIANTADO)
+                        .bind(QStringLiteral("atrasado"), QVariant(p.ATRASADO))
+                        .bind(QStringLiteral("adiantado"), QVariant(p.ADIANTADO))
                         .bind(QStringLiteral("codigo"), p.CODIGO);
                     atualiza.exec();
                 }
@@ -154,6 +158,7 @@ bool RecalculaPontos(qint32 Usuario, TRConfPontos& Filtro, const QDate& Hoje, co
             for (; cursor <= fim; cursor = cursor.addDays(1))
                 preenche(turno, cursor);
         }
+        InsereFaltasPonto(faltas);
         t.commit();
     });
     if (Progresso.Fecha)

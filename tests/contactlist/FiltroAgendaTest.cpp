@@ -1,4 +1,5 @@
 #include "ContatosTeste.h"
+#include "contactlist/Contatos.h"
 #include "contactlist/FiltroAgenda.h"
 #include "core/db/XQuery.h"
 #include <algorithm>
@@ -31,11 +32,14 @@ protected:
         insere({{"CODIGO", 5}, {"NOME", s("100 Naturais")}, {"EMPRESA", s("NaturalXSA")}});
     }
 
-    QList<int> seleciona(const TRConfAgenda& f, const TLeitorAgenda& leitor)
+    // The rows of the list's query, read from the table MontaFiltroAgenda names.
+    QList<int> seleciona(const TRConfAgenda& f, const TLeitorAgenda& leitor, QString* tabelaLida = nullptr)
     {
-        QString texto;
+        QString texto, tabela;
         QVariantMap valores;
-        MontaFiltroAgenda(f, leitor, texto, valores);
+        MontaFiltroAgenda(f, leitor, texto, valores, &tabela);
+        if (tabelaLida)
+            *tabelaLida = tabela;
         EXPECT_TRUE(texto.startsWith(u' '));
         EXPECT_TRUE(texto.endsWith(QStringLiteral(" ORDER BY NOME,EMPRESA")));
         for (const QVariant& v : valores) {
@@ -44,7 +48,9 @@ protected:
             }
         }
         // The order of names depends on the engine's collation; the rows do not.
-        QList<int> r = codigos(QStringLiteral("SELECT CODIGO,NOME,TEL_PRINCIPAL,EMPRESA FROM CONTATOS WHERE") + texto, valores);
+        QList<int> r = codigos(QStringLiteral("SELECT CODIGO,NOME,TEL_PRINCIPAL,EMPRESA FROM ") + tabela
+                                   + QStringLiteral(" WHERE") + texto,
+                               valores);
         std::sort(r.begin(), r.end());
         return r;
     }
@@ -114,6 +120,10 @@ TEST_P(FiltroAgenda, IndiceDeBuscaNaoMudaOResultado)
     insere({{"CODIGO", 7}, {"NOME", s("josé ávila")}, {"EMPRESA", s("Straße 10")}});
     insere({{"CODIGO", 8}, {"NOME", s("Joao \"Aspas\" Neto")}, {"EMAIL", s("joao@x.com")},
             {"TEL_COMERCIAL", s("1133337777")}});
+    // Holds every trigram of "natalia" but not the word.
+    insere({{"CODIGO", 10}, {"NOME", s("Natal do Lia Alice")}});
+    // A letter beyond the first plane is two UTF-16 halves and one trigram letter.
+    insere({{"CODIGO", 11}, {"NOME", s("Doce \U0001F600 Lar")}});
     if (MotorDaConexao() == MotorBanco::SQLite) {
         EXPECT_TRUE(BuscaIndexadaAgenda());
     }
@@ -126,6 +136,10 @@ TEST_P(FiltroAgenda, IndiceDeBuscaNaoMudaOResultado)
         {"acento nao eh letra sem acento", u3, busca(0, "jose"), {}},
         {"duas letras sem trigrama", u3, busca(0, "vi"), {3, 6, 7}},
         {"aspas duplas", u3, busca(0, "\"aspas\""), {8}},
+        {"os trigramas sem a palavra", u3, busca(0, "natalia"), {}},
+        {"a palavra inteira", u3, busca(0, "natal do lia"), {10}},
+        {"letra de dois pedacos", u3, busca(0, "e \U0001F600 L"), {11}},
+        {"letra de dois pedacos no fim", u3, busca(0, "ce \U0001F600"), {11}},
         {"percentual no meio", u3, busca(0, "0% n"), {4}},
         {"sublinhado literal", u3, [](TRConfAgenda& f) { f.Empresa = QStringLiteral("l_sa"); }, {4}},
         {"eszett", u3, [](TRConfAgenda& f) { f.Empresa = QString::fromUtf8("traße"); }, {7}},
@@ -178,6 +192,50 @@ TEST_P(FiltroAgenda, IndiceDeBuscaNaoMudaOResultado)
     TXQuery(QStringLiteral("DROP TABLE CONTATOS_BUSCA")).exec();
     ASSERT_FALSE(BuscaIndexadaAgenda());
     confere();
+}
+
+// A search that the trigram index narrows, over the list's own columns, reads
+// its candidates from the list index; an older database gets that index when
+// brought up to date, and without it the list reads the table, with the same
+// rows and the same order.
+TEST_P(FiltroAgenda, ListaLidaPeloIndiceDaLista)
+{
+    const TLeitorAgenda u3{true, 3, true};
+    TRConfAgenda nome;
+    nome.TextoBusca = QStringLiteral("loja");
+    TRConfAgenda cidade = nome;
+    cidade.Cidade = QStringLiteral("paulo");
+    TRConfAgenda curto;
+    curto.TextoBusca = QStringLiteral("lo");
+    const auto tabela = [&](const TRConfAgenda& f) {
+        QString t;
+        seleciona(f, u3, &t);
+        return t;
+    };
+    const auto ordem = [&](const TRConfAgenda& f) {
+        QString texto, t;
+        QVariantMap valores;
+        MontaFiltroAgenda(f, u3, texto, valores, &t);
+        texto.chop(QStringLiteral(" ORDER BY NOME,EMPRESA").size());
+        return codigos(QStringLiteral("SELECT CODIGO FROM ") + t + QStringLiteral(" WHERE") + texto
+                           + QStringLiteral(" ORDER BY NOME,EMPRESA,CODIGO"),
+                       valores);
+    };
+    const QString lista = QStringLiteral("CONTATOS INDEXED BY CONTATOS_LISTA");
+    const bool sqlite = MotorDaConexao() == MotorBanco::SQLite;
+    EXPECT_EQ(tabela(nome), sqlite ? lista : QStringLiteral("CONTATOS"));
+    EXPECT_EQ(tabela(cidade), QStringLiteral("CONTATOS")) << "CIDADE is not in the list index";
+    EXPECT_EQ(tabela(curto), QStringLiteral("CONTATOS")) << "two letters are not narrowed";
+    const QList<int> comIndice = ordem(nome);
+    EXPECT_EQ(comIndice.size(), 2);
+    if (!sqlite)
+        return;
+    TXQuery(QStringLiteral("DROP INDEX CONTATOS_LISTA")).exec();
+    EXPECT_EQ(tabela(nome), QStringLiteral("CONTATOS"));
+    EXPECT_EQ(ordem(nome), comIndice);
+    AtualizaTabelaContatos();
+    EXPECT_EQ(tabela(nome), lista);
+    EXPECT_EQ(ordem(nome), comIndice);
 }
 
 VEK_NOS_DOIS_MOTORES(FiltroAgenda);

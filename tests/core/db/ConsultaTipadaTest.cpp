@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -77,6 +78,43 @@ TEST_P(ConsultaTipadaTest, LeOsValoresComoTXQuery)
     EXPECT_EQ(linhas, 3);
     EXPECT_TRUE(t.eof());
     EXPECT_THROW(t.asInteger(0), VekError) << "no current row";
+}
+
+// Logical values read as TXField reads them: numbers, NULL, the texts of
+// true and false, and a text that is neither is refused by both.
+TEST_P(ConsultaTipadaTest, LeValoresLogicosComoTXField)
+{
+    TXQuery ins(QStringLiteral("INSERT INTO VALORES (CODIGO, GRANDE, TEXTO, REAL_) VALUES (:c, :g, :t, :r)"));
+    const QList<std::tuple<QVariant, QVariant, QVariant>> valores{
+        {0, QStringLiteral("true"), 0.0}, {1, QStringLiteral(" F "), 2.5}, {7, QStringLiteral("0"), 0.4},
+        {QVariant(), QString(), QVariant()}, {-1, QStringLiteral("talvez"), 1.0}};
+    for (int i = 0; i < valores.size(); ++i) {
+        ins.bind(QStringLiteral("c"), i).bind(QStringLiteral("g"), std::get<0>(valores[i]));
+        ins.bind(QStringLiteral("t"), std::get<1>(valores[i])).bind(QStringLiteral("r"), std::get<2>(valores[i]));
+        ins.exec();
+    }
+    const QString sql = QStringLiteral("SELECT GRANDE, TEXTO, REAL_ FROM VALORES ORDER BY CODIGO");
+    // -1 stands for a refusal.
+    QList<int> esperados;
+    TXQuery q(sql);
+    for (q.open(); !q.eof(); q.next())
+        for (int c = 0; c < 3; ++c)
+            try {
+                esperados << int(q.field(c).asBoolean());
+            } catch (const VekError&) {
+                esperados << -1;
+            }
+    QList<int> lidos;
+    TConsultaTipada t(sql);
+    for (t.open(); !t.eof(); t.next())
+        for (int c = 0; c < 3; ++c)
+            try {
+                lidos << int(t.asBoolean(c));
+            } catch (const VekError&) {
+                lidos << -1;
+            }
+    EXPECT_EQ(lidos, esperados);
+    EXPECT_EQ(esperados, (QList<int>{0, 1, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0, 1, -1, 1}));
 }
 
 // What is not the asked type is refused as TXField refuses it, and a number

@@ -243,4 +243,23 @@ TEST_P(XQueryTest, TextoPassaPeloGancho)
 
 VEK_NOS_DOIS_MOTORES(XQueryTest);
 
+// Bound dates and times take Qt's ISO text exactly, including the years and
+// values Qt writes in its own way.
+TEST(ValorParaBancoTest, DatasEHorasNaFormaIsoDoQt)
+{
+    const QDateTime local(QDate(2024, 2, 29), QTime(23, 59, 58, 120));
+    EXPECT_EQ(ValorParaBanco(QDate(2024, 2, 29)).toString(), "2024-02-29");
+    EXPECT_EQ(ValorParaBanco(QTime(7, 5, 3, 40)).toString(), "07:05:03.040");
+    EXPECT_EQ(ValorParaBanco(local).toString(), "2024-02-29T23:59:58.120");
+    for (const QDate& d : {QDate(1, 1, 1), QDate(987, 6, 5), QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-44, 3, 15),
+                           QDate()})
+        EXPECT_EQ(ValorParaBanco(d).toString(), d.toString(Qt::ISODate)) << d.toString().toStdString();
+    for (const QTime& h : {QTime(0, 0), QTime(23, 59, 59, 999), QTime(12, 0, 0, 5), QTime()})
+        EXPECT_EQ(ValorParaBanco(h).toString(), h.toString(Qt::ISODateWithMs)) << h.toString().toStdString();
+    for (const QDateTime& m : {local, local.toUTC(), QDateTime(QDate(2024, 7, 1), QTime(1, 2, 3), Qt::OffsetFromUTC, 5 * 3600),
+                               QDateTime(QDate(12000, 1, 1), QTime(1, 0)), QDateTime()})
+        EXPECT_EQ(ValorParaBanco(m).toString(), m.toLocalTime().toString(Qt::ISODateWithMs)) << m.toString().toStdString();
+    EXPECT_TRUE(ValorParaBanco(QVariant(QMetaType(QMetaType::QTime))).isNull());
+}
+
 } // namespace

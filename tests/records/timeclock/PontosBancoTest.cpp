@@ -213,6 +213,85 @@ TEST_P(PontosBanco, RecalculationFillsMissingWorkingDaysOnce)
     EXPECT_TRUE(mensagens->shown().empty());
 }
 
+// Every row after recalculating a period across a month's end: a day shift
+// and a night shift over midnight, late and early punches, a worked day off,
+// a holiday, a user with no row in the period, a row before the period, and
+// the absence rows with their codes (one user after the other, in date order).
+TEST_P(PontosBanco, RecalculatedPeriodRowByRow)
+{
+    turno(1, false, false, 5, 5);
+    TPontoConf noite = turno(2, false, false, 5, 5);
+    for (size_t d = 0; d < 7; ++d) {
+        noite.HORA[0][d] = hm(22, 0);
+        noite.HORA[1][d] = hm(2, 0);
+        noite.HORA[2][d] = hm(3, 0);
+        noite.HORA[3][d] = hm(6, 0);
+        noite.TOTAL[d] = hm(7, 0);
+    }
+    GravaTurnoPontoConf(noite);
+    CarregaPontoConf();
+    feriado(QDate(2026, 12, 1));
+    const auto grava = [](qint32 usuario, int turno, const QDate& data, std::array<QTime, 4> horas) {
+        TPonto p;
+        p.COD_USUARIO = usuario;
+        p.TURNO = turno;
+        p.DATA = data;
+        p.DIA_SEMANA = quint8(DiaSemanaPonto(data));
+        std::copy(horas.begin(), horas.end(), p.Slots.begin());
+        GravaPonto(p);
+    };
+    const QDate nov26(2026, 11, 26), nov27(2026, 11, 27), nov28(2026, 11, 28), nov30(2026, 11, 30),
+        dez1(2026, 12, 1), dez2(2026, 12, 2);
+    grava(5, 1, nov26, {QTime(9, 0), QTime(12, 0)});   // before the period: left as stored
+    grava(5, 1, nov27, {QTime(8, 10), QTime(12, 0), QTime(14, 0), QTime(18, 0)});
+    grava(5, 1, nov28, {QTime(9, 0), QTime(12, 0)});   // Saturday, a day off
+    grava(5, 1, dez2, {QTime(7, 50), QTime(12, 0), QTime(14, 0), QTime(18, 30)});
+    grava(6, 2, nov27, {QTime(22, 0), QTime(2, 0), QTime(3, 0), QTime(6, 0)});
+    grava(6, 2, nov30, {QTime(22, 30), QTime(2, 0), QTime(3, 0), QTime(6, 0)});
+    grava(6, 2, dez1, {QTime(22, 0), QTime(2, 0)});   // worked on the holiday
+    grava(7, 1, QDate(2026, 11, 20), {QTime(8, 0), QTime(12, 0), QTime(14, 0), QTime(18, 0)});
+
+    TRConfPontos f;
+    f.Periodo = true;
+    f.DataDe = "27/11/2026";
+    f.DataAte = "02/12/2026";
+    ASSERT_TRUE(RecalculaPontos(-1, f, dez2));
+    QStringList linhas;
+    TXQuery q(QStringLiteral("SELECT * FROM PONTOS ORDER BY CODIGO"));
+    for (q.open(); !q.eof(); q.next()) {
+        const TPonto p = LePonto(q);
+        QStringList c{QString::number(p.CODIGO), QString::number(p.COD_USUARIO), QString::number(p.TURNO),
+                      p.DATA.toString(Qt::ISODate), QString::number(p.DIA_SEMANA)};
+        for (const QTime& h : p.Slots)
+            c << TextoHoraPonto(h);
+        c << TextoSegundosPonto(p.TOTAL_DIA) << TextoSegundosPonto(p.CREDITO) << TextoSegundosPonto(p.DEBITO)
+          << (p.ATRASADO ? "late" : "-") << (p.ADIANTADO ? "early" : "-");
+        linhas << c.join(u' ');
+    }
+    EXPECT_EQ(linhas, (QStringList{
+        "1 5 1 2026-11-26 5 09:00:00 12:00:00     00:00:00 00:00:00 00:00:00 - -",
+        "2 5 1 2026-11-27 6 08:10:00 12:00:00 14:00:00 18:00:00   07:50:00 00:00:00 00:00:00 late -",
+        "3 5 1 2026-11-28 7 09:00:00 12:00:00     03:00:00 03:00:00 00:00:00 - -",
+        "4 5 1 2026-12-02 4 07:50:00 12:00:00 14:00:00 18:30:00   08:40:00 00:40:00 00:00:00 late early",
+        "5 6 2 2026-11-27 6 22:00:00 02:00:00 03:00:00 06:00:00   07:00:00 00:00:00 00:00:00 - -",
+        "6 6 2 2026-11-30 2 22:30:00 02:00:00 03:00:00 06:00:00   06:30:00 00:00:00 00:30:00 late -",
+        "7 6 2 2026-12-01 3 22:00:00 02:00:00     04:00:00 04:00:00 00:00:00 - -",
+        "8 7 1 2026-11-20 6 08:00:00 12:00:00 14:00:00 18:00:00   00:00:00 00:00:00 00:00:00 - -",
+        "9 5 1 2026-11-30 2 00:00:00 00:00:00     00:00:00 00:00:00 08:00:00 - -",
+        "10 6 2 2026-12-02 4 00:00:00 00:00:00     00:00:00 00:00:00 07:00:00 - -",
+        "11 7 1 2026-11-27 6 00:00:00 00:00:00     00:00:00 00:00:00 08:00:00 - -",
+        "12 7 1 2026-11-30 2 00:00:00 00:00:00     00:00:00 00:00:00 08:00:00 - -",
+        "13 7 1 2026-12-02 4 00:00:00 00:00:00     00:00:00 00:00:00 08:00:00 - -",
+    }));
+    // The flags are written as the filter compares them.
+    f.Usuario = -1;
+    f.Atrasado = true;
+    QList<qint32> atrasados;
+    for (const TPonto& p : LePontosFiltro(f, dez2))
+        atrasados << p.CODIGO;
+    EXPECT_EQ(atrasados, (QList<qint32>{2, 6, 4}));
+}
+
 TEST_P(PontosBanco, RecalculationStartsEachUserAtItsOwnFirstRowAndUsesItsShift)
 {
     turno(1);

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -235,6 +236,76 @@ TEST_F(ServidorHttpTest, ExcessoRecebeSeuStatusSemReset)
     }
     EXPECT_EQ(atendidas, 0);
     EXPECT_EQ(servidor->Conexoes(), 0);
+}
+
+// Raw client connections to a loopback port, for tests that must know what
+// reached the client while the server is still inside its handler.
+int conectaCru(quint16 porta)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(porta);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int bytesProntos(int fd)
+{
+    int n = 0;
+    return ::ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
+}
+
+// Requests that reach the server in the same turn of its event loop, on two
+// connections or one after the other on the same one: each answer is on its
+// way to its client before the next request is handled, never held until the
+// turn's last one is done.
+TEST(ServidorHttpRajada, CadaRespostaSaiAntesDaProximaRequisicao)
+{
+    const QByteArray req = "GET /a HTTP/1.1\r\nHost: h\r\n\r\n";
+    const struct {
+        const char* nome;
+        int conexoes;
+    } casos[] = {{"duas conexões", 2}, {"duas seguidas na mesma conexão", 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::vector<int> fds;
+        int atendidas = 0;
+        int prontosNaSegunda = -1;
+        TServidorHttp servidor([&](const TRequisicaoHttp&, const QHostAddress&) {
+            if (++atendidas == 2) {
+                prontosNaSegunda = 0;
+                for (const int fd : fds)
+                    prontosNaSegunda += bytesProntos(fd);
+            }
+            return TRespostaHttp{200, "text/plain", {}, "ok"};
+        });
+        ASSERT_TRUE(servidor.Inicia(QHostAddress::LocalHost, 0)) << servidor.ErroInicio().toStdString();
+        for (int i = 0; i < c.conexoes; ++i) {
+            fds.push_back(conectaCru(servidor.Porta()));
+            ASSERT_GE(fds.back(), 0);
+        }
+        ESPERA_QUE(servidor.Conexoes() == c.conexoes, 5000);
+        // Both requests are in the system before the event loop runs again.
+        for (int i = 0; i < 2; ++i) {
+            const int fd = fds[size_t(i) % fds.size()];
+            ASSERT_EQ(::send(fd, req.constData(), size_t(req.size()), MSG_NOSIGNAL), req.size());
+        }
+        ESPERA_QUE(atendidas == 2, 5000);
+        EXPECT_GT(prontosNaSegunda, 0) << "the first answer was still held by the server";
+        ESPERA_QUE([&] {
+            int total = 0;
+            for (const int fd : fds)
+                total += bytesProntos(fd);
+            return total;
+        }() >= 2 * int(MontaRespostaHttp(TRespostaHttp{200, "text/plain", {}, "ok"}, true).size()), 5000);
+        for (const int fd : fds)
+            ::close(fd);
+    }
 }
 
 TEST_F(ServidorHttpTest, LixoRecebe400)

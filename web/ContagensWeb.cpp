@@ -73,9 +73,7 @@ TContagensWeb::TContagensWeb(Relogio agora) : agora_(agora ? std::move(agora) : 
 
 qint64 TContagensWeb::Conta(const QString& tabela, const QString& filtro, const QVariantMap& valores)
 {
-    QString chave = tabela + QLatin1Char('\n') + filtro;
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-        chave += QLatin1Char('\n') + it.key() + QLatin1Char('=') + it.value().toString();
+    const QString chave = ChaveFiltro(tabela, filtro, valores);
     const qint64 agora = agora_();
     const auto it = contagens_.find(chave);
     if (it != contagens_.end()) {
@@ -146,6 +144,14 @@ void TContagensWeb::Esquece(const QString& tabela)
     const QString prefixo = tabela + QLatin1Char('\n');
     contagens_.removeIf([&](const auto& it) { return it.key().startsWith(prefixo); });
     descartaRenovacoes();
+}
+
+QString ChaveFiltro(const QString& tabela, const QString& filtro, const QVariantMap& valores)
+{
+    QString chave = tabela + QLatin1Char('\n') + filtro;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        chave += QLatin1Char('\n') + it.key() + QLatin1Char('=') + it.value().toString();
+    return chave;
 }
 
 qint64 ContaLinhas(TContagensWeb* contagens, const QString& tabela, const QString& filtro, const QVariantMap& valores)

@@ -50,5 +50,9 @@ private:
     QObject dono_;
 };
 
+// What a statement's filter and its values select, as one text: the key of
+// what is kept of it.
+QString ChaveFiltro(const QString& Tabela, const QString& Filtro, const QVariantMap& Valores);
+
 // A count without a cache (Contagens null) or through it.
 qint64 ContaLinhas(TContagensWeb* Contagens, const QString& Tabela, const QString& Filtro, const QVariantMap& Valores);

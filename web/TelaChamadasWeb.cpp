@@ -1,6 +1,7 @@
 #include "web/TelaChamadasWeb.h"
 #include "calls/Chamada.h"
 #include "calls/Chamadas.h"
+#include "calls/FiltroChamadas.h"
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
@@ -10,6 +11,26 @@
 
 namespace {
 
+// The page's rows and the count: through the server's kept pages when it has
+// them, under everything the rows depend on (the count included, which may
+// change with no row changed: a kept count made again).
+TFatiaChamadas leFatia(const TRequisicaoWeb& r, const TRConfChamadas& f, const QDate& hoje, const TPaginaWeb& p)
+{
+    const QString tabela = QStringLiteral("CHAMADAS");
+    const auto conta = [&](const QString& filtro, const QVariantMap& v) { return ContaLinhas(r.Contagens, tabela, filtro, v); };
+    if (!r.Fatias)
+        return LeFatiaChamadas(f, hoje, p.Inicio(), p.Linhas, conta);
+    QString filtro;
+    QVariantMap valores;
+    MontaFiltroChamadas(f, hoje, filtro, valores);
+    const qint64 total = conta(filtro, valores);
+    const QString chave = ChaveFiltro(tabela, filtro, valores)
+                          + QStringLiteral("\n%1 %2 %3 %4").arg(int(f.OrdemCrescente)).arg(p.Inicio()).arg(p.Linhas).arg(total);
+    return r.Fatias->Chamadas(chave, [&] {
+        return LeFatiaChamadas(f, hoje, p.Inicio(), p.Linhas, [total](const QString&, const QVariantMap&) { return total; });
+    });
+}
+
 void atualizaChamadasWeb(const TRequisicaoWeb& r, quint16 forcado, const QDate& hoje, QStringList& linhas)
 {
     const TItensWeb& itens = r.Itens;
@@ -17,9 +38,7 @@ void atualizaChamadasWeb(const TRequisicaoWeb& r, quint16 forcado, const QDate& 
         const TRConfChamadas f = FiltroChamadasWeb(itens, forcado);
         const TPaginaWeb p = LePaginaWeb(itens);
         // One count and the page's rows: nothing else of the list is read.
-        const TFatiaChamadas fatia = LeFatiaChamadas(f, hoje, p.Inicio(), p.Linhas, [&](const QString& filtro, const QVariantMap& v) {
-            return ContaLinhas(r.Contagens, QStringLiteral("CHAMADAS"), filtro, v);
-        });
+        const TFatiaChamadas fatia = leFatia(r, f, hoje, p);
         linhas << QStringLiteral("top.fraMain.fraDados.limpa_grid();")
                << QStringLiteral("lkForm = top.fraMain.fraDados.document.frmChamadas;");
         const bool nomes = itens.Valor(QStringLiteral("ckbNomes")) == QLatin1String("1");

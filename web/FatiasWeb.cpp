@@ -33,7 +33,11 @@ std::optional<TFatiasWeb::Marca> TFatiasWeb::marcaAtual()
     if (!BancoAberto() || MotorDaConexao() != MotorBanco::SQLite || Transaction::ativa())
         return std::nullopt;
     try {
-        TXQuery& q = ConsultaPreparada(QStringLiteral("SELECT total_changes(), data_version FROM pragma_data_version"));
+        // A bound value keeps it prepared: a statement without one is parsed
+        // again at each run, which costs more than the rest of it.
+        TXQuery& q = ConsultaPreparada(
+            QStringLiteral("SELECT total_changes(), data_version FROM pragma_data_version WHERE :sempre"));
+        q.bind(QStringLiteral("sempre"), 1);
         q.open();
         std::optional<Marca> m;
         if (!q.eof())

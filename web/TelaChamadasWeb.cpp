@@ -42,19 +42,32 @@ void atualizaChamadasWeb(const TRequisicaoWeb& r, quint16 forcado, const QDate& 
         linhas << QStringLiteral("top.fraMain.fraDados.limpa_grid();")
                << QStringLiteral("lkForm = top.fraMain.fraDados.document.frmChamadas;");
         const bool nomes = itens.Valor(QStringLiteral("ckbNomes")) == QLatin1String("1");
+        // The grid's lines in one text (the page joins its lines with the
+        // same line break): hundreds of small texts cost more than the rows.
+        QString grade;
+        grade.reserve(fatia.Linhas.size() * 9 * 48);
         for (int i = 0; i < fatia.Linhas.size(); ++i) {
             const LinhaChamadaDB& l = fatia.Linhas[i];
             const QString n = QString::number(i);
-            linhas << LinhaValorWeb(QStringLiteral("eCodigo") + n, QString::number(l.Codigo))
-                   << LinhaValorWeb(QStringLiteral("eTipo") + n, TextoColunaChamada(l, TModeloChamadas::ColTipo))
-                   << LinhaValorWeb(QStringLiteral("eLinha") + n, TextoColunaChamada(l, TModeloChamadas::ColLinha))
-                   << LinhaValorWeb(QStringLiteral("eRamal") + n, TextoRamalWeb(quint16(l.Ramal), l.RamalLog, nomes))
-                   << LinhaValorWeb(QStringLiteral("eNumero") + n, TextoNumeroWeb(l.Tipo, l.Numero, nomes))
-                   << LinhaValorWeb(QStringLiteral("eDestino") + n, TextoColunaChamada(l, TModeloChamadas::ColDestino))
-                   << LinhaValorWeb(QStringLiteral("eData") + n, TextoColunaChamada(l, TModeloChamadas::ColData))
-                   << LinhaValorWeb(QStringLiteral("eHora") + n, TextoColunaChamada(l, TModeloChamadas::ColHora))
-                   << LinhaValorWeb(QStringLiteral("eDuracao") + n, TextoColunaChamada(l, TModeloChamadas::ColDuracao));
+            const std::pair<QLatin1String, QString> campos[] = {
+                {QLatin1String("eCodigo"), QString::number(l.Codigo)},
+                {QLatin1String("eTipo"), TextoColunaChamada(l, TModeloChamadas::ColTipo)},
+                {QLatin1String("eLinha"), TextoColunaChamada(l, TModeloChamadas::ColLinha)},
+                {QLatin1String("eRamal"), TextoRamalWeb(quint16(l.Ramal), l.RamalLog, nomes)},
+                {QLatin1String("eNumero"), TextoNumeroWeb(l.Tipo, l.Numero, nomes)},
+                {QLatin1String("eDestino"), TextoColunaChamada(l, TModeloChamadas::ColDestino)},
+                {QLatin1String("eData"), TextoColunaChamada(l, TModeloChamadas::ColData)},
+                {QLatin1String("eHora"), TextoColunaChamada(l, TModeloChamadas::ColHora)},
+                {QLatin1String("eDuracao"), TextoColunaChamada(l, TModeloChamadas::ColDuracao)},
+            };
+            for (const auto& [campo, texto] : campos) {
+                if (!grade.isEmpty())
+                    grade += QLatin1String("\r\n");
+                AcrescentaLinhaValorWeb(grade, campo, n, texto);
+            }
         }
+        if (!grade.isEmpty())
+            linhas << grade;
         linhas << RodapeListagemWeb(p, fatia.Total, QStringLiteral(" chamadas"));
     } catch (...) {
         rethrowWith(QStringLiteral("Erro na atualização das chamadas.\r\nErro: "));

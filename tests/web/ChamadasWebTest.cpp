@@ -231,6 +231,28 @@ TEST_P(ChamadasWeb, PaginasGuardadasMudamComOBanco)
     }
 }
 
+// A kept count made again beside the server (a row deleted since it was
+// made) shows on the kept page once it lands, though no row changed since.
+TEST_P(ChamadasWeb, PaginaGuardadaMostraAContagemRefeita)
+{
+    qint64 ms = 0;
+    TContagensWeb contagens([&] { return ms; });
+    TFatiasWeb fatias;
+    const auto total = [&] {
+        TRequisicaoWeb r = requisicao(QByteArray(Todos) + "&ACAO=ATUALIZAR");
+        r.Contagens = &contagens;
+        r.Fatias = &fatias;
+        ProcessaChamadasWeb(r, agora.date());
+        return valor(LinhasGeradas(r.Resposta), "TOTAL");
+    };
+    EXPECT_EQ(total(), "25");
+    ApagaChamada(codigosHoje[0]);
+    // The kept count stands until it is made again.
+    EXPECT_EQ(total(), "25");
+    ms += TContagensWeb::Validade;
+    ESPERA_QUE(total() == "24", 10000);
+}
+
 // The server over a socket: login, the call list, an old cookie refused.
 TEST_P(ChamadasWeb, PeloServidorHttp)
 {

@@ -1,3 +1,4 @@
+#include "ConexaoSemEspera.h"
 #include "Espera.h"
 #include "web/RequisicaoHttp.h"
 #include "web/ServidorHttp.h"
@@ -238,22 +239,7 @@ TEST_F(ServidorHttpTest, ExcessoRecebeSeuStatusSemReset)
     EXPECT_EQ(servidor->Conexoes(), 0);
 }
 
-// Raw client connections to a loopback port, for tests that must know what
-// reached the client while the server is still inside its handler.
-int conectaCru(quint16 porta)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(porta);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
+// Bytes the client's side holds unread.
 int bytesProntos(int fd)
 {
     int n = 0;
@@ -286,7 +272,7 @@ TEST(ServidorHttpRajada, CadaRespostaSaiAntesDaProximaRequisicao)
         });
         ASSERT_TRUE(servidor.Inicia(QHostAddress::LocalHost, 0)) << servidor.ErroInicio().toStdString();
         for (int i = 0; i < c.conexoes; ++i) {
-            fds.push_back(conectaCru(servidor.Porta()));
+            fds.push_back(ConectaSemLaco(servidor.Porta()));
             ASSERT_GE(fds.back(), 0);
         }
         ESPERA_QUE(servidor.Conexoes() == c.conexoes, 5000);

@@ -17,16 +17,20 @@ namespace {
 TFatiaChamadas leFatia(const TRequisicaoWeb& r, const TRConfChamadas& f, const QDate& hoje, const TPaginaWeb& p)
 {
     const QString tabela = QStringLiteral("CHAMADAS");
-    const auto conta = [&](const QString& filtro, const QVariantMap& v) { return ContaLinhas(r.Contagens, tabela, filtro, v); };
     if (!r.Fatias)
-        return LeFatiaChamadas(f, hoje, p.Inicio(), p.Linhas, conta);
+        return LeFatiaChamadas(f, hoje, p.Inicio(), p.Linhas, [&](const QString& filtro, const QVariantMap& v) {
+            return ContaLinhas(r.Contagens, tabela, filtro, v);
+        });
     QString filtro;
     QVariantMap valores;
     MontaFiltroChamadas(f, hoje, filtro, valores);
-    const qint64 total = conta(filtro, valores);
+    // One mark for both: the count is looked over and the rows read only
+    // when the log changed.
+    const std::optional<TMarcaBancoWeb> marca = MarcaBancoWeb();
+    const qint64 total = ContaLinhas(r.Contagens, tabela, filtro, valores, marca);
     const QString chave = ChaveFiltro(tabela, filtro, valores)
                           + QStringLiteral("\n%1 %2 %3 %4").arg(int(f.OrdemCrescente)).arg(p.Inicio()).arg(p.Linhas).arg(total);
-    return r.Fatias->Chamadas(chave, [&] {
+    return r.Fatias->Chamadas(marca, chave, [&] {
         return LeFatiaChamadas(f, hoje, p.Inicio(), p.Linhas, [total](const QString&, const QVariantMap&) { return total; });
     });
 }

@@ -163,8 +163,10 @@ TEST_P(ChamadasWeb, PaginasGuardadasMudamComOBanco)
     const QByteArray pagina0 = QByteArray(Todos) + "&ACAO=ATUALIZAR&PAGINA=0";
     const QByteArray pagina1 = QByteArray(Todos) + "&ACAO=ATUALIZAR&PAGINA=1";
     TFatiasWeb fatias;
+    TContagensWeb contagens;
     const auto guardada = [&](const QByteArray& corpo) {
         TRequisicaoWeb r = requisicao(corpo);
+        r.Contagens = &contagens;
         r.Fatias = &fatias;
         ProcessaChamadasWeb(r, agora.date());
         return LinhasGeradas(r.Resposta);
@@ -232,7 +234,8 @@ TEST_P(ChamadasWeb, PaginasGuardadasMudamComOBanco)
 }
 
 // A kept count made again beside the server (a row deleted since it was
-// made) shows on the kept page once it lands, though no row changed since.
+// made) shows on the kept page once it lands, though no row changed since;
+// a call stored while it is made is counted on top of it.
 TEST_P(ChamadasWeb, PaginaGuardadaMostraAContagemRefeita)
 {
     qint64 ms = 0;
@@ -250,6 +253,12 @@ TEST_P(ChamadasWeb, PaginaGuardadaMostraAContagemRefeita)
     // The kept count stands until it is made again.
     EXPECT_EQ(total(), "25");
     ms += TContagensWeb::Validade;
+    ESPERA_QUE(total() == "24", 10000);
+    ApagaChamada(codigosHoje[1]);
+    ms += TContagensWeb::Validade;
+    EXPECT_EQ(total(), "24");
+    grava(chamada(TipoEfetuada, QStringLiteral("44440005"), QDateTime(agora.date(), QTime(11, 40))));
+    EXPECT_EQ(total(), "25");
     ESPERA_QUE(total() == "24", 10000);
 }
 

@@ -71,23 +71,28 @@ qint64 contaNovas(const QString& tabela, const QString& filtro, const QVariantMa
 
 TContagensWeb::TContagensWeb(Relogio agora) : agora_(agora ? std::move(agora) : Relogio(relogioContagens)) {}
 
-qint64 TContagensWeb::Conta(const QString& tabela, const QString& filtro, const QVariantMap& valores)
+qint64 TContagensWeb::Conta(const QString& tabela, const QString& filtro, const QVariantMap& valores,
+                            const std::optional<TMarcaBancoWeb>& marca)
 {
-    QString chave = tabela + QLatin1Char('\n') + filtro;
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-        chave += QLatin1Char('\n') + it.key() + QLatin1Char('=') + it.value().toString();
+    const QString chave = ChaveFiltro(tabela, filtro, valores);
     const qint64 agora = agora_();
     const auto it = contagens_.find(chave);
     if (it != contagens_.end()) {
+        // Nothing changed since the last look: it would find what it found.
+        const bool conferida = marca && it->conferida == marca;
         // Only the codes from the kept one on are looked at: none at all,
         // where the table had rows, means the newest went, and the count is
         // made again.
-        const std::optional<qint64> ultimo = ultimoCodigoDesde(tabela, it->ultimoCodigo);
-        if (ultimo && *ultimo > it->ultimoCodigo) {
-            it->total += contaNovas(tabela, filtro, valores, it->ultimoCodigo);
-            it->ultimoCodigo = *ultimo;
+        std::optional<qint64> ultimo;
+        if (!conferida) {
+            ultimo = ultimoCodigoDesde(tabela, it->ultimoCodigo);
+            if (ultimo && *ultimo > it->ultimoCodigo) {
+                it->total += contaNovas(tabela, filtro, valores, it->ultimoCodigo);
+                it->ultimoCodigo = *ultimo;
+            }
         }
-        if (ultimo || it->ultimoCodigo == TabelaVazia) {
+        if (conferida || ultimo || it->ultimoCodigo == TabelaVazia) {
+            it->conferida = marca;
             if (agora - it->feitaEm >= Validade && !it->renovando)
                 renova(chave, tabela, filtro, valores, *it);
             return it->total;
@@ -99,7 +104,9 @@ qint64 TContagensWeb::Conta(const QString& tabela, const QString& filtro, const 
         descartaRenovacoes();
     }
     const qint64 total = contaDireto(tabela, filtro, valores);
-    contagens_.insert(chave, Contagem{total, ultimo, agora});
+    Contagem nova{total, ultimo, agora};
+    nova.conferida = marca;
+    contagens_.insert(chave, nova);
     return total;
 }
 
@@ -131,6 +138,8 @@ void TContagensWeb::renova(const QString& chave, const QString& tabela, const QS
             it->total = total;
             it->ultimoCodigo = ate;
             it->feitaEm = inicio;
+            // Codes stored since the count began are looked for again.
+            it->conferida.reset();
         });
 }
 
@@ -148,7 +157,16 @@ void TContagensWeb::Esquece(const QString& tabela)
     descartaRenovacoes();
 }
 
-qint64 ContaLinhas(TContagensWeb* contagens, const QString& tabela, const QString& filtro, const QVariantMap& valores)
+QString ChaveFiltro(const QString& tabela, const QString& filtro, const QVariantMap& valores)
 {
-    return contagens ? contagens->Conta(tabela, filtro, valores) : contaDireto(tabela, filtro, valores);
+    QString chave = tabela + QLatin1Char('\n') + filtro;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        chave += QLatin1Char('\n') + it.key() + QLatin1Char('=') + it.value().toString();
+    return chave;
+}
+
+qint64 ContaLinhas(TContagensWeb* contagens, const QString& tabela, const QString& filtro, const QVariantMap& valores,
+                   const std::optional<TMarcaBancoWeb>& marca)
+{
+    return contagens ? contagens->Conta(tabela, filtro, valores, marca) : contaDireto(tabela, filtro, valores);
 }

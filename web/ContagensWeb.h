@@ -1,4 +1,6 @@
 #pragma once
+#include "web/MarcaBancoWeb.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -6,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The row counts of the listing screens: counting a month of a large call
 // log takes longer than the rest of a page, and a browser asks for the same
@@ -21,7 +24,10 @@ public:
     explicit TContagensWeb(Relogio Agora = {});
 
     // "SELECT COUNT(*) FROM " + Tabela + Filtro (" WHERE ..."), values bound by name.
-    qint64 Conta(const QString& Tabela, const QString& Filtro, const QVariantMap& Valores);
+    // With the database's mark (read before), a kept count already looked
+    // over at the same mark is not looked over again.
+    qint64 Conta(const QString& Tabela, const QString& Filtro, const QVariantMap& Valores,
+                 const std::optional<TMarcaBancoWeb>& Marca = std::nullopt);
     void Esquece(const QString& Tabela);
 
     // Long enough that a period's count is made whole seldom; rows deleted
@@ -36,6 +42,8 @@ private:
         qint64 feitaEm = 0;
         bool renovando = false;
         int renovacao = 0;   // the count made whole that is awaited
+        // The mark at which the newest code was last looked for.
+        std::optional<TMarcaBancoWeb> conferida;
     };
     void renova(const QString& chave, const QString& tabela, const QString& filtro, const QVariantMap& valores,
                 Contagem& contagem);
@@ -50,5 +58,10 @@ private:
     QObject dono_;
 };
 
+// What a statement's filter and its values select, as one text: the key of
+// what is kept of it.
+QString ChaveFiltro(const QString& Tabela, const QString& Filtro, const QVariantMap& Valores);
+
 // A count without a cache (Contagens null) or through it.
-qint64 ContaLinhas(TContagensWeb* Contagens, const QString& Tabela, const QString& Filtro, const QVariantMap& Valores);
+qint64 ContaLinhas(TContagensWeb* Contagens, const QString& Tabela, const QString& Filtro, const QVariantMap& Valores,
+                   const std::optional<TMarcaBancoWeb>& Marca = std::nullopt);

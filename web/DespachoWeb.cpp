@@ -105,6 +105,7 @@ void TDespachoWeb::processa(const TEntradaWeb& e, const Conferencia& confere, Fi
     TRequisicaoWeb r;
     r.Modelos = &modelos_;
     r.Contagens = &contagens_;
+    r.Fatias = &fatias_;
     try {
         r.Itens = TItensWeb::Le(e.Corpo);
         const QString tela = r.Itens.Valor(QStringLiteral("TELA"));

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/users/Usuario.h"
 #include "web/ContagensWeb.h"
+#include "web/FatiasWeb.h"
 #include "web/ItensWeb.h"
 #include "web/ModelosWeb.h"
 #include "web/SessoesWeb.h"
@@ -40,6 +41,8 @@ struct TRequisicaoWeb {
     const TModelosWeb* Modelos = nullptr;
     // The server's kept row counts; nullptr: count every time.
     TContagensWeb* Contagens = nullptr;
+    // The server's kept pages of the call log; nullptr: read every time.
+    TFatiasWeb* Fatias = nullptr;
 };
 
 // What the HTTP side knows of a request and gets back.
@@ -101,6 +104,7 @@ private:
     TFreioLogin& freio_;
     TModelosWeb& modelos_;
     TContagensWeb contagens_;
+    TFatiasWeb fatias_;
     struct TelaRegistrada {
         Direitos DireitosTela;
         Tela Handler;

@@ -40,17 +40,35 @@ qint64 ContaLinhasWeb(const TRequisicaoWeb& r, const QString& tabela, const QStr
     return ContaLinhas(r.Contagens, tabela, QStringLiteral(" WHERE ") + where, valores);
 }
 
+namespace {
+
+// ".value = \"<Texto>\";" after a field's name.
+void acrescentaValor(QString& destino, QStringView texto)
+{
+    destino += QLatin1String(".value = \"");
+    AcrescentaJs(destino, texto);
+    destino += QLatin1String("\";");
+}
+
+} // namespace
+
 QString LinhaValorWeb(const QString& campo, const QString& texto)
 {
-    // One allocation for the line: a page has hundreds of them.
+    // One allocation for the line.
     QString r;
     r.reserve(campo.size() + texto.size() + 20);
     r += QLatin1String("lkForm.");
     r += campo;
-    r += QLatin1String(".value = \"");
-    AcrescentaJs(r, texto);
-    r += QLatin1String("\";");
+    acrescentaValor(r, texto);
     return r;
+}
+
+void AcrescentaLinhaValorWeb(QString& destino, QLatin1StringView campo, QStringView indice, QStringView texto)
+{
+    destino += QLatin1String("lkForm.");
+    destino += campo;
+    destino += indice;
+    acrescentaValor(destino, texto);
 }
 
 QStringList RodapeListagemWeb(const TPaginaWeb& p, qint64 total, const QString& texto)

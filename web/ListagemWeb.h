@@ -38,6 +38,9 @@ qint64 ContaLinhasWeb(const TRequisicaoWeb& Requisicao, const QString& Tabela, c
 
 // "lkForm.<Campo>.value = \"<Texto>\";", the text escaped.
 QString LinhaValorWeb(const QString& Campo, const QString& Texto);
+// The same line put at the end of Destino, for the field Campo + Indice
+// ("eCodigo" and "3"): a page's grid goes into one text, with no text per line.
+void AcrescentaLinhaValorWeb(QString& Destino, QLatin1StringView Campo, QStringView Indice, QStringView Texto);
 
 // The lines after a page's rows: PAGINA, TOTAL and eTotal "Total: <Total>
 // <Texto> - Exibindo de <first> a <last>" (the range only when the page holds

@@ -73,6 +73,9 @@ public:
         connect(&prazo_, &QTimer::timeout, this, [this] { venceu(); });
         connect(socket_, &QTcpSocket::readyRead, this, [this] { processa(); });
         connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
+            // Within envia's own flush: its caller goes on from there.
+            if (escrevendo_)
+                return;
             if (despedindo_)
                 fechaEscrita();
             else if (pausada_ && socket_->bytesToWrite() < LimiteEscrita)
@@ -191,6 +194,12 @@ private:
         if (servidor_.tls_)
             r.Cabecalhos.emplaceBack("Strict-Transport-Security", "max-age=31536000");
         socket_->write(MontaRespostaHttp(r, mantem));
+        // Out now, not at the event loop's next turn: requests that came in
+        // the same turn on other connections are served first, and this
+        // answer would wait for all of them.
+        escrevendo_ = true;
+        socket_->flush();
+        escrevendo_ = false;
         if (!mantem)
             despede();
     }
@@ -254,6 +263,7 @@ private:
     bool fechando_ = false;
     bool despedindo_ = false;
     bool escritaFechada_ = false;
+    bool escrevendo_ = false;
 };
 
 int LimiteConexoesHttp()

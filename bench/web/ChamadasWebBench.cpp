@@ -1,6 +1,7 @@
 // The call-log screen of the web server on a log of 1,000,000 SQLite calls:
 // one request as the server answers it (session, form token, rights, the
-// count and a page of 25), for the first page, a middle page and the last.
+// count and a page of 25), for the first page, a middle page and the last,
+// with the page kept from before and read afresh after a change.
 // The whole path over loopback is measured by wrk: bench/web/wrk-chamadas.
 #include "BenchMain.h"
 #include "calls/Chamadas.h"
@@ -81,7 +82,9 @@ Ambiente& ambiente()
     return a;
 }
 
-// Period: 0 today, 2 this month; page: first, middle or last.
+// Period: 0 today, 2 this month; page: first, middle or last; the log as it
+// was (0: the page kept since the first request answers) or changed before
+// each request (1: one row written again, so the page is read afresh).
 void BM_TelaChamadasWeb(benchmark::State& state)
 {
     Ambiente& a = ambiente();
@@ -96,7 +99,14 @@ void BM_TelaChamadasWeb(benchmark::State& state)
     r.Corpo = "TELA=CHAMADAS&ACAO=ATUALIZAR&ckbEfetuadas=1&ckbRecebidas=1&ckbInternas=1&ckbConsultas=1"
               "&ckbNaoAtendidas=1&ckbVoiceMail=1&NUM_LINHAS=25&rbtnPeriodo="
               + QByteArray::number(periodo) + "&PAGINA=" + QByteArray::number(pagina) + "&CSRF=" + a.csrf;
+    const bool mudado = state.range(2) == 1;
+    TXQuery muda(QStringLiteral("UPDATE CHAMADAS SET DURACAO = DURACAO WHERE CODIGO = :c"));
     for (auto _ : state) {
+        if (mudado) {
+            state.PauseTiming();
+            muda.bind(QStringLiteral("c"), 1).exec();
+            state.ResumeTiming();
+        }
         const TRespostaHttp resp = a.servidor->Atende(r, QHostAddress::LocalHost);
         if (!resp.Corpo.contains("Total: ")) {
             static std::string erro;
@@ -107,6 +117,6 @@ void BM_TelaChamadasWeb(benchmark::State& state)
         benchmark::DoNotOptimize(resp.Corpo.size());
     }
 }
-BENCHMARK(BM_TelaChamadasWeb)->ArgsProduct({{0, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TelaChamadasWeb)->ArgsProduct({{0, 2}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -11,6 +11,9 @@
 #include "calls/Chamadas.h"
 #include "web/ServidorWeb.h"
 #include "web/TelaChamadasWeb.h"
+#include "web/FatiasWeb.h"
+#include "core/db/Transaction.h"
+#include "core/db/XQuery.h"
 #include "Espera.h"
 
 #include <QTcpSocket>
@@ -148,6 +151,115 @@ TEST_P(ChamadasWeb, ApagaSoAsMarcadasDentroDaPagina)
     EXPECT_EQ(l.last(), "alert(\"Operação Concluída!\");");
     EXPECT_EQ(conta("CHAMADAS"), 25);
     EXPECT_EQ(valor(l, "TOTAL"), "24");
+}
+
+// The server's kept pages answer what a fresh read answers, whatever changed
+// the log in between: a call stored (the next page moves on by one), a row
+// changed on the same connection or by another one, a change made in a
+// transaction then rolled back, and a change made while the connection was
+// closed and opened again. The changes but the first keep the count.
+TEST_P(ChamadasWeb, PaginasGuardadasMudamComOBanco)
+{
+    const QByteArray pagina0 = QByteArray(Todos) + "&ACAO=ATUALIZAR&PAGINA=0";
+    const QByteArray pagina1 = QByteArray(Todos) + "&ACAO=ATUALIZAR&PAGINA=1";
+    TFatiasWeb fatias;
+    TContagensWeb contagens;
+    const auto guardada = [&](const QByteArray& corpo) {
+        TRequisicaoWeb r = requisicao(corpo);
+        r.Contagens = &contagens;
+        r.Fatias = &fatias;
+        ProcessaChamadasWeb(r, agora.date());
+        return LinhasGeradas(r.Resposta);
+    };
+    // The newest call's number (the first row), on a connection.
+    const auto mudaNumero = [&](const QString& numero, const QString& conexao) {
+        TXQuery q(QStringLiteral("UPDATE CHAMADAS SET NUMERO = :n WHERE CODIGO = (SELECT MAX(CODIGO) FROM CHAMADAS)"),
+                  conexao);
+        q.bind(QStringLiteral("n"), numero);
+        q.exec();
+    };
+    const QString outra = QStringLiteral("outra");
+    const struct {
+        const char* nome;
+        std::function<void()> muda;
+        bool mostra;   // the first page differs afterwards
+    } casos[] = {
+        {"uma chamada nova",
+         [&] { grava(chamada(TipoEfetuada, QStringLiteral("44440001"), QDateTime(agora.date(), QTime(11, 30)))); },
+         true},
+        {"uma linha mudada nesta conexão", [&] { mudaNumero(QStringLiteral("55550001"), BASEVEK); }, true},
+        {"uma linha mudada por outra conexão",
+         [&] {
+             banco->abre(outra);
+             mudaNumero(QStringLiteral("55550002"), outra);
+             FechaBanco(outra);
+         },
+         true},
+        {"uma mudança numa transação desfeita",
+         [&] {
+             Transaction t;
+             mudaNumero(QStringLiteral("55550003"), BASEVEK);
+             // Listed while the transaction is open: the change is there.
+             const QStringList aberta = linhas(pagina0);
+             EXPECT_EQ(valor(aberta, "eNumero0"), "55550003");
+             EXPECT_EQ(guardada(pagina0), aberta);
+             t.rollback();
+         },
+         false},
+        {"uma mudança com a conexão fechada",
+         [&] {
+             // Listed on a fresh opening, before anything was written on it.
+             FechaBanco();
+             banco->abre(BASEVEK);
+             guardada(pagina0);
+             FechaBanco();
+             banco->abre(outra);
+             mudaNumero(QStringLiteral("55550004"), outra);
+             FechaBanco(outra);
+             banco->abre(BASEVEK);
+         },
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QStringList antes = guardada(pagina0);
+        ASSERT_EQ(antes, linhas(pagina0));
+        ASSERT_EQ(guardada(pagina1), linhas(pagina1));
+        c.muda();
+        const QStringList depois = linhas(pagina0);
+        EXPECT_EQ(guardada(pagina0), depois);
+        EXPECT_EQ(guardada(pagina1), linhas(pagina1));
+        EXPECT_EQ(depois != antes, c.mostra);
+    }
+}
+
+// A kept count made again beside the server (a row deleted since it was
+// made) shows on the kept page once it lands, though no row changed since;
+// a call stored while it is made is counted on top of it.
+TEST_P(ChamadasWeb, PaginaGuardadaMostraAContagemRefeita)
+{
+    qint64 ms = 0;
+    TContagensWeb contagens([&] { return ms; });
+    TFatiasWeb fatias;
+    const auto total = [&] {
+        TRequisicaoWeb r = requisicao(QByteArray(Todos) + "&ACAO=ATUALIZAR");
+        r.Contagens = &contagens;
+        r.Fatias = &fatias;
+        ProcessaChamadasWeb(r, agora.date());
+        return valor(LinhasGeradas(r.Resposta), "TOTAL");
+    };
+    EXPECT_EQ(total(), "25");
+    ApagaChamada(codigosHoje[0]);
+    // The kept count stands until it is made again.
+    EXPECT_EQ(total(), "25");
+    ms += TContagensWeb::Validade;
+    ESPERA_QUE(total() == "24", 10000);
+    ApagaChamada(codigosHoje[1]);
+    ms += TContagensWeb::Validade;
+    EXPECT_EQ(total(), "24");
+    grava(chamada(TipoEfetuada, QStringLiteral("44440005"), QDateTime(agora.date(), QTime(11, 40))));
+    EXPECT_EQ(total(), "25");
+    ESPERA_QUE(total() == "24", 10000);
 }
 
 // The server over a socket: login, the call list, an old cookie refused.

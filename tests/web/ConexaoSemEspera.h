@@ -29,3 +29,20 @@ inline int ConectaSemEsperaDe(int N, quint16 Porta)
     }
     return fd;
 }
+
+// A blocking connection to a loopback port, made while the server's event
+// loop does not run (the system completes it): its descriptor, or -1 when
+// refused.
+inline int ConectaSemLaco(quint16 Porta)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(Porta);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}

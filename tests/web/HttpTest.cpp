@@ -1,3 +1,4 @@
+#include "ConexaoSemEspera.h"
 #include "Espera.h"
 #include "web/RequisicaoHttp.h"
 #include "web/ServidorHttp.h"
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -235,6 +237,61 @@ TEST_F(ServidorHttpTest, ExcessoRecebeSeuStatusSemReset)
     }
     EXPECT_EQ(atendidas, 0);
     EXPECT_EQ(servidor->Conexoes(), 0);
+}
+
+// Bytes the client's side holds unread.
+int bytesProntos(int fd)
+{
+    int n = 0;
+    return ::ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
+}
+
+// Requests that reach the server in the same turn of its event loop, on two
+// connections or one after the other on the same one: each answer is on its
+// way to its client before the next request is handled, never held until the
+// turn's last one is done.
+TEST(ServidorHttpRajada, CadaRespostaSaiAntesDaProximaRequisicao)
+{
+    const QByteArray req = "GET /a HTTP/1.1\r\nHost: h\r\n\r\n";
+    const struct {
+        const char* nome;
+        int conexoes;
+    } casos[] = {{"duas conexões", 2}, {"duas seguidas na mesma conexão", 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::vector<int> fds;
+        int atendidas = 0;
+        int prontosNaSegunda = -1;
+        TServidorHttp servidor([&](const TRequisicaoHttp&, const QHostAddress&) {
+            if (++atendidas == 2) {
+                prontosNaSegunda = 0;
+                for (const int fd : fds)
+                    prontosNaSegunda += bytesProntos(fd);
+            }
+            return TRespostaHttp{200, "text/plain", {}, "ok"};
+        });
+        ASSERT_TRUE(servidor.Inicia(QHostAddress::LocalHost, 0)) << servidor.ErroInicio().toStdString();
+        for (int i = 0; i < c.conexoes; ++i) {
+            fds.push_back(ConectaSemLaco(servidor.Porta()));
+            ASSERT_GE(fds.back(), 0);
+        }
+        ESPERA_QUE(servidor.Conexoes() == c.conexoes, 5000);
+        // Both requests are in the system before the event loop runs again.
+        for (int i = 0; i < 2; ++i) {
+            const int fd = fds[size_t(i) % fds.size()];
+            ASSERT_EQ(::send(fd, req.constData(), size_t(req.size()), MSG_NOSIGNAL), req.size());
+        }
+        ESPERA_QUE(atendidas == 2, 5000);
+        EXPECT_GT(prontosNaSegunda, 0) << "the first answer was still held by the server";
+        ESPERA_QUE([&] {
+            int total = 0;
+            for (const int fd : fds)
+                total += bytesProntos(fd);
+            return total;
+        }() >= 2 * int(MontaRespostaHttp(TRespostaHttp{200, "text/plain", {}, "ok"}, true).size()), 5000);
+        for (const int fd : fds)
+            ::close(fd);
+    }
 }
 
 TEST_F(ServidorHttpTest, LixoRecebe400)

@@ -133,22 +133,6 @@ TEST_F(ServidorWebDefesa, ConexoesOciosasOuLentasNaoBarramUmClienteNormal)
     }
 }
 
-// A blocking connection of the system's own, made while the server's event
-// loop does not run (the system completes it); -1 when refused.
-int conectaSemLaco(quint16 porta)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(porta);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0)
-        return fd;
-    if (fd >= 0)
-        ::close(fd);
-    return -1;
-}
-
 // A normal request that arrives at the per-address cap in one burst with
 // idle connections from the same address: the idle ones make room, the
 // request (already in the system when the burst is taken in) is answered,
@@ -159,16 +143,16 @@ TEST_F(ServidorWebDefesa, PedidoNormalNoLimitePorEnderecoEAtendido)
     inicia();
     std::vector<int> ociosas;
     for (int i = 0; i < 4; ++i)
-        ociosas.push_back(conectaSemLaco(servidor.Porta()));
+        ociosas.push_back(ConectaSemLaco(servidor.Porta()));
     ESPERA_QUE(servidor.Http().Conexoes() == 4, 10000);
     // The event loop stands still: the request and the idle connections that
     // follow it are all waiting when it turns.
-    const int normal = conectaSemLaco(servidor.Porta());
+    const int normal = ConectaSemLaco(servidor.Porta());
     ASSERT_GE(normal, 0);
     const QByteArray pedido = "GET /index.htm HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
     ASSERT_EQ(::send(normal, pedido.constData(), size_t(pedido.size()), 0), pedido.size());
     for (int i = 0; i < 20; ++i)
-        ociosas.push_back(conectaSemLaco(servidor.Porta()));
+        ociosas.push_back(ConectaSemLaco(servidor.Porta()));
     QByteArray resposta;
     int erro = 0;
     EsperaQue([&] {

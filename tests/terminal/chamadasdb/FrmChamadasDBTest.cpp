@@ -357,6 +357,93 @@ TEST_P(TelaChamadas, ModeloLePaginasSobDemandaNaOrdemCerta)
     EXPECT_EQ(contadoC.size(), 1);
 }
 
+// Every field of a row comes as stored, through the list's pages and through
+// a slice: NULLs as the list's defaults (no trunk, no extension, no
+// password, no destination), an empty destination apart from a NULL one, the
+// logical numbers without their padding.
+TEST_P(TelaChamadas, CadaCampoDaLinhaComoGravado)
+{
+    TXQuery ins(QStringLiteral("INSERT INTO CHAMADAS (CODIGO,TIPO,TRONCO,RAMAL,RAMALA,NUMERO,DESTINO,SENHA,DATA,HORA,"
+                               "DURACAO,TEM_VOZ,RAMAL_LOG,RAMALA_LOG) VALUES (:c,:t,:tr,:r,:ra,:n,:de,:s,:d,:h,:du,:v,:rl,:ral)"));
+    const QDate dia(2024, 3, 15);
+    struct Caso {
+        qint32 codigo;
+        QTime hora;   // the list's order: the later first
+        QVariant tronco, ramal, ramalA, destino, senha, voz;
+        const char* ramalLog;
+        const char* ramalALog;
+        LinhaChamadaDB esperada;
+    };
+    const QVariant nulo;
+    auto linha = [&](qint32 c, quint8 tipo, int tr, int r, int ra, const char* n, const char* de, bool nuloDe,
+                     qint64 s, QTime h, qint32 du, bool v, const char* rl, const char* ral) {
+        LinhaChamadaDB l;
+        l.Codigo = c;
+        l.Tipo = tipo;
+        l.Tronco = tr;
+        l.Ramal = r;
+        l.RamalA = ra;
+        l.Numero = QString::fromUtf8(n);
+        l.Destino = QString::fromUtf8(de);
+        l.DestinoNulo = nuloDe;
+        l.Senha = s;
+        l.Data = dia;
+        l.Hora = h;
+        l.Duracao = du;
+        l.TemVoz = v;
+        l.RamalLog = QString::fromUtf8(rl);
+        l.RamalALog = QString::fromUtf8(ral);
+        return l;
+    };
+    const Caso casos[] = {
+        {71, QTime(9, 30, 5), 3, 10, 11, QStringLiteral("Campinas"), 42, true, "7001 ", " 7002",
+         linha(71, TipoEfetuada, 3, 10, 11, "33334444", "Campinas", false, 42, QTime(9, 30, 5), 75, true, "7001", "7002")},
+        {72, QTime(9, 20, 0), nulo, nulo, nulo, nulo, nulo, false, "", "",
+         linha(72, TipoEfetuada, 255, 0xFFFF, 0xFFFF, "33334444", "", true, 255, QTime(9, 20, 0), 75, false, "", "")},
+        {73, QTime(9, 10, 59), 0, 12, 65535, QStringLiteral(""), 0, false, "", "",
+         linha(73, TipoEfetuada, 0, 12, 0xFFFF, "33334444", "", false, 0, QTime(9, 10, 59), 75, false, "", "")},
+    };
+    for (const Caso& k : casos) {
+        ins.bind(QStringLiteral("c"), k.codigo).bind(QStringLiteral("t"), TipoEfetuada).bind(QStringLiteral("tr"), k.tronco)
+            .bind(QStringLiteral("r"), k.ramal).bind(QStringLiteral("ra"), k.ramalA)
+            .bind(QStringLiteral("n"), QStringLiteral("33334444")).bind(QStringLiteral("de"), k.destino)
+            .bind(QStringLiteral("s"), k.senha).bind(QStringLiteral("d"), dia).bind(QStringLiteral("h"), k.hora)
+            .bind(QStringLiteral("du"), 75).bind(QStringLiteral("v"), k.voz)
+            .bind(QStringLiteral("rl"), QString::fromUtf8(k.ramalLog)).bind(QStringLiteral("ral"), QString::fromUtf8(k.ramalALog));
+        ins.exec();
+    }
+    TRConfChamadas f;
+    f.ExibirPeriodo = 3;
+    f.PeriodoDe = f.PeriodoAte = QStringLiteral("15/03/2024");
+    const auto confere = [](const LinhaChamadaDB& l, const LinhaChamadaDB& e) {
+        SCOPED_TRACE(e.Codigo);
+        EXPECT_EQ(l.Codigo, e.Codigo);
+        EXPECT_EQ(l.Tipo, e.Tipo);
+        EXPECT_EQ(l.Tronco, e.Tronco);
+        EXPECT_EQ(l.Ramal, e.Ramal);
+        EXPECT_EQ(l.RamalA, e.RamalA);
+        EXPECT_EQ(l.Numero, e.Numero);
+        EXPECT_EQ(l.Destino, e.Destino);
+        EXPECT_EQ(l.DestinoNulo, e.DestinoNulo);
+        EXPECT_EQ(l.Senha, e.Senha);
+        EXPECT_EQ(l.Data, e.Data);
+        EXPECT_EQ(l.Hora, e.Hora);
+        EXPECT_EQ(l.Duracao, e.Duracao);
+        EXPECT_EQ(l.TemVoz, e.TemVoz);
+        EXPECT_EQ(l.RamalLog, e.RamalLog);
+        EXPECT_EQ(l.RamalALog, e.RamalALog);
+    };
+    TModeloChamadas m;
+    m.Lista(f, agora.date());
+    ASSERT_EQ(m.rowCount(), 3);
+    const TFatiaChamadas fatia = LeFatiaChamadas(f, agora.date(), 0, 10);
+    ASSERT_EQ(fatia.Linhas.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        confere(*m.Linha(i), casos[i].esperada);
+        confere(fatia.Linhas[i], casos[i].esperada);
+    }
+}
+
 // Pages read in any order, from either neighbour, an end or a jump, join
 // into exactly the list one query gives, ties on the second included, in
 // both orders and with the extension filter; a call stored meanwhile moves

@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
+#include <QThreadPool>
 
 namespace {
 
@@ -355,6 +356,26 @@ TEST_P(TelaChamadas, ModeloLePaginasSobDemandaNaOrdemCerta)
     QCoreApplication::processEvents();
     EXPECT_EQ(c.rowCount(), 1104);
     EXPECT_EQ(contadoC.size(), 1);
+
+    // Listed again with another filter before its count arrives: only the
+    // new list's count comes, and it is the new list's.
+    TModeloChamadas r;
+    QSignalSpy contadoR(&r, &TModeloChamadas::Contado);
+    r.Lista(f, agora.date());
+    ASSERT_FALSE(r.TotalConhecido());
+    TRConfChamadas soRecebidas = f;
+    soRecebidas.ExibirSaintes = soRecebidas.ExibirInternas = soRecebidas.ExibirConsultas = false;
+    soRecebidas.ExibirNaoAtendidas = soRecebidas.ExibirVoiceMail = false;
+    r.Lista(soRecebidas, agora.date());
+    ASSERT_FALSE(r.TotalConhecido());
+    ESPERA_QUE(contadoR.size() >= 1, 20000);
+    // Both counts have ended and whatever they posted has been delivered.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(contadoR.size(), 1);
+    EXPECT_EQ(contadoR.at(0).at(0).toInt(), 1101);
+    EXPECT_EQ(r.rowCount(), 1101);
+    EXPECT_TRUE(r.TotalConhecido());
 }
 
 // Every field of a row comes as stored, through the list's pages and through
@@ -375,38 +396,21 @@ TEST_P(TelaChamadas, CadaCampoDaLinhaComoGravado)
         LinhaChamadaDB esperada;
     };
     const QVariant nulo;
-    auto linha = [&](qint32 c, quint8 tipo, int tr, int r, int ra, const char* n, const char* de, bool nuloDe,
-                     qint64 s, QTime h, qint32 du, bool v, const char* rl, const char* ral) {
-        LinhaChamadaDB l;
-        l.Codigo = c;
-        l.Tipo = tipo;
-        l.Tronco = tr;
-        l.Ramal = r;
-        l.RamalA = ra;
-        l.Numero = QString::fromUtf8(n);
-        l.Destino = QString::fromUtf8(de);
-        l.DestinoNulo = nuloDe;
-        l.Senha = s;
-        l.Data = dia;
-        l.Hora = h;
-        l.Duracao = du;
-        l.TemVoz = v;
-        l.RamalLog = QString::fromUtf8(rl);
-        l.RamalALog = QString::fromUtf8(ral);
-        return l;
-    };
+    const QString numero = QStringLiteral("33334444");
+    // The rows expected, field by field in LinhaChamadaDB's order.
     const Caso casos[] = {
         {71, QTime(9, 30, 5), 3, 10, 11, QStringLiteral("Campinas"), 42, true, "7001 ", " 7002",
-         linha(71, TipoEfetuada, 3, 10, 11, "33334444", "Campinas", false, 42, QTime(9, 30, 5), 75, true, "7001", "7002")},
+         {71, TipoEfetuada, 3, 10, 11, numero, QStringLiteral("Campinas"), false, 42, dia, QTime(9, 30, 5), 75, true,
+          QStringLiteral("7001"), QStringLiteral("7002")}},
         {72, QTime(9, 20, 0), nulo, nulo, nulo, nulo, nulo, false, "", "",
-         linha(72, TipoEfetuada, 255, 0xFFFF, 0xFFFF, "33334444", "", true, 255, QTime(9, 20, 0), 75, false, "", "")},
+         {72, TipoEfetuada, 255, 0xFFFF, 0xFFFF, numero, QString(), true, 255, dia, QTime(9, 20, 0), 75, false, {}, {}}},
         {73, QTime(9, 10, 59), 0, 12, 65535, QStringLiteral(""), 0, false, "", "",
-         linha(73, TipoEfetuada, 0, 12, 0xFFFF, "33334444", "", false, 0, QTime(9, 10, 59), 75, false, "", "")},
+         {73, TipoEfetuada, 0, 12, 0xFFFF, numero, QString(), false, 0, dia, QTime(9, 10, 59), 75, false, {}, {}}},
     };
     for (const Caso& k : casos) {
         ins.bind(QStringLiteral("c"), k.codigo).bind(QStringLiteral("t"), TipoEfetuada).bind(QStringLiteral("tr"), k.tronco)
             .bind(QStringLiteral("r"), k.ramal).bind(QStringLiteral("ra"), k.ramalA)
-            .bind(QStringLiteral("n"), QStringLiteral("33334444")).bind(QStringLiteral("de"), k.destino)
+            .bind(QStringLiteral("n"), numero).bind(QStringLiteral("de"), k.destino)
             .bind(QStringLiteral("s"), k.senha).bind(QStringLiteral("d"), dia).bind(QStringLiteral("h"), k.hora)
             .bind(QStringLiteral("du"), 75).bind(QStringLiteral("v"), k.voz)
             .bind(QStringLiteral("rl"), QString::fromUtf8(k.ramalLog)).bind(QStringLiteral("ral"), QString::fromUtf8(k.ramalALog));

@@ -37,8 +37,9 @@ namespace {
 constexpr int TotalChamadas = 1000000;
 const QDate Hoje(2024, 12, 31);
 
-// The SQLite log's folder, kept between runs (written once, about five
-// minutes): VEK_BENCH_PASTA, or a folder of the user's under /tmp.
+// The SQLite log's folder, kept between runs (written once; delete it after
+// changing how the log is written): VEK_BENCH_PASTA, or a folder of the
+// user's under /tmp.
 QString pastaGuardada()
 {
     const QString pasta = qEnvironmentVariable("VEK_BENCH_PASTA");

@@ -2,11 +2,14 @@
 // page; the count runs apart) beside the bare statement of that page,
 // filtered by type and extension, the count that follows, and its last page
 // reached, on SQLite and, when VEK_PG_HOST and VEK_PG_DB name a server, on
-// PostgreSQL (a schema of its own, dropped afterwards).
+// PostgreSQL (a schema of its own, dropped afterwards). The SQLite log is
+// kept between runs (see pastaGuardada).
+#include "BancoBench.h"
 #include "BenchMain.h"
 #include "calls/Chamadas.h"
 #include "calls/FiltroChamadas.h"
 #include "core/db/BancoDados.h"
+#include "core/db/ContagemParalela.h"
 #include "core/db/Esquema.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
@@ -15,47 +18,61 @@
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <functional>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSqlQuery>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr int TotalChamadas = 1000000;
 const QDate Hoje(2024, 12, 31);
 
+// The SQLite log's folder, kept between runs (written once; delete it after
+// changing how the log is written): VEK_BENCH_PASTA, or a folder of the
+// user's under /tmp.
+QString pastaGuardada()
+{
+    const QString pasta = qEnvironmentVariable("VEK_BENCH_PASTA");
+    return pasta.isEmpty() ? QStringLiteral("/tmp/vek-janela-chamadas-%1").arg(getuid()) : pasta;
+}
+
 // A log of TotalChamadas calls, one every 30 seconds back from today,
-// spread over 64 extensions and the types.
+// spread over 64 extensions and the types. On SQLite a kept log of the right
+// size is used as it stands.
 struct LogGrande {
     QTemporaryDir dir;
+    QString pasta;
     std::unique_ptr<VekScope> vek;
-    ConfigBanco config;
-    QString esquema;
+    std::unique_ptr<TBancoBench> banco;
 
     explicit LogGrande(MotorBanco motor)
+        : pasta(motor == MotorBanco::SQLite ? pastaGuardada() : dir.path())
     {
-        vek = std::make_unique<VekScope>(dir.filePath(QStringLiteral("Vek.ini")));
-        (*vek)->BaseDados = dir.path();
-        if (motor == MotorBanco::PostgreSQL) {
-            config.Motor = MotorBanco::PostgreSQL;
-            config.Servidor = qEnvironmentVariable("VEK_PG_HOST");
-            config.Porta = qEnvironmentVariableIntValue("VEK_PG_PORT") ? qEnvironmentVariableIntValue("VEK_PG_PORT") : 5432;
-            config.Banco = qEnvironmentVariable("VEK_PG_DB");
-            config.Usuario = qEnvironmentVariable("VEK_PG_USER");
-            esquema = QStringLiteral("bench_chamadas_%1").arg(QCoreApplication::applicationPid());
-            AbreBanco({}, config);
-            TXQuery(QStringLiteral("CREATE SCHEMA ") + esquema).exec();
-            FechaBanco();
-            config.Esquema = esquema;
-        }
-        AbreBanco(dir.path(), config);
+        QDir().mkpath(pasta);
+        vek = std::make_unique<VekScope>(QDir(pasta).filePath(QStringLiteral("Vek.ini")));
+        (*vek)->BaseDados = pasta;
+        banco = std::make_unique<TBancoBench>(motor, pasta, QStringLiteral("bench_chamadas"));
         AtualizaTabelasBanco();
         AtualizaTabelaChamadas();
+        TXQuery conta(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS"));
+        conta.open();
+        const int antes = conta.field(0).asInteger();
+        conta.close();
+        if (antes == TotalChamadas) {
+            std::fprintf(stderr, "log of %d calls kept in %s\n", TotalChamadas, qPrintable(pasta));
+            return;
+        }
+        TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
         QElapsedTimer t;
         t.start();
         if (motor == MotorBanco::PostgreSQL) {
@@ -83,16 +100,6 @@ struct LogGrande {
         }
         std::fprintf(stderr, "log of %d calls written in %lld ms\n", TotalChamadas, t.elapsed());
     }
-    ~LogGrande()
-    {
-        FechaBanco();
-        if (!esquema.isEmpty()) {
-            config.Esquema.clear();
-            AbreBanco({}, config);
-            TXQuery(QStringLiteral("DROP SCHEMA ") + esquema + QStringLiteral(" CASCADE")).exec();
-            FechaBanco();
-        }
-    }
 };
 
 std::unique_ptr<LogGrande> logs[2];
@@ -106,16 +113,6 @@ std::unique_ptr<LogGrande>& log(MotorBanco motor)
         l = std::make_unique<LogGrande>(motor);
     }
     return l;
-}
-
-bool semServidor(MotorBanco motor, benchmark::State& state)
-{
-    if (motor == MotorBanco::PostgreSQL
-        && (qEnvironmentVariableIsEmpty("VEK_PG_HOST") || qEnvironmentVariableIsEmpty("VEK_PG_DB"))) {
-        state.SkipWithError("VEK_PG_HOST/VEK_PG_DB not set");
-        return true;
-    }
-    return false;
 }
 
 // Waits for the list's background count; false after a minute.
@@ -140,69 +137,148 @@ TRConfChamadas filtroTodas()
     return f;
 }
 
-// Every call of the log listed (a period over all of it), newest first.
-// With ateContar the time runs until the count arrives (what the status bar
-// waits for); without, only to the first page shown, and the count it starts
-// is awaited outside the timing.
-void abreListaTodas(benchmark::State& state, MotorBanco motor, bool ateContar)
+// The rows a window of the list shows at once.
+constexpr int LinhasNaTela = 25;
+
+// What the window asks of the model to show its first screen: every cell's text.
+void mostraTela(const TModeloChamadas& m)
 {
-    if (semServidor(motor, state))
-        return;
-    log(motor);
-    const TRConfChamadas f = filtroTodas();
-    for (auto _ : state) {
-        TModeloChamadas m;
-        m.Lista(f, Hoje);
-        benchmark::DoNotOptimize(m.Linha(0));
-        if (!ateContar)
-            state.PauseTiming();
-        if (!esperaContagem(m) || m.rowCount() != TotalChamadas)
-            state.SkipWithError("wrong count");
-        if (!ateContar)
-            state.ResumeTiming();
+    for (int r = 0; r < qMin(LinhasNaTela, m.rowCount()); ++r)
+        for (int c = 0; c < TModeloChamadas::TotalColunas; ++c)
+            benchmark::DoNotOptimize(m.data(m.index(r, c)));
+}
+
+// The statement of the list's first page (its columns, filter, order and
+// page size bound as the list binds them) prepared, run and every value read,
+// on the same connection, with no model around it.
+class PaginaSqlPura {
+public:
+    PaginaSqlPura()
+    {
+        MontaFiltroChamadas(filtroTodas(), Hoje, filtro_, valores_);
+        sql_ = QStringLiteral("SELECT CODIGO,TIPO,TRONCO,RAMAL,RAMALA,NUMERO,DESTINO,SENHA,DATA,HORA,DURACAO,"
+                              "TEM_VOZ,RAMAL_LOG,RAMALA_LOG FROM CHAMADAS")
+            + filtro_ + QStringLiteral(" ORDER BY DATA DESC,HORA DESC,CODIGO DESC LIMIT :lim_n OFFSET :lim_o");
     }
-}
-
-void BM_AbreListaTodas(benchmark::State& state, MotorBanco motor)
-{
-    abreListaTodas(state, motor, false);
-}
-
-void BM_ContaListaTodas(benchmark::State& state, MotorBanco motor)
-{
-    abreListaTodas(state, motor, true);
-}
-
-// The baseline of BM_AbreListaTodas: the statement of the list's first page
-// (its columns, filter, order and page size) prepared, run and every value
-// read, on the same connection, with no model around it.
-void BM_PrimeiraPaginaSqlPreparada(benchmark::State& state, MotorBanco motor)
-{
-    if (semServidor(motor, state))
-        return;
-    log(motor);
-    QString filtro;
-    QVariantMap valores;
-    MontaFiltroChamadas(filtroTodas(), Hoje, filtro, valores);
-    const QString sql = QStringLiteral("SELECT CODIGO,TIPO,TRONCO,RAMAL,RAMALA,NUMERO,DESTINO,SENHA,DATA,HORA,DURACAO,"
-                                       "TEM_VOZ,RAMAL_LOG,RAMALA_LOG FROM CHAMADAS")
-        + filtro + QStringLiteral(" ORDER BY DATA DESC,HORA DESC,CODIGO DESC LIMIT %1").arg(TModeloChamadas::TamanhoPagina);
-    int linhas = 0;
-    for (auto _ : state) {
+    // The rows read; -1 when the statement cannot be prepared.
+    int le() const
+    {
         QSqlQuery q(ConexaoBanco());
         q.setForwardOnly(true);
-        if (!q.prepare(sql)) {
-            state.SkipWithError("not prepared");
-            break;
-        }
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        if (!q.prepare(sql_))
+            return -1;
+        for (auto it = valores_.cbegin(); it != valores_.cend(); ++it)
             q.bindValue(it.key(), ValorParaBanco(it.value()));
+        q.bindValue(QStringLiteral(":lim_n"), TModeloChamadas::TamanhoPagina);
+        q.bindValue(QStringLiteral(":lim_o"), 0);
         q.exec();
-        linhas = 0;
+        int linhas = 0;
         while (q.next()) {
             for (int c = 0; c < 14; ++c)
                 benchmark::DoNotOptimize(q.value(c));
             ++linhas;
+        }
+        return linhas;
+    }
+    // The list's count, run to its end on the thread pool as the list runs
+    // it, the caller idle meanwhile. Every timed first page, the list's or
+    // the bare statement's, follows one: after a third of a second idle the
+    // caches are cold, and both must meet them alike.
+    void contaAparte() const
+    {
+        const TContagemParalela contagem(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS") + filtro_, valores_);
+        QThreadPool::globalInstance()->start([contagem] { contagem.Conta(); });
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+private:
+    QString filtro_;
+    QVariantMap valores_;
+    QString sql_;
+};
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Every call of the log listed (a period over all of it), newest first,
+// until the first screen's cells are there; the count it starts is awaited
+// outside the timing, and so is the model's end (nobody waits for it). In
+// the same iterations the bare statement of the page is timed after the same
+// count (x_sql: the ratio of the medians), so both meet the same machine.
+void BM_AbreListaTodas(benchmark::State& state, MotorBanco motor)
+{
+    if (SemServidorBench(motor, state))
+        return;
+    log(motor);
+    const TRConfChamadas f = filtroTodas();
+    const PaginaSqlPura pura;
+    std::vector<double> lista, sql;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        auto m = std::make_unique<TModeloChamadas>();
+        m->Lista(f, Hoje);
+        mostraTela(*m);
+        lista.push_back(t.nsecsElapsed() / 1e6);
+        state.PauseTiming();
+        const bool contado = esperaContagem(*m) && m->rowCount() == TotalChamadas;
+        m.reset();
+        t.start();
+        const int linhas = pura.le();
+        sql.push_back(t.nsecsElapsed() / 1e6);
+        pura.contaAparte();
+        state.ResumeTiming();
+        if (!contado || linhas != TModeloChamadas::TamanhoPagina) {
+            state.SkipWithError(contado ? "bare page not read" : "wrong count");
+            break;
+        }
+    }
+    state.counters["lista_ms"] = mediana(lista);
+    state.counters["sql_ms"] = mediana(sql);
+    state.counters["x_sql"] = mediana(lista) / std::max(mediana(sql), 1e-9);
+}
+
+// Until the count arrives (what the status bar waits for).
+void BM_ContaListaTodas(benchmark::State& state, MotorBanco motor)
+{
+    if (SemServidorBench(motor, state))
+        return;
+    log(motor);
+    const TRConfChamadas f = filtroTodas();
+    for (auto _ : state) {
+        auto m = std::make_unique<TModeloChamadas>();
+        m->Lista(f, Hoje);
+        const bool contado = esperaContagem(*m) && m->rowCount() == TotalChamadas;
+        state.PauseTiming();
+        m.reset();
+        state.ResumeTiming();
+        if (!contado) {
+            state.SkipWithError("wrong count");
+            break;
+        }
+    }
+}
+
+// The baseline of BM_AbreListaTodas on its own: the bare statement of the
+// page, each run after the list's count as each opening of the list is.
+void BM_PrimeiraPaginaSqlPreparada(benchmark::State& state, MotorBanco motor)
+{
+    if (SemServidorBench(motor, state))
+        return;
+    log(motor);
+    const PaginaSqlPura pura;
+    int linhas = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        pura.contaAparte();
+        state.ResumeTiming();
+        linhas = pura.le();
+        if (linhas < 0) {
+            state.SkipWithError("not prepared");
+            break;
         }
     }
     state.counters["linhas"] = linhas;
@@ -211,7 +287,7 @@ void BM_PrimeiraPaginaSqlPreparada(benchmark::State& state, MotorBanco motor)
 // Received calls of one extension this month.
 void BM_FiltraTipoERamal(benchmark::State& state, MotorBanco motor)
 {
-    if (semServidor(motor, state))
+    if (SemServidorBench(motor, state))
         return;
     log(motor);
     TRConfChamadas f;
@@ -234,7 +310,7 @@ void BM_FiltraTipoERamal(benchmark::State& state, MotorBanco motor)
 // million rows; each timed apart, since they cost apart.
 void RolaAte(benchmark::State& state, MotorBanco motor, bool ultima)
 {
-    if (semServidor(motor, state))
+    if (SemServidorBench(motor, state))
         return;
     log(motor);
     const TRConfChamadas f = filtroTodas();
@@ -267,13 +343,13 @@ void BM_PaginaDoMeio(benchmark::State& state, MotorBanco motor)
 // rows): a fixed number of them keeps a default run to about a minute.
 constexpr int Aberturas = 30;
 BENCHMARK_CAPTURE(BM_AbreListaTodas, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
-BENCHMARK_CAPTURE(BM_PrimeiraPaginaSqlPreparada, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PrimeiraPaginaSqlPreparada, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
 BENCHMARK_CAPTURE(BM_ContaListaTodas, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FiltraTipoERamal, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
 BENCHMARK_CAPTURE(BM_UltimaPagina, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaginaDoMeio, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AbreListaTodas, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
-BENCHMARK_CAPTURE(BM_PrimeiraPaginaSqlPreparada, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PrimeiraPaginaSqlPreparada, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
 BENCHMARK_CAPTURE(BM_ContaListaTodas, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FiltraTipoERamal, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
 BENCHMARK_CAPTURE(BM_UltimaPagina, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);

@@ -17,8 +17,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
+#include <sqlite3.h>
 
 namespace {
+
+// SQLite counts the memory of every connection of the process under one lock,
+// taken at each of its allocations: a long read on another thread (the
+// background integrity check, a list's count) then holds up every statement
+// of the main thread. Nothing here reads those counts. Set before anything
+// can start the engine, since it cannot change afterwards.
+[[maybe_unused]] const bool semContagemMemoriaSQLite = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
 
 // Long enough for another instance's write transaction to end.
 constexpr int EsperaOcupadoMs = 10000;

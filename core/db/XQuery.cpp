@@ -164,6 +164,13 @@ TXField TXQuery::field(int indice) const
     return TXField(nomes()[indice], query_.value(indice));
 }
 
+TXField TXQuery::field(int indice, const QString& nome) const
+{
+    if (indice < 0 || indice >= fieldCount() || eof_)
+        return field(indice);
+    return TXField(nome, query_.value(indice));
+}
+
 int TXQuery::fieldCount() const
 {
     return aberta_ ? int(nomes().size()) : 0;

@@ -56,6 +56,9 @@ public:
     // throws VekError; reading with no current row too.
     TXField field(const QString& nome) const;
     TXField field(int indice) const;
+    // The same, named by the caller: a name written as a literal is not
+    // copied, which counts where long lists are read cell by cell.
+    TXField field(int indice, const QString& nome) const;
     int fieldCount() const;
     QString fieldName(int indice) const;
 

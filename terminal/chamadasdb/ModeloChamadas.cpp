@@ -13,8 +13,13 @@
 
 namespace {
 
-const QString ColunasLista = QStringLiteral(
-    "CODIGO,TIPO,TRONCO,RAMAL,RAMALA,NUMERO,DESTINO,SENHA,DATA,HORA,DURACAO,TEM_VOZ,RAMAL_LOG,RAMALA_LOG");
+// The list's columns, in the order leLinha reads them.
+const QString NomesColunas[] = {
+    QStringLiteral("CODIGO"), QStringLiteral("TIPO"), QStringLiteral("TRONCO"), QStringLiteral("RAMAL"),
+    QStringLiteral("RAMALA"), QStringLiteral("NUMERO"), QStringLiteral("DESTINO"), QStringLiteral("SENHA"),
+    QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("DURACAO"), QStringLiteral("TEM_VOZ"),
+    QStringLiteral("RAMAL_LOG"), QStringLiteral("RAMALA_LOG")};
+const QString ColunasLista = QStringList(std::begin(NomesColunas), std::end(NomesColunas)).join(u',');
 
 // Calls at the same second keep one order by their code, so pages never overlap.
 // With an extension filter SQLite would walk the date index over the whole
@@ -42,22 +47,29 @@ QString depoisDaChave(bool crescente, bool porRamal)
 
 LinhaChamadaDB leLinha(const TXQuery& q)
 {
+    // By position, named by the literals: a page is thousands of cells.
+    const auto campo = [&q](int i) { return q.field(i, NomesColunas[i]); };
     LinhaChamadaDB l;
-    l.Codigo = q.field(0).asInteger();
-    l.Tipo = quint8(q.field(1).asInteger());
-    l.Tronco = q.field(2).isNull() ? 255 : q.field(2).asInteger();
-    l.Ramal = q.field(3).isNull() ? 0xFFFF : q.field(3).asInteger();
-    l.RamalA = q.field(4).isNull() ? 0xFFFF : q.field(4).asInteger();
-    l.Numero = q.field(5).asString();
-    l.DestinoNulo = q.field(6).isNull();
-    l.Destino = q.field(6).asString();
-    l.Senha = q.field(7).isNull() ? 255 : q.field(7).value().toLongLong();
-    l.Data = q.field(8).asDate();
-    l.Hora = q.field(9).asTime();
-    l.Duracao = q.field(10).asInteger();
-    l.TemVoz = q.field(11).asBoolean();
-    l.RamalLog = q.field(12).asString().trimmed();
-    l.RamalALog = q.field(13).asString().trimmed();
+    l.Codigo = campo(0).asInteger();
+    l.Tipo = quint8(campo(1).asInteger());
+    const TXField tronco = campo(2);
+    l.Tronco = tronco.isNull() ? 255 : tronco.asInteger();
+    const TXField ramal = campo(3);
+    l.Ramal = ramal.isNull() ? 0xFFFF : ramal.asInteger();
+    const TXField ramalA = campo(4);
+    l.RamalA = ramalA.isNull() ? 0xFFFF : ramalA.asInteger();
+    l.Numero = campo(5).asString();
+    const TXField destino = campo(6);
+    l.DestinoNulo = destino.isNull();
+    l.Destino = destino.asString();
+    const TXField senha = campo(7);
+    l.Senha = senha.isNull() ? 255 : senha.value().toLongLong();
+    l.Data = campo(8).asDate();
+    l.Hora = campo(9).asTime();
+    l.Duracao = campo(10).asInteger();
+    l.TemVoz = campo(11).asBoolean();
+    l.RamalLog = campo(12).asString().trimmed();
+    l.RamalALog = campo(13).asString().trimmed();
     return l;
 }
 
@@ -388,6 +400,7 @@ QList<LinhaChamadaDB> TModeloChamadas::lePagina(int numero) const
         q.bind(QStringLiteral("chv_d"), chave->Data).bind(QStringLiteral("chv_h"), chave->Hora)
             .bind(QStringLiteral("chv_c"), chave->Codigo);
     q.bind(QStringLiteral("lim_n"), quantos).bind(QStringLiteral("lim_o"), salto);
+    linhas.reserve(quantos);
     for (q.open(); !q.eof(); q.next())
         linhas.append(leLinha(q));
     if (invertido)

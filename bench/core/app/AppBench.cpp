@@ -27,31 +27,44 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
-void iniciaJanela(const QString& pasta)
+// The program started in the folder, up to its main window on screen.
+std::unique_ptr<TfrmVEK> iniciaJanela(const QString& pasta)
 {
-    TfrmVEK janela(pasta + QStringLiteral("/Vek.ini"), {QStringLiteral("vek")});
-    janela.Sair = [] {};
-    if (janela.Inicia() != TInicializacao::Resultado::Concluida) {
+    auto janela = std::make_unique<TfrmVEK>(pasta + QStringLiteral("/Vek.ini"), QStringList{QStringLiteral("vek")});
+    janela->Sair = [] {};
+    if (janela->Inicia() != TInicializacao::Resultado::Concluida) {
         if (auto* m = dynamic_cast<ScriptedMessages*>(&Mensagens()))
             qWarning() << m->texts();
         throw std::runtime_error("start-up did not finish");
     }
-    janela.showMaximized();
+    janela->showMaximized();
     QApplication::processEvents();
-    benchmark::DoNotOptimize(janela.isVisible());
-    FechaBanco();
+    benchmark::DoNotOptimize(janela->isVisible());
+    return janela;
 }
 
-// The next start on its own, as a program's start is.
+// The program ends: not part of its start.
+void fechaJanela(std::unique_ptr<TfrmVEK> janela)
+{
+    FechaBanco();
+    janela.reset();
+}
+
+// The next start on its own, as a program's start is, timed up to its main
+// window on screen.
 void iniciaJanelaMedida(benchmark::State& state, const QString& pasta)
 {
     state.PauseTiming();
     AguardaVerificacoesIntegridade();
     state.ResumeTiming();
-    iniciaJanela(pasta);
+    auto janela = iniciaJanela(pasta);
+    state.PauseTiming();
+    fechaJanela(std::move(janela));
+    state.ResumeTiming();
 }
 
 // The database folder inside the test folder.
@@ -73,8 +86,9 @@ void PrimeiroInicio(benchmark::State& state)
         configura(dir.path());
         AguardaVerificacoesIntegridade();
         state.ResumeTiming();
-        iniciaJanela(dir.path());
+        auto janela = iniciaJanela(dir.path());
         state.PauseTiming();
+        fechaJanela(std::move(janela));
         AguardaVerificacoesIntegridade();   // before its folder goes
         state.ResumeTiming();
     }
@@ -86,7 +100,7 @@ void InicioComBancoVazio(benchmark::State& state)
     ScriptedMessages respostas;
     QTemporaryDir dir;
     configura(dir.path());
-    iniciaJanela(dir.path());
+    fechaJanela(iniciaJanela(dir.path()));
     for (auto _ : state)
         iniciaJanelaMedida(state, dir.path());
     AguardaVerificacoesIntegridade();
@@ -135,7 +149,7 @@ void InicioComUmMilhaoDeChamadas(benchmark::State& state)
     QTemporaryDir dir;
     configura(dir.path());
     gravaChamadas(dir.path(), int(state.range(0)));
-    iniciaJanela(dir.path());
+    fechaJanela(iniciaJanela(dir.path()));
     for (auto _ : state)
         iniciaJanelaMedida(state, dir.path());
     AguardaVerificacoesIntegridade();

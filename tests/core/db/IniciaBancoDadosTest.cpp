@@ -16,6 +16,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -126,6 +127,9 @@ TEST_F(IniciaBancoDadosTest, SqliteCompartilhavelESeguro)
     EXPECT_GE(pragma("busy_timeout").toInt(), 5000);
     // The engine's temporary files go to the user's private folder.
     EXPECT_EQ(qEnvironmentVariable("SQLITE_TMPDIR"), Paths::privateTempFolder());
+    // No process-wide memory count, whose lock every allocation of every
+    // connection takes: its counter stays at zero though statements ran.
+    EXPECT_EQ(sqlite3_memory_used(), 0);
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
 

@@ -190,9 +190,17 @@ TEST_P(XQueryTest, CamposPorNomeELinhaAtual)
     EXPECT_THROW(q.field(QStringLiteral("NADA")), VekError);
     EXPECT_THROW(q.field(2), VekError);
     EXPECT_THROW(q.field(QStringLiteral("TEXTO")).asInteger(), VekError) << "not a number";
+    // By position, named by the caller: the same value, the caller's name, the same refusals.
+    const TXField porPosicao = q.field(1, QStringLiteral("TEXTO"));
+    EXPECT_EQ(porPosicao.asString(), QStringLiteral("x"));
+    EXPECT_EQ(porPosicao.name(), QStringLiteral("TEXTO"));
+    EXPECT_EQ(q.field(0, QStringLiteral("CODIGO")).asInteger(), 7);
+    EXPECT_THROW(q.field(2, QStringLiteral("NADA")), VekError);
+    EXPECT_THROW(q.field(-1, QStringLiteral("NADA")), VekError);
     q.next();
     EXPECT_TRUE(q.eof());
     EXPECT_THROW(q.field(QStringLiteral("CODIGO")), VekError) << "no current row";
+    EXPECT_THROW(q.field(0, QStringLiteral("CODIGO")), VekError) << "no current row";
 
     TXQuery vazia(QStringLiteral("SELECT CODIGO FROM VALORES WHERE CODIGO < 0"));
     vazia.open();

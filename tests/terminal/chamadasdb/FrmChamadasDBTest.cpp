@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
+#include <QThreadPool>
 
 namespace {
 
@@ -355,6 +356,96 @@ TEST_P(TelaChamadas, ModeloLePaginasSobDemandaNaOrdemCerta)
     QCoreApplication::processEvents();
     EXPECT_EQ(c.rowCount(), 1104);
     EXPECT_EQ(contadoC.size(), 1);
+
+    // Listed again with another filter before its count arrives: only the
+    // new list's count comes, and it is the new list's.
+    TModeloChamadas r;
+    QSignalSpy contadoR(&r, &TModeloChamadas::Contado);
+    r.Lista(f, agora.date());
+    ASSERT_FALSE(r.TotalConhecido());
+    TRConfChamadas soRecebidas = f;
+    soRecebidas.ExibirSaintes = soRecebidas.ExibirInternas = soRecebidas.ExibirConsultas = false;
+    soRecebidas.ExibirNaoAtendidas = soRecebidas.ExibirVoiceMail = false;
+    r.Lista(soRecebidas, agora.date());
+    ASSERT_FALSE(r.TotalConhecido());
+    ESPERA_QUE(contadoR.size() >= 1, 20000);
+    // Both counts have ended and whatever they posted has been delivered.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(contadoR.size(), 1);
+    EXPECT_EQ(contadoR.at(0).at(0).toInt(), 1101);
+    EXPECT_EQ(r.rowCount(), 1101);
+    EXPECT_TRUE(r.TotalConhecido());
+}
+
+// Every field of a row comes as stored, through the list's pages and through
+// a slice: NULLs as the list's defaults (no trunk, no extension, no
+// password, no destination), an empty destination apart from a NULL one, the
+// logical numbers without their padding.
+TEST_P(TelaChamadas, CadaCampoDaLinhaComoGravado)
+{
+    TXQuery ins(QStringLiteral("INSERT INTO CHAMADAS (CODIGO,TIPO,TRONCO,RAMAL,RAMALA,NUMERO,DESTINO,SENHA,DATA,HORA,"
+                               "DURACAO,TEM_VOZ,RAMAL_LOG,RAMALA_LOG) VALUES (:c,:t,:tr,:r,:ra,:n,:de,:s,:d,:h,:du,:v,:rl,:ral)"));
+    const QDate dia(2024, 3, 15);
+    struct Caso {
+        qint32 codigo;
+        QTime hora;   // the list's order: the later first
+        QVariant tronco, ramal, ramalA, destino, senha, voz;
+        const char* ramalLog;
+        const char* ramalALog;
+        LinhaChamadaDB esperada;
+    };
+    const QVariant nulo;
+    const QString numero = QStringLiteral("33334444");
+    // The rows expected, field by field in LinhaChamadaDB's order.
+    const Caso casos[] = {
+        {71, QTime(9, 30, 5), 3, 10, 11, QStringLiteral("Campinas"), 42, true, "7001 ", " 7002",
+         {71, TipoEfetuada, 3, 10, 11, numero, QStringLiteral("Campinas"), false, 42, dia, QTime(9, 30, 5), 75, true,
+          QStringLiteral("7001"), QStringLiteral("7002")}},
+        {72, QTime(9, 20, 0), nulo, nulo, nulo, nulo, nulo, false, "", "",
+         {72, TipoEfetuada, 255, 0xFFFF, 0xFFFF, numero, QString(), true, 255, dia, QTime(9, 20, 0), 75, false, {}, {}}},
+        {73, QTime(9, 10, 59), 0, 12, 65535, QStringLiteral(""), 0, false, "", "",
+         {73, TipoEfetuada, 0, 12, 0xFFFF, numero, QString(), false, 0, dia, QTime(9, 10, 59), 75, false, {}, {}}},
+    };
+    for (const Caso& k : casos) {
+        ins.bind(QStringLiteral("c"), k.codigo).bind(QStringLiteral("t"), TipoEfetuada).bind(QStringLiteral("tr"), k.tronco)
+            .bind(QStringLiteral("r"), k.ramal).bind(QStringLiteral("ra"), k.ramalA)
+            .bind(QStringLiteral("n"), numero).bind(QStringLiteral("de"), k.destino)
+            .bind(QStringLiteral("s"), k.senha).bind(QStringLiteral("d"), dia).bind(QStringLiteral("h"), k.hora)
+            .bind(QStringLiteral("du"), 75).bind(QStringLiteral("v"), k.voz)
+            .bind(QStringLiteral("rl"), QString::fromUtf8(k.ramalLog)).bind(QStringLiteral("ral"), QString::fromUtf8(k.ramalALog));
+        ins.exec();
+    }
+    TRConfChamadas f;
+    f.ExibirPeriodo = 3;
+    f.PeriodoDe = f.PeriodoAte = QStringLiteral("15/03/2024");
+    const auto confere = [](const LinhaChamadaDB& l, const LinhaChamadaDB& e) {
+        SCOPED_TRACE(e.Codigo);
+        EXPECT_EQ(l.Codigo, e.Codigo);
+        EXPECT_EQ(l.Tipo, e.Tipo);
+        EXPECT_EQ(l.Tronco, e.Tronco);
+        EXPECT_EQ(l.Ramal, e.Ramal);
+        EXPECT_EQ(l.RamalA, e.RamalA);
+        EXPECT_EQ(l.Numero, e.Numero);
+        EXPECT_EQ(l.Destino, e.Destino);
+        EXPECT_EQ(l.DestinoNulo, e.DestinoNulo);
+        EXPECT_EQ(l.Senha, e.Senha);
+        EXPECT_EQ(l.Data, e.Data);
+        EXPECT_EQ(l.Hora, e.Hora);
+        EXPECT_EQ(l.Duracao, e.Duracao);
+        EXPECT_EQ(l.TemVoz, e.TemVoz);
+        EXPECT_EQ(l.RamalLog, e.RamalLog);
+        EXPECT_EQ(l.RamalALog, e.RamalALog);
+    };
+    TModeloChamadas m;
+    m.Lista(f, agora.date());
+    ASSERT_EQ(m.rowCount(), 3);
+    const TFatiaChamadas fatia = LeFatiaChamadas(f, agora.date(), 0, 10);
+    ASSERT_EQ(fatia.Linhas.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        confere(*m.Linha(i), casos[i].esperada);
+        confere(fatia.Linhas[i], casos[i].esperada);
+    }
 }
 
 // Pages read in any order, from either neighbour, an end or a jump, join

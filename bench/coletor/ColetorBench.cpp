@@ -7,6 +7,7 @@
 #include "PortSettings.h"
 #include "frmColetor.h"
 #include "MemoriaBench.h"
+#include "../../tests/support/ContaPinturas.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -58,18 +59,6 @@ private:
     QString device_;
 };
 
-// Counts how often the text area repaints.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 void writeAll(int fd, const QByteArray& bytes)
 {
     for (qsizetype done = 0; done < bytes.size();) {
@@ -110,7 +99,7 @@ void BM_BurstShownInWindow(benchmark::State& state)
         frm.findChild<QPushButton*>("bbtnConectar")->click();
         auto* memo = frm.findChild<QPlainTextEdit*>("memBilhetes");
         QTextDocument* doc = memo->document();
-        PaintCounter counter;
+        ContaPinturas counter;
         memo->viewport()->installEventFilter(&counter);
 
         // A timer that should fire every 5 ms: the longest gap between its
@@ -139,7 +128,7 @@ void BM_BurstShownInWindow(benchmark::State& state)
         frm.close();
         ::close(master);
         lost += kLines - shown;
-        paints += counter.paints;
+        paints += counter.Pinturas;
         if (shown != kLines || !dialogs.errors.isEmpty()) {
             state.SkipWithError(QStringLiteral("%1 of %2 lines shown %3").arg(shown).arg(kLines).arg(dialogs.errors.join(' ')).toStdString().c_str());
             break;

@@ -2,6 +2,7 @@
 // draws, cell by cell, after state changes, a resize and a selection; a
 // caption's size follows its text, font and cell.
 #include "../live/QuadrosTerminal.h"
+#include "../live/TerminalDeTeste.h"
 #include "ContaPinturas.h"
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
@@ -28,25 +29,13 @@ class ListaTerminal : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        vek = std::make_unique<VekScope>(dir.filePath(QStringLiteral("Vek.ini")));
-        TVek& v = **vek;
-        v.Codigo = 0x21;
-        IniciaProgramacao(v.Pabx, 0x16);
-        v.Pabx.Programacoes.fbNumTroncos = 4;
-        v.Pabx.Programacoes.fwNumRamais = 120;
-        for (int r = 0; r < 120; ++r)
-            v.Pabx.Programacoes.Ramais[size_t(r)].fsNomeUsuario =
-                r % 3 == 0 ? QStringLiteral("Recepção do bloco %1 norte").arg(r) : QStringLiteral("Sala %1").arg(r);
-        ProgramacoesEdicao = v.Pabx.Programacoes;
-        InstalaTerminalAoVivo();
-        IniciaTerminal();
-        AtualizaTerminal();
+        terminal = std::make_unique<TerminalDeTeste>(dir.filePath(QStringLiteral("Vek.ini")), 0x16, 4, 120, [](TVek& v) {
+            for (int r = 0; r < 120; ++r)
+                v.Pabx.Programacoes.Ramais[size_t(r)].fsNomeUsuario =
+                    r % 3 == 0 ? QStringLiteral("Recepção do bloco %1 norte").arg(r) : QStringLiteral("Sala %1").arg(r);
+        });
     }
-    void TearDown() override
-    {
-        LiberaTerminal();
-        ProgramacoesEdicao = TRProgramacoes{};
-    }
+    void TearDown() override { terminal.reset(); }
 
     // What the window shows of a list's viewport, as painted so far.
     static QImage naTela(QListWidget* l)
@@ -87,7 +76,7 @@ protected:
 
     QTemporaryDir dir;
     ScriptedMessages mensagens;
-    std::unique_ptr<VekScope> vek;
+    std::unique_ptr<TerminalDeTeste> terminal;
 };
 
 TEST_F(ListaTerminal, CelulasPintadasAosPoucosSaoAsDoEstilo)

@@ -1,4 +1,5 @@
 #include "QuadrosTerminal.h"
+#include "TerminalDeTeste.h"
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
 #include "programming/ProgramacoesEdicao.h"
@@ -18,16 +19,7 @@ class AcoesTerminal : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        vek = std::make_unique<VekScope>(dir.filePath(QStringLiteral("Vek.ini")));
-        TVek& v = **vek;
-        v.Codigo = 0x21;
-        IniciaProgramacao(v.Pabx, 0x22);
-        v.Pabx.Programacoes.fbNumTroncos = 16;
-        v.Pabx.Programacoes.fwNumRamais = 300;
-        ProgramacoesEdicao = v.Pabx.Programacoes;
-        InstalaTerminalAoVivo();
-        IniciaTerminal();
-        AtualizaTerminal();
+        terminal = std::make_unique<TerminalDeTeste>(dir.filePath(QStringLiteral("Vek.ini")), 0x22, 16, 300);
         DefineRelogioMonotonico([this] { return agora; });
         GanchosAcoes().EnviaVoiceMail = [this](bool atende) { voiceMail.append(atende); };
     }
@@ -35,8 +27,7 @@ protected:
     {
         GanchosAcoes() = {};
         DefineRelogioMonotonico({});
-        LiberaTerminal();
-        ProgramacoesEdicao = TRProgramacoes{};
+        terminal.reset();
     }
 
     void proprio(quint8 estado, quint8 sub = 0, quint8 linha = 255, quint16 a = 255)
@@ -52,7 +43,7 @@ protected:
 
     QTemporaryDir dir;
     ScriptedMessages mensagens;
-    std::unique_ptr<VekScope> vek;
+    std::unique_ptr<TerminalDeTeste> terminal;
     qint64 agora = 1000;
     QList<bool> voiceMail;
 };

@@ -1,4 +1,5 @@
 #include "QuadrosTerminal.h"
+#include "TerminalDeTeste.h"
 #include "core/state/Vek.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -23,28 +24,16 @@ class DisplayIndicadores : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        vek = std::make_unique<VekScope>(dir.filePath(QStringLiteral("Vek.ini")));
-        TVek& v = **vek;
-        v.Codigo = 0x21;
-        IniciaProgramacao(v.Pabx, 0x22);
-        TRProgramacoes& p = v.Pabx.Programacoes;
-        p.fbNumTroncos = 4;
-        p.fwNumRamais = 300;
-        p.Ramais[40].fsNomeUsuario = QStringLiteral("Portaria");
-        p.Ramais[40].fbPorteiro = 1;
-        p.Ramais[41].fbNaoPerturbe = 1;
-        p.Ramais[42].fbSensorNF = 1;
-        v.Pabx.EstadoTerminal.Instalado = 1;
-        ProgramacoesEdicao = p;
-        InstalaTerminalAoVivo();
-        IniciaTerminal();
-        AtualizaTerminal();
+        terminal = std::make_unique<TerminalDeTeste>(dir.filePath(QStringLiteral("Vek.ini")), 0x22, 4, 300, [](TVek& v) {
+            TRProgramacoes& p = v.Pabx.Programacoes;
+            p.Ramais[40].fsNomeUsuario = QStringLiteral("Portaria");
+            p.Ramais[40].fbPorteiro = 1;
+            p.Ramais[41].fbNaoPerturbe = 1;
+            p.Ramais[42].fbSensorNF = 1;
+            v.Pabx.EstadoTerminal.Instalado = 1;
+        });
     }
-    void TearDown() override
-    {
-        LiberaTerminal();
-        ProgramacoesEdicao = TRProgramacoes{};
-    }
+    void TearDown() override { terminal.reset(); }
 
     // The own extension (30) in a state.
     void proprio(quint8 estado, quint8 sub, quint8 linha = 255, quint16 a = 255, quint8 modo = 0)
@@ -54,7 +43,7 @@ protected:
 
     QTemporaryDir dir;
     ScriptedMessages mensagens;
-    std::unique_ptr<VekScope> vek;
+    std::unique_ptr<TerminalDeTeste> terminal;
 };
 
 TEST_F(DisplayIndicadores, LinhasDoDisplayPorEstado)

@@ -2,7 +2,6 @@
 #include "core/db/BancoDados.h"
 #include "core/db/ConverteSQL.h"
 #include "core/db/Esquema.h"
-#include "core/db/XQuery.h"
 
 #include <algorithm>
 
@@ -197,11 +196,7 @@ const QString& ColunasIndiceListaAgenda()
 
 bool IndiceListaAgenda()
 {
-    if (!BancoAberto() || MotorDaConexao() != MotorBanco::SQLite)
-        return false;
-    TXQuery q(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'CONTATOS_LISTA'"));
-    q.open();
-    return !q.eof();
+    return BancoAberto() && MotorDaConexao() == MotorBanco::SQLite && IndiceExiste(QStringLiteral("CONTATOS_LISTA"));
 }
 
 const QStringList& ColunasBuscaAgenda()

@@ -33,16 +33,6 @@ QString listaColunas(const QString& colunas)
     return itens.join(QStringLiteral(", "));
 }
 
-bool indiceExiste(const QString& indice, const QString& conexao)
-{
-    TXQuery q(MotorDaConexao(conexao) == MotorBanco::SQLite
-                  ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(:nome)")
-                  : QStringLiteral("SELECT 1 WHERE to_regclass(:nome) IS NOT NULL"),
-              conexao);
-    q.bind(QStringLiteral("nome"), NomeSQL(indice));
-    return temLinha(q);
-}
-
 } // namespace
 
 QString TiposDoMotor(const QString& definicao, MotorBanco motor)
@@ -53,6 +43,16 @@ QString TiposDoMotor(const QString& definicao, MotorBanco motor)
     QString r = definicao;
     r.replace(blob, QStringLiteral("BYTEA"));
     return r;
+}
+
+bool IndiceExiste(const QString& indice, const QString& conexao)
+{
+    TXQuery q(MotorDaConexao(conexao) == MotorBanco::SQLite
+                  ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(:nome)")
+                  : QStringLiteral("SELECT 1 WHERE to_regclass(:nome) IS NOT NULL"),
+              conexao);
+    q.bind(QStringLiteral("nome"), NomeSQL(indice));
+    return temLinha(q);
 }
 
 bool TabelaExiste(const QString& tabela, const QString& conexao)
@@ -136,7 +136,7 @@ bool TAtualizaEsquema::adicionaColuna(const QString& tabela, const QString& colu
 bool TAtualizaEsquema::criaIndice(const QString& indice, const QString& tabela, const QString& colunas,
                                   const QString& condicao)
 {
-    if (indiceExiste(indice, conexao_))
+    if (IndiceExiste(indice, conexao_))
         return false;
     QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(NomeSQL(indice), NomeSQL(tabela), listaColunas(colunas));
     if (!condicao.isEmpty())

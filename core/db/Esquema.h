@@ -48,9 +48,10 @@ private:
     Transaction transacao_;
 };
 
-// Whether a table or a column exists, on either engine (on PostgreSQL, in the
+// Whether a table, an index or a column exists, on either engine (on PostgreSQL, in the
 // schemas of the search path).
 bool TabelaExiste(const QString& tabela, const QString& conexao = BASEVEK);
+bool IndiceExiste(const QString& indice, const QString& conexao = BASEVEK);
 bool ColunaExiste(const QString& tabela, const QString& coluna, const QString& conexao = BASEVEK);
 
 // A column list or type in portable names made ready for the connection's engine.

@@ -33,6 +33,19 @@ QString listaColunas(const QString& colunas)
     return itens.join(QStringLiteral(", "));
 }
 
+// A schema object of one of the SQLite types (a literal list), or on
+// PostgreSQL any relation of that name in the search path.
+bool objetoExiste(QLatin1StringView tiposSQLite, const QString& nome, const QString& conexao)
+{
+    TXQuery q(MotorDaConexao(conexao) == MotorBanco::SQLite
+                  ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN (%1) AND lower(name) = lower(:nome)")
+                        .arg(tiposSQLite)
+                  : QStringLiteral("SELECT 1 WHERE to_regclass(:nome) IS NOT NULL"),
+              conexao);
+    q.bind(QStringLiteral("nome"), NomeSQL(nome));
+    return temLinha(q);
+}
+
 } // namespace
 
 QString TiposDoMotor(const QString& definicao, MotorBanco motor)
@@ -47,22 +60,12 @@ QString TiposDoMotor(const QString& definicao, MotorBanco motor)
 
 bool IndiceExiste(const QString& indice, const QString& conexao)
 {
-    TXQuery q(MotorDaConexao(conexao) == MotorBanco::SQLite
-                  ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(:nome)")
-                  : QStringLiteral("SELECT 1 WHERE to_regclass(:nome) IS NOT NULL"),
-              conexao);
-    q.bind(QStringLiteral("nome"), NomeSQL(indice));
-    return temLinha(q);
+    return objetoExiste(QLatin1StringView("'index'"), indice, conexao);
 }
 
 bool TabelaExiste(const QString& tabela, const QString& conexao)
 {
-    TXQuery q(MotorDaConexao(conexao) == MotorBanco::SQLite
-                  ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND lower(name) = lower(:tabela)")
-                  : QStringLiteral("SELECT 1 WHERE to_regclass(:tabela) IS NOT NULL"),
-              conexao);
-    q.bind(QStringLiteral("tabela"), NomeSQL(tabela));
-    return temLinha(q);
+    return objetoExiste(QLatin1StringView("'table', 'view'"), tabela, conexao);
 }
 
 bool ColunaExiste(const QString& tabela, const QString& coluna, const QString& conexao)

@@ -3,6 +3,7 @@
 #include "core/db/ValidaCampo.h"
 #include "platform/Messages.h"
 #include "programming/commands/EdicaoProgramacoes.h"
+#include "programming/commands/RegrasGerais.h"
 #include "programming/extcommands/ProgsRamal.h"
 #include "pbx/ModeloPabx.h"
 
@@ -345,6 +346,8 @@ bool AlteraDespertador(TContextoComandos& C, quint16 Ramal, int Item, const QStr
     qint64 h = 0, m = 0;
     if (Hora.trimmed().isEmpty() || Minuto.trimmed().isEmpty() || !LeNumero(Hora, h) || !LeNumero(Minuto, m) ||
         h < 0 || h > 99 || m < 0 || m > 99)
+        return false;
+    if (!HoraDoDiaValida(QStringLiteral("Despertador"), int(h), int(m)))
         return false;
     const quint8 tipo = IndiceParaTipoDespertador(quint8(Item));
     if (r.fbTipoDespertador == tipo && r.fbHora == h && r.fbMin == m)

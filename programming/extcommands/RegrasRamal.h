@@ -59,7 +59,8 @@ void AlteraModoDesvio(TContextoComandos& C, quint16 Ramal, int Item);
 bool AlteraDestinoDesvio(TContextoComandos& C, quint16 Ramal, const QString& Texto);
 
 // Alarm clock: combo item 0-4 and the typed hour and minute (blank parts
-// store nothing yet); code 167.
+// store nothing yet; a time past 23:59 is refused, naming the field); code
+// 167.
 bool AlteraDespertador(TContextoComandos& C, quint16 Ramal, int Item, const QString& Hora, const QString& Minuto);
 
 // "Recebe Difusão" is refused to door phones ("Porteiros Eletrônicos nao

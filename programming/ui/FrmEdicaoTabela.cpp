@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -101,6 +102,7 @@ TTabelaDialogo TabelaCodigoParticular(const std::shared_ptr<TEdicaoCodigoParticu
     LigaColunas(t, Tabela, C);
     t.Linhas = TEdicaoCodigoParticular::Entradas;
     t.SoDigitos = [Tabela] { return Tabela->SoDigitos(); };
+    t.Instrucao = QStringLiteral("Selecione uma Coluna e digite o dado:");
     t.ErroAdicionar = QStringLiteral("Erro ao adicionar um código particular.\r\nErro: ");
     t.ErroRealizar = QStringLiteral("Erro ao realizar programação de código particular.\r\nErro: ");
     return t;
@@ -122,6 +124,10 @@ TfrmEdicaoTabela::TfrmEdicaoTabela(TTabelaDialogo Tabela, QWidget* parent)
     stgTabela->horizontalHeader()->setStretchLastSection(true);
     eEntrada = new QLineEdit(this);
     eEntrada->setObjectName(QStringLiteral("eEntrada"));
+    lbInstrucao = new QLabel(t_.Instrucao, this);
+    lbInstrucao->setObjectName(QStringLiteral("lbInstrucao"));
+    lbInstrucao->setBuddy(eEntrada);
+    lbInstrucao->setVisible(!t_.Instrucao.isEmpty());
     auto botao = [this](const char* Nome, const QString& Legenda) { return BotaoDialogoTabela(this, Nome, Legenda); };
     btnAdicionar = botao("btnAdicionar", t_.Adicionar);
     btnRemover = botao("btnRemover", t_.Remover);
@@ -137,6 +143,7 @@ TfrmEdicaoTabela::TfrmEdicaoTabela(TTabelaDialogo Tabela, QWidget* parent)
     fim->addWidget(btnOK);
     fim->addWidget(btnCancelar);
     auto* v = new QVBoxLayout(this);
+    v->addWidget(lbInstrucao);
     v->addLayout(entrada);
     v->addWidget(stgTabela, 1);
     v->addLayout(fim);

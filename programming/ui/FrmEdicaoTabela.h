@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -41,6 +42,8 @@ struct TTabelaDialogo {
     std::function<bool()> Realiza;
     // Texts shown on a click on a column's caption (empty: none).
     QStringList Ajuda;
+    // What to do, over the edit box (empty: nothing shown).
+    QString Instrucao;
 };
 
 // The table dialogs of the programming editor: the members of a group or an
@@ -57,6 +60,7 @@ public:
     explicit TfrmEdicaoTabela(TTabelaDialogo Tabela, QWidget* parent = nullptr);
 
     QTableWidget* stgTabela;
+    QLabel* lbInstrucao;
     QLineEdit* eEntrada;
     QPushButton* btnAdicionar;
     QPushButton* btnRemover;

@@ -175,8 +175,11 @@ TfrmProgRamais::TfrmProgRamais(TContextoComandos& Contexto, TEnlaceProgramacao& 
     });
     auto despertador = [this] {
         const QString t = meDespertador->text();
-        AlteraDespertador(C, RamalAtual, cmbDespertador->currentIndex(), t.left(2).remove(QLatin1Char('_')).trimmed(),
-                          t.mid(3, 2).remove(QLatin1Char('_')).trimmed());
+        // A whole time refused: the stored one comes back.
+        if (!AlteraDespertador(C, RamalAtual, cmbDespertador->currentIndex(), t.left(2).remove(QLatin1Char('_')).trimmed(),
+                               t.mid(3, 2).remove(QLatin1Char('_')).trimmed()) &&
+            meDespertador->hasAcceptableInput())
+            Visualiza(RamalAtual);
     };
     connect(cmbDespertador, &QComboBox::activated, this, seLivre([this, despertador](int Item) {
                 meDespertador->setEnabled(Item != 0);

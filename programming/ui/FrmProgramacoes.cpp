@@ -29,6 +29,7 @@
 #include "programming/ui/PaginaTabelas.h"
 #include "programming/ui/PaginaTransbordos.h"
 #include "programming/ui/PaginaTroncos.h"
+#include "programming/ui/SomenteConsulta.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -44,6 +45,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -99,15 +101,6 @@ QPointer<TfrmProgramacoes>& janelaProgramacoes()
 {
     static QPointer<TfrmProgramacoes> janela;
     return janela;
-}
-
-bool DireitoAlterar()
-{
-    try {
-        return VerificaPermissao(DireitoProgramacao, AcaoAlterar);
-    } catch (const VekError&) {
-        return false;
-    }
 }
 
 }
@@ -252,6 +245,7 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
         pgRamais->Mostra();
     });
     connect(pgInterfones, &TPaginaInterfones::PorteiroAlterado, pgRFID, &TPaginaRFID::MostraPorteiro);
+    connect(pgRFID, &TPaginaRFID::NavegaPorteiro, pgInterfones, &TPaginaInterfones::udNavegPorteirosClick);
     pgRFID->PorteiroAtual = [] { return TPaginaInterfones::PorteiroAtual; };
     pgRFID->ComandoTerminal = [this](quint8 Acao, const QString& Digitos) {
         TTerminalOperador terminal(C.Pabx, Vek ? Vek->Codigo : 255, Vek ? quint16(Vek->Ramal) : Pabx::Nenhum,
@@ -282,10 +276,14 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
     // is "Configurar", which would leave for the capacity page.
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
-    // Key preview: a user without the right to program only looks.
-    for (QWidget* w : findChildren<QWidget*>())
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w))
-            w->installEventFilter(this);
+    for (QWidget* w : findChildren<QLineEdit*>())
+        w->installEventFilter(this);
+    // A user without the right to program only looks: at every control of
+    // every page, those a grid creates to edit a cell included.
+    new TSomenteConsulta(this, [this] { return semDireito_ && isVisible(); });
+    TSomenteConsulta::MarcaConsulta(pgcProgramacoes->tabBar());
+    for (QPushButton* b : {bbtnCancelar, bbtnOK, bbtnSair, bbtnVisualizar, bbtnAjuda})
+        TSomenteConsulta::MarcaConsulta(b);
 
     GanchosProgramacao.Preenchendo = [this] { return Preenchendo; };
     GanchosProgramacao.ProgramacaoArmazenada = [this] {
@@ -419,7 +417,7 @@ void TfrmProgramacoes::showEvent(QShowEvent* e)
     AtualizaProgComTipoCentral();
     MostraProgramacoes();
     C.Fila.LimpaDesktop();
-    semDireito_ = !DireitoAlterar();
+    semDireito_ = !PodeAlterarProgramacao();
     for (int i = Gerais; i <= Capacidade; ++i)
         pgcProgramacoes->setTabEnabled(i, !semDireito_);
     const bool sdcard = TEdicaoProgramacoes::FirmwareComSDCard(C.Pabx.fsVersaoSoftware);
@@ -527,17 +525,6 @@ bool TfrmProgramacoes::eventFilter(QObject* Objeto, QEvent* Evento)
          Objeto == pgAcessorios->gpbAcessorios)) {
         ConfiguracaoPluginPlay();
         return false;
-    }
-    if (Evento->type() == QEvent::KeyPress && semDireito_ && isVisible()) {
-        const auto* k = static_cast<QKeyEvent*>(Evento);
-        if (!k->text().isEmpty() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Escape) {
-            try {
-                NegaAcao();
-            } catch (const VekError& e) {
-                Mensagens().error(e.message());
-            }
-            return true;
-        }
     }
     if (Evento->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(Evento);

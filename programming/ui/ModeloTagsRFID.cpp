@@ -2,6 +2,7 @@
 
 #include "platform/ErrorGuard.h"
 #include "programming/extcommands/TagsRFID.h"
+#include "programming/ui/SomenteConsulta.h"
 
 TModeloTagsRFID::TModeloTagsRFID(TContextoComandos& C, QObject* parent) : QAbstractTableModel(parent), c_(C) {}
 
@@ -28,6 +29,8 @@ bool TModeloTagsRFID::setData(const QModelIndex& index, const QVariant& value, i
     const QString novo = value.toString();
     if (novo == celulas[index.column() - Tag])
         return true;
+    if (!PodeAlterarProgramacao())
+        return RecusaAlteracao();
     celulas[index.column() - Tag] = novo;
     // A name alone keeps its row until a tag is typed.
     if (index.column() != Tag && celulas[0].isEmpty() && !t.Ativa)

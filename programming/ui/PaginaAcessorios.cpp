@@ -1,4 +1,5 @@
 #include "programming/ui/PaginaAcessorios.h"
+#include "programming/ui/SomenteConsulta.h"
 
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
@@ -65,6 +66,7 @@ TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, 
     leTempoAmostragem = Numerico("leTempoAmostragem", 2, pv);
     leNumPlacasVideo->setToolTip(QStringLiteral("0 a 10"));
     cmbCameras = Lista("cmbCameras", {QStringLiteral("Descrição/Ramal"), QStringLiteral("Ativar/Desativar")}, pv);
+    TSomenteConsulta::MarcaConsulta(cmbCameras);
     stgCameras = Grade("stgCameras", {QString(), QStringLiteral("Descrição"), QStringLiteral("Ramal")}, pv);
     stgCameras->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed);

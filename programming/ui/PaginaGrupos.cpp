@@ -2,6 +2,7 @@
 
 #include "programming/extcommands/EdicaoLista.h"
 #include "programming/ui/FrmEdicaoTabela.h"
+#include "programming/ui/SomenteConsulta.h"
 #include "platform/ErrorGuard.h"
 #include "programming/commands/ComandosGrupo.h"
 
@@ -21,6 +22,7 @@ TPaginaGrupos::TPaginaGrupos(TContextoComandos& C, bool& Preenchimento, QWidget*
 {
     QGroupBox* gpbGrupos = Grupo("gpbGrupos", QStringLiteral(" Grupos de Ramais "));
     eGrupoAtual = Numerico("eGrupoAtual", 2, gpbGrupos);
+    TSomenteConsulta::MarcaConsulta(eGrupoAtual);
     updGruposAnterior = Seta("updGruposAnterior", false, gpbGrupos);
     updGruposProximo = Seta("updGruposProximo", true, gpbGrupos);
     NavegaComTeclado();
@@ -93,21 +95,29 @@ void TPaginaGrupos::Mostra()
         guard(QStringLiteral("Erro ao mostrar programações de grupo.\r\nErro: "), [&] {
             if (GrupoAtual < 0 || GrupoAtual >= numGrupos())
                 GrupoAtual = 0;
-            const TRGrupo& g = C.Edicao.Grupos[size_t(GrupoAtual)];
+            TRGrupo& g = C.Edicao.Grupos[size_t(GrupoAtual)];
             eGrupoAtual->setText(QString::number(GrupoAtual + 61));
             eDescricaoGrupo->setText(g.fsDescricao);
             stgRamaisGrupo->clear();
             const bool existe = g.fbTipo != 0 && g.fbTipo != 255;
             cmbTipoGrupo->setCurrentIndex(existe && g.fbTipo <= 4 ? g.fbTipo : 0);
+            // A group that does not exist takes no members: they would be
+            // dropped when it is sent.
             eDescricaoGrupo->setEnabled(existe);
             stgRamaisGrupo->setEnabled(existe);
+            btnEditarGrupo->setEnabled(existe);
             if (!existe)
                 return;
-            const int membros = std::min<int>({g.fbTamanho, C.Pabx.fbNumMaxRamaisGrupos, Pabx::MembrosGrupo});
+            const int vagas = std::min<int>(C.Pabx.fbNumMaxRamaisGrupos, Pabx::MembrosGrupo);
+            const int membros = std::min<int>(g.fbTamanho, vagas);
             const TNumeracao n = C.Numeracao();
             for (int k = 0; k < membros && g.fwRamal[size_t(k)] != Pabx::Nenhum; ++k)
                 stgRamaisGrupo->addItem(QStringLiteral("%1 - ").arg(k + 1, 2, 10, QLatin1Char('0')) +
                                         n.RamalFlexivel(g.fwRamal[size_t(k)]));
+            // The slots past the group's size hold no member.
+            if (g.fbTamanho != 0)
+                for (int k = g.fbTamanho; k < vagas; ++k)
+                    g.fwRamal[size_t(k)] = Pabx::Nenhum;
         });
     });
 }

@@ -2,6 +2,7 @@
 
 #include "programming/ui/CampoAlterado.h"
 #include "programming/ui/NavegacaoTeclado.h"
+#include "programming/ui/SomenteConsulta.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,6 +96,7 @@ QToolButton* TPaginaProgramacao::Seta(const char* Nome, bool Proximo, QWidget* P
     auto* b = new QToolButton(Pai ? Pai : this);
     b->setObjectName(QString::fromLatin1(Nome));
     b->setArrowType(Proximo ? Qt::RightArrow : Qt::LeftArrow);
+    TSomenteConsulta::MarcaConsulta(b);
     connect(b, &QToolButton::clicked, this, [this, Proximo] { Navega(Proximo); });
     return b;
 }
@@ -128,23 +130,35 @@ void TPaginaProgramacao::LigaDialogo(QPushButton* Botao, QAbstractItemView* Grad
         connect(Grade, &QAbstractItemView::doubleClicked, this, abre);
 }
 
+bool TPaginaProgramacao::Alteravel(const QWidget* Controle)
+{
+    if (TSomenteConsulta::Consulta(Controle) || PodeAlterarProgramacao())
+        return true;
+    RecusaAlteracao();
+    Preenche([&] { Mostra(); });
+    return false;
+}
+
 void TPaginaProgramacao::AoSair(QLineEdit* Campo, const std::function<void()>& Acao)
 {
-    AoSairAlterado(Campo, this, preenchendo_, Acao);
+    AoSairAlterado(Campo, this, preenchendo_, [this, Campo, Acao] {
+        if (Alteravel(Campo))
+            Acao();
+    });
 }
 
 void TPaginaProgramacao::AoClicar(QCheckBox* Caixa, const std::function<void(bool)>& Acao)
 {
-    connect(Caixa, &QCheckBox::clicked, this, [this, Acao](bool Marcado) {
-        if (!Preenchendo())
+    connect(Caixa, &QCheckBox::clicked, this, [this, Caixa, Acao](bool Marcado) {
+        if (!Preenchendo() && Alteravel(Caixa))
             Acao(Marcado);
     });
 }
 
 void TPaginaProgramacao::AoEscolher(QComboBox* Lista, const std::function<void(int)>& Acao)
 {
-    connect(Lista, &QComboBox::activated, this, [this, Acao](int Item) {
-        if (!Preenchendo())
+    connect(Lista, &QComboBox::activated, this, [this, Lista, Acao](int Item) {
+        if (!Preenchendo() && Alteravel(Lista))
             Acao(Item);
     });
 }

@@ -64,6 +64,11 @@ protected:
     // the grid open it; the page shows the working copy again afterwards.
     void LigaDialogo(QPushButton* Botao, QAbstractItemView* Grade, const std::function<void()>& Abre);
 
+    // A change through Controle by a user who may only look is refused and
+    // the page shows the working copy again; controls marked as only
+    // changing what is shown always pass.
+    bool Alteravel(const QWidget* Controle);
+
     // Handlers on the user's own actions only: leaving a field whose text
     // the user changed (or Enter in it), clicking a box, choosing an item.
     void AoSair(QLineEdit* Campo, const std::function<void()>& Acao);

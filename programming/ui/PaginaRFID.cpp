@@ -5,6 +5,7 @@
 #include "programming/extcommands/EnvioPorteiro.h"
 #include "programming/extcommands/TagsRFID.h"
 #include "programming/ui/ModeloTagsRFID.h"
+#include "programming/ui/SomenteConsulta.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -44,6 +45,8 @@ TPaginaRFID::TPaginaRFID(TContextoComandos& C, bool& Preenchimento, QWidget* par
     leBlocoRFID = Numerico("leBlocoRFID", 3, painel);
     lePorteiroRFID = Numerico("lePorteiroRFID", 2, painel);
     eSenhaPorteiro = Senha("eSenhaPorteiro", painel);
+    udNavegPorteirosRFIDAnterior = Seta("udNavegPorteirosRFIDAnterior", false, painel);
+    udNavegPorteirosRFIDProximo = Seta("udNavegPorteirosRFIDProximo", true, painel);
     for (QLineEdit* e : {leRamalRFID, leBlocoRFID, lePorteiroRFID, eSenhaPorteiro})
         e->setReadOnly(true);
     btnReprogramarRFID = new QPushButton(QStringLiteral("&Reprogramar"), painel);
@@ -57,8 +60,13 @@ TPaginaRFID::TPaginaRFID(TContextoComandos& C, bool& Preenchimento, QWidget* par
         auto* g = new QGridLayout(painel);
         auto* aviso = new QLabel(QStringLiteral("Função suportada apenas para porteiros Zet7 com firmware R1.08 ou superior!"));
         aviso->setWordWrap(true);
-        g->addWidget(aviso, 0, 0, 1, 2);
+        g->addWidget(aviso, 0, 0, 1, 3);
         Linha(g, 1, QStringLiteral("Porteiro:"), lePorteiroRFID);
+        auto* setas = new QHBoxLayout;
+        setas->addWidget(udNavegPorteirosRFIDAnterior);
+        setas->addWidget(udNavegPorteirosRFIDProximo);
+        setas->addStretch();
+        g->addLayout(setas, 1, 2);
         Linha(g, 2, QStringLiteral("Ramal:"), leRamalRFID);
         Linha(g, 3, QStringLiteral("Bloco:"), leBlocoRFID);
         Linha(g, 4, QStringLiteral("Senha de Programação do Zet7:"), eSenhaPorteiro);
@@ -116,6 +124,11 @@ void TPaginaRFID::MostraPorteiro()
 
 void TPaginaRFID::btnEnviarRFIDClick(int Modo)
 {
+    // Writing a door phone's tags is a change of the programming.
+    if (!PodeAlterarProgramacao()) {
+        RecusaAlteracao();
+        return;
+    }
     guard(QStringLiteral("Erro ao efetuar programações do porteiro.\r\nErro: "), [&] {
         porteiroEnvio_ = std::clamp(PorteiroAtual ? PorteiroAtual() : 0, 0, Pabx::PorteirosUsados - 1);
         TagsRFID::IniciaEnvio(*Envio, Modo, C.Edicao.Tags, C.Vivo().Tags, eSenhaPorteiro->text(),

@@ -22,6 +22,8 @@ public:
     QLineEdit* leRamalRFID;
     QLineEdit* leBlocoRFID;
     QLineEdit* lePorteiroRFID;
+    QToolButton* udNavegPorteirosRFIDAnterior;
+    QToolButton* udNavegPorteirosRFIDProximo;
     QLineEdit* eSenhaPorteiro;
     QPushButton* btnReprogramarRFID;
     QPushButton* btnAtualizarRFID;
@@ -33,8 +35,13 @@ public:
     std::function<bool(quint8 Acao, const QString& Digitos)> ComandoTerminal;
 
     void MostraPorteiro();
+    // The arrows step through the door phones with the door-phone page.
+    void Navega(bool Proximo) override { emit NavegaPorteiro(Proximo); }
     // "&Reprogramar" (0) and "&Atualizar" (1).
     void btnEnviarRFIDClick(int Modo);
+
+signals:
+    void NavegaPorteiro(bool Proximo);
 
 private:
     // The door phone being called by the sending in progress.

@@ -10,6 +10,7 @@
 #include "programming/extcommands/RegrasRamal.h"
 #include "pbx/ModeloPabx.h"
 #include "programming/ui/ModeloRamais.h"
+#include "programming/ui/SomenteConsulta.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,6 +70,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     updRamalProximo = Seta("updRamalProximo", true, gpbNavegacaoRamais);
     NavegaComTeclado();
     leNavRamal = Numerico("leNavRamal", 8, gpbNavegacaoRamais);
+    TSomenteConsulta::MarcaConsulta(leNavRamal);
     {
         auto* h = new QHBoxLayout(gpbNavegacaoRamais);
         h->addWidget(new QLabel(QStringLiteral("Ramal Fixo:")));
@@ -152,10 +154,12 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     QGroupBox* gpbSenhaParticular = Grupo("gpbSenhaParticular", QStringLiteral(" Senha Particular "));
     ckbMultiUsuario = Caixa("ckbMultiUsuario", QStringLiteral("Multiusuário ou"), gpbSenhaParticular);
     leCodUsuario = Numerico("leCodUsuario", 2, gpbSenhaParticular);
+    leCodUsuario->setToolTip(QStringLiteral("Código do usuário com senha particular"));
+    leNomeUsuario->setToolTip(QStringLiteral("Altera nome do usuário do ramal"));
     {
         auto* h = new QHBoxLayout(gpbSenhaParticular);
         h->addWidget(ckbMultiUsuario);
-        h->addWidget(Rotulo(QStringLiteral("Cód. Usuário:"), gpbSenhaParticular, "lbCodUsuario"));
+        h->addWidget(Rotulo(QStringLiteral("Código do Usuário:"), gpbSenhaParticular, "lbCodUsuario"));
         h->addWidget(leCodUsuario);
         h->addStretch();
     }
@@ -422,11 +426,13 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
         });
     });
     AoEscolher(cmbDespertador, [this](int Item) {
+        bool recusado = false;
         guard(QStringLiteral("Erro ao programar despertador.\r\nErro: "), [&] {
             const QString t = meDespertador->text();
-            AlteraDespertador(this->C, r(), Item, t.left(2), t.mid(3, 2));
+            recusado = !AlteraDespertador(this->C, r(), Item, t.left(2), t.mid(3, 2)) &&
+                       meDespertador->hasAcceptableInput();
         });
-        if (Item == 0)
+        if (Item == 0 || recusado)
             MostraEspeciais();
         else
             meDespertador->setEnabled(true);
@@ -434,7 +440,10 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     AoSair(meDespertador, [this] {
         guard(QStringLiteral("Erro ao programar despertador.\r\nErro: "), [&] {
             const QString t = meDespertador->text();
-            AlteraDespertador(this->C, r(), cmbDespertador->currentIndex(), t.left(2), t.mid(3, 2));
+            // A whole time refused: the stored one comes back.
+            if (!AlteraDespertador(this->C, r(), cmbDespertador->currentIndex(), t.left(2), t.mid(3, 2)) &&
+                meDespertador->hasAcceptableInput())
+                MostraEspeciais();
         });
     });
     AoEscolher(cmbToques, [this](int Item) {

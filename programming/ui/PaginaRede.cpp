@@ -190,7 +190,7 @@ TPaginaRede::TPaginaRede(TContextoComandos& C, bool& Preenchimento, QWidget* par
         guard(QStringLiteral("Erro no campo IoT#13#10"), [&] { EfeProgChaveIoT(this->C, 0); });
     });
     connect(Button1, &QPushButton::clicked, this, [this] {
-        if (Preenchendo())
+        if (Preenchendo() || !Alteravel(Button1))
             return;
         Preenche([&] { leChaveIoTAPI->setText(GeraChaveIoT(16)); });
         leChaveIoTAPIExit();
@@ -228,6 +228,10 @@ bool TPaginaRede::eventFilter(QObject* Objeto, QEvent* Evento)
 {
     if (Evento->type() == QEvent::FocusOut && !Preenchendo()) {
         TRRede& r = C.Edicao.Rede;
+        const bool alterada = (Objeto == ckbRedeAtiva && quint8(ckbRedeAtiva->isChecked()) != r.fbRedeAtiva) ||
+                              (Objeto == ckbDHCP && quint8(ckbDHCP->isChecked()) != r.fbRedeDHCP);
+        if (alterada && !Alteravel(static_cast<QWidget*>(Objeto)))
+            return TPaginaProgramacao::eventFilter(Objeto, Evento);
         if (Objeto == ckbRedeAtiva && quint8(ckbRedeAtiva->isChecked()) != r.fbRedeAtiva)
             guard(QStringLiteral("Erro ao programar ativação de rede.\r\nErro: "), [&] {
                 r.fbRedeAtiva = ckbRedeAtiva->isChecked() ? 1 : 0;

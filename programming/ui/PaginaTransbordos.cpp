@@ -2,6 +2,7 @@
 
 #include "programming/extcommands/EdicaoLista.h"
 #include "programming/ui/FrmEdicaoTabela.h"
+#include "programming/ui/SomenteConsulta.h"
 #include "platform/ErrorGuard.h"
 #include "programming/commands/ComandosGrupo.h"
 #include "programming/extcommands/TabelasEdicao.h"
@@ -23,8 +24,10 @@ TPaginaTransbordos::TPaginaTransbordos(TContextoComandos& C, bool& Preenchimento
     cmbFilaTransbordo = Lista("cmbFilaTransbordo", {QStringLiteral("Fila Geral"), QStringLiteral("Fila Troncos"),
                                                     QStringLiteral("Fila Porteiro/Interface")},
                               gpbTransbordos);
+    TSomenteConsulta::MarcaConsulta(cmbFilaTransbordo);
     stgTcoTrans = new QListWidget(gpbTransbordos);
     stgTcoTrans->setObjectName(QStringLiteral("stgTcoTrans"));
+    stgTcoTrans->setToolTip(QStringLiteral("Clique no tronco para visualizar sua fila de transbordo"));
     stgRamaisTransbordo = new QListWidget(gpbTransbordos);
     stgRamaisTransbordo->setObjectName(QStringLiteral("stgRamaisTransbordo"));
     ckbTransbordoBip = Caixa("ckbTransbordoBip", QStringLiteral("Transbordos com Bip de Aviso"), gpbTransbordos);

@@ -1,4 +1,5 @@
 #include "programming/ui/PaginaTroncos.h"
+#include "programming/ui/SomenteConsulta.h"
 
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
@@ -20,6 +21,7 @@ TPaginaTroncos::TPaginaTroncos(TContextoComandos& C, bool& Preenchimento, QWidge
 {
     QGroupBox* gpbNavegacao = Grupo("gpbNavegacao", QStringLiteral(" Navegação "));
     eTroncoAtual = Numerico("eTroncoAtual", 2, gpbNavegacao);
+    TSomenteConsulta::MarcaConsulta(eTroncoAtual);
     updTroncosAnterior = Seta("updTroncosAnterior", false, gpbNavegacao);
     updTroncosProximo = Seta("updTroncosProximo", true, gpbNavegacao);
     NavegaComTeclado();

@@ -15,7 +15,27 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+namespace {
+
+// The tag and apartment cells take digits only; the name any text.
+class TDelegadoTagsRFID : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* Pai, const QStyleOptionViewItem& Opcao, const QModelIndex& Indice) const override
+    {
+        QWidget* w = QStyledItemDelegate::createEditor(Pai, Opcao, Indice);
+        auto* e = qobject_cast<QLineEdit*>(w);
+        if (e && (Indice.column() == TModeloTagsRFID::Tag || Indice.column() == TModeloTagsRFID::Apto))
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+        return w;
+    }
+};
+
+}
 
 TPaginaRFID::TPaginaRFID(TContextoComandos& C, bool& Preenchimento, QWidget* parent)
     : TPaginaProgramacao(C, Preenchimento, parent)
@@ -24,6 +44,7 @@ TPaginaRFID::TPaginaRFID(TContextoComandos& C, bool& Preenchimento, QWidget* par
     stgTags = new QTableView(this);
     stgTags->setObjectName(QStringLiteral("stgTags"));
     stgTags->setModel(Modelo);
+    stgTags->setItemDelegate(new TDelegadoTagsRFID(stgTags));
     stgTags->verticalHeader()->hide();
     stgTags->verticalHeader()->setDefaultSectionSize(20);
     const int larguras[5] = {40, 90, 80, 180, 70};

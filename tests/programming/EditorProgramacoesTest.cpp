@@ -14,7 +14,11 @@
 #include "programming/commands/ProgFaixa.h"
 #include "programming/extcommands/CatalogoRamais.h"
 #include "pbx/ModeloPabx.h"
+#include "programming/ui/FrmEdicaoTabela.h"
 #include "programming/ui/FrmProgramacoes.h"
+#include "programming/extcommands/CodigoParticular.h"
+#include "programming/extcommands/EdicaoLista.h"
+#include "pbx/Numeracao.h"
 #include "programming/ui/FrmProgsSelecionaReprog.h"
 #include "programming/ui/ModeloRamais.h"
 #include "programming/ui/ModeloTagsRFID.h"
@@ -43,6 +47,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include "EnlaceParado.h"
@@ -361,6 +368,98 @@ TEST_F(Editor, GeneralTimesKeepTheirRanges)
     EXPECT_FALSE(g->eTempoLoop->text().contains(QLatin1Char('a')));
 }
 
+TEST_F(Editor, HintsAndCaptionsOfTheQueueAndPrivateCodeFields)
+{
+    TfrmProgramacoes& j = abre();
+    TfrmEdicaoTabela codigos(TabelaCodigoParticular(std::make_shared<TEdicaoCodigoParticular>(), *contexto));
+    const struct {
+        QString mostrado;
+        const char* esperado;
+    } casos[] = {
+        {j.pgTransbordos->stgTcoTrans->toolTip(), "Clique no tronco para visualizar sua fila de transbordo"},
+        {j.pgRamais->leCodUsuario->toolTip(), "Código do usuário com senha particular"},
+        {j.pgRamais->leNomeUsuario->toolTip(), "Altera nome do usuário do ramal"},
+        {j.findChild<QLabel*>(QStringLiteral("lbCodUsuario"))->text(), "Código do Usuário:"},
+        {codigos.lbInstrucao->text(), "Selecione uma Coluna e digite o dado:"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(c.mostrado, QString::fromUtf8(c.esperado));
+    EXPECT_FALSE(codigos.lbInstrucao->isHidden());
+    // The other table dialogs say nothing above their box.
+    TfrmEdicaoTabela prefixos(TabelaLista(std::make_shared<TEdicaoLista>(TEdicaoLista::Prefixos(PabxVivo(), ProgramacoesEdicao)),
+                                          *contexto));
+    EXPECT_TRUE(prefixos.lbInstrucao->isHidden());
+}
+
+// A time the PBX could never reach is refused, naming the field; nothing is
+// stored or queued and the field shows the stored time again.
+TEST_F(Editor, ImpossibleTimesAreRefusedNamingTheField)
+{
+    TRProgramacoes& v = PabxVivo().Programacoes;
+    v.fbHoraInicial = 22;
+    v.fbMinInicial = 0;
+    v.fbHoraFinal = 6;
+    v.fbMinFinal = 0;
+    v.Ramais[0].fbTipoDespertador = IndiceParaTipoDespertador(1);   // "No mesmo dia" at 07:00
+    v.Ramais[0].fbHora = 7;
+    v.Ramais[0].fbMin = 0;
+    TfrmProgramacoes& j = abre();
+    QApplication::setActiveWindow(&j);
+    struct Caso {
+        int pagina;
+        QLineEdit* campo;
+        const char* nome;
+        const char* texto;
+        bool aceito;
+    };
+    QLineEdit* despertador = j.pgRamais->meDespertador;
+    QLineEdit* inicio = j.pgGerais->meNotInicial;
+    QLineEdit* fim = j.pgGerais->meNotFinal;
+    const Caso casos[] = {
+        {TfrmProgramacoes::Ramais, despertador, "Despertador", "25:99", false},
+        {TfrmProgramacoes::Ramais, despertador, "Despertador", "24:00", false},
+        {TfrmProgramacoes::Ramais, despertador, "Despertador", "07:60", false},
+        {TfrmProgramacoes::Ramais, despertador, "Despertador", "23:59", true},
+        {TfrmProgramacoes::Ramais, despertador, "Despertador", "00:00", true},
+        {TfrmProgramacoes::Gerais, inicio, "Noturno Automático - Início", "25:99", false},
+        {TfrmProgramacoes::Gerais, inicio, "Noturno Automático - Início", "24:00", false},
+        {TfrmProgramacoes::Gerais, inicio, "Noturno Automático - Início", "21:60", false},
+        {TfrmProgramacoes::Gerais, inicio, "Noturno Automático - Início", "23:59", true},
+        {TfrmProgramacoes::Gerais, fim, "Noturno Automático - Hora Fim", "99:99", false},
+        {TfrmProgramacoes::Gerais, fim, "Noturno Automático - Hora Fim", "06:75", false},
+        {TfrmProgramacoes::Gerais, fim, "Noturno Automático - Hora Fim", "00:00", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.nome) + " " + c.texto);
+        j.pgcProgramacoes->setCurrentIndex(c.pagina);
+        QApplication::processEvents();
+        ListaProgramacoes.LimpaLista();
+        mensagens.clear();
+        const TRProgramacoes antes = ProgramacoesEdicao;
+        const QString mostrado = c.campo->text();
+        c.campo->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(c.campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(c.campo, QString::fromLatin1(c.texto).remove(QLatin1Char(':')));
+        ASSERT_EQ(c.campo->text(), QString::fromLatin1(c.texto));
+        QTest::keyClick(c.campo, Qt::Key_Tab);
+        if (c.aceito) {
+            EXPECT_EQ(ListaProgramacoes.Count(), 1);
+            EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(c.campo->text(), QString::fromLatin1(c.texto));
+        } else {
+            EXPECT_TRUE(ListaProgramacoes.isEmpty());
+            EXPECT_TRUE(ProgramacoesEdicao == antes);
+            EXPECT_EQ(c.campo->text(), mostrado);
+            ASSERT_EQ(mensagens.shown().size(), 1u);
+            EXPECT_EQ(mensagens.shown().back().kind, MsgKind::Error);
+            EXPECT_TRUE(mensagens.last().contains(QString::fromUtf8(c.nome))) << mensagens.last().toStdString();
+        }
+    }
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fbHora, 0);
+    EXPECT_EQ(ProgramacoesEdicao.fbHoraInicial, 23);
+    EXPECT_EQ(ProgramacoesEdicao.fbMinFinal, 0);
+}
+
 TEST_F(Editor, ProgrammingPasswordWaitsForItsConfirmation)
 {
     TfrmProgramacoes& j = abre();
@@ -437,6 +536,113 @@ TEST_F(Editor, AUserWhoMayOnlyLookCannotType)
     usuario.Permissoes[DireitoProgramacao][AcaoAbrir] = 0;
     EXPECT_THROW(MostraTelaProgramacoes(true), VekError);
     EXPECT_EQ(frmProgramacoes(), nullptr);
+}
+
+// A user who may look but not change: every control of every page he can
+// reach is tried with a key and with the mouse, the tag grid's cell editor
+// and controls made after the window included. Each try is refused, and
+// nothing reaches the working copy, the change list or a door phone.
+TEST_F(Editor, AUserWhoMayOnlyLookIsRefusedEveryEdit)
+{
+    PabxVivo().Programacoes.Porteiros[0].fwRamal = 10;   // a door phone to send tags to
+    TUsuario usuario;
+    usuario.Permissoes[DireitoProgramacao][AcaoAbrir] = 1;
+    UsuarioAtual = &usuario;
+    TfrmProgramacoes& j = abre();
+    QApplication::setActiveWindow(&j);
+    int comandos = 0;
+    j.pgRFID->ComandoTerminal = [&comandos](quint8, const QString&) { return ++comandos, true; };
+    const TRProgramacoes antes = ProgramacoesEdicao;
+    const auto recusas = [this] {
+        int n = 0;
+        for (const QString& t : mensagens.texts())
+            n += t == MsgAcaoNegada || t == MsgSemAdministrador;
+        return n;
+    };
+    const auto confere = [&](QWidget* Controle, const std::function<void()>& Tentativa, const char* Como) {
+        SCOPED_TRACE(Controle->objectName().toStdString() + " " + Como);
+        const int n = recusas();
+        Tentativa();
+        QApplication::processEvents();
+        EXPECT_EQ(recusas(), n + 1);
+        EXPECT_TRUE(ProgramacoesEdicao == antes);
+        EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    };
+    // Where a click lands on a box's indicator and a button's face.
+    const auto clica = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); };
+
+    int paginas = 0, controles = 0;
+    for (int p = 0; p < j.pgcProgramacoes->count(); ++p) {
+        if (!j.pgcProgramacoes->isTabEnabled(p))
+            continue;
+        ++paginas;
+        j.pgcProgramacoes->setCurrentIndex(p);
+        QApplication::processEvents();
+        for (QWidget* w : j.pgcProgramacoes->widget(p)->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !w->isEnabled() || qobject_cast<QToolButton*>(w))
+                continue;
+            auto* e = qobject_cast<QLineEdit*>(w);
+            auto* b = qobject_cast<QAbstractButton*>(w);
+            auto* c = qobject_cast<QComboBox*>(w);
+            auto* v = qobject_cast<QAbstractItemView*>(w);
+            if (!(e && !e->isReadOnly()) && !b && !c && !v)
+                continue;
+            ++controles;
+            w->setFocus(Qt::MouseFocusReason);
+            confere(w, [w, b] { QTest::keyClick(w, b ? Qt::Key_Space : Qt::Key_1); }, "key");
+            if (b || c)
+                confere(w, [&] { clica(w); }, "click");
+            if (v)
+                EXPECT_TRUE(v->findChildren<QLineEdit*>().isEmpty());   // no cell editor opened
+        }
+    }
+    EXPECT_EQ(paginas, 2);   // "Rede" and "RFID"
+    EXPECT_GE(controles, 10);
+
+    // The tag grid's cell editor, as a double click opens it: typing is
+    // refused, and a text that got in anyway is refused by the table.
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::RFID);
+    QTableView* grade = j.pgRFID->stgTags;
+    TModeloTagsRFID* m = j.pgRFID->Modelo;
+    grade->setFocus(Qt::MouseFocusReason);
+    grade->setCurrentIndex(m->index(0, TModeloTagsRFID::Tag));
+    grade->edit(m->index(0, TModeloTagsRFID::Tag));
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(grade->isAncestorOf(editor));
+    confere(editor, [editor] { QTest::keyClick(editor, Qt::Key_1); }, "cell key");
+    EXPECT_TRUE(editor->text().isEmpty());
+    editor->setText(QStringLiteral("1234"));
+    confere(editor, [editor] { QTest::keyClick(editor, Qt::Key_Tab); }, "cell committed");
+    EXPECT_EQ(ProgramacoesEdicao.Tags[0].Tag, 0u);
+    for (int coluna : {TModeloTagsRFID::Tag, TModeloTagsRFID::Apto, TModeloTagsRFID::Nome})
+        confere(grade, [&] { EXPECT_FALSE(m->setData(m->index(1, coluna), QStringLiteral("101"), Qt::EditRole)); },
+                "model");
+    EXPECT_EQ(comandos, 0);
+
+    // Controls made after the window opened.
+    auto* novoCampo = new QLineEdit(j.pgRede);
+    auto* novaLista = new QComboBox(j.pgRede);
+    novaLista->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Rede);
+    novoCampo->show();
+    novaLista->show();
+    novoCampo->setFocus(Qt::MouseFocusReason);
+    confere(novoCampo, [novoCampo] { QTest::keyClicks(novoCampo, QStringLiteral("x")); }, "later field");
+    EXPECT_TRUE(novoCampo->text().isEmpty());
+    confere(novaLista, [&] { clica(novaLista); }, "later list");
+
+    // Looking goes on: pages, the door phones' arrows and leaving a field.
+    const int n = recusas();
+    QTest::mouseClick(j.pgcProgramacoes->tabBar(), Qt::LeftButton, {},
+                      j.pgcProgramacoes->tabBar()->tabRect(TfrmProgramacoes::RFID).center());
+    EXPECT_EQ(j.pgcProgramacoes->currentIndex(), int(TfrmProgramacoes::RFID));
+    const QString porteiro = j.pgRFID->lePorteiroRFID->text();
+    QTest::mouseClick(j.pgRFID->udNavegPorteirosRFIDProximo, Qt::LeftButton);
+    EXPECT_NE(j.pgRFID->lePorteiroRFID->text(), porteiro);
+    QTest::keyClick(j.pgRFID->stgTags, Qt::Key_Tab);
+    EXPECT_EQ(recusas(), n);
 }
 
 TEST_F(Editor, TrunkPageWritesTheTrunkInViewAndFollowsItsCategory)
@@ -628,6 +834,38 @@ TEST_F(Editor, GroupTypeAndMembers)
     EXPECT_TRUE(g->btnEditarGrupo->isEnabled());   // the group dialog opens from here
 }
 
+// A group that does not exist takes no members (they would be dropped when
+// it is sent); the slots past a group's size hold no member.
+TEST_F(Editor, AGroupThatDoesNotExistTakesNoMembers)
+{
+    TRGrupo& vivo = PabxVivo().Programacoes.Grupos[0];
+    vivo.fbTipo = 1;
+    vivo.fbTamanho = 2;
+    for (size_t k = 0; k < vivo.fwRamal.size(); ++k)
+        vivo.fwRamal[k] = quint16(k + 1);   // left-overs past the size
+    TfrmProgramacoes& j = abre();
+    TPaginaGrupos* g = j.pgGrupos;
+    const TRGrupo& grupo = ProgramacoesEdicao.Grupos[0];
+    ASSERT_EQ(g->eGrupoAtual->text(), QStringLiteral("61"));
+    EXPECT_EQ(g->stgRamaisGrupo->count(), 2);
+    EXPECT_EQ(grupo.fwRamal[1], 2);
+    const int vagas = std::min<int>(PabxVivo().fbNumMaxRamaisGrupos, Pabx::MembrosGrupo);
+    ASSERT_GT(vagas, 2);
+    for (int k = 2; k < vagas; ++k)
+        EXPECT_EQ(grupo.fwRamal[size_t(k)], Pabx::Nenhum) << k;
+    struct Caso {
+        int tipo;
+        bool existe;
+    };
+    for (const Caso& c : {Caso{0, false}, Caso{2, true}, Caso{0, false}, Caso{4, true}}) {
+        SCOPED_TRACE(c.tipo);
+        escolhe(g->cmbTipoGrupo, c.tipo);
+        EXPECT_EQ(g->btnEditarGrupo->isEnabled(), c.existe);
+        EXPECT_EQ(g->stgRamaisGrupo->isEnabled(), c.existe);
+        EXPECT_EQ(g->eDescricaoGrupo->isEnabled(), c.existe);
+    }
+}
+
 TEST_F(Editor, DoorPhoneEntries)
 {
     TfrmProgramacoes& j = abre();
@@ -637,6 +875,14 @@ TEST_F(Editor, DoorPhoneEntries)
     EXPECT_EQ(p->lePorteiro->text(), QStringLiteral("40"));
     EXPECT_EQ(j.pgRFID->lePorteiroRFID->text(), QStringLiteral("40"));
     p->udNavegPorteirosClick(true);
+    // The RFID page steps through the same door phones.
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::RFID);
+    QTest::mouseClick(j.pgRFID->udNavegPorteirosRFIDAnterior, Qt::LeftButton);
+    EXPECT_EQ(j.pgRFID->lePorteiroRFID->text(), QStringLiteral("40"));
+    EXPECT_EQ(p->lePorteiro->text(), QStringLiteral("40"));
+    QTest::mouseClick(j.pgRFID->udNavegPorteirosRFIDProximo, Qt::LeftButton);
+    EXPECT_EQ(j.pgRFID->lePorteiroRFID->text(), QStringLiteral("01"));
+    EXPECT_EQ(TPaginaInterfones::PorteiroAtual, 0);
     ProgramacoesEdicao.Porteiros[0].fwRamal = 10;
     struct Caso {
         const char* texto;
@@ -836,6 +1082,29 @@ TEST_F(Editor, TagsGridMarksChangesAndClosingAsks)
     EXPECT_EQ(ProgramacoesEdicao.Tags[4].Apto, 101);
     EXPECT_EQ(m->data(m->index(4, TModeloTagsRFID::Status), Qt::DisplayRole).toString(), QStringLiteral("Nova"));
     EXPECT_TRUE(j.pgRFID->btnAtualizarRFID->isEnabled());
+    // Typed into the cells: digits only for the tag and the apartment.
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::RFID);
+    QApplication::setActiveWindow(&j);
+    const struct {
+        int coluna;
+        const char* teclas;
+        const char* ficou;
+    } celulas[] = {{TModeloTagsRFID::Tag, "7a8-9", "789"}, {TModeloTagsRFID::Apto, "1b2", "12"},
+                   {TModeloTagsRFID::Nome, "Ana 2", "Ana 2"}};
+    for (const auto& c : celulas) {
+        SCOPED_TRACE(c.coluna);
+        j.pgRFID->stgTags->setFocus(Qt::MouseFocusReason);
+        j.pgRFID->stgTags->edit(m->index(7, c.coluna));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QString::fromLatin1(c.teclas));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.ficou));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();   // the cell is committed from the event loop
+    }
+    EXPECT_EQ(ProgramacoesEdicao.Tags[7].Tag, 789);
+    EXPECT_EQ(ProgramacoesEdicao.Tags[7].Apto, 12);
+    EXPECT_EQ(ProgramacoesEdicao.Tags[7].Nome.texto(), QStringLiteral("Ana 2"));
     // A number that does not fit 32 bits is refused and the row kept.
     EXPECT_FALSE(m->setData(m->index(4, TModeloTagsRFID::Tag), QStringLiteral("99999999999"), Qt::EditRole));
     EXPECT_EQ(ProgramacoesEdicao.Tags[4].Tag, 1234);

@@ -508,6 +508,21 @@ TEST_F(JanelaRamal, OnlyARealChangeOfAFieldIsQueued)
     }
     EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fbHora, 8);
     EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fwRamal, 2);
+
+    // An alarm time that never comes is refused naming the field.
+    for (const char* impossivel : {"2599", "2400", "0860"}) {
+        SCOPED_TRACE(impossivel);
+        ListaProgramacoes.LimpaLista();
+        mensagens.clear();
+        d.meDespertador->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(d.meDespertador, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.meDespertador, QString::fromLatin1(impossivel));
+        QTest::keyClick(d.meDespertador, Qt::Key_Tab);
+        EXPECT_TRUE(ListaProgramacoes.isEmpty());
+        EXPECT_EQ(d.meDespertador->text(), QStringLiteral("08:30"));
+        EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fbHora, 8);
+        EXPECT_TRUE(mensagens.last().contains(QStringLiteral("Despertador"))) << mensagens.last().toStdString();
+    }
     mensagens.answer(MsgButton::No);
 }
 

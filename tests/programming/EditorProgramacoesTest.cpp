@@ -78,6 +78,14 @@ QList<quint8> codigos()
     return r;
 }
 QByteArray pacote(int i) { return ListaProgramacoes.PegaProgramacao(i)->Dados(); }
+// Typed over what the field shows, as a person does (a time's colon comes
+// from its mask).
+void digita(QLineEdit* Campo, const QString& Texto)
+{
+    Campo->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(Campo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Campo, QString(Texto).remove(QLatin1Char(':')));
+}
 
 class Editor : public ::testing::Test {
 protected:
@@ -280,9 +288,7 @@ TEST_F(Editor, OnlyARealChangeOfAFieldIsQueued)
         QString valor = QString::fromLatin1(c.valores[0]);
         if (c.campo->text() == valor)
             valor = QString::fromLatin1(c.valores[1]);
-        c.campo->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(c.campo, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(c.campo, QString(valor).remove(QLatin1Char(':')));
+        digita(c.campo, valor);
         ASSERT_EQ(c.campo->text(), valor);
         QTest::keyClick(c.campo, Qt::Key_Return);
         // Enter applies the field and presses no button of the page.
@@ -386,8 +392,8 @@ TEST_F(Editor, HintsAndCaptionsOfTheQueueAndPrivateCodeFields)
         EXPECT_EQ(c.mostrado, QString::fromUtf8(c.esperado));
     EXPECT_FALSE(codigos.lbInstrucao->isHidden());
     // The other table dialogs say nothing above their box.
-    TfrmEdicaoTabela prefixos(TabelaLista(std::make_shared<TEdicaoLista>(TEdicaoLista::Prefixos(PabxVivo(), ProgramacoesEdicao)),
-                                          *contexto));
+    auto lista = std::make_shared<TEdicaoLista>(TEdicaoLista::Prefixos(PabxVivo(), ProgramacoesEdicao));
+    TfrmEdicaoTabela prefixos(TabelaLista(lista, *contexto));
     EXPECT_TRUE(prefixos.lbInstrucao->isHidden());
 }
 
@@ -437,9 +443,7 @@ TEST_F(Editor, ImpossibleTimesAreRefusedNamingTheField)
         mensagens.clear();
         const TRProgramacoes antes = ProgramacoesEdicao;
         const QString mostrado = c.campo->text();
-        c.campo->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(c.campo, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(c.campo, QString::fromLatin1(c.texto).remove(QLatin1Char(':')));
+        digita(c.campo, QString::fromLatin1(c.texto));
         ASSERT_EQ(c.campo->text(), QString::fromLatin1(c.texto));
         QTest::keyClick(c.campo, Qt::Key_Tab);
         if (c.aceito) {

@@ -55,7 +55,7 @@ TGravaPaginas::TGravaPaginas(const QString& Arquivo, const QString& Titulo, cons
 {
     if (!arquivo_.open(QIODevice::WriteOnly))
         throw VekError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(Arquivo, arquivo_.errorString()));
-    QDataStream s(&arquivo_);
+    QDataStream s(&saida_);
     s.setVersion(QDataStream::Qt_6_4);
     s.writeRawData(MarcaArquivo.constData(), int(MarcaArquivo.size()));
     s << VersaoArquivo << Titulo << Pagina;
@@ -77,7 +77,7 @@ void TGravaPaginas::Adiciona(QByteArray Pagina)
 
 void TGravaPaginas::gravaFila()
 {
-    QDataStream s(&arquivo_);
+    QDataStream s(&saida_);
     s.setVersion(QDataStream::Qt_6_4);
     for (;;) {
         QByteArray pagina;
@@ -119,9 +119,8 @@ void TGravaPaginas::termina()
 void TGravaPaginas::Fecha()
 {
     termina();
-    const bool ok = !semMemoria_ && arquivo_.error() == QFileDevice::NoError && arquivo_.flush() && arquivo_.commit();
-    const QString erro = semMemoria_ ? QStringLiteral("memória insuficiente") : arquivo_.errorString();
-    if (!ok)
+    const QString erro = semMemoria_ ? QStringLiteral("memória insuficiente") : ConcluiGravacao(arquivo_, saida_);
+    if (!erro.isEmpty())
         throw VekError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo_.fileName(), erro));
 }
 

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QSizeF>
 #include <QString>
+#include "reports/GravacaoArquivo.h"
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -40,6 +41,7 @@ private:
     void termina();
 
     QSaveFile arquivo_;
+    TEscritaInteira saida_{arquivo_};   // written through, so a failed write keeps its reason
     QByteArray chave_;
     std::mutex trava_;
     std::condition_variable mudou_;

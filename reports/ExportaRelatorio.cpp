@@ -1,6 +1,7 @@
 #include "reports/ExportaRelatorio.h"
 #include "reports/ArquivoPaginas.h"
 #include "reports/DesenhoRelatorio.h"
+#include "reports/GravacaoArquivo.h"
 #include "reports/PaginasRelatorio.h"
 #include "platform/VekError.h"
 #include <QBuffer>
@@ -60,23 +61,25 @@ void percorre(const TRelatorio& r, TSaidaDados& saida)
 // A text file written whole or not at all.
 class TArquivoTexto {
 public:
-    explicit TArquivoTexto(const QString& arquivo) : arquivo_(arquivo)
+    explicit TArquivoTexto(const QString& arquivo) : arquivo_(arquivo), saida_(arquivo_)
     {
         if (!arquivo_.open(QIODevice::WriteOnly))
             throw VekError(falhaGravacao(arquivo, arquivo_.errorString()));
-        s_.setDevice(&arquivo_);
+        s_.setDevice(&saida_);
         s_.setEncoding(QStringConverter::Utf8);
     }
     QTextStream& s() { return s_; }
     void Confirma()
     {
         s_.flush();
-        if (s_.status() != QTextStream::Ok || !arquivo_.commit())
-            throw VekError(falhaGravacao(arquivo_.fileName(), arquivo_.errorString()));
+        const QString motivo = ConcluiGravacao(arquivo_, saida_);
+        if (!motivo.isEmpty())
+            throw VekError(falhaGravacao(arquivo_.fileName(), motivo));
     }
 
 private:
     QSaveFile arquivo_;
+    TEscritaInteira saida_;
     QTextStream s_;
 };
 
@@ -372,7 +375,7 @@ public:
                     larguras_[c] = qMax(larguras_[c], i.Textos[c].size());
                 const std::optional<double> v = ValorPlanilha(tipo, i.Textos[c]);
                 if (v && linha_ < LXW_ROW_MAX)
-                    worksheet_write_number(folha_, lxw_row_t(linha_), lxw_col_t(c), *v, formatos_[int(tipo)]);
+                    worksheet_write_number(folha_, lxw_row_t(linha_), lxw_col_t(c), *v, formatoDe(tipo, i.Textos[c]));
                 else
                     escreve(c, i.Textos[c], nullptr);
             }
@@ -410,7 +413,7 @@ public:
                 continue;
             errno = 0;
             if (std::fflush(f) != 0 || std::ferror(f)) {
-                const QString motivo = errno ? QString::fromLocal8Bit(std::strerror(errno))
+                const QString motivo = errno ? MotivoGravacao(errno)
                                              : QStringLiteral("Os dados da planilha não puderam ser gravados.");
                 workbook_close(std::exchange(livro_, nullptr));
                 QFile::remove(temporario_);
@@ -427,14 +430,18 @@ public:
             worksheet_set_column(folha_, lxw_col_t(c), lxw_col_t(c), double(larguras_[c]) + 2, nullptr);
         lxw_workbook* livro = livro_;
         livro_ = nullptr;
+        errno = 0;
         const lxw_error erro = workbook_close(livro);
         if (erro != LXW_NO_ERROR) {
+            // The library names the step that failed; a full disk is said as such.
+            const int sistema = errno;
             QFile::remove(temporario_);
-            throw VekError(falhaGravacao(arquivo_, QString::fromUtf8(lxw_strerror(erro))));
+            throw VekError(falhaGravacao(arquivo_, DiscoCheio(sistema) ? MotivoGravacao(sistema)
+                                                                       : QString::fromUtf8(lxw_strerror(erro))));
         }
         // Put in place in one step: the older file stays until then.
         if (std::rename(QFile::encodeName(temporario_).constData(), QFile::encodeName(arquivo_).constData()) != 0) {
-            const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
+            const QString motivo = MotivoGravacao(errno);
             QFile::remove(temporario_);
             throw VekError(falhaGravacao(arquivo_, motivo));
         }
@@ -463,7 +470,7 @@ private:
                     v = (m.captured(1) + inteiros + QLatin1Char('.') + (decimais.isEmpty() ? QStringLiteral("0") : decimais))
                             .toDouble();
                     // Leading zeros as printed ("08"), the decimals, then the unit.
-                    QString mascara(inteiros.startsWith(u'0') ? inteiros.size() : 1, u'0');
+                    QString mascara = mascaraInteiro(inteiros);
                     if (!decimais.isEmpty())
                         mascara += QLatin1Char('.') + QString(decimais.size(), u'0');
                     if (!unidade.isEmpty())
@@ -478,6 +485,20 @@ private:
             }
         }
         escreve(0, t, negrito_);
+    }
+    // The digits of a whole number as printed: "02" keeps its two places.
+    static QString mascaraInteiro(const QString& digitos)
+    {
+        return QString(digitos.startsWith(u'0') ? digitos.size() : 1, u'0');
+    }
+    // A column's number format; a code printed with leading zeros ("02", a
+    // line or a tariff) keeps them.
+    lxw_format* formatoDe(TTipoColuna tipo, const QString& texto)
+    {
+        const QString t = texto.trimmed();
+        if (tipo == TTipoColuna::Inteiro && t.size() > 1 && t.startsWith(u'0'))
+            return formatoNumero(mascaraInteiro(t));
+        return formatos_[int(tipo)];
     }
     lxw_format* formatoNumero(const QString& mascara)
     {
@@ -537,35 +558,6 @@ QString nomePagina(const QString& arquivo, int numero)
     return i.dir().filePath(i.completeBaseName() + QStringLiteral("-%1.").arg(numero) + i.suffix());
 }
 
-// Passes writes on to a file and notes one that did not go whole: a write
-// cut short by a disk that filled up reports no error of its own, and the
-// PDF and SVG writers do not look at what a write answers.
-class TEscritaInteira : public QIODevice {
-public:
-    explicit TEscritaInteira(QFileDevice& Destino) : destino_(Destino) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-    bool Falhou() const { return falhou_; }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* dados, qint64 tamanho) override
-    {
-        qint64 feito = 0;
-        // The rest of a short write is tried again, which then says why it fails.
-        while (!falhou_ && feito < tamanho) {
-            const qint64 n = destino_.write(dados + feito, tamanho - feito);
-            if (n <= 0)
-                falhou_ = true;
-            else
-                feito += n;
-        }
-        return falhou_ ? -1 : tamanho;
-    }
-
-private:
-    QFileDevice& destino_;
-    bool falhou_ = false;
-};
-
 // The pages' file written beside the older one, which it replaces only when
 // every write and the end succeeded.
 void gravaPaginaInteira(const QString& nome, const std::function<bool(QIODevice&)>& grava)
@@ -577,9 +569,9 @@ void gravaPaginaInteira(const QString& nome, const std::function<bool(QIODevice&
     const bool gravou = grava(saida);
     if (!gravou && !saida.Falhou() && f.error() == QFileDevice::NoError)
         throw VekError(falhaGravacao(nome, QStringLiteral("A figura não pôde ser gravada.")));
-    // Flushed first: commit() does not see a failure of its own last flush.
-    if (!gravou || saida.Falhou() || !f.flush() || f.error() != QFileDevice::NoError || !f.commit())
-        throw VekError(falhaGravacao(nome, f.errorString()));
+    const QString motivo = ConcluiGravacao(f, saida);
+    if (!motivo.isEmpty())
+        throw VekError(falhaGravacao(nome, motivo));
 }
 
 int exportaPaginas(const TRelatorio& r, TFormatoExportacao formato, const QString& arquivo, const QDateTime& impressao)

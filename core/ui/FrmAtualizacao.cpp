@@ -1,4 +1,5 @@
 #include "FrmAtualizacao.h"
+#include "FundoJanela.h"
 #include "JanelaFixa.h"
 
 #include <QHBoxLayout>
@@ -36,13 +37,14 @@ void MostraAtualizacao(const QString& Texto, int Posicao)
         frmAtualizacao = new TfrmAtualizacao;
     frmAtualizacao->setWindowTitle(Texto);
     frmAtualizacao->lTexto->setText(Texto);
-    // Set before the repaint: the callers run long jobs without an event loop.
+    // Set and sized before it is shown: the callers run long jobs without an event loop.
     frmAtualizacao->pgbStatus->setValue(qBound(0, Posicao, 100));
+    frmAtualizacao->layout()->activate();
     if (!frmAtualizacao->isVisible()) {
         frmAtualizacao->show();
         CentraJanela(frmAtualizacao);
     }
-    frmAtualizacao->repaint();
+    MostraJanelaEspera(frmAtualizacao);
 }
 
 void FechaAtualizacao()

@@ -1,4 +1,5 @@
 #include "FrmSplash.h"
+#include "FundoJanela.h"
 
 #include "core/util/Util.h"
 #include "core/util/ui/UtilUi.h"
@@ -41,8 +42,7 @@ void MostraSplash()
         frmSplash = new TfrmSplash;
         CarregaImagem(frmSplash->imSplash, PastaPrograma() + QStringLiteral("SplashVek.jpg"));
     }
-    frmSplash->show();
-    frmSplash->repaint();
+    MostraJanelaEspera(frmSplash);
 }
 
 void MostraAcaoSplash(const QString& Acao)
@@ -58,7 +58,7 @@ void MostraAcaoSplash(const QString& Acao)
     rotulo->setText(rotulo->fontMetrics().elidedText(texto, Qt::ElideMiddle, largura));
     rotulo->setToolTip(texto);
     rotulo->raise();
-    frmSplash->repaint();
+    RepintaJanelaEspera(frmSplash);
 }
 
 void FechaSplash()

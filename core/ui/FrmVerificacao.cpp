@@ -1,7 +1,9 @@
 #include "FrmVerificacao.h"
+#include "FundoJanela.h"
 #include "JanelaFixa.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -43,19 +45,22 @@ void TfrmVerificacao::tmBarraTimer()
         return;
     }
     pgbStatus->setValue(Posicao);
+    RepintaJanelaEspera(this);
 }
 
 void MostraVerificacao(const QString& Texto)
 {
     if (!frmVerificacao)
         frmVerificacao = new TfrmVerificacao;
+    frmVerificacao->lTexto->setText(Texto);
+    // Sized for the text now: the caller goes on working without an event loop.
+    frmVerificacao->layout()->activate();
     if (!frmVerificacao->isVisible()) {
         frmVerificacao->show();
         CentraJanela(frmVerificacao);
     }
-    frmVerificacao->lTexto->setText(Texto);
     frmVerificacao->tmBarra->start();
-    frmVerificacao->repaint();
+    MostraJanelaEspera(frmVerificacao);
 }
 
 void FechaVerificacao()

@@ -139,12 +139,8 @@ void TfrmVisualizador::abre(bool imprimir)
     // One report at a time: the preview and the print dialog are modal.
     if (ocupado_)
         return;
+    // No file chosen is a file not found, said as every other failure to open.
     const QString arquivo = ArquivoSelecionado();
-    if (arquivo.isEmpty()) {
-        Mensagens().inform(QStringLiteral("Selecione o relatório para visualizar/imprimir."));
-        lstArquivos->setFocus();
-        return;
-    }
     ocupado_ = true;
     GuardaPastaVisualizador(pasta_);
     guard(QStringLiteral("Erro ao abrir arquivo do relatório.\r\nErro: "), [&] { Abre(arquivo, imprimir); });

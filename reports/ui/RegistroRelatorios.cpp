@@ -22,7 +22,7 @@ void registraMenus()
                                 Dialogo dialogo, const QString& tipo) {
         r.Item(menu, ordem, nome, texto, [dialogo, tipo] { dialogo(tipo); });
     };
-    const QString agenda = M::Sub(M::Relatorios, QStringLiteral("Agenda"));
+    const QString agenda = M::Sub(M::Relatorios, QStringLiteral("&Agenda"));
     r.Menu({agenda, 10, {}});
     relatorio(agenda, 10, QStringLiteral("menuRelAgenda"), QStringLiteral("&Lista Geral"), MostraParametrosRelContatos,
               QStringLiteral("Agenda"));
@@ -30,7 +30,7 @@ void registraMenus()
               MostraParametrosRelContatos, QStringLiteral("Fones"));
     relatorio(agenda, 30, QStringLiteral("menuRelEmail"), QStringLiteral("Lista de &Emails"),
               MostraParametrosRelContatos, QStringLiteral("Email"));
-    const QString atendimentos = M::Sub(M::Relatorios, QStringLiteral("Atendimentos"));
+    const QString atendimentos = M::Sub(M::Relatorios, QStringLiteral("Atend&imentos"));
     r.Menu({atendimentos, 20, {}});
     relatorio(atendimentos, 10, QStringLiteral("menuRelAtendimentos"), QStringLiteral("&Sem descrição"),
               MostraParametrosRelContatos, QStringLiteral("Atendimentos"));
@@ -48,7 +48,7 @@ void registraMenus()
            [] { MostraRelNumeracaoLogica(); });
     relatorio(M::Relatorios, 80, QStringLiteral("menuRelPontos"), QStringLiteral("&Pontos"), MostraParametrosRelPontos,
               QStringLiteral("Pontos"));
-    const QString graficos = M::Sub(M::Relatorios, QStringLiteral("Gráficos"));
+    const QString graficos = M::Sub(M::Relatorios, QStringLiteral("&Gráficos"));
     r.Menu({graficos, 90, {}});
     const std::pair<const char*, const char*> graficosChamadas[] = {
         {"&Chamadas", "TipoChamadas"},          {"Chamadas por &Ramal", "ChamadaRamal"},
@@ -59,13 +59,14 @@ void registraMenus()
     for (const auto& [texto, tipo] : graficosChamadas)
         relatorio(graficos, ordem += 10, QStringLiteral("menuGraf") + QLatin1String(tipo), QString::fromUtf8(texto),
                   MostraParametrosRelChamadas, QLatin1String(tipo));
-    relatorio(graficos, 70, QStringLiteral("menuGrafUsuario"), QStringLiteral("&Usuários"), MostraParametrosRelUsuarios,
+    // "C&usto por Ramal" holds the U already.
+    relatorio(graficos, 70, QStringLiteral("menuGrafUsuario"), QStringLiteral("U&suários"), MostraParametrosRelUsuarios,
               QStringLiteral("GrafUsuario"));
     relatorio(graficos, 80, QStringLiteral("menuGrafEventos"), QStringLiteral("&Eventos"), MostraParametrosRelEventos,
               QStringLiteral("GrafEventos"));
     relatorio(graficos, 90, QStringLiteral("menuGrafAtendimentos"), QStringLiteral("Atend&imentos"),
               MostraParametrosRelContatos, QStringLiteral("GrafAtendimentos"));
-    const QString tarifacao = M::Sub(M::Relatorios, QStringLiteral("Tarifação"));
+    const QString tarifacao = M::Sub(M::Relatorios, QStringLiteral("&Tarifação"));
     r.Menu({tarifacao, 100, {}});
     relatorio(tarifacao, 10, QStringLiteral("menuRelTarifacao"), QStringLiteral("Tarifação &Geral"),
               MostraParametrosRelChamadas, QStringLiteral("Tarifação"));

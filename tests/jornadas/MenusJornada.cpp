@@ -110,11 +110,11 @@ TEST_F(Menus, MenusEAbasDeTodasAsAreasNaOrdemDeSempre)
         "    &Espanhol [mnEspanhol]",
         "    &Inglês(EUA) [mnIngles]",
         "&Relatórios [menuRelatorios]",
-        "  Agenda",
+        "  &Agenda",
         "    &Lista Geral [menuRelAgenda]",
         "    &Telefones Principais [menuRelFones]",
         "    Lista de &Emails [menuRelEmail]",
-        "  Atendimentos",
+        "  Atend&imentos",
         "    &Sem descrição [menuRelAtendimentos]",
         "    &Com descrição [menuRelAtendimentosDesc]",
         "  &Chamadas [menuRelChamadas]",
@@ -123,17 +123,17 @@ TEST_F(Menus, MenusEAbasDeTodasAsAreasNaOrdemDeSempre)
         "  Acessos por TAG [menuRelTags]",
         "  Numeração Lógica [menuRelNumeracao]",
         "  &Pontos [menuRelPontos]",
-        "  Gráficos",
+        "  &Gráficos",
         "    &Chamadas [menuGrafTipoChamadas]",
         "    Chamadas por &Ramal [menuGrafChamadaRamal]",
         "    &Tráfego [menuGrafTrafego]",
         "    C&usto por Ramal [menuGrafCustoRamal]",
         "    Custo  por &Departamento [menuGrafCustoDepto]",
         "    Duraçã&o Chamadas por Ramal [menuGrafDuracaoPorRamal]",
-        "    &Usuários [menuGrafUsuario]",
+        "    U&suários [menuGrafUsuario]",
         "    &Eventos [menuGrafEventos]",
         "    Atend&imentos [menuGrafAtendimentos]",
-        "  Tarifação",
+        "  &Tarifação",
         "    Tarifação &Geral [menuRelTarifacao]",
         "    &Custo por Ramal [menuRelTarifacaoRamal]",
         "    Custo/Ramal &Resumo [menuRelTarifacaoResumo]",
@@ -189,6 +189,48 @@ TEST_F(Menus, AtalhosDosMenusSemConflito)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Principal()));
     NaJanela<TfrmVisualizador>([&] { QTest::keyClick(&Principal(), Qt::Key_W, Qt::ControlModifier); },
                                [](TfrmVisualizador& j) { j.reject(); });
+}
+
+// The key of a caption ("Atend&imentos": I), case-folded; empty when none.
+QString teclaDoTexto(const QString& texto)
+{
+    for (qsizetype i = 0; i + 1 < texto.size(); ++i) {
+        if (texto.at(i) != QLatin1Char('&'))
+            continue;
+        if (texto.at(i + 1) != QLatin1Char('&'))
+            return texto.at(i + 1).toCaseFolded();
+        ++i;   // "&&" is an ampersand shown
+    }
+    return {};
+}
+
+// The reports menu and each of its submenus: every submenu opens from the
+// keyboard, and no two entries of one menu answer the same key.
+TEST_F(Menus, RelatoriosComUmaTeclaPorEntrada)
+{
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    QMenu* relatorios = Principal().menuRelatorios;
+    ASSERT_NE(relatorios, nullptr);
+    QStringList submenus;
+    const std::function<void(QMenu*)> confere = [&](QMenu* menu) {
+        QMultiMap<QString, QString> porTecla;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QString tecla = teclaDoTexto(a->text());
+            if (!tecla.isEmpty())
+                porTecla.insert(tecla, a->text());
+            if (a->menu()) {
+                submenus << a->text();
+                confere(a->menu());
+            }
+        }
+        for (const QString& tecla : porTecla.uniqueKeys())
+            EXPECT_EQ(porTecla.count(tecla), 1) << menu->title().toStdString() << ", " << tecla.toStdString() << ": "
+                                                << QStringList(porTecla.values(tecla)).join(", ").toStdString();
+    };
+    confere(relatorios);
+    EXPECT_EQ(submenus, QStringList({"&Agenda", "Atend&imentos", "&Gráficos", "&Tarifação"}));
 }
 
 } // namespace

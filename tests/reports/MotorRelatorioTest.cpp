@@ -758,7 +758,8 @@ TEST(MotorRelatorio, FalhaAoGravarNaoDeixaArquivoPelaMetade)
 }
 
 // A disk that fills up while a report is saved over an older one: every
-// format says why and leaves the older file as it was, with nothing beside it.
+// format says the disk is full and leaves the older file as it was, with
+// nothing beside it.
 TEST(MotorRelatorio, DiscoCheioAoSalvarGuardaOArquivoAnterior)
 {
     const struct {
@@ -791,7 +792,8 @@ TEST(MotorRelatorio, DiscoCheioAoSalvarGuardaOArquivoAnterior)
                 mensagem = e.message();
             }
         }
-        EXPECT_TRUE(mensagem.contains(QStringLiteral("Não foi possível gravar")) && mensagem.contains(c.nome))
+        EXPECT_TRUE(mensagem.contains(QStringLiteral("Não foi possível gravar")) && mensagem.contains(c.nome)
+                    && mensagem.contains(QStringLiteral("Disco cheio: não há espaço para gravar o arquivo.")))
             << c.nome << ": " << mensagem.toStdString();
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.nome;
         EXPECT_TRUE(f.readAll() == anterior) << c.nome;

@@ -248,6 +248,27 @@ TEST_P(RelatoriosChamadas, CustosGrandesELocalidadesLongasSaemInteiros)
     }
 }
 
+// In the billing spreadsheet the line and the tariff are numbers that keep
+// the two digits the page prints ("02", "04").
+TEST_P(RelatoriosChamadas, PlanilhaDaTarifacaoGuardaOsDoisDigitosDaLinhaEDaTarifa)
+{
+    const QString xlsx = dir.filePath(QStringLiteral("geral.xlsx"));
+    ExportaRelatorio(RelTarifacao(todas(), nomesLista()), TFormatoExportacao::Planilha, xlsx, ImpressaoLista);
+    const QStringList folha = CelulasPlanilha(xlsx).split(QLatin1Char('\n'));
+    int linhas = 0;
+    for (const QString& l : folha) {
+        const QStringList celulas = l.split(QLatin1Char('|'));
+        if (celulas.isEmpty() || !celulas.first().startsWith(QStringLiteral("A=n:")))
+            continue;
+        ++linhas;
+        EXPECT_TRUE(celulas.first().endsWith(QStringLiteral("[00]"))) << l.toStdString();
+        for (const QString& c : celulas)
+            if (c.startsWith(QStringLiteral("G=n:")))
+                EXPECT_TRUE(c.endsWith(QStringLiteral("[00]"))) << l.toStdString();
+    }
+    EXPECT_GT(linhas, 0) << folha.join('\n').toStdString();
+}
+
 // In the spreadsheet each count and amount of the summaries is a caption and
 // a number whose format keeps the unit the page prints ("15 chamadas").
 TEST_P(RelatoriosChamadas, PlanilhaComContagensEDuracaoComoNumeros)

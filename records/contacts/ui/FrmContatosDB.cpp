@@ -368,17 +368,9 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(mmDescricao, &QPlainTextEdit::textChanged, this, [this] { if (!preenchendo_) AlterouAtendimento(); });
     mmDescricao->setMaximumHeight(70);
     ga->addWidget(mmDescricao, linha++, 1);
-    auto* ha = new QHBoxLayout;
-    auto* btNovoAt = new QPushButton(QStringLiteral("Novo atendimento"));
-    auto* btSalvaAt = new QPushButton(QStringLiteral("Salvar atendimento"));
-    auto* btApagaAt = new QPushButton(QStringLiteral("Apagar atendimento"));
     lbAtendimento = new QLabel;
-    ha->addWidget(btNovoAt);
-    ha->addWidget(btSalvaAt);
-    ha->addWidget(btApagaAt);
-    ha->addWidget(lbAtendimento);
-    ha->addStretch();
-    ga->addLayout(ha, linha++, 1);
+    lbAtendimento->setObjectName(QStringLiteral("lbAtendimento"));
+    ga->addWidget(lbAtendimento, linha++, 1);
     gradeAtendimentos = new QTableWidget(0, 4);
     gradeAtendimentos->setHorizontalHeaderLabels(
         {QStringLiteral("Código"), QStringLiteral("Assunto"), QStringLiteral("Data"), QStringLiteral("Horário")});
@@ -405,12 +397,7 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     ga->addLayout(filtro, linha++, 0, 1, 2);
     ga->addWidget(gradeAtendimentos, linha, 0, 1, 2);
     connect(gradeAtendimentos, &QTableWidget::cellDoubleClicked, this, &TfrmContatosDB::AbreAtendimentoSelecionado);
-    connect(btNovoAt, &QPushButton::clicked, this, [this] {
-        if (VerificaAlteracoes())
-            NovoAtendimento();
-    });
-    connect(btSalvaAt, &QPushButton::clicked, this, &TfrmContatosDB::SalvaAtendimento);
-    connect(btApagaAt, &QPushButton::clicked, this, &TfrmContatosDB::ApagaAtendimentoSelecionado);
+    connect(gradeAtendimentos, &QTableWidget::currentCellChanged, this, &TfrmContatosDB::AtualizaBotoes);
 
     paginas = new QTabWidget;
     paginas->addTab(dadosFoto, QStringLiteral("Dados"));
@@ -431,7 +418,7 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
         b->setMaximumWidth(36);
     btAjuda = new QPushButton(QStringLiteral("&Ajuda"));
     lbPosicao = new QLabel;
-    auto* btNovo = new QPushButton(QStringLiteral("&Novo"));
+    btNovo = new QPushButton(QStringLiteral("&Novo"));
     btApagar = new QPushButton(QStringLiteral("A&pagar"));
     btSalvar = new QPushButton(QStringLiteral("&Salvar"));
     btCancelar = new QPushButton(QStringLiteral("&Cancelar"));
@@ -452,12 +439,16 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(btUltimo, &QPushButton::clicked, this, [this] { Navega(int(codigos_.size())); });
     connect(btAjuda, &QPushButton::clicked, this, [this] { MostraAjuda(6, AbreUrl); });
     connect(btNovo, &QPushButton::clicked, this, [this] {
-        if (VerificaAlteracoes())
+        if (!VerificaAlteracoes())
+            return;
+        if (PaginaAtendimento())
+            NovoAtendimento();
+        else
             Novo(QString());
     });
-    connect(btApagar, &QPushButton::clicked, this, &TfrmContatosDB::Apagar);
-    connect(btSalvar, &QPushButton::clicked, this, &TfrmContatosDB::Salvar);
-    connect(btCancelar, &QPushButton::clicked, this, &TfrmContatosDB::Cancelar);
+    connect(btApagar, &QPushButton::clicked, this, [this] { PaginaAtendimento() ? ApagaAtendimentoAtual() : Apagar(); });
+    connect(btSalvar, &QPushButton::clicked, this, [this] { PaginaAtendimento() ? void(SalvaAtendimento()) : void(Salvar()); });
+    connect(btCancelar, &QPushButton::clicked, this, [this] { PaginaAtendimento() ? DescartaAtendimento() : Cancelar(); });
     connect(btDiscar, &QPushButton::clicked, this, [this] {
         guard(QStringLiteral("Erro ao discar número do contato agenda.\r\nErro: "),
               [this] { DiscaContato(ficha_.Codigo()); });
@@ -503,8 +494,17 @@ void TfrmContatosDB::Alterou()
     if (preenchendo_)
         return;
     alterado_ = true;
-    btSalvar->setEnabled(true);
-    btCancelar->setEnabled(true);
+    AtualizaBotoes();
+}
+
+void TfrmContatosDB::AtualizaBotoes()
+{
+    if (!btApagar || !gradeAtendimentos)
+        return;   // still being built
+    const bool editando = PaginaAtendimento() ? atendimentoAlterado_ || novoAtendimento_ : alterado_;
+    btSalvar->setEnabled(editando);
+    btCancelar->setEnabled(editando);
+    btApagar->setEnabled(PaginaAtendimento() ? AtendimentoParaApagar() != 0 : ficha_.CodigoOriginal >= 0);
 }
 
 void TfrmContatosDB::Mostra()
@@ -536,16 +536,16 @@ void TfrmContatosDB::Mostra()
     lbPosicao->setText(i < 0 ? QStringLiteral("novo") : QStringLiteral("%1 de %2").arg(i + 1).arg(codigos_.size()));
     preenchendo_ = false;
     alterado_ = ficha_.CodigoOriginal < 0;
-    btSalvar->setEnabled(alterado_);
-    btCancelar->setEnabled(alterado_);
-    btApagar->setEnabled(ficha_.CodigoOriginal >= 0);
     // The attendance in the fields belongs to the contact shown before.
     if (atendimento_.COD_CONTATO != ficha_.CodigoOriginal) {
         LimpaCamposAtendimento();
         lbAtendimento->clear();
     }
-    if (paginas->currentIndex() == 1)
+    if (paginas->currentIndex() == 1) {
         AtualizaAtendimentos();
+        AbreAtendimentoMaisRecente();
+    }
+    AtualizaBotoes();
 }
 
 void TfrmContatosDB::MostraFoto()
@@ -837,8 +837,11 @@ void TfrmContatosDB::PaginaMostrada(int pagina)
         return;
     }
     paginaAtual_ = pagina;
-    if (pagina == 1)
+    if (pagina == 1) {
         AtualizaAtendimentos();
+        AbreAtendimentoMaisRecente();
+    }
+    AtualizaBotoes();
     if (isVisible())
         (pagina == 1 ? static_cast<QWidget*>(cbCampos[4]) : edits.value(QStringLiteral("NOME")))->setFocus();
 }
@@ -947,6 +950,34 @@ void TfrmContatosDB::AtualizaAtendimentos()
             gradeAtendimentos->setItem(l, 3, new QTableWidgetItem(a.HORA.toString(QStringLiteral("hh:mm:ss"))));
         }
     });
+    SelecionaNaLista(atendimento_.CODIGO);
+    AtualizaBotoes();
+}
+
+void TfrmContatosDB::SelecionaNaLista(qint32 Codigo)
+{
+    for (int l = 0; l < gradeAtendimentos->rowCount(); ++l)
+        if (Codigo != 0 && gradeAtendimentos->item(l, 0)->text().toInt() == Codigo) {
+            gradeAtendimentos->setCurrentCell(l, gradeAtendimentos->currentColumn() < 0 ? 0 : gradeAtendimentos->currentColumn());
+            return;
+        }
+    gradeAtendimentos->setCurrentCell(-1, -1);
+}
+
+void TfrmContatosDB::AbreAtendimentoMaisRecente()
+{
+    // A change being typed stays; the list is newest first.
+    if (atendimentoAlterado_ || novoAtendimento_ || atendimento_.CODIGO != 0 || gradeAtendimentos->rowCount() == 0)
+        return;
+    AbreAtendimento(gradeAtendimentos->item(0, 0)->text().toInt());
+}
+
+qint32 TfrmContatosDB::AtendimentoParaApagar() const
+{
+    const int l = gradeAtendimentos->currentRow();
+    if (const QTableWidgetItem* item = l < 0 ? nullptr : gradeAtendimentos->item(l, 0))
+        return item->text().toInt();
+    return atendimento_.CODIGO;
 }
 
 TFiltroAtendimentos TfrmContatosDB::FiltroAtendimentos()
@@ -989,9 +1020,12 @@ bool TfrmContatosDB::AbreAtendimento(qint32 codigo)
         mmDescricao->setPlainText(a.DESCRICAO);
         preenchendo_ = false;
         atendimentoAlterado_ = false;
+        novoAtendimento_ = false;
         lbAtendimento->setText(QStringLiteral("Atendimento %1 de %2 às %3")
                                    .arg(a.CODIGO)
                                    .arg(a.DATA.toString(QStringLiteral("dd/MM/yyyy")), a.HORA.toString(QStringLiteral("hh:mm:ss"))));
+        SelecionaNaLista(a.CODIGO);
+        AtualizaBotoes();
         return true;
     }
     return false;
@@ -1007,12 +1041,18 @@ void TfrmContatosDB::LimpaCamposAtendimento()
     mmDescricao->clear();
     preenchendo_ = false;
     atendimentoAlterado_ = false;
+    novoAtendimento_ = false;
+    AtualizaBotoes();
 }
 
 void TfrmContatosDB::NovoAtendimento()
 {
     LimpaCamposAtendimento();
+    novoAtendimento_ = true;
+    // Nothing of the list is chosen: "Apagar" has nothing to delete until it is saved.
+    gradeAtendimentos->setCurrentCell(-1, -1);
     lbAtendimento->setText(QStringLiteral("Novo atendimento"));
+    AtualizaBotoes();
     cbCampos[4]->setFocus();
 }
 
@@ -1022,12 +1062,16 @@ void TfrmContatosDB::DescartaAtendimento()
         return;
     LimpaCamposAtendimento();
     lbAtendimento->clear();
+    SelecionaNaLista(0);
+    AbreAtendimentoMaisRecente();
 }
 
 void TfrmContatosDB::AlterouAtendimento()
 {
-    if (!preenchendo_)
-        atendimentoAlterado_ = true;
+    if (preenchendo_)
+        return;
+    atendimentoAlterado_ = true;
+    AtualizaBotoes();
 }
 
 void TfrmContatosDB::AbreAtendimentoSelecionado()
@@ -1067,12 +1111,13 @@ bool TfrmContatosDB::SalvaAtendimento()
     });
 }
 
-void TfrmContatosDB::ApagaAtendimentoSelecionado()
+void TfrmContatosDB::ApagaAtendimentoAtual()
 {
     guard(QStringLiteral("Erro ao apagar o atendimento.\r\nErro: "), [this] {
-        const int l = gradeAtendimentos->currentRow();
-        if (l < 0) {
+        const qint32 codigo = AtendimentoParaApagar();
+        if (codigo == 0) {
             Mensagens().error(QStringLiteral("Não existe nenhum registro para ser apagado"));
+            btApagar->setEnabled(false);
             return;
         }
         ExigeDireito(ficha_.Particular(), AcaoApagar);
@@ -1080,11 +1125,13 @@ void TfrmContatosDB::ApagaAtendimentoSelecionado()
                                    MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::No)
             != MsgButton::Yes)
             return;
-        const qint32 codigo = gradeAtendimentos->item(l, 0)->text().toInt();
         ApagaAtendimento(codigo);
-        if (atendimento_.CODIGO == codigo)
-            NovoAtendimento();
+        if (atendimento_.CODIGO == codigo) {
+            LimpaCamposAtendimento();
+            lbAtendimento->clear();
+        }
         AtualizaAtendimentos();
+        AbreAtendimentoMaisRecente();
     });
 }
 

@@ -79,9 +79,12 @@ public:
     // The billing register's locality of a number (the tests give their own).
     std::function<std::shared_ptr<const TLocalidade>(const QString& Numero)> LocalidadeDoNumero;
     QLabel* lbFoto;
-    QPushButton* btSalvar;
-    QPushButton* btCancelar;
-    QPushButton* btApagar;
+    // Novo, Apagar, Salvar and Cancelar act on the page's table: the
+    // contact on "Dados", the attendance on "Atendimento".
+    QPushButton* btNovo = nullptr;
+    QPushButton* btSalvar = nullptr;
+    QPushButton* btCancelar = nullptr;
+    QPushButton* btApagar = nullptr;
     QLabel* lbPosicao;
     QPushButton* btPrimeiro;
     QPushButton* btUltimo;
@@ -115,6 +118,9 @@ public:
     // false when refused (the reason was shown).
     bool SalvaAtendimento();
     bool AtendimentoAlterado() const { return atendimentoAlterado_; }
+    // The attendance "Apagar" deletes: the one chosen in the list, else the
+    // one in the fields; 0 when none.
+    qint32 AtendimentoParaApagar() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -130,7 +136,15 @@ private:
     void MostraFoto();
     void MostraPessoa();
     void RecebeFoto(qint32 Codigo, const QByteArray& Foto);
-    void ApagaAtendimentoSelecionado();
+    void ApagaAtendimentoAtual();
+    // The bottom buttons follow the page's table: browsing enables Novo and
+    // Apagar (with a row to delete), editing or inserting Salvar and Cancelar.
+    void AtualizaBotoes();
+    // Chooses the attendance of that code in the list (0: none).
+    void SelecionaNaLista(qint32 Codigo);
+    // Opens the newest listed attendance when none is shown nor being typed.
+    void AbreAtendimentoMaisRecente();
+    bool PaginaAtendimento() const { return paginaAtual_ == 1; }
     void AbreAtendimentoSelecionado();
     void AlterouAtendimento();
     void DescartaAtendimento();
@@ -146,6 +160,7 @@ private:
     QList<qint32> codigos_;
     bool alterado_ = false;
     bool atendimentoAlterado_ = false;
+    bool novoAtendimento_ = false;   // "Novo" pressed and not saved nor cancelled
     bool preenchendo_ = false;
     // The code edit's text when it got the focus, and the last code checked.
     QString codigoAoEntrar_;

@@ -94,13 +94,18 @@ TEST(FrmVisualizador, ArquivoAusenteOuEstranhoDaMensagemEAJanelaContinua)
         abre(a, imprimir);
     };
     janela.DefinePasta(d.path());
-    // No file chosen: the window asks for one, as no failure.
+    // No file chosen: not found, in the window's error text, for either button and for Enter.
     janela.btnVisualizar->click();
     janela.btnImprimir->click();
-    EXPECT_EQ(abertos, 0);
-    ASSERT_EQ(mensagens.shown().size(), 2u);
-    EXPECT_EQ(mensagens.last(), "Selecione o relatório para visualizar/imprimir.");
-    EXPECT_EQ(mensagens.shown().back().kind, MsgKind::Information);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(janela.lstArquivos, &enter);
+    EXPECT_EQ(abertos, 3);
+    ASSERT_EQ(mensagens.shown().size(), 3u);
+    for (const auto& m : mensagens.shown()) {
+        EXPECT_EQ(m.text, "Erro ao abrir arquivo do relatório.\r\nErro: Arquivo não encontrado.");
+        EXPECT_EQ(m.kind, MsgKind::Error);
+    }
+    EXPECT_TRUE(janela.isEnabled());
 
     QFile ruim(d.filePath("ruim.qrp"));
     ASSERT_TRUE(ruim.open(QIODevice::WriteOnly));

@@ -153,6 +153,7 @@ void RegistraServicosProgramacao()
         ::MostraProgramacoesRamal(contexto, enlace, nullptr);
     };
     p.AbreRecebimentoProgramacoes = [] { ::AbreRecebimentoProgramacoes(); };
+    p.VerificaEnvioInterrompido = [] { ::VerificaEnvioInterrompido(); };
     p.MostraInformacoesPabx = [] { ::MostraInformacoesPabx(); };
 #ifdef VEK_COM_TERMINAL
     // The link states and link tests the terminal receives reach the

@@ -122,13 +122,13 @@ std::optional<TEnvioInterrompido::Marca> TEnvioInterrompido::Le()
     if (!ok || todas.empty())
         return m;
     m.Legivel = true;
-    m.Total = int(todas.size());
     for (auto& p : todas) {
-        if (confirmados.contains(p->Numero)) {
-            ++m.Confirmados;
+        if (p->Codigo == Pacote::FimProgramacoes)
             continue;
-        }
-        if (p->Codigo != Pacote::FimProgramacoes)
+        ++m.Total;
+        if (confirmados.contains(p->Numero))
+            ++m.Confirmados;
+        else
             m.Pendentes.push_back(std::move(p));
     }
     return m;

@@ -19,8 +19,10 @@ class TEnvioInterrompido {
 public:
     struct Marca {
         QDateTime Inicio;
-        int Total = 0;            // packets of the sending, its end marker included
-        int Confirmados = 0;      // acknowledged by the PBX
+        // Changes of the sending and those the PBX acknowledged (the end
+        // marker not counted).
+        int Total = 0;
+        int Confirmados = 0;
         bool Legivel = true;      // false: the file is damaged, nothing can be offered
         // Those not acknowledged, in their order (the end marker left out).
         std::vector<std::unique_ptr<TProgramacao>> Pendentes;

@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -198,6 +197,6 @@ void VerificaEnvioInterrompido()
         // They go before any change made since; the mark stays until they are
         // sent, so that another cut loses nothing.
         ListaProgramacoes.Antepoe(std::move(m->Pendentes));
-        QTimer::singleShot(0, [] { MostraListaProgramacoes(); });
+        MostraListaProgramacoes();
     });
 }

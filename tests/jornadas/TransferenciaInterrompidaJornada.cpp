@@ -261,7 +261,7 @@ TEST_F(EnvioComPabxMudo, FalhaComMensagemEDeixaORestoNaLista)
     ASSERT_EQ(Caixas.Vistas(QStringLiteral("não terminou")), 1);
     for (const CaixasJornada::Caixa& c : Caixas.Mostradas())
         if (c.texto.contains(QStringLiteral("não terminou"))) {
-            EXPECT_TRUE(c.texto.contains(QStringLiteral("a central confirmou 99 de %1 programações").arg(totalLista + 1)))
+            EXPECT_TRUE(c.texto.contains(QStringLiteral("a central confirmou 99 de %1 programações").arg(totalLista)))
                 << c.texto.toStdString();
             EXPECT_TRUE(c.texto.contains(QStringLiteral("Deseja enviar novamente as %1 programações").arg(faltam)))
                 << c.texto.toStdString();

@@ -594,7 +594,7 @@ TEST_F(EnvioTeste, EnvioMortoNoMeioDeixaOQueFaltouParaONovoEnvio)
     std::optional<TEnvioInterrompido::Marca> m = TEnvioInterrompido::Le();
     ASSERT_TRUE(m);
     EXPECT_TRUE(m->Legivel);
-    EXPECT_EQ(m->Total, 731);   // the end marker counted
+    EXPECT_EQ(m->Total, 730);
     EXPECT_EQ(m->Confirmados, 79);
     ASSERT_EQ(m->Pendentes.size(), 651u);
     EXPECT_EQ(m->Pendentes.front()->Dados(), pacote79);

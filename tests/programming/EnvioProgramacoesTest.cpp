@@ -53,6 +53,16 @@ protected:
                                         QStringLiteral("alteração %1").arg(codigo), -1, false));
     }
 
+    // Two changes sent, the PBX having taken the first.
+    void primeiroDeDoisConfirmado(TEnvioProgramacoes& Envio)
+    {
+        enfileira("600", 9);
+        enfileira("5", 8);
+        Envio.Inicia(TEnvioProgramacoes::ModoEnvio);
+        Envio.tmEnviaTimer();
+        Envio.Confirmacao();
+    }
+
     QTemporaryDir pasta;
     QByteArray dadosAnteriores;
     std::optional<VekScope> vek;
@@ -180,13 +190,9 @@ TEST_F(EnvioTeste, OQuadroDeRecebimentoDeUmEnvioDizOQueAcontece)
 
 TEST_F(EnvioTeste, PacoteQueOEnlaceDesistiuFicaNaListaParaReenviar)
 {
-    enfileira("600", 9);
-    enfileira("5", 8);
     {
         TEnvioProgramacoes envio(enlace);
-        envio.Inicia(TEnvioProgramacoes::ModoEnvio);
-        envio.tmEnviaTimer();
-        envio.Confirmacao();
+        primeiroDeDoisConfirmado(envio);
         // The link gives the second one up: the user cancels.
         envio.Cancela();
         envio.Fecha();
@@ -627,12 +633,8 @@ TEST_F(EnvioTeste, EnvioMortoNoMeioDeixaOQueFaltouParaONovoEnvio)
 // offer; a last line cut short is skipped.
 TEST_F(EnvioTeste, MarcaDanificadaOuCortada)
 {
-    enfileira("600", 9);
-    enfileira("5", 8);
     TEnvioProgramacoes envio(enlace);
-    envio.Inicia(TEnvioProgramacoes::ModoEnvio);
-    envio.tmEnviaTimer();
-    envio.Confirmacao();
+    primeiroDeDoisConfirmado(envio);
     QFile f(TEnvioInterrompido::Arquivo());
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("p 99 9 0 096");   // killed while writing this line

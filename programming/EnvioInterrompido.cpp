@@ -3,6 +3,7 @@
 #include "core/state/Vek.h"
 #include "pbx/GravacaoArquivo.h"
 #include "pbx/Pacote.h"
+#include "platform/Clock.h"
 #include "platform/VekError.h"
 #include "programming/ListaProgs.h"
 
@@ -36,7 +37,7 @@ QString TEnvioInterrompido::Arquivo()
 void TEnvioInterrompido::Inicia(const TListaProgs& Lista)
 {
     QByteArray texto = kCabecalho + '\n';
-    texto += "inicio " + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + '\n';
+    texto += "inicio " + Clock::now().toString(Qt::ISODate).toLatin1() + '\n';
     for (int i = 0; i < Lista.Count(); ++i) {
         const TProgramacao* p = Lista.PegaProgramacao(i);
         texto += "p " + QByteArray::number(p->Numero) + ' ' + QByteArray::number(p->Codigo) + ' '
@@ -52,9 +53,10 @@ void TEnvioInterrompido::Inicia(const TListaProgs& Lista)
 void TEnvioInterrompido::Confirma(quint64 Numero)
 {
     QFile f(Arquivo());
+    if (!f.exists())
+        return;   // the mark could not be written: said when the sending began
     // Appended as it comes: a process killed afterwards keeps the line.
-    if (!f.exists() || !f.open(QIODevice::WriteOnly | QIODevice::Append)
-        || f.write("c " + QByteArray::number(Numero) + '\n') < 0)
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write("c " + QByteArray::number(Numero) + '\n') < 0)
         qCWarning(lcEnvioInterrompido).noquote()
             << QStringLiteral("A confirmação do pacote não pôde ser marcada em %1").arg(Arquivo());
 }

@@ -605,7 +605,7 @@ TEST_F(EnvioTeste, EnvioMortoNoMeioDeixaOQueFaltouParaONovoEnvio)
     ASSERT_EQ(m->Pendentes.size(), 651u);
     EXPECT_EQ(m->Pendentes.front()->Dados(), pacote79);
     EXPECT_EQ(m->Pendentes.front()->Descricao, QStringLiteral("Tempo de loop 279 ção"));
-    EXPECT_EQ(m->Inicio.date(), QDate::currentDate());
+    EXPECT_EQ(m->Inicio, agora);
     // Only its owner reads it: the packets may hold the PBX's passwords.
     EXPECT_EQ(QFile::permissions(TEnvioInterrompido::Arquivo())
                   & (QFileDevice::ReadGroup | QFileDevice::ReadOther),

@@ -3,14 +3,13 @@
 #include "platform/VekError.h"
 #include "pbx/Codificacao.h"
 #include "pbx/DataHora.h"
+#include "pbx/GravacaoArquivo.h"
 #include "pbx/ModeloPabx.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <charconv>
 #include <memory>
 #include <utility>
-#include <sys/stat.h>
 
 const QString TArquivoPabx::VersaoVek = QStringLiteral("4.3.1-Beta");
 
@@ -792,20 +791,12 @@ QByteArray TArquivoPabx::Texto(const TRPabx& Pabx)
 
 void TArquivoPabx::SalvaArquivo(const QString& Arquivo, const TRPabx& Pabx)
 {
-    const QString erro = QStringLiteral("Erro ao salvar arquivo pabx.\r\nErro: ");
-    const QByteArray conteudo = Texto(Pabx);
-    // Written beside the old file and put in its place only when whole: a
-    // failed save leaves the previous good file.
-    QSaveFile arquivo(Arquivo);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        throw VekError(erro + arquivo.errorString());
-    // The file holds the PBX's passwords.
-    if (::fchmod(arquivo.handle(), S_IRUSR | S_IWUSR) != 0) {
-        arquivo.cancelWriting();
-        throw VekError(erro + QStringLiteral("não foi possível proteger o arquivo."));
-    }
-    if (arquivo.write(conteudo) != conteudo.size() || !arquivo.flush() || !arquivo.commit())
-        throw VekError(erro + arquivo.errorString());
+    // Put in place of the old file only when whole (a failed or killed save
+    // leaves the previous file and no temporary); readable by its owner
+    // only, as it holds the PBX's passwords.
+    const QString erro = TGravacaoArquivo::Grava(Arquivo, Texto(Pabx));
+    if (!erro.isEmpty())
+        throw VekError(QStringLiteral("Erro ao salvar arquivo pabx.\r\nErro: ") + erro);
 }
 
 bool TArquivoPabx::LeTextoArquivo(const QByteArray& Conteudo, TRPabx& Pabx)
@@ -847,6 +838,7 @@ bool TArquivoPabx::LeConteudo(QString Texto, TRPabx& Pabx)
 
 bool TArquivoPabx::LeArquivo(const QString& Arquivo, TRPabx& Pabx)
 {
+    TGravacaoArquivo::LimpaRestos(Arquivo);   // of a save that was killed
     QFile arquivo(Arquivo);
     if (!arquivo.open(QIODevice::ReadOnly) || arquivo.size() > kTamanhoMaximo)
         return false;

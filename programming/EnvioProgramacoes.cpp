@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
+#include "programming/EnvioInterrompido.h"
 #include "programming/GanchosProgramacao.h"
 #include "programming/ListaProgs.h"
 #include "programming/ProgramacaoNaComunicacao.h"
@@ -227,6 +228,10 @@ void TEnvioProgramacoes::Inicia(int NovoModo)
     TotalEnvio = lista_.Count();
     ArmazenaProgramacao(Pacote::FimProgramacoes,
                         QByteArray::fromHex("FEFF"), QStringLiteral("Final das Programações "), -1, false);
+    // Until it ends, a mark says what the PBX was sent: a sending cut short
+    // is told at the next start, with the packets it did not acknowledge.
+    if (!web_)
+        TEnvioInterrompido::Inicia(lista_);
     Estado.MaximoEnvio = lista_.Count() - 1;
     Estado.RotuloEnvio = QStringLiteral("Enviando Programações ...");
     Estado.CorEnvio = TEstadoEnvio::Azul;
@@ -325,6 +330,8 @@ void TEnvioProgramacoes::tmEnviaTimer()
         // The acknowledged packet leaves the list now, not before.
         if (ConfirmacaoRecebida && emEnvio_ != 0) {
             lista_.ExcluiProgramacao(lista_.ProcuraNumero(emEnvio_));
+            if (!web_)
+                TEnvioInterrompido::Confirma(emEnvio_);
             emEnvio_ = 0;
         }
         TProgramacao* prog = lista_.PegaProgramacao(0);
@@ -354,6 +361,7 @@ void TEnvioProgramacoes::tmEnviaTimer()
             EstadoWeb = 3;
         } else {
             lista_.LimpaLista();
+            TEnvioInterrompido::Conclui();
             Estado.RotuloEnvio = QStringLiteral("Programações Enviadas !");
             Estado.CorEnvio = TEstadoEnvio::Verde;
             Estado.TotalEnviado = contagem("Total Enviado: ", IndiceEnvio, TotalEnvio);

@@ -8,6 +8,7 @@
 #include "pbx/Pacote.h"
 
 #include <algorithm>
+#include <iterator>
 
 TListaProgs ListaProgramacoes;
 TListaProgs ListaProgramacoesWeb;
@@ -40,10 +41,23 @@ TProgramacao* TListaProgs::AdicionaProgramacao(std::unique_ptr<TProgramacao> Pro
         }
     if (Prog->Codigo == Pacote::FimProgramacoes)
         ExcluiCodigo(Pacote::FimProgramacoes);
-    static quint64 proximoNumero = 0;
-    Prog->Numero = ++proximoNumero;
+    Prog->Numero = novoNumero();
     itens_.push_back(std::move(Prog));
     return itens_.back().get();
+}
+
+void TListaProgs::Antepoe(std::vector<std::unique_ptr<TProgramacao>> Progs)
+{
+    std::erase_if(Progs, [](const auto& p) { return !p || p->Codigo == Pacote::FimProgramacoes; });
+    for (auto& p : Progs)
+        p->Numero = novoNumero();
+    itens_.insert(itens_.begin(), std::make_move_iterator(Progs.begin()), std::make_move_iterator(Progs.end()));
+}
+
+quint64 TListaProgs::novoNumero()
+{
+    static quint64 proximo = 0;
+    return ++proximo;
 }
 
 void TListaProgs::ExcluiProgramacao(const TProgramacao* Prog)

@@ -39,6 +39,9 @@ public:
     // marker takes the place of any left by a sending that did not finish,
     // which would end the next one half-way: only the newest stays, last.
     TProgramacao* AdicionaProgramacao(std::unique_ptr<TProgramacao> Prog);
+    // Puts Progs (taking them over) before the entries, in their order:
+    // changes made earlier go first. End markers are left out.
+    void Antepoe(std::vector<std::unique_ptr<TProgramacao>> Progs);
     // Removes and frees Prog; nothing when the list does not hold it.
     void ExcluiProgramacao(const TProgramacao* Prog);
     // Removes and frees every entry of that code.
@@ -52,6 +55,7 @@ public:
     static TProgramacao* ProcuraCodigo(quint8 Codigo, quint8 Lista);
 
 private:
+    static quint64 novoNumero();
     std::vector<std::unique_ptr<TProgramacao>> itens_;
 };
 

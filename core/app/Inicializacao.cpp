@@ -195,4 +195,7 @@ void MontaInicializacao(TInicializacao& Ini, TJanelaInicio& Janela, const TInsta
     Ini.Adiciona(QStringLiteral("bandeja"), std::nullopt, P::Nenhuma, [&Janela, &Instancia] {
         Janela.MostraIconeBandeja(Instancia.DicaBandeja(), Instancia.IconeBandeja());
     });
+    if (s.Programacao.VerificaEnvioInterrompido)
+        Ini.Adiciona(QStringLiteral("envio interrompido"), std::nullopt, P::Nenhuma,
+                     [] { Servicos().Programacao.VerificaEnvioInterrompido(); });
 }

@@ -35,6 +35,9 @@
 #include "terminal/live/RecebeTerminal.h"
 #endif
 
+#include <QApplication>
+#include <QTimer>
+
 namespace {
 
 TArquivoPabxLocal& arquivo()
@@ -153,6 +156,8 @@ void RegistraServicosProgramacao()
         ::MostraProgramacoesRamal(contexto, enlace, nullptr);
     };
     p.AbreRecebimentoProgramacoes = [] { ::AbreRecebimentoProgramacoes(); };
+    // Asked over the main window, once the start is over.
+    p.VerificaEnvioInterrompido = [] { QTimer::singleShot(0, qApp, [] { ::VerificaEnvioInterrompido(); }); };
     p.MostraInformacoesPabx = [] { ::MostraInformacoesPabx(); };
 #ifdef VEK_COM_TERMINAL
     // The link states and link tests the terminal receives reach the

@@ -37,5 +37,8 @@ struct TServicosProgramacao {
     // "Programações de Ramal" of the operator terminal.
     std::function<void()> MostraProgramacoesRamal;
     std::function<void()> AbreRecebimentoProgramacoes;
+    // Start-up, once the user is known: a sending of the programming that did
+    // not end is told, and what the PBX did not acknowledge offered again.
+    std::function<void()> VerificaEnvioInterrompido;
     std::function<void()> MostraInformacoesPabx;
 };

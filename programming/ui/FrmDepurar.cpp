@@ -4,6 +4,7 @@
 #include "core/link/ComandosLink.h"
 #include "core/link/FormComunicacao.h"
 #include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
 #include "platform/VekError.h"
 #include "programming/ProgramacaoNaComunicacao.h"
 #include "programming/ui/FrmEdicaoTabela.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlTableModel>
 #include <QSplitter>
 #include <QTableView>
@@ -113,12 +115,29 @@ bool TfrmDepurar::eventFilter(QObject* Objeto, QEvent* Evento)
             return true;
         }
         if (tecla == Qt::Key_Delete && grdVariaveis->currentIndex().isValid()) {
-            tabela_->removeRow(grdVariaveis->currentIndex().row());
-            tabela_->select();
+            ApagaVariavel(grdVariaveis->currentIndex().row());
             return true;
         }
     }
     return QDialog::eventFilter(Objeto, Evento);
+}
+
+void TfrmDepurar::ApagaVariavel(int Linha)
+{
+    const QString nome = tabela_->data(tabela_->index(Linha, tabela_->fieldIndex(QStringLiteral("NOME")))).toString().trimmed();
+    const QString pergunta = nome.isEmpty() ? QStringLiteral("Deseja apagar a variável selecionada?")
+                                            : QStringLiteral("Deseja apagar a variável \"%1\"?").arg(nome);
+    if (!Mensagens().confirmDestructive(pergunta))
+        return;
+    if (!tabela_->removeRow(Linha)) {
+        Mensagens().error(QStringLiteral("Erro ao apagar a variável.\r\nErro: ") + tabela_->lastError().text());
+        tabela_->select();
+        return;
+    }
+    tabela_->select();
+    // The tree and the reading follow the table at once: a deleted variable
+    // is neither shown nor read any more.
+    AtualizaLista();
 }
 
 void TfrmDepurar::AtualizaLista()

@@ -31,6 +31,9 @@ public:
     QTimer* Timer1;
 
     void AtualizaLista();
+    // Delete in the grid: asks first ("Não" the default), then the row goes
+    // from the table and from the tree.
+    void ApagaVariavel(int Linha);
     void Timer1Timer();
     // The PBX's 0xAB answer.
     void RecebeVariavelDepuracao(const TBuffer& Buffer);

@@ -3,6 +3,7 @@
 #include "core/users/Permissoes.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
+#include "programming/EnvioInterrompido.h"
 #include "programming/EnvioProgramacoes.h"
 #include "programming/GanchosProgramacao.h"
 #include "programming/ListaProgs.h"
@@ -148,4 +149,54 @@ void MostraListaProgramacoes()
     static TEnlaceComunicacao enlace;
     TfrmListaProgs janela(enlace);
     janela.exec();
+}
+
+void VerificaEnvioInterrompido()
+{
+    guard(QStringLiteral("Erro ao verificar o último envio de programações.\r\nErro: "), [] {
+        std::optional<TEnvioInterrompido::Marca> m = TEnvioInterrompido::Le();
+        if (!m)
+            return;
+        const QString aviso =
+            QStringLiteral("O último envio de programações ao PABX, iniciado em %1 às %2, não terminou")
+                .arg(m->Inicio.date().toString(QStringLiteral("dd/MM/yyyy")),
+                     m->Inicio.time().toString(QStringLiteral("HH:mm:ss")));
+        if (!m->Legivel) {
+            // Nothing says which changes were missing: only a reprogramming sets the PBX right.
+            Mensagens().warn(aviso + QStringLiteral(" e não foi possível saber quais programações faltaram: a central "
+                                                    "pode ter ficado com parte das alterações. Reprograme-a "
+                                                    "(PABX › Reprogramar PABX)."));
+            TEnvioInterrompido::Conclui();
+            return;
+        }
+        if (m->Pendentes.empty()) {
+            TEnvioInterrompido::Conclui();   // every change was acknowledged: only the end was not
+            return;
+        }
+        const QString situacao = aviso
+                                 + QStringLiteral(": a central confirmou %1 de %2 programações e pode ter ficado com "
+                                                  "parte das alterações.")
+                                       .arg(m->Confirmados)
+                                       .arg(m->Total);
+        if (!VerificaPermissao(DireitoProgramacao, AcaoAlterar)) {
+            // Kept for a user who may send them.
+            Mensagens().inform(situacao + QStringLiteral("\r\nUm usuário com permissão de programação deve enviar "
+                                                         "novamente as que faltaram."));
+            return;
+        }
+        const qsizetype faltam = qsizetype(m->Pendentes.size());
+        if (Mensagens().askDefault(situacao
+                                       + QStringLiteral("\r\n\r\nDeseja enviar novamente as %1 programações que "
+                                                        "faltaram?\r\n(Não: elas são descartadas.)")
+                                             .arg(faltam),
+                                   MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, MsgButton::Yes)
+            != MsgButton::Yes) {
+            TEnvioInterrompido::Conclui();
+            return;
+        }
+        // They go before any change made since; the mark stays until they are
+        // sent, so that another cut loses nothing.
+        ListaProgramacoes.Antepoe(std::move(m->Pendentes));
+        MostraListaProgramacoes();
+    });
 }

@@ -35,3 +35,7 @@ private:
 
 // Opens the list of changes modally (programming right needed).
 void MostraListaProgramacoes();
+// After the start: a sending of the list that did not end (its mark is
+// there) is told, and the changes the PBX did not acknowledge are offered
+// again in the list window, or discarded.
+void VerificaEnvioInterrompido();

@@ -166,6 +166,8 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
         pgcProgramacoes->addTab(rolagem, QString::fromUtf8(LegendasAbas[i]));
         connect(paginas_[size_t(i)], &TPaginaProgramacao::Recusado, this, &TfrmProgramacoes::Recusado);
     }
+    // A refusal belongs to the page it was made on.
+    connect(pgcProgramacoes, &QTabWidget::currentChanged, this, [this] { lbRecusa->hide(); });
 
     lChangeEnter = new QLabel(QStringLiteral("Pressione \"ENTER\" para efetuar a programação"), this);
     lChangeEnter->setObjectName(QStringLiteral("lChangeEnter"));
@@ -327,6 +329,12 @@ void TfrmProgramacoes::Mostra(const QString& Nome, bool Visivel)
 
 void TfrmProgramacoes::Recusado(const QString& Motivo)
 {
+    // A field refused as its page is left (the focus leaves it then) says
+    // nothing over the next page: the field shows its stored value again.
+    const auto* pagina = qobject_cast<const QWidget*>(sender());
+    const QWidget* atual = pgcProgramacoes->currentWidget();
+    if (pagina && atual && !atual->isAncestorOf(pagina))
+        return;
     lbRecusa->setText(Motivo);
     lbRecusa->show();
 }

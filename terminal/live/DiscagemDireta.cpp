@@ -40,19 +40,33 @@ void TDiscagemDireta::Salva(const QString& Arquivo) const
         throw VekError(f.errorString());
 }
 
-void TDiscagemDireta::ValidaNumero(const QString& Numero)
+QString TDiscagemDireta::RecusaNumero(const QString& Numero)
 {
+    const QString invalido = QStringLiteral("\"%1\" não é um número de telefone válido: ").arg(Numero);
+    QString fora;
     for (QChar c : Numero)
-        if (!(c.isDigit() && c.unicode() < 128) && c != u'*')
-            throw VekError(QStringLiteral("Esse não é um número de telefone válido\r\nErro: caracteres não numéricos"));
+        if (!(c.isDigit() && c.unicode() < 128) && c != u'*' && !fora.contains(c))
+            fora += c;
+    if (!fora.isEmpty()) {
+        QStringList citados;
+        for (QChar c : fora)
+            citados << (c.isSpace() ? QStringLiteral("espaço") : QStringLiteral("\"%1\"").arg(c));
+        const QString ultimo = citados.takeLast();
+        if (citados.isEmpty())
+            return invalido + QStringLiteral("o caractere %1 não é aceito (só dígitos e \"*\").").arg(ultimo);
+        return invalido + QStringLiteral("os caracteres %1 e %2 não são aceitos (só dígitos e \"*\").")
+                              .arg(citados.join(QStringLiteral(", ")), ultimo);
+    }
     if (Numero.size() > MaximoTexto)
-        throw VekError(QStringLiteral("Esse não é um número de telefone válido\r\nErro: excesso de caracteres"));
+        return invalido + QStringLiteral("tem %1 caracteres; o máximo é %2.").arg(Numero.size()).arg(MaximoTexto);
+    return {};
 }
 
-void TDiscagemDireta::ValidaNome(const QString& Nome)
+QString TDiscagemDireta::RecusaNome(const QString& Nome)
 {
     if (Nome.size() > MaximoTexto)
-        throw VekError(QStringLiteral("Esse não é um descrição/nome válida\r\nErro: exesso de caracteres"));
+        return QStringLiteral("A descrição/nome tem %1 caracteres; o máximo é %2.").arg(Nome.size()).arg(MaximoTexto);
+    return {};
 }
 
 bool TDiscagemDireta::Adiciona(const QString& Numero, const QString& Nome)

@@ -23,9 +23,9 @@ public:
     // Replaces the file (through a save file); VekError on failure.
     void Salva(const QString& Arquivo) const;
 
-    // VekError with the prompt's refusal when the text cannot be an entry's.
-    static void ValidaNumero(const QString& Numero);
-    static void ValidaNome(const QString& Nome);
+    // Why the text cannot be an entry's, naming what is wrong; empty when it can.
+    static QString RecusaNumero(const QString& Numero);
+    static QString RecusaNome(const QString& Nome);
     // The first free entry takes them; false when the list is full or the
     // name is empty (an empty name is a free entry).
     bool Adiciona(const QString& Numero, const QString& Nome);

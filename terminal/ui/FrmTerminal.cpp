@@ -727,15 +727,22 @@ void TfrmTerminal::OrdenaIconDisc()
 
 void TfrmTerminal::AdicionaDiscagem()
 {
-    guard(QStringLiteral("Erro ao salvar disc.dat \r\nErro: "), [this] {
+    // Nothing is saved here: the list is written when the window goes.
+    guard(QStringLiteral("Erro ao adicionar à discagem direta.\r\nErro: "), [this] {
         QString numero;
         if (LeValor(QStringLiteral("Discagem Direta"), QStringLiteral("Digite o número a ser discado"), numero) != 1)
             return;
-        TDiscagemDireta::ValidaNumero(numero);
+        if (const QString recusa = TDiscagemDireta::RecusaNumero(numero); !recusa.isEmpty()) {
+            Mensagens().error(recusa);
+            return;
+        }
         QString nome;
         if (LeValor(QStringLiteral("Discagem Direta"), QStringLiteral("Digite uma descrição/nome"), nome) != 1)
             return;
-        TDiscagemDireta::ValidaNome(nome);
+        if (const QString recusa = TDiscagemDireta::RecusaNome(nome); !recusa.isEmpty()) {
+            Mensagens().error(recusa);
+            return;
+        }
         Discagem.Adiciona(numero, nome);
         OrdenaIconDisc();
     });

@@ -50,7 +50,7 @@ TEST_F(Firmware, OArquivoEscolhidoOuCanceladoDesconectaEFecharReconectaComOPabx)
 
     // Whatever the user does in the file dialog, the link stops: a PBX told to
     // enter its boot loader answers no more polls.
-    Caixas.Espera(QStringLiteral("O arquivo informado não existe!"));
+    Caixas.Espera(QStringLiteral("Nenhum arquivo foi escolhido."));
     const struct {
         const char* caso;
         bool escolhe;   // a file chosen, or the dialog cancelled
@@ -75,8 +75,9 @@ TEST_F(Firmware, OArquivoEscolhidoOuCanceladoDesconectaEFecharReconectaComOPabx)
                                           }
                                       });
                 ASSERT_EQ(j.Passo(), c.passo);
-                // Said once, for the cancelled dialog only.
-                EXPECT_EQ(Caixas.Vistas(QStringLiteral("O arquivo informado não existe!")), 1);
+                // Said once, for the cancelled dialog only, as a cancel and not a missing file.
+                EXPECT_EQ(Caixas.Vistas(QStringLiteral("Nenhum arquivo foi escolhido.")), 1);
+                EXPECT_EQ(Caixas.Vistas(QStringLiteral("O arquivo informado não existe!")), 0);
                 // The main window shows the stopped link while the wizard is open,
                 // without the "VEK desconectado do PABX" notice.
                 EXPECT_EQ(Programa().Comunicacao()->EstadoLink(), 0);

@@ -1,6 +1,7 @@
 // Receiving and sending the programming over a link that loses frames or a
 // PBX that stops answering for a while: the window never says a transfer is
-// done when it is not, and never waits for ever.
+// done when it is not, and never waits for ever; a sending left unfinished is
+// told at the next start, which offers what the PBX did not take.
 #include "Jornada.h"
 #include "SimuladorPabx.h"
 
@@ -202,7 +203,11 @@ TEST_F(RecebimentoSemOFim, PedeDeNovoEmVezDeEsperarParaSempre)
 
 // The PBX stops answering in the middle of a whole reprogramming and does not
 // come back: the packet is tried again a few times, then the sending fails
-// and says so; what was not acknowledged stays in the list.
+// and says so; what was not acknowledged stays in the list. The program ends
+// before anyone sends the rest (a kill leaves the same mark): the next start
+// says the last sending did not finish and how far it got, "Sim" puts what
+// the PBX did not acknowledge in the list of changes, "Enviar" sends it, and
+// the start after that asks nothing.
 using EnvioComPabxMudo = TransferenciaInterrompida;
 
 TEST_F(EnvioComPabxMudo, FalhaComMensagemEDeixaORestoNaLista)
@@ -227,7 +232,49 @@ TEST_F(EnvioComPabxMudo, FalhaComMensagemEDeixaORestoNaLista)
     EXPECT_EQ(Caixas.Vistas(QStringLiteral("O PABX não respondeu")), 1);
     EXPECT_GE(tentativasSilenciadas, 2);
     EXPECT_FALSE(ProgramacaoPabx().FimProgramacoes);
+    Encerra();
     Pabx().Silencioso = false;
+
+    const int faltam = totalLista - 99;
+    Caixas.Espera(QStringLiteral("não terminou"), MsgButton::Yes);
+    Caixas.Espera(QStringLiteral("A central será reiniciada para ajuste das configurações!"));
+    NaJanela<TfrmListaProgs>(
+        [&] { ASSERT_NO_FATAL_FAILURE(Inicia()); },
+        [&](TfrmListaProgs& l) {
+            EXPECT_EQ(ListaProgramacoes.Count(), faltam);
+            EXPECT_EQ(l.stgListaProgs->rowCount(), faltam);
+            ASSERT_TRUE(l.btnEnviar->isEnabled());
+            NaJanela<TfrmEnviaProgs>([&] { l.btnEnviar->click(); },
+                                     [&](TfrmEnviaProgs& e) {
+                                         ESPERA_IGUAL(e.lbEnvio->text(), QStringLiteral("Programações Enviadas !"),
+                                                      60000);
+                                         EXPECT_EQ(e.lbTotalEnviado->text(),
+                                                   QStringLiteral("Total Enviado: %1 de %1")
+                                                       .arg(faltam, 3, 10, QLatin1Char('0')));
+                                         ESPERA_QUE(e.btnOk->isEnabled(), 60000);
+                                         e.btnOk->click();
+                                     },
+                                     120000);
+            l.btnOk->click();
+        },
+        60000);
+    ASSERT_EQ(Caixas.Vistas(QStringLiteral("não terminou")), 1);
+    for (const CaixasJornada::Caixa& c : Caixas.Mostradas())
+        if (c.texto.contains(QStringLiteral("não terminou"))) {
+            EXPECT_TRUE(c.texto.contains(QStringLiteral("a central confirmou 99 de %1 programações").arg(totalLista)))
+                << c.texto.toStdString();
+            EXPECT_TRUE(c.texto.contains(QStringLiteral("Deseja enviar novamente as %1 programações").arg(faltam)))
+                << c.texto.toStdString();
+            EXPECT_EQ(c.padrao, MsgButton::Yes);
+        }
+    EXPECT_TRUE(ProgramacaoPabx().FimProgramacoes);
+
+    // Sent: the next start has nothing to say.
+    Encerra();
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Caixas.Vistas(QStringLiteral("não terminou")), 1);
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
 }
 
 // Silent only for a while, within the tries: the sending goes on to its end,

@@ -51,6 +51,7 @@
 #include <QToolButton>
 #include <QAbstractButton>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QTest>
 #include "EnlaceParado.h"
 
@@ -321,6 +322,37 @@ TEST_F(Editor, TheHintsAboveThePagesDoNotMoveThem)
     ASSERT_FALSE(j.lChangeEnter->isVisible());
     QApplication::processEvents();
     EXPECT_EQ(j.pgcProgramacoes->mapTo(&j, QPoint(0, 0)), antes);
+}
+
+// A refusal belongs to its page: leaving the page takes it away, whether the
+// field was refused before (Enter) or only as the page was left.
+TEST_F(Editor, ARefusalGoesWhenItsPageIsLeft)
+{
+    TfrmProgramacoes& j = abre();
+    QApplication::setActiveWindow(&j);
+    QApplication::processEvents();
+    QLineEdit* e = j.pgRamais->eTempoFlash;
+    QTabBar* barra = j.pgcProgramacoes->tabBar();
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "page left");
+        j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Ramais);
+        QApplication::processEvents();
+        const QString armazenado = e->text();
+        e->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e, QStringLiteral("50"));
+        if (enter) {
+            QTest::keyClick(e, Qt::Key_Return);
+            ASSERT_TRUE(j.lbRecusa->isVisible());
+            EXPECT_EQ(j.lbRecusa->text(), QStringLiteral("T. Flash: 100 a 2000 ms"));
+        }
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(TfrmProgramacoes::Gerais).center());
+        QApplication::processEvents();
+        ASSERT_EQ(j.pgcProgramacoes->currentIndex(), TfrmProgramacoes::Gerais);
+        EXPECT_FALSE(j.lbRecusa->isVisible());
+        EXPECT_EQ(e->text(), armazenado);
+        EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    }
 }
 
 // The general page's numeric fields: the range decides, a refused value puts

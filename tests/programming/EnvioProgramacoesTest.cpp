@@ -2,16 +2,22 @@
 #include "core/state/Vek.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "programming/EnvioInterrompido.h"
 #include "programming/EnvioProgramacoes.h"
 #include "tests/programming/EnlaceProgramacaoFalso.h"
 #include "programming/ListaProgs.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "pbx/ModeloPabx.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +27,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
+        // The sending's mark goes to the data folder: this test's own.
+        dadosAnteriores = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", pasta.filePath(QStringLiteral("dados")).toUtf8());
         vek.emplace(pasta.filePath(QStringLiteral("Vek.ini")));
         IniciaProgramacao(PabxVivo(), 0x23);
         ProgramacoesEdicao = PabxVivo().Programacoes;
@@ -33,6 +42,10 @@ protected:
         Clock::setSource({});
         ListaProgramacoes.LimpaLista();
         vek.reset();
+        if (dadosAnteriores.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dadosAnteriores);
     }
     void enfileira(const char* parametro, quint8 codigo, quint16 ramal = 0xFFFF)
     {
@@ -40,7 +53,18 @@ protected:
                                         QStringLiteral("alteração %1").arg(codigo), -1, false));
     }
 
+    // Two changes sent, the PBX having taken the first.
+    void primeiroDeDoisConfirmado(TEnvioProgramacoes& Envio)
+    {
+        enfileira("600", 9);
+        enfileira("5", 8);
+        Envio.Inicia(TEnvioProgramacoes::ModoEnvio);
+        Envio.tmEnviaTimer();
+        Envio.Confirmacao();
+    }
+
     QTemporaryDir pasta;
+    QByteArray dadosAnteriores;
     std::optional<VekScope> vek;
     ScriptedMessages mensagens;
     EnlaceProgramacaoFalso enlace;
@@ -166,13 +190,9 @@ TEST_F(EnvioTeste, OQuadroDeRecebimentoDeUmEnvioDizOQueAcontece)
 
 TEST_F(EnvioTeste, PacoteQueOEnlaceDesistiuFicaNaListaParaReenviar)
 {
-    enfileira("600", 9);
-    enfileira("5", 8);
     {
         TEnvioProgramacoes envio(enlace);
-        envio.Inicia(TEnvioProgramacoes::ModoEnvio);
-        envio.tmEnviaTimer();
-        envio.Confirmacao();
+        primeiroDeDoisConfirmado(envio);
         // The link gives the second one up: the user cancels.
         envio.Cancela();
         envio.Fecha();
@@ -181,6 +201,12 @@ TEST_F(EnvioTeste, PacoteQueOEnlaceDesistiuFicaNaListaParaReenviar)
     ASSERT_EQ(ListaProgramacoes.Count(), 2);
     EXPECT_EQ(ListaProgramacoes.PegaProgramacao(0)->Codigo, 8);
     EXPECT_TRUE(Vek->Alterado);
+    // The mark of the sending stays, for the next start to tell.
+    std::optional<TEnvioInterrompido::Marca> m = TEnvioInterrompido::Le();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->Confirmados, 1);
+    ASSERT_EQ(m->Pendentes.size(), 1u);
+    EXPECT_EQ(m->Pendentes.front()->Codigo, 8);
 
     // A new sending: one end marker only, after what is left.
     enlace.enviados.clear();
@@ -195,6 +221,7 @@ TEST_F(EnvioTeste, PacoteQueOEnlaceDesistiuFicaNaListaParaReenviar)
     ASSERT_EQ(enlace.enviados.size(), 2);
     EXPECT_EQ(enlace.enviados[0].second, QByteArray::fromHex("085CFF"));
     EXPECT_EQ(enlace.enviados[1].second, QByteArray::fromHex("FEFF"));
+    EXPECT_FALSE(TEnvioInterrompido::Le());
 }
 
 TEST_F(EnvioTeste, ReinicioSoParaAConfiguracaoDePlacas)
@@ -522,6 +549,113 @@ TEST_F(EnvioTeste, CancelarEnviaOCancelamentoUmSegundoDepois)
     // An acknowledgement after the cancel sends nothing.
     envio.Confirmacao();
     EXPECT_TRUE(enlace.enviados.isEmpty());
+}
+
+// A link that kills the process as packet Ultimo leaves (the ones before it
+// acknowledged).
+class EnlaceQueMata : public EnlaceProgramacaoFalso {
+public:
+    explicit EnlaceQueMata(int Ultimo) : ultimo_(Ultimo) {}
+    bool EnviaProgramacao(const QByteArray& p, quint8 op) override
+    {
+        if (++enviados_ == ultimo_)
+            ::raise(SIGKILL);
+        return EnlaceProgramacaoFalso::EnviaProgramacao(p, op);
+    }
+
+private:
+    int ultimo_;
+    int enviados_ = 0;
+};
+
+// The program killed during a sending (79 of 730 packets acknowledged): the
+// mark it leaves holds the packets the PBX did not acknowledge, in order;
+// sent again and ended, no mark is left.
+TEST_F(EnvioTeste, EnvioMortoNoMeioDeixaOQueFaltouParaONovoEnvio)
+{
+    for (int i = 0; i < 730; ++i) {
+        auto p = std::make_unique<TProgramacao>();
+        p->Codigo = 9;
+        p->DefinePacote(MontaProgramacao(QString::number(200 + i), 9, 0xFFFF));
+        p->Descricao = QStringLiteral("Tempo de loop %1 ção").arg(200 + i);
+        ListaProgramacoes.AdicionaProgramacao(std::move(p));
+    }
+    const QByteArray pacote79 = ListaProgramacoes.PegaProgramacao(79)->Dados();
+    EXPECT_FALSE(TEnvioInterrompido::Le());
+
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        EnlaceQueMata mata(80);
+        TEnvioProgramacoes envio(mata);
+        envio.Inicia(TEnvioProgramacoes::ModoEnvio);
+        envio.tmEnviaTimer();
+        for (int i = 0; i < 800; ++i)
+            envio.Confirmacao();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    std::optional<TEnvioInterrompido::Marca> m = TEnvioInterrompido::Le();
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->Legivel);
+    EXPECT_EQ(m->Total, 730);
+    EXPECT_EQ(m->Confirmados, 79);
+    ASSERT_EQ(m->Pendentes.size(), 651u);
+    EXPECT_EQ(m->Pendentes.front()->Dados(), pacote79);
+    EXPECT_EQ(m->Pendentes.front()->Descricao, QStringLiteral("Tempo de loop 279 ção"));
+    EXPECT_EQ(m->Inicio, agora);
+    // Only its owner reads it: the packets may hold the PBX's passwords.
+    EXPECT_EQ(QFile::permissions(TEnvioInterrompido::Arquivo())
+                  & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+
+    // The next start's list: what was missing, before a change made since.
+    ListaProgramacoes.LimpaLista();
+    enfileira("600", 9);
+    ListaProgramacoes.Antepoe(std::move(m->Pendentes));
+    ASSERT_EQ(ListaProgramacoes.Count(), 652);
+    EXPECT_EQ(ListaProgramacoes.PegaProgramacao(0)->Dados(), pacote79);
+    TEnvioProgramacoes envio(enlace);
+    envio.Inicia(TEnvioProgramacoes::ModoEnvio);
+    envio.tmEnviaTimer();
+    for (int i = 0; i < 653; ++i)   // the end marker's acknowledgement is the last
+        envio.Confirmacao();
+    EXPECT_EQ(envio.Estado.RotuloEnvio, QStringLiteral("Programações Enviadas !"));
+    ASSERT_EQ(enlace.enviados.size(), 653);
+    EXPECT_EQ(enlace.enviados.front().second, pacote79);
+    EXPECT_EQ(enlace.enviados[651].second, QByteArray::fromHex("09600CFF"));
+    EXPECT_FALSE(TEnvioInterrompido::Le());
+}
+
+// A damaged mark is still a sending that did not end, with nothing to
+// offer; a last line cut short is skipped.
+TEST_F(EnvioTeste, MarcaDanificadaOuCortada)
+{
+    TEnvioProgramacoes envio(enlace);
+    primeiroDeDoisConfirmado(envio);
+    QFile f(TEnvioInterrompido::Arquivo());
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("p 99 9 0 096");   // killed while writing this line
+    f.close();
+    std::optional<TEnvioInterrompido::Marca> m = TEnvioInterrompido::Le();
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->Legivel);
+    EXPECT_EQ(m->Confirmados, 1);
+    EXPECT_EQ(m->Pendentes.size(), 1u);
+
+    for (const QByteArray& danificado : {QByteArray("lixo\n"), QByteArray("VEK-ENVIO 1\np 1 9 0 zz x\nc 1\n"),
+                                         QByteArray("VEK-ENVIO 1\np 1 300 0 09600CFF x\n")}) {
+        SCOPED_TRACE(danificado.toStdString());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(danificado);
+        f.close();
+        m = TEnvioInterrompido::Le();
+        ASSERT_TRUE(m);
+        EXPECT_FALSE(m->Legivel);
+        EXPECT_TRUE(m->Pendentes.empty());
+    }
 }
 
 }

@@ -2,6 +2,7 @@
 // file check and the exact command of each device family (a stand-in
 // flashing program records what it was given).
 #include "AuxiliaresDialogos.h"
+#include "BancoTeste.h"
 #include "EnlaceParado.h"
 #include "Espera.h"
 #include "programming/GanchosProgramacao.h"
@@ -11,7 +12,9 @@
 #include "programming/ui/FrmDepurar.h"
 #include "programming/ui/FrmGravaISD.h"
 #include "programming/ui/FrmInformacoes.h"
+#include "core/db/XQuery.h"
 #include "core/users/Permissoes.h"
+#include "programming/extcommands/Depurador.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -22,6 +25,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTreeWidget>
 
 namespace {
 
@@ -101,7 +106,11 @@ TEST_F(Firmware, ABadOrMissingFileGoesBackAndStillStopsTheLink)
         EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("vek/FIRMWARE.HEX"))));
     }
     EXPECT_TRUE(mensagens.texts().at(0).contains(QStringLiteral("soma de verificação"))) << mensagens.texts().at(0).toStdString();
-    EXPECT_EQ(mensagens.texts().at(1), QStringLiteral("O arquivo informado não existe!"));
+    // A cancelled dialog is no missing file.
+    EXPECT_EQ(mensagens.texts().at(1), QStringLiteral("Nenhum arquivo foi escolhido."));
+    EXPECT_EQ(mensagens.shown().at(1).kind, MsgKind::Information);
+    EXPECT_EQ(mensagens.texts().at(2), QStringLiteral("O arquivo informado não existe!"));
+    EXPECT_EQ(mensagens.shown().at(2).kind, MsgKind::Error);
     EXPECT_TRUE(argumentos().isEmpty());
 }
 
@@ -331,6 +340,72 @@ TEST_F(Informacoes, HiddenGesturesOpenTheToolsOnlyWithTheProgrammingRight)
     EXPECT_TRUE(depurador->isVisible());
     QTest::mouseClick(d.eVersaoProgramacoes, Qt::RightButton, Qt::ShiftModifier);
     EXPECT_NE(d.findChild<TfrmGravaISD*>(), nullptr);
+}
+
+class Depurador : public Dialogos {
+protected:
+    void SetUp() override
+    {
+        Dialogos::SetUp();
+        banco = std::make_unique<BancoDeTeste>(MotorBanco::SQLite);
+        ASSERT_TRUE(banco->ativo()) << banco->motivo.toStdString();
+        TListaVariaveis::AtualizaTabela();
+        TXQuery(QStringLiteral("INSERT INTO DEPURAR (CODIGO, NOME, ENDERECO, TAMANHO, LER_BYTES) VALUES "
+                               "(1, 'contador', 4608, 2, 2), (2, 'estado', 4700, 1, 1)"))
+            .exec();
+    }
+    void TearDown() override
+    {
+        banco.reset();
+        Dialogos::TearDown();
+    }
+    static QStringList arvore(const TfrmDepurar& d)
+    {
+        QStringList r;
+        for (int i = 0; i < d.tvVariaveis->topLevelItemCount(); ++i)
+            r << d.tvVariaveis->topLevelItem(i)->text(0);
+        return r;
+    }
+    // Selects the grid's row of the variable and presses Delete.
+    static void apaga(TfrmDepurar& d, const QString& Nome)
+    {
+        auto* modelo = d.grdVariaveis->model();
+        for (int l = 0; l < modelo->rowCount(); ++l)
+            if (modelo->index(l, 1).data().toString().trimmed() == Nome) {
+                d.grdVariaveis->setCurrentIndex(modelo->index(l, 1));
+                QTest::keyClick(d.grdVariaveis, Qt::Key_Delete);
+                return;
+            }
+        ADD_FAILURE() << "no row " << Nome.toStdString();
+    }
+    std::unique_ptr<BancoDeTeste> banco;
+};
+
+// Delete asks first with "Não" as the default; a deleted variable leaves the
+// table and the tree at once.
+TEST_F(Depurador, DeleteAsksFirstAndTheTreeFollows)
+{
+    TfrmDepurar d;
+    d.show();
+    d.bbtnAtualizar->click();
+    ASSERT_EQ(arvore(d), (QStringList{"contador[02] = ", "estado[01] = "}));
+
+    mensagens.answer(MsgButton::No);
+    apaga(d, QStringLiteral("contador"));
+    ASSERT_EQ(mensagens.shown().size(), 1u);
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Deseja apagar a variável \"contador\"?"));
+    EXPECT_EQ(mensagens.shown().back().defaultButton, MsgButton::No);
+    EXPECT_EQ(TListaVariaveis::LeTabela().size(), 2u);
+    EXPECT_EQ(arvore(d).size(), 2);
+
+    mensagens.answer(MsgButton::Yes);
+    apaga(d, QStringLiteral("contador"));
+    const std::vector<TListaVariaveis::Linha> linhas = TListaVariaveis::LeTabela();
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].Nome, QStringLiteral("estado"));
+    EXPECT_EQ(d.grdVariaveis->model()->rowCount(), 1);
+    EXPECT_EQ(arvore(d), (QStringList{"estado[01] = "}));
+    EXPECT_EQ(d.Lista().Variaveis().size(), 1u);
 }
 
 class GravacaoISD : public Dialogos {

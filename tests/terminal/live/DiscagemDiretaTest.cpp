@@ -47,13 +47,28 @@ TEST(DiscagemDireta, SalvaELeDeVolta)
 
 TEST(DiscagemDireta, ValidaAdicionaERemove)
 {
-    EXPECT_NO_THROW(TDiscagemDireta::ValidaNumero(QStringLiteral("*55")));
-    EXPECT_NO_THROW(TDiscagemDireta::ValidaNumero(QString(26, u'9')));
-    EXPECT_THROW(TDiscagemDireta::ValidaNumero(QString(27, u'9')), VekError);
-    EXPECT_THROW(TDiscagemDireta::ValidaNumero(QStringLiteral("41-3333")), VekError);
-    EXPECT_THROW(TDiscagemDireta::ValidaNumero(QStringLiteral("٣")), VekError);   // a digit, not ASCII
-    EXPECT_NO_THROW(TDiscagemDireta::ValidaNome(QString(26, u'a')));
-    EXPECT_THROW(TDiscagemDireta::ValidaNome(QString(27, u'a')), VekError);
+    // The refusal names what is wrong with the number.
+    const struct {
+        QString texto;
+        QString recusa;   // empty: taken
+    } numeros[] = {
+        {QStringLiteral("*55"), {}},
+        {QString(26, u'9'), {}},
+        {QString(27, u'9'),
+         QStringLiteral("\"%1\" não é um número de telefone válido: tem 27 caracteres; o máximo é 26.")
+             .arg(QString(27, u'9'))},
+        {QStringLiteral("ab12b"), QStringLiteral("\"ab12b\" não é um número de telefone válido: os caracteres \"a\" e "
+                                                 "\"b\" não são aceitos (só dígitos e \"*\").")},
+        {QStringLiteral("41 3333-x"), QStringLiteral("\"41 3333-x\" não é um número de telefone válido: os caracteres "
+                                                     "espaço, \"-\" e \"x\" não são aceitos (só dígitos e \"*\").")},
+        {QStringLiteral("٣"), QStringLiteral("\"٣\" não é um número de telefone válido: o caractere \"٣\" não é aceito "
+                                            "(só dígitos e \"*\").")},   // a digit, not ASCII
+    };
+    for (const auto& n : numeros)
+        EXPECT_EQ(TDiscagemDireta::RecusaNumero(n.texto), n.recusa) << n.texto.toStdString();
+    EXPECT_TRUE(TDiscagemDireta::RecusaNome(QString(26, u'a')).isEmpty());
+    EXPECT_EQ(TDiscagemDireta::RecusaNome(QString(27, u'a')),
+              QStringLiteral("A descrição/nome tem 27 caracteres; o máximo é 26."));
 
     TDiscagemDireta d;
     EXPECT_FALSE(d.Adiciona(QStringLiteral("1"), QString()));   // an empty name adds nothing

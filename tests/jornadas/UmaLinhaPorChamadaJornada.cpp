@@ -154,6 +154,20 @@ public:
     }
 };
 
+using U = UmaLinhaPorChamada;
+
+// A call of the extension on the trunk, followed live, that lasts `segundos`
+// and ends with the extension hanging up: the row it must leave.
+Esperada fala(U& j, int ramal, int tronco, bool sai, int segundos)
+{
+    const QDateTime t = j.liga(ramal, tronco, sai);
+    j.esperaAndamento(1);
+    j.AvancaRelogio(segundos);
+    j.Simulador(QStringLiteral("desliga %1 %2").arg(ramal).arg(tronco));
+    j.esperaAndamento(0);
+    return {ramal, sai ? TipoEfetuada : TipoRecebida, t, segundos};
+}
+
 std::string texto(const std::vector<Guardada>& r)
 {
     QStringList l;
@@ -197,8 +211,6 @@ TEST_P(UmaLinhaPorChamada, UmaLinhaComOInicioADuracaoEOPrecoDoPabx)
             EXPECT_GT(r[i].custo, 0) << texto(r);
     }
 }
-
-using U = UmaLinhaPorChamada;
 
 // A call answered at extension index 3 on trunk 1, talked for `antes` s, then
 // the link goes (`corte`) and comes back, and the call lasts `depois` s more.
@@ -248,17 +260,8 @@ std::vector<Esperada> bilheteAntesDoRamal(U& j, bool sai)
 // An answered and an outgoing call, as every clock row places them.
 std::vector<Esperada> duasChamadas(U& j)
 {
-    const QDateTime t1 = j.liga(3, 1, false);
-    j.esperaAndamento(1);
-    j.AvancaRelogio(15);
-    j.Simulador(QStringLiteral("desliga 3 1"));
-    j.esperaAndamento(0);
-    const QDateTime t2 = j.liga(4, 2, true);
-    j.esperaAndamento(1);
-    j.AvancaRelogio(65);
-    j.Simulador(QStringLiteral("desliga 4 2"));
-    j.esperaAndamento(0);
-    return {{3, TipoRecebida, t1, 15}, {4, TipoEfetuada, t2, 65}};
+    const Esperada recebida = fala(j, 3, 1, false, 15);
+    return {recebida, fala(j, 4, 2, true, 65)};
 }
 
 // The PBX's clock `desvio` s from the program's, read by the program with the
@@ -283,27 +286,15 @@ std::vector<Esperada> relogioDoPrograma(U& j, int salto)
     j.esperaAndamento(0);
     j.leBilhetes();
     j.AvancaRelogio(30);
-    const QDateTime t2 = j.liga(3, 1, false);
-    j.esperaAndamento(1);
-    j.AvancaRelogio(20);
-    j.Simulador(QStringLiteral("desliga 3 1"));
-    j.esperaAndamento(0);
-    std::vector<Esperada> r{{4, TipoEfetuada, t1, 65}, {3, TipoRecebida, t2, 20}};
+    const Esperada depois = fala(j, 3, 1, false, 20);
+    std::vector<Esperada> r{{4, TipoEfetuada, t1, 65}, depois};
     if (salto < 0)
         std::swap(r[0], r[1]);   // in the order of their starts
     return r;
 }
 
 const Ordem Ordens[] = {
-    {"BilheteDepoisDaLigacao",
-     [](U& j) -> std::vector<Esperada> {
-         const QDateTime t = j.liga(3, 1, true);
-         j.esperaAndamento(1);
-         j.AvancaRelogio(75);
-         j.Simulador(QStringLiteral("desliga 3 1"));
-         j.esperaAndamento(0);
-         return {{3, TipoEfetuada, t, 75}};
-     }},
+    {"BilheteDepoisDaLigacao", [](U& j) { return std::vector<Esperada>{fala(j, 3, 1, true, 75)}; }},
     {"BilheteAntesDoRamalDesligarEfetuada", [](U& j) { return bilheteAntesDoRamal(j, true); }},
     {"BilheteAntesDoRamalDesligarRecebida", [](U& j) { return bilheteAntesDoRamal(j, false); }},
     {"NaoAtendida3s", [](U& j) { return naoAtendida(j, 3); }},
@@ -332,20 +323,12 @@ const Ordem Ordens[] = {
     {"RelogioDoPabx30sAFrente", [](U& j) { return relogioDoPabx(j, 30); }},
     {"RelogioDoProgramaVoltaUmaHora", [](U& j) { return relogioDoPrograma(j, -3600); }},
     {"RelogioDoProgramaAvancaUmaHora", [](U& j) { return relogioDoPrograma(j, 3600); }},
+    // The second begins 8 s after the first, 5 s after it ended.
     {"DuasChamadas8sDistantes",
-     [](U& j) -> std::vector<Esperada> {
-         const QDateTime t1 = j.liga(3, 1, false);
-         j.esperaAndamento(1);
-         j.AvancaRelogio(3);
-         j.Simulador(QStringLiteral("desliga 3 1"));
-         j.esperaAndamento(0);
+     [](U& j) {
+         const Esperada primeira = fala(j, 3, 1, false, 3);
          j.AvancaRelogio(5);
-         const QDateTime t2 = j.liga(3, 1, false);
-         j.esperaAndamento(1);
-         j.AvancaRelogio(20);
-         j.Simulador(QStringLiteral("desliga 3 1"));
-         j.esperaAndamento(0);
-         return {{3, TipoRecebida, t1, 3}, {3, TipoRecebida, t2, 20}};
+         return std::vector<Esperada>{primeira, fala(j, 3, 1, false, 20)};
      }},
 };
 

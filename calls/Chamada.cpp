@@ -27,6 +27,14 @@ TChamada::TChamada(const QDateTime& agora)
     Hora = agora.time();
 }
 
+void TChamada::IniciaAgora(int antes)
+{
+    const QDateTime inicio = Clock::now().addSecs(-antes);
+    Data = inicio.date();
+    Hora = inicio.time();
+    InicioMonotonico = Clock::monotonicMs() - qint64(antes) * 1000;
+}
+
 void TChamada::DefineTipo(quint8 tipo)
 {
     if (Tipo == TipoVoiceMail)

@@ -79,12 +79,19 @@ public:
     bool Finalizada = false;       // duration fixed (ended, or from a stored ticket)
     QString RamalLog;              // logical number of Ramal, up to 8 characters
     QString RamalALog;             // logical number of RamalA, up to 8 characters
+    // Live calls: Clock::monotonicMs when the start was taken (-1 none), so
+    // that the duration does not follow steps of the wall clock.
+    qint64 InicioMonotonico = -1;
+    // Decoded from a stored ticket: start and duration by the PBX's clock.
+    bool DoBilhete = false;
 
     // Start as one date-time (Data + Hora).
     QDateTime Inicio() const { return QDateTime(Data, Hora); }
     // End: start + duration, a full date-time. Worked out when asked for (the
     // local-time arithmetic costs more than classifying and rating a call).
     QDateTime Fim() const { return Inicio().addSecs(Duracao); }
+    // The start is taken now (wall time and the monotonic mark), less `antes` seconds.
+    void IniciaAgora(int antes = 0);
 
     // A voice-mail call stays one: any later type is ignored.
     void DefineTipo(quint8 tipo);

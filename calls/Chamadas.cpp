@@ -452,66 +452,6 @@ int ApagaChamadasExcedentes(const TRConfChamadas& conf)
     return ok ? apagadas : -1;
 }
 
-namespace {
-
-// The PBX's clock and the moment the live tracking took as the start differ
-// by a few seconds.
-constexpr int ToleranciaInicio = 12;
-
-// One number holds the other: the live tracking may have caught fewer digits.
-bool numerosDaMesmaChamada(const QString& logado, const TChamada& bilhete)
-{
-    for (const QString& n : {bilhete.NumeroArmazenado(), bilhete.Numero})
-        if (logado.contains(n) || n.contains(logado))
-            return true;
-    return false;
-}
-
-} // namespace
-
-bool MesmaChamada(const TChamada& logada, const TChamada& bilhete)
-{
-    if (logada.Ramal != bilhete.Ramal || logada.Tronco != bilhete.Tronco || logada.Tipo != bilhete.Tipo)
-        return false;
-    const QDateTime inicioLogada = logada.Inicio();
-    const QDateTime inicioBilhete = bilhete.Inicio();
-    if (std::abs(inicioLogada.secsTo(inicioBilhete)) > ToleranciaInicio)
-        return false;
-    // A call that began after the other ended is another call.
-    if (inicioBilhete > logada.Fim() || inicioLogada > bilhete.Fim())
-        return false;
-    return numerosDaMesmaChamada(logada.NumeroArmazenado(), bilhete);
-}
-
-bool ExisteChamada(const TChamada& c)
-{
-    bool existe = false;
-    guard(QStringLiteral("Erro ao localizar Chamada.\r\nErro: "), [&] {
-        const QDateTime inicio = c.Inicio();
-        TXQuery& q = ConsultaPreparada(QStringLiteral(
-            "SELECT NUMERO,DATA,HORA,DURACAO FROM CHAMADAS WHERE RAMAL = :ramal AND DATA >= :de AND DATA <= :ate"
-            " AND TRONCO = :tronco AND TIPO = :tipo"));
-        q.bind(QStringLiteral("ramal"), int(c.Ramal))
-            .bind(QStringLiteral("de"), inicio.addSecs(-ToleranciaInicio).date())
-            .bind(QStringLiteral("ate"), inicio.addSecs(ToleranciaInicio).date())
-            .bind(QStringLiteral("tronco"), int(c.Tronco))
-            .bind(QStringLiteral("tipo"), int(c.Tipo));
-        TChamada logada(inicio);
-        logada.Ramal = c.Ramal;
-        logada.Tronco = c.Tronco;
-        logada.Tipo = c.Tipo;
-        for (q.open(); !q.eof() && !existe; q.next()) {
-            logada.Numero = q.field(0).asString().trimmed();
-            logada.Data = q.field(1).asDate();
-            logada.Hora = q.field(2).asTime();
-            logada.Duracao = q.field(3).asLargeInt();
-            existe = MesmaChamada(logada, c);
-        }
-        q.close();
-    });
-    return existe;
-}
-
 bool ApagaChamada(qint32 codigo)
 {
     return guard(QStringLiteral("Erro ao Apagar a Chamada.\r\nErro: "), [&] {

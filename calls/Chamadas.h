@@ -47,16 +47,6 @@ bool InsereChamada(qint32& codigo, TChamada& chamada, bool forcar);
 int ApagaChamadasExcedentes();
 int ApagaChamadasExcedentes(const TRConfChamadas& conf);
 
-// Whether a call decoded from a stored ticket is one the log holds already
-// (the live tracking stored it, or the ticket came twice): MesmaChamada with a
-// logged call. A failure is shown and answers false.
-bool ExisteChamada(const TChamada& chamada);
-// Whether a ticket tells of a logged call: the same extension, trunk and type,
-// one number holding the other (the live tracking may have caught fewer
-// digits), starts at most 12 s apart, and the two overlapping in time (a call
-// that began after the other ended is another call).
-bool MesmaChamada(const TChamada& logada, const TChamada& bilhete);
-
 // Deletes one call with its recording row and file, in one transaction.
 // A failure is shown and answers false.
 bool ApagaChamada(qint32 codigo);

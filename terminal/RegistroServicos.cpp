@@ -29,6 +29,7 @@ void RegistraServicosTerminal()
         if (ListaChamadas)
             DiarioLigacoes().Retem(*ListaChamadas);
         RecriaListaChamadas();
+        ReiniciaRastreioLigacoes();
         DiarioLigacoes().Grava(*ListaChamadas);
     };
     // Live calls at the exit stay in the journal, seen alive until now.

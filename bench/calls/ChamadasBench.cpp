@@ -2,6 +2,7 @@
 // it (rules, code from the database, insert, purge check, each committed), and
 // the duplicate test against logs of 10,000 and 100,000 calls.
 #include "calls/Chamadas.h"
+#include "calls/MesmaChamada.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/db/Transaction.h"

@@ -193,9 +193,13 @@ void DefineNumeroChamada(TChamada& c, const QString& numero)
 void AtualizaDadosChamada(TChamada& c)
 {
     if (!c.Finalizada) {
-        // From the full start date-time: a call across midnight, or of a day
-        // or more, keeps its true length.
-        c.Duracao = qMax<qint64>(0, c.Inicio().secsTo(Clock::now()));
+        // Followed live: by the monotonic clock, which a step of the wall
+        // clock leaves alone. Otherwise from the full start date-time: a call
+        // across midnight, or of a day or more, keeps its true length.
+        if (c.InicioMonotonico >= 0)
+            c.Duracao = qMax<qint64>(0, (Clock::monotonicMs() - c.InicioMonotonico) / 1000);
+        else
+            c.Duracao = qMax<qint64>(0, c.Inicio().secsTo(Clock::now()));
     }
     DefineCategoria(c);
     DefineDestino(c);

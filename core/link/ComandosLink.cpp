@@ -10,6 +10,7 @@
 #include "core/util/Util.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "pbx/DataHora.h"
 #include "pbx/ModeloPabx.h"
 #include "pbx/Pacote.h"
 
@@ -123,7 +124,16 @@ bool EnviaDataHora()
                          quint8(d.dayOfWeek() % 7 + 1),   // 1 Sunday ... 7 Saturday
                          quint8(t.hour()), quint8(t.minute()), quint8(t.second())});
     b->Tentativas = 1;
-    return Envia(std::move(b));
+    if (!Envia(std::move(b)))
+        return false;
+    // The PBX's clock is the program's from now on: its tickets are compared
+    // with the live calls by it.
+    if (Vek) {
+        Vek->Pabx.Programacoes.fdDataPabx = DataHora::DeData(d);
+        Vek->Pabx.Programacoes.fdDiferencaRelogio
+            = DataHora::DeDataHora(agora) - DataHora::DeHora(QTime(t.hour(), t.minute(), t.second()));
+    }
+    return true;
 }
 
 std::unique_ptr<TBuffer> QuadroProgramacao(const QByteArray& Dados, quint8 Opcode)

@@ -45,6 +45,9 @@ void TComunicacaoSerial::Ativar(bool Valor)
         // Some devices (pseudo-terminals) have no modem lines; that is fine.
         Serial.setDataTerminalReady(false);
         Serial.setRequestToSend(false);
+        // Bytes left in the device from before it was opened belong to no
+        // one listening now: states of calls long over would be taken as new.
+        Serial.clear(QSerialPort::Input);
         Serial.clearError();
         if (AposAbrir)
             AposAbrir(Serial);

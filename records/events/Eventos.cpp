@@ -1,4 +1,5 @@
 #include "records/events/Eventos.h"
+#include "calls/RelogioPabx.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/db/NovoCodigo.h"
@@ -15,6 +16,7 @@
 #include "terminal/live/AvisosTerminal.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -240,11 +242,29 @@ void RecebeBilheteEvento(const TBuffer& b)
         return;
     TEvento& e = *d;
     e.IdentificaUsuario();
+    // The ticket is timed by the PBX's clock, the live event by the
+    // program's: compared (and kept) at the offset between the two, and at
+    // the ones seen before in this run (the ticket may be older than them).
+    const QList<qint64> desvios = RelogioPabx().Desvios();
+    const QDateTime noPabx(e.DATA, e.HORA);
+    const auto noPrograma = [&](qint64 desvio) {
+        TEvento n = e;
+        const QDateTime t = TRelogioPabx::NoPrograma(noPabx, desvio);
+        n.DATA = t.date();
+        n.HORA = t.time();
+        return n;
+    };
     bool repetido = true;
-    ProtegeTerminal(QStringLiteral("Erro ao localizar Evento.\r\nErro: "),
-                    [&] { repetido = ExisteEvento(e) || ExisteAcesso(e); });
+    ProtegeTerminal(QStringLiteral("Erro ao localizar Evento.\r\nErro: "), [&] {
+        repetido = std::any_of(desvios.begin(), desvios.end(), [&](qint64 d) {
+            const TEvento n = noPrograma(d);
+            return ExisteEvento(n) || ExisteAcesso(n);
+        });
+    });
     if (repetido)
         return;
+    if (noPabx.isValid())
+        e = noPrograma(desvios.first());
     if (SalvaEvento(e) && GanchosEventos().SalvaPontoEvento)
         GanchosEventos().SalvaPontoEvento(e);
 }

@@ -3,7 +3,11 @@
 #include "core/state/Vek.h"
 #include "core/db/Transaction.h"
 #include "platform/ErrorGuard.h"
+#include "billing/classify/ClassificaChamada.h"
 #include "calls/Chamadas.h"
+#include "calls/MesmaChamada.h"
+#include "calls/RelogioPabx.h"
+#include "calls/ServicosChamada.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/DiarioDanificado.h"
 #include "terminal/live/DiarioInstancia.h"
@@ -11,6 +15,7 @@
 
 #include <QDataStream>
 #include <algorithm>
+#include <optional>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -34,6 +39,40 @@ QByteArray cabecalho()
     QDataStream s(&c, QIODevice::WriteOnly);
     escreveCabecalho(s);
     return c;
+}
+
+// Joins the call to the logged row of the same call, when there is one; a
+// ticket is tried at each clock offset of the PBX seen in this run, and
+// otherwise left at the offset now, to be stored by the program's clock.
+bool UneAChamadaGuardada(TChamada& c)
+{
+    const QList<qint64> desvios = c.DoBilhete ? RelogioPabx().Desvios() : QList<qint64>{0};
+    for (qint64 desvio : desvios) {
+        const TChamada noPrograma = NoRelogioDoPrograma(c, desvio);
+        std::optional<TChamada> guardada = LocalizaMesmaChamada(noPrograma);
+        if (!guardada)
+            continue;
+        if (UneChamadas(*guardada, noPrograma)) {
+            // The price follows the start, duration and number kept.
+            DefineNumeroChamada(*guardada, guardada->NumeroArmazenado());
+            if (ServicosChamada().AtualizaDadosChamada)
+                ServicosChamada().AtualizaDadosChamada(*guardada);
+            if (ServicosChamada().TarifaLigacao)
+                ServicosChamada().TarifaLigacao(*guardada);
+        }
+        GravaUniaoChamadas(*guardada);
+        // The live call's recording goes with the row that stays.
+        if (!c.DoBilhete && (c.Gravando || !c.ArquivoGravacao.isEmpty())) {
+            if (ServicosChamada().ParaGravacaoChamada)
+                ServicosChamada().ParaGravacaoChamada(c);
+            if (ServicosChamada().SalvaVozChamada)
+                ServicosChamada().SalvaVozChamada(guardada->Codigo, c);
+        }
+        return true;
+    }
+    if (c.DoBilhete)
+        c = NoRelogioDoPrograma(c, desvios.first());
+    return false;
 }
 
 } // namespace
@@ -157,9 +196,17 @@ void TChamadasPendentes::TentaNovamente()
                 Transaction t;
                 for (; feitos < fila_.size(); ++feitos) {
                     Pendente& p = fila_[feitos];
-                    if (p.Verifica && ExisteChamada(*p.Chamada))
-                        continue;   // stored before the last exit, or a ticket handed out twice
-                    if (ArmazenaChamada(*p.Chamada, falhas, true) == TResultadoArmazenamento::Falhou) {
+                    // A ticket is brought to the program's clock on a copy:
+                    // a batch that fails is tried again from the PBX's times.
+                    std::optional<TChamada> bilhete;
+                    if (p.Chamada->DoBilhete)
+                        bilhete = *p.Chamada;
+                    TChamada& c = bilhete ? *bilhete : *p.Chamada;
+                    // The same call logged by the other way (or stored before
+                    // the last exit, or a ticket handed out twice): one row.
+                    if (p.Verifica && UneAChamadaGuardada(c))
+                        continue;
+                    if (ArmazenaChamada(c, falhas, true) == TResultadoArmazenamento::Falhou) {
                         falhou = true;
                         break;
                     }

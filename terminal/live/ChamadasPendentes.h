@@ -40,8 +40,9 @@ public:
 
     // Takes an ended call (duration fixed) and stores it with the ones
     // already waiting, oldest first (at once, or at the end of the turn).
-    // Verifica: the call may be logged already (a call in progress taken
-    // back from the journal of a program that ended), so it is looked up first.
+    // Verifica: the call may be logged already (its ticket came first, or a
+    // call in progress taken back from the journal of a program that ended),
+    // so it is looked up first and joined to that row (MesmaChamada).
     void Armazena(std::unique_ptr<TChamada> Chamada, bool Verifica = false);
     // Takes a call decoded from a stored ticket: in the journal before this
     // returns (the PBX has deleted the ticket), stored with the next batch.

@@ -2,6 +2,8 @@
 #include "billing/classify/ClassificaChamada.h"
 #include "calls/Chamada.h"
 #include "calls/ListaChamadas.h"
+#include "calls/MesmaChamada.h"
+#include "calls/RelogioPabx.h"
 #include "core/link/Buffer.h"
 #include "core/link/ComandosLink.h"
 #include "core/link/FormComunicacao.h"
@@ -16,6 +18,8 @@
 #include "terminal/live/Qor.h"
 #include "terminal/live/TerminalAoVivo.h"
 
+#include <algorithm>
+
 namespace {
 
 // Bytes 3 to 36 of a call ticket.
@@ -28,21 +32,22 @@ QTime horaBilhete(const TBuffer& b, int p)
     return QTime(b.LeByte(p), b.LeByte(p + 1), b.LeByte(p + 2));
 }
 
-// The PBX's clock and the moment the live tracking took as the start differ
-// by a few seconds.
-constexpr int ToleranciaInicioBilhete = 10;
-
 // A call in progress when the program last ended, held since, that ended
 // while the program was away: the PBX's ticket of it tells its real end, so
 // the ticket is stored and the held call is dropped.
 void dispensaRetida(const TChamada& Bilhete)
 {
     auto& retidas = DiarioLigacoes().Retidas();
-    const QDateTime inicio = Bilhete.Inicio();
+    const QList<qint64> desvios = RelogioPabx().Desvios();
     for (auto it = retidas.begin(); it != retidas.end(); ++it) {
-        const TChamada& c = *it->Chamada;
-        if (c.Ramal != Bilhete.Ramal || c.Tronco != Bilhete.Tronco
-            || std::abs(c.Inicio().secsTo(inicio)) > ToleranciaInicioBilhete)
+        // What the program saw of it: up to when it was last seen alive.
+        TChamada vista = *it->Chamada;
+        if (!vista.Finalizada)
+            vista.Duracao = std::max<qint64>(0, vista.Inicio().secsTo(it->VistaEm));
+        const bool mesma = std::any_of(desvios.begin(), desvios.end(), [&](qint64 d) {
+            return MesmaChamada(vista, NoRelogioDoPrograma(Bilhete, d));
+        });
+        if (!mesma)
             continue;
         retidas.erase(it);
         if (ListaChamadas)
@@ -83,6 +88,7 @@ std::optional<TBilheteDecodificado> DecodificaBilhete(const TBuffer& b)
     r.Valida = c.Data.isValid() && c.Hora.isValid();
     c.Senha = b.LeByte(32);
     c.Finalizada = true;
+    c.DoBilhete = true;
     return r;
 }
 
@@ -113,6 +119,8 @@ void TLeituraBilhetes::AoConectar()
         return;
     Vek->LeituraBilhetesConcluida = 0;
     Vek->BilhetesPendentes = 0;
+    // From here on a step of the program's clock is told apart.
+    RelogioPabx().Desvios();
     naUltimaVez_ = recebidos_;
     DiarioLigacoes().LeituraIniciada();
     if (!Vek->LeituraBilhetesSuspensa)

@@ -21,9 +21,10 @@ std::optional<TBilheteDecodificado> DecodificaBilhete(const TBuffer& Buffer);
 // The stored tickets. The PBX deletes a ticket once it has handed it out, so
 // each call ticket goes to the journal of the waiting calls before the next
 // one is asked for (at once while the PBX reports more left); the calls are
-// then stored in batches, a ticket of a call the log holds skipped (the live
-// tracking stored it, or a reading repeated after a restart handed it out
-// again: ExisteChamada), so nothing is stored twice.
+// then stored in batches; a ticket of a call the log holds (the live tracking
+// stored it, or a reading repeated after a restart handed it out again:
+// MesmaChamada, at the PBX's clock offset) is joined to that row, so nothing
+// is stored twice.
 //
 // The next ticket is asked for only once the journal holds room for it
 // (ChamadasPendentes::ReservaBilhete). When it cannot (a full disk), or a

@@ -2,6 +2,7 @@
 #include "billing/ControlaChamada.h"
 #include "billing/classify/ClassificaChamada.h"
 #include "calls/ListaChamadas.h"
+#include "calls/RelogioPabx.h"
 #include "calls/ServicosChamada.h"
 #include "core/link/Buffer.h"
 #include "core/state/Vek.h"
@@ -33,9 +34,7 @@ void tocaTronco(size_t t, quint16 e)
 
 void reinicia(TChamada& c)
 {
-    const QDateTime agora = Clock::now();
-    c.Data = agora.date();
-    c.Hora = agora.time();
+    c.IniciaAgora();
 }
 
 // A new live call of the last extension, added to the list and published.
@@ -79,8 +78,10 @@ QString logico(quint16 ramal)
     return ramal < Pabx::Ramais ? RamalFlexivel(ramal).left(8) : QString();
 }
 
-// verifica: the call may be logged already (held from a previous run).
-void finaliza(TChamada* c, bool registraLog, bool verifica = false)
+// The call may be logged already: its ticket may have come first (the far
+// end hung up and the ticket was read before the extension went idle), or it
+// was held from a previous run; the queue joins the two.
+void finaliza(TChamada* c, bool registraLog)
 {
     if (!c || !ListaChamadas || !ListaChamadas->Contem(c))
         return;
@@ -97,7 +98,7 @@ void finaliza(TChamada* c, bool registraLog, bool verifica = false)
     const TChamada& registro = *copia;
     if (registraLog)
         SalvaLigacaoCompleta(registro);
-    ChamadasPendentes().Armazena(std::move(copia), verifica);
+    ChamadasPendentes().Armazena(std::move(copia), true);
     ListaChamadas->RemoveChamada(c);
 }
 
@@ -173,7 +174,7 @@ void retomaLigacoes()
         }
         TDiarioLigacoes::Retida terminada = std::move(r);
         retidas.erase(retidas.begin() + std::ptrdiff_t(i));
-        finaliza(ListaChamadas->AdicionaChamada(std::move(terminada.Chamada)), true, true);
+        finaliza(ListaChamadas->AdicionaChamada(std::move(terminada.Chamada)), true);
     }
 }
 
@@ -349,7 +350,7 @@ QList<TToqueTronco> ToquesTroncos()
     return r;
 }
 
-void IniciaLigacoes()
+void ReiniciaRastreioLigacoes()
 {
     chamadorInterno.fill(-1);
     chamadoInterno.fill(-1);
@@ -357,7 +358,13 @@ void IniciaLigacoes()
     ramalDoTronco.fill(Pabx::Nenhum);
     for (QString& n : numeroDoTronco)
         n.clear();
+}
+
+void IniciaLigacoes()
+{
+    ReiniciaRastreioLigacoes();
     ContadorChamadas = 0;
+    RelogioPabx().Esquece();
 }
 
 void AtualizaLigacoesTerminal()
@@ -444,26 +451,21 @@ void RecebeProgressoChamada(const TBuffer& b)
         if (!c)
             return;
         const QString bina = tronco < Pabx::Troncos ? Qor->BinaTroncos[tronco] : QString();
-        const QDateTime agora = Clock::now();
         switch (b.LeByte(4)) {
         case 0:
         case 1:
-        case 255: {
+        case 255:
             c->Fase = 1;
-            const QDateTime inicio = agora.addSecs(-2);
-            c->Data = inicio.date();
-            c->Hora = inicio.time();
+            c->IniciaAgora(2);
             DefineNumeroChamada(*c, bina);
             ControlaChamadaViva(*c);
             break;
-        }
         case 2:
             c->Fase = 2;
             break;
         case 3:
             c->Fase = 3;
-            c->Data = agora.date();
-            c->Hora = agora.time();
+            c->IniciaAgora();
             DefineNumeroChamada(*c, bina);
             ControlaChamadaViva(*c);
             break;

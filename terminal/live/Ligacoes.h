@@ -14,6 +14,10 @@ class TListaChamadas;
 
 // Resets the tracking tables and the counter of calls (start-up).
 void IniciaLigacoes();
+// Resets the tracking tables alone (the link starts again): a ringing or a
+// call attempt seen before it is not ended by the states after it, which
+// would stamp it with the moment the link came back.
+void ReiniciaRastreioLigacoes();
 // The tracking step of the refresh chain: acts on the extension of the last
 // state received.
 void AtualizaLigacoesTerminal();

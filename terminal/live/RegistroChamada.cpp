@@ -29,6 +29,8 @@ QByteArray RegistroChamada(const TChamada& c)
     QDataStream s(&r, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
     escreveChamada(s, c);
+    // Added later: records without it are calls followed live.
+    s << c.DoBilhete;
     return r;
 }
 
@@ -37,5 +39,7 @@ bool LeRegistroChamada(const QByteArray& r, TChamada& c)
     QDataStream s(r);
     s.setVersion(QDataStream::Qt_6_0);
     LeChamada(s, c);
+    if (s.status() == QDataStream::Ok && !s.atEnd())
+        s >> c.DoBilhete;
     return s.status() == QDataStream::Ok;
 }

@@ -1,5 +1,6 @@
 #include "ChamadasTeste.h"
 #include "calls/Chamadas.h"
+#include "calls/MesmaChamada.h"
 #include "core/db/XQuery.h"
 
 // Named: its helpers share a compilation unit with other tests.
@@ -37,7 +38,11 @@ TEST_P(ExisteChamada_, BilheteDeUmaChamadaRegistrada)
         {"bilhete 2 s antes, sobrepostas", meioDia, 60, meioDia.addSecs(-2), 63, TipoEfetuada, 10, 0, n, true},
         {"bilhete 2 s depois, sobrepostas", meioDia, 60, meioDia.addSecs(2), 57, TipoEfetuada, 10, 0, n, true},
         {"12 s antes, sobrepostas", meioDia, 60, meioDia.addSecs(-12), 70, TipoEfetuada, 10, 0, n, true},
-        {"13 s antes", meioDia, 60, meioDia.addSecs(-13), 70, TipoEfetuada, 10, 0, n, false},
+        // However far apart the starts: a missed call logged live at the end
+        // of its ringing, its ticket at the start.
+        {"20 s antes, sobrepostas", meioDia, 0, meioDia.addSecs(-20), 20, TipoEfetuada, 10, 0, n, true},
+        {"2 s depois do fim", meioDia, 5, meioDia.addSecs(7), 20, TipoEfetuada, 10, 0, n, true},
+        {"3 s depois do fim", meioDia, 5, meioDia.addSecs(8), 20, TipoEfetuada, 10, 0, n, false},
         {"virou o dia, sobrepostas", quaseMeiaNoite, 30, meiaNoite.addSecs(3), 20, TipoEfetuada, 10, 0, n, true},
         // Two calls of the same caller a few seconds apart: the second began
         // after the first ended, whichever of them the log holds.

@@ -1,4 +1,6 @@
 #include "Jornada.h"
+
+#include <chrono>
 #include "AmbienteTarifacao.h"
 #include "DadosTarifacao.h"
 #include "PbxsimNaPty.h"
@@ -95,7 +97,14 @@ void Jornada::SetUp()
     CopiaArquivosRegistro(PastaDados());
     ImportaCnl(PastaDados());
     setMessageService(&Caixas);
-    Clock::setSource([this] { return QDateTime::currentDateTime().addSecs(avanco_); });
+    Clock::setSource([this] { return QDateTime::currentDateTime().addSecs(avanco_ + salto_); });
+    // Durations run on elapsed time, which AvancaRelogio moves and SaltaRelogio does not.
+    Clock::setMonotonicSource([this] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+                   .count()
+            + avanco_ * 1000;
+    });
     servicos_ = std::make_unique<ServicosScope>();
     tarifacao_ = std::make_unique<AmbienteTarifacao>();
 
@@ -149,6 +158,7 @@ void Jornada::TearDown()
     servicos_.reset();
     setMessageService(nullptr);
     Clock::setSource({});
+    Clock::setMonotonicSource({});
     for (int i = 0; i < 3; ++i)
         if (xdgAnterior_[i].isEmpty())
             qunsetenv(kXdg[i]);

@@ -103,6 +103,9 @@ protected:
     void RecebeProgramacoes();
     // The program's clock runs on from Segundos later (a call lasts that long).
     void AvancaRelogio(int Segundos) { avanco_ += Segundos; }
+    // The program's wall clock is set Segundos away (an NTP step, a person
+    // setting the time): no time passes, durations do not move.
+    void SaltaRelogio(int Segundos) { salto_ += Segundos; }
 
     // Runs Abre, which shows a window of class W; Dentro runs as soon as it is
     // shown (inside a modal window's own event loop) and should close it.
@@ -145,6 +148,7 @@ private:
 
     QTemporaryDir raiz_;
     qint64 avanco_ = 0;
+    qint64 salto_ = 0;
     QByteArray xdgAnterior_[3];
     std::unique_ptr<ServicosScope> servicos_;
     std::unique_ptr<AmbienteTarifacao> tarifacao_;

@@ -62,8 +62,9 @@ TEST_F(LigacaoEmAndamento, ChamadaQueAtravessaUmReinicioESalvaUmaVezComSeuInicio
     ASSERT_TRUE(QFile::exists(diario));
 
     AvancaRelogio(600);   // away for ten minutes
+    // The call is held from the journal until the PBX shows it still going
+    // on (its states at the connection, or this one).
     ASSERT_NO_FATAL_FAILURE(Inicia());
-    EXPECT_EQ(DiarioLigacoes().Retidas().size(), 1u);
     Simulador(QStringLiteral("ramal 3 3 252 1"));   // still talking on trunk 1
     ESPERA_QUE(DiarioLigacoes().Retidas().empty() && ListaChamadas->Count() == 1, 10000);
     Simulador(QStringLiteral("desliga 3 1"));

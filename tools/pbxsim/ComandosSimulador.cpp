@@ -157,7 +157,7 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
             sim_.Empurra(0xA3, QByteArray(1, char(tronco(p[1]))) + char(inteiro(p[2])));
         } else if (c == QLatin1String("desvio")) {
             exige(1);
-            sim_.Trafego().DesvioSegundos = inteiro(p[1]);
+            sim_.DefineDesvio(inteiro(p[1]));
         } else if (c == QLatin1String("perde-bilhetes")) {
             sim_.BilhetesGuardados.clear();
         } else if (c == QLatin1String("toca")) {

@@ -43,7 +43,8 @@ class TCanalTcp;
 //   desliga - T           the far end hangs up: trunk T ends and goes free
 //                         Every trunk call carried leaves a stored ticket of each
 //                         extension's part, handed out at the next polls (TrafegoSimulador.h)
-//   desvio S              the PBX's clock, which times those tickets, runs S seconds from the program's
+//   desvio S              the PBX's clock (its tickets, the dump's clock) runs S seconds from the program's
+//                         from now on, until Vek sets it (0x82)
 //   perde-bilhetes        the PBX loses the tickets it stored and has not handed out yet
 //   registro TIPO R T NUMERO DD/MM/AAAA HH:MM:SS [SEGUNDOS]   store a call ticket of
 //                         extension index R (TIPO sainte, interna, entrante or naoatendida;

@@ -1,4 +1,5 @@
 #include "SimuladorPabx.h"
+#include "platform/Clock.h"
 #include "TrafegoSimulador.h"
 
 #include "core/link/Buffer.h"
@@ -136,6 +137,7 @@ void TSimuladorPabx::RegistraRespostasPadrao()
                  bytes({i.Modelo, i.VersaoMaior, i.VersaoMenor, 0, i.Build >> 8, i.Build, i.VersaoProgramacoes >> 8,
                         i.VersaoProgramacoes, i.Instalado ? 1 : 0, i.Modelo}),
                  p.Tamanho);
+        ReportaEstados();
     });
     Registra(0x9F, [this](const TBuffer& p, TCanalSimulador& c) {
         Responde(c, 0x83, bytes({Identidade.Instalado ? 1 : 0}), p.Tamanho);
@@ -165,9 +167,15 @@ void TSimuladorPabx::RegistraRespostasPadrao()
         trafego_->Desliga(ramal);
     });
     Registra(0x82, [this](const TBuffer& p, TCanalSimulador&) {
-        if (p.TemDados(3, 7))
-            Relogio = QDateTime(QDate(2000 + p.LeByte(5), p.LeByte(4), p.LeByte(3)),
-                                QTime(p.LeByte(7), p.LeByte(8), p.LeByte(9)));
+        if (!p.TemDados(3, 7))
+            return;
+        Relogio = QDateTime(QDate(2000 + p.LeByte(5), p.LeByte(4), p.LeByte(3)),
+                            QTime(p.LeByte(7), p.LeByte(8), p.LeByte(9)));
+        // The PBX's clock runs on from the time it was set to.
+        if (Relogio.isValid()) {
+            baseRelogio_ = Relogio;
+            baseMonotonica_ = Clock::monotonicMs();
+        }
     });
     Registra(0xAD, [this](const TBuffer& p, TCanalSimulador& c) {
         if (BilhetesGuardados.empty())
@@ -422,13 +430,37 @@ QByteArray TSimuladorPabx::DadosEstadoRamal(quint16 Ramal, quint8 Estado, quint8
 void TSimuladorPabx::EmpurraEstadoRamal(quint8 Opcode, quint16 Ramal, quint8 Estado, quint8 SubEstado, quint8 Linha,
                                        quint16 RamalA, quint8 Modo)
 {
-    Empurra(Opcode, DadosEstadoRamal(Ramal, Estado, SubEstado, Linha, RamalA, Modo));
+    QByteArray dados = DadosEstadoRamal(Ramal, Estado, SubEstado, Linha, RamalA, Modo);
+    estadosRamais_[Ramal] = {Opcode, dados};
+    Empurra(Opcode, dados);
+}
+
+void TSimuladorPabx::ReportaEstados()
+{
+    for (const auto& [ramal, estado] : estadosRamais_)
+        Empurra(estado.first, estado.second);
+    if (troncosReportados_)
+        Empurra(0x95, QByteArray(reinterpret_cast<const char*>(EstadoTroncos.data()), int(EstadoTroncos.size())));
+}
+
+QDateTime TSimuladorPabx::AgoraPabx()
+{
+    if (!baseRelogio_.isValid())
+        DefineDesvio(0);
+    return baseRelogio_.addMSecs(Clock::monotonicMs() - baseMonotonica_);
+}
+
+void TSimuladorPabx::DefineDesvio(int Segundos)
+{
+    baseRelogio_ = Clock::now().addSecs(Segundos);
+    baseMonotonica_ = Clock::monotonicMs();
 }
 
 void TSimuladorPabx::EmpurraTronco(quint8 Tronco, quint8 Estado)
 {
     if (Tronco < EstadoTroncos.size())
         EstadoTroncos[Tronco] = Estado;
+    troncosReportados_ = true;
     Empurra(0x95, QByteArray(reinterpret_cast<const char*>(EstadoTroncos.data()), int(EstadoTroncos.size())));
 }
 

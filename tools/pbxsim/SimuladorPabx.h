@@ -115,6 +115,12 @@ public:
     int ErrosChecksum = 0;
     QList<QByteArray> Programacoes;
     QDateTime Relogio;
+    // The PBX's own clock, which times its tickets and the dump's clock
+    // block: it runs on by elapsed time (Clock::monotonicMs), so a step of the
+    // computer's clock leaves it alone; it starts on the program's clock, is
+    // put Segundos from it by DefineDesvio and is set by the program (0x82).
+    QDateTime AgoraPabx();
+    void DefineDesvio(int Segundos);
     // Call tickets stored in the PBX (payload after the count byte).
     std::deque<QByteArray> BilhetesGuardados;
     // What was keyed through the operator extension, in order.
@@ -158,6 +164,10 @@ public:
 
     // The calls on the trunks, with their tickets.
     TTrafegoSimulado& Trafego() { return *trafego_; }
+    // The states of the extensions and trunks as last reported, reported
+    // again to a station that connects (0xA8): what changed while nobody
+    // listened is told then, not lost.
+    void ReportaEstados();
 
     static constexpr int MensagensISD = 54;
     static constexpr quint8 PararISD = 255;
@@ -220,4 +230,8 @@ private:
     int timerFd_ = -1;
     std::unique_ptr<QSocketNotifier> notificador_;
     std::unique_ptr<TTrafegoSimulado> trafego_;
+    QDateTime baseRelogio_;
+    qint64 baseMonotonica_ = 0;
+    std::map<quint16, std::pair<quint8, QByteArray>> estadosRamais_;
+    bool troncosReportados_ = false;
 };

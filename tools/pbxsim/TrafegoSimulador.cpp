@@ -29,7 +29,7 @@ TTrafegoSimulado::TTrafegoSimulado(TSimuladorPabx& Simulador) : sim_(Simulador) 
 
 QDateTime TTrafegoSimulado::agora() const
 {
-    return Clock::now().addSecs(DesvioSegundos);
+    return sim_.AgoraPabx();
 }
 
 quint8 TTrafegoSimulado::linha(quint16 Ramal) const

@@ -14,14 +14,13 @@ class TSimuladorPabx;
 // does whether anybody followed the call live or not: one for each
 // extension's part of it when that part ends, and one marked unanswered for
 // a call that stopped ringing without an answer. A consultation between two
-// extensions leaves no ticket of its own. Times come from the program's clock
-// source (Clock), so a test that moves it moves the tickets too.
+// extensions leaves no ticket of its own. When the far end hangs up the trunk
+// goes free and the ticket is kept while the extension stays off the hook.
+// Times come from the PBX's clock (TSimuladorPabx::AgoraPabx), which runs on
+// the program's clock source, so a test that moves it moves the tickets too.
 class TTrafegoSimulado {
 public:
     explicit TTrafegoSimulado(TSimuladorPabx& Simulador);
-
-    // How far the PBX's clock, which times the tickets, runs from the program's.
-    int DesvioSegundos = 0;
 
     // The trunk's caller number (0x93); the calls on it that have none take it.
     void Bina(quint8 Tronco, const QString& Numero);

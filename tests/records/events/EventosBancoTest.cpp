@@ -4,10 +4,12 @@
 #include "CameraSimulada.h"
 #include "Espera.h"
 #include "QuadrosEvento.h"
+#include "calls/RelogioPabx.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include "core/link/Buffer.h"
 #include "core/state/Vek.h"
+#include "pbx/DataHora.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "records/events/Eventos.h"
@@ -643,7 +645,8 @@ TEST_P(EventosParam, AtualizaTabelaAntiga)
     EXPECT_GT(e.CODIGO, 41);
 }
 
-TEST_P(EventosParam, BilheteGuardadoUmaVezDuranteALeitura)
+// An event ticket of extension 3, at 08:00:00 on 10/05/2024 by the PBX's clock.
+TBuffer bilheteEvento()
 {
     QByteArray d(36, char(0));
     const auto poe = [&d](int pos, int v) { d[pos - 3] = char(v); };
@@ -659,6 +662,12 @@ TEST_P(EventosParam, BilheteGuardadoUmaVezDuranteALeitura)
     for (char c : d)
         b.AdicionaByte(quint8(c));
     b.Finaliza();
+    return b;
+}
+
+TEST_P(EventosParam, BilheteGuardadoUmaVezDuranteALeitura)
+{
+    const TBuffer b = bilheteEvento();
     int publicados = 0;
     GanchosEventos().PublicaAcesso = [&](const TEvento&) { ++publicados; };
     (*vek)->LeituraBilhetesConcluida = 0;
@@ -671,6 +680,37 @@ TEST_P(EventosParam, BilheteGuardadoUmaVezDuranteALeitura)
     TXQuery(QStringLiteral("DELETE FROM EVENTOS")).exec();
     RecebeBilheteEvento(b);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), 1);
+}
+
+// The PBX's clock an hour behind the program's, as the program read it: the
+// ticket is compared with the live events, and kept, on the program's clock.
+TEST_P(EventosParam, BilheteNoRelogioDoPrograma)
+{
+    const QDateTime noPabx(QDate(2024, 5, 10), QTime(8, 0, 0));
+    const QDateTime agoraPrograma = Clock::now();
+    const QDateTime agoraPabx = agoraPrograma.addSecs(-3600);
+    auto& p = (*vek)->Pabx.Programacoes;
+    p.fdDataPabx = DataHora::DeData(agoraPabx.date());
+    p.fdDiferencaRelogio = DataHora::DeDataHora(agoraPrograma) - DataHora::DeHora(agoraPabx.time());
+    RelogioPabx().Esquece();
+    (*vek)->LeituraBilhetesConcluida = 0;
+    const TBuffer b = bilheteEvento();
+    RecebeBilheteEvento(b);
+    {
+        TXQuery q(QStringLiteral("SELECT DATA, HORA FROM EVENTOS"));
+        q.open();
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(QDateTime(q.field(0).asDate(), q.field(1).asTime()), noPabx.addSecs(3600));
+    }
+    // The same event seen live 3 s later by the program's clock.
+    TXQuery u(QStringLiteral("UPDATE EVENTOS SET HORA = :hora"));
+    u.bind(QStringLiteral("hora"), QTime(9, 0, 3));
+    u.exec();
+    RecebeBilheteEvento(b);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), 1);
+    p.fdDataPabx = 0;
+    p.fdDiferencaRelogio = 0;
+    RelogioPabx().Esquece();
 }
 
 VEK_NOS_DOIS_MOTORES(EventosParam);

@@ -203,8 +203,8 @@ TEST_P(Bilhetes, SoAMesmaChamadaEhRepetida)
         {"mesmo chamador 8 s depois, a primeira acabada", n, n, 3, 8, 1, 2},
         {"mesmo chamador 2 s depois, sobrepostas", n, n, 30, 2, 1, 1},
         {"numero contido, sobrepostas", QStringLiteral("5508001234"), QStringLiteral("0800123"), 30, 5, 1, 1},
-        {"numero contido, a primeira acabada", QStringLiteral("5508001234"), QStringLiteral("0800123"), 3, 5, 1, 2},
-        {"sem numero, a primeira acabada", n, QString(), 3, 5, 1, 2},
+        {"numero contido, a primeira acabada", QStringLiteral("5508001234"), QStringLiteral("0800123"), 3, 6, 1, 2},
+        {"sem numero, a primeira acabada", n, QString(), 3, 6, 1, 2},
         {"mesma chamada em outro tronco", n, n, 30, 0, 2, 2},
         {"a mesma chamada", n, n, 30, 0, 1, 1},
     };
@@ -218,6 +218,50 @@ TEST_P(Bilhetes, SoAMesmaChamadaEhRepetida)
             bilhete(0, TSimuladorPabx::Bilhete(252, 10, p.tronco2, p.numero2, false, t0.addSecs(p.segundos), 30)));
         EXPECT_EQ(chamadas().size(), p.guardadas);
     }
+}
+
+// A call followed live and its ticket are one row, whichever comes first,
+// with the PBX's start and duration: the ticket read while the extension is
+// still off the hook (the far end hung up first), and a ticket that tells
+// more than a live call cut short.
+TEST_P(Bilhetes, AoVivoEBilheteSaoUmaLinhaComOsTemposDoPabx)
+{
+    const QString n = QStringLiteral("1122223333");
+    // Answered at extension 10 on trunk 1; the far end hangs up after 40 s.
+    bina(1, n);
+    troncos({0, 2, 0, 0});
+    estado(10, 3, 252, 1);
+    const QDateTime inicio = agora;
+    avanca(40);
+    progresso(1, 5);
+    troncos({0, 0, 0, 0});
+    LeituraBilhetes().RecebeBilhete(bilhete(0, TSimuladorPabx::Bilhete(252, 10, 1, n, false, inicio.addSecs(-1), 41)));
+    ChamadasPendentes().TentaNovamente();
+    ASSERT_EQ(chamadas().size(), 1);
+    avanca(6);
+    estado(10, 0, 255);
+    ChamadasPendentes().TentaNovamente();
+    auto r = chamadas();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].inicio, inicio.addSecs(-1));
+    EXPECT_EQ(r[0].duracao, 41);
+
+    // Followed live for 8 s only; the PBX saw 25.
+    TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+    avanca(60);
+    troncos({0, 2, 0, 0});
+    estado(10, 3, 252, 1);
+    const QDateTime outro = agora;
+    avanca(8);
+    estado(10, 0, 255);
+    troncos({0, 0, 0, 0});
+    ASSERT_EQ(chamadas().size(), 1);
+    LeituraBilhetes().RecebeBilhete(bilhete(0, TSimuladorPabx::Bilhete(252, 10, 1, n, false, outro, 25)));
+    ChamadasPendentes().TentaNovamente();
+    r = chamadas();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].inicio, outro);
+    EXPECT_EQ(r[0].duracao, 25);
 }
 
 // Tickets are in the journal before the next is asked for: a program killed

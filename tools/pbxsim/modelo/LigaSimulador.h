@@ -2,6 +2,7 @@
 #include "tools/pbxsim/modelo/ProgramacaoSimulada.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QtGlobal>
 
 // Plugs the PBX's programming into a simulator that registers one answer per
@@ -22,7 +23,11 @@ void LigaProgramacaoSimulada(Simulador& Sim, TProgramacaoSimulada& Programacao)
                 if (Pedido.Opcode != 0x90)
                     Sim.Programacoes.append(Pedido.Quadro().mid(2, Pedido.Tamanho - 4));
             }
-            for (const auto& r : Programacao.Atende(Pedido.Opcode, dados))
+            // The dump's clock block is the PBX's clock, where the simulator has one.
+            QDateTime agora = QDateTime::currentDateTime();
+            if constexpr (requires { Sim.AgoraPabx(); })
+                agora = Sim.AgoraPabx();
+            for (const auto& r : Programacao.Atende(Pedido.Opcode, dados, agora))
                 Sim.Responde(Canal, r.Opcode, r.Dados, Pedido.Tamanho);
         });
 }

@@ -1,0 +1,42 @@
+#pragma once
+#include "calls/Chamada.h"
+
+#include <optional>
+
+// A call reaches the log by two ways: followed live (the program's clock; cut
+// short when the link or the program is away) and from the PBX's stored
+// ticket (the PBX's clock; the whole call). Whichever comes second meets the
+// row of the first here, and one row stays.
+
+// Seconds the frames may put between what the two ways saw of one moment.
+inline constexpr int ToleranciaMesmaChamada = 2;
+
+// Whether two records, both timed by the program's clock, tell of one call:
+// the same extension, trunk and type, one number holding the other (the live
+// tracking may have caught fewer digits, or none), and the two overlapping in
+// time, within ToleranciaMesmaChamada. Two calls of one extension and trunk
+// that do not overlap are two calls, however close.
+bool MesmaChamada(const TChamada& a, const TChamada& b);
+
+// The call with its start moved by Desvio seconds (a ticket brought from the
+// PBX's clock to the program's).
+TChamada NoRelogioDoPrograma(const TChamada& chamada, qint64 desvio);
+
+// The logged call that MesmaChamada pairs with `chamada` (program's clock),
+// read whole; none when there is none. Throws VekError when the query fails.
+std::optional<TChamada> LocalizaMesmaChamada(const TChamada& chamada);
+
+// What the row `guardada` keeps when `chegou` (the same call, by the other
+// way, program's clock) meets it: a ticket brings the PBX's start and
+// duration, and its number when it holds more digits; a live call brings its
+// logical extension numbers and a cut. Answers whether start, duration or
+// number changed, so that the price is worked out again.
+bool UneChamadas(TChamada& guardada, const TChamada& chegou);
+
+// Writes a joined row back: start, duration, number, logical numbers and the
+// rating. Throws VekError when it cannot.
+void GravaUniaoChamadas(const TChamada& guardada);
+
+// Whether a call is one the log holds already (LocalizaMesmaChamada). A
+// failure is shown and answers false.
+bool ExisteChamada(const TChamada& chamada);

@@ -1,0 +1,40 @@
+#pragma once
+#include <QDateTime>
+#include <QList>
+#include <QtGlobal>
+
+#include <optional>
+
+// How far the program's clock runs ahead of the PBX's, in whole seconds, as
+// the program last read the PBX's clock (the programming's clock block, the
+// clock answer) or set it, moved by the steps the program's own clock took
+// since (an NTP step, a person setting the time: told from the monotonic
+// clock). The PBX times its tickets by its own clock; a ticket is brought to
+// the program's clock before it is compared with what the program followed
+// live. The offsets seen before in this run are kept too: a ticket may have
+// been timed before the clock was last read, set or stepped.
+class TRelogioPabx {
+public:
+    static constexpr int Lembrados = 3;
+    // A difference between the wall and the monotonic clock that grows by
+    // this much is a step of the wall clock, not its slow correction.
+    static constexpr qint64 PassoMinimoMs = 1500;
+
+    // The offset now first (0 while the PBX's clock was never read), then
+    // the earlier ones of this run, newest first.
+    QList<qint64> Desvios();
+    qint64 Desvio() { return Desvios().first(); }
+    // A time of the PBX's clock in the program's clock.
+    static QDateTime NoPrograma(const QDateTime& Pabx, qint64 Desvio) { return Pabx.addSecs(Desvio); }
+    // Forgets what was seen and starts over from the clocks as they are now
+    // (the program starts).
+    void Esquece();
+
+private:
+    QList<qint64> vistos_;
+    std::optional<qint64> lido_;     // from the last reading or setting of the PBX's clock
+    std::optional<qint64> deriva_;   // wall clock less monotonic clock when last looked at, ms
+    qint64 passos_ = 0;              // steps of the program's clock since the reading, s
+};
+
+TRelogioPabx& RelogioPabx();

@@ -1,0 +1,166 @@
+#include "calls/MesmaChamada.h"
+#include "calls/RelogioPabx.h"
+#include "core/state/Vek.h"
+#include "pbx/DataHora.h"
+#include "platform/Clock.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Named: its helpers share a compilation unit with other tests.
+namespace mesma_chamada {
+
+const QDateTime MeioDia(QDate(2024, 5, 3), QTime(12, 0, 0));
+const QString Numero = QStringLiteral("04133334444");
+
+TChamada registro(quint8 tipo, const QDateTime& inicio, qint64 duracao, const QString& numero = Numero,
+                  quint16 ramal = 10, quint8 tronco = 1)
+{
+    TChamada c(inicio);
+    c.Tipo = tipo;
+    c.Ramal = ramal;
+    c.Tronco = tronco;
+    c.Numero = numero;
+    c.Duracao = duracao;
+    c.Finalizada = true;
+    return c;
+}
+
+// One call as the live tracking logged it and as the PBX's ticket tells it
+// (both on the program's clock), or two calls that must stay two.
+struct Caso {
+    const char* nome;
+    TChamada logada;
+    TChamada outra;
+    bool mesma;
+};
+
+TEST(MesmaChamada, UmaChamadaPorDoisCaminhos)
+{
+    const QDateTime t = MeioDia;
+    const Caso casos[] = {
+        {"bilhete depois da ligacao", registro(TipoRecebida, t, 40), registro(TipoRecebida, t.addSecs(-1), 41), true},
+        // The far end hung up first: the ticket ends with the trunk, the live
+        // call when the extension went idle.
+        {"tronco livre antes do ramal", registro(TipoEfetuada, t, 30), registro(TipoEfetuada, t, 22), true},
+        // Unanswered: logged live when the ringing stopped, with 0 s; the
+        // ticket from the start of the ringing, with its length.
+        {"nao atendida 3 s", registro(TipoNaoAtendida, t.addSecs(3), 0), registro(TipoNaoAtendida, t, 3), true},
+        {"nao atendida 6 s", registro(TipoNaoAtendida, t.addSecs(6), 0), registro(TipoNaoAtendida, t, 6), true},
+        {"nao atendida 11 s", registro(TipoNaoAtendida, t.addSecs(11), 0), registro(TipoNaoAtendida, t, 11), true},
+        {"nao atendida 20 s", registro(TipoNaoAtendida, t.addSecs(20), 0), registro(TipoNaoAtendida, t, 20), true},
+        {"nao atendida, fim 2 s depois", registro(TipoNaoAtendida, t.addSecs(8), 0), registro(TipoNaoAtendida, t, 6), true},
+        {"nao atendida de outra vez", registro(TipoNaoAtendida, t.addSecs(60), 0), registro(TipoNaoAtendida, t, 6), false},
+        // Cut short when the link went away: the ticket holds the whole call.
+        {"retida ate a desconexao", registro(TipoRecebida, t, 8), registro(TipoRecebida, t, 25), true},
+        {"passou a meia-noite", registro(TipoRecebida, QDateTime(QDate(2024, 5, 3), QTime(23, 59, 50)), 30),
+         registro(TipoRecebida, QDateTime(QDate(2024, 5, 4), QTime(0, 0, 10)), 5), true},
+        // Two calls of one caller, the second 8 s after the first began.
+        {"8 s depois, a primeira acabada", registro(TipoRecebida, t, 3), registro(TipoRecebida, t.addSecs(8), 20), false},
+        {"8 s antes, acabada antes", registro(TipoRecebida, t.addSecs(8), 20), registro(TipoRecebida, t, 3), false},
+        {"2 s depois do fim", registro(TipoRecebida, t, 5), registro(TipoRecebida, t.addSecs(7), 20), true},
+        {"3 s depois do fim", registro(TipoRecebida, t, 5), registro(TipoRecebida, t.addSecs(8), 20), false},
+        {"outro ramal", registro(TipoRecebida, t, 40), registro(TipoRecebida, t, 40, Numero, 11), false},
+        {"outro tronco", registro(TipoRecebida, t, 40), registro(TipoRecebida, t, 40, Numero, 10, 2), false},
+        {"atendida e nao atendida", registro(TipoRecebida, t, 40), registro(TipoNaoAtendida, t, 40), false},
+        {"numero com menos digitos", registro(TipoEfetuada, t, 40, QStringLiteral("33334444")), registro(TipoEfetuada, t, 40), true},
+        {"sem numero ao vivo", registro(TipoEfetuada, t, 40, QString()), registro(TipoEfetuada, t, 40), true},
+        {"outro numero", registro(TipoEfetuada, t, 40, QStringLiteral("33335555")), registro(TipoEfetuada, t, 40), false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        EXPECT_EQ(MesmaChamada(k.logada, k.outra), k.mesma);
+        EXPECT_EQ(MesmaChamada(k.outra, k.logada), k.mesma);
+    }
+}
+
+// The PBX's clock off the program's: the ticket meets its live call once it
+// is brought to the program's clock, and not before.
+TEST(MesmaChamada, BilheteNoRelogioDoPrograma)
+{
+    for (qint64 desvio : {-3600, -30, 0, 30}) {
+        SCOPED_TRACE(desvio);
+        // Shorter than the offsets: a ticket left on the PBX's clock is another call.
+        const TChamada ao_vivo = registro(TipoRecebida, MeioDia, 15);
+        // The program's clock runs `desvio` seconds ahead of the PBX's.
+        const TChamada bilhete = registro(TipoRecebida, MeioDia.addSecs(-desvio), 15);
+        EXPECT_TRUE(MesmaChamada(ao_vivo, NoRelogioDoPrograma(bilhete, desvio)));
+        if (desvio != 0)
+            EXPECT_FALSE(MesmaChamada(ao_vivo, bilhete));
+    }
+}
+
+// Whichever came first keeps its row: a ticket brings the PBX's start,
+// duration and fuller number; a live call its logical numbers, never its times.
+TEST(MesmaChamada, UniaoFicaComOsTemposDoPabxEOsDetalhesAoVivo)
+{
+    TChamada ao_vivo = registro(TipoEfetuada, MeioDia.addMSecs(700), 8, QStringLiteral("33334444"));
+    ao_vivo.RamalLog = QStringLiteral("2010");
+    TChamada bilhete = registro(TipoEfetuada, MeioDia.addSecs(-1), 25);
+    bilhete.DoBilhete = true;
+    bilhete.RamalLog = QStringLiteral("10");
+
+    TChamada linha = ao_vivo;
+    EXPECT_TRUE(UneChamadas(linha, bilhete));
+    EXPECT_EQ(linha.Inicio(), MeioDia.addSecs(-1));
+    EXPECT_EQ(linha.Duracao, 25);
+    EXPECT_EQ(linha.NumeroArmazenado(), Numero);
+    EXPECT_EQ(linha.RamalLog, QStringLiteral("2010"));
+    // The same ticket again changes nothing.
+    EXPECT_FALSE(UneChamadas(linha, bilhete));
+
+    linha = bilhete;
+    linha.DoBilhete = false;   // as read back from the log
+    EXPECT_FALSE(UneChamadas(linha, ao_vivo));
+    EXPECT_EQ(linha.Inicio(), MeioDia.addSecs(-1));
+    EXPECT_EQ(linha.Duracao, 25);
+    EXPECT_EQ(linha.NumeroArmazenado(), Numero);
+    EXPECT_EQ(linha.RamalLog, QStringLiteral("2010"));
+}
+
+} // namespace mesma_chamada
+
+namespace relogio_pabx {
+
+// The offset between the two clocks: as read from the PBX (the clock block
+// sets the same two values), moved by a step of the program's wall clock
+// (told from the monotonic clock) and back to the reading at the next one;
+// the offsets seen before stay as candidates for older tickets.
+TEST(RelogioPabx, LidoMovidoPorPassosDoRelogioDoPrograma)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    VekScope vek(pasta.filePath(QStringLiteral("Vek.ini")));
+    QDateTime parede(QDate(2024, 5, 3), QTime(12, 0, 0));
+    qint64 monotonico = 1000000;
+    Clock::setSource([&] { return parede; });
+    Clock::setMonotonicSource([&] { return monotonico; });
+    const auto le = [&](qint64 programaMenosPabx) {
+        // What the clock answer leaves in the live record.
+        const QDateTime pabx = parede.addSecs(-programaMenosPabx);
+        vek->Pabx.Programacoes.fdDataPabx = DataHora::DeData(pabx.date());
+        vek->Pabx.Programacoes.fdDiferencaRelogio = DataHora::DeDataHora(parede) - DataHora::DeHora(pabx.time());
+    };
+    TRelogioPabx r;
+    EXPECT_EQ(r.Desvios(), QList<qint64>{0});
+    le(-3600);
+    EXPECT_EQ(r.Desvios(), (QList<qint64>{-3600, 0}));
+    // Time passes on both clocks: nothing moves.
+    parede = parede.addSecs(90);
+    monotonico += 90000;
+    EXPECT_EQ(r.Desvio(), -3600);
+    // The program's clock is set one hour back, then 30 s forward.
+    parede = parede.addSecs(-3600);
+    EXPECT_EQ(r.Desvios(), (QList<qint64>{-7200, -3600, 0}));
+    parede = parede.addSecs(30);
+    monotonico += 500;   // less than a step
+    parede = parede.addMSecs(500);
+    EXPECT_EQ(r.Desvios(), (QList<qint64>{-7170, -7200, -3600}));
+    // A new reading (or the program setting the PBX's clock) stands alone.
+    le(0);
+    EXPECT_EQ(r.Desvios(), (QList<qint64>{0, -7170, -7200}));
+    Clock::setSource({});
+    Clock::setMonotonicSource({});
+}
+
+} // namespace relogio_pabx

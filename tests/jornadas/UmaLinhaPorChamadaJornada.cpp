@@ -1,0 +1,338 @@
+// A call reaches Chamadas by two ways, followed live and from the PBX's
+// stored ticket; in every order, and whatever the two clocks do, it is one
+// row with the PBX's start and duration and the price of that duration, and
+// nothing is made up when the link comes back. Billing on; the ticket poll is
+// run at once instead of waiting its 30 s.
+#include "Jornada.h"
+#include "SimuladorPabx.h"
+
+#include "billing/classify/ClassificaChamada.h"
+#include "calls/ListaChamadas.h"
+#include "calls/ServicosChamada.h"
+#include "core/app/ui/FrmVEK.h"
+#include "core/db/XQuery.h"
+#include "core/link/FormComunicacao.h"
+#include "platform/Clock.h"
+#include "programming/ui/FrmAtualizaFirmware.h"
+#include "terminal/live/ChamadasPendentes.h"
+#include "terminal/live/DiarioLigacoes.h"
+#include "terminal/live/LeituraBilhetes.h"
+#include "terminal/live/Ligacoes.h"
+
+#include <QFileDialog>
+#include <QPushButton>
+#include <functional>
+#include <ostream>
+
+namespace {
+
+// A row the log must hold: extension index, type, start by the program's
+// clock, duration in seconds.
+struct Esperada {
+    int ramal;
+    int tipo;
+    QDateTime inicio;
+    int duracao;
+};
+
+struct Guardada {
+    int ramal;
+    int tipo;
+    int tronco;
+    QString numero;
+    QDateTime inicio;
+    int duracao;
+    double custo;
+};
+
+class UmaLinhaPorChamada;
+
+struct Ordem {
+    const char* nome;
+    std::function<std::vector<Esperada>(UmaLinhaPorChamada&)> cena;
+};
+
+void PrintTo(const Ordem& o, std::ostream* os)
+{
+    *os << o.nome;
+}
+
+const QString Local = QStringLiteral("33335555");
+const QString Chamador = QStringLiteral("1122223333");
+
+class UmaLinhaPorChamada : public Jornada, public ::testing::WithParamInterface<Ordem> {
+public:
+    // What the rows' scenes drive.
+    using Jornada::AvancaRelogio;
+    using Jornada::Pabx;
+    using Jornada::RecebeProgramacoes;
+    using Jornada::SaltaRelogio;
+    using Jornada::Simulador;
+    int emAndamento() const { return ListaChamadas ? ListaChamadas->Count() : -1; }
+    // The program's clock now, to the second, as the tickets and rows hold it.
+    static QDateTime agora()
+    {
+        const QDateTime t = Clock::now();
+        return t.addMSecs(-t.time().msec());
+    }
+    // The extension's call on the trunk, until it is followed live.
+    QDateTime liga(int ramal, int tronco, bool sai)
+    {
+        const QDateTime t = agora();
+        if (sai) {
+            Simulador(QStringLiteral("disca %1 %2 %3").arg(ramal).arg(tronco).arg(Local));
+        } else {
+            Simulador(QStringLiteral("toca %1 %2 %3").arg(ramal).arg(tronco).arg(Chamador));
+            Simulador(QStringLiteral("atende %1 %2").arg(ramal).arg(tronco));
+        }
+        return t;
+    }
+    void esperaAndamento(int n) { ESPERA_IGUAL(emAndamento(), n, 10000); }
+    // The ticket poll, now: every ticket the PBX keeps is read and stored.
+    // The poll asks only while the link is idle (not showing frames just
+    // received), as its timer finds it.
+    void leBilhetes()
+    {
+        const auto lidos = [&] {
+            if (!Pabx().BilhetesGuardados.empty() && Programa().Comunicacao()->EstadoLink() == 2)
+                LeituraBilhetes().Sonda();
+            return Pabx().BilhetesGuardados.empty() && ChamadasPendentes().Quantidade() == 0;
+        };
+        ESPERA_QUE(lidos(), 15000) << Pabx().BilhetesGuardados.size() << " bilhetes no PABX, "
+                                   << ChamadasPendentes().Quantidade() << " chamadas pendentes";
+    }
+    void desconecta()
+    {
+        Principal().ConectaDesconecta();
+        ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(0), 15000);
+    }
+    void conecta()
+    {
+        Principal().ConectaDesconecta();
+        ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(2), 15000);
+    }
+    // The firmware wizard's file dialog, cancelled: the link stops while the
+    // wizard is open and comes back when it closes.
+    void assistenteFirmware(const std::function<void()>& Enquanto)
+    {
+        Caixas.Espera(QStringLiteral("O arquivo informado não existe!"));
+        NaJanela<TfrmAtualizaFirmWare>([&] { Menu(QStringLiteral("menuFirmWare")); },
+                                       [&](TfrmAtualizaFirmWare& j) {
+                                           NaJanela<QFileDialog>([&] { j.btnAvancar->click(); },
+                                                                 [](QFileDialog& d) { d.reject(); });
+                                           EXPECT_EQ(Programa().Comunicacao()->EstadoLink(), 0);
+                                           Enquanto();
+                                           j.close();
+                                       });
+        ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(2), 15000);
+    }
+
+    static std::vector<Guardada> guardadas()
+    {
+        std::vector<Guardada> r;
+        TXQuery q(QStringLiteral(
+            "SELECT RAMAL, TIPO, TRONCO, NUMERO, DATA, HORA, DURACAO, CUSTO FROM CHAMADAS ORDER BY DATA, HORA, RAMAL"));
+        for (q.open(); !q.eof(); q.next())
+            r.push_back({q.field(0).asInteger(), q.field(1).asInteger(), q.field(2).asInteger(),
+                         q.field(3).asString().trimmed(), QDateTime(q.field(4).asDate(), q.field(5).asTime()),
+                         q.field(6).asInteger(), q.field(7).asFloat()});
+        return r;
+    }
+    // What the program's rating gives a call of that row.
+    static double custo(const Guardada& g)
+    {
+        TChamada c(g.inicio);
+        c.DefineTipo(quint8(g.tipo));
+        c.Ramal = quint16(g.ramal);
+        c.Tronco = quint8(g.tronco);
+        DefineNumeroChamada(c, g.numero);
+        c.Duracao = g.duracao;
+        c.Finalizada = true;
+        ServicosChamada().AtualizaDadosChamada(c);
+        ServicosChamada().TarifaLigacao(c);
+        return c.Custo;
+    }
+};
+
+using U = UmaLinhaPorChamada;
+
+// A call of the extension on the trunk, followed live, that lasts `segundos`
+// and ends with the extension hanging up: the row it must leave.
+Esperada fala(U& j, int ramal, int tronco, bool sai, int segundos)
+{
+    const QDateTime t = j.liga(ramal, tronco, sai);
+    j.esperaAndamento(1);
+    j.AvancaRelogio(segundos);
+    j.Simulador(QStringLiteral("desliga %1 %2").arg(ramal).arg(tronco));
+    j.esperaAndamento(0);
+    return {ramal, sai ? TipoEfetuada : TipoRecebida, t, segundos};
+}
+
+std::string texto(const std::vector<Guardada>& r)
+{
+    QStringList l;
+    for (const Guardada& g : r)
+        l << QStringLiteral("ramal %1 tipo %2 %3 %4 s R$ %5")
+                 .arg(g.ramal)
+                 .arg(g.tipo)
+                 .arg(g.inicio.toString(QStringLiteral("dd/MM HH:mm:ss")))
+                 .arg(g.duracao)
+                 .arg(g.custo);
+    return l.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(UmaLinhaPorChamada, UmaLinhaComOInicioADuracaoEOPrecoDoPabx)
+{
+    const Ordem o = GetParam();
+    ASSERT_NO_FATAL_FAILURE(PreparaTarifacao());
+    Ajusta(QStringLiteral("Chamadas\\Tarifar"), QStringLiteral("dword:1"));
+    // The PBX's clock is left as it is: the program only reads it.
+    Ajusta(QStringLiteral("SincronizarHora"), QStringLiteral("dword:0"));
+    Caixas.Espera(QStringLiteral("VEK desconectado do PABX"));
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const std::vector<Esperada> esperadas = o.cena(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    leBilhetes();
+    esperaAndamento(0);
+    // A late copy would come now.
+    QTest::qWait(300);
+    leBilhetes();
+
+    const std::vector<Guardada> r = guardadas();
+    ASSERT_EQ(r.size(), esperadas.size()) << texto(r);
+    for (size_t i = 0; i < r.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r[i].ramal, esperadas[i].ramal) << texto(r);
+        EXPECT_EQ(r[i].tipo, esperadas[i].tipo) << texto(r);
+        EXPECT_LE(std::abs(r[i].inicio.secsTo(esperadas[i].inicio)), 1) << texto(r);
+        EXPECT_LE(std::abs(r[i].duracao - esperadas[i].duracao), 1) << texto(r);
+        EXPECT_DOUBLE_EQ(r[i].custo, custo(r[i])) << texto(r);
+        if (r[i].tipo == TipoEfetuada)
+            EXPECT_GT(r[i].custo, 0) << texto(r);
+    }
+}
+
+// A call answered at extension index 3 on trunk 1, talked for `antes` s, then
+// the link goes (`corte`) and comes back, and the call lasts `depois` s more.
+std::vector<Esperada> retida(U& j, int antes, int depois, bool firmware)
+{
+    const QDateTime t = j.liga(3, 1, false);
+    j.esperaAndamento(1);
+    j.AvancaRelogio(antes);
+    if (firmware) {
+        j.assistenteFirmware([&] { j.AvancaRelogio(10); });
+    } else {
+        j.desconecta();
+        j.AvancaRelogio(10);
+        j.conecta();
+    }
+    j.AvancaRelogio(depois - 10);
+    j.Simulador(QStringLiteral("desliga 3 1"));
+    return {{3, TipoRecebida, t, antes + depois}};
+}
+
+std::vector<Esperada> naoAtendida(U& j, int toque)
+{
+    const QDateTime t = U::agora();
+    j.Simulador(QStringLiteral("toca 3 1 ") + Chamador);
+    EXPECT_TRUE(EsperaQue([] { return !ToquesTroncos().isEmpty(); }, 10000));
+    j.AvancaRelogio(toque);
+    j.Simulador(QStringLiteral("desliga - 1"));
+    j.esperaAndamento(0);
+    return {{3, TipoNaoAtendida, t, toque}};
+}
+
+// The far end hangs up first: the PBX frees the trunk and keeps its ticket,
+// which is read while the extension is still off the hook.
+std::vector<Esperada> bilheteAntesDoRamal(U& j, bool sai)
+{
+    const QDateTime t = j.liga(3, 1, sai);
+    j.esperaAndamento(1);
+    j.AvancaRelogio(70);
+    j.Simulador(QStringLiteral("desliga - 1"));
+    j.leBilhetes();
+    EXPECT_EQ(j.emAndamento(), 1);
+    j.AvancaRelogio(6);
+    j.Simulador(QStringLiteral("desliga 3"));
+    return {{3, sai ? TipoEfetuada : TipoRecebida, t, 70}};
+}
+
+// An answered and an outgoing call, as every clock row places them.
+std::vector<Esperada> duasChamadas(U& j)
+{
+    const Esperada recebida = fala(j, 3, 1, false, 15);
+    return {recebida, fala(j, 4, 2, true, 65)};
+}
+
+// The PBX's clock `desvio` s from the program's, read by the program with the
+// PBX's programming.
+std::vector<Esperada> relogioDoPabx(U& j, int desvio)
+{
+    j.Simulador(QStringLiteral("desvio %1").arg(desvio));
+    j.RecebeProgramacoes();
+    return duasChamadas(j);
+}
+
+// The program's clock is stepped by `salto` s in the middle of a call (the
+// call keeps the start it had and its true length), and a call after it.
+std::vector<Esperada> relogioDoPrograma(U& j, int salto)
+{
+    const QDateTime t1 = j.liga(4, 2, true);
+    j.esperaAndamento(1);
+    j.AvancaRelogio(5);
+    j.SaltaRelogio(salto);
+    j.AvancaRelogio(60);
+    j.Simulador(QStringLiteral("desliga 4 2"));
+    j.esperaAndamento(0);
+    j.leBilhetes();
+    j.AvancaRelogio(30);
+    const Esperada depois = fala(j, 3, 1, false, 20);
+    std::vector<Esperada> r{{4, TipoEfetuada, t1, 65}, depois};
+    if (salto < 0)
+        std::swap(r[0], r[1]);   // in the order of their starts
+    return r;
+}
+
+const Ordem Ordens[] = {
+    {"BilheteDepoisDaLigacao", [](U& j) { return std::vector<Esperada>{fala(j, 3, 1, true, 75)}; }},
+    {"BilheteAntesDoRamalDesligarEfetuada", [](U& j) { return bilheteAntesDoRamal(j, true); }},
+    {"BilheteAntesDoRamalDesligarRecebida", [](U& j) { return bilheteAntesDoRamal(j, false); }},
+    {"NaoAtendida3s", [](U& j) { return naoAtendida(j, 3); }},
+    {"NaoAtendida6s", [](U& j) { return naoAtendida(j, 6); }},
+    {"NaoAtendida11s", [](U& j) { return naoAtendida(j, 11); }},
+    {"NaoAtendida20s", [](U& j) { return naoAtendida(j, 20); }},
+    {"RetidaAoDesconectarEConectar", [](U& j) { return retida(j, 20, 75, false); }},
+    {"RetidaNoAssistenteDeFirmware", [](U& j) { return retida(j, 20, 75, true); }},
+    {"FeitasDesconectado",
+     [](U& j) -> std::vector<Esperada> {
+         j.desconecta();
+         const QDateTime t1 = j.liga(3, 1, false);
+         j.AvancaRelogio(12);
+         j.Simulador(QStringLiteral("desliga 3 1"));
+         j.AvancaRelogio(5);
+         const QDateTime t2 = j.liga(4, 2, true);
+         j.AvancaRelogio(70);
+         j.Simulador(QStringLiteral("desliga 4 2"));
+         j.AvancaRelogio(5);
+         j.conecta();
+         return {{3, TipoRecebida, t1, 12}, {4, TipoEfetuada, t2, 70}};
+     }},
+    {"RelogioDoPabxUmaHoraAtras", [](U& j) { return relogioDoPabx(j, -3600); }},
+    {"RelogioDoPabx30sAtras", [](U& j) { return relogioDoPabx(j, -30); }},
+    {"RelogioDoPabxIgual", [](U& j) { return relogioDoPabx(j, 0); }},
+    {"RelogioDoPabx30sAFrente", [](U& j) { return relogioDoPabx(j, 30); }},
+    {"RelogioDoProgramaVoltaUmaHora", [](U& j) { return relogioDoPrograma(j, -3600); }},
+    {"RelogioDoProgramaAvancaUmaHora", [](U& j) { return relogioDoPrograma(j, 3600); }},
+    // The second begins 8 s after the first, 5 s after it ended.
+    {"DuasChamadas8sDistantes",
+     [](U& j) {
+         const Esperada primeira = fala(j, 3, 1, false, 3);
+         j.AvancaRelogio(5);
+         return std::vector<Esperada>{primeira, fala(j, 3, 1, false, 20)};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Chamadas, UmaLinhaPorChamada, ::testing::ValuesIn(Ordens),
+                         [](const ::testing::TestParamInfo<Ordem>& i) { return std::string(i.param.nome); });
+
+} // namespace

@@ -397,7 +397,7 @@ TResultadoArmazenamento ArmazenaChamada(TChamada& c, QStringList& falhas, bool e
         });
 
     if (s.SalvaVozChamada)
-        tenta(QStringLiteral("Erro ao salvar a chamada.\r\nErro: "), [&] { s.SalvaVozChamada(codigo, c); });
+        tenta(QStringLiteral("Erro ao salvar gravação da chamada.\r\nErro: "), [&] { s.SalvaVozChamada(codigo, c); });
     if (!emLote && s.AtualizaVisoesChamadas)
         tenta(QStringLiteral("Erro ao atualizar as chamadas.\r\nErro: "), [&] { s.AtualizaVisoesChamadas(); });
     return resultado;
@@ -434,7 +434,8 @@ bool SalvaChamada(TChamada& c)
             Mensagens().error(f);
     // Not stored: the recording is still handed over, with no code.
     if (r == TResultadoArmazenamento::Falhou && ServicosChamada().SalvaVozChamada)
-        guard(QStringLiteral("Erro ao salvar a chamada.\r\nErro: "), [&] { ServicosChamada().SalvaVozChamada(-1, c); });
+        guard(QStringLiteral("Erro ao salvar gravação da chamada.\r\nErro: "),
+              [&] { ServicosChamada().SalvaVozChamada(-1, c); });
     return r == TResultadoArmazenamento::Armazenada;
 }
 

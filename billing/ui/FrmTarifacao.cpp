@@ -504,3 +504,9 @@ void MostraTarifacao()
         frmTarifacao->activateWindow();
     });
 }
+
+void AtualizaTelaTarifacao()
+{
+    if (frmTarifacao && frmTarifacao->isVisible())
+        frmTarifacao->AtualizaListaTarifacao(true);
+}

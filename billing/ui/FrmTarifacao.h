@@ -79,3 +79,6 @@ private:
 extern QPointer<TfrmTarifacao> frmTarifacao;
 // Right 3 action 0; created on first use and kept; shown without blocking.
 void MostraTarifacao();
+// Reads the list again, keeping its position, when the window shows (calls
+// were stored).
+void AtualizaTelaTarifacao();

@@ -11,6 +11,7 @@ void RegistraJanelasTarifacao()
 {
     TServicosTarifacao& f = Servicos().Tarifacao;
     f.MostraTarifacao = [] { MostraTarifacao(); };
+    f.AtualizaTelaTarifacao = [] { AtualizaTelaTarifacao(); };
     namespace M = MenuPrincipal;
     TRegistroPrincipal& m = RegistroPrincipal();
     m.Item(M::Usuarios, 30, QStringLiteral("menuDepartamentos"), QStringLiteral("&Departamentos"),

@@ -33,6 +33,8 @@ struct TServicosTarifacao {
 
     // Windows.
     std::function<void()> MostraTarifacao;
+    // After calls are stored: the billing window's list, when it shows.
+    std::function<void()> AtualizaTelaTarifacao;
     // The billing list of the billing window: its condition, order and
     // complete SELECT, with the values bound under their placeholders.
     std::function<void(const QString& Condicao, const QString& Ordem, const QString& SQL, const QVariantMap& Valores)>

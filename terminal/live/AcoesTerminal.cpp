@@ -376,6 +376,7 @@ void EnviaTeclaTerminal(QChar Tecla, bool Enviar)
     if (!Enviar) {
         if (Qor->Teclado.size() < MaximoTeclado)
             Qor->Teclado += Tecla;
+        Qor->UltimaTecla = RelogioMonotonico();
         return;
     }
     if (Qor->Teclado.isEmpty())
@@ -383,6 +384,12 @@ void EnviaTeclaTerminal(QChar Tecla, bool Enviar)
     const QString teclas = Qor->Teclado;
     Qor->Teclado.clear();
     enviaComando(255, teclas, Aviso::Rastro);
+}
+
+void EnviaTecladoOcioso()
+{
+    if (Qor && !Qor->Teclado.isEmpty() && RelogioMonotonico() - Qor->UltimaTecla >= PausaTeclado)
+        EnviaTeclaTerminal(QChar(), true);
 }
 
 void DiscaNumero(const QString& Numero)

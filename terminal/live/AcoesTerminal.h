@@ -32,8 +32,15 @@ void ExecutaFuncaoTerminal(int Funcao);
 bool RetemNaPosicao(int Posicao);
 // The voice-mail automaton: on each refresh and each tick of its timer.
 void ProcessaVoiceMail();
-// Keypad digits: kept (at most 26) until sent with action 255.
+// Keypad digits: kept (at most 26) until sent with action 255, in one
+// command: at "Discar" or Enter, or once no key came for PausaTeclado. On
+// hook nothing is kept (going on hook drops what was kept).
 void EnviaTeclaTerminal(QChar Tecla, bool Enviar);
+inline constexpr qint64 PausaTeclado = 2000;
+// The keypad windows' timers, often: sends the kept digits once their last key
+// is PausaTeclado old (the monotonic clock's ms).
+void EnviaTecladoOcioso();
+inline constexpr int IntervaloTecladoOcioso = 250;
 // Seizes a line ("0") and sends the number 2 seconds later.
 void DiscaNumero(const QString& Numero);
 // The seize timer fired: the kept number goes with action 0.

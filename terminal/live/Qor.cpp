@@ -1,7 +1,6 @@
 #include "terminal/live/Qor.h"
 #include "core/state/Vek.h"
 #include "platform/Registry.h"
-#include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/ChamadaEspera.h"
@@ -67,13 +66,6 @@ struct RamaisAlterados {
 RamaisAlterados ramaisAlterados;
 
 const QString ChaveQor = QStringLiteral("\\SOFTWARE\\Norlit\\Vek\\Qor");
-const QString ValorTroncosRelatados = QStringLiteral("TroncosRelatados");
-
-// The instance's own key: each instance may face a PBX of its own.
-QString chaveQorInstancia()
-{
-    return Vek->ChaveRegistro() + QStringLiteral("\\Qor");
-}
 
 std::unique_ptr<Registry> registroTerminal()
 {
@@ -105,9 +97,8 @@ void copiaProgramacao(TRQor& q, bool nomes)
     const TRProgramacoes& p = pabx.Programacoes;
     bool mudou = false;
     // Without the programming the calls are still followed on the trunks the
-    // PBX reports: none may be lost for want of it.
-    mudou |= muda(q.NumTroncos,
-                  p.fbNumTroncos > 0 ? quint8(std::min<int>(p.fbNumTroncos, Pabx::Troncos)) : q.TroncosRelatados);
+    // model has: none may be lost for want of it.
+    mudou |= muda(q.NumTroncos, quint8(std::max(TroncosDoPabx(), 0)));
     mudou |= muda(q.NumRamais, quint16(std::min<int>(p.fwNumRamais, Pabx::Ramais)));
     q.NumCameras = p.fbNumCameras;
     if (pabx.fwNumeracaoIni)
@@ -131,29 +122,6 @@ void copiaProgramacao(TRQor& q, bool nomes)
         q.VersaoLegendas = ++versoesLegendas;
     const TREstadoTerminal& e = pabx.EstadoTerminal;
     q.Voz = {e.MensagensVoz, e.EstadoDifusao, e.TotalDifusao, e.DifusaoConcluida, e.RamalDifusao};
-}
-
-void leTroncosRelatados()
-{
-    if (!Vek || !Qor)
-        return;
-    const auto r = registroTerminal();
-    const QString chave = chaveQorInstancia();
-    if (!r->valueExists(chave, ValorTroncosRelatados))
-        return;
-    // A value written by hand that does not fit is left out: the PBX's next report tells.
-    int n = -1;
-    try {
-        n = r->readInteger(chave, ValorTroncosRelatados);
-    } catch (const VekError& e) {
-        qCWarning(lcTerminal).noquote() << "TroncosRelatados ilegível, ignorado:" << e.message();
-        return;
-    }
-    if (n < 0 || n > Pabx::Troncos) {
-        qCWarning(lcTerminal, "TroncosRelatados fora de 0 a %d (%d): ignorado.", int(Pabx::Troncos), n);
-        return;
-    }
-    Qor->TroncosRelatados = quint8(n);
 }
 
 // The steps in order, copied when they change: a step may add or remove
@@ -214,17 +182,57 @@ quint8 TRQor::EstadoRamal(size_t Ramal) const
     return Vek->Pabx.EstadoTerminal.Ramais[Ramal].Estado;
 }
 
+namespace {
+
+// A received programming has trunks: the default record has none.
+bool programacaoRecebida(const TRProgramacoes& p)
+{
+    return p.fbNumTroncos > 0;
+}
+
+// Model code 0 names no model: the record was never set to one.
+bool modeloConhecido(const TRPabx& p)
+{
+    return p.Programacoes.fbTipo != 0;
+}
+
+} // namespace
+
+int TroncosDoPabx()
+{
+    if (!Vek)
+        return -1;
+    const TRPabx& pabx = Vek->Pabx;
+    if (programacaoRecebida(pabx.Programacoes))
+        return std::min<int>(pabx.Programacoes.fbNumTroncos, Pabx::Troncos);
+    if (modeloConhecido(pabx))
+        return std::min<int>(pabx.fbNumMaxTroncos, Pabx::Troncos);
+    return -1;
+}
+
+int RamaisDoPabx()
+{
+    if (!Vek)
+        return -1;
+    const TRPabx& pabx = Vek->Pabx;
+    const TRProgramacoes& p = pabx.Programacoes;
+    if (programacaoRecebida(p) && p.fwNumRamais > 0)
+        return std::min<int>(p.fwNumRamais, Pabx::Ramais);
+    if (modeloConhecido(pabx) && pabx.fwNumMaxRamais > 0)
+        return std::min<int>(pabx.fwNumMaxRamais, Pabx::Ramais);
+    return -1;
+}
+
 bool RamalExiste(quint16 Ramal)
 {
-    if (Ramal >= Pabx::Ramais)
-        return false;
-    const TRProgramacoes* p = Vek ? &Vek->Pabx.Programacoes : nullptr;
-    return !p || p->fbNumTroncos == 0 || p->fwNumRamais == 0 || Ramal < p->fwNumRamais;
+    const int ramais = RamaisDoPabx();
+    return Ramal < Pabx::Ramais && (ramais < 0 || Ramal < ramais);
 }
 
 bool TroncoExiste(quint8 Tronco)
 {
-    return Tronco < Pabx::Troncos && (!Qor || Qor->NumTroncos == 0 || Tronco < Qor->NumTroncos);
+    const int troncos = TroncosDoPabx();
+    return Tronco < Pabx::Troncos && (troncos < 0 || Tronco < troncos);
 }
 
 bool LinhaExiste(quint8 Linha)
@@ -271,7 +279,6 @@ void IniciaTerminal()
         ramaisAlterados.Marca(-1);
         ultimaCopiaNomes = -1;
         CarregaRegistroTerminal();
-        leTroncosRelatados();
     });
 }
 
@@ -372,18 +379,6 @@ void SalvaRegistroTerminal()
         const auto r = registroTerminal();
         r->writeInteger(ChaveQor, QStringLiteral("MostrarIcones"), Qor->MostrarIcones);
         r->writeInteger(ChaveQor, QStringLiteral("OrdenarIcones"), Qor->OrdenarIcones);
-        r->sync();
-    });
-}
-
-void GuardaTroncosRelatados(quint8 Troncos)
-{
-    if (!Vek || !Qor || Qor->TroncosRelatados == Troncos)
-        return;
-    Qor->TroncosRelatados = Troncos;
-    ProtegeTerminal(QStringLiteral("Erro ao salvar registro do Qor.\r\nErro: "), [Troncos] {
-        const auto r = registroTerminal();
-        r->writeInteger(chaveQorInstancia(), ValorTroncosRelatados, Troncos);
         r->sync();
     });
 }

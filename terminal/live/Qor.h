@@ -41,8 +41,7 @@ struct TRQor {
     bool Mudo = false;
     bool Rechamada = false;
     bool Conferencia = false;
-    // The programming's trunk count; while no programming gives one, the
-    // trunks the PBX reports states for (TroncosRelatados).
+    // The trunks the PBX has (TroncosDoPabx; 0 while unknown).
     quint8 NumTroncos = 0;
     quint16 NumRamais = 0;
     quint8 NumCameras = 0;
@@ -59,10 +58,8 @@ struct TRQor {
     // The PBX reported the extension's state (the trunks') since the mirror began.
     std::array<bool, Pabx::Ramais> RamaisInformados{};
     bool TroncosInformados = false;
-    // Trunk states the PBX's last trunk-state frame carried (at most 16).
-    quint8 TroncosRelatados = 0;
     // Goes up whenever the counts, numbers or names the icons are captioned
-    // with change (a received programming, the trunks the PBX reports).
+    // with change (a received programming, the model the PBX names).
     quint32 VersaoLegendas = 0;
     std::array<QString, 2> Display{};
     std::array<QString, 6> LinhasLaterais{};
@@ -75,6 +72,8 @@ struct TRQor {
     QString Dica;
     QString Status;
     QString Teclado;               // at most 26 characters
+    // When the last key went into Teclado (RelogioMonotonico ms).
+    qint64 UltimaTecla = 0;
     bool MostrarPopup = false;
     QString NumeroDiscar;          // at most 22 characters
     quint8 MostrarIcones = 0;      // 0 spaced, 1 list, 2 automatic
@@ -112,11 +111,17 @@ bool TroncoValido(quint8 Tronco);
 // it may index the trunks' tables.
 bool TroncoIndexavel(quint8 Tronco);
 
+// How many trunks and extensions the PBX has: its programming's counts once
+// received, else the capacity of its model (named by the PBX when the link
+// connects). Never what a frame's length suggests: noise that passed the
+// checksum must not invent trunks. -1 while no model is known either.
+int TroncosDoPabx();
+int RamaisDoPabx();
+
 // Whether the PBX has this extension, this line (a trunk; 0xF0 any trunk and
 // 255 none are lines too) or this party of an internal call (an extension or
-// a group). A count the PBX has not told yet (the default programming has no
-// trunks, and no trunk state came) takes any index of the tables: no call is
-// lost for want of the programming.
+// a group), by the counts above. An unknown count takes any index of the
+// tables.
 bool RamalExiste(quint16 Ramal);
 bool TroncoExiste(quint8 Tronco);
 bool LinhaExiste(quint8 Linha);
@@ -168,7 +173,3 @@ void DefineRelogioMonotonico(std::function<qint64()> Fonte);
 // Registry values "MostrarIcones" and "OrdenarIcones" of the shared "\Qor" key.
 void CarregaRegistroTerminal();
 void SalvaRegistroTerminal();
-// The trunks the PBX last reported (TroncosRelatados), kept in this
-// instance's "\Qor" key, so that a start without a programming shows them
-// before the PBX reports its trunks again. Changed values only are written.
-void GuardaTroncosRelatados(quint8 Troncos);

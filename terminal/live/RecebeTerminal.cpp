@@ -90,9 +90,11 @@ void RecebeEstadoTerminal(const TBuffer& b)
         if (e.RamalA >= Pabx::BaseGrupo && e.RamalA - Pabx::BaseGrupo <= 0xFF)
             Qor->Grupo = quint8(e.RamalA - Pabx::BaseGrupo);
         Qor->RamalProprio = indice;
-        if (e.Estado == 0)
+        if (e.Estado == 0) {
+            // Digits kept for the call that ended are not the next call's.
+            Qor->Teclado.clear();
             chama(GanchosEspelho().FechaJanelasChamada);
-        else if ((e.Estado == 3 && e.SubEstado != 0) || e.Estado == 9 || e.Estado == 22)
+        } else if ((e.Estado == 3 && e.SubEstado != 0) || e.Estado == 9 || e.Estado == 22)
             chama(GanchosEspelho().MostraScreenPop);
         AtualizaTerminalRamal(indice);
     });
@@ -141,13 +143,12 @@ void RecebeEstadoTroncos(const TBuffer& b)
                                 : 0;
     b.Exige(3, programados);
     ProtegeTerminal(QStringLiteral("Erro ao receber estado troncos.\r\nErro: "), [&] {
-        // One state byte per trunk: what the frame carries tells how many
-        // trunks the PBX has while no programming has said it.
-        int relatados = 0;
-        while (relatados < Pabx::Troncos && b.TemDados(3 + relatados, 1))
-            ++relatados;
-        GuardaTroncosRelatados(quint8(relatados));
-        const int n = programados > 0 ? programados : relatados;
+        // One state byte per trunk the PBX has; what the frame carries beyond
+        // them is no trunk (its length is not the PBX's word on its trunks).
+        const int troncos = TroncosDoPabx();
+        int n = 0;
+        while (n < (troncos < 0 ? int(Pabx::Troncos) : troncos) && b.TemDados(3 + n, 1))
+            ++n;
         for (int t = 0; t < n; ++t) {
             const quint8 estado = b.LeByte(3 + t);
             // A trunk that goes free has ended its call: its number is not

@@ -43,8 +43,8 @@ TfrmTecladoVirtual::TfrmTecladoVirtual(QWidget* parent) : QDialog(parent, Qt::To
     });
     botao(QStringLiteral("&Terminal"), 6, 0, [] { MostraTelaTerminal(); });
     botao(QStringLiteral("&Sair"), 6, 2, [this] { close(); });
-    tmDiscagem.setInterval(2000);
-    connect(&tmDiscagem, &QTimer::timeout, this, [] { EnviaTeclaTerminal(QChar(), true); });
+    tmDiscagem.setInterval(IntervaloTecladoOcioso);
+    connect(&tmDiscagem, &QTimer::timeout, this, [] { EnviaTecladoOcioso(); });
 }
 
 void TfrmTecladoVirtual::Tecla(QChar c)

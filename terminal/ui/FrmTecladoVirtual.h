@@ -7,7 +7,7 @@ class QPushButton;
 
 // "Teclado Virtual": a compact dial pad for the operator's extension, used
 // without the terminal window. The digits go to the terminal's keypad buffer,
-// sent every 2 seconds while it is open, at "&Discar" and at Enter.
+// sent in one command at "&Discar", at Enter, or 2 seconds after the last key.
 class TfrmTecladoVirtual : public QDialog {
     Q_OBJECT
 public:

@@ -150,16 +150,13 @@ TfrmTerminal::TfrmTerminal(QWidget* parent) : QMainWindow(parent)
 
     tmStatus2.setInterval(300);
     tmRelogio.setInterval(1000);
-    tmDiscar.setInterval(1000);
+    tmDiscar.setInterval(IntervaloTecladoOcioso);
     tmGravacao.setInterval(1000);
     tmTarifacao.setInterval(1000);
     connect(&tmStatus2, &QTimer::timeout, this, [this] { tmStatus2Timer(); });
     connect(&tmRelogio, &QTimer::timeout, this, [] { AtualizaRelogioTerminal(); });
-    connect(&tmDiscar, &QTimer::timeout, this, [this] {
-        tmDiscar.setInterval(2000);
-        if (Qor && !Qor->Teclado.isEmpty())
-            EnviaTeclaTerminal(QChar(), true);
-    });
+    // The keypad's digits go out together, once no key came for a while.
+    connect(&tmDiscar, &QTimer::timeout, this, [] { EnviaTecladoOcioso(); });
     connect(&tmGravacao, &QTimer::timeout, this, [this] { AtualizaGravacao(); });
     connect(&tmTarifacao, &QTimer::timeout, this, [this] {
         tmTarifacao.setInterval(6000);
@@ -1098,7 +1095,6 @@ void TfrmTerminal::showEvent(QShowEvent* e)
             OrdenaIconCam();
         tmStatus2.start();
         tmRelogio.start();
-        tmDiscar.setInterval(1000);
         tmDiscar.start();
         tmTarifacao.setInterval(1000);
         tmTarifacao.start();

@@ -1,4 +1,5 @@
 #include "terminal/ui/RegistroJanelas.h"
+#include "calls/Chamadas.h"
 #include "calls/ServicosChamada.h"
 #include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
@@ -47,6 +48,19 @@ void notificaJanelaPrincipal(const QString& texto)
 }
 
 } // namespace
+
+void AtualizaVisoesChamadasTerminal()
+{
+    const TfrmChamadasDB* chamadas = JanelaChamadas();
+    const TfrmTerminal* terminal = JanelaTerminal();
+    // The calls window counts as it lists; the terminal's display only shows the count.
+    if (chamadas && chamadas->isVisible())
+        AtualizaTelaChamadas();
+    else if (terminal && terminal->isVisible())
+        ContaChamadas();
+    if (const auto& tarifacao = Servicos().Tarifacao.AtualizaTelaTarifacao)
+        tarifacao();
+}
 
 TMostraContato EditorContatos()
 {
@@ -108,7 +122,7 @@ void RegistraJanelasTerminal()
         FechaJanelaScreenPop();
     };
     t.CopiaPainelKiv = [](const QTextDocument& painel) { CopiaPainelMensagens(painel); };
-    ServicosChamada().AtualizaVisoesChamadas = [] { AtualizaTelaChamadas(); };
+    ServicosChamada().AtualizaVisoesChamadas = [] { AtualizaVisoesChamadasTerminal(); };
     ServicosChamada().MostraEspera = [](const QString& texto) { MostraVerificacao(texto); };
     ServicosChamada().FechaEspera = [] { FechaVerificacao(); };
 

@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Diarios, ChamadaNaAusencia,
 
 using TroncosSemProgramacao = Jornada;
 
-// No programming received nor saved: the terminal shows the trunks the PBX
-// reports, and after a restart shows them again before the PBX reports them.
+// No programming received nor saved: the terminal shows the trunks of the
+// PBX's model, and after a restart the same ones.
 TEST_F(TroncosSemProgramacao, TerminalMostraOsTroncosDepoisDeReiniciar)
 {
     ASSERT_NO_FATAL_FAILURE(Inicia());

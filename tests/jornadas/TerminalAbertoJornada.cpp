@@ -60,8 +60,8 @@ TEST_F(TerminalEmUso, ProgramacaoRecebidaApareceNosIcones)
     Principal().sbtnTerminal2->click();
     TfrmTerminal* terminal = EsperaJanela<TfrmTerminal>();
     ASSERT_NE(terminal, nullptr);
-    // Nothing tells the trunks yet.
-    EXPECT_EQ(terminal->lwTroncos->count(), 0);
+    // Only the model tells the trunks yet (0x23: 16).
+    EXPECT_EQ(terminal->lwTroncos->count(), 16);
     ASSERT_NO_FATAL_FAILURE(RecebeProgramacoes());
     ESPERA_QUE(terminal->lwTroncos->count() == 4, 5000);
     EXPECT_TRUE(terminal->isVisible());

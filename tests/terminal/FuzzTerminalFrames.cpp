@@ -3,10 +3,13 @@
 //
 // The input is a run of frames, each: one byte choosing the opcode (the own
 // terminal, another terminal, 0x93, 0x95, 0x96, 0x98, 0x99, 0x9E, 0xA3, 0xA5,
-// 0xA6, 0xB0), one byte of length, then that many data bytes (fewer at the end).
+// 0xA6, 0xB0, 0x81), one byte of length, then that many data bytes (fewer at
+// the end). Each run starts with a programming of 8 trunks; 0x81 is the PBX
+// naming its model (byte 3) on a station that has no programming yet.
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/link/Buffer.h"
+#include "core/link/RespostaConexao.h"
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
 #include "pbx/ModeloPabx.h"
@@ -46,8 +49,6 @@ struct AmbienteTerminal {
         Vek->BaseDados = pasta.path();
         Vek->Codigo = 0x21;
         IniciaProgramacao(Vek->Pabx, 0x22);
-        Vek->Pabx.Programacoes.fbNumTroncos = 8;
-        Vek->Pabx.Programacoes.fwNumRamais = 744;
         AbreBanco(pasta.path(), ConfigBanco{});
         AtualizaTabelasBanco();
         CriaListaChamadas();
@@ -67,7 +68,24 @@ AmbienteTerminal& ambienteTerminal()
     return *a;
 }
 
-const quint8 OpcodesTerminal[] = {0x21, 0x22, 0x93, 0x95, 0x96, 0x98, 0x99, 0x9E, 0xA3, 0xA5, 0xA6, 0xB0};
+const quint8 OpcodesTerminal[] = {0x21, 0x22, 0x93, 0x95, 0x96, 0x98, 0x99, 0x9E, 0xA3, 0xA5, 0xA6, 0xB0, 0x81};
+
+void programacaoRecebida()
+{
+    Vek->Pabx.Programacoes.fbTipo = 0x22;
+    ConfiguraModelo(0x22, Vek->Pabx);
+    Vek->Pabx.Programacoes.fbNumTroncos = 8;
+    Vek->Pabx.Programacoes.fwNumRamais = 744;
+}
+
+void modeloSemProgramacao(const TBuffer& b)
+{
+    b.Exige(3, 1);
+    TRespostaConexao r;
+    r.Modelo = b.LeByte(3);
+    Vek->Pabx.Programacoes.fbNumTroncos = 0;
+    AplicaConexao(r);
+}
 
 void entrega(const TBuffer& b)
 {
@@ -82,6 +100,7 @@ void entrega(const TBuffer& b)
     case 0xA5: LeituraBilhetes().RecebeBilhete(b); break;
     case 0xA6: RecebeCamera(b); break;
     case 0xB0: RecebeEnlaces(b); break;
+    case 0x81: modeloSemProgramacao(b); break;
     default: RecebeEstadoTerminal(b); break;
     }
 }
@@ -91,6 +110,7 @@ void entrega(const TBuffer& b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
     ambienteTerminal();
+    programacaoRecebida();
     RecriaListaChamadas();
     IniciaTerminal();
     IniciaLigacoes();

@@ -127,8 +127,9 @@ TEST_F(AcoesTerminal, RetencaoETeclado)
         EnviaTeclaTerminal(QLatin1Char('1'), false);
     EXPECT_EQ(Qor->Teclado.size(), 26);
     proprio(0, 255);
+    EXPECT_TRUE(Qor->Teclado.isEmpty());           // the call's digits went with it
     EnviaTeclaTerminal(QLatin1Char('2'), false);   // on hook: ignored
-    EXPECT_EQ(Qor->Teclado.size(), 26);
+    EXPECT_TRUE(Qor->Teclado.isEmpty());
 }
 
 TEST_F(AcoesTerminal, ComandoNaoEnviadoEDitoNaoEnviado)

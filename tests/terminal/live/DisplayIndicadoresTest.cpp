@@ -93,8 +93,10 @@ TEST_F(DisplayIndicadores, LinhasDoDisplayPorEstado)
         EXPECT_EQ(Qor->Display[0], QString::fromUtf8(c.l1));
         EXPECT_EQ(Qor->Display[1], QString::fromUtf8(c.l2));
     }
-    // No trunks programmed.
+    // A PBX without trunks: none programmed, and a model that has none.
     Vek->Pabx.Programacoes.fbNumTroncos = 0;
+    Vek->Pabx.Programacoes.fbTipo = 0x24;
+    ConfiguraModelo(0x24, Vek->Pabx);
     proprio(4, 0);
     EXPECT_EQ(Qor->Display[0], QStringLiteral("  Troncos Bloqueados"));
 }

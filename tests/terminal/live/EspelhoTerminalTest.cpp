@@ -231,54 +231,6 @@ TEST_F(EspelhoTerminal, TroncoValido)
     }
 }
 
-// Without a programming the trunks are those the PBX reports; the count is
-// kept in the instance's own key, so a new mirror (a reconnection, the next
-// start) shows them before the PBX reports them again. A value written by
-// hand that does not fit is left out.
-TEST_F(EspelhoTerminal, TroncosRelatadosValemParaOProximoEspelho)
-{
-    (*vek)->Pabx.Programacoes.fbNumTroncos = 0;
-    RecebeEstadoTroncos(Quadro(0x95, QByteArray(6, '\0')));
-    EXPECT_EQ(Qor->NumTroncos, 6);
-    IniciaTerminal();
-    AtualizaTerminal();
-    EXPECT_EQ(Qor->NumTroncos, 6);
-    EXPECT_FALSE(Qor->TroncosInformados);
-    {
-        // Another instance keeps its own.
-        VekScope outra(dir.filePath(QStringLiteral("Vek.ini")), {QStringLiteral("vek"), QStringLiteral("/MULTI2")});
-        outra->Pabx.Programacoes.fbNumTroncos = 0;
-        IniciaTerminal();
-        AtualizaTerminal();
-        EXPECT_EQ(Qor->NumTroncos, 0);
-    }
-
-    struct Caso {
-        const char* nome;
-        std::function<void(Registry&)> escreve;
-        int troncos;
-    };
-    const QString chave = QStringLiteral("\\SOFTWARE\\Norlit\\Vek\\Qor");
-    const Caso casos[] = {
-        {"tres", [&](Registry& r) { r.writeInteger(chave, QStringLiteral("TroncosRelatados"), 3); }, 3},
-        {"demais", [&](Registry& r) { r.writeInteger(chave, QStringLiteral("TroncosRelatados"), 40); }, 0},
-        {"negativo", [&](Registry& r) { r.writeInteger(chave, QStringLiteral("TroncosRelatados"), -1); }, 0},
-        {"texto", [&](Registry& r) { r.writeString(chave, QStringLiteral("TroncosRelatados"), QStringLiteral("seis")); }, 0},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        {
-            Registry r((*vek)->ArquivoConfiguracoes());
-            c.escreve(r);
-            r.sync();
-        }
-        IniciaTerminal();
-        AtualizaTerminal();
-        EXPECT_EQ(Qor->NumTroncos, c.troncos);
-    }
-    EXPECT_TRUE(mensagens.shown().empty());
-}
-
 TEST_F(EspelhoTerminal, PreferenciasDosIconesNaChaveQor)
 {
     Qor->MostrarIcones = 2;

@@ -76,14 +76,14 @@ TEST_P(Ligacoes, TroncoQueTocaEFicaLivreENaoAtendida)
 }
 
 // No programming received yet (a fresh station, a restart without a saved
-// file): the trunks the PBX reports states for are followed all the same, so
-// a call that rings and is given up is logged, one answered is logged with its
+// file): the trunks of the PBX's model are followed all the same, so a call
+// that rings and is given up is logged, one answered is logged with its
 // number, and the caller shows while it rings.
 TEST_P(Ligacoes, SemProgramacaoAsChamadasDosTroncosNaoSePerdem)
 {
     Vek->Pabx.Programacoes.fbNumTroncos = 0;
     AtualizaTerminal();
-    ASSERT_FALSE(TroncoValido(0xF0));
+    ASSERT_EQ(Qor->NumTroncos, 16);   // the model's (0x22)
 
     bina(1, QStringLiteral("4133334444"));
     estado(10, 9, 0, 1);

@@ -313,7 +313,7 @@ void ProcessaVoiceMail()
         const quint8 e = Qor->Estado;
         quint8& fase = Qor->FaseVoiceMail;
         qint64& prazo = Qor->PrazoVoiceMail;
-        const qint64 agora = RelogioMonotonico();
+        const qint64 agora = Clock::monotonicMs();
         const auto timer = [](bool ligado) {
             if (GanchosAcoes().TimerVoiceMail)
                 GanchosAcoes().TimerVoiceMail(ligado);
@@ -376,7 +376,7 @@ void EnviaTeclaTerminal(QChar Tecla, bool Enviar)
     if (!Enviar) {
         if (Qor->Teclado.size() < MaximoTeclado)
             Qor->Teclado += Tecla;
-        Qor->UltimaTecla = RelogioMonotonico();
+        Qor->UltimaTecla = Clock::monotonicMs();
         return;
     }
     if (Qor->Teclado.isEmpty())
@@ -388,7 +388,7 @@ void EnviaTeclaTerminal(QChar Tecla, bool Enviar)
 
 void EnviaTecladoOcioso()
 {
-    if (Qor && !Qor->Teclado.isEmpty() && RelogioMonotonico() - Qor->UltimaTecla >= PausaTeclado)
+    if (Qor && !Qor->Teclado.isEmpty() && Clock::monotonicMs() - Qor->UltimaTecla >= PausaTeclado)
         EnviaTeclaTerminal(QChar(), true);
 }
 

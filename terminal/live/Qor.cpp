@@ -1,4 +1,5 @@
 #include "terminal/live/Qor.h"
+#include "platform/Clock.h"
 #include "core/state/Vek.h"
 #include "platform/Registry.h"
 #include "programming/NumeracaoPabx.h"
@@ -116,7 +117,7 @@ void copiaProgramacao(TRQor& q, bool nomes)
             mudou |= muda(q.NumerosRamais[size_t(r)], RamalFlexivel(quint16(r)).left(8));
             mudou |= muda(q.NomesRamais[size_t(r)], p.Ramais[size_t(r)].fsNomeUsuario.texto().left(20));
         }
-        ultimaCopiaNomes = RelogioMonotonico();
+        ultimaCopiaNomes = Clock::monotonicMs();
     }
     if (mudou)
         q.VersaoLegendas = ++versoesLegendas;
@@ -142,29 +143,6 @@ void executaPassos()
 }
 
 } // namespace
-
-namespace {
-std::function<qint64()>& fonteMonotonica()
-{
-    static std::function<qint64()> f;
-    return f;
-}
-}
-
-qint64 RelogioMonotonico()
-{
-    if (fonteMonotonica())
-        return fonteMonotonica()();
-    static QElapsedTimer relogio;
-    if (!relogio.isValid())
-        relogio.start();
-    return relogio.elapsed();
-}
-
-void DefineRelogioMonotonico(std::function<qint64()> Fonte)
-{
-    fonteMonotonica() = std::move(Fonte);
-}
 
 bool TroncoValido(quint8 Tronco)
 {
@@ -304,7 +282,7 @@ void atualiza(bool nomes, int Ramal)
     do {
         atualizacaoPendente = false;
         const bool copiaNomes =
-            nomes || ultimaCopiaNomes < 0 || RelogioMonotonico() - ultimaCopiaNomes >= IntervaloCopiaNomes;
+            nomes || ultimaCopiaNomes < 0 || Clock::monotonicMs() - ultimaCopiaNomes >= IntervaloCopiaNomes;
         copiaProgramacao(*Qor, copiaNomes);
         nomes = false;
         ramaisAlterados.Passa(copiaNomes);

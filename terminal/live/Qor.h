@@ -72,7 +72,7 @@ struct TRQor {
     QString Dica;
     QString Status;
     QString Teclado;               // at most 26 characters
-    // When the last key went into Teclado (RelogioMonotonico ms).
+    // When the last key went into Teclado (Clock::monotonicMs).
     qint64 UltimaTecla = 0;
     bool MostrarPopup = false;
     QString NumeroDiscar;          // at most 22 characters
@@ -80,7 +80,7 @@ struct TRQor {
     quint8 OrdenarIcones = 4;      // 4 numeric, 5 alphabetic, 6 numeric without names, 7 alphabetic without numbers
     TVozTerminal Voz;
     quint8 FaseVoiceMail = 0;
-    // Voice-mail deadline in ms of the monotonic clock (RelogioMonotonico),
+    // Voice-mail deadline in ms of the monotonic clock (Clock::monotonicMs),
     // so that midnight means nothing.
     qint64 PrazoVoiceMail = 0;
 
@@ -164,11 +164,6 @@ enum class TPassoTerminal : int {
 // position run in the order they were added.
 int AdicionaPassoTerminal(TPassoTerminal Posicao, std::function<void()> Passo);
 void RemovePassoTerminal(int Id);
-
-// Milliseconds of a monotonic clock (it never goes back, whatever the time
-// of day does); a source can be put in its place (tests).
-qint64 RelogioMonotonico();
-void DefineRelogioMonotonico(std::function<qint64()> Fonte);
 
 // Registry values "MostrarIcones" and "OrdenarIcones" of the shared "\Qor" key.
 void CarregaRegistroTerminal();

@@ -1,4 +1,5 @@
 #include "terminal/voz/Sons.h"
+#include "platform/Clock.h"
 #include "core/state/Vek.h"
 #include "core/util/Util.h"
 #include "platform/VekError.h"
@@ -111,7 +112,7 @@ void TSons::IniciaGravacao(int Limite, std::unique_ptr<QFileDevice> Destino)
     arquivo_ = arquivo;
     arquivoProprio_ = proprio;
     pendente_ = true;
-    inicio_ = RelogioMonotonico();
+    inicio_ = Clock::monotonicMs();
     limite_ = Limite;
     tmGravacao_.start();
 }
@@ -122,7 +123,7 @@ void TSons::VerificaLimite()
         tmGravacao_.stop();
         return;
     }
-    if (limite_ != 0 && RelogioMonotonico() - inicio_ > qint64(limite_ - 1) * 1000)
+    if (limite_ != 0 && Clock::monotonicMs() - inicio_ > qint64(limite_ - 1) * 1000)
         ParaGravacao();
 }
 

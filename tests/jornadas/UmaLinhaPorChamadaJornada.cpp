@@ -35,7 +35,7 @@ struct Esperada {
     int duracao;
 };
 
-struct Guardada {
+struct LinhaGravada {
     int ramal;
     int tipo;
     int tronco;
@@ -127,9 +127,9 @@ public:
         ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(2), 15000);
     }
 
-    static std::vector<Guardada> guardadas()
+    static std::vector<LinhaGravada> guardadas()
     {
-        std::vector<Guardada> r;
+        std::vector<LinhaGravada> r;
         TXQuery q(QStringLiteral(
             "SELECT RAMAL, TIPO, TRONCO, NUMERO, DATA, HORA, DURACAO, CUSTO FROM CHAMADAS ORDER BY DATA, HORA, RAMAL"));
         for (q.open(); !q.eof(); q.next())
@@ -139,7 +139,7 @@ public:
         return r;
     }
     // What the program's rating gives a call of that row.
-    static double custo(const Guardada& g)
+    static double custo(const LinhaGravada& g)
     {
         TChamada c(g.inicio);
         c.DefineTipo(quint8(g.tipo));
@@ -168,10 +168,10 @@ Esperada fala(U& j, int ramal, int tronco, bool sai, int segundos)
     return {ramal, sai ? TipoEfetuada : TipoRecebida, t, segundos};
 }
 
-std::string texto(const std::vector<Guardada>& r)
+std::string texto(const std::vector<LinhaGravada>& r)
 {
     QStringList l;
-    for (const Guardada& g : r)
+    for (const LinhaGravada& g : r)
         l << QStringLiteral("ramal %1 tipo %2 %3 %4 s R$ %5")
                  .arg(g.ramal)
                  .arg(g.tipo)
@@ -198,7 +198,7 @@ TEST_P(UmaLinhaPorChamada, UmaLinhaComOInicioADuracaoEOPrecoDoPabx)
     QTest::qWait(300);
     leBilhetes();
 
-    const std::vector<Guardada> r = guardadas();
+    const std::vector<LinhaGravada> r = guardadas();
     ASSERT_EQ(r.size(), esperadas.size()) << texto(r);
     for (size_t i = 0; i < r.size(); ++i) {
         SCOPED_TRACE(i);

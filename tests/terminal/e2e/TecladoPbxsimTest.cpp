@@ -2,6 +2,7 @@
 // simulated PBX: the digits keyed go out in one terminal command, at "Discar"
 // or once no key came for 2 seconds, however the keys are spaced before that.
 // The monotonic clock is the test's; the windows' own timers tick it often.
+#include "platform/Clock.h"
 #include "TerminalPbxsim.h"
 #include "terminal/ui/FrmTecladoVirtual.h"
 #include "terminal/ui/FrmTerminal.h"
@@ -19,11 +20,11 @@ protected:
         TerminalPbxsim::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        DefineRelogioMonotonico([this] { return relogio; });
+        Clock::setMonotonicSource([this] { return relogio; });
     }
     void TearDown() override
     {
-        DefineRelogioMonotonico({});
+        Clock::setMonotonicSource({});
         TerminalPbxsim::TearDown();
     }
     // The operator's own extension (3) in a state, as the PBX reports it.

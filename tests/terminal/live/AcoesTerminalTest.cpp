@@ -1,3 +1,4 @@
+#include "platform/Clock.h"
 #include "QuadrosTerminal.h"
 #include "TerminalDeTeste.h"
 #include "core/state/Vek.h"
@@ -20,13 +21,13 @@ protected:
     void SetUp() override
     {
         terminal = std::make_unique<TerminalDeTeste>(dir.filePath(QStringLiteral("Vek.ini")), 0x22, 16, 300);
-        DefineRelogioMonotonico([this] { return agora; });
+        Clock::setMonotonicSource([this] { return agora; });
         GanchosAcoes().EnviaVoiceMail = [this](bool atende) { voiceMail.append(atende); };
     }
     void TearDown() override
     {
         GanchosAcoes() = {};
-        DefineRelogioMonotonico({});
+        Clock::setMonotonicSource({});
         terminal.reset();
     }
 

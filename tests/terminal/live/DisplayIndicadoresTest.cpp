@@ -243,7 +243,7 @@ TEST_F(DisplayIndicadores, QuadroDuranteUmaAtualizacao)
 TEST_F(DisplayIndicadores, ProgramacaoMudadaChegaAosIcones)
 {
     qint64 agora = 5000;
-    DefineRelogioMonotonico([&agora] { return agora; });
+    Clock::setMonotonicSource([&agora] { return agora; });
     AtualizaTerminal();
     Vek->Pabx.Programacoes.Ramais[50].fbNaoPerturbe = 1;
     AtualizaTerminal();
@@ -254,7 +254,7 @@ TEST_F(DisplayIndicadores, ProgramacaoMudadaChegaAosIcones)
     RecebeEstadoRamais(Quadro(0x96, EstadoRamal(60, 1, 0)));
     EXPECT_EQ(Qor->IconesRamais[51], 6);
     EXPECT_EQ(Qor->IconesRamais[60], 1);
-    DefineRelogioMonotonico({});
+    Clock::setMonotonicSource({});
 }
 
 TEST_F(DisplayIndicadores, FuncoesHabilitadasAtivasELegendas)

@@ -1,3 +1,4 @@
+#include "platform/Clock.h"
 #include "ChamadasTeste.h"
 #include "Espera.h"
 #include "calls/Chamadas.h"
@@ -38,7 +39,7 @@ protected:
     void TearDown() override
     {
         DefineNotificadorTerminal({});
-        DefineRelogioMonotonico({});
+        Clock::setMonotonicSource({});
         Sons().PararSom();
         Sons().ParaGravacao();
         ChamadasParam::TearDown();
@@ -242,7 +243,7 @@ TEST_P(GravacaoChamada, GravaAChamadaAteOLimite)
     if (semEntradaDeSom())
         GTEST_SKIP() << "sem dispositivo de gravação";
     qint64 monotonico = 1'000'000;
-    DefineRelogioMonotonico([&] { return monotonico; });
+    Clock::setMonotonicSource([&] { return monotonico; });
     agora = QDateTime(QDate(2024, 3, 31), QTime(23, 59, 0));
     (*vek)->ConfVoz.SalvarSaintes = true;
     (*vek)->ConfVoz.Qualidade = 0;

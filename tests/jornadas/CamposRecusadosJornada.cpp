@@ -2,12 +2,10 @@
 // carrier with only its state chosen is refused field by field; a time-clock
 // day with an impossible date is refused once, and the times typed stay.
 #include "Jornada.h"
+#include "UsuarioComTurno.h"
 
 #include "core/db/XQuery.h"
 #include "core/users/TabelaUsuarios.h"
-#include "records/timeclock/Ponto.h"
-#include "records/timeclock/TabelasPonto.h"
-#include "records/timeclock/TurnosPontoConf.h"
 #include "billing/ui/FrmTarifacao.h"
 #include "billing/ui/FrmTarifas.h"
 #include "records/timeclock/ui/FrmDigitarPonto.h"
@@ -75,13 +73,7 @@ TEST_F(CamposRecusados, DiaDoPontoComDataImpossivel)
 {
     ASSERT_NO_FATAL_FAILURE(PreparaBanco([] {
         AtualizaTabelaUsuarios(QStringLiteral("9.9.9"));
-        AtualizaTabelasPonto();
-        TPontoConf turno = TPontoConf::Padrao();
-        turno.TURNO = 0;
-        GravaTurnoPontoConf(turno);
-        TXQuery(QStringLiteral("INSERT INTO USUARIOS (CODIGO, NOME, CATEGORIA, TIPO, TURNO) "
-                               "VALUES (12, 'Joana Ponto', 2, 2, 1)"))
-            .exec();
+        CriaUsuarioComTurno(12, QStringLiteral("Joana Ponto"), 2, 2);
     }));
     ASSERT_NO_FATAL_FAILURE(Inicia());
     const QString recusa = QStringLiteral("Data inválida: 31/02/2026");
@@ -97,20 +89,18 @@ TEST_F(CamposRecusados, DiaDoPontoComDataImpossivel)
         NaJanela<TfrmDigitarPonto>([&] { QTest::mouseClick(p.bbtnCriar, Qt::LeftButton); },
                                    [&](TfrmDigitarPonto& d) {
                                        ASSERT_TRUE(d.eData->isEnabled());
-                                       d.activateWindow();
-                                       ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-                                       d.eData->setFocus();
-                                       d.eData->selectAll();
-                                       QTest::keyClicks(d.eData, QStringLiteral("31/02/2026"));
-                                       QTest::keyClick(d.eData, Qt::Key_Tab);
-                                       ESPERA_QUE(Caixas.Vistas(recusa) == 1, 5000);
-                                       // The four times, each edit left by Tab as a person does.
-                                       d.eSlots[ENTRADA1]->setFocus();
-                                       for (const char* h : {"08:00", "12:00", "13:00", "17:30"}) {
-                                           QTest::keyClicks(QApplication::focusWidget(), QLatin1String(h));
-                                           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                                       // Each edit typed and left with Enter.
+                                       const auto digita = [](QLineEdit* e, const QString& texto) {
+                                           e->selectAll();
+                                           QTest::keyClicks(e, texto);
+                                           QTest::keyClick(e, Qt::Key_Return);
                                            QCoreApplication::processEvents();
-                                       }
+                                       };
+                                       digita(d.eData, QStringLiteral("31/02/2026"));
+                                       ESPERA_QUE(Caixas.Vistas(recusa) == 1, 5000);
+                                       const char* const digitadas[] = {"08:00", "12:00", "13:00", "17:30"};
+                                       for (int s : {ENTRADA1, SAIDA1, ENTRADA2, SAIDA2})
+                                           digita(d.eSlots[size_t(s)], QLatin1String(digitadas[s]));
                                        EXPECT_EQ(Caixas.Vistas(recusa), 1) << "one refusal for one mistake";
                                        QTest::mouseClick(d.btnSalvar, Qt::LeftButton);
                                        QCoreApplication::processEvents();
@@ -123,7 +113,6 @@ TEST_F(CamposRecusados, DiaDoPontoComDataImpossivel)
                                                                      QStringLiteral("13:00"), QStringLiteral("17:30")}));
                                        EXPECT_EQ(d.eData->text(), QStringLiteral("31/02/2026"));
 
-                                       d.eData->setFocus();
                                        d.eData->selectAll();
                                        QTest::keyClicks(d.eData, QStringLiteral("27/02/2026"));
                                        QTest::mouseClick(d.btnSalvar, Qt::LeftButton);

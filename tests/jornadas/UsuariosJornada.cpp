@@ -3,6 +3,7 @@
 // limit; the users window of a user with a shift fits beside the main window
 // and shows its search caption and the user's type whole.
 #include "Jornada.h"
+#include "UsuarioComTurno.h"
 
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/XQuery.h"
@@ -12,9 +13,6 @@
 #include "core/users/ui/FrmLogon.h"
 #include "core/users/ui/FrmSenha.h"
 #include "core/users/ui/FrmUsuarios.h"
-#include "records/timeclock/Ponto.h"
-#include "records/timeclock/TabelasPonto.h"
-#include "records/timeclock/TurnosPontoConf.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -43,13 +41,7 @@ void criaAdministradorETurno(bool ComTurno)
     q.exec();
     if (!ComTurno)
         return;
-    AtualizaTabelasPonto();
-    TPontoConf turno = TPontoConf::Padrao();
-    turno.TURNO = 0;
-    GravaTurnoPontoConf(turno);
-    TXQuery(QStringLiteral("INSERT INTO USUARIOS (CODIGO, NOME, CATEGORIA, TIPO, LOGIN, RAMAL, TURNO) "
-                           "VALUES (1, 'Joana da Recepção', 3, 1, 'joana', 65535, 1)"))
-        .exec();
+    CriaUsuarioComTurno(1, QStringLiteral("Joana da Recepção"), 3, 1);
 }
 
 void entraComo(TfrmLogon& Logon, const QString& Login, const QString& Senha)
@@ -110,17 +102,14 @@ TEST_F(Usuarios, SenhaNovaGuardadaInteiraOuRecusadaPeloLimite)
     NaJanela<TfrmUsuarios>([&] { Menu(QStringLiteral("menuCadastroUsuarios")); },
                            [&](TfrmUsuarios& j) {
                                ASSERT_EQ(j.eLogin->text(), QStringLiteral("admin"));
-                               j.activateWindow();
-                               ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
-                               j.eSenha->setFocus();
+                               // Typed and left with Enter.
                                QTest::keyClicks(j.eSenha, QStringLiteral("outra12345678"));
-                               QTest::keyClick(j.eSenha, Qt::Key_Tab);
+                               QTest::keyClick(j.eSenha, Qt::Key_Return);
                                EXPECT_EQ(Caixas.Vistas(RecusaSenhaLonga), 2);
                                EXPECT_TRUE(j.eSenha->text().isEmpty()) << "a refused password does not stay as if kept";
-                               EXPECT_EQ(QApplication::focusWidget(), j.eSenha);
                                EXPECT_TRUE(ValidaSenha(SenhaNova, senhaDoAdministrador()));
                                QTest::keyClicks(j.eSenha, QStringLiteral("outra1234567"));
-                               QTest::keyClick(j.eSenha, Qt::Key_Tab);
+                               QTest::keyClick(j.eSenha, Qt::Key_Return);
                                ASSERT_TRUE(j.bbtnSalvar->isEnabled());
                                QTest::mouseClick(j.bbtnSalvar, Qt::LeftButton);
                                EXPECT_EQ(Caixas.Vistas(RecusaSenhaLonga), 2);

@@ -25,8 +25,24 @@ TDadosOperadora LeOperadora(qint32 codigo)
     return o;
 }
 
+namespace {
+VekError campoVazio(const char* campo)
+{
+    return VekError(QStringLiteral("O valor do campo %1 não pode ser vazio.").arg(QString::fromUtf8(campo)));
+}
+} // namespace
+
+void VerificaOperadora(const TDadosOperadora& o)
+{
+    if (o.NOME.trimmed().isEmpty())
+        throw campoVazio("Nome");
+    if (o.COD_OPE == 0)
+        throw VekError(QStringLiteral("O valor do campo Código não pode ser vazio nem zero."));
+}
+
 void GravaOperadora(TDadosOperadora& o)
 {
+    VerificaOperadora(o);
     Transaction t;
     const bool nova = o.CODIGO < 0;
     const qint32 codigo = nova ? NovoCodigo(QStringLiteral("OPERADORAS")) : o.CODIGO;
@@ -80,16 +96,13 @@ QVariant nuloSeInvalido(const QVariant& v, bool valido, QMetaType::Type tipo)
 
 void VerificaTarifa(const TTarifa& t)
 {
-    const auto falta = [](const char* campo) {
-        return VekError(QStringLiteral("O valor do campo %1 não pode ser vazio.").arg(QString::fromUtf8(campo)));
-    };
     if (t.DESCRICAO.trimmed().isEmpty())
-        throw falta("Descrição");
+        throw campoVazio("Descrição");
     // Step and system 0 are the choices without a name.
     if (t.DEGRAU == 0)
-        throw falta("Degrau");
+        throw campoVazio("Degrau");
     if (t.SISTEMA == 0)
-        throw falta("Sistema");
+        throw campoVazio("Sistema");
 }
 
 void GravaTarifa(TTarifa& t)

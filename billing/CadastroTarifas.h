@@ -17,7 +17,11 @@ struct TDadosOperadora {
 };
 
 TDadosOperadora LeOperadora(qint32 codigo);   // a carrier gone gives CODIGO -1
-// A new carrier takes its code inside the insert. Throws VekError.
+// VekError naming the first field a carrier cannot go without: its name and
+// its selection code (0 is no code: calls dialled without one never reach it).
+void VerificaOperadora(const TDadosOperadora& o);
+// A carrier as the editor saves it (checked by VerificaOperadora); a new one
+// takes its code inside the insert. Throws VekError.
 void GravaOperadora(TDadosOperadora& o);
 // The carrier and every tariff of it, in one transaction. Throws VekError.
 void ApagaOperadora(qint32 codigo);

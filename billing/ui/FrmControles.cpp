@@ -13,6 +13,7 @@
 #include "core/users/NumeracaoUsuarios.h"
 #include "core/users/Permissoes.h"
 #include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
 
@@ -468,6 +469,8 @@ void TfrmControles::ApagarClick()
             Descarta();
             return;
         }
+        if (!Mensagens().confirmDestructive(QStringLiteral("Deseja realmente excluir este controle?")))
+            return;
         const qint32 codigo = Atual.CODIGO;
         ApagaControle(codigo);
         Atualizar();

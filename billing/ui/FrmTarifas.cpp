@@ -515,6 +515,8 @@ void TfrmTarifas::ApagarClick()
                 MostraTarifaDaGrade();
                 return;
             }
+            if (!Mensagens().confirmDestructive(QStringLiteral("Deseja realmente excluir esta tarifa?")))
+                return;
             ApagaTarifa(Tarifa.CODIGO);
             AtualizaTarifas();
             MostraTarifaDaGrade();

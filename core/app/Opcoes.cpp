@@ -91,10 +91,17 @@ QString Valida(const QString& BaseDados, const QString& PastaBackup, const QStri
 {
     if (BaseDados.trimmed().isEmpty() || !QFileInfo(BaseDados.trimmed()).isDir())
         return QStringLiteral("A pasta informada é inválida");
-    if (!PastaBackup.trimmed().isEmpty() && !QFileInfo(PastaBackup.trimmed()).isDir())
-        return QStringLiteral("A pasta informada para o backup é inválida");
+    if (const QString recusa = VerificaPastaBackup(PastaBackup); !recusa.isEmpty())
+        return recusa;
     if (!PastaRestauracao.trimmed().isEmpty() && !QFileInfo(PastaRestauracao.trimmed()).isDir())
         return QStringLiteral("A pasta informada para a restauração é inválida");
+    return {};
+}
+
+QString VerificaPastaBackup(const QString& PastaBackup)
+{
+    if (!PastaBackup.trimmed().isEmpty() && !QFileInfo(PastaBackup.trimmed()).isDir())
+        return QStringLiteral("A pasta informada para o backup é inválida");
     return {};
 }
 

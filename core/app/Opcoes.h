@@ -32,6 +32,8 @@ QString Valida(const QString& BaseDados, const QString& PastaBackup, const QStri
 
 // "&Restaurar": the checks in order; empty when the restore may be asked.
 QString VerificaRestauracao(const QString& BaseDados, const QString& PastaRestauracao);
+// The refusal of a backup folder that is typed and is no folder; empty when fine.
+QString VerificaPastaBackup(const QString& PastaBackup);
 inline const QString PerguntaRestauracao = QStringLiteral("Deseja realmente efetuar a restauração da cópia de backup?");
 
 // Restores a backup into the database folder without writing over the open

@@ -19,14 +19,15 @@ namespace {
 
 const QString ConexaoBackup = QStringLiteral("VEK_BACKUP");
 
-void falhaCopia(const QString& origem, const QString& destino, const QString& erro)
+QString falhaCopia(const QString& origem, const QString& destino, const QString& erro)
 {
-    Mensagens().error(QStringLiteral("Erro ao copiar ") + origem + QStringLiteral(" para ") + destino
-                      + (erro.isEmpty() ? QString() : QStringLiteral("\r\nErro: ") + erro));
+    return QStringLiteral("Erro ao copiar ") + origem + QStringLiteral(" para ") + destino
+           + (erro.isEmpty() ? QString() : QStringLiteral("\r\nErro: ") + erro);
 }
 
 // An SQLite database copied whole and consistent, whoever writes to it.
-bool copiaSQLite(const QString& arquivo, const QString& destino)
+// Empty when copied, else the failure.
+QString copiaSQLite(const QString& arquivo, const QString& destino)
 {
     QString erro;
     try {
@@ -40,15 +41,13 @@ bool copiaSQLite(const QString& arquivo, const QString& destino)
         erro = exceptionMessage(std::current_exception());
     }
     FechaBanco(ConexaoBackup);
-    if (!erro.isEmpty() || !QFileInfo(destino).isFile()) {
-        falhaCopia(arquivo, destino, erro);
-        return false;
-    }
-    return true;
+    if (!erro.isEmpty() || !QFileInfo(destino).isFile())
+        return falhaCopia(arquivo, destino, erro);
+    return {};
 }
 
-// The server's database through its own dump program.
-bool copiaServidor(const QString& destino)
+// The server's database through its own dump program. Empty when copied.
+QString copiaServidor(const QString& destino)
 {
     const QSqlDatabase db = ConexaoBanco();
     QStringList argumentos{QStringLiteral("--no-password"), QStringLiteral("--format=custom"),
@@ -67,10 +66,20 @@ bool copiaServidor(const QString& destino)
         QString erro = QString::fromLocal8Bit(pgDump.readAllStandardError()).trimmed();
         if (erro.isEmpty())
             erro = pgDump.errorString();
-        falhaCopia(db.databaseName(), destino, erro);
-        return false;
+        return falhaCopia(db.databaseName(), destino, erro);
     }
-    return true;
+    return {};
+}
+
+// A plain file. Empty when copied.
+QString copiaArquivo(const QString& origem, const QString& destino)
+{
+    try {
+        CopiaArquivo(origem, destino);
+        return {};
+    } catch (...) {
+        return falhaCopia(origem, destino, exceptionMessage(std::current_exception()));
+    }
 }
 
 } // namespace
@@ -89,48 +98,59 @@ void VerificaBackup()
         EfetuaBackup();
 }
 
-bool EfetuaBackup()
+TResultadoBackup EfetuaBackup(const QString& Destino)
 {
-    QString base = Vek->PastaBackup.isEmpty() ? Vek->CaminhoInstalacao : Vek->PastaBackup;
+    QString base = Destino.isEmpty() ? Vek->CaminhoInstalacao : Destino;
     if (base.isEmpty())
         base = Paths::dataFolder();
-    const QString destino = QDir(base).filePath(QStringLiteral("Backup_") + CarimboDataHora());
+    TResultadoBackup r;
+    r.Pasta = QDir::cleanPath(QDir(base).absoluteFilePath(QStringLiteral("Backup_") + CarimboDataHora()));
     const QDir origem(Vek->BaseDados);
     if (Vek->BaseDados.isEmpty() || !origem.exists()) {
-        falhaCopia(Vek->BaseDados, destino, QStringLiteral("A pasta do banco de dados não existe."));
-        return false;
+        r.Falhas << falhaCopia(Vek->BaseDados, r.Pasta, QStringLiteral("A pasta do banco de dados não existe."));
+        return r;
     }
-    if (!QDir().mkpath(destino)) {
-        falhaCopia(Vek->BaseDados, destino, QStringLiteral("Não foi possível criar a pasta."));
-        return false;
+    if (!QDir().mkpath(r.Pasta)) {
+        r.Falhas << falhaCopia(Vek->BaseDados, r.Pasta, QStringLiteral("Não foi possível criar a pasta."));
+        return r;
     }
 
-    bool ok = true;
     int copiados = 0;
+    const auto anota = [&r](const QString& falha) {
+        if (!falha.isEmpty())
+            r.Falhas << falha;
+    };
+    const QDir destino(r.Pasta);
     const QString banco = QFileInfo(origem.filePath(ArquivoBanco)).absoluteFilePath();
     const QStringList arquivos = origem.entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& nome : arquivos) {
         const QString caminho = origem.filePath(nome);
         if (QFileInfo(caminho).absoluteFilePath() == banco) {
-            ok = copiaSQLite(caminho, QDir(destino).filePath(nome)) && ok;
+            anota(copiaSQLite(caminho, destino.filePath(nome)));
         } else if (nome.startsWith(ArquivoBanco + QLatin1Char('-'))) {
             continue;   // the database's journal files: the snapshot holds their content
         } else {
-            ok = CopiaArquivos(caminho, QDir(destino).filePath(nome)) && ok;
+            anota(copiaArquivo(caminho, destino.filePath(nome)));
         }
         ++copiados;
     }
     if (BancoAberto() && MotorDaConexao() == MotorBanco::PostgreSQL) {
-        ok = copiaServidor(QDir(destino).filePath(QStringLiteral("BASEVEK.dump"))) && ok;
+        anota(copiaServidor(destino.filePath(QStringLiteral("BASEVEK.dump"))));
         ++copiados;
     }
-    if (copiados == 0) {
-        falhaCopia(Vek->BaseDados, destino, QStringLiteral("Nenhum arquivo a copiar."));
-        return false;
-    }
-    if (ok)
+    if (copiados == 0)
+        r.Falhas << falhaCopia(Vek->BaseDados, r.Pasta, QStringLiteral("Nenhum arquivo a copiar."));
+    if (r.Ok())
         Vek->UltimoBackup = QDateTime(Clock::today(), QTime(0, 0));
-    return ok;
+    return r;
+}
+
+bool EfetuaBackup()
+{
+    const TResultadoBackup r = EfetuaBackup(Vek->PastaBackup);
+    if (!r.Ok())
+        Mensagens().error(r.Falhas.join(QStringLiteral("\r\n")));
+    return r.Ok();
 }
 
 void IniciaVerificacaoBackup(QObject& Dono)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class QObject;
 
@@ -8,12 +9,21 @@ class QObject;
 // By the setting TipoBackup (1 every 30 days, 2 every 7, 3 every day, other
 // values never): a backup when the last one is that old.
 void VerificaBackup();
-// A folder "Backup_" + time stamp under PastaBackup (or, when that is empty,
-// under the folder that holds the program's data) with every file of the
-// database folder. The database itself is copied as a consistent snapshot:
-// SQLite through its own copy, a server through its dump program. False, with
-// the failures shown, when anything could not be copied; UltimoBackup then
-// stays.
+// What one backup did: the folder it made (or meant to make) and, when
+// anything could not be copied, each failure with its reason.
+struct TResultadoBackup {
+    QString Pasta;
+    QStringList Falhas;
+    bool Ok() const { return Falhas.isEmpty(); }
+};
+
+// A folder "Backup_" + time stamp under Destino (or, when that is empty, under
+// the installation folder or else the folder that holds the program's data)
+// with every file of the database folder. The database itself is copied as a
+// consistent snapshot: SQLite through its own copy, a server through its dump
+// program. Shows nothing; UltimoBackup moves only when everything was copied.
+TResultadoBackup EfetuaBackup(const QString& Destino);
+// The same under the saved PastaBackup, the failures shown in one box.
 bool EfetuaBackup();
 // The check of VerificaBackup a second from now and then hourly, as long as
 // Dono lives; its failures wait for the next hour.

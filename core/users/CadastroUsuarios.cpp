@@ -364,6 +364,7 @@ TUsuario& TCadastroUsuarios::Edicao()
 
 void TCadastroUsuarios::DefineSenha(const QString& Senha)
 {
+    VerificaTamanhoSenha(Senha);
     if (!Edita()) {
         return;
     }

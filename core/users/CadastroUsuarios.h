@@ -99,7 +99,8 @@ public:
     bool Edita();
     // The record to change; only while editing.
     TUsuario& Edicao();
-    // A typed password becomes the record's new hash.
+    // A typed password becomes the record's new hash. One longer than
+    // TamanhoMaximoSenha is refused (VekError) and the record keeps its own.
     void DefineSenha(const QString& Senha);
     // A typed extension number; one that is no extension of the connected
     // PBX becomes none.

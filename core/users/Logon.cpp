@@ -62,6 +62,7 @@ void TrocaSenha(const QString& SenhaAtual, const QString& NovaSenha)
     if (NovaSenha.isEmpty()) {
         throw VekError(QStringLiteral("É necessário especificar uma senha."));
     }
+    VerificaTamanhoSenha(NovaSenha);
     if (!ListaUsuarios->EfetuaLogon(UsuarioAtual->Login, SenhaAtual, QString())) {
         throw VekError(QStringLiteral("Senha atual inválida"));
     }

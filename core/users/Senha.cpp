@@ -61,6 +61,13 @@ bool validaSenhaAntiga(const QString& Senha, const QString& SenhaCry)
 
 } // namespace
 
+void VerificaTamanhoSenha(const QString& Senha)
+{
+    if (Senha.size() > TamanhoMaximoSenha) {
+        throw VekError(QStringLiteral("A senha pode ter no máximo %1 caracteres.").arg(TamanhoMaximoSenha));
+    }
+}
+
 QString CriptografaSenha(const QString& Senha)
 {
     iniciaSodium();

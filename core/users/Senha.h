@@ -8,6 +8,12 @@
 
 // Longest stored form (the column is this wide).
 constexpr int TamanhoSenhaCry = 128;
+// Longest password a person may choose, in every window that takes one.
+constexpr int TamanhoMaximoSenha = 12;
+
+// A new password goes in whole or not at all: VekError naming the limit when
+// Senha is longer than TamanhoMaximoSenha.
+void VerificaTamanhoSenha(const QString& Senha);
 
 // A new hash of Senha. VekError "Erro ao criptografar senha.\r\nErro: " + cause.
 QString CriptografaSenha(const QString& Senha);

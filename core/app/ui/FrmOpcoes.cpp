@@ -224,14 +224,31 @@ void TfrmOpcoes::montaDados()
     connect(bbtnLocalBackup, &QPushButton::clicked, this, [this, pasta] { pasta(eCopia, false); });
     connect(bbtnLocalRestauracao, &QPushButton::clicked, this, [this, pasta] { pasta(eRestaura, false); });
     connect(eBaseDados, &QLineEdit::editingFinished, this, [this] { eBaseDadosSaida(); });
-    connect(bbtnBackup, &QPushButton::clicked, this, [this] {
-        guard(QStringLiteral("Erro ao efetuar backup.\r\nErro: "), [this] {
-            if (EfetuaBackup())
-                eUltimoBackup->setText(QLocale(QLocale::Portuguese, QLocale::Brazil)
-                                           .toString(Vek->UltimoBackup.date(), QStringLiteral("dd/MM/yyyy")));
-        });
-    });
+    connect(bbtnBackup, &QPushButton::clicked, this, [this] { bbtnBackupClick(); });
     connect(bbtnRestaura, &QPushButton::clicked, this, [this] { bbtnRestauraClick(); });
+}
+
+// The copy goes where the page shows, saved or not, and the person is told
+// where it went or why it did not.
+void TfrmOpcoes::bbtnBackupClick()
+{
+    const QString pasta = eCopia->text().trimmed();
+    if (const QString recusa = Opcoes::VerificaPastaBackup(pasta); !recusa.isEmpty()) {
+        Mensagens().warn(recusa);
+        eCopia->setFocus();
+        return;
+    }
+    guard(QStringLiteral("Erro ao efetuar backup.\r\nErro: "), [&] {
+        const TResultadoBackup r = EfetuaBackup(pasta);
+        if (!r.Ok()) {
+            Mensagens().error(QStringLiteral("A cópia de backup não foi concluída em ") + r.Pasta
+                              + QStringLiteral("\r\n") + r.Falhas.join(QStringLiteral("\r\n")));
+            return;
+        }
+        eUltimoBackup->setText(
+            QLocale(QLocale::Portuguese, QLocale::Brazil).toString(Vek->UltimoBackup.date(), QStringLiteral("dd/MM/yyyy")));
+        Mensagens().inform(QStringLiteral("Cópia de backup efetuada em ") + r.Pasta);
+    });
 }
 
 void TfrmOpcoes::montaAtualizacao()

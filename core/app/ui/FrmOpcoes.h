@@ -69,6 +69,7 @@ private:
     void atualizaCamposWeb();
     void ckbAutoLoginClick();
     void bbtnRestauraClick();
+    void bbtnBackupClick();
     void eBaseDadosSaida();
     // The areas' pages, in their order.
     struct PaginaArea {

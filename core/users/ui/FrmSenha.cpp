@@ -29,7 +29,7 @@ TfrmSenha::TfrmSenha(QWidget* parent)
     bbtnOK->setObjectName(QStringLiteral("bbtnOK"));
     bbtnCancelar->setObjectName(QStringLiteral("bbtnCancelar"));
     eSenha->setMaxLength(32);
-    eNovaSenha->setMaxLength(4);
+    // No cut here: a password longer than the limit is refused by name, never shortened.
     eSenha->setEchoMode(QLineEdit::Password);
     eNovaSenha->setEchoMode(QLineEdit::Password);
     bbtnOK->setAutoDefault(false);

@@ -45,6 +45,13 @@ void selecionaDado(QComboBox* combo, int valor)
     combo->setCurrentIndex(combo->findData(valor));
 }
 
+// A shift's summary on screen, a time and its label to a line: beside the
+// fields the whole summary would need a wider window.
+void mostraResumoTurno(QLabel* rotulo, const QString& resumo)
+{
+    rotulo->setText(resumo.split(QStringLiteral("    "), Qt::SkipEmptyParts).join(QLatin1Char('\n')));
+}
+
 QLineEdit* edit(const char* nome, int tamanho = 0)
 {
     auto* e = new QLineEdit;
@@ -72,7 +79,8 @@ TfrmUsuarios::TfrmUsuarios(QWidget* parent)
     , eNome(edit("eNome", 40))
     , lcbCategoria(new QComboBox)
     , eLogin(edit("eLogin", 15))
-    , eSenha(edit("eSenha", 12))
+    // Not cut to the limit: a longer password is refused when the field is left.
+    , eSenha(edit("eSenha"))
     , leRamal(edit("leRamal"))
     , ckbContato(new QCheckBox(QStringLiteral("Relacionar usuário com contato da agenda")))
     , leCodUsuario(edit("leCodUsuario", 6))
@@ -110,6 +118,8 @@ TfrmUsuarios::TfrmUsuarios(QWidget* parent)
     dbgListaUsuarios->verticalHeader()->hide();
     dbgListaUsuarios->setWordWrap(false);
     dbgListaUsuarios->horizontalHeader()->setStretchLastSection(false);
+    // Each column as wide as its widest text, whatever is listed; the name takes what is left.
+    dbgListaUsuarios->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     pnCampos->setObjectName(QStringLiteral("pnCampos"));
     lcbCategoria->setObjectName(QStringLiteral("lcbCategoria"));
     eSenha->setEchoMode(QLineEdit::Password);
@@ -118,6 +128,8 @@ TfrmUsuarios::TfrmUsuarios(QWidget* parent)
     leCodUsuario->hide();
     lcbTurno->setObjectName(QStringLiteral("lcbTurno"));
     lbHorarios->setObjectName(QStringLiteral("lbHorarios"));
+    // Never wider than the fields above it, so that it never widens the window.
+    lbHorarios->setWordWrap(true);
     bbtnSair->setObjectName(QStringLiteral("bbtnSair"));
     bbtnNovo->setObjectName(QStringLiteral("bbtnNovo"));
     bbtnApagar->setObjectName(QStringLiteral("bbtnApagar"));
@@ -175,6 +187,7 @@ TfrmUsuarios::TfrmUsuarios(QWidget* parent)
     auto* busca = new QHBoxLayout;
     auto* rotuloLocalizar = new QLabel(QStringLiteral("Localizar:"));
     rotuloLocalizar->setBuddy(leLocalizar);
+    rotuloLocalizar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     busca->addWidget(rotuloLocalizar);
     busca->addWidget(leLocalizar, 1);
     busca->addWidget(cmbLocalizar);
@@ -203,8 +216,9 @@ TfrmUsuarios::TfrmUsuarios(QWidget* parent)
     campos->addRow(lbHorarios);
 
     auto* dados = new QHBoxLayout(pnDados);
-    dados->addLayout(esquerda, 3);
-    dados->addWidget(pnCampos, 2);
+    // The fields take what they need; the list has the rest, to show whole names.
+    dados->addLayout(esquerda, 1);
+    dados->addWidget(pnCampos, 0);
 
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(bbtnAjuda);
@@ -265,7 +279,7 @@ TfrmUsuarios::TfrmUsuarios(QWidget* parent)
     });
     connect(lcbTurno, &QComboBox::activated, this, [this](int i) {
         alteraCampo([&](TUsuario& u) { u.Turno = lcbTurno->itemData(i).toInt(); });
-        guard(QString(), [this] { lbHorarios->setText(ResumoTurno(QString::number(cadastro_.Registro().Turno))); });
+        guard(QString(), [this] { mostraResumoTurno(lbHorarios, ResumoTurno(QString::number(cadastro_.Registro().Turno))); });
     });
     connect(eCodigo, &QLineEdit::textEdited, this, [this](const QString& t) {
         codigoDigitado_ = true;
@@ -389,13 +403,22 @@ void TfrmUsuarios::aplicaLogin()
     }
 }
 
-void TfrmUsuarios::aplicaSenha()
+bool TfrmUsuarios::aplicaSenha()
 {
     if (!std::exchange(senhaDigitada_, false)) {
-        return;
+        return true;
     }
-    guard(QString(), [this] { cadastro_.DefineSenha(eSenha->text()); });
+    if (!guard(QString(), [this] { cadastro_.DefineSenha(eSenha->text()); })) {
+        // Refused: the field goes empty so that nothing on screen looks stored.
+        preenchendo_ = true;
+        eSenha->clear();
+        preenchendo_ = false;
+        eSenha->setFocus();
+        atualizaBotoes();
+        return false;
+    }
     atualizaBotoes();
+    return true;
 }
 
 void TfrmUsuarios::aplicaRamal()
@@ -457,6 +480,10 @@ void TfrmUsuarios::novo()
 
 void TfrmUsuarios::salva()
 {
+    // A refused password is not saved as the old one behind the person's back.
+    if (!aplicaSenha()) {
+        return;
+    }
     confirmaCampoAtual();
     if (guard(QString(), [this] { cadastro_.Salva(); })) {
         AtualizaListaUsuarios();
@@ -505,7 +532,7 @@ void TfrmUsuarios::AtualizaListaUsuarios()
                                new QStandardItem(RamalUsuarioParaTexto(l.Ramal)), new QStandardItem(l.Login),
                                new QStandardItem(NomeTipo(l.Tipo))});
         }
-        dbgListaUsuarios->resizeColumnsToContents();
+        dbgListaUsuarios->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     });
 }
 
@@ -530,7 +557,7 @@ void TfrmUsuarios::CarregaValoresUsuario()
         rotulos_.value(leCodUsuario)->setVisible(u.Contato);
         QString resumo;
         guard(QString(), [&] { resumo = ResumoTurno(QString::number(u.Turno)); });
-        lbHorarios->setText(resumo);
+        mostraResumoTurno(lbHorarios, resumo);
     }
     preenchendo_ = false;
     SetaComponentesUsuario(u.Tipo);

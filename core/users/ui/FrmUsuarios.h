@@ -75,7 +75,8 @@ private:
     void confirmaCampoAtual();
     void aplicaCodigo();
     void aplicaLogin();
-    void aplicaSenha();
+    // False when the typed password was refused.
+    bool aplicaSenha();
     void aplicaRamal();
     void aplicaContato();
     void navega(const std::function<bool()>& passo);

@@ -4,6 +4,7 @@
 #include "core/db/XQuery.h"
 #include "core/users/Permissoes.h"
 #include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -209,10 +210,13 @@ void TfrmAcionamentosAuto::Apaga()
         btnApagar->setEnabled(false);
         return;
     }
+    if (!Mensagens().confirmDestructive(QStringLiteral("Deseja realmente excluir este acionamento?")))
+        return;
     const qint32 codigo = codigo_;
-    if (TListaAcionamentos* l = ListaAcionamentos())
-        AtualizaAcionamento(*l, codigo, true);
-    guard(QStringLiteral("Erro ao atualizar acionamento.\r\nErro: "), [&] { ApagaAcionamento(codigo); });
+    // Out of the running list only once it is out of the table.
+    if (guard(QStringLiteral("Erro ao atualizar acionamento.\r\nErro: "), [&] { ApagaAcionamento(codigo); }))
+        if (TListaAcionamentos* l = ListaAcionamentos())
+            AtualizaAcionamento(*l, codigo, true);
     Lista();
 }
 

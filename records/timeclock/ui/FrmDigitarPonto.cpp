@@ -3,6 +3,7 @@
 #include "core/users/Permissoes.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
 #include "records/timeclock/FiltroPontos.h"
 #include "records/timeclock/Pontos.h"
 #include "records/timeclock/RegrasPonto.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 bool LeHoraDigitada(const QString& Texto, QTime& Hora)
@@ -72,12 +74,18 @@ TfrmDigitarPonto::TfrmDigitarPonto(const TPonto& Ponto, QWidget* parent)
         eSlots[size_t(s)] = e;
         grade->addWidget(new QLabel(QString::fromUtf8(rotulos[s]), this), 1 + s / 2, (s % 2) * 2);
         grade->addWidget(e, 1 + s / 2, (s % 2) * 2 + 1);
-        connect(e, &QLineEdit::editingFinished, this, [this] { Recalcula(); });
+        connect(e, &QLineEdit::editingFinished, this, [this, e] { saiDe(e); });
     }
     connect(eData, &QLineEdit::editingFinished, this, [this] {
         if (novo_)
-            Recalcula();
+            saiDe(eData);
     });
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{eData, eSlots[0], eSlots[1], eSlots[2], eSlots[3], eSlots[4],
+                                                          eSlots[5]})
+        connect(e, &QLineEdit::textEdited, this, [this, e] {
+            if (recusado_ == e)
+                recusado_ = nullptr;
+        });
     eTotal = somenteLeitura(this);
     eCredito = somenteLeitura(this);
     eDebito = somenteLeitura(this);
@@ -115,6 +123,7 @@ TfrmDigitarPonto::TfrmDigitarPonto(const TPonto& Ponto, QWidget* parent)
     connect(btnCancelar, &QPushButton::clicked, this, [this] { Cancela(); });
     connect(btnPreencher, &QPushButton::clicked, this, [this] { Preenche(); });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::finished, this, [this] { fechada_ = true; });
     if (novo_) {
         editando_ = true;
         RecalculaDiaPonto(atual_);
@@ -124,6 +133,7 @@ TfrmDigitarPonto::TfrmDigitarPonto(const TPonto& Ponto, QWidget* parent)
 
 void TfrmDigitarPonto::mostra()
 {
+    recusado_ = nullptr;
     eData->setText(atual_.DATA.toString(QStringLiteral("dd/MM/yyyy")));
     for (int s = 0; s < NumSlotsPonto; ++s)
         eSlots[size_t(s)]->setText(textoHora(atual_.Slots[size_t(s)]));
@@ -141,33 +151,84 @@ void TfrmDigitarPonto::habilita()
     btnCancelar->setEnabled(editando_);
 }
 
-bool TfrmDigitarPonto::Recalcula()
+QString TfrmDigitarPonto::confere(const QLineEdit* Campo) const
 {
-    TPonto p = atual_;
+    const QString prefixo = novo_ ? QStringLiteral("Erro ao criar ponto.\r\nErro: ")
+                                  : QStringLiteral("Erro ao reeditar ponto.\r\nErro: ");
+    if (Campo == eData) {
+        if (novo_ && !LeDataFiltro(eData->text()).isValid())
+            return prefixo + QStringLiteral("Data inválida: ") + eData->text();
+        return {};
+    }
+    QTime h;
+    if (!LeHoraDigitada(Campo->text(), h))
+        return prefixo + QStringLiteral("Hora inválida: ") + Campo->text();
+    return {};
+}
+
+QLineEdit* TfrmDigitarPonto::le(TPonto& Ponto, QString& Erro) const
+{
+    Ponto = atual_;
     if (novo_) {
-        const QDate d = LeDataFiltro(eData->text());
-        if (!d.isValid()) {
-            Mensagens().error(QStringLiteral("Erro ao criar ponto.\r\nErro: Data inválida: ") + eData->text());
-            return false;
-        }
-        p.DATA = d;
-        p.DIA_SEMANA = quint8(DiaSemanaPonto(d));
+        if (Erro = confere(eData); !Erro.isEmpty())
+            return eData;
+        Ponto.DATA = LeDataFiltro(eData->text());
+        Ponto.DIA_SEMANA = quint8(DiaSemanaPonto(Ponto.DATA));
     }
     for (int s = 0; s < NumSlotsPonto; ++s) {
-        QTime h;
-        if (!LeHoraDigitada(eSlots[size_t(s)]->text(), h)) {
-            Mensagens().error((novo_ ? QStringLiteral("Erro ao criar ponto.\r\nErro: ")
-                                     : QStringLiteral("Erro ao reeditar ponto.\r\nErro: "))
-                              + QStringLiteral("Hora inválida: ") + eSlots[size_t(s)]->text());
-            return false;
-        }
-        p.Slots[size_t(s)] = h;
+        QLineEdit* e = eSlots[size_t(s)];
+        if (Erro = confere(e); !Erro.isEmpty())
+            return e;
+        LeHoraDigitada(e->text(), Ponto.Slots[size_t(s)]);
     }
+    return nullptr;
+}
+
+void TfrmDigitarPonto::aplica(const TPonto& Ponto)
+{
+    TPonto p = Ponto;
     RecalculaDiaPonto(p);
     if (!(p == atual_))
         editando_ = true;
     atual_ = p;
     mostra();
+}
+
+void TfrmDigitarPonto::recusa(QLineEdit* Campo, const QString& Erro)
+{
+    recusado_ = Campo;
+    Mensagens().error(Erro);
+    // What was typed stays, to be mended where it is.
+    Campo->setFocus();
+    Campo->selectAll();
+}
+
+void TfrmDigitarPonto::saiDe(QLineEdit* Campo)
+{
+    QTimer::singleShot(0, this, [this, Campo] {
+        if (fechada_ || recusado_ == Campo)
+            return;
+        if (const QString erro = confere(Campo); !erro.isEmpty()) {
+            recusa(Campo, erro);
+            return;
+        }
+        // The others are told when they are left, or at "Salvar".
+        TPonto p;
+        QString erro;
+        if (!le(p, erro))
+            aplica(p);
+    });
+}
+
+bool TfrmDigitarPonto::Recalcula()
+{
+    TPonto p;
+    QString erro;
+    if (QLineEdit* errado = le(p, erro)) {
+        recusa(errado, erro);
+        return false;
+    }
+    aplica(p);
     return true;
 }
 

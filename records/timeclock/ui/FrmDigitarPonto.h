@@ -20,8 +20,8 @@ public:
     QLineEdit *eTotal, *eCredito, *eDebito, *eAtrasado, *eAdiantado;
     QPushButton *btnSalvar, *btnCancelar, *btnSair, *btnPreencher;
 
-    // Reads the edits and recomputes the day; false, with the reason shown,
-    // when a text is no time or date.
+    // Reads the edits and recomputes the day; false, with the reason shown
+    // once, when a text is no time or date (the text stays, the focus goes to it).
     bool Recalcula();
     bool Salva();
     void Cancela();
@@ -32,10 +32,23 @@ public:
 private:
     void mostra();
     void habilita();
+    // Leaving an edit checks that edit alone, once the event that moved the
+    // focus is done: a button it pressed acts first, and says what it refuses.
+    void saiDe(QLineEdit* Campo);
+    // Empty when the edit holds a valid date or time (or nothing).
+    QString confere(const QLineEdit* Campo) const;
+    // The day with the typed values; the first wrong edit (nullptr when none) and why.
+    QLineEdit* le(TPonto& Ponto, QString& Erro) const;
+    void aplica(const TPonto& Ponto);
+    void recusa(QLineEdit* Campo, const QString& Erro);
     TPonto gravado_;
     TPonto atual_;
     bool novo_ = false;
     bool editando_ = false;
+    // The last refusal, until its edit's text changes: leaving the edit again
+    // does not repeat it.
+    const QLineEdit* recusado_ = nullptr;
+    bool fechada_ = false;
 };
 
 // Right 1, action 1: the day editor on the row Codigo.

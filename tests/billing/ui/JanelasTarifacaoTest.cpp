@@ -388,6 +388,13 @@ TEST_P(JanelasTarifacaoTest, ControlesSalvaNaListaEPerguntaAoSair)
     janela.btnCancelar->click();
     EXPECT_EQ(janela.eDescricao->text(), "Linha 3");
     Permite(7, 3, true);
+    mensagens.clear();
+    janela.btnApagar->click();
+    ASSERT_EQ(mensagens.shown().size(), 1u);
+    EXPECT_EQ(mensagens.last(), "Deseja realmente excluir este controle?");
+    EXPECT_EQ(mensagens.shown().back().defaultButton, MsgButton::No);
+    EXPECT_EQ(ListaControles->Count(), 1) << "not deleted without a yes";
+    mensagens.answer(MsgButton::Yes);
     janela.btnApagar->click();
     EXPECT_EQ(ListaControles->Count(), 0);
     EXPECT_EQ(janela.dbgControles->rowCount(), 0);
@@ -527,10 +534,23 @@ TEST_P(JanelasTarifacaoTest, TarifasOperadoraETarifaEntramNaTarifacao)
     EXPECT_EQ(mensagens.shown()[0].kind, MsgKind::Information);
     mensagens.clear();
 
+    // A carrier with only its state chosen is refused field by field, as a
+    // tariff is; a code of 0 selects no carrier and is refused too.
     janela.btnNovo->click();
-    janela.eNome->setText("Quinze");
-    janela.eCodOpe->setText("15");
     janela.cbEstado->setCurrentText("SP");
+    janela.btnSalvar->click();
+    janela.eNome->setText("Quinze");
+    janela.btnSalvar->click();
+    janela.eCodOpe->setText("0");
+    janela.btnSalvar->click();
+    EXPECT_EQ(mensagens.texts(), (QStringList{"O valor do campo Nome não pode ser vazio.",
+                                              QString::fromUtf8("O valor do campo Código não pode ser vazio nem zero."),
+                                              QString::fromUtf8("O valor do campo Código não pode ser vazio nem zero.")}));
+    EXPECT_EQ(ListaOperadoras->Count(), 0);
+    EXPECT_EQ(janela.dbgOperadoras->rowCount(), 0);
+    EXPECT_EQ(janela.eNome->text(), "Quinze") << "what was typed stays to be mended";
+    mensagens.clear();
+    janela.eCodOpe->setText("15");
     janela.btnSalvar->click();
     ASSERT_EQ(ListaOperadoras->Count(), 1);
     const qint32 operadora = ListaOperadoras->PegaOperadora(0)->CODIGO;

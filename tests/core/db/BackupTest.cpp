@@ -159,6 +159,34 @@ TEST_F(Backup, WithoutAFolderItGoesBesideTheData)
     EXPECT_TRUE(QDir(Caminho(QStringLiteral("xdg/Norlit/Vek/Backup_20210102_143005"))).exists(QStringLiteral("Pabx.dat")));
 }
 
+// The folder given wins over the saved one; the result names the copy, or
+// each failure with its reason, and shows nothing itself.
+TEST_F(Backup, GoesToTheFolderGivenAndSaysWhereOrWhy)
+{
+    Em(QDate(2020, 6, 1));
+    const QString dada = Caminho(QStringLiteral("dada"));
+    ASSERT_TRUE(QDir().mkpath(dada));
+    const TResultadoBackup feito = EfetuaBackup(dada);
+    EXPECT_TRUE(feito.Ok()) << feito.Falhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(feito.Pasta, QDir(dada).filePath(QStringLiteral("Backup_20200601_143005")));
+    EXPECT_TRUE(QDir(feito.Pasta).exists(QStringLiteral("Pabx.dat")));
+    EXPECT_TRUE(Copias().isEmpty()) << "the saved folder is not used";
+    EXPECT_EQ(Vek->UltimoBackup, QDateTime(QDate(2020, 6, 1), QTime(0, 0)));
+
+    // A file where the copy's folder should go.
+    const QString ocupada = Caminho(QStringLiteral("ocupada"));
+    ASSERT_TRUE(QDir().mkpath(ocupada));
+    Escreve(ocupada + QStringLiteral("/Backup_20200602_143005"), "x");
+    Em(QDate(2020, 6, 2));
+    const TResultadoBackup falho = EfetuaBackup(ocupada);
+    EXPECT_FALSE(falho.Ok());
+    EXPECT_EQ(falho.Pasta, QDir(ocupada).filePath(QStringLiteral("Backup_20200602_143005")));
+    ASSERT_EQ(falho.Falhas.size(), 1);
+    EXPECT_TRUE(falho.Falhas[0].endsWith(QStringLiteral("Não foi possível criar a pasta."))) << falho.Falhas[0].toStdString();
+    EXPECT_EQ(Vek->UltimoBackup, QDateTime(QDate(2020, 6, 1), QTime(0, 0)));
+    EXPECT_TRUE(mensagens_.shown().empty()) << "the caller tells";
+}
+
 TEST_F(Backup, ServerDatabaseIsDumped)
 {
     const QString host = qEnvironmentVariable("VEK_PG_HOST");

@@ -268,6 +268,9 @@ TEST_P(CadastroTest, NewRecordDefaultsAndCompletenessAndLogin)
     EXPECT_TRUE(c.Registro().Login.isEmpty());
     c.Edicao().Login = "novo";
     EXPECT_TRUE(c.ConfirmaLogin());
+    // Over the limit: refused whole, the record keeps no password.
+    EXPECT_EQ(erroDe([&] { c.DefineSenha("senha12345678"); }), "A senha pode ter no máximo 12 caracteres.");
+    EXPECT_TRUE(c.Registro().SenhaCry.isEmpty());
     c.DefineSenha("senha");
     // Another station takes the proposed code and the login meanwhile.
     insere(4, "Outro", "outro", 3, 2, "1x");

@@ -207,10 +207,12 @@ TEST_P(JanelasTest, PasswordChangeWindow)
         auto* senha = qobject_cast<TfrmSenha*>(w);
         ASSERT_NE(senha, nullptr);
         EXPECT_EQ(senha->windowTitle(), "Troca de Senha");
-        QTest::keyClicks(senha->eNovaSenha, "123456");
-        EXPECT_EQ(senha->eNovaSenha->text(), "1234") << "four characters at most";
-        senha->eNovaSenha->clear();
+        // Nothing is cut while typing: the limit is told, not applied in silence.
+        QTest::keyClicks(senha->eNovaSenha, "9876543210abc");
+        EXPECT_EQ(senha->eNovaSenha->text(), "9876543210abc");
         senha->eSenha->setText("123");
+        senha->bbtnOK->click();
+        senha->eNovaSenha->clear();
         senha->bbtnOK->click();
         senha->eSenha->setText("124");
         senha->eNovaSenha->setText("9876");
@@ -218,13 +220,16 @@ TEST_P(JanelasTest, PasswordChangeWindow)
         avisos = mensagens->texts();
         EXPECT_TRUE(senha->isVisible()) << "refusals keep the window";
         senha->eSenha->setText("123");
+        senha->eNovaSenha->setText("9876543210ab");
         QTest::keyClick(senha->eNovaSenha, Qt::Key_Return);
     });
     MostraTrocaSenha();
     EXPECT_FALSE(modal.fechadoAForca());
-    EXPECT_EQ(avisos, (QStringList{QString::fromUtf8("É necessário especificar uma senha."), "Senha atual inválida"}));
+    EXPECT_EQ(avisos, (QStringList{QString::fromUtf8("A senha pode ter no máximo 12 caracteres."),
+                                   QString::fromUtf8("É necessário especificar uma senha."), "Senha atual inválida"}));
     EXPECT_EQ(mensagens->shown().front().kind, MsgKind::Information);
-    EXPECT_TRUE(ListaUsuarios->EfetuaLogon("oper", "9876", ""));
+    EXPECT_TRUE(ListaUsuarios->EfetuaLogon("oper", "9876543210ab", ""));
+    EXPECT_FALSE(ListaUsuarios->EfetuaLogon("oper", "9876", ""));
     EXPECT_FALSE(ListaUsuarios->EfetuaLogon("oper", "123", ""));
     // Shown again, the window starts empty.
     QuandoModal segunda([&](QWidget* w) {
@@ -265,7 +270,6 @@ TEST_P(CadastroJanelaTest, CreatesUsersAsTheUserTypesThem)
     EXPECT_FALSE(janela->bbtnSalvar->isEnabled());
     EXPECT_FALSE(janela->bbtnCancelar->isEnabled());
     EXPECT_EQ(janela->cmbLocalizar->currentIndex(), -1);
-    EXPECT_EQ(janela->eSenha->maxLength(), 12);
     EXPECT_EQ(janela->eCodigo->maxLength(), 4);
     EXPECT_EQ(janela->BotaoNavegador("Proximo")->toolTip(), "Proximo");
 

@@ -155,7 +155,10 @@ TEST_P(LogonTest, PasswordChangeRefusesAndTakesEffectAtOnce)
     const QString antes = senhaGravada(0);
     EXPECT_EQ(erroDe([] { TrocaSenha("abc", ""); }), "É necessário especificar uma senha.");
     EXPECT_EQ(erroDe([] { TrocaSenha("abd", "1234"); }), "Senha atual inválida");
+    // Over the limit the users window holds too: refused whole, never cut.
+    EXPECT_EQ(erroDe([] { TrocaSenha("abc", "nova123456789"); }), "A senha pode ter no máximo 12 caracteres.");
     EXPECT_EQ(senhaGravada(0), antes) << "nothing is written after a refusal";
+    EXPECT_FALSE(ListaUsuarios->EfetuaLogon("admin", "nova", ""));
 
     EXPECT_EQ(erroDe([] { TrocaSenha("abc", "çÃo9"); }), QString());
     EXPECT_NE(senhaGravada(0), antes);

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -187,6 +188,8 @@ TEST_P(JanelasPonto, DayEditorRecomputesCancelsAndSaves)
     EXPECT_FALSE(janela.btnSalvar->isEnabled());
     janela.eSlots[SAIDA1]->setText("12:30");
     emit janela.eSlots[SAIDA1]->editingFinished();
+    // Once the event that moved the focus is done.
+    QCoreApplication::processEvents();
     EXPECT_EQ(janela.eTotal->text(), "08:30:00");
     EXPECT_EQ(janela.eCredito->text(), "00:30:00");
     EXPECT_EQ(janela.eAtrasado->text(), "Sim");
@@ -237,6 +240,71 @@ TEST_P(JanelasPonto, DayEditorFillsFromTheShiftAndNewDaysFollowTheirDate)
     EXPECT_EQ(d[0].DIA_SEMANA, 3);
     EXPECT_EQ(d[0].TURNO, 1);
     EXPECT_EQ(d[0].TOTAL_DIA, 3 * 3600 + 55 * 60 + 4 * 3600);
+}
+
+// An impossible date is refused once when it is left, not again while the
+// times are typed after it; what was typed stays through that refusal and
+// through "Salvar"'s, and the day mended is saved with those times.
+TEST_P(JanelasPonto, DayEditorRefusesAnImpossibleDateOnceAndKeepsWhatWasTyped)
+{
+    administrador();
+    turno(1);
+    TPonto novo;
+    novo.COD_USUARIO = 5;
+    novo.TURNO = 1;
+    novo.DATA = Seg;
+    novo.DIA_SEMANA = quint8(DiaSemanaPonto(Seg));
+    TfrmDigitarPonto janela(novo);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    const QString recusa = QStringLiteral("Erro ao criar ponto.\r\nErro: Data inválida: 31/02/2026");
+
+    janela.eData->setFocus();
+    janela.eData->selectAll();
+    QTest::keyClicks(janela.eData, "31/02/2026");
+    QTest::keyClick(janela.eData, Qt::Key_Tab);
+    ESPERA_QUE(mensagens->shown().size() == 1u, 5000);
+    EXPECT_EQ(mensagens->last(), recusa);
+    EXPECT_EQ(mensagens->shown().back().kind, MsgKind::Error);
+    EXPECT_EQ(janela.eData->text(), "31/02/2026");
+    EXPECT_EQ(QApplication::focusWidget(), janela.eData) << "back where the mistake is";
+
+    const char* const horas[] = {"08:00", "12:00", "13:00", "17:30"};
+    janela.eSlots[ENTRADA1]->setFocus();
+    for (const char* h : horas) {
+        QTest::keyClicks(QApplication::focusWidget(), h);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(mensagens->texts(), QStringList{recusa}) << "leaving a time does not repeat the date's refusal";
+    const auto digitadas = [&] {
+        QStringList r;
+        for (int s : {ENTRADA1, SAIDA1, ENTRADA2, SAIDA2})
+            r << janela.eSlots[size_t(s)]->text();
+        return r;
+    };
+    EXPECT_EQ(digitadas(), (QStringList{"08:00", "12:00", "13:00", "17:30"}));
+
+    // "Salvar" is a new attempt: refused once, nothing saved, nothing wiped.
+    QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mensagens->texts(), (QStringList{recusa, recusa}));
+    EXPECT_TRUE(dias(5).empty());
+    EXPECT_EQ(janela.eData->text(), "31/02/2026");
+    EXPECT_EQ(digitadas(), (QStringList{"08:00", "12:00", "13:00", "17:30"}));
+
+    janela.eData->setFocus();
+    janela.eData->selectAll();
+    QTest::keyClicks(janela.eData, "27/02/2026");
+    QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mensagens->shown().size(), 2u);
+    const std::vector<TPonto> salvos = dias(5);
+    ASSERT_EQ(salvos.size(), 1u);
+    EXPECT_EQ(salvos[0].DATA, QDate(2026, 2, 27));
+    EXPECT_EQ(salvos[0].Slots[SAIDA2], QTime(17, 30));
+    EXPECT_EQ(salvos[0].TOTAL_DIA, 4 * 3600 + 4 * 3600 + 30 * 60);
 }
 
 TEST_P(JanelasPonto, NewDayFromTheWindowBelongsToTheChosenUser)

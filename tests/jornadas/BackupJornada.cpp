@@ -1,0 +1,83 @@
+// "Backup" on the options' "Dados" page copies to the folder the page shows,
+// saved or not, and says where the copy went, or that it failed and why.
+#include "Jornada.h"
+
+#include "core/app/ui/FrmOpcoes.h"
+#include "core/state/Vek.h"
+#include "platform/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+using Backup = Jornada;
+
+TEST_F(Backup, CopiaParaAPastaDaTelaEDizOndeFoiOuPorQueFalhou)
+{
+    QTemporaryDir destinos;
+    ASSERT_TRUE(destinos.isValid());
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const QString salva = Vek->PastaBackup;
+    TfrmOpcoes* opcoes = MostraOpcoes();
+    ASSERT_NE(opcoes, nullptr);
+    opcoes->pgcOpcoes->setCurrentWidget(opcoes->tsDados);
+    const auto digita = [&](const QString& pasta) {
+        opcoes->eCopia->selectAll();
+        QTest::keyClicks(opcoes->eCopia, pasta);
+        ASSERT_EQ(opcoes->eCopia->text(), pasta);
+    };
+    const auto copias = [](const QString& pasta) {
+        return QDir(pasta).entryList({QStringLiteral("Backup_*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    };
+
+    // Typed, not saved: the copy goes there, and the box names it.
+    const QString tela = destinos.filePath(QStringLiteral("na tela"));
+    ASSERT_TRUE(QDir().mkpath(tela));
+    digita(tela);
+    Caixas.Espera(QStringLiteral("Cópia de backup efetuada em"));
+    QTest::mouseClick(opcoes->bbtnBackup, Qt::LeftButton);
+    ASSERT_EQ(Caixas.Vistas(QStringLiteral("Cópia de backup efetuada em")), 1);
+    const QStringList feitas = copias(tela);
+    ASSERT_EQ(feitas.size(), 1);
+    EXPECT_TRUE(QDir(tela + QLatin1Char('/') + feitas[0]).exists(QStringLiteral("BASEVEK.db")));
+    EXPECT_EQ(Caixas.Mostradas().back().texto,
+              QStringLiteral("Cópia de backup efetuada em ") + QDir(tela).filePath(feitas[0]));
+    EXPECT_EQ(opcoes->eUltimoBackup->text(), Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(Vek->PastaBackup, salva) << "the folder is saved by OK, not by the copy";
+
+    // A folder that is not there: refused by name, nothing copied anywhere.
+    Caixas.Espera(QStringLiteral("A pasta informada para o backup é inválida"));
+    digita(destinos.filePath(QStringLiteral("nao existe")));
+    QTest::mouseClick(opcoes->bbtnBackup, Qt::LeftButton);
+    EXPECT_EQ(Caixas.Vistas(QStringLiteral("A pasta informada para o backup é inválida")), 1);
+    EXPECT_FALSE(QDir(destinos.filePath(QStringLiteral("nao existe"))).exists());
+
+    // The copy's folder cannot be made (a file is in its place): the box
+    // says it failed, where and why, and the last backup's date stays.
+    const QString ocupada = destinos.filePath(QStringLiteral("ocupada"));
+    ASSERT_TRUE(QDir().mkpath(ocupada));
+    const QDateTime agora = Clock::now();
+    for (int s = 0; s < 60; ++s) {
+        const QDateTime t = agora.addSecs(s);
+        QFile f(ocupada + t.toString(QStringLiteral("'/Backup_'yyyyMMdd_HHmmss")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QDateTime ultimo = Vek->UltimoBackup;
+    digita(ocupada);
+    Caixas.Espera(QStringLiteral("A cópia de backup não foi concluída em"));
+    QTest::mouseClick(opcoes->bbtnBackup, Qt::LeftButton);
+    ASSERT_EQ(Caixas.Vistas(QStringLiteral("A cópia de backup não foi concluída em")), 1);
+    const QString falha = Caixas.Mostradas().back().texto;
+    EXPECT_TRUE(falha.contains(QDir(ocupada).filePath(QStringLiteral("Backup_")))) << falha.toStdString();
+    EXPECT_TRUE(falha.contains(QStringLiteral("Não foi possível criar a pasta."))) << falha.toStdString();
+    EXPECT_EQ(Vek->UltimoBackup, ultimo);
+    EXPECT_EQ(Caixas.Vistas(QStringLiteral("Cópia de backup efetuada em")), 1);
+    opcoes->close();
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// Records that lack what they cannot go without, as a clerk types them: a
+// carrier with only its state chosen is refused field by field; a time-clock
+// day with an impossible date is refused once, and the times typed stay.
+#include "Jornada.h"
+#include "UsuarioComTurno.h"
+
+#include "core/db/XQuery.h"
+#include "core/users/TabelaUsuarios.h"
+#include "billing/ui/FrmTarifacao.h"
+#include "billing/ui/FrmTarifas.h"
+#include "records/timeclock/ui/FrmDigitarPonto.h"
+#include "records/timeclock/ui/FrmPonto.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace {
+
+using CamposRecusados = Jornada;
+
+int operadorasGravadas()
+{
+    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM OPERADORAS"));
+    q.open();
+    return q.field(0).asInteger();
+}
+
+TEST_F(CamposRecusados, OperadoraSemNomeESemCodigo)
+{
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const QString semNome = QStringLiteral("O valor do campo Nome não pode ser vazio.");
+    const QString semCodigo = QStringLiteral("O valor do campo Código não pode ser vazio nem zero.");
+    Caixas.Espera(semNome);
+    Caixas.Espera(semCodigo);
+    NaJanela<TfrmTarifacao>(
+        [&] { Menu(QStringLiteral("menuTarifacao")); },
+        [&](TfrmTarifacao& j) {
+            NaJanela<TfrmTarifas>([&] { j.btnTarifas->click(); },
+                                  [&](TfrmTarifas& t) {
+                                      QTest::mouseClick(t.btnNovo, Qt::LeftButton);
+                                      t.cbEstado->setCurrentIndex(t.cbEstado->findText(QStringLiteral("SP")));
+                                      QTest::mouseClick(t.btnSalvar, Qt::LeftButton);
+                                      EXPECT_EQ(Caixas.Vistas(semNome), 1);
+                                      EXPECT_EQ(operadorasGravadas(), 0);
+                                      EXPECT_EQ(t.dbgOperadoras->rowCount(), 0);
+
+                                      QTest::keyClicks(t.eNome, QStringLiteral("Quinze"));
+                                      QTest::mouseClick(t.btnSalvar, Qt::LeftButton);
+                                      EXPECT_EQ(Caixas.Vistas(semCodigo), 1);
+                                      QTest::keyClicks(t.eCodOpe, QStringLiteral("0"));
+                                      QTest::mouseClick(t.btnSalvar, Qt::LeftButton);
+                                      EXPECT_EQ(Caixas.Vistas(semCodigo), 2);
+                                      EXPECT_EQ(operadorasGravadas(), 0);
+                                      EXPECT_EQ(t.eNome->text(), QStringLiteral("Quinze"));
+                                      EXPECT_EQ(t.cbEstado->currentText(), QStringLiteral("SP"));
+
+                                      t.eCodOpe->selectAll();
+                                      QTest::keyClicks(t.eCodOpe, QStringLiteral("15"));
+                                      QTest::mouseClick(t.btnSalvar, Qt::LeftButton);
+                                      EXPECT_EQ(operadorasGravadas(), 1);
+                                      ASSERT_EQ(t.dbgOperadoras->rowCount(), 1);
+                                      EXPECT_EQ(t.dbgOperadoras->item(0, 1)->text(), QStringLiteral("Quinze"));
+                                      t.btnSair->click();
+                                  });
+            j.reject();
+        });
+}
+
+TEST_F(CamposRecusados, DiaDoPontoComDataImpossivel)
+{
+    ASSERT_NO_FATAL_FAILURE(PreparaBanco([] {
+        AtualizaTabelaUsuarios(QStringLiteral("9.9.9"));
+        CriaUsuarioComTurno(12, QStringLiteral("Joana Ponto"), 2, 2);
+    }));
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const QString recusa = QStringLiteral("Data inválida: 31/02/2026");
+    Caixas.Espera(recusa);
+    const auto dias = [] {
+        TXQuery q(QStringLiteral("SELECT COUNT(*) FROM PONTOS WHERE COD_USUARIO = 12"));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    NaJanela<TfrmPonto>([&] { Menu(QStringLiteral("menuPonto")); }, [&](TfrmPonto& p) {
+        ASSERT_EQ(p.dbgListaUsuarios->rowCount(), 1);
+        p.dbgListaUsuarios->setCurrentCell(0, 1);
+        NaJanela<TfrmDigitarPonto>([&] { QTest::mouseClick(p.bbtnCriar, Qt::LeftButton); },
+                                   [&](TfrmDigitarPonto& d) {
+                                       ASSERT_TRUE(d.eData->isEnabled());
+                                       // Each edit typed and left with Enter.
+                                       const auto digita = [](QLineEdit* e, const QString& texto) {
+                                           e->selectAll();
+                                           QTest::keyClicks(e, texto);
+                                           QTest::keyClick(e, Qt::Key_Return);
+                                           QCoreApplication::processEvents();
+                                       };
+                                       digita(d.eData, QStringLiteral("31/02/2026"));
+                                       ESPERA_QUE(Caixas.Vistas(recusa) == 1, 5000);
+                                       const char* const digitadas[] = {"08:00", "12:00", "13:00", "17:30"};
+                                       for (int s : {ENTRADA1, SAIDA1, ENTRADA2, SAIDA2})
+                                           digita(d.eSlots[size_t(s)], QLatin1String(digitadas[s]));
+                                       EXPECT_EQ(Caixas.Vistas(recusa), 1) << "one refusal for one mistake";
+                                       QTest::mouseClick(d.btnSalvar, Qt::LeftButton);
+                                       QCoreApplication::processEvents();
+                                       EXPECT_EQ(Caixas.Vistas(recusa), 2) << "Salvar says why it did not save, once";
+                                       EXPECT_EQ(dias(), 0);
+                                       QStringList horas;
+                                       for (int s : {ENTRADA1, SAIDA1, ENTRADA2, SAIDA2})
+                                           horas << d.eSlots[size_t(s)]->text();
+                                       EXPECT_EQ(horas, (QStringList{QStringLiteral("08:00"), QStringLiteral("12:00"),
+                                                                     QStringLiteral("13:00"), QStringLiteral("17:30")}));
+                                       EXPECT_EQ(d.eData->text(), QStringLiteral("31/02/2026"));
+
+                                       d.eData->selectAll();
+                                       QTest::keyClicks(d.eData, QStringLiteral("27/02/2026"));
+                                       QTest::mouseClick(d.btnSalvar, Qt::LeftButton);
+                                       QCoreApplication::processEvents();
+                                       EXPECT_EQ(Caixas.Vistas(recusa), 2);
+                                       EXPECT_EQ(dias(), 1);
+                                       EXPECT_EQ(d.eSlots[SAIDA2]->text(), QStringLiteral("17:30:00"));
+                                       d.btnSair->click();
+                                   });
+        p.close();
+    });
+}
+
+} // namespace

@@ -224,6 +224,29 @@ try:
     resposta = urllib.request.urlopen(pedido, timeout=10).read().decode()
     if "Esse usuário não pode executar essa ação!" not in resposta or "Erro ao validar" in resposta:
         falha("recusa da consulta: " + resposta[:300])
+
+    # A Consulta user with no extension sees no call at all: the menu leaves
+    # the call lists out, and the screen it opens first is served, no refusal.
+    browser.find_element(By.ID, "btnSair").click()
+    espera.until(lambda d: d.current_url.endswith("/index.htm") or d.current_url == base)
+    browser.get(base)
+    browser.find_element(By.NAME, "eLogin").send_keys("semramal")
+    browser.find_element(By.NAME, "eSenha").send_keys("semramal1")
+    browser.find_element(By.ID, "btnEntrar").click()
+    espera.until(lambda d: d.current_url.endswith("/home.htm"))
+    no_quadro("fraTop")
+    espera.until(lambda d: valor("TELAS"))
+    visiveis = [a.get_attribute("id") for a in browser.find_elements(By.CSS_SELECTOR, "a[data-tela]") if a.is_displayed()]
+    if visiveis != ["mnuEventos", "mnuAgenda"]:
+        falha("menu sem ramal: %s" % visiveis)
+    no_quadro("fraMain", "fraDados")
+    espera.until(lambda d: valor("eTotal").startswith("Total: "))
+    try:
+        alerta = browser.switch_to.alert
+        falha("a primeira tela recusada: " + alerta.text)
+    except Exception:
+        pass
+    captura("9-consulta-sem-ramal")
     print("ok")
 finally:
     if browser:

@@ -101,9 +101,21 @@ public:
     ~TConexaoHttp() override { servidor_.sai(this); }
 
     const QHostAddress& Cliente() const { return cliente_; }
-    // A request (or the rest of one) that has reached this side but is not
-    // read yet: the connection is moving, whatever its age.
-    bool TemBytesEsperando() const { return socket_->bytesAvailable() > 0 || chegouNoSistema(); }
+    // A whole request head that has reached this side but is not read yet:
+    // the client asked at once, whatever the connection's age. (Under TLS
+    // the bytes cannot be read ahead: any of them will do.)
+    bool TemPedidoEsperando() const
+    {
+        if (servidor_.tls_)
+            return socket_->bytesAvailable() > 0 || chegouNoSistema();
+        QByteArray vistos = socket_->peek(qMin<qint64>(socket_->bytesAvailable(), LimiteLeitura));
+        const qintptr fd = socket_->socketDescriptor();
+        char buf[16 * 1024];
+        const ssize_t n = fd >= 0 ? ::recv(int(fd), buf, sizeof buf, MSG_PEEK | MSG_DONTWAIT) : -1;
+        if (n > 0)
+            vistos.append(buf, qsizetype(n));
+        return vistos.contains("\r\n\r\n");
+    }
     Fase FaseAtual() const
     {
         if (aguardando_)
@@ -420,12 +432,12 @@ void TServidorHttp::atendendo(TConexaoHttp* c)
 
 TConexaoHttp* TServidorHttp::vitima(TEnderecoHttp& e)
 {
-    // One whose request already waits to be read moves to the end: a client
-    // that asked at once is never the one closed for a slow one. The looks
-    // are few; past them the stalest goes, waiting bytes or not.
+    // One whose whole request already waits to be read moves to the end: a
+    // client that asked at once is never the one closed for a slow one. The
+    // looks are few; past them the stalest goes, waiting request or not.
     for (int olhadas = 0; !e.Fila.empty(); ++olhadas) {
         TConexaoHttp* c = e.Fila.begin()->second;
-        if (olhadas >= 8 || !c->TemBytesEsperando())
+        if (olhadas >= 16 || !c->TemPedidoEsperando())
             return c;
         renova(c);
     }

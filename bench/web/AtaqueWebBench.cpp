@@ -335,7 +335,8 @@ private:
 // thread), in turns: "quadro_max_ms" and "quadro_p99_ms" are the frames'
 // delays (the goal: under 100 ms), "pior_ms" the client's longest wait,
 // "trocas_s" the connections closed to make room each second.
-// Args: connections, addresses (0: all from 127.0.0.1), the server's cap.
+// Args: connections, addresses (0: all from 127.0.0.1), the server's cap;
+// the baseline is the same without slow clients.
 void BM_QuadrosComConexoesLentasAcimaDoLimite(benchmark::State& state)
 {
     Servidor s;
@@ -345,7 +346,7 @@ void BM_QuadrosComConexoesLentasAcimaDoLimite(benchmark::State& state)
     InundacaoLenta lentas(s.web->Porta(), int(state.range(0)), int(state.range(1)));
     QElapsedTimer espera;
     espera.start();
-    const int alvo = state.range(1) == 0 ? 64 : cap;
+    const int alvo = state.range(0) == 0 ? 0 : state.range(1) == 0 ? 64 : cap;
     while (s.web->Http().Conexoes() < alvo && espera.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const qint64 trocasAntes = s.web->Http().Trocas();
@@ -357,11 +358,39 @@ void BM_QuadrosComConexoesLentasAcimaDoLimite(benchmark::State& state)
     double pior = 0;
     int n = 0;
     for (auto _ : state) {
-        const double ms = s.pede(n++ % 2 ? tela : Index);
+        // As a browser asks: the request right after the connection, from
+        // another thread, while this one goes on serving its events.
+        const QByteArray pedido = n++ % 2 ? tela : Index;
+        std::atomic<bool> pronto = false;
+        double ms = -1;
+        std::thread cliente([&] {
+            QElapsedTimer t;
+            t.start();
+            const int fd = ConectaSemLaco(s.web->Porta());
+            if (fd >= 0) {
+                timeval limite{10, 0};
+                ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+                (void)::send(fd, pedido.constData(), size_t(pedido.size()), MSG_NOSIGNAL);
+                QByteArray r;
+                char buf[4096];
+                for (ssize_t lido; (lido = ::recv(fd, buf, sizeof buf, 0)) > 0;)
+                    r.append(buf, int(lido));
+                ::close(fd);
+                if (r.startsWith("HTTP/1.1 200 "))
+                    ms = t.nsecsElapsed() / 1e6;
+            }
+            pronto = true;
+        });
+        while (!pronto)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        cliente.join();
         falhas += ms < 0;
         pior = qMax(pior, ms);
         state.SetIterationTime(qMax(ms, 0.0) / 1000);
     }
+    // The frames are watched for 10 s at least, whatever the client took.
+    while (duracao.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     state.counters["falhas"] = falhas;
     state.counters["pior_ms"] = pior;
     state.counters["quadro_max_ms"] = quadros.Maximo();
@@ -371,6 +400,7 @@ void BM_QuadrosComConexoesLentasAcimaDoLimite(benchmark::State& state)
     state.counters["trocas_s"] = double(s.web->Http().Trocas() - trocasAntes) * 1000 / qMax<qint64>(1, duracao.elapsed());
 }
 BENCHMARK(BM_QuadrosComConexoesLentasAcimaDoLimite)
+    ->Args({0, 1, 4096})
     ->Args({5120, 80, 4096})
     ->Args({200, 0, 4096})
     ->UseManualTime()

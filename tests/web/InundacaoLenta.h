@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstring>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <vector>
 
@@ -72,6 +74,8 @@ private:
     }
     void roda()
     {
+        // The clients' own work is no part of the server's: it gives way.
+        ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 10);
         for (size_t i = 0; i < conexoes_.size() && !fim_; ++i)
             conexoes_[i].fd = abre(i);
         std::vector<pollfd> fds(conexoes_.size());

@@ -366,19 +366,8 @@ void BM_QuadrosComConexoesLentasAcimaDoLimite(benchmark::State& state)
         std::thread cliente([&] {
             QElapsedTimer t;
             t.start();
-            const int fd = ConectaSemLaco(s.web->Porta());
-            if (fd >= 0) {
-                timeval limite{10, 0};
-                ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
-                (void)::send(fd, pedido.constData(), size_t(pedido.size()), MSG_NOSIGNAL);
-                QByteArray r;
-                char buf[4096];
-                for (ssize_t lido; (lido = ::recv(fd, buf, sizeof buf, 0)) > 0;)
-                    r.append(buf, int(lido));
-                ::close(fd);
-                if (r.startsWith("HTTP/1.1 200 "))
-                    ms = t.nsecsElapsed() / 1e6;
-            }
+            if (PedeBloqueando(s.web->Porta(), pedido).startsWith("HTTP/1.1 200 "))
+                ms = t.nsecsElapsed() / 1e6;
             pronto = true;
         });
         while (!pronto)

@@ -347,12 +347,7 @@ TEST_P(ChamadasWeb, PaginaServidaInteira)
     const QByteArray cookie = servidor.Sessoes().Cria(5);
     const QByteArray csrf = servidor.Sessoes().Localiza(cookie)->Csrf;
     const auto pagina = [&](const QByteArray& corpo) {
-        TRequisicaoHttp r;
-        r.Metodo = "POST";
-        r.Caminho = "/vek";
-        r.Cabecalhos = {{"content-type", "application/x-www-form-urlencoded"}, {"cookie", "VEKSESSAO=" + cookie}};
-        r.Corpo = corpo + "&CSRF=" + csrf;
-        const TRespostaHttp resposta = servidor.Atende(r, QHostAddress::LocalHost);
+        const TRespostaHttp resposta = PostaTela(servidor, cookie, csrf, corpo);
         EXPECT_EQ(resposta.Status, 200);
         QString texto = QString::fromUtf8(resposta.Corpo);
         // Every line ends in CR LF.

@@ -1,5 +1,6 @@
 #pragma once
 #include "web/ItensWeb.h"
+#include "web/ServidorWeb.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,4 +24,17 @@ inline QString ValorGerado(const QStringList& Linhas, const QString& Campo)
         if (x.trimmed().startsWith(marca))
             return x.trimmed().mid(marca.size()).chopped(2);
     return QStringLiteral("<sem>");
+}
+
+// A screen's form posted to the server as a browser posts it, with the
+// session's cookie and form token, answered on this thread.
+inline TRespostaHttp PostaTela(TServidorWeb& Servidor, const QByteArray& Cookie, const QByteArray& Csrf,
+                               const QByteArray& Corpo)
+{
+    TRequisicaoHttp r;
+    r.Metodo = "POST";
+    r.Caminho = "/vek";
+    r.Cabecalhos = {{"content-type", "application/x-www-form-urlencoded"}, {"cookie", "VEKSESSAO=" + Cookie}};
+    r.Corpo = Corpo + "&CSRF=" + Csrf;
+    return Servidor.Atende(r, QHostAddress::LocalHost);
 }

@@ -332,24 +332,6 @@ TEST_F(ServidorWebDefesa, RodizioNoLimiteTemTeto)
     EXPECT_TRUE(r.startsWith("HTTP/1.1 200 ") && r.endsWith("<p>ok</p>")) << r.left(40).constData();
 }
 
-// A blocking request from another thread, its answer or what came before
-// the connection ended (a 10 s limit).
-QByteArray pedeDeOutroFio(quint16 porta, const QByteArray& pedido)
-{
-    const int fd = ConectaSemLaco(porta);
-    if (fd < 0)
-        return {};
-    timeval limite{10, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
-    (void)::send(fd, pedido.constData(), size_t(pedido.size()), MSG_NOSIGNAL);
-    QByteArray r;
-    char buf[4096];
-    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;)
-        r.append(buf, n);
-    ::close(fd);
-    return r;
-}
-
 // The connections and the page files are served while the thread the screens
 // run on is busy; the screens' requests wait for it, a bounded number of
 // them: past that they are answered busy at once, and the ones waiting are
@@ -369,7 +351,7 @@ TEST_F(ServidorWebDefesa, PaginasServidasComOFioDasTelasParado)
     int ocupados = 0;
     // This thread stands still until the other has the answers it can get.
     std::thread([&] {
-        pagina = pedeDeOutroFio(porta, "GET /index.htm HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        pagina = PedeBloqueando(porta, "GET /index.htm HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
         for (size_t i = 0; i < respostas.size(); ++i) {
             fds.push_back(ConectaSemLaco(porta));
             (void)::send(fds.back(), tela.constData(), size_t(tela.size()), MSG_NOSIGNAL);

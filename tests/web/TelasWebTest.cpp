@@ -485,12 +485,7 @@ TEST_P(MenuWeb, CadaTelaDoMenuAbreParaOUsuario)
         const QByteArray cookie = servidor.Sessoes().Cria(codigo);
         const QByteArray csrf = servidor.Sessoes().Localiza(cookie)->Csrf;
         const auto posta = [&](const QByteArray& corpo) {
-            TRequisicaoHttp r;
-            r.Metodo = "POST";
-            r.Caminho = "/vek";
-            r.Cabecalhos = {{"content-type", "application/x-www-form-urlencoded"}, {"cookie", "VEKSESSAO=" + cookie}};
-            r.Corpo = corpo + "&CSRF=" + csrf;
-            const TRespostaHttp resposta = servidor.Atende(r, QHostAddress::LocalHost);
+            const TRespostaHttp resposta = PostaTela(servidor, cookie, csrf, corpo);
             EXPECT_EQ(resposta.Status, 200) << corpo.constData();
             return QString::fromUtf8(resposta.Corpo);
         };

@@ -3,6 +3,7 @@
 #include "web/ServidorWeb.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <QStringList>
 
 // The generated lines of a screen's reply page (fixture template "//#SCRIPT"):
@@ -38,3 +39,16 @@ inline TRespostaHttp PostaTela(TServidorWeb& Servidor, const QByteArray& Cookie,
     r.Corpo = Corpo + "&CSRF=" + Csrf;
     return Servidor.Atende(r, QHostAddress::LocalHost);
 }
+
+// The server on a free loopback port, with an empty page folder of its own.
+struct ServidorWebTeste {
+    ServidorWebTeste()
+    {
+        TConfiguracaoWeb conf;
+        conf.Porta = 0;
+        conf.Pasta = paginas.path();
+        servidor.Inicia(conf);
+    }
+    QTemporaryDir paginas;
+    TServidorWeb servidor;
+};

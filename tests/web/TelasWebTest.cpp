@@ -467,12 +467,8 @@ TEST_P(MenuWeb, CadaTelaDoMenuAbreParaOUsuario)
         {0, true, ""},
         {5, false, ""},
     };
-    QTemporaryDir paginas;
-    TServidorWeb servidor;
-    TConfiguracaoWeb conf;
-    conf.Porta = 0;
-    conf.Pasta = paginas.path();
-    servidor.Inicia(conf);
+    ServidorWebTeste teste;
+    TServidorWeb& servidor = teste.servidor;
     int codigo = 30;
     for (const auto& c : casos) {
         auto u = std::make_unique<TUsuario>();

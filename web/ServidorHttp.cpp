@@ -55,6 +55,8 @@ constexpr qint64 LimiteLeitura = 64 * 1024;
 // After its last answer a connection reads and drops what the client still
 // sends until the client closes, or this long passes without a byte.
 constexpr int SilencioAoFechar = 2000;
+// A connection this new (ms) is passed over at the caps while others can go.
+constexpr qint64 GracaNova = 50;
 
 } // namespace
 
@@ -116,6 +118,9 @@ public:
             vistos.append(buf, qsizetype(n));
         return vistos.contains("\r\n\r\n");
     }
+    // Taken in (or answered) a moment ago, no byte since: the client's
+    // request may be on its way.
+    bool Recente() const { return !leitor_.TemDadosPendentes() && desde_.elapsed() < GracaNova; }
     Fase FaseAtual() const
     {
         if (aguardando_)
@@ -432,16 +437,23 @@ void TServidorHttp::atendendo(TConexaoHttp* c)
 
 TConexaoHttp* TServidorHttp::vitima(TEnderecoHttp& e)
 {
-    // One whose whole request already waits to be read moves to the end: a
-    // client that asked at once is never the one closed for a slow one. The
-    // looks are few; past them the stalest goes, waiting request or not.
-    for (int olhadas = 0; !e.Fila.empty(); ++olhadas) {
-        TConexaoHttp* c = e.Fila.begin()->second;
-        if (olhadas >= 16 || !c->TemPedidoEsperando())
+    // The stalest goes, passing over one taken in a moment ago and, before
+    // that, one whose whole request already waits to be read: a client that
+    // asks at once is never the one closed for a slow one. The looks are few.
+    TConexaoHttp* recente = nullptr;
+    int olhadas = 0;
+    for (auto it = e.Fila.begin(); it != e.Fila.end() && olhadas < 16; ++it, ++olhadas) {
+        TConexaoHttp* c = it->second;
+        if (c->TemPedidoEsperando())
+            continue;
+        if (!c->Recente())
             return c;
-        renova(c);
+        if (!recente)
+            recente = c;
     }
-    return nullptr;
+    if (recente)
+        return recente;
+    return e.Fila.empty() ? nullptr : e.Fila.begin()->second;
 }
 
 bool TServidorHttp::podeTrocar()

@@ -93,8 +93,8 @@ private:
     enum class Espaco { Livre, Espera, Nenhum };
     Espaco abreEspaco(const QHostAddress& Cliente);
     // The connection of the address that has gone longest without progress,
-    // leaving out those whose bytes wait in the system; nullptr when all of
-    // them are being answered.
+    // passing over one just taken in and one whose whole request waits
+    // unread; nullptr when all of them are being answered.
     TConexaoHttp* vitima(TEnderecoHttp& Endereco);
     // Whether one more connection may be closed to make room in this window;
     // when not, taking new ones pauses until the window ends.

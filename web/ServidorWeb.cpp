@@ -10,9 +10,6 @@
 #include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslKey>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -75,9 +72,6 @@ TServidorWeb::TServidorWeb(QObject* parent)
     fio_.setObjectName(QStringLiteral("vek-web"));
     http_->moveToThread(&fio_);
     fio_.start();
-    // On a busy machine the program's own thread (the PBX's link) comes
-    // first: a flood of connections takes what this thread's share allows.
-    noFio([] { ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 5); });
 }
 
 TServidorWeb::~TServidorWeb()

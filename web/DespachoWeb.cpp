@@ -73,6 +73,29 @@ bool TDespachoWeb::Pode(const TUsuario& u, const QString& tela, const QString& a
     });
 }
 
+namespace {
+
+// A call listing by one without the right to every call: it shows the
+// user's own extension's calls alone.
+bool listagemForcada(const TUsuario& u, const QString& tela, const QString& acao)
+{
+    return (tela == QLatin1String("CHAMADAS") || tela == QLatin1String("TARIFACAO")) && acao == QLatin1String("ATUALIZAR")
+           && !VerificaPermissao(DireitoChamadasTodas, AcaoAbrir, &u);
+}
+
+QString numeroProprio(const TUsuario& u)
+{
+    return u.Ramal == RamalNenhum ? QString() : RamalFlexivel(u.Ramal);
+}
+
+} // namespace
+
+bool TDespachoWeb::Permite(const TUsuario& u, const QString& tela, const QString& acao) const
+{
+    // Without an extension of its own, one forced to it may see no call at all.
+    return Pode(u, tela, acao) && !(listagemForcada(u, tela, acao) && numeroProprio(u).isEmpty());
+}
+
 TSaidaWeb TDespachoWeb::Processa(const TEntradaWeb& e)
 {
     TSaidaWeb saida;
@@ -213,15 +236,16 @@ void TDespachoWeb::processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao)
                        << QStringLiteral("top.fraTop.document.frmTop.NOME_CONTATO.value = \"") + EscapaJs(u->Nome)
                               + QStringLiteral("\";");
                 // The menu offers only the screens the user may open, and the
-                // listings tick rows for deletion only where it may delete.
+                // listings tick rows for deletion only where it may delete:
+                // the same check as the user check's.
                 TUsuario copia = *u;
                 DefinePermissoes(&copia);
                 QStringList telas;
                 QStringList apagar;
                 for (const QString& t : Telas()) {
-                    if (Pode(copia, t, QStringLiteral("ATUALIZAR")))
+                    if (Permite(copia, t, QStringLiteral("ATUALIZAR")))
                         telas << t;
-                    if (Pode(copia, t, QStringLiteral("APAGAR")))
+                    if (Permite(copia, t, QStringLiteral("APAGAR")))
                         apagar << t;
                 }
                 linhas << QStringLiteral("top.fraTop.document.frmTop.TELAS.value = \"") + telas.join(u' ')
@@ -256,15 +280,10 @@ void TDespachoWeb::verificaSessao(TRequisicaoWeb& r, const QString& tela, const 
         const QString acao = r.Itens.Valor(QStringLiteral("ACAO"));
         // A screen is served only under the rights it names; a name that is
         // no screen gets the check's page alone.
-        if (telas_.contains(tela) && !Pode(copia, tela, acao))
+        if (telas_.contains(tela) && !Permite(copia, tela, acao))
             NegaAcao();
-        const bool listagem = (tela == QLatin1String("CHAMADAS") || tela == QLatin1String("TARIFACAO"))
-                              && acao == QLatin1String("ATUALIZAR");
-        if (listagem && !VerificaPermissao(DireitoChamadasTodas, AcaoAbrir, &copia)) {
-            const QString numero = copia.Ramal == RamalNenhum ? QString() : RamalFlexivel(copia.Ramal);
-            // Without an extension of its own the user may see no call at all.
-            if (numero.isEmpty())
-                NegaAcao();
+        if (listagemForcada(copia, tela, acao)) {
+            const QString numero = numeroProprio(copia);
             r.RamalForcado = copia.Ramal;
             r.Itens.DefineValor(QStringLiteral("eRamal"), numero);
             linhas << QStringLiteral("lkForm.eRamal.value = \"") + EscapaJs(numero) + QStringLiteral("\";")

@@ -74,8 +74,12 @@ public:
     QStringList Telas() const;
     // Empty for a screen not registered or an action whose rights are not named.
     DireitosWeb DireitosDe(const QString& TelaNome, const QString& Acao) const;
-    // Whether the user (its rights set) may run the action of the screen.
+    // Whether the user (its rights set) holds the rights the action of the screen names.
     bool Pode(const TUsuario& Usuario, const QString& TelaNome, const QString& Acao) const;
+    // Whether the user check lets the user run the action: the rights, and
+    // for a call listing limited to the user's own extension, an extension.
+    // The menu offers what this allows.
+    bool Permite(const TUsuario& Usuario, const QString& TelaNome, const QString& Acao) const;
 
     // The answer; a login's password is checked right here.
     TSaidaWeb Processa(const TEntradaWeb& Entrada);

@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <map>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -54,8 +55,18 @@ constexpr qint64 LimiteLeitura = 64 * 1024;
 // After its last answer a connection reads and drops what the client still
 // sends until the client closes, or this long passes without a byte.
 constexpr int SilencioAoFechar = 2000;
+// A connection this new (ms) is passed over at the caps while others can go.
+constexpr qint64 GracaNova = 50;
 
 } // namespace
+
+// The connections of one client address: how many, and those not being
+// answered in the order of their last progress (the stalest first).
+struct TEnderecoHttp {
+    QHostAddress Endereco;
+    int N = 0;
+    std::map<quint64, TConexaoHttp*> Fila;
+};
 
 // One client connection: its reader, the time its request may take and the
 // answer it waits for.
@@ -84,10 +95,32 @@ public:
         connect(socket_, &QTcpSocket::disconnected, socket_, &QObject::deleteLater);
         connect(socket_, &QAbstractSocket::errorOccurred, this, [this] { fecha(); });
         iniciaPrazo();
+        // What came while the connection waited to be taken in was read
+        // then, with nobody to tell.
+        if (socket_->bytesAvailable() > 0)
+            QTimer::singleShot(0, this, [this] { processa(); });
     }
     ~TConexaoHttp() override { servidor_.sai(this); }
 
     const QHostAddress& Cliente() const { return cliente_; }
+    // A whole request head that has reached this side but is not read yet:
+    // the client asked at once, whatever the connection's age. (Under TLS
+    // the bytes cannot be read ahead: any of them will do.)
+    bool TemPedidoEsperando() const
+    {
+        if (servidor_.tls_)
+            return socket_->bytesAvailable() > 0 || chegouNoSistema();
+        QByteArray vistos = socket_->peek(qMin<qint64>(socket_->bytesAvailable(), LimiteLeitura));
+        const qintptr fd = socket_->socketDescriptor();
+        char buf[16 * 1024];
+        const ssize_t n = fd >= 0 ? ::recv(int(fd), buf, sizeof buf, MSG_PEEK | MSG_DONTWAIT) : -1;
+        if (n > 0)
+            vistos.append(buf, qsizetype(n));
+        return vistos.contains("\r\n\r\n");
+    }
+    // Taken in (or answered) a moment ago, no byte since: the client's
+    // request may be on its way.
+    bool Recente() const { return !leitor_.TemDadosPendentes() && desde_.elapsed() < GracaNova; }
     Fase FaseAtual() const
     {
         if (aguardando_)
@@ -95,8 +128,6 @@ public:
         return leitor_.TemDadosPendentes() || socket_->bytesAvailable() > 0 || chegouNoSistema() ? Fase::Lendo
                                                                                                 : Fase::Ociosa;
     }
-    // Ms since the request now due began (the connection or the last answer).
-    qint64 Idade() const { return desde_.elapsed(); }
     // Closes at once, its place free for another.
     void fecha()
     {
@@ -106,6 +137,10 @@ public:
         socket_->abort();
         socket_->deleteLater();
     }
+
+    // Its place in the server's lines (set by the server alone).
+    TEnderecoHttp* Endereco = nullptr;
+    quint64 Chave = 0;
 
 private:
     // Bytes the system holds for the socket that the event loop has not read
@@ -145,6 +180,8 @@ private:
                 if (socket_->bytesAvailable() <= 0)
                     break;
                 leitor_.Alimenta(socket_->read(32 * 1024));
+                // A byte of the request: the connection is alive.
+                servidor_.renova(this);
                 continue;
             }
             if (e == TLeitorHttp::Estado::Erro) {
@@ -165,6 +202,8 @@ private:
     {
         aguardando_ = true;
         prazo_.stop();
+        servidor_.atendendo(this);
+
         const bool mantem = req.MantemConexao();
         const quint64 vez = ++vez_;
         QPointer<TConexaoHttp> eu(this);
@@ -316,86 +355,183 @@ bool TServidorHttp::Inicia(const QHostAddress& endereco, quint16 porta, const QS
         servidor_ = std::make_unique<QTcpServer>();
     }
     tls_ = tlsConf != nullptr;
-    // A burst of connections waits in the kernel rather than being refused.
-    servidor_->setListenBacklogSize(1024);
+    // A burst of connections waits in the kernel rather than being refused,
+    // and so do new ones while taking them in pauses.
+    servidor_->setListenBacklogSize(4096);
     connect(servidor_.get(), &QTcpServer::pendingConnectionAvailable, this, [this] { novaConexao(); });
     if (!servidor_->listen(endereco, porta)) {
         erro_ = servidor_->errorString();
         servidor_.reset();
         return false;
     }
+    porta_ = servidor_->serverPort();
+    ativo_ = true;
     return true;
 }
 
 void TServidorHttp::Para()
 {
+    ativo_ = false;
+    porta_ = 0;
+    pausado_ = false;
+    adiada_.clear();
     if (!servidor_)
         return;
     servidor_->close();
     // Connections are children of the server: they close with it.
     servidor_.reset();
-    conexoes_.clear();
-    porCliente_.clear();
+    qDeleteAll(enderecos_);
+    enderecos_.clear();
+    pesos_.clear();
+    total_ = 0;
+}
+
+void TServidorHttp::pesa(TEnderecoHttp& e, int delta)
+{
+    pesos_.erase({e.N, &e});
+    e.N += delta;
+    total_ += delta;
+    if (e.N > 0) {
+        pesos_.insert({e.N, &e});
+    } else {
+        enderecos_.remove(e.Endereco);
+        delete &e;
+    }
 }
 
 void TServidorHttp::entra(TConexaoHttp* c)
 {
-    conexoes_.append(c);
-    ++porCliente_[c->Cliente()];
+    TEnderecoHttp*& e = enderecos_[c->Cliente()];
+    if (!e)
+        e = new TEnderecoHttp{c->Cliente(), 0, {}};
+    c->Endereco = e;
+    pesa(*e, +1);
+    renova(c);
 }
 
 void TServidorHttp::sai(TConexaoHttp* c)
 {
-    if (!conexoes_.removeOne(c))
+    if (!c->Endereco)
         return;
-    const auto it = porCliente_.find(c->Cliente());
-    if (it != porCliente_.end() && --it.value() <= 0)
-        porCliente_.erase(it);
+    atendendo(c);
+    TEnderecoHttp* e = c->Endereco;
+    c->Endereco = nullptr;
+    pesa(*e, -1);
 }
 
 void TServidorHttp::renova(TConexaoHttp* c)
 {
-    if (conexoes_.removeOne(c))
-        conexoes_.append(c);
+    if (!c->Endereco)
+        return;
+    atendendo(c);
+    c->Chave = ++ordem_;
+    c->Endereco->Fila.emplace(c->Chave, c);
 }
 
-bool TServidorHttp::abreEspaco(const QHostAddress& cliente)
+void TServidorHttp::atendendo(TConexaoHttp* c)
 {
-    const bool porCliente = porCliente_.value(cliente) >= maxPorCliente_;
-    if (!porCliente && conexoes_.size() < maxConexoes_)
-        return true;
-    // The oldest idle one goes first, else the request arriving longest.
-    TConexaoHttp* lendo = nullptr;
-    for (TConexaoHttp* c : std::as_const(conexoes_)) {
-        if (porCliente && c->Cliente() != cliente)
+    if (c->Endereco && c->Chave)
+        c->Endereco->Fila.erase(c->Chave);
+    c->Chave = 0;
+}
+
+TConexaoHttp* TServidorHttp::vitima(TEnderecoHttp& e)
+{
+    // The stalest goes, passing over one taken in a moment ago and, before
+    // that, one whose whole request already waits to be read: a client that
+    // asks at once is never the one closed for a slow one. The looks are few.
+    TConexaoHttp* recente = nullptr;
+    int olhadas = 0;
+    for (auto it = e.Fila.begin(); it != e.Fila.end() && olhadas < 16; ++it, ++olhadas) {
+        TConexaoHttp* c = it->second;
+        if (c->TemPedidoEsperando())
             continue;
-        const TConexaoHttp::Fase f = c->FaseAtual();
-        if (f == TConexaoHttp::Fase::Ociosa) {
-            c->fecha();
-            return true;
-        }
-        if (f == TConexaoHttp::Fase::Lendo && !lendo)
-            lendo = c;
+        if (!c->Recente())
+            return c;
+        if (!recente)
+            recente = c;
     }
-    if (!lendo)
-        return false;
-    lendo->fecha();
-    return true;
+    if (recente)
+        return recente;
+    return e.Fila.empty() ? nullptr : e.Fila.begin()->second;
+}
+
+bool TServidorHttp::podeTrocar()
+{
+    if (!janela_.isValid() || janela_.elapsed() >= janelaTrocasMs_) {
+        janela_.start();
+        trocasNaJanela_ = 0;
+    }
+    if (trocasNaJanela_ < trocasPorJanela_)
+        return true;
+    // Each closed client may come straight back: past a window's worth the
+    // new ones wait in the kernel until the window ends.
+    if (!pausado_ && servidor_) {
+        pausado_ = true;
+        servidor_->pauseAccepting();
+        QTimer::singleShot(qMax<qint64>(1, janelaTrocasMs_ - janela_.elapsed()), this, [this] {
+            if (!pausado_ || !servidor_)
+                return;
+            pausado_ = false;
+            servidor_->resumeAccepting();
+            novaConexao();
+        });
+    }
+    return false;
+}
+
+TServidorHttp::Espaco TServidorHttp::abreEspaco(const QHostAddress& cliente)
+{
+    TEnderecoHttp* proprio = enderecos_.value(cliente);
+    const bool porCliente = proprio && proprio->N >= maxPorCliente_;
+    if (!porCliente && total_ < maxConexoes_)
+        return Espaco::Livre;
+    if (!podeTrocar())
+        return Espaco::Espera;
+    TConexaoHttp* c = nullptr;
+    if (porCliente) {
+        c = vitima(*proprio);
+    } else {
+        // At the cap in all the address holding most gives way, so that no
+        // address's churn pushes out the others. An address whose every
+        // connection is being answered is passed over, a few at most.
+        int olhados = 0;
+        for (auto p = pesos_.rbegin(); p != pesos_.rend() && !c && olhados < 8; ++p, ++olhados)
+            c = vitima(*p->second);
+    }
+    if (!c)
+        return Espaco::Nenhum;
+    ++trocas_;
+    ++trocasNaJanela_;
+    c->fecha();
+    return Espaco::Livre;
 }
 
 void TServidorHttp::novaConexao()
 {
-    while (servidor_ && servidor_->hasPendingConnections()) {
-        QTcpSocket* s = servidor_->nextPendingConnection();
+    while (servidor_ && !pausado_) {
+        QTcpSocket* s = adiada_ ? adiada_.data() : nullptr;
+        adiada_.clear();
+        if (!s && servidor_->hasPendingConnections()) {
+            s = servidor_->nextPendingConnection();
+            if (s)
+                s->setParent(servidor_.get());
+        }
         if (!s)
             break;
-        s->setParent(servidor_.get());
-        if (!abreEspaco(s->peerAddress())) {
+        switch (abreEspaco(s->peerAddress())) {
+        case Espaco::Livre:
+            entra(new TConexaoHttp(s, *this));
+            break;
+        case Espaco::Espera:
+            // Taken in when the pause ends, before the ones still pending.
+            adiada_ = s;
+            return;
+        case Espaco::Nenhum:
             s->write(MontaRespostaHttp(TRespostaHttp{503, "text/plain; charset=utf-8", {}, TextoStatusHttp(503)}, false));
             s->disconnectFromHost();
             connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            continue;
+            break;
         }
-        entra(new TConexaoHttp(s, *this));
     }
 }

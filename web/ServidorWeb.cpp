@@ -60,19 +60,40 @@ QByteArray TokenCookieValido(const QByteArray& valor)
 TServidorWeb::TServidorWeb(QObject* parent)
     : QObject(parent),
       despacho_(sessoes_, freio_, modelos_),
-      http_(TServidorHttp::TratadorAdiado(
-          [this](const TRequisicaoHttp& r, const QHostAddress& c, TServidorHttp::Responde responde) {
-              Atende(r, c, std::move(responde));
-          }))
+      http_(new TServidorHttp(TServidorHttp::TratadorAdiado(
+          [this](const TRequisicaoHttp& r, const QHostAddress& c, const TServidorHttp::Responde& responde) {
+              recebe(r, c, responde);
+          })))
 {
     for (const TTelaWeb& t : TelasServidorWeb())
         despacho_.Registra(t.Nome, t.Direitos, t.Tratador);
     // Typed extension numbers are checked against the PBX's numbering.
     DefineConversorRamal(RamalFisicoOuNada);
+    fio_.setObjectName(QStringLiteral("vek-web"));
+    http_->moveToThread(&fio_);
+    fio_.start();
+}
+
+TServidorWeb::~TServidorWeb()
+{
+    // The connections close on their own thread.
+    noFio([this] {
+        delete http_;
+        http_ = nullptr;
+    });
+    fio_.quit();
+    fio_.wait();
+}
+
+void TServidorWeb::noFio(const std::function<void()>& acao)
+{
+    QMetaObject::invokeMethod(http_, acao, Qt::BlockingQueuedConnection);
 }
 
 void TServidorWeb::Inicia(const TConfiguracaoWeb& conf)
 {
+    // The server's thread reads the settings and pages only while it listens.
+    Para();
     conf_ = conf;
     sessoes_.DefineOcioMaximo(qint64(qMax(1, conf.MinutosSessao)) * 60 * 1000);
     modelos_.Define({}, {});
@@ -95,11 +116,17 @@ void TServidorWeb::Inicia(const TConfiguracaoWeb& conf)
         tls->setPrivateKey(chave);
         tls->setPeerVerifyMode(QSslSocket::VerifyNone);
     }
-    if (!http_.Inicia(conf.Endereco, conf.Porta, tls.get())) {
+    bool escutando = false;
+    QString erro;
+    noFio([&] {
+        escutando = http_->Inicia(conf.Endereco, conf.Porta, tls.get());
+        erro = http_->ErroInicio();
+    });
+    if (!escutando) {
         QString falha = QStringLiteral("Servidor web: não foi possível escutar em %1:%2: %3")
                             .arg(conf.Endereco.toString())
                             .arg(conf.Porta)
-                            .arg(http_.ErroInicio());
+                            .arg(erro);
         if (conf.Porta < 1024) {
             if (!falha.endsWith(u'.'))
                 falha += u'.';
@@ -112,7 +139,7 @@ void TServidorWeb::Inicia(const TConfiguracaoWeb& conf)
 
 void TServidorWeb::Para()
 {
-    http_.Para();
+    noFio([this] { http_->Para(); });
 }
 
 TRespostaHttp TServidorWeb::arquivo(const QByteArray& caminho) const
@@ -147,15 +174,52 @@ TRespostaHttp TServidorWeb::Atende(const TRequisicaoHttp& req, const QHostAddres
     return resposta;
 }
 
-void TServidorWeb::Atende(const TRequisicaoHttp& req, const QHostAddress& cliente, TServidorHttp::Responde responde)
+void TServidorWeb::recebe(const TRequisicaoHttp& req, const QHostAddress& cliente, const TServidorHttp::Responde& responde)
 {
-    // A login's password is checked on a worker; the answer comes later.
     atende(
         req, cliente,
         [&](const TEntradaWeb& e) {
-            despacho_.Processa(e, verificador_, this, [this, responde](TSaidaWeb s) { responde(pagina(s)); });
+            QMutexLocker trava(&mutex_);
+            if (fila_.size() >= size_t(MaximoNaFila)) {
+                trava.unlock();
+                TSaidaWeb s;
+                s.Status = 503;
+                s.Pagina = modelos_.PaginaErro(TDespachoWeb::MsgOcupado);
+                responde(pagina(s));
+                return;
+            }
+            fila_.push_back({e, responde});
+            if (!agendado_) {
+                agendado_ = true;
+                QMetaObject::invokeMethod(this, [this] { despachaUm(); }, Qt::QueuedConnection);
+            }
         },
         responde);
+}
+
+void TServidorWeb::despachaUm()
+{
+    Pedido p;
+    {
+        QMutexLocker trava(&mutex_);
+        if (fila_.empty()) {
+            agendado_ = false;
+            return;
+        }
+        p = std::move(fila_.front());
+        fila_.pop_front();
+    }
+    // The answer goes back to the connection's thread; a login's password is
+    // checked on a worker and answers later.
+    TServidorHttp* http = http_;
+    despacho_.Processa(p.Entrada, verificador_, this, [this, http, responde = p.Responde](const TSaidaWeb& s) {
+        QMetaObject::invokeMethod(http, [responde, r = pagina(s)] { responde(r); }, Qt::QueuedConnection);
+    });
+    QMutexLocker trava(&mutex_);
+    if (fila_.empty())
+        agendado_ = false;
+    else
+        QMetaObject::invokeMethod(this, [this] { despachaUm(); }, Qt::QueuedConnection);
 }
 
 void TServidorWeb::atende(const TRequisicaoHttp& req, const QHostAddress& cliente,
@@ -185,7 +249,7 @@ TRespostaHttp TServidorWeb::pagina(const TSaidaWeb& s) const
     r.Cabecalhos.emplaceBack("Cache-Control", "no-store");
     if (s.Status == 503)
         r.Cabecalhos.emplaceBack("Retry-After", "1");
-    const QByteArray seguro = http_.ComTls() ? "; Secure" : "";
+    const QByteArray seguro = http_->ComTls() ? "; Secure" : "";
     if (!s.NovoToken.isEmpty())
         r.Cabecalhos.emplaceBack("Set-Cookie", QByteArray(NomeCookie) + '=' + s.NovoToken
                                                    + "; Path=/; HttpOnly; SameSite=Strict" + seguro);

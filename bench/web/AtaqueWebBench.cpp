@@ -1,12 +1,15 @@
-// The web server under attack, over loopback, everything in this process's
-// event loop: the time a normal client waits for its answer while
+// The web server under attack, over loopback (its connections on its own
+// thread, its screens on this one): the time a normal client waits for its
+// answer while
 //  - 500 connections sit idle, or 200 send their request a byte at a time;
 //  - 6,000 connections from 100 addresses open at once and stay idle, past
 //    the server's cap (the goal: every answer within a second, "acima_1s" 0);
 //  - one connection pipelines 10,000 requests;
 //  - 16 clients post wrong passwords without pause, each time from another address
 //    (with the longest the event loop was late, "atraso_max_ms", measured
-//    by a 1 ms timer: what the desktop's windows would wait).
+//    by a 1 ms timer: what the desktop's windows would wait);
+//  - slow clients that come back when closed, past the caps, while frames
+//    arrive on this thread as the PBX's do (their delay: under 100 ms).
 // Each iteration is one request of the normal client; its time is the
 // iteration's (manual time).
 #include "BenchMain.h"
@@ -14,6 +17,7 @@
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Senha.h"
 #include "tests/web/ConexaoSemEspera.h"
+#include "tests/web/InundacaoLenta.h"
 #include "web/ServidorWeb.h"
 
 #include <QCoreApplication>
@@ -21,11 +25,15 @@
 #include <QFile>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -263,6 +271,130 @@ void BM_ClienteNoLimiteDeConexoes(benchmark::State& state)
     state.counters["abertas"] = abertas.load();
 }
 BENCHMARK(BM_ClienteNoLimiteDeConexoes)->UseManualTime()->Iterations(160)->Unit(benchmark::kMillisecond);
+
+// Frames as the PBX's link gets them: a thread writes one every 5 ms, stamped
+// with the time it was written, on a socket pair whose other end this thread
+// reads through its event loop, as the link reads its port. The delay of a
+// frame is the time from its writing to its handling.
+class QuadrosCronometrados {
+public:
+    QuadrosCronometrados()
+    {
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, par_);
+        leitor_ = std::make_unique<QSocketNotifier>(par_[0], QSocketNotifier::Read);
+        QObject::connect(leitor_.get(), &QSocketNotifier::activated, [this] { le(); });
+        escritor_ = std::thread([this] {
+            while (!fim_) {
+                const qint64 agora = relogio();
+                (void)::send(par_[1], &agora, sizeof agora, MSG_NOSIGNAL);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    ~QuadrosCronometrados()
+    {
+        fim_ = true;
+        escritor_.join();
+        leitor_.reset();
+        ::close(par_[0]);
+        ::close(par_[1]);
+    }
+    void Zera() { atrasos_.clear(); }
+    double Maximo() const { return atrasos_.empty() ? 0 : *std::max_element(atrasos_.begin(), atrasos_.end()); }
+    double P99()
+    {
+        if (atrasos_.empty())
+            return 0;
+        std::sort(atrasos_.begin(), atrasos_.end());
+        return atrasos_[std::min(atrasos_.size() - 1, atrasos_.size() * 99 / 100)];
+    }
+    size_t Quantos() const { return atrasos_.size(); }
+
+private:
+    static qint64 relogio()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void le()
+    {
+        qint64 carimbo;
+        while (::recv(par_[0], &carimbo, sizeof carimbo, MSG_DONTWAIT) == sizeof carimbo)
+            atrasos_.push_back(double(relogio() - carimbo) / 1e6);
+    }
+    int par_[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> leitor_;
+    std::atomic<bool> fim_ = false;
+    std::thread escritor_;
+    std::vector<double> atrasos_;
+};
+
+// Slow clients (one header line a second, back at once when closed) from
+// many addresses, more than the server holds, while frames come in and a
+// normal client asks for a page, then for a screen (the top frame, on this
+// thread), in turns: "quadro_max_ms" and "quadro_p99_ms" are the frames'
+// delays (the goal: under 100 ms), "pior_ms" the client's longest wait,
+// "trocas_s" the connections closed to make room each second.
+// Args: connections, addresses (0: all from 127.0.0.1), the server's cap;
+// the baseline is the same without slow clients.
+void BM_QuadrosComConexoesLentasAcimaDoLimite(benchmark::State& state)
+{
+    Servidor s;
+    const int cap = int(state.range(2));
+    s.web->Http().DefineMaximoConexoes(cap);
+    QuadrosCronometrados quadros;
+    InundacaoLenta lentas(s.web->Porta(), int(state.range(0)), int(state.range(1)));
+    QElapsedTimer espera;
+    espera.start();
+    const int alvo = state.range(0) == 0 ? 0 : state.range(1) == 0 ? 64 : cap;
+    while (s.web->Http().Conexoes() < alvo && espera.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const qint64 trocasAntes = s.web->Http().Trocas();
+    QElapsedTimer duracao;
+    duracao.start();
+    quadros.Zera();
+    const QByteArray tela = Servidor::post("TELA=TOP&ACAO=SALVAR&CSRF=" + s.csrf, s.cookie);
+    int falhas = 0;
+    double pior = 0;
+    int n = 0;
+    for (auto _ : state) {
+        // As a browser asks: the request right after the connection, from
+        // another thread, while this one goes on serving its events.
+        const QByteArray pedido = n++ % 2 ? tela : Index;
+        std::atomic<bool> pronto = false;
+        double ms = -1;
+        std::thread cliente([&] {
+            QElapsedTimer t;
+            t.start();
+            if (PedeBloqueando(s.web->Porta(), pedido).startsWith("HTTP/1.1 200 "))
+                ms = t.nsecsElapsed() / 1e6;
+            pronto = true;
+        });
+        while (!pronto)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        cliente.join();
+        falhas += ms < 0;
+        pior = qMax(pior, ms);
+        state.SetIterationTime(qMax(ms, 0.0) / 1000);
+    }
+    // The frames are watched for 10 s at least, whatever the client took.
+    while (duracao.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    state.counters["falhas"] = falhas;
+    state.counters["pior_ms"] = pior;
+    state.counters["quadro_max_ms"] = quadros.Maximo();
+    state.counters["quadro_p99_ms"] = quadros.P99();
+    state.counters["quadros"] = double(quadros.Quantos());
+    state.counters["conexoes"] = s.web->Http().Conexoes();
+    state.counters["trocas_s"] = double(s.web->Http().Trocas() - trocasAntes) * 1000 / qMax<qint64>(1, duracao.elapsed());
+}
+BENCHMARK(BM_QuadrosComConexoesLentasAcimaDoLimite)
+    ->Args({0, 1, 4096})
+    ->Args({5120, 80, 4096})
+    ->Args({200, 0, 4096})
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 // An unknown login's answer takes as long as a known one's.
 void BM_LoginRecusado(benchmark::State& state)

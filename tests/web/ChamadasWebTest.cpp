@@ -272,12 +272,8 @@ TEST_P(ChamadasWeb, PeloServidorHttp)
     u->Categoria = CategoriaAdministrador;
     u->Tipo = 1;
     ListaUsuarios->AdicionaUsuario(std::move(u));
-    QTemporaryDir paginas;
-    TServidorWeb servidor;
-    TConfiguracaoWeb conf;
-    conf.Porta = 0;
-    conf.Pasta = paginas.path();
-    servidor.Inicia(conf);
+    ServidorWebTeste teste;
+    TServidorWeb& servidor = teste.servidor;
     ASSERT_TRUE(servidor.Ativo());
     const auto envia = [&](const QByteArray& corpo, const QByteArray& cookie) {
         QTcpSocket s;
@@ -338,21 +334,12 @@ TEST_P(ChamadasWeb, PaginaServidaInteira)
     u->Login = QStringLiteral("ana");
     u->Categoria = CategoriaAdministrador;
     ListaUsuarios->AdicionaUsuario(std::move(u));
-    QTemporaryDir paginas;
-    TServidorWeb servidor;
-    TConfiguracaoWeb conf;
-    conf.Porta = 0;
-    conf.Pasta = paginas.path();
-    servidor.Inicia(conf);
+    ServidorWebTeste teste;
+    TServidorWeb& servidor = teste.servidor;
     const QByteArray cookie = servidor.Sessoes().Cria(5);
     const QByteArray csrf = servidor.Sessoes().Localiza(cookie)->Csrf;
     const auto pagina = [&](const QByteArray& corpo) {
-        TRequisicaoHttp r;
-        r.Metodo = "POST";
-        r.Caminho = "/vek";
-        r.Cabecalhos = {{"content-type", "application/x-www-form-urlencoded"}, {"cookie", "VEKSESSAO=" + cookie}};
-        r.Corpo = corpo + "&CSRF=" + csrf;
-        const TRespostaHttp resposta = servidor.Atende(r, QHostAddress::LocalHost);
+        const TRespostaHttp resposta = PostaTela(servidor, cookie, csrf, corpo);
         EXPECT_EQ(resposta.Status, 200);
         QString texto = QString::fromUtf8(resposta.Corpo);
         // Every line ends in CR LF.

@@ -1,10 +1,12 @@
 #pragma once
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 // A connection from 127.0.1.N to a loopback port, begun without waiting for
@@ -45,4 +47,23 @@ inline int ConectaSemLaco(quint16 Porta)
     if (fd >= 0)
         ::close(fd);
     return -1;
+}
+
+// One request on a blocking connection of its own, sent as soon as it is
+// connected: the answer, or what came before the connection ended or 10 s
+// passed without a byte (for a client on a thread of its own).
+inline QByteArray PedeBloqueando(quint16 Porta, const QByteArray& Pedido)
+{
+    const int fd = ConectaSemLaco(Porta);
+    if (fd < 0)
+        return {};
+    timeval limite{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+    (void)::send(fd, Pedido.constData(), size_t(Pedido.size()), MSG_NOSIGNAL);
+    QByteArray r;
+    char buf[4096];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;)
+        r.append(buf, qsizetype(n));
+    ::close(fd);
+    return r;
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include "web/ItensWeb.h"
+#include "web/ServidorWeb.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <QStringList>
 
 // The generated lines of a screen's reply page (fixture template "//#SCRIPT"):
@@ -24,3 +26,29 @@ inline QString ValorGerado(const QStringList& Linhas, const QString& Campo)
             return x.trimmed().mid(marca.size()).chopped(2);
     return QStringLiteral("<sem>");
 }
+
+// A screen's form posted to the server as a browser posts it, with the
+// session's cookie and form token, answered on this thread.
+inline TRespostaHttp PostaTela(TServidorWeb& Servidor, const QByteArray& Cookie, const QByteArray& Csrf,
+                               const QByteArray& Corpo)
+{
+    TRequisicaoHttp r;
+    r.Metodo = "POST";
+    r.Caminho = "/vek";
+    r.Cabecalhos = {{"content-type", "application/x-www-form-urlencoded"}, {"cookie", "VEKSESSAO=" + Cookie}};
+    r.Corpo = Corpo + "&CSRF=" + Csrf;
+    return Servidor.Atende(r, QHostAddress::LocalHost);
+}
+
+// The server on a free loopback port, with an empty page folder of its own.
+struct ServidorWebTeste {
+    ServidorWebTeste()
+    {
+        TConfiguracaoWeb conf;
+        conf.Porta = 0;
+        conf.Pasta = paginas.path();
+        servidor.Inicia(conf);
+    }
+    QTemporaryDir paginas;
+    TServidorWeb servidor;
+};

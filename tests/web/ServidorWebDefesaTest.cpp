@@ -1,6 +1,7 @@
 // The server as an outsider attacks it, over loopback: links out of the page
 // folder, floods of connections, pipelined requests, logins.
 #include "ConexaoSemEspera.h"
+#include "InundacaoLenta.h"
 #include "Espera.h"
 #include "web/ServidorWeb.h"
 #include "web/VerificadorSenhasWeb.h"
@@ -8,6 +9,7 @@
 #include "core/users/Senha.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -229,6 +231,173 @@ TEST_F(ServidorWebDefesa, NoLimiteFechaAOciosaMaisAntiga)
         EXPECT_TRUE(aberta(c[0])) << fechada;
     }
     EXPECT_EQ(servidor.Http().Conexoes(), 3);
+}
+
+// The server's thread has read what had reached it: two turns of its event
+// loop (a turn serves the calls posted to it, then the sockets ready).
+void sincroniza(TServidorWeb& servidor)
+{
+    for (int i = 0; i < 2; ++i)
+        QMetaObject::invokeMethod(&servidor.Http(), [] {}, Qt::BlockingQueuedConnection);
+}
+
+// At the per-address cap the connection that has gone longest without a byte
+// goes, not the newest because it has sent nothing yet: a client that has
+// just connected outlasts slow ones that sent part of a request before it.
+TEST_F(ServidorWebDefesa, ClienteRecemConectadoNaoSaiPorUmLento)
+{
+    servidor.Http().DefineMaximoPorCliente(4);
+    inicia();
+    const QByteArray parte = "GET /index.htm HTTP/1.1\r\nHost: x\r\n";
+    std::vector<std::unique_ptr<QTcpSocket>> lentas;
+    for (int i = 0; i < 4; ++i) {
+        lentas.push_back(conecta());
+        lentas.back()->write(parte);
+        ASSERT_TRUE(lentas.back()->waitForBytesWritten(5000));
+    }
+    sincroniza(servidor);
+    ASSERT_EQ(servidor.Http().Conexoes(), 4);
+    auto normal = conecta();
+    sincroniza(servidor);
+    // A slow one comes back before the client sends its request.
+    lentas.push_back(conecta());
+    lentas.back()->write(parte);
+    ASSERT_TRUE(lentas.back()->waitForBytesWritten(5000));
+    sincroniza(servidor);
+    EXPECT_EQ(servidor.Http().Trocas(), 2);
+    normal->write("GET /index.htm HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    QByteArray r;
+    EsperaQue([&] {
+        r += normal->readAll();
+        return normal->state() != QAbstractSocket::ConnectedState;
+    }, 10000);
+    r += normal->readAll();
+    EXPECT_TRUE(r.startsWith("HTTP/1.1 200 ") && r.endsWith("<p>ok</p>")) << r.constData();
+    EXPECT_LE(servidor.Http().Conexoes(), 4);
+}
+
+// At the cap in all, the address holding most gives way, even when another
+// address's connections are staler: one address cannot push the others out.
+TEST_F(ServidorWebDefesa, NoLimiteTotalCedeOEnderecoQueMaisTem)
+{
+    servidor.Http().DefineMaximoConexoes(8);
+    inicia();
+    std::vector<int> poucas;
+    for (int i = 0; i < 2; ++i)
+        poucas.push_back(ConectaSemEsperaDe(2, servidor.Porta()));
+    sincroniza(servidor);
+    std::vector<int> muitas;
+    for (int i = 0; i < 6; ++i)
+        muitas.push_back(ConectaSemEsperaDe(1, servidor.Porta()));
+    ESPERA_QUE(servidor.Http().Conexoes() == 8, 10000);
+    const QByteArray r = get("/index.htm");
+    EXPECT_TRUE(r.startsWith("HTTP/1.1 200 ")) << r.constData();
+    sincroniza(servidor);
+    const auto fechadas = [](const std::vector<int>& fds) {
+        int n = 0;
+        for (const int fd : fds) {
+            char c;
+            const ssize_t lido = ::recv(fd, &c, 1, MSG_DONTWAIT);
+            n += lido == 0 || (lido < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+        return n;
+    };
+    EXPECT_EQ(fechadas(poucas), 0);
+    EXPECT_EQ(fechadas(muitas), 1);
+    for (const int fd : poucas)
+        ::close(fd);
+    for (const int fd : muitas)
+        ::close(fd);
+}
+
+// Slow clients from many addresses, more than the server holds, each coming
+// straight back when closed: the closings per window stay within the limit,
+// whatever the clients' pace, and a client from another address is answered.
+TEST_F(ServidorWebDefesa, RodizioNoLimiteTemTeto)
+{
+    constexpr int PorJanela = 10;
+    constexpr int JanelaMs = 200;
+    servidor.Http().DefineMaximoConexoes(20);
+    servidor.Http().DefineLimiteTrocas(PorJanela, JanelaMs);
+    inicia();
+    QElapsedTimer relogio;
+    relogio.start();
+    InundacaoLenta lentas(servidor.Porta(), 40, 10, 50);
+    ESPERA_QUE(lentas.Fechadas() >= 3 * PorJanela, 30000);
+    const qint64 passou = relogio.elapsed();
+    const qint64 trocas = servidor.Http().Trocas();
+    // The first window's closings, then one window's for each that ended.
+    EXPECT_LE(trocas, PorJanela * (passou / JanelaMs + 1)) << passou << " ms";
+    const QByteArray r = get("/index.htm");
+    EXPECT_TRUE(r.startsWith("HTTP/1.1 200 ") && r.endsWith("<p>ok</p>")) << r.left(40).constData();
+}
+
+// The connections and the page files are served while the thread the screens
+// run on is busy; the screens' requests wait for it, a bounded number of
+// them: past that they are answered busy at once, and the ones waiting are
+// answered when it is free again.
+TEST_F(ServidorWebDefesa, PaginasServidasComOFioDasTelasParado)
+{
+    // All from one address: its own cap is out of the way here.
+    servidor.Http().DefineMaximoPorCliente(1000);
+    inicia();
+    const quint16 porta = servidor.Porta();
+    const QByteArray tela = "POST /vek HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 8\r\n\r\nTELA=TOP";
+    constexpr int Alem = 8;
+    std::vector<int> fds;
+    std::vector<QByteArray> respostas(size_t(TServidorWeb::MaximoNaFila + Alem));
+    QByteArray pagina;
+    int ocupados = 0;
+    // This thread stands still until the other has the answers it can get.
+    std::thread([&] {
+        pagina = PedeBloqueando(porta, "GET /index.htm HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        for (size_t i = 0; i < respostas.size(); ++i) {
+            fds.push_back(ConectaSemLaco(porta));
+            (void)::send(fds.back(), tela.constData(), size_t(tela.size()), MSG_NOSIGNAL);
+        }
+        QElapsedTimer t;
+        t.start();
+        while (ocupados < Alem && t.elapsed() < 20000) {
+            for (size_t i = 0; i < fds.size(); ++i) {
+                char buf[4096];
+                const ssize_t n = ::recv(fds[i], buf, sizeof buf, MSG_DONTWAIT);
+                if (n > 0)
+                    respostas[i].append(buf, n);
+                // Closed after its answer: counted once, the descriptor kept.
+                if (n == 0 && respostas[i].startsWith("HTTP/1.1 503 ") && !respostas[i].endsWith('\0')) {
+                    ++ocupados;
+                    respostas[i] += '\0';
+                }
+            }
+            std::this_thread::yield();
+        }
+    }).join();
+    EXPECT_TRUE(pagina.startsWith("HTTP/1.1 200 ") && pagina.endsWith("<p>ok</p>")) << pagina.constData();
+    EXPECT_EQ(ocupados, Alem);
+    for (const QByteArray& r : respostas)
+        if (r.startsWith("HTTP/1.1 503 "))
+            EXPECT_TRUE(r.contains(TDespachoWeb::MsgOcupado.toUtf8())) << r.constData();
+    // Free again: the ones waiting are answered.
+    int respondidas = 0;
+    EsperaQue([&] {
+        for (size_t i = 0; i < fds.size(); ++i) {
+            char buf[4096];
+            const ssize_t n = fds[i] >= 0 ? ::recv(fds[i], buf, sizeof buf, MSG_DONTWAIT) : -1;
+            if (n > 0)
+                respostas[i].append(buf, n);
+            if (n == 0) {
+                respondidas += respostas[i].startsWith("HTTP/1.1 200 ");
+                ::close(fds[i]);
+                fds[i] = -1;
+            }
+        }
+        return respondidas == TServidorWeb::MaximoNaFila;
+    }, 20000);
+    EXPECT_EQ(respondidas, TServidorWeb::MaximoNaFila);
+    for (const int fd : fds)
+        if (fd >= 0)
+            ::close(fd);
 }
 
 // A connection that pipelines a thousand requests is served a few at a time,

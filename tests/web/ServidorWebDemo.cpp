@@ -5,8 +5,9 @@
 // that the programming screen's sending reaches the simulated PBX.
 // Writes CHAMADAS calls (default 60, today and back, one every 30 s; the
 // outgoing ones priced) when the log is empty, a few events and contacts, two
-// calls in progress, users "admin" (password "admin123") and "consulta"
-// ("consulta1", extension 10, own calls only), prints "PORTA n", a ready
+// calls in progress, users "admin" (password "admin123"), "consulta"
+// ("consulta1", extension 10, own calls only) and "semramal" ("semramal1",
+// Consulta with no extension: no call at all), prints "PORTA n", a ready
 // session "SESSAO token csrf" of admin, and serves until stdin closes.
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
@@ -145,6 +146,7 @@ int main(int argc, char** argv)
         CriaListaUsuarios();
         adicionaUsuario(1, QStringLiteral("admin"), QStringLiteral("admin123"), CategoriaAdministrador, 10);
         adicionaUsuario(2, QStringLiteral("consulta"), QStringLiteral("consulta1"), 4, 10);
+        adicionaUsuario(3, QStringLiteral("semramal"), QStringLiteral("semramal1"), 4, RamalNenhum);
         TServidorWeb servidor;
         TConfiguracaoWeb conf;
         conf.Porta = quint16(a.size() > 4 ? a[4].toInt() : 0);

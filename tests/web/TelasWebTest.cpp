@@ -22,6 +22,7 @@
 #include "web/TelaEventosWeb.h"
 #include "web/TelaInformacoesWeb.h"
 #include "web/TelaLigacoesWeb.h"
+#include "web/ServidorWeb.h"
 #include "web/TelaTarifacaoWeb.h"
 
 #include "Espera.h"
@@ -433,8 +434,76 @@ TEST_P(TarifacaoWeb, ContagemRefeitaQuandoAsMaisNovasSaem)
     EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 1);
 }
 
+// The menu a user is offered, for each category with and without an
+// extension of its own, and every screen of it opens for that user as its
+// page asks on opening (the real screens, through the server's dispatch).
+class MenuWeb : public TelasWeb {
+protected:
+    void SetUp() override
+    {
+        TelasWeb::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        AtualizaTabelaEventos();
+        AtualizaTabelaContatos();
+    }
+};
+
+TEST_P(MenuWeb, CadaTelaDoMenuAbreParaOUsuario)
+{
+    const struct {
+        quint8 categoria;
+        bool ramal;
+        const char* menu;
+    } casos[] = {
+        {CategoriaAdministrador, true, "AGENDA CHAMADAS CONTATOS EVENTOS INFORMACOES LIGACOES PROGRAMACOES TARIFACAO"},
+        {CategoriaAdministrador, false, "AGENDA CHAMADAS CONTATOS EVENTOS INFORMACOES LIGACOES PROGRAMACOES TARIFACAO"},
+        {2, false, "AGENDA CHAMADAS CONTATOS EVENTOS INFORMACOES LIGACOES PROGRAMACOES TARIFACAO"},
+        // With the right to every call, the call lists need no extension.
+        {3, false, "AGENDA CHAMADAS CONTATOS EVENTOS LIGACOES TARIFACAO"},
+        // Consulta: its own extension's calls, none without one.
+        {4, true, "AGENDA CHAMADAS CONTATOS EVENTOS TARIFACAO"},
+        {4, false, "AGENDA CONTATOS EVENTOS"},
+        {0, true, ""},
+        {5, false, ""},
+    };
+    ServidorWebTeste teste;
+    TServidorWeb& servidor = teste.servidor;
+    int codigo = 30;
+    for (const auto& c : casos) {
+        auto u = std::make_unique<TUsuario>();
+        u->Codigo = ++codigo;
+        u->Login = QStringLiteral("menu%1").arg(codigo);
+        u->Categoria = c.categoria;
+        u->Tipo = 1;
+        u->Ramal = c.ramal ? 10 : RamalNenhum;
+        ListaUsuarios->AdicionaUsuario(std::move(u));
+        const QByteArray cookie = servidor.Sessoes().Cria(codigo);
+        const QByteArray csrf = servidor.Sessoes().Localiza(cookie)->Csrf;
+        const auto posta = [&](const QByteArray& corpo) {
+            const TRespostaHttp resposta = PostaTela(servidor, cookie, csrf, corpo);
+            EXPECT_EQ(resposta.Status, 200) << corpo.constData();
+            return QString::fromUtf8(resposta.Corpo);
+        };
+        const QString topo = posta("TELA=TOP&ACAO=SALVAR");
+        static const QRegularExpression telas(QStringLiteral("frmTop\\.TELAS\\.value = \"([^\"]*)\";"));
+        const QStringList menu = telas.match(topo).captured(1).split(u' ', Qt::SkipEmptyParts);
+        const QString rotulo = QStringLiteral("categoria %1%2").arg(c.categoria).arg(c.ramal ? " com ramal" : " sem ramal");
+        EXPECT_EQ(menu.join(u' '), QString::fromLatin1(c.menu)) << rotulo.toStdString();
+        for (const QString& tela : menu) {
+            const QString p = posta(("TELA=" + tela + "&ACAO=ATUALIZAR&GUIA=GERAIS&NUM_LINHAS=10&PAGINA=0&rbtnPeriodo=1"
+                                     "&ckbEfetuadas=1&ckbRecebidas=1")
+                                        .toUtf8());
+            EXPECT_FALSE(p.contains(MsgAcaoNegada)) << rotulo.toStdString() << " " << tela.toStdString();
+            EXPECT_FALSE(p.contains(QStringLiteral("Erro"))) << rotulo.toStdString() << " " << tela.toStdString()
+                                                            << p.left(300).toStdString();
+        }
+    }
+}
+
 VEK_NOS_DOIS_MOTORES(TarifacaoWeb);
 VEK_NOS_DOIS_MOTORES(EventosWeb);
 VEK_NOS_DOIS_MOTORES(AgendaWeb);
+VEK_NOS_DOIS_MOTORES(MenuWeb);
 
 } // namespace

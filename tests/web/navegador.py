@@ -74,6 +74,18 @@ def valor(nome):
     return browser.find_element(By.NAME, nome).get_attribute("value")
 
 
+def entra_e_ve_o_menu(login, senha):
+    """Logs in from the login page; the ids of the menu entries shown."""
+    browser.get(base)
+    browser.find_element(By.NAME, "eLogin").send_keys(login)
+    browser.find_element(By.NAME, "eSenha").send_keys(senha)
+    browser.find_element(By.ID, "btnEntrar").click()
+    espera.until(lambda d: d.current_url.endswith("/home.htm"))
+    no_quadro("fraTop")
+    espera.until(lambda d: valor("TELAS"))
+    return [a.get_attribute("id") for a in browser.find_elements(By.CSS_SELECTOR, "a[data-tela]") if a.is_displayed()]
+
+
 try:
     porta = None
     for linha in proc.stdout:
@@ -197,14 +209,7 @@ try:
 
     # A Consulta user: the menu offers only its screens, the call log opens
     # first, with no deletion, and the total reads "de 1 a N".
-    browser.get(base)
-    browser.find_element(By.NAME, "eLogin").send_keys("consulta")
-    browser.find_element(By.NAME, "eSenha").send_keys("consulta1")
-    browser.find_element(By.ID, "btnEntrar").click()
-    espera.until(lambda d: d.current_url.endswith("/home.htm"))
-    no_quadro("fraTop")
-    espera.until(lambda d: valor("TELAS"))
-    visiveis = [a.get_attribute("id") for a in browser.find_elements(By.CSS_SELECTOR, "a[data-tela]") if a.is_displayed()]
+    visiveis = entra_e_ve_o_menu("consulta", "consulta1")
     if visiveis != ["mnuChamadas", "mnuTarifacao", "mnuEventos", "mnuAgenda"]:
         falha("menu da consulta: %s" % visiveis)
     no_quadro("fraMain", "fraDados")
@@ -224,6 +229,22 @@ try:
     resposta = urllib.request.urlopen(pedido, timeout=10).read().decode()
     if "Esse usuário não pode executar essa ação!" not in resposta or "Erro ao validar" in resposta:
         falha("recusa da consulta: " + resposta[:300])
+
+    # A Consulta user with no extension sees no call at all: the menu leaves
+    # the call lists out, and the screen it opens first is served, no refusal.
+    browser.find_element(By.ID, "btnSair").click()
+    espera.until(lambda d: d.current_url.endswith("/index.htm") or d.current_url == base)
+    visiveis = entra_e_ve_o_menu("semramal", "semramal1")
+    if visiveis != ["mnuEventos", "mnuAgenda"]:
+        falha("menu sem ramal: %s" % visiveis)
+    no_quadro("fraMain", "fraDados")
+    espera.until(lambda d: valor("eTotal").startswith("Total: "))
+    try:
+        alerta = browser.switch_to.alert
+        falha("a primeira tela recusada: " + alerta.text)
+    except Exception:
+        pass
+    captura("9-consulta-sem-ramal")
     print("ok")
 finally:
     if browser:

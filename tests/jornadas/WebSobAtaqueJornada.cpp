@@ -1,0 +1,102 @@
+// The web server on while slow clients from many addresses hold more
+// connections than it takes, each coming straight back when closed: the
+// calls made meanwhile are stored with their starts and durations, and a
+// browser is still served its page.
+#include "Jornada.h"
+#include "SimuladorPabx.h"
+
+#include "calls/ListaChamadas.h"
+#include "core/db/XQuery.h"
+#include "platform/Clock.h"
+#include "tests/web/InundacaoLenta.h"
+#include "web/RegistroServicos.h"
+#include "web/ServidorWeb.h"
+
+#include <QTcpServer>
+#include <QScopeGuard>
+#include <QTcpSocket>
+
+namespace {
+
+using WebSobAtaque = Jornada;
+
+struct Guardada {
+    QString numero;
+    QDateTime inicio;
+    int duracao;
+};
+std::vector<Guardada> guardadas()
+{
+    std::vector<Guardada> r;
+    TXQuery q(QStringLiteral("SELECT NUMERO, DATA, HORA, DURACAO FROM CHAMADAS ORDER BY CODIGO"));
+    for (q.open(); !q.eof(); q.next())
+        r.push_back({q.field(0).asString(), QDateTime(q.field(1).asDate(), q.field(2).asTime()), q.field(3).asInteger()});
+    return r;
+}
+
+quint16 portaLivre()
+{
+    QTcpServer s;
+    return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
+}
+
+TEST_F(WebSobAtaque, ChamadasExatasENavegadorAtendidoAcimaDoLimite)
+{
+    const quint16 porta = portaLivre();
+    ASSERT_NE(porta, 0);
+    Ajusta(QStringLiteral("WebServer\\Ativo"), QStringLiteral("dword:1"));
+    Ajusta(QStringLiteral("WebServer\\Porta"), QStringLiteral("dword:%1").arg(porta));
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    TServidorWeb& web = ServidorWebPrincipal();
+    ASSERT_TRUE(web.Ativo());
+    ASSERT_EQ(web.Porta(), porta);
+    // A cap this journey can pass with a few hundred connections (the server
+    // outlives the program: the next journey gets the usual cap).
+    web.Http().DefineMaximoConexoes(300);
+    const auto capUsual = qScopeGuard([&web] { web.Http().DefineMaximoConexoes(LimiteConexoesHttp()); });
+    InundacaoLenta lentas(porta, 400, 40);
+    ESPERA_QUE(web.Http().Conexoes() >= 300 && lentas.Fechadas() > 50, 60000);
+
+    struct Feita {
+        QString numero;
+        QDateTime antes;
+        QDateTime depois;
+    };
+    std::vector<Feita> feitas;
+    for (int i = 0; i < 3; ++i) {
+        const QString numero = QStringLiteral("112222333%1").arg(i);
+        const QDateTime antes = Clock::now();
+        Simulador(QStringLiteral("toca 3 1 ") + numero);
+        Simulador(QStringLiteral("atende 3 1"));
+        ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1 && ListaChamadas->PegaChamada(0)->Tipo == TipoRecebida,
+                   10000);
+        feitas.push_back({numero, antes, Clock::now()});
+        AvancaRelogio(5);
+        Simulador(QStringLiteral("desliga 3 1"));
+        ESPERA_QUE(ListaChamadas->Count() == 0, 10000);
+    }
+
+    // A browser's page, meanwhile.
+    QTcpSocket navegador;
+    navegador.connectToHost(QHostAddress::LocalHost, porta);
+    navegador.write("GET /index.htm HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    QByteArray pagina;
+    ESPERA_QUE((pagina += navegador.readAll(), navegador.state() == QAbstractSocket::UnconnectedState), 20000);
+    pagina += navegador.readAll();
+    EXPECT_TRUE(pagina.startsWith("HTTP/1.1 200 ") && pagina.contains("<html")) << pagina.left(200).constData();
+    EXPECT_GT(lentas.Fechadas(), 50);
+
+    ESPERA_QUE(guardadas().size() == feitas.size(), 20000);
+    const auto r = guardadas();
+    for (size_t i = 0; i < feitas.size(); ++i) {
+        EXPECT_EQ(r[i].numero, feitas[i].numero);
+        // Stored to the second: within the second the program saw the call in.
+        EXPECT_LE(r[i].inicio.secsTo(feitas[i].antes), 1) << r[i].inicio.toString().toStdString();
+        EXPECT_LE(feitas[i].antes.secsTo(r[i].inicio), feitas[i].antes.secsTo(feitas[i].depois) + 1)
+            << r[i].inicio.toString().toStdString();
+        EXPECT_GE(r[i].duracao, 5);
+        EXPECT_LE(r[i].duracao, 6);
+    }
+}
+
+} // namespace

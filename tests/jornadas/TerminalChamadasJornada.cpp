@@ -93,7 +93,9 @@ TEST_F(TerminalJanelasChamadas, TerminalETarifacaoAcompanhamAsChamadas)
     ASSERT_NE(tarifacao, nullptr);
     const int antes = tarifacao->dbgTarifacao->model()->rowCount();
     for (int n = 1; n <= 2; ++n) {
-        Simulador(QStringLiteral("disca 5 1 33445566"));
+        // Another number each time: two calls of one extension, trunk and
+        // number that touch in time are one call to the call log.
+        Simulador(QStringLiteral("disca 5 1 3344556%1").arg(n));
         ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1, 10000);
         AvancaRelogio(30);
         Simulador(QStringLiteral("desliga 5 1"));

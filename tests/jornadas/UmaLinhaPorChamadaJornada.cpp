@@ -115,7 +115,7 @@ public:
     // wizard is open and comes back when it closes.
     void assistenteFirmware(const std::function<void()>& Enquanto)
     {
-        Caixas.Espera(QStringLiteral("O arquivo informado não existe!"));
+        Caixas.Espera(QStringLiteral("Nenhum arquivo foi escolhido."));
         NaJanela<TfrmAtualizaFirmWare>([&] { Menu(QStringLiteral("menuFirmWare")); },
                                        [&](TfrmAtualizaFirmWare& j) {
                                            NaJanela<QFileDialog>([&] { j.btnAvancar->click(); },

@@ -149,23 +149,13 @@ void registra(const QString& texto)
 // The window's lists are rebuilt once for every run of messages that change
 // them, a moment after the first: a flood of presences or channel records
 // costs one rebuild per IntervaloAtualizacaoMs, not one per datagram.
-struct AtualizacaoJanela {
-    bool Clientes = false;
-    bool Canais = false;
-    bool Mensagens = false;
-    bool Agendada = false;
-};
-
-AtualizacaoJanela& atualizacaoPendente()
-{
-    static AtualizacaoJanela a;
-    return a;
-}
-
 void executaAtualizacao()
 {
-    const AtualizacaoJanela a = atualizacaoPendente();
-    atualizacaoPendente() = {};
+    TModeloKiv* m = ModeloKiv();
+    if (!m)
+        return;
+    const TModeloKiv::AtualizacaoJanela a = m->Atualizacao;
+    m->Atualizacao = {};
     const TServicosMensagens& t = Servicos().Mensagens;
     if (a.Clientes && t.AtualizaClientes)
         t.AtualizaClientes();
@@ -177,7 +167,10 @@ void executaAtualizacao()
 
 void atualizaJanela(bool clientes, bool canais, bool mensagens)
 {
-    AtualizacaoJanela& a = atualizacaoPendente();
+    TModeloKiv* m = ModeloKiv();
+    if (!m)
+        return;
+    TModeloKiv::AtualizacaoJanela& a = m->Atualizacao;
     a.Clientes |= clientes;
     a.Canais |= canais;
     a.Mensagens |= mensagens;
@@ -188,7 +181,7 @@ void atualizaJanela(bool clientes, bool canais, bool mensagens)
         return;
     }
     a.Agendada = true;
-    QTimer::singleShot(IntervaloAtualizacaoMs, QCoreApplication::instance(), &executaAtualizacao);
+    QTimer::singleShot(IntervaloAtualizacaoMs, &m->Adiadas, &executaAtualizacao);
 }
 
 // Deletes a channel left without members; the main channel stays.
@@ -620,9 +613,10 @@ void AnunciaEstacao()
     if (pausa <= 0 || !QCoreApplication::instance()) {
         anuncia();
     } else {
-        if (TModeloKiv* m = ModeloKiv())
+        TModeloKiv* m = ModeloKiv();
+        if (m)
             m->AnuncioPendente = true;
-        QTimer::singleShot(pausa, QCoreApplication::instance(), anuncia);
+        QTimer::singleShot(pausa, m ? static_cast<QObject*>(&m->Adiadas) : QCoreApplication::instance(), anuncia);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "messaging/Mensagem.h"
 
 #include <QHash>
+#include <QObject>
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,16 @@ struct TModeloKiv {
     TFiltroEstacoes Filtro;
     // A presence answer is waiting for its pause: requests meanwhile get that one.
     bool AnuncioPendente = false;
+    // The window's lists to rebuild, once for a run of messages.
+    struct AtualizacaoJanela {
+        bool Clientes = false;
+        bool Canais = false;
+        bool Mensagens = false;
+        bool Agendada = false;
+    } Atualizacao;
+    // What waits a moment (a presence answer, the window's rebuild) goes
+    // with the model, and never reaches the next one.
+    QObject Adiadas;
     // Channels and texts of stations not yet known from their presence,
     // which may be a moment behind them (the frames and when they came, by
     // station, in order): taken when the presence comes within

@@ -914,6 +914,25 @@ TEST_F(Estacoes, EstacaoDesconhecidaNaoAbreNada)
     EXPECT_EQ(m->EsperandoPresenca.value(origem).size(), size_t(TModeloKiv::MaximoQuadrosEsperando));
 }
 
+// What waits a moment goes with the messaging it belongs to: a presence
+// answer still in its pause and a rebuild of the window's lists never reach
+// the messaging made after it, whose own rebuilds still come.
+TEST_F(Estacoes, OQueEsperaVaiComOModelo)
+{
+    LigacaoEstacoes().PausaAnuncio = [] { return 50; };
+    int refeitas = 0;
+    Servicos().Mensagens.AtualizaClientes = [&refeitas] { ++refeitas; };
+    recebe(mensagem(2, {}));
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 1)));
+    LiberaModeloKiv();
+    CriaModeloKiv();
+    m = ModeloKiv();
+    EXPECT_FALSE(EsperaQue([&] { return !enviados.empty() || refeitas > 0; }, 500));
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 1)));
+    EXPECT_TRUE(EsperaQue([&] { return refeitas == 1; }, 5000));
+    EXPECT_TRUE(enviados.empty());
+}
+
 // However many presences and channel records arrive together, the window's
 // lists are rebuilt once for the run, a moment later, not once per message.
 TEST_F(Estacoes, ListasDaJanelaRefeitasUmaVezPorRajada)

@@ -300,6 +300,8 @@ TEST_F(RedeKiv, InundacaoDeEstacoesNaoEscondeUmaEstacaoConhecida)
     constexpr int Rodadas = 20;
     int textosAna = 0;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
+        if (rodada % 2 == 0)
+            envia(ana, texto(CanalPrincipal, QStringLiteral("aviso %1").arg(textosAna++), enderecoAna));
         for (const Remetente& r : anunciadas)
             envia(*r.socket, texto(CanalPrincipal, QStringLiteral("spam %1").arg(rodada), r.endereco));
         for (const Remetente& r : caladas) {
@@ -317,8 +319,6 @@ TEST_F(RedeKiv, InundacaoDeEstacoesNaoEscondeUmaEstacaoConhecida)
         b.AdicionaBloco(registro.constData(), quint16(registro.size()));
         b.Finaliza();
         envia(*bot.socket, b.Quadro());
-        if (rodada % 2 == 0)
-            envia(ana, texto(CanalPrincipal, QStringLiteral("aviso %1").arg(textosAna++), enderecoAna));
         lido();
     }
     ASSERT_EQ(textosAna, 10);

@@ -20,19 +20,28 @@
 namespace {
 
 // Not "Mensagens": in a unity build that name would hide the message service.
-using MensagensEstacoes = Jornada;
+class MensagensEstacoes : public Jornada {
+protected:
+    // Before Inicia: the station link on loopback, on a port of its own (the
+    // one returned), its broadcasts heard by every station of 127.x.
+    quint16 EnlaceNoLoopback()
+    {
+        const quint16 porta = PbxsimNaPty::PortaUdpLivre();
+        Ajusta(QStringLiteral("KIV\\IPComputador"), QStringLiteral("127.0.0.1"));
+        Ajusta(QStringLiteral("KIV\\IPBroadCast"), QStringLiteral("127.255.255.255"));
+        Ajusta(QStringLiteral("KIV\\PortaUDP"), QStringLiteral("dword:%1").arg(porta));
+        return porta;
+    }
+};
 
 TEST_F(MensagensEstacoes, EstacaoSeAnunciaEATextoParaTodosSaiPeloEnlace)
 {
     // The station link on loopback, on a port of its own: another station
     // listening there hears what this one sends.
-    const quint16 porta = PbxsimNaPty::PortaUdpLivre();
+    const quint16 porta = EnlaceNoLoopback();
     QUdpSocket outraEstacao;
     ASSERT_TRUE(outraEstacao.bind(QHostAddress::AnyIPv4, porta,
                                   QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
-    Ajusta(QStringLiteral("KIV\\IPComputador"), QStringLiteral("127.0.0.1"));
-    Ajusta(QStringLiteral("KIV\\IPBroadCast"), QStringLiteral("127.255.255.255"));
-    Ajusta(QStringLiteral("KIV\\PortaUDP"), QStringLiteral("dword:%1").arg(porta));
     Ajusta(QStringLiteral("KIV\\ApelidoCliente"), QStringLiteral("Recepcao"));
     ASSERT_NO_FATAL_FAILURE(Inicia());
 
@@ -101,10 +110,7 @@ QByteArray textoParaTodos(const QString& Origem, const QString& Texto)
 // once.
 TEST_F(MensagensEstacoes, EstacaoConhecidaSobInundacaoESaidaAvisadaUmaVez)
 {
-    const quint16 porta = PbxsimNaPty::PortaUdpLivre();
-    Ajusta(QStringLiteral("KIV\\IPComputador"), QStringLiteral("127.0.0.1"));
-    Ajusta(QStringLiteral("KIV\\IPBroadCast"), QStringLiteral("127.255.255.255"));
-    Ajusta(QStringLiteral("KIV\\PortaUDP"), QStringLiteral("dword:%1").arg(porta));
+    const quint16 porta = EnlaceNoLoopback();
     ASSERT_NO_FATAL_FAILURE(Inicia());
     const QString enderecoAna = QStringLiteral("127.0.0.2");
     const QString enderecoBia = QStringLiteral("127.0.0.3");
@@ -153,10 +159,7 @@ TEST_F(MensagensEstacoes, EstacaoConhecidaSobInundacaoESaidaAvisadaUmaVez)
 // announced themselves, and no such channel is listed.
 TEST_F(MensagensEstacoes, InundacaoDeEstacoesNaoEscondeAConhecida)
 {
-    const quint16 porta = PbxsimNaPty::PortaUdpLivre();
-    Ajusta(QStringLiteral("KIV\\IPComputador"), QStringLiteral("127.0.0.1"));
-    Ajusta(QStringLiteral("KIV\\IPBroadCast"), QStringLiteral("127.255.255.255"));
-    Ajusta(QStringLiteral("KIV\\PortaUDP"), QStringLiteral("dword:%1").arg(porta));
+    const quint16 porta = EnlaceNoLoopback();
     ASSERT_NO_FATAL_FAILURE(Inicia());
     const QString enderecoAna = QStringLiteral("127.0.0.2");
     QUdpSocket ana;
@@ -228,10 +231,7 @@ TEST_F(MensagensEstacoes, InundacaoDeEstacoesNaoEscondeAConhecida)
 // start listens on that port again.
 TEST_F(MensagensEstacoes, ValorIlegivelNaoLevaAPortaDasEstacoes)
 {
-    const quint16 porta = PbxsimNaPty::PortaUdpLivre();
-    Ajusta(QStringLiteral("KIV\\IPComputador"), QStringLiteral("127.0.0.1"));
-    Ajusta(QStringLiteral("KIV\\IPBroadCast"), QStringLiteral("127.255.255.255"));
-    Ajusta(QStringLiteral("KIV\\PortaUDP"), QStringLiteral("dword:%1").arg(porta));
+    const quint16 porta = EnlaceNoLoopback();
     Ajusta(QStringLiteral("KIV\\IPDinamicoLocal"), QStringLiteral("false"));
     const QString enderecoAna = QStringLiteral("127.0.0.2");
     QUdpSocket ana;

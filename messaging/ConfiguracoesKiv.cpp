@@ -3,7 +3,7 @@
 #include "core/app/Instancia.h"
 #include "core/link/ConfigRede.h"
 #include "core/link/EnderecosLocais.h"
-#include "core/state/FaixaConfiguracao.h"
+#include "core/state/ValoresConfiguracao.h"
 #include "core/state/Vek.h"
 #include "messaging/ModeloKiv.h"
 #include "platform/Registry.h"
@@ -48,6 +48,41 @@ QString nomeComputador()
     return nome.left(1).toUpper() + nome.mid(1).toLower();
 }
 
+// The values of the key, in the order they are read; the same list serves
+// loading and saving. The addresses of a dynamic setting are this
+// computer's own: the stored ones are neither read nor written over then.
+template <class Op>
+void valoresKiv(Op& op, TRKiv& k, TConfigRede& rede)
+{
+    op.textoNaoVazio(QStringLiteral("ApelidoCliente"), k.ApelidoCliente);
+    op.textoNaoVazio(QStringLiteral("IPBroadCast"), rede.IPBroadCast);
+    op.valor(QStringLiteral("MostrarPopup"), k.MostrarPopup);
+    op.valor(QStringLiteral("ReproduzirSons"), k.ReproduzirSons);
+    op.valor(QStringLiteral("TempoAtualizacao"), k.TempoAtualizacao);
+    op.valor(QStringLiteral("ForcarBroadCast"), rede.ForcarBroadCast);
+    op.valor(QStringLiteral("IPDinamicoServidor"), k.IPDinamicoServidor);
+    op.valor(QStringLiteral("IPDinamicoLocal"), k.IPDinamicoLocal);
+    if (!k.IPDinamicoServidor)
+        op.textoNaoVazio(QStringLiteral("IPServidor"), k.IPServidor);
+    if (!k.IPDinamicoLocal)
+        op.textoNaoVazio(QStringLiteral("IPComputador"), rede.IPComputador);
+    op.valor(QStringLiteral("TimeOutUDP"), rede.TimeOutUDP);
+    op.porta(QStringLiteral("PortaUDP"), rede.PortaUDP);
+    op.porta(QStringLiteral("PortaShocket"), k.PortaShocket);
+    op.valor(QStringLiteral("PausaEnvioUDP"), rede.PausaEnvioUDP);
+    op.valor(QStringLiteral("NomeFonte"), k.Fonte.Nome);
+    op.valor(QStringLiteral("CorFonte"), k.Fonte.Cor);
+    op.valor(QStringLiteral("TamanhoFonte"), k.Fonte.TamanhoFonte);
+    op.valor(QStringLiteral("EstiloFonte"), k.Fonte.Estilo);
+    // Kept as one text, the addresses separated by commas.
+    QString confiaveis = k.EstacoesConfiaveis.join(QLatin1Char(','));
+    op.valor(QStringLiteral("EstacoesConfiaveis"), confiaveis);
+    k.EstacoesConfiaveis = confiaveis.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString& e : k.EstacoesConfiaveis)
+        e = e.trimmed();
+    op.valor(QStringLiteral("ChaveEncerramento"), k.ChaveEncerramento);
+}
+
 } // namespace
 
 void CarregaConfiguracoesKiv()
@@ -66,73 +101,21 @@ void CarregaConfiguracoesKiv()
     k.FontePadrao = k.Fonte;
     k.Carregado = true;
 
+    // A value that cannot be read keeps its default and is named in the
+    // log; the others are read all the same, and the save leaves it in the
+    // file as it was.
     const Registry r(Vek->ArquivoConfiguracoes());
     const QString chave = ChaveKiv();
     if (r.keyExists(chave)) {
-        const auto tem = [&](const char* nome) { return r.valueExists(chave, QLatin1String(nome)); };
-        const auto texto = [&](const char* nome) { return r.readString(chave, QLatin1String(nome)); };
-        const auto inteiro = [&](const char* nome) { return r.readInteger(chave, QLatin1String(nome)); };
-        // A port out of range keeps its default and is named in the log.
-        const auto porta = [&](const char* nome, int& campo) {
-            if (!tem(nome))
-                return;
-            try {
-                const int lido = inteiro(nome);
-                FaixaConfiguracao::Exige(QLatin1String(nome), lido, FaixaConfiguracao::PortaMinima,
-                                         FaixaConfiguracao::PortaMaxima);
-                campo = lido;
-            } catch (const VekError& e) {
-                k.NaoLidos.insert(QLatin1String(nome), campo);
-                qCWarning(lcConfiguracoes).noquote()
-                    << QStringLiteral("configuração %1\\%2 não lida (%3); fica o valor padrão").arg(chave, QLatin1String(nome), e.message());
-            }
-        };
-        if (tem("ApelidoCliente") && !texto("ApelidoCliente").isEmpty())
-            k.ApelidoCliente = texto("ApelidoCliente");
-        if (tem("IPBroadCast") && !texto("IPBroadCast").isEmpty())
-            rede.IPBroadCast = texto("IPBroadCast");
-        if (tem("MostrarPopup"))
-            k.MostrarPopup = inteiro("MostrarPopup") == 1;
-        if (tem("ReproduzirSons"))
-            k.ReproduzirSons = inteiro("ReproduzirSons") == 1;
-        if (tem("TempoAtualizacao")) {
-            k.TempoAtualizacao = inteiro("TempoAtualizacao");
-            if (k.TempoAtualizacao < 1000)
-                k.TempoAtualizacao = 5000;
-        }
-        if (tem("ForcarBroadCast"))
-            rede.ForcarBroadCast = inteiro("ForcarBroadCast") > 0;
-        if (tem("IPDinamicoServidor"))
-            k.IPDinamicoServidor = r.readBool(chave, QStringLiteral("IPDinamicoServidor"));
-        if (tem("IPDinamicoLocal"))
-            k.IPDinamicoLocal = r.readBool(chave, QStringLiteral("IPDinamicoLocal"));
-        if (tem("IPServidor") && !texto("IPServidor").isEmpty() && !k.IPDinamicoServidor)
-            k.IPServidor = texto("IPServidor");
-        if (tem("IPComputador") && !texto("IPComputador").isEmpty() && !k.IPDinamicoLocal)
-            rede.IPComputador = texto("IPComputador");
-        if (tem("TimeOutUDP")) {
-            rede.TimeOutUDP = inteiro("TimeOutUDP");
-            if (rede.TimeOutUDP < 100)
-                rede.TimeOutUDP = 1000;
-        }
-        porta("PortaUDP", rede.PortaUDP);
-        porta("PortaShocket", k.PortaShocket);
-        if (tem("PausaEnvioUDP"))
-            rede.PausaEnvioUDP = inteiro("PausaEnvioUDP");
-        if (tem("NomeFonte"))
-            k.Fonte.Nome = texto("NomeFonte").left(32);
-        if (tem("CorFonte"))
-            k.Fonte.Cor = quint32(inteiro("CorFonte"));
-        if (tem("TamanhoFonte"))
-            k.Fonte.TamanhoFonte = inteiro("TamanhoFonte");
-        if (tem("EstiloFonte"))
-            k.Fonte.Estilo = quint8(inteiro("EstiloFonte") & 0x0F);
-        if (tem("EstacoesConfiaveis"))
-            k.EstacoesConfiaveis = texto("EstacoesConfiaveis").split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (QString& e : k.EstacoesConfiaveis)
-            e = e.trimmed();
-        if (tem("ChaveEncerramento"))
-            k.ChaveEncerramento = texto("ChaveEncerramento");
+        LeituraFalha falha{{}, k.NaoLidos};
+        const LeitorConfiguracao leitor(r, chave, falha);
+        valoresKiv(leitor, k, rede);
+        if (k.TempoAtualizacao < 1000)
+            k.TempoAtualizacao = 5000;
+        if (rede.TimeOutUDP < 100)
+            rede.TimeOutUDP = 1000;
+        k.Fonte.Nome = k.Fonte.Nome.left(32);
+        k.Fonte.Estilo &= 0x0F;
     }
     CriaModeloKiv();
 }
@@ -142,37 +125,9 @@ void GravaConfiguracoesKiv()
     TRKiv& k = Kiv();
     if (!k.Carregado)
         return;
-    const TConfigRede& rede = ConfigRede();
     Registry r(Vek->ArquivoConfiguracoes());
-    const QString chave = ChaveKiv();
-    r.writeString(chave, QStringLiteral("ApelidoCliente"), k.ApelidoCliente);
-    r.writeInteger(chave, QStringLiteral("MostrarPopup"), k.MostrarPopup ? 1 : 0);
-    r.writeInteger(chave, QStringLiteral("ReproduzirSons"), k.ReproduzirSons ? 1 : 0);
-    r.writeInteger(chave, QStringLiteral("TempoAtualizacao"), k.TempoAtualizacao);
-    r.writeString(chave, QStringLiteral("IPBroadCast"), rede.IPBroadCast);
-    r.writeInteger(chave, QStringLiteral("ForcarBroadCast"), rede.ForcarBroadCast ? 1 : 0);
-    r.writeBool(chave, QStringLiteral("IPDinamicoServidor"), k.IPDinamicoServidor);
-    r.writeBool(chave, QStringLiteral("IPDinamicoLocal"), k.IPDinamicoLocal);
-    r.writeString(chave, QStringLiteral("IPServidor"), k.IPServidor);
-    r.writeString(chave, QStringLiteral("IPComputador"), rede.IPComputador);
-    r.writeInteger(chave, QStringLiteral("TimeOutUDP"), rede.TimeOutUDP);
-    // A refused stored value stays in the file while the default stands in for
-    // it; once the user sets another, that one is kept from then on.
-    const auto inteiro = [&](const QString& nome, int valor) {
-        if (k.NaoLidos.value(nome, valor + 1) == valor)
-            return;
-        k.NaoLidos.remove(nome);
-        r.writeInteger(chave, nome, valor);
-    };
-    inteiro(QStringLiteral("PortaUDP"), rede.PortaUDP);
-    inteiro(QStringLiteral("PortaShocket"), k.PortaShocket);
-    r.writeInteger(chave, QStringLiteral("PausaEnvioUDP"), rede.PausaEnvioUDP);
-    r.writeString(chave, QStringLiteral("NomeFonte"), k.Fonte.Nome.left(32));
-    r.writeInteger(chave, QStringLiteral("CorFonte"), int(k.Fonte.Cor));
-    r.writeInteger(chave, QStringLiteral("TamanhoFonte"), k.Fonte.TamanhoFonte);
-    r.writeInteger(chave, QStringLiteral("EstiloFonte"), k.Fonte.Estilo & 0x0F);
-    r.writeString(chave, QStringLiteral("EstacoesConfiaveis"), k.EstacoesConfiaveis.join(QLatin1Char(',')));
-    r.writeString(chave, QStringLiteral("ChaveEncerramento"), k.ChaveEncerramento);
+    GravadorConfiguracao gravador(r, ChaveKiv(), k.NaoLidos);
+    valoresKiv(gravador, k, ConfigRede());
     r.sync();
 }
 

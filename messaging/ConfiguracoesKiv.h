@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // The messaging and station-network settings (subkey "\KIV" of the
 // instance's key, so that each instance keeps its own). The addresses, ports
@@ -29,9 +30,10 @@ struct TRKiv : TConfigEstacao {
     // This start of the program on its computer: 1 the ordinary one, 2-4 the
     // numbered ones (MULTI2-MULTI4), which share the computer's address.
     int Instancia = 1;
-    // Stored values refused when loaded (out of range), with the default
-    // kept instead: saved again only once the field holds another value.
-    QHash<QString, int> NaoLidos;
+    // Stored values that could not be read (of another type, out of range),
+    // with the default kept instead: saved again only once the field holds
+    // another value.
+    QHash<QString, QVariant> NaoLidos;
 };
 
 TRKiv& Kiv();
@@ -48,8 +50,8 @@ QString EstacaoLocal();
 // The registry key of these settings for the running instance.
 QString ChaveKiv();
 // Defaults, then the stored values, then the messaging model with this
-// station and the channel "Principal". Throws VekError when the settings
-// cannot be read.
+// station and the channel "Principal". A value that cannot be read keeps its
+// default and is named in the log.
 void CarregaConfiguracoesKiv();
 // Writes the settings (only when they were loaded).
 void GravaConfiguracoesKiv();

@@ -4,6 +4,8 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 
+#include <algorithm>
+
 namespace {
 
 // The prefix of Local's network, looked up at most every few seconds: the
@@ -78,9 +80,14 @@ bool TFiltroEstacoes::PodeResponder(const QString& Endereco, quint8 Tipo, qint64
     return true;
 }
 
+bool TFiltroEstacoes::Imprimivel(const QString& Texto)
+{
+    return std::all_of(Texto.begin(), Texto.end(), [](QChar c) { return c.isPrint(); });
+}
+
 int TFiltroEstacoes::ContaRecusa(int Motivo, qint64 AgoraMs)
 {
-    Recusas& r = recusas_[qBound(0, Motivo, 4)];
+    Recusas& r = recusas_[qBound(0, Motivo, NumeroMotivos - 1)];
     ++r.Quantidade;
     if (r.UltimoRegistro >= 0 && AgoraMs - r.UltimoRegistro < 1000 && AgoraMs >= r.UltimoRegistro)
         return 0;

@@ -11,7 +11,13 @@ class TFiltroEstacoes {
 public:
     static constexpr int MaximoEstacoes = 256;          // stations listed, this one included
     static constexpr int MaximoCanais = 64;             // channels known
-    static constexpr int MaximoMensagensCanal = 500;    // texts kept per channel
+    static constexpr int MaximoMensagensCanal = 1000;   // lines kept per channel
+    // Lines of one station kept per channel (its texts; this station's
+    // notices apart): beyond them it pushes out its own oldest, never others'.
+    static constexpr int MaximoMensagensEstacao = 100;
+    // Instances of the program on one computer (the number station messages
+    // carry in their 16-bit value; 0 for the ordinary one).
+    static constexpr int MaximoInstancia = 4;
     static constexpr int MaximoFila = 128;              // station frames waiting to go out
     static constexpr qint64 IntervaloResposta = 1000;   // ms between two answers to one sender
 
@@ -24,9 +30,14 @@ public:
     // AgoraMs: at most once per IntervaloResposta per sender and kind.
     bool PodeResponder(const QString& Endereco, quint8 Tipo, qint64 AgoraMs);
 
-    // Refusals of one kind (0 to 4) are traced at most once a second:
+    // A name another station sent that may be kept and shown: no control
+    // or other unprintable character (a channel's must not be blank either).
+    static bool Imprimivel(const QString& Texto);
+
+    // Refusals of one kind (0 to NumeroMotivos - 1) are traced at most once a second:
     // answers how many were refused since the last trace, or 0 when this one
     // is not traced.
+    static constexpr int NumeroMotivos = 8;
     int ContaRecusa(int Motivo, qint64 AgoraMs);
 
 private:
@@ -35,5 +46,5 @@ private:
         int Quantidade = 0;
     };
     QHash<QString, qint64> respostas_;
-    Recusas recusas_[5];
+    Recusas recusas_[NumeroMotivos];
 };

@@ -87,7 +87,7 @@ qint64 agoraMs()
 void registra(const QString& texto);
 
 // A refusal, traced at most once a second per motive with how many there were.
-enum MotivoRecusa { ForaDaRede, Limite, FilaCheia, EncerramentoRecusado, Desconhecida };
+enum MotivoRecusa { ForaDaRede, Limite, FilaCheia, EncerramentoRecusado, Desconhecida, TextoDesconhecido, Ilegivel };
 void recusa(MotivoRecusa motivo, const QString& texto)
 {
     TModeloKiv* m = ModeloKiv();
@@ -149,23 +149,13 @@ void registra(const QString& texto)
 // The window's lists are rebuilt once for every run of messages that change
 // them, a moment after the first: a flood of presences or channel records
 // costs one rebuild per IntervaloAtualizacaoMs, not one per datagram.
-struct AtualizacaoJanela {
-    bool Clientes = false;
-    bool Canais = false;
-    bool Mensagens = false;
-    bool Agendada = false;
-};
-
-AtualizacaoJanela& atualizacaoPendente()
-{
-    static AtualizacaoJanela a;
-    return a;
-}
-
 void executaAtualizacao()
 {
-    const AtualizacaoJanela a = atualizacaoPendente();
-    atualizacaoPendente() = {};
+    TModeloKiv* m = ModeloKiv();
+    if (!m)
+        return;
+    const TModeloKiv::AtualizacaoJanela a = m->Atualizacao;
+    m->Atualizacao = {};
     const TServicosMensagens& t = Servicos().Mensagens;
     if (a.Clientes && t.AtualizaClientes)
         t.AtualizaClientes();
@@ -177,7 +167,10 @@ void executaAtualizacao()
 
 void atualizaJanela(bool clientes, bool canais, bool mensagens)
 {
-    AtualizacaoJanela& a = atualizacaoPendente();
+    TModeloKiv* m = ModeloKiv();
+    if (!m)
+        return;
+    TModeloKiv::AtualizacaoJanela& a = m->Atualizacao;
     a.Clientes |= clientes;
     a.Canais |= canais;
     a.Mensagens |= mensagens;
@@ -188,7 +181,7 @@ void atualizaJanela(bool clientes, bool canais, bool mensagens)
         return;
     }
     a.Agendada = true;
-    QTimer::singleShot(IntervaloAtualizacaoMs, QCoreApplication::instance(), &executaAtualizacao);
+    QTimer::singleShot(IntervaloAtualizacaoMs, &m->Adiadas, &executaAtualizacao);
 }
 
 // Deletes a channel left without members; the main channel stays.
@@ -221,25 +214,41 @@ QString outraParte(const TCanal& canal)
     return {};
 }
 
-// A private conversation from a station not yet known waits for its
-// presence (which may be a moment behind: presences go out after a random
-// pause), and the stations are asked for theirs, at most once a second.
+// The name in a channel record's frame.
+QString nomeCanal(const TBuffer& b)
+{
+    return TCanal::NomeRegistro(bloco(b, 7, TCanal::TamanhoRegistro));
+}
+
+// A channel or a text from a station not yet known waits for its presence
+// (which may be a moment behind: presences go out after a random pause),
+// and the stations are asked for theirs, at most once a second.
 void esperaPresenca(TModeloKiv& m, const TBuffer& quadro, const QString& origem)
 {
-    recusa(Desconhecida,
-           QStringLiteral("Conversa particular em espera: a estação %1 não anunciou sua presença").arg(origem));
+    const bool texto = quadro.LeByte(4) == TipoMensagemRede::Texto;
+    recusa(texto ? TextoDesconhecido : Desconhecida,
+           QStringLiteral("%1 em espera: a estação %2 não anunciou sua presença")
+               .arg(texto ? QStringLiteral("Mensagem de estação") : QStringLiteral("Informação de canal"), origem));
     if (origem.isEmpty())
         return;
     const qint64 agora = agoraMs();
-    auto& esperando = m.ConversasEsperando;
-    if (!esperando.contains(origem) && esperando.size() >= TModeloKiv::MaximoConversasEsperando) {
+    auto& esperando = m.EsperandoPresenca;
+    if (!esperando.contains(origem) && esperando.size() >= TModeloKiv::MaximoEstacoesEsperando) {
         auto maisAntiga = esperando.begin();
         for (auto i = esperando.begin(); i != esperando.end(); ++i)
-            if (i->Recebida < maisAntiga->Recebida)
+            if (i->back().Recebido < maisAntiga->back().Recebido)
                 maisAntiga = i;
         esperando.erase(maisAntiga);
     }
-    esperando.insert(origem, {quadro, agora});
+    auto& quadros = esperando[origem];
+    // A channel offered again waits once, as it is now.
+    if (!texto)
+        std::erase_if(quadros, [&quadro](const TModeloKiv::QuadroEsperando& q) {
+            return q.Quadro.LeByte(4) != TipoMensagemRede::Texto && nomeCanal(q.Quadro) == nomeCanal(quadro);
+        });
+    if (quadros.size() >= size_t(TModeloKiv::MaximoQuadrosEsperando))
+        quadros.erase(quadros.begin());
+    quadros.push_back({quadro, agora});
     if (m.UltimoPedidoDesconhecida < 0 || agora - m.UltimoPedidoDesconhecida >= 1000
         || agora < m.UltimoPedidoDesconhecida) {
         m.UltimoPedidoDesconhecida = agora;
@@ -278,6 +287,11 @@ void TrataMensagemRede(TBuffer& Buffer)
     QString origem = ip;
     if (tipo <= TipoMensagemRede::SaiuCanal) {
         Buffer.Exige(5, 2);
+        // No computer runs more instances: any other number is not a station.
+        if (Buffer.LeWord(5) > TFiltroEstacoes::MaximoInstancia) {
+            recusa(Ilegivel, QStringLiteral("Mensagem de estação ignorada: instância %1 de %2").arg(Buffer.LeWord(5)).arg(ip));
+            return;
+        }
         origem = EnderecoEstacao(ip, Buffer.LeWord(5));
         if (origem == EstacaoLocal())
             return;     // this station's own broadcast
@@ -362,6 +376,12 @@ void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem)
         registra(QStringLiteral("Anúncio de estação ignorado: endereço do registro difere de ") + Origem);
         return;
     }
+    TCliente lido;
+    const quint8 statusLido = lido.CarregaRegistro(registro);
+    if (!TFiltroEstacoes::Imprimivel(lido.Apelido)) {
+        recusa(Ilegivel, QStringLiteral("Anúncio de estação ignorado: apelido ilegível (%1)").arg(Origem));
+        return;
+    }
     bool alterado = false;
     TCliente* cliente = m->Clientes.ProcuraEndereco(Origem);
     // A station already listed that says again it is entering (it answers
@@ -376,8 +396,7 @@ void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem)
     } else {
         // A station that stays "Desconectado" keeps announcing it: it left
         // once, when it was dropped, and is not listed again until it enters.
-        TCliente lido;
-        if (lido.CarregaRegistro(registro) == 3)
+        if (statusLido == 3)
             return;
         if (m->Clientes.Count() >= TFiltroEstacoes::MaximoEstacoes) {
             recusa(Limite, QStringLiteral("Anúncio de estação ignorado: lista de estações cheia (%1)").arg(Origem));
@@ -405,15 +424,21 @@ void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem)
     }
     if (alterado)
         atualizaJanela(true, false, false);
-    // A conversation it offered before it was known opens now.
+    // What it sent before it was known is taken now, in order.
     if (novo && m->Clientes.ProcuraEndereco(Origem)) {
-        const auto esperando = m->ConversasEsperando.find(Origem);
-        if (esperando != m->ConversasEsperando.end()) {
-            const TModeloKiv::ConversaEsperando conversa = esperando.value();
-            m->ConversasEsperando.erase(esperando);
-            const qint64 idade = agoraMs() - conversa.Recebida;
-            if (idade >= 0 && idade <= TModeloKiv::EsperaConversaMs)
-                RecebeInfoCanal(conversa.Quadro, Origem);
+        const auto esperando = m->EsperandoPresenca.find(Origem);
+        if (esperando != m->EsperandoPresenca.end()) {
+            const std::vector<TModeloKiv::QuadroEsperando> quadros = std::move(esperando.value());
+            m->EsperandoPresenca.erase(esperando);
+            const qint64 agora = agoraMs();
+            for (const TModeloKiv::QuadroEsperando& q : quadros) {
+                if (agora - q.Recebido < 0 || agora - q.Recebido > TModeloKiv::EsperaPresencaMs)
+                    continue;
+                if (q.Quadro.LeByte(4) == TipoMensagemRede::Texto)
+                    RecebeMensagemCanal(Origem, q.Quadro);
+                else
+                    RecebeInfoCanal(q.Quadro, Origem);
+            }
         }
     }
 }
@@ -424,6 +449,12 @@ void RecebeMensagemCanal(const QString& Origem, const TBuffer& Buffer)
     if (!m)
         return;
     Buffer.Exige(5, 2);
+    // Only the stations listed are heard: every station announces itself
+    // (this one asks them all at start), and one not listed yet waits.
+    if (Origem != enderecoLocal() && !m->Clientes.ProcuraEndereco(Origem)) {
+        esperaPresenca(*m, Buffer, Origem);
+        return;
+    }
     TMensagem msg;
     msg.Endereco = Origem;
     msg.Tipo = Buffer.LeWord(5);
@@ -443,10 +474,13 @@ void RecebeInfoCanal(const TBuffer& Buffer, const QString& Origem)
     try {
         const QByteArray registro = bloco(Buffer, 7, TCanal::TamanhoRegistro);
         const QString nome = TCanal::NomeRegistro(registro);
+        if (nome.trimmed().isEmpty() || !TFiltroEstacoes::Imprimivel(nome)) {
+            recusa(Ilegivel, QStringLiteral("Informação de canal ignorada: nome ilegível (%1)").arg(Origem));
+            return;
+        }
         TCanal* canal = m->Canais.ProcuraCanal(nome);
-        // A conversation opens here only with a station known from its presence.
-        const bool particular = canal ? canal->Tipo == TCanal::Particular : TCanal::TipoRegistro(registro) == TCanal::Particular;
-        if (particular && (Origem.isEmpty() || !m->Clientes.ProcuraEndereco(Origem))) {
+        // A channel is heard only from a station known from its presence.
+        if (Origem.isEmpty() || !m->Clientes.ProcuraEndereco(Origem)) {
             esperaPresenca(*m, Buffer, Origem);
             return;
         }
@@ -579,9 +613,10 @@ void AnunciaEstacao()
     if (pausa <= 0 || !QCoreApplication::instance()) {
         anuncia();
     } else {
-        if (TModeloKiv* m = ModeloKiv())
+        TModeloKiv* m = ModeloKiv();
+        if (m)
             m->AnuncioPendente = true;
-        QTimer::singleShot(pausa, QCoreApplication::instance(), anuncia);
+        QTimer::singleShot(pausa, m ? static_cast<QObject*>(&m->Adiadas) : QCoreApplication::instance(), anuncia);
     }
 }
 

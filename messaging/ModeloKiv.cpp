@@ -5,6 +5,10 @@
 #include "messaging/ConfiguracoesKiv.h"
 #include "platform/Clock.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -13,6 +17,65 @@ std::unique_ptr<TModeloKiv>& modelo()
     static std::unique_ptr<TModeloKiv> m;
     return m;
 }
+
+void apagaMarcadas(std::vector<TMensagem>& linhas, const std::vector<bool>& sai)
+{
+    size_t fica = 0;
+    for (size_t i = 0; i < linhas.size(); ++i)
+        if (!sai[i]) {
+            if (fica != i)
+                linhas[fica] = std::move(linhas[i]);
+            ++fica;
+        }
+    linhas.erase(linhas.begin() + std::ptrdiff_t(fica), linhas.end());
+}
+
+// Room for a line in its channel, a tenth of a ceiling at a time so that a
+// busy channel does not shift on every line. A station past its own ceiling
+// pushes out its own oldest lines (its texts and this station's notices
+// counted apart). A full channel gives up the oldest lines of the stations
+// listed after the sender, the latest listed first, and of stations no
+// longer listed; never those of a station listed before it, so that
+// newcomers, however many, never push out the stations known before them.
+// False: no room, the line is dropped.
+bool abreEspaco(const TModeloKiv& m, TCanal& canal, const TMensagem& nova)
+{
+    auto& linhas = canal.Mensagens;
+    const auto mesmoAutor = [&nova](const TMensagem& l) { return l.Endereco == nova.Endereco && l.Sistema == nova.Sistema; };
+    if (std::count_if(linhas.begin(), linhas.end(), mesmoAutor) >= TFiltroEstacoes::MaximoMensagensEstacao) {
+        std::vector<bool> sai(linhas.size(), false);
+        int sobra = TFiltroEstacoes::MaximoMensagensEstacao / 10;
+        for (size_t i = 0; i < linhas.size() && sobra > 0; ++i)
+            if (mesmoAutor(linhas[i])) {
+                sai[i] = true;
+                --sobra;
+            }
+        apagaMarcadas(linhas, sai);
+        return true;
+    }
+    if (linhas.size() < size_t(TFiltroEstacoes::MaximoMensagensCanal))
+        return true;
+    QHash<QString, int> posicao;
+    for (int i = m.Clientes.Count() - 1; i >= 0; --i)
+        posicao.insert(m.Clientes.Item(i)->Endereco, i);
+    const auto ordem = [&posicao](const TMensagem& l) { return posicao.value(l.Endereco, std::numeric_limits<int>::max()); };
+    const int autor = ordem(nova);
+    // The lines that may go: the latest listed station's first, the oldest of each first.
+    std::vector<std::pair<int, size_t>> podem;
+    for (size_t i = 0; i < linhas.size(); ++i)
+        if (const int o = ordem(linhas[i]); o >= autor)
+            podem.emplace_back(-o, i);
+    if (podem.empty())
+        return false;
+    const size_t n = std::min(podem.size(), size_t(TFiltroEstacoes::MaximoMensagensCanal / 10));
+    std::partial_sort(podem.begin(), podem.begin() + std::ptrdiff_t(n), podem.end());
+    std::vector<bool> sai(linhas.size(), false);
+    for (size_t i = 0; i < n; ++i)
+        sai[podem[i].second] = true;
+    apagaMarcadas(linhas, sai);
+    return true;
+}
+
 } // namespace
 
 TModeloKiv* ModeloKiv()
@@ -57,11 +120,8 @@ void RecebeMensagemKiv(TMensagem Mensagem)
     const TCliente* autor = m->Clientes.ProcuraEndereco(Mensagem.Endereco);
     Mensagem.Fonte = (autor && !Mensagem.Sistema) ? autor->Fonte : Kiv().FontePadrao;
     const bool sistema = Mensagem.Sistema;
-    if (canal->Mensagens.size() >= size_t(TFiltroEstacoes::MaximoMensagensCanal)) {
-        // A tenth at a time, so that a busy channel does not shift on every text.
-        const auto n = std::ptrdiff_t(TFiltroEstacoes::MaximoMensagensCanal / 10);
-        canal->Mensagens.erase(canal->Mensagens.begin(), canal->Mensagens.begin() + n);
-    }
+    if (!abreEspaco(*m, *canal, Mensagem))
+        return;
     canal->Mensagens.push_back(std::move(Mensagem));
     const TServicosMensagens& t = Servicos().Mensagens;
     if (canal->Nome == m->CanalAtual && t.MostraMensagem)

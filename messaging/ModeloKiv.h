@@ -6,9 +6,11 @@
 #include "messaging/Mensagem.h"
 
 #include <QHash>
+#include <QObject>
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // The messaging state of this station: the known stations (this one first),
 // the channels, the channels joined and the one being shown.
@@ -21,16 +23,29 @@ struct TModeloKiv {
     TFiltroEstacoes Filtro;
     // A presence answer is waiting for its pause: requests meanwhile get that one.
     bool AnuncioPendente = false;
-    // Private conversations offered by stations not yet known from their
-    // presence (the frame and when it came, by station): opened when the
-    // presence comes within EsperaConversaMs, at most MaximoConversasEsperando.
-    struct ConversaEsperando {
+    // The window's lists to rebuild, once for a run of messages.
+    struct AtualizacaoJanela {
+        bool Clientes = false;
+        bool Canais = false;
+        bool Mensagens = false;
+        bool Agendada = false;
+    } Atualizacao;
+    // What waits a moment (a presence answer, the window's rebuild) goes
+    // with the model, and never reaches the next one.
+    QObject Adiadas;
+    // Channels and texts of stations not yet known from their presence,
+    // which may be a moment behind them (the frames and when they came, by
+    // station, in order): taken when the presence comes within
+    // EsperaPresencaMs. At most MaximoQuadrosEsperando frames of
+    // MaximoEstacoesEsperando stations wait, the oldest going first.
+    struct QuadroEsperando {
         TBuffer Quadro{true, 0xA0};
-        qint64 Recebida = 0;
+        qint64 Recebido = 0;
     };
-    static constexpr int MaximoConversasEsperando = 16;
-    static constexpr qint64 EsperaConversaMs = 30000;
-    QHash<QString, ConversaEsperando> ConversasEsperando;
+    static constexpr int MaximoEstacoesEsperando = 16;
+    static constexpr int MaximoQuadrosEsperando = 8;
+    static constexpr qint64 EsperaPresencaMs = 30000;
+    QHash<QString, std::vector<QuadroEsperando>> EsperandoPresenca;
     // When this station last asked for the presences of a station it did not know.
     qint64 UltimoPedidoDesconhecida = -1;
     // The time stamp of the last stop request obeyed (at first, when the
@@ -48,7 +63,9 @@ void CriaModeloKiv();
 void LiberaModeloKiv();
 
 // Files a message: dropped when its channel is not joined; kept with the
-// channel's messages (the oldest go beyond TFiltroEstacoes::MaximoMensagensCanal); shown at the end of the pane when it is the current channel,
+// channel's messages (within TFiltroEstacoes's ceilings: one station's lines
+// push out only its own, a full channel those of stations listed later);
+// shown at the end of the pane when it is the current channel,
 // and a chat text of a station known from its presence brings the window up
 // when the settings ask for it.
 void RecebeMensagemKiv(TMensagem Mensagem);

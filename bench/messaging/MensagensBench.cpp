@@ -65,9 +65,7 @@ void BM_TextosRecebidosEMostrados(benchmark::State& state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        ModeloKiv()->Canais.PegaCanalPrincipal()->Mensagens.clear();
-        frmKiv->DescarregaPainel();
-        frmKiv->reMensagem->clear();
+        frmKiv->acApagarTodas->trigger();
         std::vector<TBuffer> copia = quadros;
         state.ResumeTiming();
         for (TBuffer& b : copia) {
@@ -77,9 +75,11 @@ void BM_TextosRecebidosEMostrados(benchmark::State& state)
         // The last lines still waiting count too.
         frmKiv->DescarregaPainel();
         QApplication::processEvents();
-        // The pane keeps the newest lines of the channel; the last text ends it.
+        // The pane shows at least what the channel keeps (Ana's newest) and
+        // stays bounded; the last text ends it.
         const QTextDocument& pane = *frmKiv->reMensagem->document();
-        if (pane.blockCount() != std::min(Textos, TFiltroEstacoes::MaximoMensagensCanal)
+        const int guardadas = int(ModeloKiv()->Canais.PegaCanalPrincipal()->Mensagens.size());
+        if (pane.blockCount() < guardadas || pane.blockCount() > 2 * TFiltroEstacoes::MaximoMensagensCanal
             || !pane.lastBlock().text().endsWith(QStringLiteral("Mensagem número %1 para todos os usuários da rede").arg(Textos - 1)))
             state.SkipWithError("lines lost");
     }

@@ -5,6 +5,7 @@
 // rate ("fracao_do_fio" beside bench_link's programming packets).
 #include "../../tests/support/EsperaEventos.h"
 #include "../support/BancoBench.h"
+#include "../support/BenchMain.h"
 #include "../support/EstacaoLoopback.h"
 #include "CanalPty.h"
 #include "SimuladorPabx.h"
@@ -68,6 +69,16 @@ struct AgendaBench {
     ~AgendaBench() { banco.reset(); }
 };
 
+// The phone book of 100,000 contacts the keystroke runs share, filled once
+// for each engine. It goes before another phone book is made and, whatever
+// runs a filter leaves out, before the application object.
+std::unique_ptr<AgendaBench>& agendaTeclas()
+{
+    static std::unique_ptr<AgendaBench> agenda;
+    return agenda;
+}
+const RegistroPreparoBench preparo([] { return std::function<void()>([] { agendaTeclas().reset(); }); });
+
 // The list's answer to each keystroke of "Mariana Costa": its first screen,
 // as the list runs it (the count goes on beside).
 void BM_BuscaAgendaPorTecla(benchmark::State& state)
@@ -75,6 +86,7 @@ void BM_BuscaAgendaPorTecla(benchmark::State& state)
     const auto motor = MotorBanco(state.range(0));
     if (SemServidorBench(motor, state))
         return;
+    agendaTeclas().reset();
     AgendaBench agenda(int(state.range(1)), motor);
     TXQuery(motor == MotorBanco::PostgreSQL ? QStringLiteral("ANALYZE CONTATOS") : QStringLiteral("ANALYZE")).exec();
     const QString digitado = QStringLiteral("mariana cos");
@@ -110,7 +122,7 @@ void BM_BuscaAgendaTecla(benchmark::State& state)
     const auto motor = MotorBanco(state.range(0));
     if (SemServidorBench(motor, state))
         return;
-    static std::unique_ptr<AgendaBench> agenda;
+    std::unique_ptr<AgendaBench>& agenda = agendaTeclas();
     static MotorBanco aberta = MotorBanco::SQLite;
     if (!agenda || aberta != motor) {
         agenda.reset();
@@ -148,8 +160,6 @@ void BM_BuscaAgendaTecla(benchmark::State& state)
         state.counters["total"] = total;
         state.SetLabel(f.TextoBusca.toStdString() + " (contagem)");
     }
-    if (state.range(1) == 11 && state.range(2) == 1)
-        agenda.reset();
 }
 void ArgumentosTecla(benchmark::internal::Benchmark* b)
 {
@@ -168,6 +178,7 @@ BENCHMARK(BM_BuscaAgendaTecla)->Apply(ArgumentosTecla)->Unit(benchmark::kMillise
 void BM_EnvioAgendaCompleta(benchmark::State& state)
 {
     const int baud = int(state.range(0));
+    agendaTeclas().reset();
     AgendaBench agenda(300);
     ScriptedMessages mensagens;
     Vek->TipoBackup = 0;

@@ -340,20 +340,21 @@ void BM_PaginaDoMeio(benchmark::State& state, MotorBanco motor)
 }
 
 // Each opening waits for its count untimed (up to half a second on a million
-// rows): a fixed number of them keeps a default run to about a minute.
+// rows), and so does each scroll after its listing: a fixed number of them
+// keeps a default run to about a minute.
 constexpr int Aberturas = 30;
 BENCHMARK_CAPTURE(BM_AbreListaTodas, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
 BENCHMARK_CAPTURE(BM_PrimeiraPaginaSqlPreparada, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
 BENCHMARK_CAPTURE(BM_ContaListaTodas, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FiltraTipoERamal, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
-BENCHMARK_CAPTURE(BM_UltimaPagina, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PaginaDoMeio, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UltimaPagina, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
+BENCHMARK_CAPTURE(BM_PaginaDoMeio, SQLite, MotorBanco::SQLite)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
 BENCHMARK_CAPTURE(BM_AbreListaTodas, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
 BENCHMARK_CAPTURE(BM_PrimeiraPaginaSqlPreparada, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
 BENCHMARK_CAPTURE(BM_ContaListaTodas, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FiltraTipoERamal, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
-BENCHMARK_CAPTURE(BM_UltimaPagina, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PaginaDoMeio, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UltimaPagina, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
+BENCHMARK_CAPTURE(BM_PaginaDoMeio, PostgreSQL, MotorBanco::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(Aberturas);
 
 // The logs go before the application object.
 const RegistroPreparoBench preparo([] {

@@ -1,6 +1,7 @@
 #include "Vek.h"
 
 #include "core/state/FaixaConfiguracao.h"
+#include "core/state/ValoresConfiguracao.h"
 #include "core/util/Util.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
@@ -25,15 +26,6 @@ TVek* Vek = nullptr;
 
 Q_LOGGING_CATEGORY(lcConfiguracoes, "vek.configuracoes")
 
-// A value that cannot be read keeps its default, is named in the trace and
-// in the message of the load, and the load goes on with the rest. A value
-// present but unreadable is remembered with the default it kept, so that a
-// save leaves the stored one alone until the field is changed.
-struct LeituraFalha {
-    QStringList mensagens;
-    QHash<QString, QVariant>& naoLidos;
-};
-
 namespace {
 const QString kChavePrincipal = QStringLiteral("\\SOFTWARE\\Norlit\\Vek");
 const QString kFalhaConfiguracoes = QStringLiteral("Erro ao salvar configurações do VEK.\r\nErro: ");
@@ -41,264 +33,6 @@ const QString kFalhaParametro = QStringLiteral("Erro ao salvar parametro.\r\nErr
 const QString kFalhaVersao = QStringLiteral("Erro ao ler a versão atual do software.\r\nErro: ");
 const QString kSemVersao = QStringLiteral("Beta - Sem Banco de Dados");
 const QString kServidorPadrao = QStringLiteral("127.0.0.1");
-
-QString idValor(const QString& chave, const QString& nome)
-{
-    return (chave + QLatin1Char('\\') + nome).toLower();
-}
-
-// Reads one key; the stored type follows the field's type: text, integer, flag
-// (value > 0), date-time, or a list kept as lines of one text.
-class Leitor {
-public:
-    Leitor(const Registry& registro, QString chave, LeituraFalha& falha)
-        : r_(registro), chave_(std::move(chave)), falha_(falha)
-    {
-    }
-
-    bool existe(const QString& nome) const { return r_.valueExists(chave_, nome); }
-
-    // Read only when present; otherwise the field keeps its value.
-    template <class T>
-    void valor(const QString& nome, T& campo) const
-    {
-        if (existe(nome))
-            protegido(nome, campo, [&] { le(nome, campo); });
-    }
-
-    // Read only when present and within [Minimo, Maximo]: a value out of it is
-    // refused as an unreadable one.
-    template <class T>
-    void valor(const QString& nome, T& campo, qint64 minimo, qint64 maximo) const
-    {
-        if (!existe(nome))
-            return;
-        protegido(nome, campo, [&] {
-            T lido = campo;
-            le(nome, lido);
-            FaixaConfiguracao::Exige(nome, qint64(lido), minimo, maximo);
-            campo = lido;
-        });
-    }
-
-    // A folder read only when present, and only a full path.
-    void pasta(const QString& nome, QString& campo) const
-    {
-        if (!existe(nome))
-            return;
-        protegido(nome, campo, [&] {
-            QString lido;
-            le(nome, lido);
-            FaixaConfiguracao::ExigePasta(nome, lido);
-            campo = lido;
-        });
-    }
-
-    // A value every saved file holds: missing (a file written by hand), it
-    // keeps its default and the log says so; nothing is shown, since nothing
-    // was lost.
-    template <class T>
-    void esperado(const QString& nome, T& campo) const
-    {
-        if (!existe(nome)) {
-            ausente(nome);
-            return;
-        }
-        valor(nome, campo);
-    }
-
-    // A serial port name, expected as above; older versions kept it as the
-    // port's number counted from 0.
-    void portaSerial(const QString& nome, QString& campo) const
-    {
-        if (!existe(nome)) {
-            ausente(nome);
-            return;
-        }
-        protegido(nome, campo, [&] {
-            try {
-                le(nome, campo);
-            } catch (const VekError&) {
-                int n = 0;
-                le(nome, n);
-                campo = QStringLiteral("COM") + QString::number(qint64(n) + 1);
-            }
-        });
-    }
-
-    // Read when present; otherwise the field takes semValor.
-    template <class T>
-    void valorOu(const QString& nome, T& campo, const T& semValor) const
-    {
-        if (existe(nome))
-            valor(nome, campo);
-        else
-            campo = semValor;
-    }
-
-    // Holds for one run only: a stored value sets the field back to its off state.
-    template <class T>
-    void soNestaExecucao(const QString& nome, T& campo) const
-    {
-        if (existe(nome))
-            campo = T{};
-    }
-
-    // The token under nome is read only when the marker value exists.
-    void segredo(const QString& marca, const QString& nome, QString& campo) const
-    {
-        if (existe(marca))
-            valor(nome, campo);
-    }
-
-    template <class T>
-    void soLido(const QString& nome, T& campo) const
-    {
-        valor(nome, campo);
-    }
-    template <class T>
-    void soGravado(const QString&, const T&) const
-    {
-    }
-    void pasta(const QString& nome, QString& campo, bool /*gravada*/) const { pasta(nome, campo); }
-
-    // Runs a read of its own; a failure is recorded as any other.
-    template <class T, class F>
-    void protegido(const QString& nome, T& campo, F&& leitura) const
-    {
-        const T anterior = campo;
-        try {
-            leitura();
-        } catch (const VekError& e) {
-            campo = anterior;
-            if (existe(nome))
-                falha_.naoLidos.insert(idValor(chave_, nome), QVariant::fromValue(campo));
-            falha_.mensagens << e.message();
-            qCWarning(lcConfiguracoes).noquote()
-                << QStringLiteral("configuração %1\\%2 não lida (%3); fica o valor padrão").arg(chave_, nome, e.message());
-        }
-    }
-
-    void ausente(const QString& nome) const
-    {
-        qCInfo(lcConfiguracoes).noquote()
-            << QStringLiteral("configuração %1\\%2 ausente; fica o valor padrão").arg(chave_, nome);
-    }
-
-    // The read itself: throws VekError when the value is missing or of another type.
-    template <class T>
-    void le(const QString& nome, T& campo) const
-    {
-        if constexpr (std::is_same_v<T, QString>) {
-            campo = r_.readString(chave_, nome);
-        } else if constexpr (std::is_same_v<T, QStringList>) {
-            campo = linhas(r_.readString(chave_, nome));
-        } else if constexpr (std::is_same_v<T, QDateTime>) {
-            campo = r_.readDateTime(chave_, nome);
-        } else if constexpr (std::is_same_v<T, bool>) {
-            campo = r_.readBool(chave_, nome);
-        } else {
-            static_assert(std::is_integral_v<T>);
-            campo = static_cast<T>(r_.readInteger(chave_, nome));
-        }
-    }
-
-private:
-    static QStringList linhas(const QString& texto)
-    {
-        if (texto.isEmpty())
-            return {};
-        static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
-        QStringList lista = texto.split(quebra);
-        if (lista.last().isEmpty())
-            lista.removeLast();
-        return lista;
-    }
-
-    const Registry& r_;
-    QString chave_;
-    LeituraFalha& falha_;
-};
-
-class Gravador {
-public:
-    Gravador(Registry& registro, QString chave, QHash<QString, QVariant>& naoLidos)
-        : r_(registro), chave_(std::move(chave)), naoLidos_(naoLidos)
-    {
-    }
-
-    template <class T>
-    void valor(const QString& nome, const T& campo)
-    {
-        // A stored value the load could not read stays as it is while the
-        // field still holds the default it got instead.
-        const auto naoLido = naoLidos_.find(idValor(chave_, nome));
-        if (naoLido != naoLidos_.end()) {
-            if (naoLido.value() == QVariant::fromValue(campo))
-                return;
-            naoLidos_.erase(naoLido);
-        }
-        if constexpr (std::is_same_v<T, QString>) {
-            r_.writeString(chave_, nome, campo);
-        } else if constexpr (std::is_same_v<T, QStringList>) {
-            r_.writeString(chave_, nome, campo.join(QStringLiteral("\r\n")));
-        } else if constexpr (std::is_same_v<T, QDateTime>) {
-            r_.writeDateTime(chave_, nome, campo);
-        } else if constexpr (std::is_same_v<T, bool>) {
-            r_.writeBool(chave_, nome, campo);
-        } else {
-            static_assert(std::is_integral_v<T>);
-            r_.writeInteger(chave_, nome, static_cast<int>(campo));
-        }
-    }
-
-    template <class T>
-    void valor(const QString& nome, const T& campo, qint64, qint64)
-    {
-        valor(nome, campo);
-    }
-    void pasta(const QString& nome, const QString& campo, bool gravada)
-    {
-        if (gravada)
-            valor(nome, campo);
-    }
-    template <class T>
-    void esperado(const QString& nome, const T& campo)
-    {
-        valor(nome, campo);
-    }
-    void portaSerial(const QString& nome, const QString& campo) { valor(nome, campo); }
-    template <class T>
-    void valorOu(const QString& nome, const T& campo, const T&)
-    {
-        valor(nome, campo);
-    }
-    template <class T>
-    void soNestaExecucao(const QString& nome, const T& campo)
-    {
-        valor(nome, campo);
-    }
-    // The marker only says that the token is there; its value is a mask.
-    void segredo(const QString& marca, const QString& nome, const QString& campo)
-    {
-        valor(marca, QStringLiteral("**********"));
-        valor(nome, campo);
-    }
-    template <class T>
-    void soLido(const QString&, const T&)
-    {
-    }
-    template <class T>
-    void soGravado(const QString& nome, const T& campo)
-    {
-        valor(nome, campo);
-    }
-
-private:
-    Registry& r_;
-    QString chave_;
-    QHash<QString, QVariant>& naoLidos_;
-};
 
 // Each key's values, in the order they are read; the same list serves
 // loading and saving, so the two cannot drift apart.
@@ -328,9 +62,8 @@ void principal(Op& op, V& v)
     op.valor(QStringLiteral("PabxIP"), v.PabxIP);
     op.valor(QStringLiteral("UsarTCP"), v.UsarTCP);
     op.valor(QStringLiteral("IPPabx"), v.IPPabx);
-    op.valor(QStringLiteral("PortaPabx"), v.PortaPabx, FaixaConfiguracao::PortaMinima, FaixaConfiguracao::PortaMaxima);
-    op.valor(QStringLiteral("PortaPabxTCP"), v.PortaPabxTCP, FaixaConfiguracao::PortaMinima,
-             FaixaConfiguracao::PortaMaxima);
+    op.porta(QStringLiteral("PortaPabx"), v.PortaPabx);
+    op.porta(QStringLiteral("PortaPabxTCP"), v.PortaPabxTCP);
     op.valor(QStringLiteral("AutoSalvar"), v.AutoSalvar);
     op.valor(QStringLiteral("AtivarVEK"), v.AtivarVEK);
     op.valor(QStringLiteral("NaoSobrepor"), v.NaoSobrepor);
@@ -487,7 +220,7 @@ void modem(Op& op, C& m)
 template <class Op, class C>
 void webServer(Op& op, C& w)
 {
-    op.valor(QStringLiteral("Porta"), w.Porta, FaixaConfiguracao::PortaMinima, FaixaConfiguracao::PortaMaxima);
+    op.porta(QStringLiteral("Porta"), w.Porta);
     op.valor(QStringLiteral("Ativo"), w.Ativo);
     op.valor(QStringLiteral("Caminho"), w.Caminho);
     op.valor(QStringLiteral("Index"), w.Index);
@@ -586,7 +319,7 @@ void TVek::AvisaArquivoGuardado()
 
 void TVek::CarregaChavePrincipal(const QString& chave, LeituraFalha& falha)
 {
-    const Leitor l(*registro_, chave, falha);
+    const LeitorConfiguracao l(*registro_, chave, falha);
     principal(l, *this);
 }
 
@@ -596,23 +329,23 @@ void TVek::CarregaSubchaves(const QString& chave, LeituraFalha& falha)
         const QString k = subchave(chave, nome);
         if (!registro_->keyExists(k))
             return false;
-        Leitor l(*registro_, k, falha);
+        LeitorConfiguracao l(*registro_, k, falha);
         visita(l);
         return true;
     };
-    carrega("Chamadas", [this](const Leitor& l) { chamadas(l, ConfChamadas); });
-    carrega("Eventos", [this](const Leitor& l) { eventos(l, ConfEventos); });
-    carrega("Usuarios", [this](const Leitor& l) { usuarios(l, ConfUsuarios); });
-    carrega("Voz", [this](const Leitor& l) {
+    carrega("Chamadas", [this](const LeitorConfiguracao& l) { chamadas(l, ConfChamadas); });
+    carrega("Eventos", [this](const LeitorConfiguracao& l) { eventos(l, ConfEventos); });
+    carrega("Usuarios", [this](const LeitorConfiguracao& l) { usuarios(l, ConfUsuarios); });
+    carrega("Voz", [this](const LeitorConfiguracao& l) {
         voz(l, ConfVoz);
         if (!l.existe(QStringLiteral("SalvarArquivos")))
             ConfVoz.SalvarArquivos = true;
     });
-    carrega("Video", [this](const Leitor& l) { video(l, ConfVideo); });
-    carrega("Modem", [this](const Leitor& l) { modem(l, Modem); });
-    carrega("Alteracoes", [this](const Leitor& l) { l.valor(QStringLiteral("Mostrar"), MostrarAlteracoes); });
-    carrega("WebServer", [this](const Leitor& l) { webServer(l, ConfWebServer); });
-    carrega("IoT", [this](const Leitor& l) { iot(l, IoT); });
+    carrega("Video", [this](const LeitorConfiguracao& l) { video(l, ConfVideo); });
+    carrega("Modem", [this](const LeitorConfiguracao& l) { modem(l, Modem); });
+    carrega("Alteracoes", [this](const LeitorConfiguracao& l) { l.valor(QStringLiteral("Mostrar"), MostrarAlteracoes); });
+    carrega("WebServer", [this](const LeitorConfiguracao& l) { webServer(l, ConfWebServer); });
+    carrega("IoT", [this](const LeitorConfiguracao& l) { iot(l, IoT); });
 }
 
 bool TVek::SalvaConfiguracoes()
@@ -627,25 +360,25 @@ bool TVek::SalvaConfiguracoes()
 
 void TVek::SalvaChavePrincipal(const QString& chave)
 {
-    Gravador g(*registro_, chave, naoLidos_);
+    GravadorConfiguracao g(*registro_, chave, naoLidos_);
     principal(g, *this);
 }
 
 void TVek::SalvaSubchaves(const QString& chave)
 {
     auto salva = [this, &chave](const char* nome, auto&& visita) {
-        Gravador g(*registro_, subchave(chave, nome), naoLidos_);
+        GravadorConfiguracao g(*registro_, subchave(chave, nome), naoLidos_);
         visita(g);
     };
-    salva("Chamadas", [this](Gravador& g) { chamadas(g, ConfChamadas); });
-    salva("Eventos", [this](Gravador& g) { eventos(g, ConfEventos); });
-    salva("Usuarios", [this](Gravador& g) { usuarios(g, ConfUsuarios); });
-    salva("Voz", [this](Gravador& g) { voz(g, ConfVoz); });
-    salva("Video", [this](Gravador& g) { video(g, ConfVideo); });
-    salva("Modem", [this](Gravador& g) { modem(g, Modem); });
-    salva("Alteracoes", [this](Gravador& g) { g.valor(QStringLiteral("Mostrar"), MostrarAlteracoes); });
-    salva("WebServer", [this](Gravador& g) { webServer(g, ConfWebServer); });
-    salva("IoT", [this](Gravador& g) { iot(g, IoT); });
+    salva("Chamadas", [this](GravadorConfiguracao& g) { chamadas(g, ConfChamadas); });
+    salva("Eventos", [this](GravadorConfiguracao& g) { eventos(g, ConfEventos); });
+    salva("Usuarios", [this](GravadorConfiguracao& g) { usuarios(g, ConfUsuarios); });
+    salva("Voz", [this](GravadorConfiguracao& g) { voz(g, ConfVoz); });
+    salva("Video", [this](GravadorConfiguracao& g) { video(g, ConfVideo); });
+    salva("Modem", [this](GravadorConfiguracao& g) { modem(g, Modem); });
+    salva("Alteracoes", [this](GravadorConfiguracao& g) { g.valor(QStringLiteral("Mostrar"), MostrarAlteracoes); });
+    salva("WebServer", [this](GravadorConfiguracao& g) { webServer(g, ConfWebServer); });
+    salva("IoT", [this](GravadorConfiguracao& g) { iot(g, IoT); });
 }
 
 void TVek::GravaArquivo()

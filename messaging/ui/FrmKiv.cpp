@@ -148,8 +148,6 @@ TfrmKiv::TfrmKiv(QWidget* parent) : QMainWindow(parent)
     reMensagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // A log, not an editor: no undo history of every line received.
     reMensagem->setUndoRedoEnabled(false);
-    // As many lines as the channel keeps texts.
-    reMensagem->document()->setMaximumBlockCount(TFiltroEstacoes::MaximoMensagensCanal);
     descarga_.setSingleShot(true);
     descarga_.setInterval(EsperaPainelMs);
     connect(&descarga_, &QTimer::timeout, this, &TfrmKiv::DescarregaPainel);
@@ -415,6 +413,15 @@ void TfrmKiv::DescarregaPainel()
     descarga_.stop();
     if (pendentes_.empty())
         return;
+    // The channel drops lines from its middle too (a station's oldest, or
+    // those of stations listed later): the pane shows what the channel
+    // keeps again once it holds twice as many lines as that, so that it
+    // stays bounded without being rebuilt on every line.
+    if (linhasPainel_ + pendentes_.size() > size_t(2 * TFiltroEstacoes::MaximoMensagensCanal)) {
+        MostraMensagensCanal();
+        return;
+    }
+    linhasPainel_ += pendentes_.size();
     // One edit for the whole run: one layout pass and one repaint, not one
     // per line.
     QTextDocument* doc = reMensagem->document();
@@ -438,6 +445,7 @@ void TfrmKiv::limpaPainel()
 {
     descarga_.stop();
     pendentes_.clear();
+    linhasPainel_ = 0;
     reMensagem->clear();
     if (const auto& copia = Servicos().Terminal.CopiaPainelKiv)
         copia(*reMensagem->document());

@@ -100,6 +100,8 @@ private:
 
     QIcon icones_[5];
     std::vector<std::pair<QString, QTextCharFormat>> pendentes_;
+    // Lines in the pane since it was last filled from the channel.
+    size_t linhasPainel_ = 0;
     QTimer descarga_;
 };
 

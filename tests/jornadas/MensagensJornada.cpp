@@ -8,8 +8,10 @@
 #include "messaging/Cliente.h"
 #include "messaging/MensagensRede.h"
 #include "messaging/ui/FrmKiv.h"
+#include "platform/Registry.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QNetworkDatagram>
 #include <QPushButton>
 #include <QTextEdit>
@@ -18,19 +20,28 @@
 namespace {
 
 // Not "Mensagens": in a unity build that name would hide the message service.
-using MensagensEstacoes = Jornada;
+class MensagensEstacoes : public Jornada {
+protected:
+    // Before Inicia: the station link on loopback, on a port of its own (the
+    // one returned), its broadcasts heard by every station of 127.x.
+    quint16 EnlaceNoLoopback()
+    {
+        const quint16 porta = PbxsimNaPty::PortaUdpLivre();
+        Ajusta(QStringLiteral("KIV\\IPComputador"), QStringLiteral("127.0.0.1"));
+        Ajusta(QStringLiteral("KIV\\IPBroadCast"), QStringLiteral("127.255.255.255"));
+        Ajusta(QStringLiteral("KIV\\PortaUDP"), QStringLiteral("dword:%1").arg(porta));
+        return porta;
+    }
+};
 
 TEST_F(MensagensEstacoes, EstacaoSeAnunciaEATextoParaTodosSaiPeloEnlace)
 {
     // The station link on loopback, on a port of its own: another station
     // listening there hears what this one sends.
-    const quint16 porta = PbxsimNaPty::PortaUdpLivre();
+    const quint16 porta = EnlaceNoLoopback();
     QUdpSocket outraEstacao;
     ASSERT_TRUE(outraEstacao.bind(QHostAddress::AnyIPv4, porta,
                                   QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
-    Ajusta(QStringLiteral("KIV\\IPComputador"), QStringLiteral("127.0.0.1"));
-    Ajusta(QStringLiteral("KIV\\IPBroadCast"), QStringLiteral("127.255.255.255"));
-    Ajusta(QStringLiteral("KIV\\PortaUDP"), QStringLiteral("dword:%1").arg(porta));
     Ajusta(QStringLiteral("KIV\\ApelidoCliente"), QStringLiteral("Recepcao"));
     ASSERT_NO_FATAL_FAILURE(Inicia());
 
@@ -99,10 +110,7 @@ QByteArray textoParaTodos(const QString& Origem, const QString& Texto)
 // once.
 TEST_F(MensagensEstacoes, EstacaoConhecidaSobInundacaoESaidaAvisadaUmaVez)
 {
-    const quint16 porta = PbxsimNaPty::PortaUdpLivre();
-    Ajusta(QStringLiteral("KIV\\IPComputador"), QStringLiteral("127.0.0.1"));
-    Ajusta(QStringLiteral("KIV\\IPBroadCast"), QStringLiteral("127.255.255.255"));
-    Ajusta(QStringLiteral("KIV\\PortaUDP"), QStringLiteral("dword:%1").arg(porta));
+    const quint16 porta = EnlaceNoLoopback();
     ASSERT_NO_FATAL_FAILURE(Inicia());
     const QString enderecoAna = QStringLiteral("127.0.0.2");
     const QString enderecoBia = QStringLiteral("127.0.0.3");
@@ -142,6 +150,108 @@ TEST_F(MensagensEstacoes, EstacaoConhecidaSobInundacaoESaidaAvisadaUmaVez)
                           EXPECT_EQ(painel().count(QStringLiteral("Ana saiu da Rede!")), 1) << painel().toStdString();
                           j.close();
                       });
+}
+
+// A flood of stations beside Ana, known from before: a hundred that
+// announce themselves and fill "Principal", twenty that never do, and
+// channels named with control characters. The receptionist still reads
+// every text of Ana's in the window, and nothing of the stations that never
+// announced themselves, and no such channel is listed.
+TEST_F(MensagensEstacoes, InundacaoDeEstacoesNaoEscondeAConhecida)
+{
+    const quint16 porta = EnlaceNoLoopback();
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const QString enderecoAna = QStringLiteral("127.0.0.2");
+    QUdpSocket ana;
+    ASSERT_TRUE(ana.bind(QHostAddress(enderecoAna), 0));
+    std::vector<std::pair<std::unique_ptr<QUdpSocket>, QString>> anunciadas, caladas;
+    const auto abre = [](std::vector<std::pair<std::unique_ptr<QUdpSocket>, QString>>& v, const QString& endereco) {
+        v.emplace_back(std::make_unique<QUdpSocket>(), endereco);
+        return v.back().first->bind(QHostAddress(endereco), 0);
+    };
+    for (int i = 1; i <= 100; ++i)
+        ASSERT_TRUE(abre(anunciadas, QStringLiteral("127.0.1.%1").arg(i)));
+    for (int i = 1; i <= 20; ++i)
+        ASSERT_TRUE(abre(caladas, QStringLiteral("127.0.2.%1").arg(i)));
+    const auto envia = [porta](QUdpSocket& s, const QByteArray& q) {
+        return s.writeDatagram(q, QHostAddress::LocalHost, porta) == q.size();
+    };
+    const auto canal = [](const QString& Origem, const QByteArray& Nome) {
+        return quadroEstacao(TipoMensagemRede::InfoCanal, Origem, [&](TBuffer& b) {
+            QByteArray registro(132, '\0');
+            registro[0] = char(Nome.size());
+            registro.replace(1, Nome.size(), Nome);
+            registro[33] = 1;
+            b.AdicionaBloco(registro.constData(), quint16(registro.size()));
+            b.AdicionaTexto(Origem, -1);
+        });
+    };
+    NaJanela<TfrmKiv>([&] { Menu(QStringLiteral("menuKiv")); },
+                      [&](TfrmKiv& j) {
+                          const auto painel = [&j] { return j.reMensagem->toPlainText(); };
+                          ASSERT_TRUE(envia(ana, presenca(QStringLiteral("Ana"), enderecoAna, 0)));
+                          ESPERA_QUE(painel().contains(QStringLiteral("Ana entrou na Rede!")), 10000);
+                          for (auto& [s, endereco] : anunciadas)
+                              envia(*s, presenca(QStringLiteral("robo"), endereco, 1));
+                          for (int rodada = 0; rodada < 20; ++rodada) {
+                              const QString aviso = QStringLiteral("aviso %1 da portaria").arg(rodada);
+                              if (rodada % 2 == 0)
+                                  ASSERT_TRUE(envia(ana, textoParaTodos(enderecoAna, aviso)));
+                              for (auto& [s, endereco] : anunciadas)
+                                  envia(*s, textoParaTodos(endereco, QStringLiteral("propaganda %1").arg(rodada)));
+                              for (auto& [s, endereco] : caladas) {
+                                  envia(*s, textoParaTodos(endereco, QStringLiteral("anônimo %1").arg(rodada)));
+                                  envia(*s, canal(endereco, "Ofertas"));
+                              }
+                              auto& [robo, enderecoRobo] = anunciadas[size_t(rodada)];
+                              envia(*robo, canal(enderecoRobo, QByteArray("\x1b[2J\x07", 5)));
+                              // The next round once this one is on screen.
+                              ESPERA_QUE(painel().contains(QStringLiteral("propaganda %1").arg(rodada)), 10000);
+                          }
+                          ASSERT_TRUE(envia(ana, textoParaTodos(enderecoAna, QStringLiteral("fim"))));
+                          ESPERA_QUE(painel().contains(QStringLiteral("<Ana> fim")), 10000);
+                          // Far more than "Principal" keeps came, and every one of Ana's shows.
+                          for (int rodada = 0; rodada < 20; rodada += 2)
+                              EXPECT_TRUE(painel().contains(QStringLiteral("<Ana> aviso %1 da portaria").arg(rodada))) << rodada;
+                          j.MostraMensagensCanal();
+                          for (int rodada = 0; rodada < 20; rodada += 2)
+                              EXPECT_TRUE(painel().contains(QStringLiteral("<Ana> aviso %1 da portaria").arg(rodada))) << rodada;
+                          EXPECT_FALSE(painel().contains(QStringLiteral("anônimo"))) << painel().toStdString();
+                          EXPECT_FALSE(painel().contains(QStringLiteral("127.0.2.")));
+                          ASSERT_EQ(j.lvwCanais->count(), 1);
+                          EXPECT_EQ(j.lvwCanais->item(0)->text(), QStringLiteral("Principal"));
+                          ESPERA_QUE(!j.lvwClientes->findItems(QStringLiteral("Ana"), Qt::MatchExactly).isEmpty(), 5000);
+                          j.close();
+                      });
+}
+
+// One value of another type in the station settings (a text where a number
+// is kept): the station link still comes up on the port configured, other
+// stations are heard, the value stays in the file as it was, and the next
+// start listens on that port again.
+TEST_F(MensagensEstacoes, ValorIlegivelNaoLevaAPortaDasEstacoes)
+{
+    const quint16 porta = EnlaceNoLoopback();
+    Ajusta(QStringLiteral("KIV\\IPDinamicoLocal"), QStringLiteral("false"));
+    const QString enderecoAna = QStringLiteral("127.0.0.2");
+    QUdpSocket ana;
+    ASSERT_TRUE(ana.bind(QHostAddress(enderecoAna), 0));
+    for (int inicio = 0; inicio < 2; ++inicio) {
+        SCOPED_TRACE(inicio);
+        ASSERT_NO_FATAL_FAILURE(Inicia());
+        NaJanela<TfrmKiv>([&] { Menu(QStringLiteral("menuKiv")); },
+                          [&](TfrmKiv& j) {
+                              ana.writeDatagram(presenca(QStringLiteral("Ana"), enderecoAna, 0), QHostAddress::LocalHost, porta);
+                              ESPERA_QUE(j.reMensagem->toPlainText().contains(QStringLiteral("Ana entrou na Rede!")), 10000);
+                              j.close();
+                          });
+        Encerra();
+        const Registry r(ArquivoIni());
+        const QString chave = QStringLiteral("\\SOFTWARE\\Norlit\\Vek\\KIV");
+        EXPECT_EQ(r.readInteger(chave, QStringLiteral("PortaUDP")), porta);
+        EXPECT_EQ(r.readString(chave, QStringLiteral("IPComputador")), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(r.readString(chave, QStringLiteral("IPDinamicoLocal")), QStringLiteral("false"));
+    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "platform/Registry.h"
 
 #include <QCheckBox>
+#include <QMap>
+#include <QSettings>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -188,6 +190,120 @@ TEST_F(ConfiguracoesKiv, PortaForaDaFaixaFicaNoPadraoENoArquivo)
     GravaConfiguracoesKiv();
     EXPECT_EQ(Registry(Vek->ArquivoConfiguracoes()).readInteger(ChaveKiv(), QStringLiteral("PortaUDP")),
               TConfigRede{}.PortaUDP);
+}
+
+// Every value of the settings file as stored, by its path in the file.
+QMap<QString, QVariant> conteudoIni(const QString& arquivo)
+{
+    QSettings ini(arquivo, QSettings::IniFormat);
+    QMap<QString, QVariant> valores;
+    for (const QString& chave : ini.allKeys())
+        valores.insert(chave, ini.value(chave));
+    return valores;
+}
+
+// A start and an exit of the program as far as the settings go.
+void iniciaETermina()
+{
+    Vek->CarregaConfiguracoes();
+    CarregaConfiguracoesKiv();
+    SalvaConfiguracoesKiv();
+    Vek->SalvaConfiguracoes();
+}
+
+// One value of another type in a group (written by hand or by another
+// program) keeps its default, and the group's other values are read all the
+// same: a start and an exit leave the whole file as it was, that value
+// included.
+TEST_F(ConfiguracoesKiv, UmValorIlegivelEmCadaGrupoNaoLevaOsOutrosNaSaida)
+{
+    // Values other than the defaults in every group.
+    Vek->Codigo = 42;
+    Vek->Ramal = 210;
+    Vek->ConfChamadas.ExibirSaintes = false;
+    Vek->ConfChamadas.ApagarApos = 30;
+    Vek->ConfEventos.ExibirPontos = false;
+    Vek->ConfEventos.ExibirRondas = false;
+    Vek->ConfUsuarios.Tipo = 2;
+    Vek->ConfUsuarios.Admin = true;
+    Vek->ConfVoz.SalvarSaintes = true;
+    Vek->ConfVoz.Duracao = 45;
+    Vek->ConfVideo.Ativo = true;
+    Vek->ConfVideo.Dispositivo = 3;
+    Vek->Modem.Ativado = true;
+    Vek->Modem.Numero = QStringLiteral("5551234");
+    Vek->MostrarAlteracoes = false;
+    Vek->ConfWebServer.Porta = 8081;
+    Vek->ConfWebServer.Caminho = QStringLiteral("Paginas");
+    Vek->IoT.Ativo = true;
+    Vek->IoT.IntervaloTempo = 60000;
+    ASSERT_TRUE(Vek->SalvaConfiguracoes());
+    CarregaConfiguracoesKiv();
+    Kiv().ApelidoCliente = QStringLiteral("Portaria");
+    Kiv().PortaShocket = 61;
+    ConfigRede().PortaUDP = 6001;
+    ConfigRede().IPComputador = QStringLiteral("10.9.8.7");
+    SalvaConfiguracoesKiv();
+    iniciaETermina();
+    const QString arquivo = Vek->ArquivoConfiguracoes();
+    const QMap<QString, QVariant> configurado = conteudoIni(arquivo);
+    ASSERT_EQ(configurado.value(QStringLiteral("SOFTWARE/Norlit/Vek/KIV/PortaUDP")).toString(), QStringLiteral("dword:6001"));
+
+    struct Caso {
+        const char* valor;      // path in the file
+        const char* ilegivel;   // what the file holds there
+    };
+    const Caso casos[] = {
+        {"SOFTWARE/Norlit/Vek/Codigo", "dword:xyz"},
+        {"SOFTWARE/Norlit/Vek/Chamadas/ApagarApos", "muitos"},
+        {"SOFTWARE/Norlit/Vek/Eventos/ExibirPontos", "nao"},
+        {"SOFTWARE/Norlit/Vek/Usuarios/Tipo", "admin"},
+        {"SOFTWARE/Norlit/Vek/Voz/Duracao", "longa"},
+        {"SOFTWARE/Norlit/Vek/Video/Dispositivo", "camera"},
+        {"SOFTWARE/Norlit/Vek/Modem/Numero", "dword:5"},
+        {"SOFTWARE/Norlit/Vek/Alteracoes/Mostrar", "nunca"},
+        {"SOFTWARE/Norlit/Vek/WebServer/Caminho", "dword:1"},
+        {"SOFTWARE/Norlit/Vek/IoT/IntervaloTempo", "rapido"},
+        {"SOFTWARE/Norlit/Vek/KIV/IPDinamicoLocal", "false"},
+        {"SOFTWARE/Norlit/Vek/KIV/MostrarPopup", "sim"},
+        {"SOFTWARE/Norlit/Vek/KIV/ApelidoCliente", "dword:7"},
+        {"SOFTWARE/Norlit/Vek/KIV/CorFonte", "azul"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.valor);
+        QFile::remove(arquivo);
+        {
+            QSettings ini(arquivo, QSettings::IniFormat);
+            for (auto i = configurado.begin(); i != configurado.end(); ++i)
+                ini.setValue(i.key(), i.value());
+            ini.setValue(QLatin1String(caso.valor), QLatin1String(caso.ilegivel));
+        }
+        CriaVek();
+        QStringList rastro;
+        static QStringList* destino = nullptr;
+        destino = &rastro;
+        const QtMessageHandler anterior = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
+        Vek->CarregaConfiguracoes();
+        CarregaConfiguracoesKiv();
+        qInstallMessageHandler(anterior);
+        const QString nome = QString::fromLatin1(caso.valor).section(QLatin1Char('/'), -1);
+        EXPECT_TRUE(rastro.join('\n').contains(nome)) << rastro.join('\n').toStdString();
+        // The station messages work and listen where the user said.
+        ASSERT_NE(ModeloKiv(), nullptr);
+        EXPECT_EQ(ConfigRede().PortaUDP, 6001);
+        EXPECT_EQ(ConfigRede().IPComputador, QStringLiteral("10.9.8.7"));
+        EXPECT_EQ(Vek->Ramal, 210);
+        SalvaConfiguracoesKiv();
+        Vek->SalvaConfiguracoes();
+
+        QMap<QString, QVariant> esperado = configurado;
+        esperado.insert(QLatin1String(caso.valor), QLatin1String(caso.ilegivel));
+        const QMap<QString, QVariant> saida = conteudoIni(arquivo);
+        for (auto i = esperado.begin(); i != esperado.end(); ++i)
+            EXPECT_EQ(saida.value(i.key()).toString(), i.value().toString()) << i.key().toStdString();
+        EXPECT_EQ(saida.size(), esperado.size());
+    }
 }
 
 } // namespace

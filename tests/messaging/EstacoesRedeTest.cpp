@@ -18,6 +18,7 @@
 #include "Espera.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QNetworkDatagram>
 #include <QPushButton>
 #include <QTextEdit>
@@ -248,6 +249,117 @@ TEST_F(RedeKiv, AoLigarAnunciaEntradaEPedePresencaPeriodicamente)
     comunicacao->ComunicacaoRede.Ativar(false);
     QMetaObject::invokeMethod(presenca, "timeout");
     EXPECT_FALSE(presenca->isActive());
+}
+
+// A flood of stations beside Ana, known from before: a hundred and twenty
+// that announce themselves and write to "Principal" far past what a
+// channel keeps, forty that never announce themselves, channel records with
+// names that are not text, and a station number no computer runs. Every
+// text of Ana's stays in "Principal" and on screen; nothing of the
+// stations that never announced themselves is shown or kept.
+TEST_F(RedeKiv, InundacaoDeEstacoesNaoEscondeUmaEstacaoConhecida)
+{
+    const QString enderecoAna = QStringLiteral("127.0.0.2");
+    envia(ana, quadro(TipoMensagemRede::Anuncio, RegistroEstacao(QStringLiteral("Ana"), enderecoAna, 1), enderecoAna));
+    ESPERA_QUE(m->Clientes.ProcuraEndereco(enderecoAna) != nullptr, 5000);
+
+    struct Remetente {
+        std::unique_ptr<QUdpSocket> socket;
+        QString endereco;
+    };
+    const auto abre = [](const QString& endereco) {
+        Remetente r{std::make_unique<QUdpSocket>(), endereco};
+        EXPECT_TRUE(r.socket->bind(QHostAddress(endereco), 0)) << endereco.toStdString();
+        return r;
+    };
+    std::vector<Remetente> anunciadas, caladas;
+    for (int i = 1; i <= 120; ++i)
+        anunciadas.push_back(abre(QStringLiteral("127.0.1.%1").arg(i)));
+    for (int i = 1; i <= 40; ++i)
+        caladas.push_back(abre(QStringLiteral("127.0.2.%1").arg(i)));
+    // The next burst once this one is read: the system's buffer holds a
+    // burst, not the whole flood.
+    const auto lido = [&] { ESPERA_QUE(!comunicacao->UDPSocket.hasPendingDatagrams(), 5000); };
+    for (const Remetente& r : anunciadas)
+        envia(*r.socket, quadro(TipoMensagemRede::Anuncio, RegistroEstacao(QStringLiteral("bot"), r.endereco, 0), r.endereco));
+    lido();
+    ESPERA_QUE(m->Clientes.Count() == 2 + int(anunciadas.size()), 5000);
+
+    // A channel whose name holds control characters, and one named blank.
+    QByteArray binario(TCanal::TamanhoRegistro, '\0');
+    const QByteArray nomeBinario("\x01\x02\x7f\x1b[2J", 7);
+    binario[0] = char(nomeBinario.size());
+    binario.replace(1, nomeBinario.size(), nomeBinario);
+    binario[33] = char(TCanal::Publico);
+    QByteArray branco(TCanal::TamanhoRegistro, '\0');
+    branco[0] = 3;
+    branco.replace(1, 3, "   ");
+    branco[33] = char(TCanal::Publico);
+    TCanal publico(QStringLiteral("Promoção"), TCanal::Publico);
+
+    constexpr int Rodadas = 20;
+    int textosAna = 0;
+    for (int rodada = 0; rodada < Rodadas; ++rodada) {
+        if (rodada % 2 == 0)
+            envia(ana, texto(CanalPrincipal, QStringLiteral("aviso %1").arg(textosAna++), enderecoAna));
+        for (const Remetente& r : anunciadas)
+            envia(*r.socket, texto(CanalPrincipal, QStringLiteral("spam %1").arg(rodada), r.endereco));
+        for (const Remetente& r : caladas) {
+            envia(*r.socket, texto(CanalPrincipal, QStringLiteral("sem anúncio %1").arg(rodada), r.endereco));
+            envia(*r.socket, quadro(TipoMensagemRede::InfoCanal, publico.MontaRegistro() + r.endereco.toLatin1() + '\0', r.endereco));
+        }
+        const Remetente& bot = anunciadas[size_t(rodada)];
+        envia(*bot.socket, quadro(TipoMensagemRede::InfoCanal, binario + bot.endereco.toLatin1() + '\0', bot.endereco));
+        envia(*bot.socket, quadro(TipoMensagemRede::InfoCanal, branco + bot.endereco.toLatin1() + '\0', bot.endereco));
+        // A station number no computer runs (the 16-bit value of the frame).
+        TBuffer b(true, 0xA0);
+        b.AdicionaByte(TipoMensagemRede::Anuncio);
+        b.AdicionaWord(quint16(100 + rodada));
+        const QByteArray registro = RegistroEstacao(QStringLiteral("bot"), bot.endereco, 0);
+        b.AdicionaBloco(registro.constData(), quint16(registro.size()));
+        b.Finaliza();
+        envia(*bot.socket, b.Quadro());
+        lido();
+    }
+    ASSERT_EQ(textosAna, 10);
+    // Far more lines came than "Principal" keeps.
+    ASSERT_GT(Rodadas * int(anunciadas.size()), TFiltroEstacoes::MaximoMensagensCanal);
+
+    const TCanal* principal = m->Canais.PegaCanalPrincipal();
+    const auto textosDe = [&](const QString& endereco) {
+        QStringList t;
+        for (const TMensagem& msg : principal->Mensagens)
+            if (msg.Endereco == endereco && !msg.Sistema)
+                t << msg.Texto;
+        return t;
+    };
+    ESPERA_IGUAL(textosDe(enderecoAna).size(), textosAna, 5000);
+    frmKiv->DescarregaPainel();
+    const QString painel = frmKiv->reMensagem->toPlainText();
+    // Each line of the pane: "[hh:mm:ss] " and the line.
+    QStringList linhasAna;
+    for (const QString& linha : painel.split(QLatin1Char('\n')))
+        if (linha.mid(11).startsWith(QStringLiteral("<Ana> ")))
+            linhasAna << linha.mid(17);
+    for (int t = 0; t < textosAna; ++t) {
+        EXPECT_EQ(textosDe(enderecoAna).value(t), QStringLiteral("aviso %1").arg(t));
+        EXPECT_EQ(linhasAna.value(t), QStringLiteral("aviso %1").arg(t));
+    }
+    EXPECT_LE(principal->Mensagens.size(), size_t(TFiltroEstacoes::MaximoMensagensCanal));
+    for (const Remetente& r : caladas) {
+        EXPECT_TRUE(textosDe(r.endereco).isEmpty()) << r.endereco.toStdString();
+        EXPECT_FALSE(painel.contains(r.endereco)) << r.endereco.toStdString();
+        EXPECT_EQ(m->Clientes.ProcuraEndereco(r.endereco), nullptr);
+    }
+    EXPECT_FALSE(painel.contains(QStringLiteral("sem anúncio")));
+    // No channel but "Principal": not the unannounced stations' one, not the unreadable names.
+    EXPECT_EQ(m->Canais.Count(), 1);
+    // Only the stations that announced themselves, each once.
+    EXPECT_EQ(m->Clientes.Count(), 2 + int(anunciadas.size()));
+    for (int i = 0; i < m->Clientes.Count(); ++i)
+        EXPECT_FALSE(m->Clientes.Item(i)->Endereco.contains(QLatin1Char('#'))) << m->Clientes.Item(i)->Endereco.toStdString();
+    // The window still lists Ana among the stations of "Principal".
+    ESPERA_QUE(!frmKiv->lvwClientes->findItems(QStringLiteral("Ana"), Qt::MatchExactly).isEmpty(), 5000);
 }
 
 } // namespace

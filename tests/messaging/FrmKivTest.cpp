@@ -95,27 +95,30 @@ TEST_F(JanelaKiv, MensagensNoPainelComAFonteDeQuemEscreve)
     EXPECT_EQ(formatoUltima().foreground().color(), QColor(255, 0, 0));
     EXPECT_EQ(formatoUltima().font().family(), QFont(QStringLiteral("Fonte da Ana")).family());
 
+    // A station that has not announced itself: neither shown nor kept.
     origem = QStringLiteral("10.0.0.5");
     chega(CanalPrincipal, QStringLiteral("quem?"));
-    EXPECT_EQ(linhasPainel().last(), QStringLiteral(" <10.0.0.5> quem?"));
-    EXPECT_EQ(formatoUltima().font().family(), QFont(QStringLiteral("Padrao")).family());
+    EXPECT_EQ(linhasPainel().last(), QStringLiteral("<Ana> olá"));
+    EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.size(), 2u);
 
     // A channel not joined: neither shown nor kept.
+    origem = QStringLiteral("10.0.0.2");
     m->Canais.Adiciona(std::make_unique<TCanal>(QStringLiteral("Vendas"), TCanal::Publico));
     chega(QStringLiteral("Vendas"), QStringLiteral("fora"));
-    EXPECT_EQ(linhasPainel().size(), 3);
+    EXPECT_EQ(linhasPainel().size(), 2);
     EXPECT_TRUE(m->Canais.ProcuraCanal(QStringLiteral("Vendas"))->Mensagens.empty());
 
     frmKiv->acApagarUltima->trigger();
-    EXPECT_EQ(linhasPainel().size(), 2);
-    EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.size(), 2u);
+    EXPECT_EQ(linhasPainel().size(), 1);
+    EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.size(), 1u);
     frmKiv->acApagarTodas->trigger();
     EXPECT_TRUE(frmKiv->reMensagem->document()->isEmpty());
     EXPECT_TRUE(m->Canais.PegaCanalPrincipal()->Mensagens.empty());
 }
 
 // A burst of texts reaches the pane in one piece, in order, none lost; the
-// operator terminal gets the pane once per piece, not once per line.
+// operator terminal gets the pane once per piece, not once per line. The
+// channel keeps the station's newest.
 TEST_F(JanelaKiv, RajadaDeTextosChegaInteiraENaOrdem)
 {
     int copias = 0;
@@ -135,7 +138,9 @@ TEST_F(JanelaKiv, RajadaDeTextosChegaInteiraENaOrdem)
     EXPECT_EQ(linhasPainel(), esperado);
     EXPECT_EQ(copias, 1);
     EXPECT_EQ(copiado, frmKiv->reMensagem->toPlainText());
-    EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.size(), size_t(esperado.size()));
+    const auto& guardadas = m->Canais.PegaCanalPrincipal()->Mensagens;
+    EXPECT_LE(guardadas.size(), size_t(1 + TFiltroEstacoes::MaximoMensagensEstacao));
+    EXPECT_EQ(guardadas.back().Texto, QStringLiteral("texto 299"));
 
     // Lines still waiting when the pane is cleared do not come back.
     chega(CanalPrincipal, QStringLiteral("apagada antes de aparecer"));

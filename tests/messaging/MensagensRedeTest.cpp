@@ -248,6 +248,7 @@ TEST_F(Estacoes, AvisoDeContatoAlteradoRecarregaOCodigo)
 
 TEST_F(Estacoes, CanalSemMembrosEhApagadoMasPrincipalFica)
 {
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 1)));
     TCanal publico(QStringLiteral("Vendas"), TCanal::Publico);
     recebe(mensagem(3, publico.MontaRegistro() + QByteArray("10.0.0.2,10.0.0.3") + '\0'));
     const TCanal* c = m->Canais.ProcuraCanal(QStringLiteral("Vendas"));
@@ -271,6 +272,7 @@ TEST_F(Estacoes, PrincipalNaoSaiNemMudaDeTipo)
         EXPECT_EQ(p->Fixo, 1);
         EXPECT_EQ(m->Canais.ProcuraCanal(CanalPrincipal), p);
     };
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 1)));
     // A record for "Principal" calling it public, unfixed, with no members.
     TCanal falso(CanalPrincipal, TCanal::Publico);
     recebe(mensagem(3, falso.MontaRegistro() + '\0'));
@@ -289,6 +291,9 @@ TEST_F(Estacoes, PrincipalNaoSaiNemMudaDeTipo)
     acao.replace(0, CanalPrincipal.size(), CanalPrincipal.toLatin1());
     acao.replace(33, eu.size(), eu.toLatin1());
     RecebeAcaoCanal(mensagem(7, acao), eu);
+    acao.replace(33, 16, QByteArray(16, '\0'));
+    acao.replace(33, origem.size(), origem.toLatin1());
+    RecebeAcaoCanal(mensagem(7, acao), origem);
     principalIntacto();
     EXPECT_TRUE(m->Canais.PegaCanalPrincipal()->Membros.isEmpty());
 }
@@ -335,6 +340,7 @@ TEST_F(Estacoes, FimDeConversaParticular)
 
 TEST_F(Estacoes, TextoSemFimNaoLeOsEnderecosDoQuadro)
 {
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 1)));
     QByteArray dados(49, '\0');
     dados.replace(16, 9, "Principal");
     dados += QByteArray("ola", 3);  // no zero: the text ends with the data
@@ -849,10 +855,9 @@ TEST_F(Estacoes, EstacoesDeMesmoApelidoSeDistinguem)
     EXPECT_EQ(MontaMensagem(msg), QStringLiteral("[09:05:07] <Eu (10.0.0.1)> oi"));
 }
 
-// A station not known from its presence opens nothing here: no private
-// conversation (it waits for the presence, which is asked for), and its
-// texts do not bring the window up (they are still filed, under its
-// address).
+// A station not known from its presence opens nothing here and shows
+// nothing: its private conversation and its texts wait for its presence,
+// which is asked for, and are taken once it comes.
 TEST_F(Estacoes, EstacaoDesconhecidaNaoAbreNada)
 {
     int trazidas = 0;
@@ -880,26 +885,52 @@ TEST_F(Estacoes, EstacaoDesconhecidaNaoAbreNada)
     texto.AdicionaTexto(QStringLiteral("abra"), -1);
     texto.Finaliza();
     recebe(texto);
-    EXPECT_EQ(textos(CanalPrincipal), QStringList({"abra"}));
+    EXPECT_TRUE(textos(CanalPrincipal).isEmpty());
     EXPECT_EQ(trazidas, 0);
 
-    // Once it has announced itself, the conversation it offered opens, and
-    // its texts bring the window up.
+    // Once it has announced itself, the conversation it offered opens once,
+    // its text is filed, and its texts bring the window up.
     recebe(mensagem(0, anuncio(QStringLiteral("c246"), origem, 1)));
     EXPECT_NE(m->Canais.ProcuraCanal(QStringLiteral("c246")), nullptr);
     EXPECT_EQ(m->CanalAtual, QStringLiteral("c246"));
-    EXPECT_TRUE(m->ConversasEsperando.isEmpty());
+    EXPECT_EQ(textos(QStringLiteral("c246")), QStringList({"Início da conversa particular com c246"}));
+    EXPECT_EQ(textos(CanalPrincipal), QStringList({"abra"}));
+    EXPECT_EQ(trazidas, 1);
+    EXPECT_TRUE(m->EsperandoPresenca.isEmpty());
     m->CanalAtual = CanalPrincipal;
     recebe(texto);
-    EXPECT_EQ(trazidas, 1);
+    EXPECT_EQ(trazidas, 2);
 
     // Offers from many unknown stations keep a bounded number waiting.
     for (int i = 0; i < 100; ++i) {
         origem = QStringLiteral("10.0.0.%1").arg(100 + i);
         recebe(mensagem(3, conversa.MontaRegistro() + origem.toLatin1() + QByteArray(",10.0.0.1") + '\0'));
     }
-    EXPECT_EQ(m->ConversasEsperando.size(), TModeloKiv::MaximoConversasEsperando);
-    EXPECT_TRUE(m->ConversasEsperando.contains(QStringLiteral("10.0.0.199")));
+    EXPECT_EQ(m->EsperandoPresenca.size(), TModeloKiv::MaximoEstacoesEsperando);
+    EXPECT_TRUE(m->EsperandoPresenca.contains(QStringLiteral("10.0.0.199")));
+    // And a bounded number of each.
+    for (int i = 0; i < 100; ++i)
+        recebe(texto);
+    EXPECT_EQ(m->EsperandoPresenca.value(origem).size(), size_t(TModeloKiv::MaximoQuadrosEsperando));
+}
+
+// What waits a moment goes with the messaging it belongs to: a presence
+// answer still in its pause and a rebuild of the window's lists never reach
+// the messaging made after it, whose own rebuilds still come.
+TEST_F(Estacoes, OQueEsperaVaiComOModelo)
+{
+    LigacaoEstacoes().PausaAnuncio = [] { return 50; };
+    int refeitas = 0;
+    Servicos().Mensagens.AtualizaClientes = [&refeitas] { ++refeitas; };
+    recebe(mensagem(2, {}));
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 1)));
+    LiberaModeloKiv();
+    CriaModeloKiv();
+    m = ModeloKiv();
+    EXPECT_FALSE(EsperaQue([&] { return !enviados.empty() || refeitas > 0; }, 500));
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 1)));
+    EXPECT_TRUE(EsperaQue([&] { return refeitas == 1; }, 5000));
+    EXPECT_TRUE(enviados.empty());
 }
 
 // However many presences and channel records arrive together, the window's
@@ -985,6 +1016,7 @@ protected:
 
 TEST_F(InundacaoEstacoes, TextosEstacoesECanaisTemTeto)
 {
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 1)));
     for (int i = 0; i < 3000; ++i)
         recebe(texto(CanalPrincipal, QStringLiteral("texto %1").arg(i)));
     const TCanal* principal = m->Canais.PegaCanalPrincipal();
@@ -998,6 +1030,7 @@ TEST_F(InundacaoEstacoes, TextosEstacoesECanaisTemTeto)
     EXPECT_EQ(m->Clientes.Count(), TFiltroEstacoes::MaximoEstacoes);
     EXPECT_LE(principal->Membros.size(), TFiltroEstacoes::MaximoEstacoes);
 
+    origem = endereco(0);
     for (int i = 0; i < 1000; ++i)
         recebe(mensagem(3, infoCanal(QStringLiteral("canal %1").arg(i), origem)));
     EXPECT_EQ(m->Canais.Count(), TFiltroEstacoes::MaximoCanais);

@@ -241,7 +241,8 @@ TEST(PluginsRelatorio, PluginQueDerrubaOProgramaFicaDeForaNaProximaVez)
 
 // Examined apart, as the program examines them at its start: a plug-in that
 // never answers or crashes is left out and named, within the deadline, and
-// the others load with their titles.
+// the others load with their titles. The deadline leaves a loaded machine
+// room to start the examining program and to report a crash.
 TEST(PluginsRelatorio, ExameAParteDeixaDeForaOQueTravaOuQuebra)
 {
     PastaPlugins p;
@@ -254,6 +255,7 @@ TEST(PluginsRelatorio, ExameAParteDeixaDeForaOQueTravaOuQuebra)
     TListaRelatorios lista;
     lista.PastaExame = p.base.filePath(QStringLiteral("estado"));
     lista.ProgramaExame = QStringLiteral(VEK_EXAMINA_RELATORIO);
+    lista.PrazoExameMs = 15000;
     lista.CarregaRelatoriosDaPasta(p.pasta);
     // Nothing of theirs ran in this process.
     EXPECT_TRUE(pluginCarregado().isEmpty()) << pluginCarregado().constData();
@@ -262,7 +264,7 @@ TEST(PluginsRelatorio, ExameAParteDeixaDeForaOQueTravaOuQuebra)
     EXPECT_FALSE(lista.PegaRelatorio(0)->Carregado());
     const QStringList recusas = lista.Recusas();
     ASSERT_EQ(recusas.size(), 3) << recusas.join('\n').toStdString();
-    EXPECT_TRUE(recusas[0].startsWith(QStringLiteral("b_trava.so: não respondeu em 5 s"))) << recusas[0].toStdString();
+    EXPECT_TRUE(recusas[0].startsWith(QStringLiteral("b_trava.so: não respondeu em 15 s"))) << recusas[0].toStdString();
     EXPECT_TRUE(recusas[1].startsWith(QStringLiteral("c_quebra.so: falhou"))) << recusas[1].toStdString();
     EXPECT_EQ(recusas[2], "d_versao.so: foi feito para a versão 99 da interface de relatórios; este VEK usa a versão 1.");
 }

@@ -7,6 +7,7 @@
 #include "core/db/Esquema.h"
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
+#include "platform/Registry.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -31,6 +32,17 @@ protected:
     }
     TInicializacao::Resultado inicia(const QStringList& parametros = {QStringLiteral("vek")})
     {
+        // "O que mudou?" opens a moment after the start, waiting for its
+        // answer, whenever the version history lies beside the test program
+        // (another test target puts it there): not in these tests.
+        {
+            const QString ini = dir.filePath(QStringLiteral("Vek.ini"));
+            const QString chave = TVek(ini, parametros).ChaveRegistro() + QStringLiteral("\\Alteracoes");
+            Registry r(ini);
+            if (!r.valueExists(chave, QStringLiteral("Mostrar")))
+                r.writeInteger(chave, QStringLiteral("Mostrar"), 0);
+            r.sync();
+        }
         janela = std::make_unique<TfrmVEK>(dir.filePath(QStringLiteral("Vek.ini")), parametros);
         janela->MostrarSplash = false;
         janela->Sair = [s = saidas] { ++*s; };

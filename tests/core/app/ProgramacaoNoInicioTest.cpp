@@ -9,6 +9,7 @@
 #include "core/db/XQuery.h"
 #include "core/util/Util.h"
 #include "pbx/Codificacao.h"
+#include "programming/ConversaoAgenda.h"
 #include "platform/Messages.h"
 #include "platform/Registry.h"
 #include "records/RegistroServicos.h"
@@ -43,17 +44,15 @@ protected:
         FixtureInicio::SetUp();
         RegistraServicosProgramacao();
         RegistraServicosRegistros();
-        // The old version's file lives beside the program.
-        agenda = PastaPrograma() + QStringLiteral("Agenda.dat");
-        copia = PastaPrograma() + QStringLiteral("Agenda.bak");
-        ASSERT_FALSE(QFile::exists(agenda)) << agenda.toStdString();
-        QFile::remove(copia);
-    }
-    void TearDown() override
-    {
-        QFile::remove(agenda);
-        QFile::remove(copia);
-        FixtureInicio::TearDown();
+        // The old version's file lives beside the program; a folder of this
+        // test's own stands for that one, which other tests share.
+        ASSERT_TRUE(pastaPrograma.isValid());
+        ASSERT_TRUE(Servicos().Programacao.ConverteBase);
+        Servicos().Programacao.ConverteBase = [this](const QString& VersaoAnterior) {
+            return ConverteBase(VersaoAnterior, pastaPrograma.path() + QLatin1Char('/'));
+        };
+        agenda = pastaPrograma.filePath(QStringLiteral("Agenda.dat"));
+        copia = pastaPrograma.filePath(QStringLiteral("Agenda.bak"));
     }
     // The settings an earlier run of that version left.
     void instalacaoAnterior(const QString& versao)
@@ -80,12 +79,12 @@ protected:
         return r;
     }
 
+    QTemporaryDir pastaPrograma;
     QString agenda;
     QString copia;
 };
 
-// One story, as the old file beside the program is shared by every test of
-// this fixture.
+// One story: the old file, its conversion and the next start.
 TEST_F(ProgramacaoNoInicio, AgendaDaVersaoSemBancoVaiParaOsContatosUmaVezQuandoHaBanco)
 {
     instalacaoAnterior(QStringLiteral("Beta - Sem Banco de Dados"));

@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 __attribute__((constructor)) static void marcaCarregado(void)
 {
@@ -15,11 +16,12 @@ __attribute__((constructor)) static void marcaCarregado(void)
 /* Brings the program down while it is examined. */
 int EumRelatorioDLL(void) { abort(); }
 #elif defined(TRAVA)
-/* Never answers when it is examined. */
+/* Never answers when it is examined: it waits for a signal that never
+ * comes, costing no processor time on a loaded machine. */
 int EumRelatorioDLL(void)
 {
-    for (volatile int i = 0;; i = i + 1) {
-    }
+    for (;;)
+        pause();
 }
 #elif !defined(SEM_EUMRELATORIO)
 int EumRelatorioDLL(void) { return EUMRELATORIO; }

@@ -18,13 +18,6 @@ namespace {
 
 using Atendimento = Jornada;
 
-int conta(const QString& Sql)
-{
-    TXQuery q(Sql);
-    q.open();
-    return q.field(0).asInteger();
-}
-
 QString titulos()
 {
     TXQuery q(QStringLiteral("SELECT TITULO FROM ATENDIMENTOS ORDER BY CODIGO"));
@@ -54,7 +47,7 @@ TEST_F(Atendimento, BotoesDeBaixoAgemNoAtendimentoEOContatoFica)
     QTest::keyClicks(editor->edits.value(QStringLiteral("TEL_PRINCIPAL")), QStringLiteral("22212345"));
     editor->btSalvar->click();
     ESPERA_QUE(!editor->btSalvar->isEnabled(), 5000);
-    const int contatos = conta(QStringLiteral("SELECT COUNT(*) FROM CONTATOS"));
+    const int contatos = NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM CONTATOS"));
     ASSERT_GE(contatos, 1);
 
     QTabBar* abas = editor->paginas->tabBar();
@@ -96,8 +89,8 @@ TEST_F(Atendimento, BotoesDeBaixoAgemNoAtendimentoEOContatoFica)
     Caixas.Espera(QStringLiteral("Deseja apagar as Informações Atuais?"), MsgButton::Yes);
     editor->btApagar->click();
     EXPECT_EQ(Caixas.Vistas(QStringLiteral("Deseja apagar")), 1);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ATENDIMENTOS")), 0);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CONTATOS")), contatos);
+    EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM ATENDIMENTOS")), 0);
+    EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM CONTATOS")), contatos);
     EXPECT_EQ(editor->gradeAtendimentos->rowCount(), 0);
     EXPECT_EQ(editor->edits.value(QStringLiteral("NOME"))->text(), QStringLiteral("Padaria Estrela"));
     EXPECT_FALSE(editor->btApagar->isEnabled());

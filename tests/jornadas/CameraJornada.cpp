@@ -36,12 +36,6 @@ protected:
         ASSERT_TRUE(QDir().mkpath(QFileInfo(arquivo).path()));
         ASSERT_TRUE(TConfigCFTV(cftv, arquivo).SalvaArquivo(arquivo));
     }
-    static int conta(const QString& Sql)
-    {
-        TXQuery q(Sql);
-        q.open();
-        return q.field(0).asInteger();
-    }
     TCameraSimulada camera;
 };
 
@@ -60,7 +54,9 @@ TEST_F(Camera, AcessoDuranteUmaLigacaoTemAFotoDaCameraDoRamal)
     // An access by code meanwhile: the photo is that camera's snapshot.
     const int pedidos = camera.Pedidos();
     Simulador(QStringLiteral("ev codigo 6 - 4321"));
-    ESPERA_QUE(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS WHERE TIPO = 3 AND TEM_FOTO = TRUE")) == 1, 20000);
+    ESPERA_QUE(
+        NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS WHERE TIPO = 3 AND TEM_FOTO = TRUE")) == 1,
+        20000);
     EXPECT_GT(camera.Pedidos(), pedidos);
     EXPECT_TRUE(camera.UltimaLinha().contains("/channels/301/")) << camera.UltimaLinha().toStdString();
     EXPECT_EQ(JanelaTerminal(), nullptr);

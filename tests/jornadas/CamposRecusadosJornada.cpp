@@ -21,13 +21,6 @@ namespace {
 
 using CamposRecusados = Jornada;
 
-int operadorasGravadas()
-{
-    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM OPERADORAS"));
-    q.open();
-    return q.field(0).asInteger();
-}
-
 TEST_F(CamposRecusados, OperadoraSemNomeESemCodigo)
 {
     ASSERT_NO_FATAL_FAILURE(Inicia());
@@ -44,7 +37,7 @@ TEST_F(CamposRecusados, OperadoraSemNomeESemCodigo)
                                       t.cbEstado->setCurrentIndex(t.cbEstado->findText(QStringLiteral("SP")));
                                       QTest::mouseClick(t.btnSalvar, Qt::LeftButton);
                                       EXPECT_EQ(Caixas.Vistas(semNome), 1);
-                                      EXPECT_EQ(operadorasGravadas(), 0);
+                                      EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM OPERADORAS")), 0);
                                       EXPECT_EQ(t.dbgOperadoras->rowCount(), 0);
 
                                       QTest::keyClicks(t.eNome, QStringLiteral("Quinze"));
@@ -53,14 +46,14 @@ TEST_F(CamposRecusados, OperadoraSemNomeESemCodigo)
                                       QTest::keyClicks(t.eCodOpe, QStringLiteral("0"));
                                       QTest::mouseClick(t.btnSalvar, Qt::LeftButton);
                                       EXPECT_EQ(Caixas.Vistas(semCodigo), 2);
-                                      EXPECT_EQ(operadorasGravadas(), 0);
+                                      EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM OPERADORAS")), 0);
                                       EXPECT_EQ(t.eNome->text(), QStringLiteral("Quinze"));
                                       EXPECT_EQ(t.cbEstado->currentText(), QStringLiteral("SP"));
 
                                       t.eCodOpe->selectAll();
                                       QTest::keyClicks(t.eCodOpe, QStringLiteral("15"));
                                       QTest::mouseClick(t.btnSalvar, Qt::LeftButton);
-                                      EXPECT_EQ(operadorasGravadas(), 1);
+                                      EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM OPERADORAS")), 1);
                                       ASSERT_EQ(t.dbgOperadoras->rowCount(), 1);
                                       EXPECT_EQ(t.dbgOperadoras->item(0, 1)->text(), QStringLiteral("Quinze"));
                                       t.btnSair->click();
@@ -79,9 +72,7 @@ TEST_F(CamposRecusados, DiaDoPontoComDataImpossivel)
     const QString recusa = QStringLiteral("Data inválida: 31/02/2026");
     Caixas.Espera(recusa);
     const auto dias = [] {
-        TXQuery q(QStringLiteral("SELECT COUNT(*) FROM PONTOS WHERE COD_USUARIO = 12"));
-        q.open();
-        return q.field(0).asInteger();
+        return NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM PONTOS WHERE COD_USUARIO = 12"));
     };
     NaJanela<TfrmPonto>([&] { Menu(QStringLiteral("menuPonto")); }, [&](TfrmPonto& p) {
         ASSERT_EQ(p.dbgListaUsuarios->rowCount(), 1);

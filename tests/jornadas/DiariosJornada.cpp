@@ -32,22 +32,6 @@ void PrintTo(const Ausencia& a, std::ostream* os)
 
 class ChamadaNaAusencia : public Jornada, public ::testing::WithParamInterface<Ausencia> {};
 
-// The rows of CHAMADAS: extension, start, duration.
-struct Guardada {
-    int ramal;
-    QDateTime inicio;
-    int duracao;
-};
-std::vector<Guardada> guardadas()
-{
-    std::vector<Guardada> r;
-    TXQuery q(QStringLiteral("SELECT RAMAL, DATA, HORA, DURACAO FROM CHAMADAS"));
-    for (q.open(); !q.eof(); q.next())
-        r.push_back({q.field(0).asInteger(), QDateTime(q.field(1).asDate(), q.field(2).asTime()),
-                     q.field(3).asInteger()});
-    return r;
-}
-
 // A call answered at extension index 3 on trunk 1 is seen alive 20 s in; then
 // the program (or the link) is gone for a minute, and the call ends 23 s in,
 // meanwhile (the PBX keeps its ticket, or loses it). Back, the PBX reports the
@@ -87,9 +71,9 @@ TEST_P(ChamadaNaAusencia, GuardaADuracaoQueTeveENaoAteAVolta)
     } else {
         ASSERT_NO_FATAL_FAILURE(Inicia());
     }
-    ESPERA_QUE(!guardadas().empty() && DiarioLigacoes().Retidas().empty(), 20000);
+    ESPERA_QUE(!ChamadasGravadas().empty() && DiarioLigacoes().Retidas().empty(), 20000);
     QTest::qWait(500);   // only checks that it is not stored twice
-    const auto r = guardadas();
+    const auto r = ChamadasGravadas();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].ramal, 3);
     EXPECT_EQ(r[0].inicio, inicio.addMSecs(-inicio.time().msec()));

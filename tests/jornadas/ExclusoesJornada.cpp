@@ -21,13 +21,6 @@ namespace {
 
 using Exclusoes = Jornada;
 
-int linhasDaTabela(const QString& Tabela)
-{
-    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM ") + Tabela);
-    q.open();
-    return q.field(0).asInteger();
-}
-
 TEST_F(Exclusoes, ApagarPerguntaAntesComNaoPorPadrao)
 {
     ASSERT_NO_FATAL_FAILURE(PreparaBanco([] {
@@ -91,7 +84,7 @@ TEST_F(Exclusoes, ApagarPerguntaAntesComNaoPorPadrao)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const int antes = linhasDaTabela(c.tabela);
+        const int antes = NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM ") + c.tabela);
         ASSERT_GT(antes, 0);
         c.abre([&](QTableWidget& lista, QPushButton& apagar) {
             const int mostradas = lista.rowCount();
@@ -103,12 +96,12 @@ TEST_F(Exclusoes, ApagarPerguntaAntesComNaoPorPadrao)
             ASSERT_EQ(Caixas.Vistas(c.pergunta), vistas + 1) << "deleted with no question";
             EXPECT_EQ(Caixas.Mostradas().back().padrao, MsgButton::No);
             EXPECT_TRUE(Caixas.Mostradas().back().botoes.testFlag(MsgButton::Yes));
-            EXPECT_EQ(linhasDaTabela(c.tabela), antes);
+            EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM ") + c.tabela), antes);
             EXPECT_EQ(lista.rowCount(), mostradas);
 
             Caixas.Espera(c.pergunta, MsgButton::Yes);
             QTest::mouseClick(&apagar, Qt::LeftButton);
-            EXPECT_EQ(linhasDaTabela(c.tabela), antes - 1);
+            EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM ") + c.tabela), antes - 1);
             EXPECT_EQ(lista.rowCount(), mostradas - 1);
         });
     }

@@ -12,6 +12,7 @@
 #include "core/db/BancoDados.h"
 #include "core/db/IntegridadeBanco.h"
 #include "core/db/Esquema.h"
+#include "core/db/XQuery.h"
 #include "core/link/ComandosLink.h"
 #include "core/link/FormComunicacao.h"
 #include "platform/Clock.h"
@@ -290,4 +291,23 @@ void Jornada::naJanela(const std::function<bool(QWidget*)>& DaClasse, const std:
     EsperaQue([&] { return rodou; }, ms);
     procura.stop();
     ASSERT_TRUE(rodou) << "a janela não abriu";
+}
+
+int NumeroDaConsulta(const QString& Sql)
+{
+    TXQuery q(Sql);
+    q.open();
+    return q.field(0).asInteger();
+}
+
+std::vector<ChamadaGravada> ChamadasGravadas(const QString& Ordem)
+{
+    std::vector<ChamadaGravada> r;
+    TXQuery q(QStringLiteral("SELECT RAMAL, TIPO, TRONCO, NUMERO, DATA, HORA, DURACAO, CUSTO FROM CHAMADAS ORDER BY ")
+              + Ordem);
+    for (q.open(); !q.eof(); q.next())
+        r.push_back({q.field(0).asInteger(), q.field(1).asInteger(), q.field(2).asInteger(),
+                     q.field(3).asString().trimmed(), QDateTime(q.field(4).asDate(), q.field(5).asTime()),
+                     q.field(6).asInteger(), q.field(7).asFloat()});
+    return r;
 }

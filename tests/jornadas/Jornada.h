@@ -26,6 +26,7 @@
 #include "platform/Messages.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -35,6 +36,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 class PbxsimNaPty;
 class TProgramacaoSimulada;
@@ -69,6 +71,22 @@ private:
     std::vector<std::pair<QString, MsgButton>> esperadas_;
     std::vector<Caixa> mostradas_;
 };
+
+// The number in the first column of a query's first row (a COUNT(*)).
+int NumeroDaConsulta(const QString& Sql);
+
+// A row of the call log as a journey checks it.
+struct ChamadaGravada {
+    int ramal;
+    int tipo;
+    int tronco;
+    QString numero;
+    QDateTime inicio;
+    int duracao;
+    double custo;
+};
+// The rows of CHAMADAS in the order named (an ORDER BY list of its columns).
+std::vector<ChamadaGravada> ChamadasGravadas(const QString& Ordem = QStringLiteral("CODIGO"));
 
 class Jornada : public ::testing::Test {
 protected:

@@ -19,13 +19,6 @@ namespace {
 
 using TerminalQuadrosAleatorios = Jornada;
 
-int conta(const QString& Condicao)
-{
-    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS WHERE ") + Condicao);
-    q.open();
-    return q.field(0).asInteger();
-}
-
 // A station that has not received the PBX's programming yet, on a PBX of
 // 4 trunks and 13 extensions (model 0x20): frames of random content with valid
 // checksums (a noisy line) make calls only on the trunks and extensions the
@@ -72,10 +65,14 @@ TEST_F(TerminalQuadrosAleatorios, NenhumaChamadaEmTroncoOuRamalQueOPabxNaoTem)
 
     EXPECT_EQ(int(Qor->NumTroncos), 4);
     // 0xF0 is "any trunk" and 255 none: lines, not trunks.
-    EXPECT_EQ(conta(QStringLiteral("TRONCO >= 4 AND TRONCO NOT IN (240, 255)")), 0);
-    EXPECT_EQ(conta(QStringLiteral("RAMAL >= 13 OR (RAMALA >= 13 AND RAMALA <> 65535)")), 0);
+    EXPECT_EQ(NumeroDaConsulta(QStringLiteral(
+                  "SELECT COUNT(*) FROM CHAMADAS WHERE TRONCO >= 4 AND TRONCO NOT IN (240, 255)")),
+              0);
+    EXPECT_EQ(NumeroDaConsulta(QStringLiteral(
+                  "SELECT COUNT(*) FROM CHAMADAS WHERE RAMAL >= 13 OR (RAMALA >= 13 AND RAMALA <> 65535)")),
+              0);
     // The noise did make calls, on what the PBX has.
-    EXPECT_GT(conta(QStringLiteral("TRONCO < 4")), 0);
+    EXPECT_GT(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS WHERE TRONCO < 4")), 0);
 }
 
 using TerminalJanelasChamadas = Jornada;

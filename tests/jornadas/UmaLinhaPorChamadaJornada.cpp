@@ -35,16 +35,6 @@ struct Esperada {
     int duracao;
 };
 
-struct LinhaGravada {
-    int ramal;
-    int tipo;
-    int tronco;
-    QString numero;
-    QDateTime inicio;
-    int duracao;
-    double custo;
-};
-
 class UmaLinhaPorChamada;
 
 struct Ordem {
@@ -127,19 +117,8 @@ public:
         ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(2), 15000);
     }
 
-    static std::vector<LinhaGravada> guardadas()
-    {
-        std::vector<LinhaGravada> r;
-        TXQuery q(QStringLiteral(
-            "SELECT RAMAL, TIPO, TRONCO, NUMERO, DATA, HORA, DURACAO, CUSTO FROM CHAMADAS ORDER BY DATA, HORA, RAMAL"));
-        for (q.open(); !q.eof(); q.next())
-            r.push_back({q.field(0).asInteger(), q.field(1).asInteger(), q.field(2).asInteger(),
-                         q.field(3).asString().trimmed(), QDateTime(q.field(4).asDate(), q.field(5).asTime()),
-                         q.field(6).asInteger(), q.field(7).asFloat()});
-        return r;
-    }
     // What the program's rating gives a call of that row.
-    static double custo(const LinhaGravada& g)
+    static double custo(const ChamadaGravada& g)
     {
         TChamada c(g.inicio);
         c.DefineTipo(quint8(g.tipo));
@@ -168,10 +147,10 @@ Esperada fala(U& j, int ramal, int tronco, bool sai, int segundos)
     return {ramal, sai ? TipoEfetuada : TipoRecebida, t, segundos};
 }
 
-std::string texto(const std::vector<LinhaGravada>& r)
+std::string texto(const std::vector<ChamadaGravada>& r)
 {
     QStringList l;
-    for (const LinhaGravada& g : r)
+    for (const ChamadaGravada& g : r)
         l << QStringLiteral("ramal %1 tipo %2 %3 %4 s R$ %5")
                  .arg(g.ramal)
                  .arg(g.tipo)
@@ -198,7 +177,7 @@ TEST_P(UmaLinhaPorChamada, UmaLinhaComOInicioADuracaoEOPrecoDoPabx)
     QTest::qWait(300);
     leBilhetes();
 
-    const std::vector<LinhaGravada> r = guardadas();
+    const std::vector<ChamadaGravada> r = ChamadasGravadas(QStringLiteral("DATA, HORA, RAMAL"));
     ASSERT_EQ(r.size(), esperadas.size()) << texto(r);
     for (size_t i = 0; i < r.size(); ++i) {
         SCOPED_TRACE(i);

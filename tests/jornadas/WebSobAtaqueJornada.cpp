@@ -20,20 +20,6 @@ namespace {
 
 using WebSobAtaque = Jornada;
 
-struct Guardada {
-    QString numero;
-    QDateTime inicio;
-    int duracao;
-};
-std::vector<Guardada> guardadas()
-{
-    std::vector<Guardada> r;
-    TXQuery q(QStringLiteral("SELECT NUMERO, DATA, HORA, DURACAO FROM CHAMADAS ORDER BY CODIGO"));
-    for (q.open(); !q.eof(); q.next())
-        r.push_back({q.field(0).asString(), QDateTime(q.field(1).asDate(), q.field(2).asTime()), q.field(3).asInteger()});
-    return r;
-}
-
 quint16 portaLivre()
 {
     QTcpServer s;
@@ -86,8 +72,8 @@ TEST_F(WebSobAtaque, ChamadasExatasENavegadorAtendidoAcimaDoLimite)
     EXPECT_TRUE(pagina.startsWith("HTTP/1.1 200 ") && pagina.contains("<html")) << pagina.left(200).constData();
     EXPECT_GT(lentas.Fechadas(), 50);
 
-    ESPERA_QUE(guardadas().size() == feitas.size(), 20000);
-    const auto r = guardadas();
+    ESPERA_QUE(ChamadasGravadas().size() == feitas.size(), 20000);
+    const auto r = ChamadasGravadas();
     for (size_t i = 0; i < feitas.size(); ++i) {
         EXPECT_EQ(r[i].numero, feitas[i].numero);
         // Stored to the second: within the second the program saw the call in.

@@ -1,5 +1,6 @@
 #include "terminal/live/Qor.h"
 #include "platform/Clock.h"
+#include "core/state/ValoresConfiguracao.h"
 #include "core/state/Vek.h"
 #include "platform/Registry.h"
 #include "programming/NumeracaoPabx.h"
@@ -334,6 +335,16 @@ void RemovePassoTerminal(int Id)
         }
 }
 
+namespace {
+// The values of "\Qor", for the load and the save alike.
+template <class Operacao>
+void valoresQor(Operacao& op, TRQor& q)
+{
+    op.valor(QStringLiteral("MostrarIcones"), q.MostrarIcones);
+    op.valor(QStringLiteral("OrdenarIcones"), q.OrdenarIcones);
+}
+} // namespace
+
 void CarregaRegistroTerminal()
 {
     if (!Qor)
@@ -342,10 +353,10 @@ void CarregaRegistroTerminal()
         const auto r = registroTerminal();
         if (!r->keyExists(ChaveQor))
             return;
-        if (r->valueExists(ChaveQor, QStringLiteral("MostrarIcones")))
-            Qor->MostrarIcones = quint8(r->readInteger(ChaveQor, QStringLiteral("MostrarIcones")));
-        if (r->valueExists(ChaveQor, QStringLiteral("OrdenarIcones")))
-            Qor->OrdenarIcones = quint8(r->readInteger(ChaveQor, QStringLiteral("OrdenarIcones")));
+        // One unreadable value keeps its default and costs the other nothing.
+        LeituraFalha falha{{}, Qor->NaoLidos};
+        const LeitorConfiguracao leitor(*r, ChaveQor, falha);
+        valoresQor(leitor, *Qor);
     });
 }
 
@@ -355,8 +366,8 @@ void SalvaRegistroTerminal()
         return;
     ProtegeTerminal(QStringLiteral("Erro ao salvar registro do Qor.\r\nErro: "), [] {
         const auto r = registroTerminal();
-        r->writeInteger(ChaveQor, QStringLiteral("MostrarIcones"), Qor->MostrarIcones);
-        r->writeInteger(ChaveQor, QStringLiteral("OrdenarIcones"), Qor->OrdenarIcones);
+        GravadorConfiguracao gravador(*r, ChaveQor, Qor->NaoLidos);
+        valoresQor(gravador, *Qor);
         r->sync();
     });
 }

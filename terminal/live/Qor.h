@@ -1,7 +1,9 @@
 #pragma once
 #include "pbx/Programacoes.h"
 
+#include <QHash>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <array>
 #include <functional>
@@ -78,6 +80,8 @@ struct TRQor {
     QString NumeroDiscar;          // at most 22 characters
     quint8 MostrarIcones = 0;      // 0 spaced, 1 list, 2 automatic
     quint8 OrdenarIcones = 4;      // 4 numeric, 5 alphabetic, 6 numeric without names, 7 alphabetic without numbers
+    // Stored values of "\Qor" the load could not read: the save leaves them as they are.
+    QHash<QString, QVariant> NaoLidos;
     TVozTerminal Voz;
     quint8 FaseVoiceMail = 0;
     // Voice-mail deadline in ms of the monotonic clock (Clock::monotonicMs),

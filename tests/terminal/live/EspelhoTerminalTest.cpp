@@ -241,4 +241,36 @@ TEST_F(EspelhoTerminal, PreferenciasDosIconesNaChaveQor)
     EXPECT_EQ(Qor->OrdenarIcones, 7);
 }
 
+// A value that cannot be read keeps its default, costs the other value
+// nothing, and is left in the file as it was by the save at exit.
+TEST_F(EspelhoTerminal, ValorIlegivelDaChaveQorNaoLevaOOutro)
+{
+    const QString chave = QStringLiteral("\\SOFTWARE\\Norlit\\Vek\\Qor");
+    for (const bool primeiroIlegivel : {true, false}) {
+        {
+            Registry r(Vek->ArquivoConfiguracoes());
+            if (primeiroIlegivel) {
+                r.writeString(chave, QStringLiteral("MostrarIcones"), QStringLiteral("lista"));
+                r.writeInteger(chave, QStringLiteral("OrdenarIcones"), 7);
+            } else {
+                r.writeInteger(chave, QStringLiteral("MostrarIcones"), 2);
+                r.writeString(chave, QStringLiteral("OrdenarIcones"), QStringLiteral("alfabetica"));
+            }
+            r.sync();
+        }
+        IniciaTerminal();
+        EXPECT_EQ(Qor->MostrarIcones, primeiroIlegivel ? 0 : 2);
+        EXPECT_EQ(Qor->OrdenarIcones, primeiroIlegivel ? 7 : 4);
+        SalvaRegistroTerminal();
+        const Registry r(Vek->ArquivoConfiguracoes());
+        if (primeiroIlegivel) {
+            EXPECT_EQ(r.readString(chave, QStringLiteral("MostrarIcones")), QStringLiteral("lista"));
+            EXPECT_EQ(r.readInteger(chave, QStringLiteral("OrdenarIcones")), 7);
+        } else {
+            EXPECT_EQ(r.readInteger(chave, QStringLiteral("MostrarIcones")), 2);
+            EXPECT_EQ(r.readString(chave, QStringLiteral("OrdenarIcones")), QStringLiteral("alfabetica"));
+        }
+    }
+}
+
 } // namespace

@@ -44,7 +44,7 @@ TChamada NoRelogioDoPrograma(const TChamada& c, qint64 desvio)
     return r;
 }
 
-std::optional<TChamada> LocalizaMesmaChamada(const TChamada& c)
+std::optional<TChamada> LocalizaMesmaChamada(const TChamada& c, const std::function<bool(qint32)>& Aceita)
 {
     const QDateTime inicio = c.Inicio();
     // A logged call that began up to a day before may still overlap.
@@ -60,7 +60,7 @@ std::optional<TChamada> LocalizaMesmaChamada(const TChamada& c)
     for (q.open(); !q.eof() && !achada; q.next()) {
         TChamada logada;
         logada.CarregaDaConsulta(q);
-        if (MesmaChamada(logada, c))
+        if ((!Aceita || Aceita(logada.Codigo)) && MesmaChamada(logada, c))
             achada = std::move(logada);
     }
     q.close();

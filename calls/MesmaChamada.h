@@ -1,6 +1,7 @@
 #pragma once
 #include "calls/Chamada.h"
 
+#include <functional>
 #include <optional>
 
 // A call reaches the log by two ways: followed live (the program's clock; cut
@@ -23,8 +24,10 @@ bool MesmaChamada(const TChamada& a, const TChamada& b);
 TChamada NoRelogioDoPrograma(const TChamada& chamada, qint64 desvio);
 
 // The logged call that MesmaChamada pairs with `chamada` (program's clock),
-// read whole; none when there is none. Throws VekError when the query fails.
-std::optional<TChamada> LocalizaMesmaChamada(const TChamada& chamada);
+// read whole; none when there is none. Aceita, when given, says by its code
+// which logged rows may be paired at all. Throws VekError when the query fails.
+std::optional<TChamada> LocalizaMesmaChamada(const TChamada& chamada,
+                                             const std::function<bool(qint32)>& Aceita = {});
 
 // What the row `guardada` keeps when `chegou` (the same call, by the other
 // way, program's clock) meets it: a ticket brings the PBX's start and

@@ -14,9 +14,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
+#include <atomic>
 #include <sqlite3.h>
 
 namespace {
@@ -232,6 +234,24 @@ void EncerraBancoDados()
 bool BancoAberto(const QString& conexao)
 {
     return QSqlDatabase::contains(conexao) && QSqlDatabase::database(conexao, false).isOpen();
+}
+
+quint64 AberturaDaConexao(const QString& conexao)
+{
+    // Kept on the driver object, which lives as long as this opening.
+    static std::atomic<quint64> ultima{0};
+    static const char* const Nome = "vekAbertura";
+    if (!BancoAberto(conexao))
+        return 0;
+    QSqlDriver* driver = QSqlDatabase::database(conexao, false).driver();
+    if (!driver)
+        return 0;
+    const QVariant v = driver->property(Nome);
+    if (v.isValid())
+        return v.toULongLong();
+    const quint64 n = ++ultima;
+    driver->setProperty(Nome, n);
+    return n;
 }
 
 bool VerificaBancoAberto(const QString& conexao)

@@ -54,6 +54,10 @@ void FechaBanco(const QString& conexao = BASEVEK);
 // reconnection opens it again) and BASEVEK closes.
 void EncerraBancoDados();
 bool BancoAberto(const QString& conexao = BASEVEK);
+// A number of this opening of the connection, never given to another (0 when
+// it is not open): what was learnt of the rows of one opening means nothing
+// once the connection is opened again, on another file or server.
+quint64 AberturaDaConexao(const QString& conexao = BASEVEK);
 // The database-open check: when closed, shows MsgBancoFechado (error, OK) and
 // answers false.
 bool VerificaBancoAberto(const QString& conexao = BASEVEK);

@@ -41,15 +41,17 @@ QByteArray cabecalho()
     return c;
 }
 
-// Joins the call to the logged row of the same call, when there is one; a
-// ticket is tried at each clock offset of the PBX seen in this run, and
-// otherwise left at the offset now, to be stored by the program's clock.
-bool UneAChamadaGuardada(TChamada& c)
+// Joins the call to the logged row of the same call, when there is one, and
+// answers that row's code; a ticket is tried at each clock offset of the PBX
+// seen in this run, and otherwise left at the offset now, to be stored by the
+// program's clock. A live call meets no row that a live call of this run made.
+std::optional<qint32> UneAChamadaGuardada(TChamada& c, const QSet<qint32>& linhasAoVivo)
 {
+    const auto aceita = [&](qint32 codigo) { return c.DoBilhete || !linhasAoVivo.contains(codigo); };
     const QList<qint64> desvios = c.DoBilhete ? RelogioPabx().Desvios() : QList<qint64>{0};
     for (qint64 desvio : desvios) {
         const TChamada noPrograma = NoRelogioDoPrograma(c, desvio);
-        std::optional<TChamada> guardada = LocalizaMesmaChamada(noPrograma);
+        std::optional<TChamada> guardada = LocalizaMesmaChamada(noPrograma, aceita);
         if (!guardada)
             continue;
         if (UneChamadas(*guardada, noPrograma)) {
@@ -68,11 +70,11 @@ bool UneAChamadaGuardada(TChamada& c)
             if (ServicosChamada().SalvaVozChamada)
                 ServicosChamada().SalvaVozChamada(guardada->Codigo, c);
         }
-        return true;
+        return guardada->Codigo;
     }
     if (c.DoBilhete)
         c = NoRelogioDoPrograma(c, desvios.first());
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -99,6 +101,19 @@ TChamadasPendentes::TChamadasPendentes() : arquivo_(cabecalho())
 }
 
 TChamadasPendentes::~TChamadasPendentes() = default;
+
+void TChamadasPendentes::lembraAoVivo(qint32 Codigo)
+{
+    // A live call ends within a day of the row it could meet: the oldest
+    // rows are forgotten long before they could matter.
+    constexpr size_t Lembradas = 20000;
+    linhasAoVivo_.insert(Codigo);
+    ordemAoVivo_.push_back(Codigo);
+    while (ordemAoVivo_.size() > Lembradas) {
+        linhasAoVivo_.remove(ordemAoVivo_.front());
+        ordemAoVivo_.pop_front();
+    }
+}
 
 TChamadasPendentes& ChamadasPendentes()
 {
@@ -192,6 +207,14 @@ void TChamadasPendentes::TentaNovamente()
             falhas.append(QStringLiteral("Erro ao acessar o banco de dados.\r\nO banco de dados não está aberto!"));
             falhou = true;
         } else {
+            // Rows live calls stored or met in this batch: forgotten again
+            // when the batch is undone.
+            std::vector<qint32> aoVivo;
+            if (AberturaDaConexao() != aberturaAoVivo_) {
+                linhasAoVivo_.clear();
+                ordemAoVivo_.clear();
+                aberturaAoVivo_ = AberturaDaConexao();
+            }
             try {
                 Transaction t;
                 for (; feitos < fila_.size(); ++feitos) {
@@ -204,11 +227,23 @@ void TChamadasPendentes::TentaNovamente()
                     TChamada& c = bilhete ? *bilhete : *p.Chamada;
                     // The same call logged by the other way (or stored before
                     // the last exit, or a ticket handed out twice): one row.
-                    if (p.Verifica && UneAChamadaGuardada(c))
-                        continue;
-                    if (ArmazenaChamada(c, falhas, true) == TResultadoArmazenamento::Falhou) {
+                    if (p.Verifica) {
+                        if (const std::optional<qint32> unida = UneAChamadaGuardada(c, linhasAoVivo_)) {
+                            if (!c.DoBilhete) {
+                                lembraAoVivo(*unida);
+                                aoVivo.push_back(*unida);
+                            }
+                            continue;
+                        }
+                    }
+                    const TResultadoArmazenamento r = ArmazenaChamada(c, falhas, true);
+                    if (r == TResultadoArmazenamento::Falhou) {
                         falhou = true;
                         break;
+                    }
+                    if (r == TResultadoArmazenamento::Armazenada && !c.DoBilhete) {
+                        lembraAoVivo(c.Codigo);
+                        aoVivo.push_back(c.Codigo);
                     }
                 }
                 if (feitos > 0)
@@ -216,6 +251,8 @@ void TChamadasPendentes::TentaNovamente()
             } catch (...) {
                 falhas.append(QStringLiteral("Erro ao salvar a chamada.\r\nErro: ")
                               + exceptionMessage(std::current_exception()));
+                for (qint32 codigo : aoVivo)
+                    linhasAoVivo_.remove(codigo);
                 feitos = 0;
                 falhou = true;
             }
@@ -277,6 +314,8 @@ void TChamadasPendentes::DefineDiario(const QString& Arquivo, const QString& Ant
 void TChamadasPendentes::Descarta()
 {
     fila_.clear();
+    linhasAoVivo_.clear();
+    ordemAoVivo_.clear();
     timer_.stop();
     fimTurno_.stop();
     bilhetes_.stop();

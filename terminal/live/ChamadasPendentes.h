@@ -1,7 +1,9 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QSet>
 #include <QTimer>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -98,6 +100,14 @@ private:
     bool regravaDiario();
     bool todasNoDiario() const;
     void avisaDiario(const QString& erro);
+
+    // Rows a live call of this run stored or met, newest last: a live call
+    // is never the same call as another live call (the tracking saw one end
+    // before the next began), however close they come.
+    void lembraAoVivo(qint32 Codigo);
+    QSet<qint32> linhasAoVivo_;
+    std::deque<qint32> ordemAoVivo_;
+    quint64 aberturaAoVivo_ = 0;   // the database's opening those rows are of
 
     std::vector<Pendente> fila_;
     QTimer timer_;

@@ -90,9 +90,9 @@ TEST_F(TerminalJanelasChamadas, TerminalETarifacaoAcompanhamAsChamadas)
     ASSERT_NE(tarifacao, nullptr);
     const int antes = tarifacao->dbgTarifacao->model()->rowCount();
     for (int n = 1; n <= 2; ++n) {
-        // Another number each time: two calls of one extension, trunk and
-        // number that touch in time are one call to the call log.
-        Simulador(QStringLiteral("disca 5 1 3344556%1").arg(n));
+        // The same number again at once: two calls followed live are two
+        // calls, however close they come.
+        Simulador(QStringLiteral("disca 5 1 33445566"));
         ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1, 10000);
         AvancaRelogio(30);
         Simulador(QStringLiteral("desliga 5 1"));

@@ -1,4 +1,5 @@
 #include "terminal/ui/FrmInicial.h"
+#include "core/ui/FundoJanela.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -54,8 +55,8 @@ void MostraTelaInicial()
             inicial()->move(s->availableGeometry().center() - inicial()->rect().center());
     }
     inicial()->psbIniciar->setValue(0);
-    inicial()->show();
-    inicial()->repaint();
+    // The caller works without returning to the event loop.
+    MostraJanelaEspera(inicial());
 }
 
 void AtualizaTelaInicial(int Posicao, const QString& Texto)
@@ -65,7 +66,7 @@ void AtualizaTelaInicial(int Posicao, const QString& Texto)
         return;
     j->lbIniciar->setText(Texto);
     j->psbIniciar->setValue(qBound(0, Posicao, 100));
-    j->repaint();
+    RepintaJanelaEspera(j);
 }
 
 void FechaTelaInicial()

@@ -1,4 +1,5 @@
 #include "pbx/GravacaoArquivo.h"
+#include "platform/ErroSistema.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <utility>
@@ -18,11 +18,6 @@
 namespace {
 
 const QString kMarca = QStringLiteral(".gravando.");
-
-QString textoErro(int Erro)
-{
-    return QString::fromLocal8Bit(std::strerror(Erro));
-}
 
 // The host as a name part: letters, digits and '_' only.
 QString hospedeiro()
@@ -156,7 +151,7 @@ QString TGravacaoArquivo::Grava(const QString& Arquivo, const QByteArray& Conteu
         if (::rename(temporario.constData(), destinoNativo.constData()) != 0) {
             const int erro = errno;
             ::unlink(temporario.constData());
-            return textoErro(erro);
+            return TextoErroSistema(erro);
         }
         // The new name on disk too, so that a power cut keeps one of the two.
         if (const int d = ::open(pasta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
@@ -170,14 +165,14 @@ QString TGravacaoArquivo::Grava(const QString& Arquivo, const QByteArray& Conteu
     if (Descritor semNome(::open(pasta.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
         semNome.fd() >= 0) {
         if (!preenche(semNome.fd()))
-            return textoErro(errno);
+            return TextoErroSistema(errno);
         const QByteArray proprio = "/proc/self/fd/" + QByteArray::number(semNome.fd());
         if (::linkat(AT_FDCWD, proprio.constData(), AT_FDCWD, temporario.constData(), AT_SYMLINK_FOLLOW) == 0
             || ::linkat(semNome.fd(), "", AT_FDCWD, temporario.constData(), AT_EMPTY_PATH) == 0) {
             if (!semNome.fecha()) {
                 const int erro = errno;
                 ::unlink(temporario.constData());
-                return textoErro(erro);
+                return TextoErroSistema(erro);
             }
             return poeNoLugar();
         }
@@ -185,11 +180,11 @@ QString TGravacaoArquivo::Grava(const QString& Arquivo, const QByteArray& Conteu
     }
     Descritor comNome(::open(temporario.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (comNome.fd() < 0)
-        return textoErro(errno);
+        return TextoErroSistema(errno);
     if (!preenche(comNome.fd()) || !comNome.fecha()) {
         const int erro = errno;
         ::unlink(temporario.constData());
-        return textoErro(erro);
+        return TextoErroSistema(erro);
     }
     return poeNoLugar();
 }

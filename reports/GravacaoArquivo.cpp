@@ -3,18 +3,12 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
-
-bool DiscoCheio(int Erro)
-{
-    return Erro == ENOSPC || Erro == EDQUOT || Erro == EFBIG;
-}
 
 QString MotivoGravacao(int Erro)
 {
     if (DiscoCheio(Erro))
         return QStringLiteral("Disco cheio: não há espaço para gravar o arquivo.");
-    return Erro ? QString::fromLocal8Bit(std::strerror(Erro)) : QString();
+    return Erro ? TextoErroSistema(Erro) : QString();
 }
 
 TEscritaInteira::TEscritaInteira(QFileDevice& Destino) : destino_(Destino)

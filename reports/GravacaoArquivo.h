@@ -1,13 +1,12 @@
 #pragma once
+#include "platform/ErroSistema.h"
+
 #include <QIODevice>
 #include <QString>
 
 class QFileDevice;
 class QSaveFile;
 
-// The system's error number of a write says the disk (or the user's share
-// of it, or the largest file it takes) is full.
-bool DiscoCheio(int Erro);
 
 // Why a write failed, as the user reads it, from the system's error number
 // (errno; 0 when none is known): a disk that is full, or the user's share of

@@ -1,10 +1,10 @@
 #include "terminal/live/DiarioReservado.h"
+#include "platform/ErroSistema.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,11 +41,6 @@ bool escreve(int fd, const QByteArray& Bytes, qint64 Posicao, qint64& Escritos)
     return true;
 }
 
-bool semEspaco(int erro)
-{
-    return erro == ENOSPC || erro == EDQUOT || erro == EFBIG;
-}
-
 } // namespace
 
 void TDiarioReservado::Define(const QString& Arquivo, qint64 Fim)
@@ -58,8 +53,8 @@ void TDiarioReservado::Define(const QString& Arquivo, qint64 Fim)
 
 bool TDiarioReservado::falhou(int Erro)
 {
-    falha_ = semEspaco(Erro) ? Falha::SemEspaco : Falha::Indisponivel;
-    erro_ = QString::fromLocal8Bit(std::strerror(Erro));
+    falha_ = DiscoCheio(Erro) ? Falha::SemEspaco : Falha::Indisponivel;
+    erro_ = TextoErroSistema(Erro);
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "calls/MesmaChamada.h"
+#include "calls/RelogioPabx.h"
 #include "core/db/ConsultasPreparadas.h"
 #include "core/db/XQuery.h"
 #include "platform/ErrorGuard.h"
@@ -38,7 +39,7 @@ bool MesmaChamada(const TChamada& a, const TChamada& b)
 TChamada NoRelogioDoPrograma(const TChamada& c, qint64 desvio)
 {
     TChamada r = c;
-    const QDateTime inicio = c.Inicio().addSecs(desvio);
+    const QDateTime inicio = TRelogioPabx::NoPrograma(c.Inicio(), desvio);
     r.Data = inicio.date();
     r.Hora = inicio.time();
     return r;

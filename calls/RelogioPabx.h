@@ -23,7 +23,6 @@ public:
     // The offset now first (0 while the PBX's clock was never read), then
     // the earlier ones of this run, newest first.
     QList<qint64> Desvios();
-    qint64 Desvio() { return Desvios().first(); }
     // A time of the PBX's clock in the program's clock.
     static QDateTime NoPrograma(const QDateTime& Pabx, qint64 Desvio) { return Pabx.addSecs(Desvio); }
     // Forgets what was seen and starts over from the clocks as they are now

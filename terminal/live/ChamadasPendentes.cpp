@@ -126,15 +126,15 @@ QString ArquivoChamadasPendentes()
     return ArquivoDiarioInstancia(QStringLiteral("ChamadasPendentes"));
 }
 
-void TChamadasPendentes::acrescenta(std::unique_ptr<TChamada> Chamada, bool Verifica)
+void TChamadasPendentes::acrescenta(std::unique_ptr<TChamada> Chamada)
 {
-    fila_.push_back({std::move(Chamada), Verifica, false});
+    fila_.push_back({std::move(Chamada), false});
 }
 
-void TChamadasPendentes::Armazena(std::unique_ptr<TChamada> Chamada, bool Verifica)
+void TChamadasPendentes::Armazena(std::unique_ptr<TChamada> Chamada)
 {
     if (Chamada)
-        acrescenta(std::move(Chamada), Verifica);
+        acrescenta(std::move(Chamada));
     if (!turnoOcupado_) {
         turnoOcupado_ = true;
         fimTurno_.start();
@@ -148,7 +148,7 @@ bool TChamadasPendentes::ArmazenaBilhete(std::unique_ptr<TChamada> Chamada)
 {
     if (!Chamada)
         return true;
-    acrescenta(std::move(Chamada), true);
+    acrescenta(std::move(Chamada));
     if (!acrescentaDiario())
         return Seguras();
     if (timer_.isActive())
@@ -227,14 +227,12 @@ void TChamadasPendentes::TentaNovamente()
                     TChamada& c = bilhete ? *bilhete : *p.Chamada;
                     // The same call logged by the other way (or stored before
                     // the last exit, or a ticket handed out twice): one row.
-                    if (p.Verifica) {
-                        if (const std::optional<qint32> unida = UneAChamadaGuardada(c, linhasAoVivo_)) {
-                            if (!c.DoBilhete) {
-                                lembraAoVivo(*unida);
-                                aoVivo.push_back(*unida);
-                            }
-                            continue;
+                    if (const std::optional<qint32> unida = UneAChamadaGuardada(c, linhasAoVivo_)) {
+                        if (!c.DoBilhete) {
+                            lembraAoVivo(*unida);
+                            aoVivo.push_back(*unida);
                         }
+                        continue;
                     }
                     const TResultadoArmazenamento r = ArmazenaChamada(c, falhas, true);
                     if (r == TResultadoArmazenamento::Falhou) {
@@ -345,7 +343,7 @@ TChamadasPendentes::Leitura TChamadasPendentes::leDiario(const QString& Arquivo)
         for (quint32 i = 0; i < total && s.status() == QDataStream::Ok; ++i) {
             auto c = std::make_unique<TChamada>();
             LeChamada(s, *c);
-            l.lidas.push_back({std::move(c), true, false});
+            l.lidas.push_back({std::move(c), false});
         }
         l.inteiro = s.status() == QDataStream::Ok && s.atEnd();
     } else if (assinatura == AssinaturaDiario && versao == VersaoDiario && s.status() == QDataStream::Ok) {
@@ -363,7 +361,7 @@ TChamadasPendentes::Leitura TChamadasPendentes::leDiario(const QString& Arquivo)
                 l.cauda = !l.lidas.empty();
                 break;
             }
-            l.lidas.push_back({std::move(c), true, true});
+            l.lidas.push_back({std::move(c), true});
             l.fim = f.pos();
         }
     }

@@ -42,10 +42,10 @@ public:
 
     // Takes an ended call (duration fixed) and stores it with the ones
     // already waiting, oldest first (at once, or at the end of the turn).
-    // Verifica: the call may be logged already (its ticket came first, or a
-    // call in progress taken back from the journal of a program that ended),
-    // so it is looked up first and joined to that row (MesmaChamada).
-    void Armazena(std::unique_ptr<TChamada> Chamada, bool Verifica = false);
+    // The call may be logged already (its ticket came first, or a call in
+    // progress taken back from the journal of a program that ended), so every
+    // call is looked up first and joined to that row (MesmaChamada).
+    void Armazena(std::unique_ptr<TChamada> Chamada);
     // Takes a call decoded from a stored ticket: in the journal before this
     // returns (the PBX has deleted the ticket), stored with the next batch.
     // When the journal cannot be written it is stored at once. False when
@@ -80,7 +80,6 @@ public:
 private:
     struct Pendente {
         std::unique_ptr<TChamada> Chamada;
-        bool Verifica = false;   // may be logged already (journal of a previous run, a ticket)
         bool NoDiario = false;   // written in the journal file
     };
     struct Leitura {
@@ -92,7 +91,7 @@ private:
         qint64 fim = 0;       // where the records end (room may follow)
         QString erro;
     };
-    void acrescenta(std::unique_ptr<TChamada> Chamada, bool Verifica);
+    void acrescenta(std::unique_ptr<TChamada> Chamada);
     static Leitura leDiario(const QString& Arquivo);
     bool carregaDiario();
     void acolhe(const QString& Anterior);

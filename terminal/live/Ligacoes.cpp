@@ -98,7 +98,7 @@ void finaliza(TChamada* c, bool registraLog)
     const TChamada& registro = *copia;
     if (registraLog)
         SalvaLigacaoCompleta(registro);
-    ChamadasPendentes().Armazena(std::move(copia), true);
+    ChamadasPendentes().Armazena(std::move(copia));
     ListaChamadas->RemoveChamada(c);
 }
 

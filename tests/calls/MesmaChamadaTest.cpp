@@ -148,7 +148,7 @@ TEST(RelogioPabx, LidoMovidoPorPassosDoRelogioDoPrograma)
     // Time passes on both clocks: nothing moves.
     parede = parede.addSecs(90);
     monotonico += 90000;
-    EXPECT_EQ(r.Desvio(), -3600);
+    EXPECT_EQ(r.Desvios().first(), -3600);
     // The program's clock is set one hour back, then 30 s forward.
     parede = parede.addSecs(-3600);
     EXPECT_EQ(r.Desvios(), (QList<qint64>{-7200, -3600, 0}));

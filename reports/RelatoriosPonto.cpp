@@ -62,9 +62,11 @@ struct TGrupoPonto {
     }
 };
 
-QStringList fechamentoPonto(const TGrupoPonto& g, const QDate& hoje)
+// The one-user sheet nets the days' own credit and debit; the report of every
+// user compares each user's days with the schedule.
+QStringList fechamentoPonto(const TGrupoPonto& g, const QDate& hoje, bool umUsuario)
 {
-    const TTotaisPonto t = TotaisPonto(g.dias);
+    const TTotaisPonto t = umUsuario ? TotaisFolhaPonto(g.dias) : TotaisPonto(g.dias);
     return {QStringLiteral("Total dias: %1 dias").arg(g.dias.size()),
             QStringLiteral("Periodo: %1 à %2").arg(dataPonto(g.menor), dataPonto(g.maior)),
             QStringLiteral("Total creditos: %1 horas").arg(FormataHorasPonto(t.Credito)),
@@ -113,7 +115,7 @@ TRelatorio relatorioPontos(TRConfPontos filtro, const QDate& hoje, bool umUsuari
             if (!g->aberto)
                 return;
             itens << TParteRelatorio{umUsuario ? TParteRelatorio::Resumo : TParteRelatorio::RodapeGrupo,
-                                    fechamentoPonto(*g, hoje)};
+                                    fechamentoPonto(*g, hoje, umUsuario)};
             g->aberto = false;
         };
         return std::make_unique<TFonteConsulta>(

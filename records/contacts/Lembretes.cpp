@@ -11,46 +11,44 @@ bool LembreteDoLeitor(const TRecado& r, const TLeitorRecados& leitor)
     return r.PARA == *leitor.Usuario || (!r.PARA && r.DE == *leitor.Usuario);
 }
 
-QList<qint32> TVerificaLembretes::Verifica(TListaRecados& lista, const TLeitorRecados& leitor)
-{
-    const QDateTime agora = Agora();
-    const QDateTime ate(agora.date(), QTime(agora.time().hour(), agora.time().minute(), agora.time().second()));
-    // The first check, and a clock put back, look at the current second only;
-    // nothing before today is due.
-    QDateTime desde = ultima_.isValid() && ultima_ < ate ? ultima_ : ate.addSecs(-1);
-    const QDateTime inicioDia(ate.date(), QTime(0, 0));
-    if (desde < inicioDia)
-        desde = inicioDia.addMSecs(-1);
-    ultima_ = ate;
+namespace {
 
-    struct Devido {
-        TRecado* recado;
-        qint64 quando;
-    };
-    QList<Devido> devidos;
+QDateTime SemMilissegundos(const QDateTime& t)
+{
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+}
+
+} // namespace
+
+void TVerificaLembretes::Inicia()
+{
+    // The current second is still to come.
+    inicio_ = SemMilissegundos(Agora()).addSecs(-1);
+}
+
+std::optional<qint32> TVerificaLembretes::Verifica(TListaRecados& lista, const TLeitorRecados& leitor)
+{
+    if (!inicio_.isValid())
+        Inicia();
+    const QDateTime ate = SemMilissegundos(Agora());
     for (int i = 0; i < lista.Count(); ++i) {
         TRecado* r = lista.PegaRecado(i);
         if (r->LIDO || !r->LEMBRETE || r->TIPO != 1 || !r->DATA.isValid() || !r->HORA.isValid())
             continue;
-        const QTime hora(r->HORA.hour(), r->HORA.minute(), r->HORA.second());
-        const QDateTime quando(r->DATA, hora);
-        if (quando <= desde || quando > ate || !LembreteDoLeitor(*r, leitor))
+        const QDateTime quando = SemMilissegundos(QDateTime(r->DATA, r->HORA));
+        // Due since the check started and not yet opened in this run (the
+        // clock put back over it does not open it again).
+        if (quando <= inicio_ || quando > ate || !LembreteDoLeitor(*r, leitor)
+            || abertos_.contains({r->CODIGO, quando.toSecsSinceEpoch()}))
             continue;
-        if (r->TODOS && abertos_.contains({r->CODIGO, quando.toSecsSinceEpoch()}))
-            continue;
-        devidos.append({r, quando.toSecsSinceEpoch()});
-    }
-    QList<qint32> codigos;
-    for (const Devido& d : devidos) {
-        if (d.recado->TODOS) {
-            abertos_.insert({d.recado->CODIGO, d.quando});
-        } else {
+        if (!r->TODOS) {
             TXQuery q(QStringLiteral("UPDATE RECADOS SET LEMBRETE = FALSE WHERE CODIGO = :codigo"));
-            q.bind(QStringLiteral("codigo"), d.recado->CODIGO);
+            q.bind(QStringLiteral("codigo"), r->CODIGO);
             q.exec();
-            d.recado->LEMBRETE = false;
+            r->LEMBRETE = false;
         }
-        codigos.append(d.recado->CODIGO);
+        abertos_.insert({r->CODIGO, quando.toSecsSinceEpoch()});
+        return r->CODIGO;
     }
-    return codigos;
+    return std::nullopt;
 }

@@ -7,10 +7,11 @@
 #include <QList>
 #include <QSet>
 #include <functional>
+#include <optional>
 
 // The reminder check, run once a second. A reminder is due when it is unread,
-// still to be shown, dated today and its time fell since the last check (so a
-// late tick or a pause while the window was open loses nothing). Only the
+// still to be shown, and its time fell since the check started (a late tick,
+// or a pause while the messages window was shown, only delays it). Only the
 // reminders that concern the reader open: to all, to the reader, or the
 // reader's own with no addressee. One for a single user is marked shown in
 // the table before it opens, so it never opens again, not after a restart
@@ -19,13 +20,17 @@ class TVerificaLembretes {
 public:
     std::function<QDateTime()> Agora = [] { return Clock::now(); };
 
-    // The codes of the reminders that fell due, in list order, already marked
-    // as shown. Throws VekError when the table cannot be written.
-    QList<qint32> Verifica(TListaRecados& Lista, const TLeitorRecados& Leitor);
+    // From now on: what falls due after this second is shown even when the
+    // first check comes late. Without it the first check starts the count.
+    void Inicia();
+    // The first reminder that is due, in list order, already marked as shown;
+    // the others wait for the next check (the window shows one at a time).
+    // Throws VekError when the table cannot be written.
+    std::optional<qint32> Verifica(TListaRecados& Lista, const TLeitorRecados& Leitor);
 
 private:
-    QDateTime ultima_;
-    QSet<QPair<qint32, qint64>> abertos_;   // to-all reminders opened: code, due time
+    QDateTime inicio_;
+    QSet<QPair<qint32, qint64>> abertos_;   // reminders opened in this run: code, due time
 };
 
 // Whether the reminder concerns the reader.

@@ -4,6 +4,8 @@
 #include "records/timeclock/RegrasPonto.h"
 #include "records/timeclock/TurnosPonto.h"
 
+#include <algorithm>
+
 void TFiltroPontos::Aplica(TConsultaTipada& q) const
 {
     for (auto it = Valores.cbegin(); it != Valores.cend(); ++it)
@@ -54,7 +56,10 @@ TFiltroPontos MontaFiltroPontos(const TRConfPontos& f, const QDate& hoje)
     return r;
 }
 
-TTotaisPonto TotaisPonto(const std::vector<TPonto>& dias)
+namespace {
+
+// The stored worked time, credit and debit of the days, summed.
+TTotaisPonto somaPontos(const std::vector<TPonto>& dias)
 {
     TTotaisPonto t;
     for (const TPonto& p : dias) {
@@ -62,6 +67,16 @@ TTotaisPonto TotaisPonto(const std::vector<TPonto>& dias)
         t.Total += qint64(p.TOTAL_DIA) * 1000;
         t.Credito += qint64(p.CREDITO) * 1000;
         t.Debito += qint64(p.DEBITO) * 1000;
+    }
+    return t;
+}
+
+} // namespace
+
+TTotaisPonto TotaisPonto(const std::vector<TPonto>& dias)
+{
+    TTotaisPonto t = somaPontos(dias);
+    for (const TPonto& p : dias) {
         const TPontoConf& s = TurnosDoPonto().Turno(p.TURNO);
         const int dia = DiaSemanaPonto(p.DATA);
         if (dia && !EhFolgaTurno(s, p.DATA, dia))
@@ -71,6 +86,15 @@ TTotaisPonto TotaisPonto(const std::vector<TPonto>& dias)
         t.Credito = std::max<qint64>(t.Total - t.Previsto, 0);
         t.Debito = std::max<qint64>(t.Previsto - t.Total, 0);
     }
+    return t;
+}
+
+TTotaisPonto TotaisFolhaPonto(const std::vector<TPonto>& dias)
+{
+    TTotaisPonto t = somaPontos(dias);
+    const qint64 menor = std::min(t.Credito, t.Debito);
+    t.Credito -= menor;
+    t.Debito -= menor;
     return t;
 }
 

@@ -36,6 +36,10 @@ struct TTotaisPonto {
 // against its own shift: when worked and scheduled time are both non-zero,
 // credit and debit become their difference; otherwise the stored sums stand.
 TTotaisPonto TotaisPonto(const std::vector<TPonto>& Dias);
+// The totals of one user's time sheet: the days' own worked time, credit and
+// debit summed, then credit and debit netted (the smaller is taken from the
+// larger and becomes 0); no schedule is read.
+TTotaisPonto TotaisFolhaPonto(const std::vector<TPonto>& Dias);
 
 // Hours as the time clock shows them: "%2.2f" with a decimal comma ("8,50").
 QString FormataHorasPonto(qint64 Milissegundos);

@@ -25,7 +25,7 @@ QTime HoraSegundos(int Segundos);
 
 // The cells of a day as the time-clock window and its reports show them: a
 // punch "HH:mm:ss" (a slot never punched: empty), a worked time, credit or
-// debit "HH:mm:ss", a late or early flag "True" / "False".
+// debit "HH:mm:ss", a late or early flag "Sim" / "Não".
 QString TextoHoraPonto(const QTime& Hora);
 QString TextoSegundosPonto(int Segundos);
 QString TextoFlagPonto(bool Valor);

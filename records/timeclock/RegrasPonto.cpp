@@ -76,23 +76,28 @@ int DefineMarcacaoPonto(quint8 Tipo, const QTime& Hora, TPonto& p)
     for (const QTime& s : p.Slots)
         if (SegundosHora(s) == v)
             return -1;
-    static constexpr int saidas[] = {SAIDA1, SAIDA2, EXTRA2};
-    static constexpr int entradas[] = {ENTRADA1, ENTRADA2, EXTRA1};
-    // A slot is taken only when no later slot already holds an earlier
-    // punch: a second entry without an exit must not push the exit back into
-    // SAIDA1 before it (the row must read in time order).
-    const auto emOrdem = [&](int candidato) {
-        for (int s = candidato + 1; s < NumSlotsPonto; ++s)
-            if (!p.SlotVazio(s) && SegundosHora(p.Slots[size_t(s)]) < v)
-                return false;
-        return true;
-    };
+    // Slots pair by rank: ENTRADA1 with SAIDA1, ENTRADA2 with SAIDA2, EXTRA1
+    // with EXTRA2. A punch takes the first free slot of its kind, passing over
+    // one whose partner would make it a period round midnight longer than the
+    // time away beside it (exit 08:00, entry 09:00: 23 h at work, not 1 h
+    // out); a night 22:00-02:00 beside 20 h away is a period.
+    const bool saida = Tipo == 1;
     int slot = -1;
-    for (const int s : Tipo == 1 ? saidas : entradas)
-        if (p.SlotVazio(s) && emOrdem(s)) {
-            slot = s;
-            break;
+    for (int entrada = ENTRADA1; entrada < NumSlotsPonto; entrada += 2) {
+        const int s = saida ? entrada + 1 : entrada;
+        const int par = saida ? entrada : entrada + 1;
+        if (!p.SlotVazio(s))
+            continue;
+        if (!p.SlotVazio(par)) {
+            const int inicio = saida ? SegundosHora(p.Slots[size_t(par)]) : v;
+            const int fim = saida ? v : SegundosHora(p.Slots[size_t(par)]);
+            const int fora = inicio - fim;
+            if (fim < inicio && 24 * 3600 - fora > fora)
+                continue;
         }
+        slot = s;
+        break;
+    }
     if (slot < 0)
         return -1;
     p.Slots[size_t(slot)] = HoraSegundos(v);

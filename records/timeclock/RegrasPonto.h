@@ -23,10 +23,14 @@ void CalculaTotalDia(TPonto& Ponto, int Slot);
 // difference counts.
 void CalculaCreditoDebito(TPonto& Ponto);
 
-// Puts a punch of kind Tipo (0 entry, 1 exit) at Hora into its slot and runs
-// the day computations. Answers the slot, or -1 when none was chosen (the
-// time equals a slot's value, empty ones included, or no slot of its kind is
-// free without a later slot holding an earlier punch).
+// Puts a punch of kind Tipo (1 exit, else entry) at Hora into the first free
+// slot of its kind (SAIDA1, SAIDA2, EXTRA2 or ENTRADA1, ENTRADA2, EXTRA1) and
+// runs the day computations. A slot is passed over when its partner of the
+// same rank holds a punch that would pair with this one the long way round
+// midnight (an entry after an exit of the same day with less time between
+// them than the period would count). Answers the slot, or -1 when none was
+// chosen (the time equals a slot's value, empty ones included, or no slot of
+// its kind is free).
 int DefineMarcacaoPonto(quint8 Tipo, const QTime& Hora, TPonto& Ponto);
 
 // The day editor's recompute: flags from scratch, all three periods,

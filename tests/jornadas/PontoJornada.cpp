@@ -1,5 +1,6 @@
 // One user's punches from the PBX, in, in, out, out: "Controle de Pontos"
-// shows them in one row in time order, its flags in Portuguese.
+// shows them in one row, each exit closing the entry of its rank, the day's
+// total of both periods and its flags in Portuguese.
 #include "Jornada.h"
 
 #include "core/db/XQuery.h"
@@ -14,7 +15,7 @@ namespace {
 
 using Ponto = Jornada;
 
-TEST_F(Ponto, EntradaEntradaSaidaSaidaEmOrdemNaLinhaDoDia)
+TEST_F(Ponto, EntradaEntradaSaidaSaidaCadaSaidaFechaAEntradaDaSuaVez)
 {
     ASSERT_NO_FATAL_FAILURE(PreparaBanco([] {
         // Tables of this version: no upgrade step.
@@ -51,16 +52,21 @@ TEST_F(Ponto, EntradaEntradaSaidaSaidaEmOrdemNaLinhaDoDia)
             ESPERA_IGUAL(batidas(), n, 10000);
         }
         const QStringList h = horarios();
-        // The second entry opens the second period; the exits follow it.
-        EXPECT_FALSE(h[0].isEmpty());
-        EXPECT_TRUE(h[1].isEmpty()) << h.join(QLatin1Char('|')).toStdString();
-        QList<QTime> vistos;
-        for (const QString& t : h)
-            if (!t.isEmpty())
-                vistos << QTime::fromString(t, QStringLiteral("HH:mm:ss"));
-        ASSERT_EQ(vistos.size(), 4) << h.join(QLatin1Char('|')).toStdString();
-        for (int i = 1; i < vistos.size(); ++i)
-            EXPECT_LT(vistos[i - 1], vistos[i]) << h.join(QLatin1Char('|')).toStdString();
+        // Entrada1, Saida1, Entrada2, Saida2 filled; the extras empty.
+        QList<QTime> t;
+        for (const QString& x : h)
+            t << QTime::fromString(x, QStringLiteral("HH:mm:ss"));
+        ASSERT_TRUE(t[0].isValid() && t[1].isValid() && t[2].isValid() && t[3].isValid())
+            << h.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(h[4].isEmpty() && h[5].isEmpty()) << h.join(QLatin1Char('|')).toStdString();
+        // The second entry came before the first exit: the first exit still
+        // closes the first entry, the last exit the second.
+        EXPECT_LT(t[0], t[2]);
+        EXPECT_LT(t[2], t[1]);
+        EXPECT_LT(t[1], t[3]);
+        const int total = int(t[0].secsTo(t[1]) + t[2].secsTo(t[3]));
+        EXPECT_GT(total, 5 * 60) << "both periods, some six minutes, not the few seconds of the last two punches";
+        EXPECT_EQ(j.dbgListaPontos->item(0, 9)->text(), QTime(0, 0).addSecs(total).toString(QStringLiteral("HH:mm:ss")));
         for (int c : {12, 13}) {
             const QString flag = j.dbgListaPontos->item(0, c)->text();
             EXPECT_TRUE(flag == QStringLiteral("Sim") || flag == QStringLiteral("Não")) << flag.toStdString();

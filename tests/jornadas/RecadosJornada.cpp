@@ -1,12 +1,18 @@
 // The messages window as a reader uses it: a reminder that falls due while
-// the window is open waits until it is closed, and then opens on its own.
+// the window is open waits until it is closed, and then opens on its own,
+// modal, once.
 #include "Jornada.h"
 
 #include "platform/Clock.h"
 #include "records/contacts/Recados.h"
 #include "records/contacts/ui/FrmRecados.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
 
 namespace {
 
@@ -48,6 +54,61 @@ TEST_F(Recados, LembreteVencidoComAJanelaAbertaEsperaElaFechar)
     janela->close();
     ESPERA_QUE(janela->isVisible() && janela->edAssunto->text() == QStringLiteral("Ligar para o fornecedor"), 10000);
     janela->close();
+}
+
+// Straight after the start, before the check has run once, the reader opens
+// "Recados/Lembretes" from the menu and writes two reminders for a few
+// seconds later; both fall due while the window is still open. Closed, the
+// window comes back on the first, then on the second, each once.
+TEST_F(Recados, LembretesEscritosNaJanelaAbertaAparecemUmaVezCadaAoFechar)
+{
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    Menu(QStringLiteral("menuRecados"));
+    TfrmRecados* janela = EsperaJanela<TfrmRecados>(10000);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->windowModality(), Qt::NonModal) << "from the menu, beside the other windows";
+    EXPECT_EQ(janela->btAjuda->text(), QStringLiteral("Aj&uda"));
+
+    const auto escreve = [&](const QString& assunto, const QDateTime& quando) {
+        QTest::mouseClick(janela->btNovo, Qt::LeftButton);
+        QTest::keyClicks(janela->edAssunto, assunto);
+        janela->cbTipo->setCurrentIndex(1);
+        emit janela->cbTipo->activated(1);
+        QTest::mouseClick(janela->ckLembrete, Qt::LeftButton);
+        janela->edData->setDate(quando.date());
+        janela->edHora->setTime(QTime(quando.time().hour(), quando.time().minute(), quando.time().second()));
+        QTest::mouseClick(janela->btSalvar, Qt::LeftButton);
+        ASSERT_FALSE(janela->Editando());
+    };
+    const QDateTime agora = Clock::now();
+    ASSERT_NO_FATAL_FAILURE(escreve(QStringLiteral("Ligar para a diretoria"), agora.addSecs(20)));
+    ASSERT_NO_FATAL_FAILURE(escreve(QStringLiteral("Buscar as chaves"), agora.addSecs(25)));
+    EXPECT_EQ(janela->Linhas(), 2);
+    // Both fall due while it is open; the check waits.
+    AvancaRelogio(30);
+    const auto esperaTiques = [] {
+        const QDateTime ate = QDateTime::currentDateTime().addMSecs(3500);
+        EsperaQue([&] { return QDateTime::currentDateTime() >= ate; }, 6000);
+    };
+    esperaTiques();
+    EXPECT_EQ(janela->edAssunto->text(), QStringLiteral("Buscar as chaves")) << "the reader's own message stays";
+
+    // Each reminder comes up on its own, modal, after the window is closed.
+    for (const QString assunto : {QStringLiteral("Ligar para a diretoria"), QStringLiteral("Buscar as chaves")}) {
+        SCOPED_TRACE(assunto.toStdString());
+        janela->close();
+        ASSERT_FALSE(janela->isVisible());
+        ESPERA_QUE(janela->isVisible(), 10000);
+        EXPECT_EQ(janela->edAssunto->text(), assunto);
+        EXPECT_EQ(janela->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), janela);
+        esperaTiques();
+        EXPECT_EQ(janela->edAssunto->text(), assunto) << "the next waits until this one is closed";
+    }
+    // Neither comes up again.
+    janela->close();
+    esperaTiques();
+    EXPECT_FALSE(janela->isVisible());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // sheet with its netted totals, a user who is gone, and a sheet over pages.
 #include "ChamadasTeste.h"
 #include "PontoTeste.h"
+#include "records/events/Evento.h"
 #include "records/timeclock/FiltroPontos.h"
 #include "records/timeclock/Pontos.h"
 #include "reports/ExportaRelatorio.h"
@@ -194,6 +195,36 @@ TEST_P(RelatoriosPonto, FolhaDeUmUsuario)
         for (const QString& s : c.ausentes)
             EXPECT_FALSE(t.contains(s)) << s.toStdString();
     }
+}
+
+// Tolerances of 00:10 and 00:05 make a margin of 00:30: five punched days of
+// 08:20 hold neither credit nor debit, so the sheet the worker signs says
+// 0,00 for both, while the report of every user weighs the week against the
+// schedule (41:40 against 40:00).
+TEST_P(RelatoriosPonto, FolhaDeUmUsuarioSomaOCreditoEODebitoDosDias)
+{
+    turno(2, false, false, 10, 5);
+    usuario(7, 2, 2, QStringLiteral("CARLA"));
+    const QDate segunda(2026, 11, 30);
+    for (int i = 0; i < 5; ++i)
+        for (const auto& [tipo, hora] : {std::pair{0, "08:00"}, {1, "12:00"}, {0, "14:00"}, {1, "18:20"}})
+            SalvaPontoEvento(punch(quint8(tipo), 7, QDateTime(segunda.addDays(i), h(hora))));
+    TRConfPontos f;
+    f.Periodo = true;
+    f.DataDe = QStringLiteral("30/11/2026");
+    f.DataAte = QStringLiteral("04/12/2026");
+    f.Usuario = 7;
+    const QString folha = pdf(RelPontosUsuario(f, Quarta));
+    EXPECT_EQ(folha.count(QStringLiteral("00:00:00 00:00:00 08:20:00")), 5) << folha.toStdString();
+    for (const char* texto : {"Total dias: 5 dias", "Total creditos: 0,00 horas", "Total debitos: 0,00 horas",
+                              "Total serviço: 41,67 horas"})
+        EXPECT_TRUE(folha.contains(QString::fromUtf8(texto))) << texto << "\n" << folha.toStdString();
+
+    const QString carla = trecho(pdf(RelPontosUsuarios(f, Quarta)), QStringLiteral("Nome: CARLA"));
+    ASSERT_FALSE(carla.isEmpty());
+    EXPECT_TRUE(carla.contains("Total creditos: 1,67 horas")) << carla.toStdString();
+    EXPECT_TRUE(carla.contains("Total debitos: 0,00 horas"));
+    EXPECT_TRUE(carla.contains("Total serviço: 41,67 horas"));
 }
 
 TEST_P(RelatoriosPonto, FolhaLongaSegueEmPaginasComOsTotaisNoFim)

@@ -130,7 +130,7 @@ TfrmRecados::TfrmRecados(QWidget* parent) : QWidget(parent, Qt::Window)
     btSalvar = new QPushButton(QStringLiteral("&Salvar"));
     btCancelar = new QPushButton(QStringLiteral("&Cancelar"));
     btApagar = new QPushButton(QStringLiteral("A&pagar"));
-    btAjuda = new QPushButton(QStringLiteral("&Ajuda"));
+    btAjuda = new QPushButton(QStringLiteral("Aj&uda"));
     auto* btSair = new QPushButton(QStringLiteral("Sai&r"));
     auto* b = new QHBoxLayout;
     for (QPushButton* x : {btNovo, btSalvar, btCancelar, btApagar, btAjuda, btSair})
@@ -414,6 +414,9 @@ void MostraRecados(int codigo)
             f->raise();
             f->activateWindow();
         } else {
+            // A reminder is read before the program goes on; from the menu the
+            // window stays beside the others.
+            f->setWindowModality(codigo != -1 ? Qt::ApplicationModal : Qt::NonModal);
             f->show();
         }
         f->AtualizarGridRecados();

@@ -71,8 +71,9 @@ private:
     bool preenchendo_ = false;
 };
 
-// Opens the window: -1 from the menu, a code from the reminder check (shown
-// unless a message is being edited there: nothing is asked then).
+// Opens the window: -1 from the menu, beside the other windows; a code from
+// the reminder check, modal, on that reminder (unless a message is being
+// edited there: nothing is asked then). An open window comes to the front.
 void MostraRecados(int Codigo);
 // How the window holds and restarts the reminder check (the communication
 // object's timer); given where the check is wired, kept for the window.

@@ -39,8 +39,8 @@ void VerificaLembretes()
         leitor.Usuario = UsuarioAtual->Codigo;
     try {
         // Opened after the tick: the window never runs inside the timer.
-        for (qint32 codigo : Verificador().Verifica(ListaRecados(), leitor))
-            QTimer::singleShot(0, [codigo] { MostraLembrete(codigo); });
+        if (const std::optional<qint32> codigo = Verificador().Verifica(ListaRecados(), leitor))
+            QTimer::singleShot(0, [codigo = *codigo] { MostraLembrete(codigo); });
     } catch (const VekError& e) {
         qCWarning(lcLembretes, "Erro ao verificar recados: %s", qUtf8Printable(e.message()));
     }
@@ -89,6 +89,8 @@ void LigaContatosComunicacao(TfrmComunicacao& c)
         SemFalhas(VerificaLembretes);
         t.start();
     });
+    // What falls due from the start on comes up, however late the first tick.
+    Verificador().Inicia();
     lembretes->start(1000);
     // The check waits while the window is shown, so that a reminder falling
     // due then does not take the window from the message being read.

@@ -171,16 +171,18 @@ TEST_P(Recados, LembreteAbreUmaVezMesmoComAtrasoReinicioERelogio)
     TVerificaLembretes v;
     v.Agora = [&] { return agora; };
     const TLeitorRecados u3{3};
-    EXPECT_TRUE(v.Verifica(ListaRecados(), u3).isEmpty());
-    // The tick for 14:30:00 came late, at 14:30:01.
+    EXPECT_EQ(v.Verifica(ListaRecados(), u3), std::nullopt);
+    // The tick for 14:30:00 came late, at 14:30:01: one at a time, in list
+    // order; the next check brings the other.
     agora = QDateTime(hoje, QTime(14, 30, 1, 200));
-    EXPECT_EQ(v.Verifica(ListaRecados(), u3), QList<qint32>({meu, todos}));
-    EXPECT_TRUE(v.Verifica(ListaRecados(), u3).isEmpty());
+    EXPECT_EQ(v.Verifica(ListaRecados(), u3), meu);
+    EXPECT_EQ(v.Verifica(ListaRecados(), u3), todos);
+    EXPECT_EQ(v.Verifica(ListaRecados(), u3), std::nullopt);
     // The clock is put back over the minute: nothing opens twice.
     agora = QDateTime(hoje, QTime(14, 29, 50));
-    EXPECT_TRUE(v.Verifica(ListaRecados(), u3).isEmpty());
+    EXPECT_EQ(v.Verifica(ListaRecados(), u3), std::nullopt);
     agora = QDateTime(hoje, QTime(14, 30, 0));
-    EXPECT_TRUE(v.Verifica(ListaRecados(), u3).isEmpty());
+    EXPECT_EQ(v.Verifica(ListaRecados(), u3), std::nullopt);
 
     // A restart at 14:30:00 reads the table again: the one-user reminder
     // was marked there; only the one to all may open in the new run.
@@ -188,11 +190,40 @@ TEST_P(Recados, LembreteAbreUmaVezMesmoComAtrasoReinicioERelogio)
     EXPECT_FALSE(ListaRecados().LocalizaRecado(meu)->LEMBRETE);
     TVerificaLembretes depois;
     depois.Agora = [&] { return agora; };
-    EXPECT_EQ(depois.Verifica(ListaRecados(), u3), QList<qint32>({todos}));
+    EXPECT_EQ(depois.Verifica(ListaRecados(), u3), todos);
     // Nobody logged on: only reminders to all.
     TVerificaLembretes ninguem;
     ninguem.Agora = [&] { return agora; };
-    EXPECT_EQ(ninguem.Verifica(ListaRecados(), {}), QList<qint32>({todos}));
+    EXPECT_EQ(ninguem.Verifica(ListaRecados(), {}), todos);
+}
+
+// The check started with the program at 16:30:00, but its first tick came at
+// 16:31:40 (the messages window was opened at once and held it): what fell
+// due since the start comes up, one at a time, each once; what fell due
+// before the start does not.
+TEST_P(Recados, LembreteVencidoAntesDoPrimeiroTiqueApareceUmaVez)
+{
+    const QDate hoje(2026, 12, 14);
+    grava(1, 3, 3, false, hoje, QTime(16, 29, 59), true);   // before the start
+    const qint32 meu = grava(1, 3, 3, false, hoje, QTime(16, 31), true);
+    const qint32 todos = grava(1, 5, {}, true, hoje, QTime(16, 31, 20), true);
+    const qint32 depois = grava(1, 3, 3, false, hoje, QTime(16, 45), true);
+    ASSERT_TRUE(CarregaRecados());
+
+    QDateTime agora(hoje, QTime(16, 30, 0, 300));
+    TVerificaLembretes v;
+    v.Agora = [&] { return agora; };
+    v.Inicia();
+    agora = QDateTime(hoje, QTime(16, 31, 40));
+    const TLeitorRecados u3{3};
+    EXPECT_EQ(v.Verifica(ListaRecados(), u3), meu);
+    EXPECT_EQ(v.Verifica(ListaRecados(), u3), todos);
+    EXPECT_EQ(v.Verifica(ListaRecados(), u3), std::nullopt);
+    agora = QDateTime(hoje, QTime(16, 44, 59));
+    EXPECT_EQ(v.Verifica(ListaRecados(), u3), std::nullopt);
+    agora = QDateTime(hoje, QTime(16, 45));
+    EXPECT_EQ(v.Verifica(ListaRecados(), u3), depois);
+    EXPECT_EQ(v.Verifica(ListaRecados(), u3), std::nullopt);
 }
 
 VEK_NOS_DOIS_MOTORES(Recados);

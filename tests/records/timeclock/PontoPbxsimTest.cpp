@@ -98,16 +98,17 @@ TEST_P(PontoPbxsim, PunchesBecomeADayInTheTimeClockWindow)
         EXPECT_NE(m.kind, MsgKind::Error) << m.text.toStdString();
 }
 
-// In, in, out, out: the row reads in time order, the second entry opening
-// the second period; the flags read in Portuguese.
-TEST_P(PontoPbxsim, SecondEntryBeforeAnExitKeepsTheRowInTimeOrder)
+// In, in, out, out: each exit closes the entry of its rank (the first exit
+// the first entry), so the day counts both periods; the flags read in
+// Portuguese.
+TEST_P(PontoPbxsim, InInOutOutPairsEachExitWithTheEntryOfItsRank)
 {
     TfrmPonto janela;
     janela.show();
     const std::tuple<const char*, QTime, int> punches[] = {{"ev entrada 6 - 12", QTime(11, 14, 0), ENTRADA1},
                                                           {"ev entrada 6 - 12", QTime(11, 16, 21), ENTRADA2},
-                                                          {"ev saida 6 - 12", QTime(11, 16, 24), SAIDA2},
-                                                          {"ev saida 6 - 12", QTime(11, 20, 0), EXTRA2}};
+                                                          {"ev saida 6 - 12", QTime(11, 16, 24), SAIDA1},
+                                                          {"ev saida 6 - 12", QTime(11, 20, 0), SAIDA2}};
     for (const auto& punch : punches) {
         const QTime hora = std::get<1>(punch);
         const int slot = std::get<2>(punch);
@@ -115,11 +116,12 @@ TEST_P(PontoPbxsim, SecondEntryBeforeAnExitKeepsTheRowInTimeOrder)
         comando(QString::fromLatin1(std::get<0>(punch)));
         ESPERA_QUE(!diasDe12().empty() && diasDe12()[0].Slots[size_t(slot)] == hora, 10000);
     }
-    ESPERA_IGUAL(janela.dbgListaPontos->item(0, 8)->text(), QStringLiteral("11:20:00"), 5000);
+    ESPERA_IGUAL(janela.dbgListaPontos->item(0, 6)->text(), QStringLiteral("11:20:00"), 5000);
     QStringList linha;
     for (int c = 3; c <= 8; ++c)
         linha << janela.dbgListaPontos->item(0, c)->text();
-    EXPECT_EQ(linha, QStringList({"11:14:00", "", "11:16:21", "11:16:24", "", "11:20:00"}));
+    EXPECT_EQ(linha, QStringList({"11:14:00", "11:16:24", "11:16:21", "11:20:00", "", ""}));
+    EXPECT_EQ(janela.dbgListaPontos->item(0, 9)->text(), "00:06:03");   // Total
     EXPECT_EQ(janela.dbgListaPontos->item(0, 12)->text(), "Sim");   // Adiantado
     EXPECT_EQ(janela.dbgListaPontos->item(0, 13)->text(), "Sim");   // Atrasado
 }

@@ -80,6 +80,50 @@ TEST_P(PontosBanco, PunchesFillOneRowPerUserAndDay)
     EXPECT_TRUE(mensagens->shown().empty());
 }
 
+// A night shift, 22:00 to 02:00, punched on the dates the punches carry: each
+// day's row pairs the morning's exit with the evening's entry, so every day
+// after the first counts the night's four hours against its shift.
+TEST_P(PontosBanco, NightShiftCountsItsHoursOnTheDayOfEachExitAndNextEntry)
+{
+    TPontoConf noite = TPontoConf::Padrao();
+    noite.TURNO = 0;
+    for (size_t d = 0; d < 7; ++d) {
+        noite.HORA[0][d] = hm(22, 0);
+        noite.HORA[1][d] = hm(2, 0);
+        noite.HORA[2][d] = noite.HORA[3][d] = 0;
+        noite.TOTAL[d] = hm(4, 0);
+    }
+    GravaTurnoPontoConf(noite);
+    ASSERT_EQ(noite.TURNO, 1);
+    CarregaPontoConf();
+    usuario(5, 2, 1);
+    for (int dia = 0; dia < 2; ++dia) {
+        SalvaPontoEvento(punch(0, 5, em(Seg.addDays(dia), 22, 0)));
+        SalvaPontoEvento(punch(1, 5, em(Seg.addDays(dia + 1), 2, 0)));
+    }
+    const std::vector<TPonto> d = dias(5);
+    ASSERT_EQ(datas(d), QList<QDate>({Seg, Seg.addDays(1), Seg.addDays(2)}));
+    struct Esperado {
+        QTime entrada, saida;
+        int total, debito;
+    };
+    const Esperado esperados[] = {
+        {QTime(22, 0), QTime(), 0, hm(4, 0)},               // only the first night's start
+        {QTime(22, 0), QTime(2, 0), hm(4, 0), 0},           // a whole night
+        {QTime(), QTime(2, 0), 0, hm(4, 0)},                // only the last night's end
+    };
+    for (size_t i = 0; i < d.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d[i].Slots[ENTRADA1], esperados[i].entrada);
+        EXPECT_EQ(d[i].Slots[SAIDA1], esperados[i].saida);
+        EXPECT_FALSE(d[i].Slots[ENTRADA2].isValid());
+        EXPECT_EQ(d[i].TOTAL_DIA, esperados[i].total);
+        EXPECT_EQ(d[i].CREDITO, 0);
+        EXPECT_EQ(d[i].DEBITO, esperados[i].debito);
+        EXPECT_FALSE(d[i].ATRASADO || d[i].ADIANTADO);
+    }
+}
+
 TEST_P(PontosBanco, AFailedPunchIsANoticeAndWritesNothing)
 {
     usuario(5, 2, 0);

@@ -197,21 +197,12 @@ bool ExisteAcesso(const TEvento& e)
     return existeNaJanela(e, 3, QStringLiteral(" AND (TIPO = 3 OR TIPO = 7)"), {});
 }
 
-namespace {
-// The extension count of the PBX's model; the largest before the model is known.
-quint16 ramaisDoModelo()
-{
-    const quint16 m = Vek ? Vek->Pabx.fwNumMaxRamais : 0;
-    return m > 0 && m < Pabx::Ramais ? m : quint16(Pabx::Ramais);
-}
-} // namespace
-
 void RecebeEventoTerminal(const TBuffer& b)
 {
     if (!Vek)
         return;
-    std::optional<TEvento> d = DecodificaEventoTerminal(
-        b, Vek->ConfEventos.SalvarDiscagem, [](quint16 r) { return RamalFlexivel(r); }, ramaisDoModelo());
+    std::optional<TEvento> d =
+        DecodificaEventoTerminal(b, Vek->ConfEventos.SalvarDiscagem, [](quint16 r) { return RamalFlexivel(r); });
     if (!d) {
         qCInfo(lcTerminal, "Evento descartado (%d bytes).", int(b.Tamanho));
         return;
@@ -237,7 +228,7 @@ void RecebeBilheteEvento(const TBuffer& b)
 {
     if (!Vek)
         return;
-    std::optional<TEvento> d = DecodificaBilheteEvento(b, Vek->ConfEventos.SalvarDiscagem, ramaisDoModelo());
+    std::optional<TEvento> d = DecodificaBilheteEvento(b, Vek->ConfEventos.SalvarDiscagem);
     if (!d)
         return;
     TEvento& e = *d;

@@ -190,6 +190,12 @@ bool ExisteEvento(const TEvento& e)
     return existeNaJanela(e, 7, condicao, v);
 }
 
+bool ExistePontoIgual(const TEvento& e)
+{
+    return existeNaJanela(e, 0, QStringLiteral(" AND TIPO = :tipo AND USUARIO = :usuario"),
+                          {{QStringLiteral("tipo"), int(e.TIPO)}, {QStringLiteral("usuario"), e.USUARIO}});
+}
+
 bool ExisteAcesso(const TEvento& e)
 {
     if (e.TIPO != TipoEvento::Acesso && e.TIPO != TipoEvento::AcessoSenha)

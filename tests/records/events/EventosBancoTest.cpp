@@ -19,6 +19,7 @@
 #include "records/events/FiltroEventos.h"
 #include "records/events/FotosEventos.h"
 #include "records/events/ListaEventos.h"
+#include "records/events/MonitorIoT.h"
 #include "records/events/PaginasAcessos.h"
 #include "terminal/cctv/CFTV.h"
 
@@ -561,6 +562,35 @@ TEST_P(EventosParam, AutorizadoresGuardadosEmQualquerModelo)
         }
     }
     ProgramacoesEdicao = TRProgramacoes{};
+}
+
+// Punches of the IoT feed read again (the first poll after a start, "Busca
+// Manual"): one the event log holds is neither stored nor punched again. A
+// new punch of the same user seconds later, or at the same second by another
+// user, is stored and punched; so is a user code without a user record.
+TEST_P(EventosParam, PontosIoTLidosDeNovoGuardadosUmaVez)
+{
+    QStringList ponto;
+    GanchosEventos().SalvaPontoEvento = [&](const TEvento& e) {
+        ponto << QStringLiteral("%1 %2 %3").arg(e.USUARIO).arg(e.TIPO).arg(e.HORA.toString(QStringLiteral("hh:mm:ss")));
+    };
+    TMonitorIoT monitor;
+    monitor.ArquivoLog.clear();
+    const QString feed = QStringLiteral("created_at,entry_id,field1,field2,field3\n"
+                                        "2024-05-10 11:00:00 UTC,1,ENTRADA,12,08:00:00\n"
+                                        "2024-05-10 11:00:00 UTC,2,ENTRADA,99,08:00:00\n");
+    monitor.ProcessaPontos(feed);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), 2);
+    monitor.UltimoPonto = 0;   // the program started again
+    monitor.ProcessaPontos(feed
+                           + QStringLiteral("2024-05-10 11:00:05 UTC,3,ENTRADA,12,08:00:05\n"
+                                            "2024-05-10 11:00:06 UTC,4,SAIDA,12,08:00:00\n"
+                                            "2024-05-10 11:00:07 UTC,5,ENTRADA,13,08:00:00\n"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), 5);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS WHERE USUARIO = 99 AND TIPO = 0")), 1);
+    EXPECT_EQ(ponto, (QStringList{QStringLiteral("12 0 08:00:00"), QStringLiteral("99 0 08:00:00"),
+                                  QStringLiteral("12 0 08:00:05"), QStringLiteral("12 1 08:00:00"),
+                                  QStringLiteral("13 0 08:00:00")}));
 }
 
 TEST_P(EventosParam, FotoNaTabelaENoArquivo)

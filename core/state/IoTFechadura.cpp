@@ -34,7 +34,6 @@ void TConfIoTFechadura::Carrega()
     ChavePonto = textoParametroIoT(QStringLiteral("IoTChavePonto"), ChavePonto);
     ChaveFechadura = textoParametroIoT(QStringLiteral("IoTChaveFechadura"), ChaveFechadura);
     Vek->LeParametroInteiro(QStringLiteral("IoTValidade"), ValidadeSegundos);
-    UltimoPonto = textoParametroIoT(QStringLiteral("IoTUltimoPonto"), QStringLiteral("0")).toLongLong();
     UltimaFechadura = textoParametroIoT(QStringLiteral("IoTUltimaFechadura"), QStringLiteral("0")).toLongLong();
     Vek->LeParametroBool(QStringLiteral("IoTFechaduraIniciada"), FechaduraIniciada);
 }
@@ -56,18 +55,16 @@ void TConfIoTFechadura::SalvaPosicoes() const
 {
     if (!Vek)
         return;
-    Vek->SalvaParametroTexto(QStringLiteral("IoTUltimoPonto"), QString::number(UltimoPonto));
     Vek->SalvaParametroTexto(QStringLiteral("IoTUltimaFechadura"), QString::number(UltimaFechadura));
     Vek->SalvaParametroInteiro(QStringLiteral("IoTFechaduraIniciada"), FechaduraIniciada ? 1 : 0);
 }
 
 void TConfIoTFechadura::SalvaAjustes(const TConfIoTFechadura& Anterior)
 {
-    // The positions stored now, not the caller's copy: the poller may have
-    // moved them while the window was open.
+    // The position stored now, not the caller's copy: the poller may have
+    // moved it while the window was open.
     TConfIoTFechadura guardada;
     guardada.Carrega();
-    UltimoPonto = guardada.UltimoPonto;
     UltimaFechadura = guardada.UltimaFechadura;
     FechaduraIniciada = guardada.FechaduraIniciada;
     // Ids of another channel say nothing about this one.

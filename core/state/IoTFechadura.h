@@ -4,10 +4,11 @@
 
 // The lock feed of the IoT poller and what both feeds need beside the
 // settings of TIoT: the service address, the read keys, how old a lock entry
-// may be, and the last entry ids seen, kept in the instance's parameters
-// ("IoT..." under "\Parametros") so that an entry is never taken twice, not
-// even after a restart. The lock feed stays off until an administrator turns
-// it on.
+// may be, and the last lock entry id seen, kept in the instance's parameters
+// ("IoT..." under "\Parametros") so that a door opens once for an entry, not
+// again after a restart. The lock feed stays off until an administrator turns
+// it on. The time-clock feed's position is the poller's, in memory only: after
+// a start it reads the newest punches again.
 struct TConfIoTFechadura {
     static constexpr int ValidadeMinima = 5;
     static constexpr int ValidadeMaxima = 3600;
@@ -18,15 +19,14 @@ struct TConfIoTFechadura {
     QString ChavePonto;                // read key of the time-clock channel
     QString ChaveFechadura;            // read key of the lock channel
     int ValidadeSegundos = 60;         // how old a lock entry may be
-    qint64 UltimoPonto = 0;
     qint64 UltimaFechadura = 0;
     bool FechaduraIniciada = false;    // the lock feed's newest id was taken once
 
     void Carrega();
     // Everything.
     void Salva() const;
-    // Only the ids seen: the poller's part, which never undoes a change of
-    // the settings window made meanwhile.
+    // Only the lock id seen: the poller's part, which never undoes a change
+    // of the settings window made meanwhile.
     void SalvaPosicoes() const;
     // Only what the settings window edits. A new lock channel starts over:
     // its first poll takes the newest entry as already seen.

@@ -2,6 +2,7 @@
 #include "core/link/Buffer.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/util/Util.h"
+#include "pbx/Programacoes.h"
 
 const QStringList NomesTiposEvento = {
     QStringLiteral("Ponto(Entrada)"), QStringLiteral("Ponto(Saída)"), QStringLiteral("Ronda"),
@@ -107,15 +108,17 @@ QString DigitosQuadro(const TBuffer& b, int Posicao)
 }
 
 namespace {
-// An extension index the model has, or none.
-bool ramalDoModelo(quint16 Ramal, quint16 Ramais)
+// An index some PBX of the family can send: one of the largest extension
+// table, or none. Not the connected model's count: a model of 80 extensions
+// still names a password authoriser 255.
+bool indiceDaFamilia(quint16 Indice)
 {
-    return Ramal == 0xFFFF || Ramal < Ramais;
+    return Indice == 0xFFFF || Indice < Pabx::Ramais;
 }
 } // namespace
 
 std::optional<TEvento> DecodificaEventoTerminal(const TBuffer& b, bool SalvarDiscagem,
-                                                const std::function<QString(quint16)>& Flexivel, quint16 Ramais)
+                                                const std::function<QString(quint16)>& Flexivel)
 {
     // Extensions and the event character must have arrived; the digits may be absent.
     if (!b.TemDados(3, 5))
@@ -126,16 +129,16 @@ std::optional<TEvento> DecodificaEventoTerminal(const TBuffer& b, bool SalvarDis
         return std::nullopt;
     e.RAMAL = b.LeWord(3);
     e.RAMALA = b.LeWord(5);
-    // A damaged frame that still looks whole names extensions no PBX has.
-    if (!ramalDoModelo(e.RAMAL, Ramais) || (e.TIPO != TipoEvento::Porta && !ramalDoModelo(e.RAMALA, Ramais)))
+    // A damaged frame that still looks whole names indices no PBX has.
+    if (!indiceDaFamilia(e.RAMAL) || (e.TIPO != TipoEvento::Porta && !indiceDaFamilia(e.RAMALA)))
         return std::nullopt;
-    if (e.RAMAL < 744 && Flexivel)
+    if (e.RAMAL < Pabx::Ramais && Flexivel)
         e.RAMAL_LOG = Flexivel(e.RAMAL).left(8);
     if (e.TIPO == TipoEvento::Porta) {
         e.NUMERO = e.RAMALA == 1 ? QStringLiteral("Aberta") : QStringLiteral("Fechada");
         e.RAMALA = 0xFFFF;
     }
-    if (e.RAMALA < 744 && Flexivel)
+    if (e.RAMALA < Pabx::Ramais && Flexivel)
         e.RAMALA_LOG = Flexivel(e.RAMALA).left(8);
     return e;
 }
@@ -149,7 +152,7 @@ QString TextoContatoAcesso(const TEvento& e)
     return {};
 }
 
-std::optional<TEvento> DecodificaBilheteEvento(const TBuffer& b, bool SalvarDiscagem, quint16 Ramais)
+std::optional<TEvento> DecodificaBilheteEvento(const TBuffer& b, bool SalvarDiscagem)
 {
     // Every field up to the logical numbers (byte 36) must have arrived.
     if (!b.TemDados(5, 32))
@@ -166,7 +169,7 @@ std::optional<TEvento> DecodificaBilheteEvento(const TBuffer& b, bool SalvarDisc
         e.RAMALA_LOG = QString::number(b.LeWord(35));
         e.NUMERO.clear();
     }
-    if (!ramalDoModelo(e.RAMAL, Ramais) || !ramalDoModelo(e.RAMALA, Ramais))
+    if (!indiceDaFamilia(e.RAMAL) || (e.TIPO != TipoEvento::Porta && !indiceDaFamilia(e.RAMALA)))
         return std::nullopt;
     if (e.TIPO == TipoEvento::Porta)
         e.RAMALA = 0xFFFF;

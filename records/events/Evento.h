@@ -65,21 +65,20 @@ void DecodificaEvento(QChar Caractere, const QString& Curtos, const QString& Lon
                       TEvento& Evento);
 
 // A live event frame 0x9A: nothing when it is too short, of a kind that is
-// not kept, or names an extension the PBX's model does not have (Ramais: its
-// extension count; 0xFFFF, none, is taken). RAMAL_LOG/RAMALA_LOG come from
-// Flexivel. DATA and HORA are left for the caller.
+// not kept, or names an index past every model's extension table (0xFFFF,
+// none, is taken; so is every index below 744 on any model: 255 is the
+// password). RAMAL_LOG/RAMALA_LOG come from Flexivel. DATA and HORA are left
+// for the caller.
 std::optional<TEvento> DecodificaEventoTerminal(const TBuffer& Buffer, bool SalvarDiscagem,
-                                                const std::function<QString(quint16)>& Flexivel,
-                                                quint16 Ramais = 744);
+                                                const std::function<QString(quint16)>& Flexivel);
 // The text the access pop-up looks a contact up by, for a decoded live event
 // (empty: no pop-up).
 QString TextoContatoAcesso(const TEvento& Evento);
 
 // A stored ticket that is not a call: nothing when it is too short, of a kind
-// that is not kept, carries an invalid date or time, or names an extension
-// the model does not have (as above).
-std::optional<TEvento> DecodificaBilheteEvento(const TBuffer& Buffer, bool SalvarDiscagem,
-                                               quint16 Ramais = 744);
+// that is not kept, carries an invalid date or time, or names an index past
+// every model's table (as above).
+std::optional<TEvento> DecodificaBilheteEvento(const TBuffer& Buffer, bool SalvarDiscagem);
 
 // Packed digits of a received frame from Posicao to the end of its data.
 QString DigitosQuadro(const TBuffer& Buffer, int Posicao);

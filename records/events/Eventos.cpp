@@ -190,6 +190,12 @@ bool ExisteEvento(const TEvento& e)
     return existeNaJanela(e, 7, condicao, v);
 }
 
+bool ExistePontoIgual(const TEvento& e)
+{
+    return existeNaJanela(e, 0, QStringLiteral(" AND TIPO = :tipo AND USUARIO = :usuario"),
+                          {{QStringLiteral("tipo"), int(e.TIPO)}, {QStringLiteral("usuario"), e.USUARIO}});
+}
+
 bool ExisteAcesso(const TEvento& e)
 {
     if (e.TIPO != TipoEvento::Acesso && e.TIPO != TipoEvento::AcessoSenha)
@@ -197,21 +203,12 @@ bool ExisteAcesso(const TEvento& e)
     return existeNaJanela(e, 3, QStringLiteral(" AND (TIPO = 3 OR TIPO = 7)"), {});
 }
 
-namespace {
-// The extension count of the PBX's model; the largest before the model is known.
-quint16 ramaisDoModelo()
-{
-    const quint16 m = Vek ? Vek->Pabx.fwNumMaxRamais : 0;
-    return m > 0 && m < Pabx::Ramais ? m : quint16(Pabx::Ramais);
-}
-} // namespace
-
 void RecebeEventoTerminal(const TBuffer& b)
 {
     if (!Vek)
         return;
-    std::optional<TEvento> d = DecodificaEventoTerminal(
-        b, Vek->ConfEventos.SalvarDiscagem, [](quint16 r) { return RamalFlexivel(r); }, ramaisDoModelo());
+    std::optional<TEvento> d =
+        DecodificaEventoTerminal(b, Vek->ConfEventos.SalvarDiscagem, [](quint16 r) { return RamalFlexivel(r); });
     if (!d) {
         qCInfo(lcTerminal, "Evento descartado (%d bytes).", int(b.Tamanho));
         return;
@@ -237,7 +234,7 @@ void RecebeBilheteEvento(const TBuffer& b)
 {
     if (!Vek)
         return;
-    std::optional<TEvento> d = DecodificaBilheteEvento(b, Vek->ConfEventos.SalvarDiscagem, ramaisDoModelo());
+    std::optional<TEvento> d = DecodificaBilheteEvento(b, Vek->ConfEventos.SalvarDiscagem);
     if (!d)
         return;
     TEvento& e = *d;

@@ -52,6 +52,9 @@ void PublicaEventoSalvo(const TEvento& Evento);
 // midnight. Throws VekError.
 bool ExisteEvento(const TEvento& Evento);
 bool ExisteAcesso(const TEvento& Evento);
+// The same punch already stored: kind, user and extension pair at the same
+// second (a punch of the IoT feed read again). Throws VekError.
+bool ExistePontoIgual(const TEvento& Evento);
 
 // 0x9A: a live event. Stored every time, through the application's queue
 // (FilaEventos) when there is one.

@@ -1,6 +1,5 @@
 #include "records/events/MonitorIoT.h"
 #include "core/state/Vek.h"
-#include "core/users/ListaUsuarios.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Paths.h"
@@ -13,6 +12,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTimeZone>
 #include <QUrlQuery>
@@ -145,20 +145,21 @@ TMonitorIoT::TMonitorIoT(QObject* parent) : QObject(parent), rede_(new QNetworkA
 {
     Agora = [] { return Clock::now(); };
     ArquivoLog = Paths::dataFolder() + QStringLiteral("LogIoT.Txt");
-    UsuarioPonto = [](qint32 codigo) {
-        const TUsuario* u = ListaUsuarios ? ListaUsuarios->LocalizaCodigo(codigo) : nullptr;
-        return u && TipoPonto(u->Tipo);
-    };
     AbreFechadura = [] { AcionaSaida(3, 0, TOrigemAcionamento::Automatico); };
     SalvaPonto = [](TEvento& e) {
         // Runs from the poll's timer: a failure is logged by the caller, never shown.
-        bool repetido = false;
+        bool guardado = false;
         try {
-            repetido = ExisteEvento(e);
+            guardado = ExistePontoIgual(e);
         } catch (...) {
             return false;
         }
-        if (!repetido && !SalvaEvento(e))
+        // Read again after a start: stored and punched then. Handing it to
+        // the time clock again would put back a punch a supervisor has
+        // since corrected in the day.
+        if (guardado)
+            return true;
+        if (!SalvaEvento(e))
             return false;
         if (GanchosEventos().SalvaPontoEvento)
             GanchosEventos().SalvaPontoEvento(e);
@@ -173,7 +174,7 @@ QUrl TMonitorIoT::UrlPontos() const
     const QString canal = Vek ? Vek->IoT.CanalPonto : QString();
     QUrl u(Conf.Servidor + QStringLiteral("/channels/") + QUrl::toPercentEncoding(canal) + QStringLiteral("/feed.csv"));
     QUrlQuery q;
-    q.addQueryItem(QStringLiteral("results"), Conf.UltimoPonto == 0 ? QStringLiteral("30") : QStringLiteral("3"));
+    q.addQueryItem(QStringLiteral("results"), UltimoPonto == 0 ? QStringLiteral("30") : QStringLiteral("3"));
     if (!Conf.ChavePonto.isEmpty())
         q.addQueryItem(QStringLiteral("api_key"), Conf.ChavePonto);
     u.setQuery(q);
@@ -212,10 +213,25 @@ void TMonitorIoT::baixa(const QUrl& Url, std::function<void(const QByteArray&)> 
     });
 }
 
+void TMonitorIoT::BuscaManual()
+{
+    recomeca_ = true;
+    if (ocupado_)
+        manual_ = true;
+    else
+        BuscaInformacoes();
+}
+
 void TMonitorIoT::BuscaInformacoes()
 {
     if (ocupado_)
         return;
+    // Entry ids are the channel's own: another channel starts from its newest 30.
+    const QString canal = Vek ? Conf.Servidor + QStringLiteral("/channels/") + Vek->IoT.CanalPonto : QString();
+    if (recomeca_ || canal != canalLido_)
+        UltimoPonto = 0;
+    recomeca_ = false;
+    canalLido_ = canal;
     const bool ponto = Vek && Vek->IoT.MonitorarPonto && !Vek->IoT.CanalPonto.isEmpty();
     const bool fechadura = Conf.MonitorarFechadura && !Conf.CanalFechadura.isEmpty();
     if (!ponto && !fechadura) {
@@ -248,6 +264,10 @@ void TMonitorIoT::termina()
 {
     ocupado_ = false;
     emit BuscaConcluida();
+    if (manual_) {
+        manual_ = false;
+        BuscaInformacoes();
+    }
 }
 
 void TMonitorIoT::ImportaPontos(const QString& Arquivo)
@@ -256,20 +276,17 @@ void TMonitorIoT::ImportaPontos(const QString& Arquivo)
     if (!f.open(QIODevice::ReadOnly))
         throw VekError(QStringLiteral("Não foi possível ler \"%1\".").arg(Arquivo));
     const QString texto = QString::fromUtf8(f.read(MaximoFeed));
-    // The file's punches are all taken again; the feed's position stays.
-    const qint64 ultimo = Conf.UltimoPonto;
-    Conf.UltimoPonto = 0;
-    importando_ = true;
+    // Every line of the file is read; the ids are the file's, which say
+    // nothing of the feed's position (it may come from another channel).
+    const qint64 ultimo = UltimoPonto;
+    UltimoPonto = 0;
     ProcessaPontos(texto);
-    importando_ = false;
-    Conf.UltimoPonto = std::max(ultimo, Conf.UltimoPonto);
-    Conf.SalvaPosicoes();
+    UltimoPonto = ultimo;
 }
 
 void TMonitorIoT::ProcessaPontos(const QString& Csv)
 {
     const QList<QStringList> linhas = LeCsv(Csv);
-    const qint64 inicio = Conf.UltimoPonto;
     for (qsizetype i = 1; i < linhas.size(); ++i) {   // the first is the header
         const QStringList& c = linhas[i];
         const QString texto = c.join(u',');
@@ -277,7 +294,7 @@ void TMonitorIoT::ProcessaPontos(const QString& Csv)
             continue;
         bool ok = false;
         const qint64 id = c.size() > 1 ? c[1].trimmed().toLongLong(&ok) : 0;
-        if (ok && id <= Conf.UltimoPonto)
+        if (ok && id <= UltimoPonto)
             continue;
         AdicionaLog(QStringLiteral("Ponto-RX:") + texto);
         QString falha;
@@ -286,14 +303,11 @@ void TMonitorIoT::ProcessaPontos(const QString& Csv)
             AdicionaLog(QStringLiteral("Erro ao receber informações IoT de Pontos. Erro: ") + falha);
             // A line that can never be read is not asked for again.
             if (ok)
-                Conf.UltimoPonto = std::max(Conf.UltimoPonto, id);
+                UltimoPonto = std::max(UltimoPonto, id);
             continue;
         }
-        if (!UsuarioPonto || !UsuarioPonto(p->Usuario)) {
-            AdicionaLog(QStringLiteral("Ponto recusado: usuário %1 não registra ponto.").arg(p->Usuario));
-            Conf.UltimoPonto = std::max(Conf.UltimoPonto, p->Id);
-            continue;
-        }
+        // Any user code is kept, registered or not: the time clock and the
+        // lists take it as it is.
         TEvento e;
         e.TIPO = p->Entrada ? TipoEvento::PontoEntrada : TipoEvento::PontoSaida;
         e.DESCRICAO = NomeTipoEvento(e.TIPO);
@@ -304,10 +318,8 @@ void TMonitorIoT::ProcessaPontos(const QString& Csv)
             AdicionaLog(QStringLiteral("Erro ao receber informações IoT de Pontos. Erro: ") + QStringLiteral("não armazenado"));
             break;   // taken again on the next poll
         }
-        Conf.UltimoPonto = std::max(Conf.UltimoPonto, p->Id);
+        UltimoPonto = std::max(UltimoPonto, p->Id);
     }
-    if (Conf.UltimoPonto != inicio && !importando_)
-        Conf.SalvaPosicoes();
 }
 
 void TMonitorIoT::ProcessaFechadura(const QByteArray& Json)
@@ -356,12 +368,26 @@ void TMonitorIoT::AdicionaLog(const QString& Texto)
     }
 }
 
+namespace {
+QPointer<TMonitorIoT> monitorAtual;
+
+TMonitorIoT* novoMonitor(QObject* Dono)
+{
+    auto* m = new TMonitorIoT(Dono);
+    m->Conf.Carrega();
+    return m;
+}
+} // namespace
+
 TMonitorIoT& MonitorIoT()
 {
-    static TMonitorIoT* m = [] {
-        auto* n = new TMonitorIoT(QCoreApplication::instance());
-        n->Conf.Carrega();
-        return n;
-    }();
-    return *m;
+    if (!monitorAtual)
+        monitorAtual = novoMonitor(QCoreApplication::instance());
+    return *monitorAtual;
+}
+
+void IniciaMonitorIoT(QObject* Dono)
+{
+    delete monitorAtual.data();
+    monitorAtual = novoMonitor(Dono);
 }

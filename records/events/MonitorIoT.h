@@ -49,11 +49,14 @@ public:
     ~TMonitorIoT() override;
 
     TConfIoTFechadura Conf;
-    // Whether a user code may punch (an existing user of a punching type).
-    std::function<bool(qint32 Usuario)> UsuarioPonto;
+    // The last time-clock entry id taken in this run, of the channel last
+    // read; 0 until the first poll, which then asks for the newest 30.
+    qint64 UltimoPonto = 0;
     // Opens the door (both relays of the first door phone).
     std::function<void()> AbreFechadura;
-    // Stores a punch; false when it could not be stored (retried next poll).
+    // Stores a punch the event log does not hold yet and hands it to the
+    // time clock; true also when the log already holds it, false when it
+    // could not be stored (retried next poll).
     std::function<bool(TEvento&)> SalvaPonto;
     // TLS of the service (tests trust their own server here).
     QSslConfiguration Ssl = QSslConfiguration::defaultConfiguration();
@@ -64,10 +67,15 @@ public:
     QUrl UrlFechadura() const;
 
     // One poll: the time-clock feed, then the lock feed, as the settings ask.
-    // Nothing while a poll is still running.
+    // Nothing while a poll is still running. A new time-clock channel (or
+    // service) is read from its newest 30 entries.
     void BuscaInformacoes();
+    // "Busca Manual": a poll that reads the time-clock feed's newest 30
+    // entries again; after the running poll, when there is one.
+    void BuscaManual();
     bool Ocupado() const { return ocupado_; }
-    // A CSV file chosen by the user: every punch in it is taken again.
+    // A CSV file chosen by the user: every punch in it the event log does not
+    // hold is stored; the feed's position stays.
     void ImportaPontos(const QString& Arquivo);
 
     void ProcessaPontos(const QString& Csv);
@@ -89,8 +97,14 @@ private:
     QNetworkAccessManager* rede_;
     QStringList log_;
     bool ocupado_ = false;
-    bool importando_ = false;
+    bool recomeca_ = false;     // the next poll reads the time-clock feed from the start
+    bool manual_ = false;       // a manual poll waits for the running one
+    QString canalLido_;         // service and channel UltimoPonto belongs to
 };
 
-// The program's instance (settings loaded on creation).
+// The running program's poller (IniciaMonitorIoT), or one made on first use;
+// settings loaded on creation.
 TMonitorIoT& MonitorIoT();
+// A program starts: a poller of its own, freed with Dono (the link's form),
+// on the stored settings and with no time-clock entry read yet.
+void IniciaMonitorIoT(QObject* Dono);

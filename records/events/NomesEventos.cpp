@@ -70,7 +70,9 @@ QString NomeRamalEvento(quint16 Indice, const QString& Texto, const QString& Tag
             }
             if (t.isEmpty())
                 t = numero;
-            if (temTag && t == numero)
+            // Beside a number only: an index the model does not number (255,
+            // a password) reads as nothing, not as "/tag".
+            if (temTag && !numero.isEmpty() && t == numero)
                 t += QStringLiteral("/") + Tag;
             return t;
         }

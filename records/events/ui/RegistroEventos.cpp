@@ -32,7 +32,8 @@ void RegistraServicosEventos()
         }
     };
     r.IniciaAcionamentos = [] { IniciaAcionamentos(); };
-    r.BuscaInformacoesIoT = [] { MonitorIoT().BuscaInformacoes(); };
+    // The settings window's "Busca Manual".
+    r.BuscaInformacoesIoT = [] { MonitorIoT().BuscaManual(); };
     r.ImportaPontos = [](const QString& Arquivo) { MonitorIoT().ImportaPontos(Arquivo); };
     r.RecarregaConfIoT = [] { MonitorIoT().Conf.Carrega(); };
     // Each window is in both the access menu and the tools menu.
@@ -82,6 +83,8 @@ void LigaEventosComunicacao(TfrmComunicacao& c)
         t.start();
     });
     acionamentos->start(1000);
+    // The poller lives as long as this run of the program.
+    IniciaMonitorIoT(&c);
     // Polls at the settings' interval whenever the switch is on.
     QTimer* iot = CriaTimerTarefa(c, [](QTimer& t) {
         if (Vek->IoT.Ativo)

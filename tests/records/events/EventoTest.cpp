@@ -13,9 +13,6 @@ QString flexivel(quint16 r)
     return QString::number(200 + r);
 }
 
-QByteArray bilhete(char c, quint16 ramal, bool segundo, quint16 ramala, quint32 tag, int dia, int mes, int ano,
-                   int h, int m, int s, const QString& digitos = {});
-
 } // namespace
 
 TEST(DecodificaEvento, TabelaDeCaracteres)
@@ -98,41 +95,46 @@ TEST(DecodificaEventoTerminal, QuadrosReais)
     EXPECT_FALSE(DecodificaEventoTerminal(eventoAoVivo(3, 7, 'Q', QStringLiteral("1234")), false, flexivel));
 }
 
-// Frames damaged on the line that still look whole name extensions the
-// model does not have: refused before anything is stored, by both roads.
-TEST(DecodificaEventoTerminal, RamaisForaDoModeloRecusados)
+// Every index a PBX of the family sends is taken, whatever the model: an
+// extension up to 743, 255 (the password) and 0xFFFF (none); a door's second
+// field is its state. An index past every model's table is a frame damaged on
+// the line that still looks whole: refused by both roads.
+TEST(DecodificaEventoTerminal, IndicesDaFamiliaAceitos)
 {
     struct Caso {
         quint16 ramal, ramala;
         char c;
-        quint16 ramais;   // the model's extension count
         bool aceito;
     };
     const Caso casos[] = {
-        {53472, 0xFFFF, '?', 744, false},
-        {3, 47899, '@', 744, false},
-        {47899, 3, 'E', 744, false},
-        {743, 0xFFFF, '?', 744, true},
-        {71, 70, '@', 72, true},
-        {72, 0xFFFF, '?', 72, false},
-        {5, 72, '@', 72, false},
-        {0xFFFF, 5, '@', 72, true},
-        // A door's second field is its state, not an extension.
-        {5, 300, 'X', 72, true},
+        {5, 0, '@', true},
+        {5, 79, '@', true},
+        {5, 255, '@', true},
+        {5, 255, 'W', true},
+        {5, 0xFFFF, '@', true},
+        {0xFFFF, 5, '@', true},
+        {743, 743, '?', true},
+        {5, 300, 'X', true},
+        {744, 0xFFFF, '?', false},
+        {53472, 0xFFFF, '?', false},
+        {3, 744, '@', false},
+        {3, 47899, '@', false},
+        {47899, 3, 'E', false},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(testing::Message() << c.ramal << " " << c.ramala << " " << c.c << " de " << c.ramais);
-        EXPECT_EQ(DecodificaEventoTerminal(eventoAoVivo(c.ramal, c.ramala, c.c, QStringLiteral("00912")), false,
-                                           flexivel, c.ramais)
-                      .has_value(),
-                  c.aceito);
+        SCOPED_TRACE(testing::Message() << c.ramal << " " << c.ramala << " " << c.c);
+        const auto e = DecodificaEventoTerminal(eventoAoVivo(c.ramal, c.ramala, c.c, QStringLiteral("00912")), false,
+                                                flexivel);
+        ASSERT_EQ(e.has_value(), c.aceito);
+        if (e && c.c != 'X')
+            EXPECT_EQ(e->RAMALA, c.ramala);
         if (c.c == 'X')
             continue;
-        EXPECT_EQ(DecodificaBilheteEvento(recebido(0xA5, bilhete(c.c, c.ramal, c.ramala != 0xFFFF, c.ramala, 0, 10, 5,
-                                                                 2024, 8, 1, 2)),
-                                          false, c.ramais)
-                      .has_value(),
-                  c.aceito);
+        const auto b = DecodificaBilheteEvento(
+            recebido(0xA5, bilheteGuardado(c.c, c.ramal, c.ramala != 0xFFFF, c.ramala, 0, 10, 5, 2024, 8, 1, 2)), false);
+        ASSERT_EQ(b.has_value(), c.aceito);
+        if (b)
+            EXPECT_EQ(b->RAMALA, c.ramala);
     }
 }
 
@@ -151,49 +153,10 @@ TEST(DecodificaEventoTerminal, QuadrosCurtosDescartados)
     EXPECT_TRUE(e->NUMERO.isEmpty());
 }
 
-namespace {
-// Stored non-call ticket 0xA5 as the PBX sends it (bytes counted from the header).
-QByteArray bilhete(char c, quint16 ramal, bool segundo, quint16 ramala, quint32 tag, int dia, int mes, int ano,
-                   int h, int m, int s, const QString& digitos)
-{
-    QByteArray d(36, char(0));   // bytes 3..38
-    auto poe = [&d](int pos, quint8 v) { d[pos - 3] = char(v); };
-    poe(3, 0);
-    poe(5, quint8(c));
-    poe(6, quint8(ramal >> 8));
-    poe(7, quint8(ramal));
-    if (segundo) {
-        poe(9, 254);
-        poe(10, quint8(ramala >> 8));
-        poe(11, quint8(ramala));
-        poe(35, 0);
-        poe(36, 31);
-    } else {
-        const QByteArray p = empacota(digitos.isEmpty() ? QStringLiteral("0") : digitos);
-        for (int i = 0; i < p.size() && 9 + i < 14; ++i)
-            poe(9 + i, quint8(p[i]));
-        if (p.size() < 5)
-            poe(9 + int(p.size()), 0xFF);
-    }
-    poe(14, quint8(tag >> 24));
-    poe(15, quint8(tag >> 16));
-    poe(16, quint8(tag >> 8));
-    poe(17, quint8(tag));
-    poe(20, quint8(dia));
-    poe(21, quint8(mes));
-    poe(22, quint8(ano - 2000));
-    poe(24, quint8(h));
-    poe(25, quint8(m));
-    poe(26, quint8(s));
-    poe(33, 0);
-    poe(34, 21);
-    return d;
-}
-} // namespace
 
 TEST(DecodificaBilheteEvento, CamposDoBilhete)
 {
-    auto e = DecodificaBilheteEvento(recebido(0xA5, bilhete('W', 3, true, 9, 77001, 10, 5, 2024, 8, 1, 2)), false);
+    auto e = DecodificaBilheteEvento(recebido(0xA5, bilheteGuardado('W', 3, true, 9, 77001, 10, 5, 2024, 8, 1, 2)), false);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->TIPO, 3);
     EXPECT_EQ(e->RAMAL, 3);
@@ -206,21 +169,21 @@ TEST(DecodificaBilheteEvento, CamposDoBilhete)
     EXPECT_EQ(e->DESCRICAO, QStringLiteral("Acesso"));
 
     // A tag with its top bit set is no tag.
-    e = DecodificaBilheteEvento(recebido(0xA5, bilhete('W', 3, false, 0, 0x80000001u, 10, 5, 2024, 8, 1, 2)), false);
+    e = DecodificaBilheteEvento(recebido(0xA5, bilheteGuardado('W', 3, false, 0, 0x80000001u, 10, 5, 2024, 8, 1, 2)), false);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->RFID, 0);
 
     // A punch with its digits.
-    e = DecodificaBilheteEvento(recebido(0xA5, bilhete('=', 3, false, 0, 0, 10, 5, 2024, 8, 1, 2, QStringLiteral("0912"))),
+    e = DecodificaBilheteEvento(recebido(0xA5, bilheteGuardado('=', 3, false, 0, 0, 10, 5, 2024, 8, 1, 2, QStringLiteral("0912"))),
                                 false);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->TIPO, 0);
     EXPECT_EQ(e->RAMALA, 0xFFFF);
 
     // 31 February and 25 o'clock are not stored; nor a short ticket.
-    EXPECT_FALSE(DecodificaBilheteEvento(recebido(0xA5, bilhete('@', 3, true, 9, 0, 31, 2, 2024, 8, 1, 2)), false));
-    EXPECT_FALSE(DecodificaBilheteEvento(recebido(0xA5, bilhete('@', 3, true, 9, 0, 1, 2, 2024, 25, 1, 2)), false));
-    EXPECT_FALSE(DecodificaBilheteEvento(recebido(0xA5, bilhete('@', 3, true, 9, 0, 1, 2, 2024, 8, 1, 2).left(33)), false));
+    EXPECT_FALSE(DecodificaBilheteEvento(recebido(0xA5, bilheteGuardado('@', 3, true, 9, 0, 31, 2, 2024, 8, 1, 2)), false));
+    EXPECT_FALSE(DecodificaBilheteEvento(recebido(0xA5, bilheteGuardado('@', 3, true, 9, 0, 1, 2, 2024, 25, 1, 2)), false));
+    EXPECT_FALSE(DecodificaBilheteEvento(recebido(0xA5, bilheteGuardado('@', 3, true, 9, 0, 1, 2, 2024, 8, 1, 2).left(33)), false));
 }
 
 TEST(IdentificaUsuario, CodigoDigitadoOuRamal)

@@ -10,13 +10,16 @@
 #include "core/link/Buffer.h"
 #include "core/state/Vek.h"
 #include "pbx/DataHora.h"
+#include "pbx/ModeloPabx.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "programming/ProgramacoesEdicao.h"
 #include "records/events/Eventos.h"
 #include "records/events/FilaEventos.h"
 #include "records/events/FiltroEventos.h"
 #include "records/events/FotosEventos.h"
 #include "records/events/ListaEventos.h"
+#include "records/events/MonitorIoT.h"
 #include "records/events/PaginasAcessos.h"
 #include "terminal/cctv/CFTV.h"
 
@@ -501,20 +504,93 @@ TEST_P(EventosParam, EventosChegadosSobrevivemAMorteDoPrograma)
     EXPECT_EQ(depois.Pendentes(), 0);
 }
 
-// A frame of an extension the model does not have stores nothing.
-TEST_P(EventosParam, QuadroDeRamalForaDoModeloNaoEhGuardado)
+// A PBX of 80 extensions (model 0x11): every authoriser it sends is stored,
+// by the live frame and by the stored ticket, for a password, a typed code and
+// a tag alike: extension 0, the model's last, 255 (the password) and none. The
+// events window and the access pages show each as the lists do. An index past
+// every model's table is a damaged frame and stores nothing.
+TEST_P(EventosParam, AutorizadoresGuardadosEmQualquerModelo)
 {
-    (*vek)->Pabx.fwNumMaxRamais = 72;
-    RecebeEventoTerminal(eventoAoVivo(53472, 0xFFFF, '?', QStringLiteral("05")));
-    RecebeEventoTerminal(eventoAoVivo(72, 1, 'X', QStringLiteral("0")));
-    RecebeEventoTerminal(eventoAoVivo(3, 47899, '@', QStringLiteral("00912")));
-    RecebeEventoTerminal(eventoAoVivo(71, 1, 'X', QStringLiteral("0")));
-    DescarregaFilaEventos();
-    TXQuery q(QStringLiteral("SELECT RAMAL FROM EVENTOS"));
-    QList<int> ramais;
-    for (q.open(); !q.eof(); q.next())
-        ramais << q.field(0).asInteger();
-    EXPECT_EQ(ramais, QList<int>{71});
+    IniciaProgramacao((*vek)->Pabx, 0x11);
+    ASSERT_EQ((*vek)->Pabx.fwNumMaxRamais, 80);
+    (*vek)->Pabx.Programacoes.fwNumRamais = 80;
+    ProgramacoesEdicao = (*vek)->Pabx.Programacoes;
+    (*vek)->LeituraBilhetesConcluida = 0;
+    struct Caso {
+        quint16 ramala;
+        bool guardado;
+        QString janela;   // "Autorizado por" of a live access (events window)
+        QString pagina;   // the authoriser column of the access pages
+    };
+    const Caso casos[] = {
+        {0, true, QStringLiteral("200"), QStringLiteral("00")},
+        {79, true, QStringLiteral("279"), QStringLiteral("79")},
+        {255, true, QString(), QStringLiteral("Senha")},
+        {0xFFFF, true, QString(), QStringLiteral("Interface")},
+        {744, false, {}, {}},
+        {47899, false, {}, {}},
+    };
+    // '@' "**" a right password, '@' "9"+code a typed code, 'W' "0#"+tag a tag.
+    const struct {
+        char c;
+        QString longos;
+    } tipos[] = {{'@', QStringLiteral("00**")}, {'@', QStringLiteral("00934")}, {'W', QStringLiteral("000#5512")}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ramala);
+        TXQuery(QStringLiteral("DELETE FROM EVENTOS")).exec();
+        int segundo = 0;
+        for (const auto& t : tipos) {
+            RecebeEventoTerminal(eventoAoVivo(5, c.ramala, t.c, t.longos));
+            RecebeBilheteEvento(recebido(0xA5, bilheteGuardado(t.c, 5, c.ramala != 0xFFFF, c.ramala, 5512, 9, 5, 2024, 8,
+                                                                0, segundo += 10)));
+        }
+        DescarregaFilaEventos();
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), c.guardado ? 6 : 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS WHERE RAMALA = %1").arg(c.ramala)),
+                  c.guardado ? 6 : 0);
+        // What the lists show for the live ones: a tag beside a number, and
+        // beside nothing when the model has no number for the index.
+        TXQuery q(QStringLiteral("SELECT * FROM EVENTOS WHERE DATA = :hoje"));
+        q.bind(QStringLiteral("hoje"), agora.date());
+        for (q.open(); !q.eof(); q.next()) {
+            const TLinhaEvento l = LeLinhaEvento(q);
+            const bool tag = l.RFID != 0 && !c.janela.isEmpty();
+            EXPECT_EQ(TextoAutorizadoEvento(l), c.janela + (tag ? QStringLiteral("/5512") : QString())) << l.TIPO;
+            TEvento e;
+            e.RAMALA = l.RAMALA;
+            EXPECT_EQ(InstantaneoAcessos(e).Autorizador, c.pagina);
+        }
+    }
+    ProgramacoesEdicao = TRProgramacoes{};
+}
+
+// Punches of the IoT feed read again (the first poll after a start, "Busca
+// Manual"): one the event log holds is neither stored nor punched again. A
+// new punch of the same user seconds later, or at the same second by another
+// user, is stored and punched; so is a user code without a user record.
+TEST_P(EventosParam, PontosIoTLidosDeNovoGuardadosUmaVez)
+{
+    QStringList ponto;
+    GanchosEventos().SalvaPontoEvento = [&](const TEvento& e) {
+        ponto << QStringLiteral("%1 %2 %3").arg(e.USUARIO).arg(e.TIPO).arg(e.HORA.toString(QStringLiteral("hh:mm:ss")));
+    };
+    TMonitorIoT monitor;
+    monitor.ArquivoLog.clear();
+    const QString feed = QStringLiteral("created_at,entry_id,field1,field2,field3\n"
+                                        "2024-05-10 11:00:00 UTC,1,ENTRADA,12,08:00:00\n"
+                                        "2024-05-10 11:00:00 UTC,2,ENTRADA,99,08:00:00\n");
+    monitor.ProcessaPontos(feed);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), 2);
+    monitor.UltimoPonto = 0;   // the program started again
+    monitor.ProcessaPontos(feed
+                           + QStringLiteral("2024-05-10 11:00:05 UTC,3,ENTRADA,12,08:00:05\n"
+                                            "2024-05-10 11:00:06 UTC,4,SAIDA,12,08:00:00\n"
+                                            "2024-05-10 11:00:07 UTC,5,ENTRADA,13,08:00:00\n"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), 5);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS WHERE USUARIO = 99 AND TIPO = 0")), 1);
+    EXPECT_EQ(ponto, (QStringList{QStringLiteral("12 0 08:00:00"), QStringLiteral("99 0 08:00:00"),
+                                  QStringLiteral("12 0 08:00:05"), QStringLiteral("12 1 08:00:00"),
+                                  QStringLiteral("13 0 08:00:00")}));
 }
 
 TEST_P(EventosParam, FotoNaTabelaENoArquivo)

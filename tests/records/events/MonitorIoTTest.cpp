@@ -1,65 +1,17 @@
 // The IoT feeds against a local HTTPS server: lock entries (fresh, stale,
-// replayed, first after a start), CSV punches (quotes, blanks, local midnight).
+// replayed, first after a start), CSV punches (quotes, blanks, local midnight,
+// users without a user record), the time-clock feed's position.
 #include "Espera.h"
+#include "ServidorIoT.h"
+#include "core/state/Vek.h"
 #include "records/events/MonitorIoT.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
-#include <QHash>
 #include <QSignalSpy>
-#include <QSslCertificate>
-#include <QSslKey>
-#include <QSslServer>
-#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTimeZone>
-
-// Serves fixed bodies by path over HTTPS on loopback.
-class ServidorIoT : public QObject {
-public:
-    ServidorIoT()
-    {
-        QFile c(QStringLiteral(VEK_TEST_DATA "/iot/servidor.crt"));
-        QFile k(QStringLiteral(VEK_TEST_DATA "/iot/servidor.key"));
-        c.open(QIODevice::ReadOnly);
-        k.open(QIODevice::ReadOnly);
-        certificado = QSslCertificate(c.readAll());
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.setLocalCertificate(certificado);
-        ssl.setPrivateKey(QSslKey(k.readAll(), QSsl::Rsa));
-        servidor.setSslConfiguration(ssl);
-        connect(&servidor, &QSslServer::pendingConnectionAvailable, this, [this] {
-            while (QTcpSocket* s = servidor.nextPendingConnection())
-                connect(s, &QTcpSocket::readyRead, this, [this, s] { responde(s); });
-        });
-        servidor.listen(QHostAddress::LocalHost);
-    }
-    QString url() const { return QStringLiteral("https://127.0.0.1:%1").arg(servidor.serverPort()); }
-
-    QHash<QString, QByteArray> corpos;   // path -> body
-    QStringList pedidos;                  // path with query
-    QSslCertificate certificado;
-    QSslServer servidor;
-
-private:
-    void responde(QTcpSocket* s)
-    {
-        recebido_[s] += s->readAll();
-        if (!recebido_[s].contains("\r\n\r\n"))
-            return;
-        const QList<QByteArray> linha = recebido_[s].split(' ');
-        recebido_.remove(s);
-        const QString alvo = QString::fromUtf8(linha.value(1));
-        pedidos << alvo;
-        const QString caminho = alvo.section(u'?', 0, 0);
-        const bool tem = corpos.contains(caminho);
-        const QByteArray corpo = tem ? corpos.value(caminho) : QByteArray("nada");
-        s->write((tem ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") + QByteArray("Content-Length: ")
-                 + QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n" + corpo);
-        s->disconnectFromHost();
-    }
-    QHash<QTcpSocket*, QByteArray> recebido_;
-};
+#include <QUrlQuery>
 
 class IoT : public ::testing::Test {
 protected:
@@ -74,7 +26,6 @@ protected:
         monitor.Ssl.setCaCertificates({servidor.certificado});
         monitor.Agora = [this] { return agora; };
         monitor.AbreFechadura = [this] { ++aberturas; };
-        monitor.UsuarioPonto = [](qint32 u) { return u == 12 || u == 13; };
         monitor.SalvaPonto = [this](TEvento& e) {
             pontos.push_back(e);
             return !falharPonto;
@@ -182,24 +133,89 @@ TEST_F(IoT, PontosDoCanal)
         "2024-05-10 11:02:00 UTC,19,ENTRADA,99,08:02:00\n"
         "2024-05-11 02:59:00 UTC,20,SAIDA,12,23:59:00\n";
     monitor.ProcessaPontos(QString::fromUtf8(csv));
-    ASSERT_EQ(pontos.size(), 3u);   // user 99 does not punch
+    ASSERT_EQ(pontos.size(), 4u);
     EXPECT_EQ(pontos[0].TIPO, 0);
     EXPECT_EQ(pontos[0].USUARIO, 12);
     EXPECT_EQ(pontos[1].TIPO, 1);
     EXPECT_EQ(pontos[1].USUARIO, 13);
-    EXPECT_EQ(pontos[2].DATA, QDate(2024, 5, 10));
-    EXPECT_EQ(pontos[2].HORA, QTime(23, 59));
-    EXPECT_EQ(monitor.Conf.UltimoPonto, 20);
+    // A user code without a user who punches is kept as it came.
+    EXPECT_EQ(pontos[2].USUARIO, 99);
+    EXPECT_EQ(pontos[2].TIPO, 0);
+    EXPECT_EQ(pontos[3].DATA, QDate(2024, 5, 10));
+    EXPECT_EQ(pontos[3].HORA, QTime(23, 59));
+    EXPECT_EQ(monitor.UltimoPonto, 20);
     // Already seen.
     monitor.ProcessaPontos(QString::fromUtf8(csv));
-    EXPECT_EQ(pontos.size(), 3u);
+    EXPECT_EQ(pontos.size(), 4u);
     // A punch that cannot be stored is taken again next time.
     falharPonto = true;
     monitor.ProcessaPontos(QStringLiteral("h\n2024-05-11 12:00:00 UTC,21,ENTRADA,12,09:00:00\n"));
-    EXPECT_EQ(monitor.Conf.UltimoPonto, 20);
+    EXPECT_EQ(monitor.UltimoPonto, 20);
     falharPonto = false;
     monitor.ProcessaPontos(QStringLiteral("h\n2024-05-11 12:00:00 UTC,21,ENTRADA,12,09:00:00\n"));
-    EXPECT_EQ(monitor.Conf.UltimoPonto, 21);
+    EXPECT_EQ(monitor.UltimoPonto, 21);
+    // A file of another channel: each of its lines is read, the feed's position stays.
+    QFile arquivo(dir.filePath(QStringLiteral("pontos.csv")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("h\n2024-05-11 12:00:00 UTC,900,ENTRADA,12,10:00:00\n2024-05-11 12:00:00 UTC,3,SAIDA,12,11:00:00\n");
+    arquivo.close();
+    monitor.ImportaPontos(arquivo.fileName());
+    EXPECT_EQ(pontos.size(), 7u);
+    EXPECT_EQ(monitor.UltimoPonto, 21);
+}
+
+// The time-clock feed's position is the run's own: the first poll of a run,
+// "Busca Manual" and a new channel ask for the newest 30 entries and read
+// each of them; the polls between ask for 3. A position an older version
+// left in the settings is no position.
+TEST_F(IoT, PosicaoDoCanalDePonto)
+{
+    QTemporaryDir config;
+    VekScope vek(config.filePath(QStringLiteral("Vek.ini")));
+    vek->IoT.MonitorarPonto = true;
+    vek->IoT.CanalPonto = QStringLiteral("4242");
+    vek->SalvaParametroTexto(QStringLiteral("IoTUltimoPonto"), QStringLiteral("21"));
+    vek->SalvaParametroTexto(QStringLiteral("IoTServidor"), servidor.url());
+    monitor.Conf.Carrega();
+    monitor.Conf.MonitorarFechadura = false;
+    const QByteArray cabecalho = "created_at,entry_id,field1,field2,field3\n";
+    servidor.corpos[QStringLiteral("/channels/4242/feed.csv")] =
+        cabecalho + "2024-05-10 11:00:00 UTC,20,ENTRADA,12,08:00:00\n2024-05-10 20:00:00 UTC,21,SAIDA,12,17:00:00\n";
+    servidor.corpos[QStringLiteral("/channels/5151/feed.csv")] = cabecalho + "2024-05-10 11:00:00 UTC,3,ENTRADA,13,08:00:00\n";
+    const auto pedido = [&] {
+        const QString p = servidor.pedidos.last();
+        return p.section(u'?', 0, 0) + u' ' + QUrlQuery(p.section(u'?', 1)).queryItemValue(QStringLiteral("results"));
+    };
+    const auto espera = [&](const std::function<void()>& Faz, int Buscas) {
+        QSignalSpy fim(&monitor, &TMonitorIoT::BuscaConcluida);
+        Faz();
+        ESPERA_QUE(fim.size() == Buscas, 15000);
+    };
+
+    busca();
+    EXPECT_EQ(pedido(), QStringLiteral("/channels/4242/feed.csv 30"));
+    EXPECT_EQ(pontos.size(), 2u);
+    busca();
+    EXPECT_EQ(pedido(), QStringLiteral("/channels/4242/feed.csv 3"));
+    EXPECT_EQ(pontos.size(), 2u);
+    espera([&] { monitor.BuscaManual(); }, 1);
+    EXPECT_EQ(pedido(), QStringLiteral("/channels/4242/feed.csv 30"));
+    EXPECT_EQ(pontos.size(), 4u) << "both read again; the event log keeps each once";
+    // Entry 3 of another channel lies below the last id of the first.
+    vek->IoT.CanalPonto = QStringLiteral("5151");
+    busca();
+    EXPECT_EQ(pedido(), QStringLiteral("/channels/5151/feed.csv 30"));
+    ASSERT_EQ(pontos.size(), 5u);
+    EXPECT_EQ(pontos.back().USUARIO, 13);
+    // Asked for during a poll: the manual one follows it.
+    espera(
+        [&] {
+            monitor.BuscaInformacoes();
+            monitor.BuscaManual();
+        },
+        2);
+    EXPECT_EQ(pedido(), QStringLiteral("/channels/5151/feed.csv 30"));
+    EXPECT_EQ(pontos.size(), 6u);
 }
 
 TEST_F(IoT, LogLimitado)

@@ -47,3 +47,44 @@ inline TBuffer eventoAoVivo(quint16 ramal, quint16 ramala, char c, const QString
     d.append(empacota(longos));
     return recebido(0x9A, d);
 }
+
+// Data of a stored non-call ticket 0xA5 as the PBX sends it (bytes counted
+// from the header): the event character, RAMAL, RAMALA when Segundo (the
+// logical numbers 21 and 31), else the packed digits; the tag; the date and
+// time.
+inline QByteArray bilheteGuardado(char c, quint16 ramal, bool segundo, quint16 ramala, quint32 tag, int dia, int mes,
+                                  int ano, int h, int m, int s, const QString& digitos = {})
+{
+    QByteArray d(36, char(0));   // bytes 3..38
+    auto poe = [&d](int pos, quint8 v) { d[pos - 3] = char(v); };
+    poe(3, 0);
+    poe(5, quint8(c));
+    poe(6, quint8(ramal >> 8));
+    poe(7, quint8(ramal));
+    if (segundo) {
+        poe(9, 254);
+        poe(10, quint8(ramala >> 8));
+        poe(11, quint8(ramala));
+        poe(35, 0);
+        poe(36, 31);
+    } else {
+        const QByteArray p = empacota(digitos.isEmpty() ? QStringLiteral("0") : digitos);
+        for (int i = 0; i < p.size() && 9 + i < 14; ++i)
+            poe(9 + i, quint8(p[i]));
+        if (p.size() < 5)
+            poe(9 + int(p.size()), 0xFF);
+    }
+    poe(14, quint8(tag >> 24));
+    poe(15, quint8(tag >> 16));
+    poe(16, quint8(tag >> 8));
+    poe(17, quint8(tag));
+    poe(20, quint8(dia));
+    poe(21, quint8(mes));
+    poe(22, quint8(ano - 2000));
+    poe(24, quint8(h));
+    poe(25, quint8(m));
+    poe(26, quint8(s));
+    poe(33, 0);
+    poe(34, 21);
+    return d;
+}

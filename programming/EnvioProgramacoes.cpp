@@ -236,7 +236,6 @@ void TEnvioProgramacoes::Inicia(int NovoModo)
     Estado.RotuloEnvio = QStringLiteral("Enviando Programações ...");
     Estado.CorEnvio = TEstadoEnvio::Azul;
     Estado.EnvioAtivo = true;
-    Estado.RotuloRecebimento = RotuloRecebimentoEnvio::Aguardando;
     tmEnvia.start();
     emit Atualizado();
 }

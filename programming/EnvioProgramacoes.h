@@ -81,16 +81,15 @@ private:
     std::optional<quint64> ultimoPacote_;
 };
 
-// What the send/receive window shows.
-// What the receive box of a sending says until the programming is read back:
-// it follows the sending, it will not come, or it is asked for by hand once
-// the PBX has restarted.
+// What the receive box of a sending says when the programming will not be
+// read back after it, or is to be asked for by hand once the PBX has
+// restarted.
 namespace RotuloRecebimentoEnvio {
-inline const QString Aguardando = QStringLiteral("Recebimento após o envio");
 inline const QString NaoRealizado = QStringLiteral("Recebimento não realizado");
 inline const QString Manual = QStringLiteral("Receba as programações após o reinício");
 }
 
+// What the send/receive window shows.
 struct TEstadoEnvio {
     enum Cor { Cinza, Azul, Verde };
 

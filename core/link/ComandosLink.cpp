@@ -56,8 +56,7 @@ std::unique_ptr<TBuffer> Programacao(const QByteArray& Dados, quint8 Opcode, qui
 bool CabecaEspera(quint8 Opcode)
 {
     const TComunicacao* link = ComunicacaoPabx();
-    const TBuffer* cabeca = link ? link->PrimeiroBuffer() : nullptr;
-    return cabeca && cabeca->Resposta == Opcode;
+    return link && link->AguardaResposta(Opcode);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ConfigRede.h"
 #include "ControleLink.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 
 #include <QStringList>
@@ -39,8 +40,19 @@ void TComunicacao::EnviarBuffer(int Indice)
     TBuffer* b = BufferFila(Indice);
     if (!b)
         return;
-    if (b->Estado == 1)
+    const qint64 agora = Clock::monotonicMs();
+    if (b->Estado == 1) {
+        // Its answer could not be told from a late one of the frame before.
+        if (EsperaAtrasadas())
+            return;
         ContadorEnvios = 0;
+        copias_ = 0;
+        maiorIntervalo_ = 0;
+    } else if (copias_ > 0) {
+        maiorIntervalo_ = qMax(maiorIntervalo_, agora - ultimaCopia_);
+    }
+    ++copias_;
+    ultimaCopia_ = agora;
     b->Estado = 2;
     EnviaDadosPelaPorta(*b);
 }
@@ -58,13 +70,56 @@ void TComunicacao::AposEnviarBuffer()
             return;
         }
         if (cabeca.Estado != 1) {
+            // Answered (a head given up has no answer left to wait for).
+            const bool respondido = cabeca.Resposta != TBuffer::SemResposta;
+            const quint8 resposta = cabeca.Resposta;
             ParaTimeOut();
             Fila.pop_front();
             ++trocasCabeca_;
             Controle.AtualizaEstado(2);
+            if (respondido && copias_ > 1)
+                IniciaEsperaAtrasadas(resposta);
         }
     }
     if (!Fila.empty())
+        EnviarBuffer(0);
+}
+
+bool TComunicacao::AguardaResposta(quint8 Opcode) const
+{
+    const TBuffer* cabeca = PrimeiroBuffer();
+    return cabeca && cabeca->Estado >= 2 && cabeca->Resposta != TBuffer::SemResposta && cabeca->Resposta == Opcode;
+}
+
+void TComunicacao::IniciaEsperaAtrasadas(quint8 Opcode)
+{
+    opcodeAtrasadas_ = Opcode;
+    atrasadasFaltam_ = copias_ - 1;
+    // Copies went at most maiorIntervalo_ apart, and so do their answers.
+    silencioAtrasadas_ = int(qMin<qint64>(maiorIntervalo_ + qMax(1, IntervaloTimeOut()) / 2, 60000));
+    if (!tmAtrasadas_) {
+        tmAtrasadas_ = std::make_unique<QTimer>();
+        tmAtrasadas_->setSingleShot(true);
+        QObject::connect(tmAtrasadas_.get(), &QTimer::timeout, [this] { FimEsperaAtrasadas(); });
+    }
+    tmAtrasadas_->start(silencioAtrasadas_);
+}
+
+void TComunicacao::RecebeAtrasada()
+{
+    if (--atrasadasFaltam_ > 0) {
+        tmAtrasadas_->start(silencioAtrasadas_);
+        return;
+    }
+    FimEsperaAtrasadas();
+}
+
+void TComunicacao::FimEsperaAtrasadas()
+{
+    atrasadasFaltam_ = 0;
+    if (tmAtrasadas_)
+        tmAtrasadas_->stop();
+    if (Controle.EstadoLink() != 0 && !Fila.empty() && Fila.front()->Estado == 1)
         EnviarBuffer(0);
 }
 
@@ -102,7 +157,10 @@ void TComunicacao::TrataTimeOut()
     if (trocasCabeca_ != trocas || Fila.empty())
         return;
     if (resposta == MsgButton::Yes) {
+        // The tries start over: copies written before the question are too
+        // old to be answered now.
         ContadorEnvios = 0;
+        copias_ = 0;
         EnviarBuffer(0);
         SetaTimeOut();
     } else {
@@ -230,6 +288,9 @@ void TComunicacao::Ativar(bool Valor)
         ParaTimeOut();
         Fila.clear();
         ++trocasCabeca_;
+        atrasadasFaltam_ = 0;
+        if (tmAtrasadas_)
+            tmAtrasadas_->stop();
     }
 }
 
@@ -274,8 +335,11 @@ void TComunicacao::SinalizaRecepcao()
 
 void TComunicacao::VerificaResposta(const TBuffer& Buffer)
 {
-    const TBuffer* cabeca = PrimeiroBuffer();
-    if (cabeca && cabeca->Resposta != TBuffer::SemResposta && Buffer.Opcode == cabeca->Resposta)
+    if (EsperaAtrasadas() && Buffer.Opcode == opcodeAtrasadas_) {
+        RecebeAtrasada();
+        return;
+    }
+    if (AguardaResposta(Buffer.Opcode))
         AposEnviarBuffer();
 }
 

@@ -21,6 +21,13 @@ class TControleLink;
 // One frame at a time: the next command leaves only after the previous one was
 // written and, when it names an answer, answered or given up. Each try has its
 // own deadline; frames that arrive meanwhile do not push it back.
+//
+// An answer carries nothing of the frame it answers. So when a head that was
+// written more than once is answered, the answers its other copies may still
+// bring (a PBX that answers later than the time-out answers every copy) are
+// waited out before the next frame goes: they count as late answers, never as
+// the next frame's. The wait ends when every copy was answered, or when none
+// came for as long as the copies were apart and half a time-out more.
 class TComunicacao {
 public:
     static constexpr quint8 TipoEnviado = 0;
@@ -57,6 +64,12 @@ public:
     void AposEnviarBuffer();
     TBuffer* BufferFila(int Indice) const;
     TBuffer* PrimeiroBuffer() const { return BufferFila(0); }
+    // The head was written and waits for an answer of that opcode: a frame of
+    // that opcode now answers it.
+    bool AguardaResposta(quint8 Opcode) const;
+    // Late answers to the copies of the head before may still come: the next
+    // frame waits for them.
+    bool EsperaAtrasadas() const { return atrasadasFaltam_ > 0; }
     // Whether the frame of that number is still queued (not yet answered,
     // given up or dropped).
     bool NaFila(quint64 Numero) const;
@@ -111,8 +124,24 @@ protected:
 
 private:
     void AnalisaRecebimento(bool ChecksumValido);
+    // The answered head went Copias times: its other copies' answers are waited for.
+    void IniciaEsperaAtrasadas(quint8 Opcode);
+    // A frame of that opcode came while they were waited for: one less.
+    void RecebeAtrasada();
+    void FimEsperaAtrasadas();
 
     QDeadlineTimer prazo_;
+    // The head's copies: how many were written, when the last one went (ms,
+    // monotonic) and the longest time between two of them.
+    int copias_ = 0;
+    qint64 ultimaCopia_ = 0;
+    qint64 maiorIntervalo_ = 0;
+    // The late answers still possible, their opcode, and the silence that
+    // ends the wait for them.
+    int atrasadasFaltam_ = 0;
+    quint8 opcodeAtrasadas_ = 0;
+    int silencioAtrasadas_ = 0;
+    std::unique_ptr<QTimer> tmAtrasadas_;
     quint64 trocasCabeca_ = 0;   // counts heads removed, to notice a queue that moved
     quint64 recusados_ = 0;
     quint64 danificados_ = 0;

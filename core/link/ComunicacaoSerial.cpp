@@ -32,16 +32,25 @@ void TComunicacaoSerial::EnviaDadosPelaPorta(TBuffer& Buffer)
     }
 }
 
+void AbrePortaSerial(QSerialPort& Porta)
+{
+    // An empty name would open the device folder itself ("Is a directory").
+    if (Porta.portName().trimmed().isEmpty())
+        throw VekError(QStringLiteral("Nenhuma porta serial foi configurada.\r\n"
+                                      "Para escolher a porta vá até o menu Configuração e clique em Comunicação."));
+    if (!Porta.open(QIODevice::ReadWrite)) {
+        const QString erro = Porta.errorString();
+        Porta.clearError();
+        throw VekError(QStringLiteral("Não foi possível abrir a porta %1: %2").arg(Porta.portName(), erro));
+    }
+}
+
 void TComunicacaoSerial::Ativar(bool Valor)
 {
     if (Valor && !Serial.isOpen()) {
         if (AntesAbrir)
             AntesAbrir(Serial);
-        if (!Serial.open(QIODevice::ReadWrite)) {
-            const QString erro = Serial.errorString();
-            Serial.clearError();
-            throw VekError(QStringLiteral("Não foi possível abrir a porta %1: %2").arg(Serial.portName(), erro));
-        }
+        AbrePortaSerial(Serial);
         // Some devices (pseudo-terminals) have no modem lines; that is fine.
         Serial.setDataTerminalReady(false);
         Serial.setRequestToSend(false);

@@ -5,6 +5,10 @@
 
 class QSerialPort;
 
+// Opens Porta to read and write, or raises VekError saying why; a port with
+// no name says that none is set and where to choose one.
+void AbrePortaSerial(QSerialPort& Porta);
+
 // The PBX on a serial port (directly or through a pair of modems). The port
 // and the time-out timer belong to the communication object; the object
 // reports the end of each write (AposEnviarBuffer) and runs TrataTimeOut when

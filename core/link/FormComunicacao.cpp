@@ -622,11 +622,7 @@ void TfrmComunicacao::AbreSerialM()
         TRParSerial parametros = Vek->ParSerial;
         parametros.Port = Modem.Porta;
         ParametrosSerial::Configura(SerialM, parametros);
-        if (!SerialM.open(QIODevice::ReadWrite)) {
-            const QString erro = SerialM.errorString();
-            SerialM.clearError();
-            throw VekError(QStringLiteral("Não foi possível abrir a porta %1: %2").arg(SerialM.portName(), erro));
-        }
+        AbrePortaSerial(SerialM);
         SerialM.setDataTerminalReady(false);
         SerialM.setRequestToSend(false);
         SerialM.clearError();

@@ -110,22 +110,30 @@ std::vector<quint16> Membros(const std::array<quint16, Pabx::Transbordos>& Fila)
 }
 }
 
+bool FilaGeralEmVigor(const TRPabx& Vivo, const TRProgramacoes& Edicao)
+{
+    const std::vector<quint16> geral = Membros(Edicao.fwFila);
+    const int troncos = std::min<int>(Vivo.Programacoes.fbNumTroncos, Pabx::Troncos);
+    for (int t = 0; t < troncos; ++t)
+        for (size_t k = 0; k < geral.size(); ++k)
+            if (Edicao.Troncos[t].fwFila[k] != geral[k])
+                return false;
+    return true;
+}
+
 std::vector<quint16> FilaTransbordoExibida(const TRPabx& Vivo, const TRProgramacoes& Edicao, quint8 Fila,
                                            quint8 Tronco)
 {
     if (Fila == FilaTransbordo::Troncos)
         return Tronco < Pabx::Troncos ? Membros(Edicao.Troncos[Tronco].fwFila) : std::vector<quint16>{};
-    std::vector<quint16> geral = Membros(Edicao.fwFila);
-    if (Fila != FilaTransbordo::Geral)
-        return geral;
-    if (geral.empty())
+    if (Fila == FilaTransbordo::Geral && !FilaGeralEmVigor(Vivo, Edicao))
         return {};
-    const int troncos = std::min<int>(Vivo.Programacoes.fbNumTroncos, Pabx::Troncos);
-    for (int t = 0; t < troncos; ++t)
-        for (size_t k = 0; k < geral.size(); ++k)
-            if (Edicao.Troncos[t].fwFila[k] != geral[k])
-                return {};
-    return geral;
+    return Membros(Edicao.fwFila);
+}
+
+void IniciaProgTransbordo(const TRPabx& Vivo, TRProgramacoes& Edicao)
+{
+    Edicao.foGeral = FilaGeralEmVigor(Vivo, Edicao) ? 1 : 0;
 }
 
 namespace RealizaTabelas {

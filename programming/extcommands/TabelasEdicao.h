@@ -106,6 +106,13 @@ struct TRPabx;
 // queue's end (else nothing). Entries up to the first 0xF000 or above.
 std::vector<quint16> FilaTransbordoExibida(const TRPabx& Vivo, const TRProgramacoes& Edicao, quint8 Fila,
                                            quint8 Tronco);
+// The general overflow queue is in force: every trunk's queue (the live
+// record's trunk count) holds its members, position by position up to its end.
+bool FilaGeralEmVigor(const TRPabx& Vivo, const TRProgramacoes& Edicao);
+// Keeps FilaGeralEmVigor in the working copy's foGeral; run each time the
+// overflow page is filled, so that a ".pax" saved later holds what the page
+// shows.
+void IniciaProgTransbordo(const TRPabx& Vivo, TRProgramacoes& Edicao);
 
 // The dialogs' "OK": the editing table into the working copy, then the
 // table's builder (web flag 0). False, with the routine's own message, on a

@@ -75,7 +75,7 @@ TfrmEnviaProgs::TfrmEnviaProgs(TEnlaceProgramacao& Enlace, QWidget* parent) : QD
                                    {QStringLiteral("Receber Programações"), QStringLiteral("Recebendo Programações ..."),
                                     QStringLiteral("Recebendo Programações novamente ..."),
                                     QStringLiteral("Programações Recebidas !"), QStringLiteral("Programações Incompletas !"),
-                                    RotuloRecebimentoEnvio::Aguardando, RotuloRecebimentoEnvio::NaoRealizado,
+                                    RotuloRecebimentoEnvio::NaoRealizado,
                                     RotuloRecebimentoEnvio::Manual},
                                    QStringLiteral("Total Recebido: 000 de 000, 000 perdido(s)"));
     lbTempoTotal = new QLabel(this);

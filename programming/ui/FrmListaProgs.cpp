@@ -12,6 +12,7 @@
 #include "programming/ui/FrmEnviaProgs.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -140,6 +141,22 @@ void TfrmListaProgs::btnEnviarClick()
         MostraListaProgs();
         btnEnviar->setEnabled(false);
     });
+}
+
+std::function<void(bool Mostrar)> ListaDuranteEnvio(TEnlaceProgramacao& Enlace, QWidget* Pai)
+{
+    auto lista = std::make_shared<QPointer<TfrmListaProgs>>();
+    return [lista, &Enlace, Pai](bool Mostrar) {
+        if (Mostrar) {
+            if (!*lista)
+                *lista = new TfrmListaProgs(Enlace, Pai);
+            (*lista)->MostraListaProgs();
+            (*lista)->show();
+        } else if (*lista) {
+            (*lista)->close();
+            delete lista->data();
+        }
+    };
 }
 
 void MostraListaProgramacoes()

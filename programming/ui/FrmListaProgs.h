@@ -35,6 +35,10 @@ private:
 
 // Opens the list of changes modally (programming right needed).
 void MostraListaProgramacoes();
+// The list of changes shown beside the sending window (not modal) while it
+// sends, and closed afterwards: the function takes true before the sending
+// and false after it.
+std::function<void(bool Mostrar)> ListaDuranteEnvio(TEnlaceProgramacao& Enlace, QWidget* Pai);
 // After the start: a sending of the list that did not end (its mark is
 // there) is told, and the changes the PBX did not acknowledge are offered
 // again in the list window, or discarded.

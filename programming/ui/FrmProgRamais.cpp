@@ -38,7 +38,7 @@ TfrmProgRamais::TfrmProgRamais(TContextoComandos& Contexto, TEnlaceProgramacao& 
     if (!s_.MostraLista)
         s_.MostraLista = [] { MostraListaProgramacoes(); };
     if (!s_.ListaEnviando)
-        s_.ListaEnviando = [](bool) {};
+        s_.ListaEnviando = ListaDuranteEnvio(enlace_, this);
     setWindowTitle(QStringLiteral("Programações de Ramal"));
     auto digitos = [this](const char* Nome, int Maximo) {
         auto* e = new QLineEdit(this);
@@ -93,6 +93,8 @@ TfrmProgRamais::TfrmProgRamais(TContextoComandos& Contexto, TEnlaceProgramacao& 
                                       QStringLiteral("Cancela as alterações realizadas que não foram enviadas a central"));
     bbtnOK = BotaoDialogoTabela(this, "bbtnOK", QStringLiteral("&OK"), QStringLiteral("Salva as alterações realizadas"));
     bbtnSair = BotaoDialogoTabela(this, "bbtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair"));
+    // There is no help page for this window: the button does nothing.
+    bbtnAjuda = BotaoDialogoTabela(this, "bbtnAjuda", QStringLiteral("&Ajuda"), QString());
     TimerProg = new QTimer(this);
     TimerProg->setInterval(1000);
 
@@ -123,7 +125,7 @@ TfrmProgRamais::TfrmProgRamais(TContextoComandos& Contexto, TEnlaceProgramacao& 
     g->addWidget(rotulo(QStringLiteral("Toque:")), 6, 0);
     g->addWidget(cmbToques, 6, 1);
     auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {bbtnEnviar, bbtnVisualizar, bbtnCancelar, bbtnOK, bbtnSair})
+    for (QPushButton* b : {bbtnEnviar, bbtnVisualizar, bbtnCancelar, bbtnOK, bbtnSair, bbtnAjuda})
         botoes->addWidget(b);
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);

@@ -43,6 +43,7 @@ public:
     QPushButton* bbtnCancelar;
     QPushButton* bbtnOK;
     QPushButton* bbtnSair;
+    QPushButton* bbtnAjuda;
     QTimer* TimerProg;
 
     // VisualizaProgRamais.

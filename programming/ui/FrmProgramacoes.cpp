@@ -125,18 +125,7 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
     if (!s_.MostraLista)
         s_.MostraLista = [] { MostraListaProgramacoes(); };
     if (!s_.ListaEnviando)
-        s_.ListaEnviando = [this](bool Mostrar) {
-            static QPointer<TfrmListaProgs> lista;
-            if (Mostrar) {
-                if (!lista)
-                    lista = new TfrmListaProgs(enlace_, this);
-                lista->MostraListaProgs();
-                lista->show();
-            } else if (lista) {
-                lista->close();
-                delete lista;
-            }
-        };
+        s_.ListaEnviando = ListaDuranteEnvio(enlace_, this);
 
     pgGerais = new TPaginaGerais(C, Preenchendo);
     pgTroncos = new TPaginaTroncos(C, Preenchendo);
@@ -425,9 +414,11 @@ void TfrmProgramacoes::showEvent(QShowEvent* e)
     AtualizaProgComTipoCentral();
     MostraProgramacoes();
     C.Fila.LimpaDesktop();
+    // Every page opens, for a user who may only look as well: what he types
+    // or clicks there is refused (TSomenteConsulta), what he reads is shown.
     semDireito_ = !PodeAlterarProgramacao();
     for (int i = Gerais; i <= Capacidade; ++i)
-        pgcProgramacoes->setTabEnabled(i, !semDireito_);
+        pgcProgramacoes->setTabEnabled(i, true);
     const bool sdcard = TEdicaoProgramacoes::FirmwareComSDCard(C.Pabx.fsVersaoSoftware);
     pgSDCard->grpSDCard->setVisible(sdcard);
     Habilita(QStringLiteral("ckbTcoSecretaria"), sdcard && pgTroncos->ckbTcoSecretaria->isEnabled());

@@ -110,6 +110,7 @@ TfrmProgsDisplayPorteiro::TfrmProgsDisplayPorteiro(TContextoComandos& Contexto,
     };
     btnEnviar = botao("btnEnviar", QStringLiteral("&Enviar"), QStringLiteral("Enviar as programações"));
     btnOK = botao("btnOK", QStringLiteral("&OK"), QStringLiteral("Sair e salvar as programações"));
+    btnCancelar = botao("btnCancelar", QStringLiteral("Cancelar"), QString());
     btnSair = botao("btnSair", QStringLiteral("Sai&r"), QStringLiteral("Sair sem salvar as programações"));
 
     auto* g = new QGridLayout;
@@ -132,6 +133,7 @@ TfrmProgsDisplayPorteiro::TfrmProgsDisplayPorteiro(TContextoComandos& Contexto,
     fim->addStretch();
     fim->addWidget(btnEnviar);
     fim->addWidget(btnOK);
+    fim->addWidget(btnCancelar);
     fim->addWidget(btnSair);
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
@@ -147,6 +149,7 @@ TfrmProgsDisplayPorteiro::TfrmProgsDisplayPorteiro(TContextoComandos& Contexto,
 
     connect(udAnterior, &QToolButton::clicked, this, [this] { Navega(false); });
     connect(udProximo, &QToolButton::clicked, this, [this] { Navega(true); });
+    connect(btnCancelar, &QPushButton::clicked, this, &TfrmProgsDisplayPorteiro::reject);
     connect(btnSair, &QPushButton::clicked, this, &TfrmProgsDisplayPorteiro::reject);
     connect(btnOK, &QPushButton::clicked, this, [this] {
         SalvaProgsDisplay();

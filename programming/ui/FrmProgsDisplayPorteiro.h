@@ -35,6 +35,7 @@ public:
     QToolButton* udProximo;
     QPushButton* btnEnviar;
     QPushButton* btnOK;
+    QPushButton* btnCancelar;
     QPushButton* btnSair;
 
 protected:

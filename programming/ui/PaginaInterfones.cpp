@@ -42,8 +42,8 @@ TPaginaInterfones::TPaginaInterfones(TContextoComandos& C, bool& Preenchimento, 
             eHorariosInicial[size_t(k)] = Hora(iniciais[k], pi);
             eHorariosFinal[size_t(k)] = Hora(finais[k], pi);
             Linha(g, 2 + k, legendas[k], cmbHorarios[size_t(k)]);
-            Linha(g, 2 + k, QStringLiteral("Inicial:"), eHorariosInicial[size_t(k)], 2);
-            Linha(g, 2 + k, QStringLiteral("Final:"), eHorariosFinal[size_t(k)], 4);
+            lbHorariosInicial[size_t(k)] = Linha(g, 2 + k, QStringLiteral("Inicial:"), eHorariosInicial[size_t(k)], 2);
+            lbHorariosFinal[size_t(k)] = Linha(g, 2 + k, QStringLiteral("Final:"), eHorariosFinal[size_t(k)], 4);
         }
         g->setColumnStretch(6, 1);
     }
@@ -210,8 +210,9 @@ void TPaginaInterfones::MostraInterfone()
                 const TRHorario& h = e.Horarios[k];
                 cmbHorarios[k]->setCurrentIndex(h.fbTipo <= 3 ? h.fbTipo : -1);
                 const bool janela = h.fbTipo == 2 || h.fbTipo == 3;
-                eHorariosInicial[k]->setEnabled(janela);
-                eHorariosFinal[k]->setEnabled(janela);
+                for (QWidget* w : std::initializer_list<QWidget*>{eHorariosInicial[k], eHorariosFinal[k],
+                                                                  lbHorariosInicial[k], lbHorariosFinal[k]})
+                    w->setEnabled(janela);
                 eHorariosInicial[k]->setText(TextoHorarioInterfone(h, true));
                 eHorariosFinal[k]->setText(TextoHorarioInterfone(h, false));
             }

@@ -19,6 +19,9 @@ public:
     std::array<QComboBox*, 3> cmbHorarios{};
     std::array<QLineEdit*, 3> eHorariosInicial{};
     std::array<QLineEdit*, 3> eHorariosFinal{};
+    // Their "Inicial:" and "Final:" labels, enabled with them.
+    std::array<QLabel*, 3> lbHorariosInicial{};
+    std::array<QLabel*, 3> lbHorariosFinal{};
 
     // The door phone in view, 0-39 (kept while the program runs).
     static int PorteiroAtual;

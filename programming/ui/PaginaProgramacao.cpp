@@ -170,12 +170,13 @@ void TPaginaProgramacao::Recusa(QLineEdit* Campo, const QString& Armazenado, con
         emit Recusado(Motivo);
 }
 
-void TPaginaProgramacao::Linha(QGridLayout* Grade, int L, const QString& Legenda, QWidget* Controle, int Coluna)
+QLabel* TPaginaProgramacao::Linha(QGridLayout* Grade, int L, const QString& Legenda, QWidget* Controle, int Coluna)
 {
     auto* l = new QLabel(Legenda);
     l->setBuddy(Controle);
     Grade->addWidget(l, L, Coluna);
     Grade->addWidget(Controle, L, Coluna + 1);
+    return l;
 }
 
 QTableWidget* TPaginaProgramacao::Grade(const char* Nome, const QStringList& Titulos, QWidget* Pai)

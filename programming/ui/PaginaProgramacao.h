@@ -80,7 +80,7 @@ protected:
     void Recusa(QLineEdit* Campo, const QString& Armazenado, const QString& Motivo);
 
     // A row "caption: control" of a form grid.
-    static void Linha(QGridLayout* Grade, int L, const QString& Legenda, QWidget* Controle, int Coluna = 0);
+    static QLabel* Linha(QGridLayout* Grade, int L, const QString& Legenda, QWidget* Controle, int Coluna = 0);
     // A read-only grid of the page (the tables are edited in their dialogs).
     QTableWidget* Grade(const char* Nome, const QStringList& Titulos, QWidget* Pai = nullptr);
     // Writes the rows into the grid; the rows beyond them go.

@@ -94,6 +94,7 @@ void TPaginaTransbordos::Mostra()
 {
     Preenche([&] {
         guard(QStringLiteral("Erro ao mostrar programações de transbordo.\r\nErro: "), [&] {
+            IniciaProgTransbordo(C.Pabx, C.Edicao);
             const TRProgramacoes& e = C.Edicao;
             const int troncos = std::clamp<int>(e.fbNumTroncos, 0, Pabx::Troncos);
             const int tronco = troncoSelecionado();

@@ -5,11 +5,13 @@
 #include "platform/VekError.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QWidget>
 
 namespace {
@@ -42,6 +44,17 @@ bool ControleDeEdicao(const QWidget* w)
         return qobject_cast<const QAbstractButton*>(c) || qobject_cast<const QComboBox*>(c) ||
                qobject_cast<const QAbstractSpinBox*>(c);
     });
+}
+
+// The press lands on an item of a list or grid that the user ticks (a
+// camera switched on or off).
+bool ItemMarcavel(const QWidget* w, const QEvent* Evento)
+{
+    const auto* v = w ? qobject_cast<const QAbstractItemView*>(w->parentWidget()) : nullptr;
+    if (!v || v->viewport() != w)
+        return false;
+    const QModelIndex i = v->indexAt(static_cast<const QMouseEvent*>(Evento)->position().toPoint());
+    return i.isValid() && i.flags().testFlag(Qt::ItemIsUserCheckable);
 }
 
 }
@@ -128,7 +141,7 @@ bool TSomenteConsulta::eventFilter(QObject* Objeto, QEvent* Evento)
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (!ControleDeEdicao(w) || MarcadoConsulta(w))
+        if (MarcadoConsulta(w) || !(ControleDeEdicao(w) || ItemMarcavel(w, Evento)))
             return false;
         RecusaAlteracao();
         return true;

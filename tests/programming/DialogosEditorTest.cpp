@@ -7,6 +7,8 @@
 #include "core/users/Permissoes.h"
 #include "programming/extcommands/RegrasRamal.h"
 #include "programming/ui/FrmProgRamais.h"
+#include "programming/GanchosProgramacao.h"
+#include "programming/ui/FrmListaProgs.h"
 #include "programming/extcommands/CodigoParticular.h"
 #include "programming/ui/FrmEditAcionamentos.h"
 #include "programming/ui/FrmNumeracaoLogica.h"
@@ -438,6 +440,39 @@ TEST_F(JanelaRamal, StartsFromTheLiveRecordAndQueuesEachChange)
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(mensagens.last(), QStringLiteral("Existem programações não enviadas ao Pabx!\r\nDeseja salvá-las?"));
     EXPECT_EQ(PabxVivo().Programacoes.Ramais[0].fwSenha, 4321);
+}
+
+// "Enviar" shows the list of changes beside the sending window while it
+// sends, and closes it afterwards; "Ajuda" does nothing.
+TEST_F(JanelaRamal, SendingShowsTheListOfChangesBesideItAndHelpIsInert)
+{
+    enlace.estado = 2;
+    QStringList vistas;
+    TfrmProgramacoes::Servicos s;
+    s.AbreEnvio = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<TfrmListaProgs*>(w); l && l->isVisible())
+                vistas << l->windowTitle() + QLatin1Char(':') + QString::number(l->stgListaProgs->rowCount());
+    };
+    TfrmProgRamais d(*C, enlace, s);
+    d.show();
+    escolhe(d.cmbToques, 3);
+    d.TimerProgTimer();
+    ASSERT_TRUE(d.bbtnEnviar->isEnabled());
+    d.bbtnEnviar->click();
+    EXPECT_EQ(vistas, QStringList{QStringLiteral("Lista de Programações Alteradas:1")});
+    EXPECT_TRUE(d.findChildren<TfrmListaProgs*>().isEmpty());
+
+    int ajudas = 0;
+    GanchosProgramacao.MostraAjuda = [&](int) { ++ajudas; };
+    const size_t caixas = mensagens.shown().size();
+    EXPECT_EQ(d.bbtnAjuda->text(), QStringLiteral("&Ajuda"));
+    d.bbtnAjuda->click();
+    GanchosProgramacao.MostraAjuda = {};
+    EXPECT_EQ(ajudas, 0);
+    EXPECT_EQ(mensagens.shown().size(), caixas);
+    EXPECT_TRUE(d.isVisible());
+    ListaProgramacoes.LimpaLista();
 }
 
 // Ctrl + Left / Right in the two number edits step through the extensions;

@@ -298,10 +298,21 @@ TEST_F(Dialogos, DoorPhoneTextsSaveNavigateAndSend)
                                      QStringLiteral("A8301088*00101#"), QStringLiteral("A85#"), QStringLiteral("*D")}));
     EXPECT_TRUE(ListaProgramacoes.isEmpty());
 
-    // "Sair" drops what was typed since.
-    d.leDisplayLinha2->setText(QStringLiteral("Z"));
-    d.btnSair->click();
-    EXPECT_TRUE(lcd.fsDisplayLinha2.isEmpty());
+    // "Cancelar" and "Sair" stop a sending under way and close, dropping
+    // what was typed since.
+    EXPECT_EQ(d.btnCancelar->text(), QStringLiteral("Cancelar"));
+    for (QPushButton* b : {d.btnCancelar, d.btnSair}) {
+        SCOPED_TRACE(b->text().toStdString());
+        d.leDisplayLinha2->clear();
+        d.btnEnviar->click();
+        ASSERT_TRUE(d.Envio().Enviando());
+        d.leDisplayLinha2->setText(QStringLiteral("Z"));
+        d.setResult(-1);
+        b->click();
+        EXPECT_FALSE(d.Envio().Enviando());
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        EXPECT_TRUE(lcd.fsDisplayLinha2.isEmpty());
+    }
 }
 
 }

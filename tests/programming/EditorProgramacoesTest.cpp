@@ -33,6 +33,7 @@
 #include "programming/ui/PaginaSDCard.h"
 #include "programming/ui/PaginaTabelas.h"
 #include "programming/ui/PaginaTransbordos.h"
+#include "programming/ui/SomenteConsulta.h"
 #include "programming/ui/PaginaTroncos.h"
 
 #include <QApplication>
@@ -42,12 +43,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QAbstractButton>
 #include <QTemporaryDir>
@@ -552,15 +556,56 @@ TEST_F(Editor, ModelGatingByFamilyAndFirmware)
     }
 }
 
-TEST_F(Editor, AUserWhoMayOnlyLookCannotType)
+// What a page shows: every field's text, box's tick, list's choice and
+// item view's cells, by control.
+QStringList retrato(QWidget* Pagina)
 {
+    QStringList r;
+    for (QWidget* w : Pagina->findChildren<QWidget*>()) {
+        const QString nome = w->objectName() + QLatin1Char('=');
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !qobject_cast<QComboBox*>(w->parentWidget()))
+            r << nome + e->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable())
+            r << nome + QString::number(b->isChecked());
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            r << nome + c->currentText();
+        else if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model())
+            for (int l = 0; l < v->model()->rowCount(); ++l)
+                for (int col = 0; col < v->model()->columnCount(); ++col)
+                    r << nome + v->model()->index(l, col).data().toString();
+    }
+    return r;
+}
+
+// A user who may look but not change opens every page and sees there what
+// a user who may change sees; typing is refused.
+TEST_F(Editor, AUserWhoMayOnlyLookSeesEveryPageButCannotType)
+{
+    PabxVivo().Programacoes.fwEncARamal[0] = 2;   // a page of tables that holds something
+    PabxVivo().Programacoes.fsEncANumero[0] = QStringLiteral("5551234");
+    TfrmProgramacoes& todos = abre();
+    std::vector<QStringList> esperado;
+    for (int p = 0; p < TfrmProgramacoes::Paginas; ++p) {
+        todos.pgcProgramacoes->setCurrentIndex(p);
+        esperado.push_back(retrato(todos.pgcProgramacoes->widget(p)));
+    }
+    janela.reset();
+
     TUsuario usuario;
     usuario.Permissoes[DireitoProgramacao][AcaoAbrir] = 1;
     UsuarioAtual = &usuario;
     TfrmProgramacoes& j = abre();
-    for (int p = TfrmProgramacoes::Gerais; p <= TfrmProgramacoes::Capacidade; ++p)
-        EXPECT_FALSE(j.pgcProgramacoes->isTabEnabled(p)) << p;
-    EXPECT_TRUE(j.pgcProgramacoes->isTabEnabled(TfrmProgramacoes::Rede));
+    for (int p = 0; p < TfrmProgramacoes::Paginas; ++p) {
+        SCOPED_TRACE(j.pgcProgramacoes->tabText(p).toStdString());
+        EXPECT_TRUE(j.pgcProgramacoes->isTabEnabled(p));
+        QTest::mouseClick(j.pgcProgramacoes->tabBar(), Qt::LeftButton, {},
+                          j.pgcProgramacoes->tabBar()->tabRect(p).center());
+        ASSERT_EQ(j.pgcProgramacoes->currentIndex(), p);
+        const QStringList visto = retrato(j.pgcProgramacoes->widget(p));
+        EXPECT_EQ(visto, esperado[size_t(p)]);
+        EXPECT_FALSE(visto.filter(QRegularExpression(QStringLiteral("=.+"))).isEmpty()) << "the page shows nothing";
+    }
+    EXPECT_TRUE(mensagens.texts().isEmpty());
     QTest::keyClicks(j.pgRede->eZonaSituator, QStringLiteral("Z"));
     EXPECT_TRUE(mensagens.last() == MsgAcaoNegada || mensagens.last() == MsgSemAdministrador)
         << mensagens.last().toStdString();
@@ -581,6 +626,19 @@ TEST_F(Editor, AUserWhoMayOnlyLookCannotType)
 TEST_F(Editor, AUserWhoMayOnlyLookIsRefusedEveryEdit)
 {
     PabxVivo().Programacoes.Porteiros[0].fwRamal = 10;   // a door phone to send tags to
+    PabxVivo().Programacoes.fbNumPlacas = 1;             // cameras to switch on and off
+    PabxVivo().Programacoes.fbNumSaidas = 1;
+    PabxVivo().Programacoes.fbNumCameras = 2;
+    // A dialog that opened would wait for the user: it is closed and counted.
+    int dialogos = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&dialogos] {
+        if (QWidget* d = QApplication::activeModalWidget(); d && !qobject_cast<QMessageBox*>(d)) {
+            ++dialogos;
+            d->close();
+        }
+    });
+    vigia.start(50);
     TUsuario usuario;
     usuario.Permissoes[DireitoProgramacao][AcaoAbrir] = 1;
     UsuarioAtual = &usuario;
@@ -615,7 +673,7 @@ TEST_F(Editor, AUserWhoMayOnlyLookIsRefusedEveryEdit)
         j.pgcProgramacoes->setCurrentIndex(p);
         QApplication::processEvents();
         for (QWidget* w : j.pgcProgramacoes->widget(p)->findChildren<QWidget*>()) {
-            if (!w->isVisible() || !w->isEnabled() || qobject_cast<QToolButton*>(w))
+            if (!w->isVisible() || !w->isEnabled() || qobject_cast<QToolButton*>(w) || TSomenteConsulta::Consulta(w))
                 continue;
             auto* e = qobject_cast<QLineEdit*>(w);
             auto* b = qobject_cast<QAbstractButton*>(w);
@@ -630,10 +688,22 @@ TEST_F(Editor, AUserWhoMayOnlyLookIsRefusedEveryEdit)
                 confere(w, [&] { clica(w); }, "click");
             if (v)
                 EXPECT_TRUE(v->findChildren<QLineEdit*>().isEmpty());   // no cell editor opened
+            // A double click opens a cell's editor or the table's dialog:
+            // either is refused; elsewhere it only selects.
+            if (v && v->model() && v->model()->rowCount() > 0) {
+                SCOPED_TRACE(w->objectName().toStdString() + " double click");
+                const QModelIndex celula = v->model()->index(0, v->model()->columnCount() - 1);
+                QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(celula).center());
+                QApplication::processEvents();
+                EXPECT_TRUE(v->findChildren<QLineEdit*>().isEmpty());
+                EXPECT_TRUE(ProgramacoesEdicao == antes);
+                EXPECT_TRUE(ListaProgramacoes.isEmpty());
+            }
         }
     }
-    EXPECT_EQ(paginas, 2);   // "Rede" and "RFID"
-    EXPECT_GE(controles, 10);
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_EQ(paginas, int(TfrmProgramacoes::Paginas));
+    EXPECT_GE(controles, 100);
 
     // The tag grid's cell editor, as a double click opens it: typing is
     // refused, and a text that got in anyway is refused by the table.
@@ -656,6 +726,17 @@ TEST_F(Editor, AUserWhoMayOnlyLookIsRefusedEveryEdit)
         confere(grade, [&] { EXPECT_FALSE(m->setData(m->index(1, coluna), QStringLiteral("101"), Qt::EditRole)); },
                 "model");
     EXPECT_EQ(comandos, 0);
+
+    // The cameras' on/off boxes: ticking one is refused.
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Acessorios);
+    escolhe(j.pgAcessorios->cmbCameras, 1);
+    QListWidget* cameras = j.pgAcessorios->lwCameras;
+    ASSERT_TRUE(cameras->isVisible());
+    ASSERT_GT(cameras->count(), 0);
+    const QRect caixa = cameras->visualItemRect(cameras->item(0));
+    confere(cameras, [&] { QTest::mouseClick(cameras->viewport(), Qt::LeftButton, {}, QPoint(caixa.left() + 8, caixa.center().y())); },
+            "camera box");
+    EXPECT_EQ(cameras->item(0)->checkState() == Qt::Checked, antes.foCameraAtiva[0] != 0);
 
     // Controls made after the window opened.
     auto* novoCampo = new QLineEdit(j.pgRede);
@@ -937,6 +1018,68 @@ TEST_F(Editor, DoorPhoneEntries)
     escolhe(p->cmbModoFech2, 1);
     EXPECT_EQ(ProgramacoesEdicao.Porteiros[0].fbFech2, 1);
     EXPECT_EQ(codigos(), (QList<quint8>{68, 68, 68, 68}));
+}
+
+// The interphone schedules: the start and end times and their labels are
+// enabled only for the modes that have a time window.
+TEST_F(Editor, InterphoneScheduleTimesAndTheirLabelsFollowTheMode)
+{
+    TfrmProgramacoes& j = abre();
+    TPaginaInterfones* p = j.pgInterfones;
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Interfones);
+    for (size_t k = 0; k < 3; ++k) {
+        ASSERT_EQ(p->lbHorariosInicial[k]->text(), QStringLiteral("Inicial:"));
+        ASSERT_EQ(p->lbHorariosFinal[k]->text(), QStringLiteral("Final:"));
+        for (int modo = 0; modo < 4; ++modo) {
+            SCOPED_TRACE(std::to_string(k) + " " + std::to_string(modo));
+            escolhe(p->cmbHorarios[k], modo);
+            const bool janelaHorario = modo == 2 || modo == 3;
+            EXPECT_EQ(p->eHorariosInicial[k]->isEnabled(), janelaHorario);
+            EXPECT_EQ(p->eHorariosFinal[k]->isEnabled(), janelaHorario);
+            EXPECT_EQ(p->lbHorariosInicial[k]->isEnabled(), janelaHorario);
+            EXPECT_EQ(p->lbHorariosFinal[k]->isEnabled(), janelaHorario);
+        }
+    }
+}
+
+// Filling the overflow page works out whether the general queue is in
+// force and keeps it in the programming, so that "OK" and a ".pax" saved
+// afterwards hold what the page shows.
+TEST_F(Editor, OverflowPageKeepsWhetherTheGeneralQueueIsInForce)
+{
+    PabxVivo().Programacoes.fbNumPlacaTcoNormal = 1;   // 8 trunks
+    TRProgramacoes& vivo = PabxVivo().Programacoes;
+    const struct {
+        const char* caso;
+        std::vector<quint16> geral;
+        int troncoDiferente;   // -1: every trunk holds the general queue
+        quint8 emVigor;
+    } casos[] = {
+        {"every trunk holds it", {3, 5}, -1, 1},
+        {"one trunk differs", {3, 5}, 7, 0},
+        {"empty general queue", {}, -1, 1},   // in force, listing nothing
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        janela.reset();
+        vivo.fwFila.fill(Pabx::FimFila);
+        std::copy(c.geral.begin(), c.geral.end(), vivo.fwFila.begin());
+        for (auto& t : vivo.Troncos)
+            t.fwFila = vivo.fwFila;
+        if (c.troncoDiferente >= 0)
+            vivo.Troncos[size_t(c.troncoDiferente)].fwFila[1] = 4;
+        vivo.foGeral = quint8(1 - c.emVigor);   // what an older file said
+        ProgramacoesEdicao = vivo;
+        TfrmProgramacoes& j = abre();
+        ASSERT_EQ(ProgramacoesEdicao.fbNumTroncos, 8);
+        j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Transbordos);
+        EXPECT_EQ(j.pgTransbordos->stgRamaisTransbordo->count(), c.emVigor ? int(c.geral.size()) : 0);
+        EXPECT_EQ(ProgramacoesEdicao.foGeral, c.emVigor);
+        mensagens.answer(MsgButton::No);
+        j.bbtnOK->click();
+        EXPECT_EQ(vivo.foGeral, c.emVigor);
+        EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    }
 }
 
 TEST_F(Editor, NetworkAddressAndPort)

@@ -129,6 +129,7 @@ TEST_F(EnvioTeste, UmPacotePorConfirmacaoEOFimPorUltimo)
 TEST_F(EnvioTeste, OQuadroDeRecebimentoDeUmEnvioDizOQueAcontece)
 {
     Vek->PassoAtualRecebimento = Vek->PassosRecebimento = 114;   // an earlier receiving
+    const QString receber = QStringLiteral("Receber Programações");
     const auto confirmaTudo = [](TEnvioProgramacoes& e) {
         e.tmEnviaTimer();
         for (int i = 0; i < 3 && e.tmEnvia.isActive(); ++i)
@@ -145,30 +146,30 @@ TEST_F(EnvioTeste, OQuadroDeRecebimentoDeUmEnvioDizOQueAcontece)
          [&](TEnvioProgramacoes& e) {
              confirmaTudo(e);
              EXPECT_EQ(e.Estado.RotuloEnvio, QStringLiteral("Programações Enviadas !"));
-             EXPECT_EQ(e.Estado.RotuloRecebimento, RotuloRecebimentoEnvio::Aguardando);
+             EXPECT_EQ(e.Estado.RotuloRecebimento, receber);
              e.tmResetTimer();
          },
-         RotuloRecebimentoEnvio::Aguardando, QStringLiteral("Recebendo Programações ...")},
+         receber, QStringLiteral("Recebendo Programações ...")},
         {"envio sem resposta", 9, false,
          [](TEnvioProgramacoes& e) {
              e.tmEnviaTimer();
              for (int i = 0; i < TEnvioProgramacoes::TentativasPacote; ++i)
                  e.tmOutEnviaTimer();
          },
-         RotuloRecebimentoEnvio::Aguardando, RotuloRecebimentoEnvio::NaoRealizado},
+         receber, RotuloRecebimentoEnvio::NaoRealizado},
         {"conexão perdida", 9, false,
          [this](TEnvioProgramacoes& e) {
              e.tmEnviaTimer();
              enlace.estado = 0;
              e.tmTempoTimer();
          },
-         RotuloRecebimentoEnvio::Aguardando, RotuloRecebimentoEnvio::NaoRealizado},
+         receber, RotuloRecebimentoEnvio::NaoRealizado},
         {"reinício pelo IP", 2, true,
          [&](TEnvioProgramacoes& e) {
              confirmaTudo(e);
              e.tmResetTimer();
          },
-         RotuloRecebimentoEnvio::Aguardando, RotuloRecebimentoEnvio::Manual},
+         receber, RotuloRecebimentoEnvio::Manual},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

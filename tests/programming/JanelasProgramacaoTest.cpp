@@ -173,7 +173,7 @@ TEST_F(Janelas, JanelaDeEnvioMostraOProgressoEAoFecharMarcaAlterado)
     EXPECT_EQ(janela.lbEnvio->text(), QStringLiteral("Enviando Programações ..."));
     EXPECT_TRUE(janela.lbEnvio->isEnabled());
     EXPECT_FALSE(janela.lbRecebimento->isEnabled());
-    EXPECT_EQ(janela.lbRecebimento->text(), RotuloRecebimentoEnvio::Aguardando);
+    EXPECT_EQ(janela.lbRecebimento->text(), QStringLiteral("Receber Programações"));
     EXPECT_FALSE(janela.btnOk->isEnabled());
     EXPECT_TRUE(janela.btnCancelar->isEnabled());
     EXPECT_EQ(janela.pbEnvio->maximum(), 2);

@@ -7,6 +7,7 @@
 #include "core/link/ComandosLink.h"
 #include "core/link/PedidosPabx.h"
 #include "core/link/RespostaConexao.h"
+#include "programming/EnvioInterrompido.h"
 #include "programming/EnvioProgramacoes.h"
 #include "programming/GanchosProgramacao.h"
 #include "programming/ListaProgs.h"
@@ -195,6 +196,34 @@ protected:
         EXPECT_EQ(pbx->Pabx.Programacoes.fsPrefixos[0].texto(), QStringLiteral("0900"));
     }
 
+    // Three changes on the desktop list, as the editor queues them; their
+    // packets, the end marker last as the sending adds it.
+    static QList<QByteArray> enfileiraTresAlteracoes()
+    {
+        ProgramacoesEdicao.fwTempoLoop = 750;
+        EXPECT_TRUE(ArmazenaProgramacao(9, MontaProgramacao(QStringLiteral("750"), 9, 0xFFFF), QStringLiteral("a"), -1,
+                                        false));
+        ProgramacoesEdicao.Ramais[255].fbNoturno = 1;
+        EXPECT_TRUE(ArmazenaProgramacao(163, MontaProgramacao(QStringLiteral("1"), 163, 255), QStringLiteral("b"), -1,
+                                        false));
+        EXPECT_TRUE(ArmazenaProgramacao(112, MontaProgramacao(QStringLiteral("2"), 112, 0xFFFF), QStringLiteral("c"),
+                                        -1, false));
+        QList<QByteArray> r;
+        for (int i = 0; i < ListaProgramacoes.Count(); ++i)
+            r << ListaProgramacoes.PegaProgramacao(i)->Dados();
+        return r << QByteArray::fromHex("feff");
+    }
+    // What the PBX took, each packet once: the copies of a packet sent again
+    // come one after another.
+    static QList<QByteArray> semRepeticoes(const QList<QByteArray>& Quadros)
+    {
+        QList<QByteArray> r;
+        for (const QByteArray& q : Quadros)
+            if (r.isEmpty() || r.back() != q)
+                r << q;
+        return r;
+    }
+
     std::vector<Pedido> pedidos;
     int respondidos = 0;
     std::unique_ptr<TProgramacaoSimulada> pbx;
@@ -362,6 +391,72 @@ TEST_F(ProgramacaoSimulador, SendWindowPacketsGoThroughTheLinksBuilder)
     ESPERA_IGUAL(Sim().Programacoes.size(), qsizetype(std::size(casos)), 10000);
     for (size_t i = 0; i < std::size(casos); ++i)
         EXPECT_EQ(Sim().Programacoes[qsizetype(i)].toHex(), casos[i].quadro.toHex()) << i;
+}
+
+// The PBX answers later than the link's time-out, so every packet goes more
+// than once. An answer confirms only the packet it answers: the late answers
+// to the copies of one packet are not taken for the next packets', and the
+// count the window shows is what the PBX took.
+TEST_F(ProgramacaoSimulador, APacketSentAgainIsConfirmedOnlyByItsOwnAnswers)
+{
+    Vek->ParSerial.TimeOut = 300;
+    Sim().AtrasoMs = 700;
+    const QList<QByteArray> lista = enfileiraTresAlteracoes();
+    Sim().ZeraTempos();
+    envio = std::make_unique<TEnvioProgramacoes>(enlace);
+    // What the PBX had taken and answered when the window said it was done.
+    QList<QByteArray> tomados;
+    qint64 respostas = -1;
+    QObject::connect(envio.get(), &TEnvioProgramacoes::Atualizado, [&] {
+        if (respostas < 0 && envio->Estado.RotuloEnvio == QStringLiteral("Programações Enviadas !")) {
+            tomados = Sim().Programacoes;
+            respostas = Sim().Tempos.Respostas;
+        }
+    });
+    envio->Inicia(TEnvioProgramacoes::ModoEnvio);
+    ESPERA_QUE(respostas >= 0, 60000);
+    EXPECT_EQ(envio->Estado.TotalEnviado, QStringLiteral("Total Enviado: 003 de 003"));
+    // By then the PBX held every packet, the end marker last, and had
+    // answered every copy of every packet before it: no answer still on its
+    // way was taken for another packet's.
+    EXPECT_EQ(semRepeticoes(tomados), quadros(lista));
+    EXPECT_GT(tomados.size(), lista.size()) << "no packet went twice: the PBX answered in time";
+    const qint64 copiasDoFim = tomados.count(quadros(lista).back());
+    EXPECT_EQ(respostas, tomados.size() - copiasDoFim + 1);
+    EXPECT_TRUE(pbx->FimProgramacoes);
+    EXPECT_EQ(pbx->Pabx.Programacoes.fwTempoLoop, 750);
+    EXPECT_EQ(pbx->Pabx.Programacoes.Ramais[255].fbNoturno, 1);
+    EXPECT_FALSE(TEnvioInterrompido::Le().has_value());
+}
+
+// The PBX answers the copies of the first packet late and then nothing: the
+// late answers confirm nothing more, the sending stops at the second packet,
+// and the mark of the sending keeps the two the PBX never took.
+TEST_F(ProgramacaoSimulador, LateAnswersToOnePacketLeaveTheOthersUnconfirmed)
+{
+    Vek->ParSerial.TimeOut = 300;
+    Vek->ParSerial.AutoReconecta = false;
+    Sim().AtrasoMs = 700;
+    mensagens_.answer(MsgButton::No);
+    guardaPedidos(3);
+    const QList<QByteArray> lista = enfileiraTresAlteracoes();
+    envio = std::make_unique<TEnvioProgramacoes>(enlace);
+    envio->Inicia(TEnvioProgramacoes::ModoEnvio);
+    ESPERA_IGUAL(respondidos, 3, 10000);
+    ESPERA_IGUAL(envio->Modo, int(TEnvioProgramacoes::ModoCancelado), 30000);
+    ASSERT_EQ(semRepeticoes(Sim().Programacoes), quadros(lista.mid(0, 1)));
+    EXPECT_EQ(envio->Estado.TotalEnviado, QStringLiteral("Total Enviado: 001 de 003"));
+    const std::optional<TEnvioInterrompido::Marca> marca = TEnvioInterrompido::Le();
+    ASSERT_TRUE(marca.has_value());
+    EXPECT_EQ(marca->Total, 3);
+    EXPECT_EQ(marca->Confirmados, 1);
+    ASSERT_EQ(marca->Pendentes.size(), 2u);
+    EXPECT_EQ(marca->Pendentes[0]->Dados(), lista[1]);
+    EXPECT_EQ(marca->Pendentes[1]->Dados(), lista[2]);
+    // What the PBX did not take stays on the list, to be sent again.
+    ASSERT_EQ(ListaProgramacoes.Count(), 3);
+    EXPECT_EQ(ListaProgramacoes.PegaProgramacao(0)->Dados(), lista[1]);
+    TEnvioInterrompido::Conclui();
 }
 
 }

@@ -3,8 +3,10 @@
 
 #include "core/link/ConfigRede.h"
 #include "Espera.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -131,6 +133,81 @@ INSTANTIATE_TEST_SUITE_P(Matriz, Retentativas, ::testing::Values(
                 ch = '_';
         return n;
     });
+
+// A PBX that answers later than the time-out answers every copy of a frame.
+// When a head written three times is answered, the answers to its two other
+// copies may still come: the next frame waits for them. They reach the router
+// like any frame but answer nothing; once both came, or none came for as long
+// as the copies were apart and half a time-out more, the next frame goes and
+// only its own answer completes it.
+TEST_F(ComunicacaoTest, LateAnswersToTheCopiesOfAnAnsweredHeadAreWaitedOut)
+{
+    qint64 agora = 1000;
+    Clock::setMonotonicSource([&agora] { return agora; });
+    controle.timeOut = 100;
+    const struct {
+        const char* caso;
+        int atrasadas;   // late answers that come
+    } casos[] = {{"every copy answered", 2}, {"one more copy answered", 1}, {"no late answer", 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        link.escritos.clear();
+        controle.despachados.clear();
+        link.AdicionarBuffer(Comando(0x92, 0x83));
+        link.EnviarBuffer(0);
+        for (int i = 0; i < 2; ++i) {   // no answer in time: two more copies, 100 ms apart
+            link.TerminaEscrita();
+            agora += 100;
+            link.TrataTimeOut();
+        }
+        link.TerminaEscrita();
+        link.AdicionarBuffer(Comando(0x9C, 0x83));
+        link.RecebeBytes(Resposta(0x83), 0xFA);   // the answer to one of the copies
+        QElapsedTimer desdeResposta;
+        desdeResposta.start();
+        ASSERT_EQ(link.Fila.size(), 1u);
+        EXPECT_EQ(link.escritos.size(), 3u);
+        EXPECT_TRUE(link.EsperaAtrasadas());
+        EXPECT_FALSE(link.AguardaResposta(0x83));
+        link.TerminaEscrita();   // a late report of the port: still nothing goes
+        EXPECT_EQ(link.escritos.size(), 3u);
+        for (int i = 0; i < c.atrasadas; ++i) {
+            link.RecebeBytes(Resposta(0x83), 0xFA);
+            EXPECT_EQ(link.Fila.size(), 1u) << "a late answer answered the next frame";
+        }
+        EXPECT_EQ(controle.despachados.size(), size_t(1 + c.atrasadas));
+        if (c.atrasadas < 2) {
+            EXPECT_EQ(link.escritos.size(), 3u);
+            ESPERA_IGUAL(link.escritos.size(), 4u, 5000);
+            EXPECT_GE(desdeResposta.elapsed(), 100);
+        }
+        ASSERT_EQ(link.escritos.size(), 4u);
+        EXPECT_EQ(quint8(link.escritos[3][2]), 0x9C);
+        EXPECT_FALSE(link.EsperaAtrasadas());
+        link.TerminaEscrita();
+        EXPECT_TRUE(link.AguardaResposta(0x83));
+        link.RecebeBytes(Resposta(0x83), 0xFA);
+        EXPECT_TRUE(link.Fila.empty());
+        EXPECT_FALSE(link.EsperaAtrasadas()) << "answered on its first write: nothing to wait for";
+    }
+
+    // Stopping the link ends the wait; the next connection sends at once.
+    link.AdicionarBuffer(Comando(0x92, 0x83));
+    link.EnviarBuffer(0);
+    link.TerminaEscrita();
+    link.TrataTimeOut();
+    link.TerminaEscrita();
+    link.RecebeBytes(Resposta(0x83), 0xFA);
+    ASSERT_TRUE(link.EsperaAtrasadas());
+    link.Ativar(false);
+    EXPECT_FALSE(link.EsperaAtrasadas());
+    link.Ativar(true);
+    link.escritos.clear();
+    link.AdicionarBuffer(Comando(0x9C, 0x83));
+    link.EnviarBuffer(0);
+    EXPECT_EQ(link.escritos.size(), 1u);
+    Clock::setMonotonicSource({});
+}
 
 TEST_F(ComunicacaoTest, YesStartsTheTriesOver)
 {

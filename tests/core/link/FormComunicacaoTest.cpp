@@ -51,6 +51,33 @@ TEST_F(FormComunicacao, DialsThroughAModemThenConnects)
     EXPECT_EQ(Form().Modem.Estado, 0);
 }
 
+// A serial port left empty in the settings (the PBX's, or the answering
+// modem's) says that no port is set and where to choose one, not what the
+// system answers for the device folder.
+TEST_F(FormComunicacao, APortNotSetIsToldAsSuch)
+{
+    const QString semPorta = QStringLiteral(
+        "Erro na inicialização da comunicação.Verifique suas configurações.\r\nErro: Nenhuma porta serial foi "
+        "configurada.\r\nPara escolher a porta vá até o menu Configuração e clique em Comunicação.");
+    for (const bool modem : {false, true}) {
+        SCOPED_TRACE(modem ? "answering modem" : "PBX");
+        mensagens_.clear();
+        if (modem) {
+            Form().Modem.Monitorar = true;
+            Form().Modem.Porta = QStringLiteral(" ");
+        } else {
+            Vek->ParSerial.Port = QString();
+        }
+        Form().IniciaComunicacao();
+        EXPECT_EQ(mensagens_.texts(), QStringList{semPorta});
+        EXPECT_FALSE(Form().Serial.isOpen() && !modem);
+        EXPECT_FALSE(Form().SerialM.isOpen());
+        Form().FinalizaComunicacao();
+        Form().Modem.Monitorar = false;
+        Vek->ParSerial.Port = pty_->Caminho();
+    }
+}
+
 TEST_F(FormComunicacao, AnsweringModemRelaysACallerAndTracesTheSession)
 {
     PtyBruto remoto;

@@ -8,6 +8,7 @@
 #include "core/link/ParametrosSerial.h"
 #include "core/state/ParSerial.h"
 #include "platform/Clock.h"
+#include "platform/VekError.h"
 
 #include <QSerialPort>
 #include <gtest/gtest.h>
@@ -125,6 +126,38 @@ TEST_F(Transportes, SerialSettingsMapToThePort)
     EXPECT_EQ(porta.baudRate(), 19200);
     EXPECT_EQ(porta.parity(), QSerialPort::OddParity);
     EXPECT_EQ(porta.flowControl(), QSerialPort::NoFlowControl);
+}
+
+// The serial link does not start on a port that is not set, or that does
+// not open; it says which.
+TEST_F(Transportes, SerialPortThatDoesNotOpenLeavesTheLinkStopped)
+{
+    const struct {
+        const char* porta;
+        QString mensagem;
+    } casos[] = {
+        {"", QStringLiteral("Nenhuma porta serial foi configurada.\r\n"
+                            "Para escolher a porta vá até o menu Configuração e clique em Comunicação.")},
+        {"/dev/vek-sem-porta", QStringLiteral("Não foi possível abrir a porta vek-sem-porta: ")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.porta);
+        QSerialPort porta;
+        QTimer timer;
+        TComunicacaoSerial serial(controle, porta, timer);
+        TRParSerial p;
+        p.Port = QString::fromLatin1(c.porta);
+        serial.AntesAbrir = [&p](QSerialPort& s) { ParametrosSerial::Configura(s, p); };
+        QString erro;
+        try {
+            serial.Ativar(true);
+        } catch (const VekError& e) {
+            erro = e.message();
+        }
+        EXPECT_TRUE(erro.startsWith(c.mensagem)) << erro.toStdString();
+        EXPECT_FALSE(serial.Ativo);
+        EXPECT_FALSE(porta.isOpen());
+    }
 }
 
 TEST_F(Transportes, HostAddresses)

@@ -318,7 +318,12 @@ void TfrmVEK::montaComponentes()
     lbUsuario = new QLabel(this);
     lbUsuario->setObjectName(QStringLiteral("lbUsuario"));
     lbUsuario->setMinimumWidth(160);
+    lbAviso = new QLabel(this);
+    lbAviso->setObjectName(QStringLiteral("lbAviso"));
+    lbAviso->setVisible(false);
     stbVek->addWidget(lbPainelHint, 1);
+    // Beside the panels, not under them: a hint or a passing notice never hides it.
+    stbVek->addPermanentWidget(lbAviso);
     stbVek->addPermanentWidget(lbUsuario);
     stbVek->addPermanentWidget(lbPainelEstado);
     AtualizaUsuarioLogado();
@@ -803,6 +808,14 @@ void TfrmVEK::menuTrocarSenha()
 }
 
 // Window -------------------------------------------------------------------------------
+
+void TfrmVEK::MostraAviso(const QString& Texto, const QString& Dica, bool Alerta)
+{
+    lbAviso->setText(Texto);
+    lbAviso->setToolTip(Dica);
+    lbAviso->setStyleSheet(Alerta ? QStringLiteral("QLabel { color: #b00000; font-weight: bold; }") : QString());
+    lbAviso->setVisible(!Texto.isEmpty());
+}
 
 void TfrmVEK::MostraHint(const QString& Texto)
 {

@@ -31,7 +31,7 @@ constexpr int MaxCaracteresMostrados = 16 * 1024 * 1024;
 constexpr int EsperaMostraMs = 20;
 // Beside a line whose end never came, in the window only: the saved file
 // holds what the PBX printed.
-const QString MarcaIncompleta = QStringLiteral("   [linha incompleta: conexão perdida]");
+const QString MarcaIncompleta = QStringLiteral("   [linha incompleta]");
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
 {

@@ -3,10 +3,14 @@
 
 namespace {
 
-// The reason of a failure without the action's words: "database or disk is
-// full" out of "Erro ao salvar a chamada.\r\nErro: database or disk is full".
+// The reason of a failure without the action's words, short enough for the
+// status bar: "database or disk is full" out of "Erro ao salvar a
+// chamada.\r\nErro: database or disk is full", and that (SQLite's words for
+// a full disk) said as the program says it.
 QString motivo(const QString& Falha)
 {
+    if (Falha.contains(QStringLiteral("database or disk is full"), Qt::CaseInsensitive))
+        return QStringLiteral("sem espaço no disco");
     const QString marca = QStringLiteral("Erro: ");
     const qsizetype i = Falha.lastIndexOf(marca);
     QString m = i < 0 ? Falha : Falha.mid(i + marca.size());

@@ -318,7 +318,7 @@ TEST_F(ColetorWindow, ALostPortIsReportedAndTheLinesStayTheCutOneToo)
                                      .arg(pty.slavePath()));
     EXPECT_EQ(button("bbtnConectar")->text(), "&Conectar");
     EXPECT_FALSE(serial()->isOpen());
-    const QString marcada = cortada + QStringLiteral("   [linha incompleta: conexão perdida]");
+    const QString marcada = cortada + QStringLiteral("   [linha incompleta]");
     EXPECT_EQ(shown(), QStringLiteral("\nA1\nB2\n") + marcada + u'\n');
     EXPECT_EQ(save(path("cortada"), path("cortada.txt")), "\r\nA1\r\nB2\r\n" + cortada.toLatin1() + "\r\n");
 

@@ -79,9 +79,16 @@ TEST_P(GravacaoAguardando, AJanelaPrincipalDizQueAsChamadasEsperamEQuandoForamSa
     // The window says they wait and why; when not even the journal can take
     // them, that they are in memory only, and the tip what that means.
     const QString esperando = d.soOBanco
-                                  ? QStringLiteral("Chamadas aguardando gravação: database or disk is full")
+                                  ? QStringLiteral("Chamadas aguardando gravação: sem espaço no disco")
                                   : QStringLiteral("Chamadas aguardando gravação, só na memória: ");
     ESPERA_QUE(aviso.isVisible() && aviso.text().startsWith(esperando), 15000) << aviso.text().toStdString();
+    // Whole in the status bar, however narrow the window.
+    const auto inteiro = [&] {
+        QCoreApplication::processEvents();
+        EXPECT_GE(aviso.width(), aviso.sizeHint().width())
+            << aviso.text().toStdString() << " in a window " << Principal().width() << " wide";
+    };
+    inteiro();
     EXPECT_TRUE(aviso.toolTip().contains(QStringLiteral("Erro ao salvar a chamada.")))
         << aviso.toolTip().toStdString();
     EXPECT_TRUE(aviso.toolTip().contains(d.soOBanco ? QStringLiteral("serão salvas quando o banco voltar")
@@ -103,6 +110,7 @@ TEST_P(GravacaoAguardando, AJanelaPrincipalDizQueAsChamadasEsperamEQuandoForamSa
                TChamadasPendentes::RetentativaMs + 10000)
         << aviso.text().toStdString();
     EXPECT_TRUE(aviso.isVisible());
+    inteiro();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("às \\d\\d:\\d\\d:\\d\\d\\.$")).match(aviso.text()).hasMatch())
         << aviso.text().toStdString();
     QStringList gravados;

@@ -471,11 +471,12 @@ bool TChamadasPendentes::regravaDiario()
         if (ok && reserva_)
             TDiarioReservado::Aloca(f.handle(), fim, RegistroMaximo + TDiarioReservado::Folga);
         ok = ok && f.commit();
-        if (!ok)
-            f.cancelWriting();
     }
     if (!ok) {
-        avisaDiario(f.errorString().isEmpty() ? QStringLiteral("falha ao gravar ") + diario_ : f.errorString());
+        // The write's own reason (a full disk), before the cancel puts its words there.
+        const QString erro = f.errorString();
+        f.cancelWriting();
+        avisaDiario(erro.isEmpty() ? QStringLiteral("falha ao gravar ") + diario_ : erro);
         return false;
     }
     arquivo_.Define(diario_, fim);

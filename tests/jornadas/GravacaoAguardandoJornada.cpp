@@ -8,12 +8,14 @@
 #include "calls/ListaChamadas.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/XQuery.h"
+#include "platform/ErroSistema.h"
 #include "terminal/live/ChamadasPendentes.h"
 
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStatusBar>
 
+#include <cerrno>
 #include <optional>
 #include <ostream>
 
@@ -54,6 +56,10 @@ TEST_P(GravacaoAguardando, AJanelaPrincipalDizQueAsChamadasEsperamEQuandoForamSa
     };
     const QLabel& aviso = *Principal().lbAviso;
     EXPECT_FALSE(aviso.isVisible());
+    // The passing notices, each once.
+    QStringList passageiros;
+    QObject::connect(Principal().statusBar(), &QStatusBar::messageChanged, &Principal(),
+                     [&](const QString& m) { passageiros << m; });
 
     // The disk fills.
     std::optional<LimiteDeArquivo> cheio;
@@ -101,6 +107,13 @@ TEST_P(GravacaoAguardando, AJanelaPrincipalDizQueAsChamadasEsperamEQuandoForamSa
     EXPECT_TRUE(aviso.isVisible() && aviso.text().startsWith(esperando)) << aviso.text().toStdString();
     semCaixas();
     EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS")), 0);
+    // A journal that cannot be written says the system's reason.
+    const QString todos = passageiros.join(u'\n');
+    if (!d.soOBanco)
+        EXPECT_TRUE(todos.contains(QStringLiteral("Erro ao guardar as chamadas pendentes. Erro: ")
+                                   + TextoErroSistema(EFBIG)))
+            << todos.toStdString();
+    EXPECT_FALSE(todos.contains(QStringLiteral("cancelada"))) << todos.toStdString();
 
     // Room again: the next retry stores them and the text says so, and when.
     if (d.soOBanco)

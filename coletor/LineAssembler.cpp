@@ -1,5 +1,7 @@
 #include "LineAssembler.h"
 
+#include <utility>
+
 LineAssembler::LineAssembler()
     : decoder_("windows-1252")
 {
@@ -60,4 +62,9 @@ QStringList LineAssembler::feed(QByteArrayView bytes)
         start = lf + 1;
     }
     return lines;
+}
+
+QString LineAssembler::takePending()
+{
+    return std::exchange(pending_, QString());
 }

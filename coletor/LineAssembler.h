@@ -21,6 +21,9 @@ public:
 
     // Characters received since the last line feed.
     const QString& pending() const { return pending_; }
+    // The characters received since the last line feed, which no line feed
+    // will follow (the port is gone); nothing waits afterwards.
+    QString takePending();
 
 private:
     QString decode(QByteArrayView bytes);

@@ -29,6 +29,9 @@ constexpr int MaxLinhasNovas = 1000;
 // lines it no longer shows are still saved.
 constexpr int MaxCaracteresMostrados = 16 * 1024 * 1024;
 constexpr int EsperaMostraMs = 20;
+// Beside a line whose end never came, in the window only: the saved file
+// holds what the PBX printed.
+const QString MarcaIncompleta = QStringLiteral("   [linha incompleta]");
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
 {
@@ -234,6 +237,10 @@ void TfrmColetor::PortaPerdida()
         return;
     PerdaPendente = false;
     SerialRxChar();
+    // The line the loss cut short is kept as it came; what the PBX prints
+    // after a reconnection begins a line of its own.
+    if (const QString cortada = Montador.takePending(); !cortada.isEmpty())
+        AdicionaLinhas({cortada}, MarcaIncompleta);
     MostraLinhasNovas();
     Serial->close();
     MostraConectado(false);
@@ -274,11 +281,12 @@ void TfrmColetor::SerialRxChar()
         AdicionaLinhas(linhas);
 }
 
-void TfrmColetor::AdicionaLinhas(const QStringList& linhas)
+void TfrmColetor::AdicionaLinhas(const QStringList& linhas, const QString& marca)
 {
     Bilhetes.append(linhas);
     for (const QString& l : linhas) {
         LinhasNovas.append(l);
+        LinhasNovas.append(marca);
         LinhasNovas.append(u'\n');
     }
     QtdeLinhasNovas += int(linhas.size());

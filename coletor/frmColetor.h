@@ -36,7 +36,8 @@ private:
     void SerialError(QSerialPort::SerialPortError error);
     void PortaPerdida();
     void MostraConectado(bool conectado);
-    void AdicionaLinhas(const QStringList& linhas);
+    // Marca follows each line in the window, not in the saved file.
+    void AdicionaLinhas(const QStringList& linhas, const QString& marca = {});
     void MostraLinhasNovas();
     void LimitaTexto();
     QString NomePorta() const;

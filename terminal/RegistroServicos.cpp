@@ -5,6 +5,7 @@
 #include "calls/ListaChamadas.h"
 #include "terminal/cctv/SegueCamera.h"
 #include "terminal/live/AcoesTerminal.h"
+#include "terminal/live/AvisoGravacaoChamadas.h"
 #include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/DiarioLigacoes.h"
 #include "terminal/live/DiarioInstancia.h"
@@ -55,6 +56,7 @@ void RegistraServicosTerminal()
         IniciaLigacoes();
         // Calls that waited for the database when the program last ended
         // (also in the journal all instances shared before).
+        AvisoGravacaoChamadas().Reinicia();
         const QString pendentes = ArquivoChamadasPendentes();
         ChamadasPendentes().DefineDiario(
             pendentes, AcolheDiarioCompartilhado(QStringLiteral("ChamadasPendentes"), pendentes));

@@ -19,9 +19,12 @@ struct TResultadoBackup {
 
 // A folder "Backup_" + time stamp under Destino (or, when that is empty, under
 // the installation folder or else the folder that holds the program's data)
-// with every file of the database folder. The database itself is copied as a
-// consistent snapshot: SQLite through its own copy, a server through its dump
-// program. Shows nothing; UltimoBackup moves only when everything was copied.
+// with every file of the database folder, each with its permissions. The
+// database itself is copied as a consistent snapshot: SQLite through its own
+// copy, a server through its dump program. The folder is filled under a
+// hidden name and takes its own only once whole: a backup that fails leaves
+// nothing behind. Shows nothing; UltimoBackup moves only when everything was
+// copied.
 TResultadoBackup EfetuaBackup(const QString& Destino);
 // The same under the saved PastaBackup, the failures shown in one box.
 bool EfetuaBackup();

@@ -297,7 +297,7 @@ QString PastaTemporaria()
     }
 }
 
-void CopiaArquivo(const QString& Origem, const QString& Destino)
+void CopiaArquivo(const QString& Origem, const QString& Destino, bool MantemPermissoes)
 {
     const auto falha = [&](const QFileDevice& f) {
         throw VekError(QStringLiteral("Não foi possível copiar \"%1\" para \"%2\": %3").arg(Origem, Destino, f.errorString()));
@@ -307,6 +307,8 @@ void CopiaArquivo(const QString& Origem, const QString& Destino)
         falha(entrada);
     QSaveFile saida(Destino);
     if (!saida.open(QIODevice::WriteOnly))
+        falha(saida);
+    if (MantemPermissoes && !saida.setPermissions(entrada.permissions()))
         falha(saida);
     QByteArray bloco;
     while (!(bloco = entrada.read(1 << 16)).isEmpty())

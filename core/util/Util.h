@@ -95,7 +95,8 @@ QString PastaTemporaria();
 bool CopiaArquivos(const QString& Origem, const QString& Destino, const QString& Mascara = {});
 // The file Origem to the file Destino, which is replaced whole or not at all:
 // a failed copy throws VekError with the reason and leaves Destino as it was.
-void CopiaArquivo(const QString& Origem, const QString& Destino);
+// MantemPermissoes: Destino gets Origem's permissions before any byte is in it.
+void CopiaArquivo(const QString& Origem, const QString& Destino, bool MantemPermissoes = false);
 // Texto occurs (case-sensitive, as a part) in an argument of the running
 // program, parameter 0 (its own path) included.
 bool TemParametro(const QString& Texto);

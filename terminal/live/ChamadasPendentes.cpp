@@ -8,6 +8,7 @@
 #include "calls/MesmaChamada.h"
 #include "calls/RelogioPabx.h"
 #include "calls/ServicosChamada.h"
+#include "terminal/live/AvisoGravacaoChamadas.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/DiarioDanificado.h"
 #include "terminal/live/DiarioInstancia.h"
@@ -141,6 +142,7 @@ void TChamadasPendentes::Armazena(std::unique_ptr<TChamada> Chamada)
         TentaNovamente();
     } else {
         acrescentaDiario();
+        AvisoGravacaoChamadas().Aguardam(!todasNoDiario());
     }
 }
 
@@ -151,8 +153,10 @@ bool TChamadasPendentes::ArmazenaBilhete(std::unique_ptr<TChamada> Chamada)
     acrescenta(std::move(Chamada));
     if (!acrescentaDiario())
         return Seguras();
-    if (timer_.isActive())
+    if (timer_.isActive()) {
+        AvisoGravacaoChamadas().Aguardam(!todasNoDiario());
         return true;   // the database is failing: the retry takes it
+    }
     if (int(fila_.size()) >= LoteBilhetes)
         TentaNovamente();
     else if (!bilhetes_.isActive())
@@ -287,6 +291,8 @@ void TChamadasPendentes::TentaNovamente()
     } else {
         acrescentaDiario();
     }
+    // The main window says while calls wait, and when they are stored.
+    AvisoGravacaoChamadas().Tentativa(falhou, Quantidade(), !todasNoDiario(), falhas);
 }
 
 void TChamadasPendentes::DefineDiario(const QString& Arquivo, const QString& Anterior)
@@ -465,11 +471,12 @@ bool TChamadasPendentes::regravaDiario()
         if (ok && reserva_)
             TDiarioReservado::Aloca(f.handle(), fim, RegistroMaximo + TDiarioReservado::Folga);
         ok = ok && f.commit();
-        if (!ok)
-            f.cancelWriting();
     }
     if (!ok) {
-        avisaDiario(f.errorString().isEmpty() ? QStringLiteral("falha ao gravar ") + diario_ : f.errorString());
+        // The write's own reason (a full disk), before the cancel puts its words there.
+        const QString erro = f.errorString();
+        f.cancelWriting();
+        avisaDiario(erro.isEmpty() ? QStringLiteral("falha ao gravar ") + diario_ : erro);
         return false;
     }
     arquivo_.Define(diario_, fim);

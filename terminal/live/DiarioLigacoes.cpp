@@ -156,11 +156,12 @@ bool TDiarioLigacoes::grava(const TListaChamadas& Lista)
                 s << registroVisto(r.VistaEm, *r.Chamada);
             // A buffered write that fails only when flushed must not replace the file.
             ok = s.status() == QDataStream::Ok && f.flush() && f.commit();
-            if (!ok)
-                f.cancelWriting();
         }
-        if (!ok)
+        if (!ok) {
+            // The write's own reason (a full disk), before the cancel puts its words there.
             erro = f.errorString().isEmpty() ? QStringLiteral("falha ao gravar ") + arquivo_ : f.errorString();
+            f.cancelWriting();
+        }
     }
     if (erro.isEmpty()) {
         avisado_ = false;

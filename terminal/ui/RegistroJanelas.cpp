@@ -6,6 +6,7 @@
 #include "core/app/ui/FrmVEK.h"
 #include "core/ui/FrmVerificacao.h"
 #include "terminal/live/AcoesTerminal.h"
+#include "terminal/live/AvisoGravacaoChamadas.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/IndicadoresTerminal.h"
 #include "terminal/live/Qor.h"
@@ -80,6 +81,11 @@ void RegistraJanelasTerminal()
     TServicosTerminal& t = Servicos().Terminal;
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         DefineNotificadorTerminal(notificaJanelaPrincipal);
+    // Calls waiting for the database: in the main window while they wait.
+    AvisoGravacaoChamadas().DefineExibicao([](const TAvisoGravacaoChamadas::Estado& e) {
+        if (frmVEK)
+            frmVEK->MostraAviso(e.Texto, e.Detalhe, e.Alerta);
+    });
     // The screen pop may ask a question: it runs after the frame handler.
     GanchosEspelho().MostraScreenPop = [] { QTimer::singleShot(0, qApp, [] { MostraScreenPop(); }); };
     t.MostraDica = [](const QString& dica) {

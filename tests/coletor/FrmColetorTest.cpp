@@ -298,10 +298,15 @@ TEST_F(ColetorWindow, AConnectFailureIsReportedAndTheButtonStaysAtConectar)
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 }
 
-TEST_F(ColetorWindow, ALostPortIsReportedAndTheLinesStay)
+// The port goes away in the middle of a ticket: the box says so, and what
+// came of that ticket is kept as a line of its own, marked as cut short in
+// the window and saved as it came.
+TEST_F(ColetorWindow, ALostPortIsReportedAndTheLinesStayTheCutOneToo)
 {
     ASSERT_NO_FATAL_FAILURE(connectTo(pty));
-    ASSERT_TRUE(pty.write("A1\r\nB2\r\n"));
+    const QString cortada = QStringLiteral("9999 15/12/26 11:00 203 T01 00112222 meio-bil");
+    // One write, one read: the cut ticket has been taken in by the time "B2" shows.
+    ASSERT_TRUE(pty.write("A1\r\nB2\r\n" + cortada.toLatin1()));
     ASSERT_TRUE(waitShown("\nA1\nB2\n"));
 
     pty.closeMaster();
@@ -313,13 +318,18 @@ TEST_F(ColetorWindow, ALostPortIsReportedAndTheLinesStay)
                                      .arg(pty.slavePath()));
     EXPECT_EQ(button("bbtnConectar")->text(), "&Conectar");
     EXPECT_FALSE(serial()->isOpen());
-    EXPECT_EQ(shown(), "\nA1\nB2\n");
+    const QString marcada = cortada + QStringLiteral("   [linha incompleta]");
+    EXPECT_EQ(shown(), QStringLiteral("\nA1\nB2\n") + marcada + u'\n');
+    EXPECT_EQ(save(path("cortada"), path("cortada.txt")), "\r\nA1\r\nB2\r\n" + cortada.toLatin1() + "\r\n");
 
-    // Plugged back in (here: a new pair), collection goes on below the old lines.
+    // Plugged back in (here: a new pair), collection goes on below the old
+    // lines, on a line of its own.
     PseudoTerminal again;
     ASSERT_NO_FATAL_FAILURE(connectTo(again));
     ASSERT_TRUE(again.write("C3\n"));
-    EXPECT_TRUE(waitShown("\nA1\nB2\nC3\n"));
+    EXPECT_TRUE(waitShown(QStringLiteral("\nA1\nB2\n") + marcada + QStringLiteral("\nC3\n")));
+    EXPECT_EQ(save(path("cortada"), path("cortada.txt")),
+              "\r\nA1\r\nB2\r\n" + cortada.toLatin1() + "\r\nC3\r\n");
     EXPECT_EQ(dialogs.errors.size(), 1);
 }
 

@@ -1,13 +1,19 @@
 // "Backup" on the options' "Dados" page copies to the folder the page shows,
-// saved or not, and says where the copy went, or that it failed and why.
+// saved or not, and says where the copy went, or that it failed and why; a
+// copy that failed leaves nothing that looks like a backup, and a good one
+// keeps each file's permissions.
 #include "Jornada.h"
+#include "LimiteDeArquivo.h"
 
+#include "core/app/ComandosArquivo.h"
 #include "core/app/ui/FrmOpcoes.h"
 #include "core/state/Vek.h"
 #include "platform/Clock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -76,6 +82,63 @@ TEST_F(Backup, CopiaParaAPastaDaTelaEDizOndeFoiOuPorQueFalhou)
     EXPECT_TRUE(falha.contains(QDir(ocupada).filePath(QStringLiteral("Backup_")))) << falha.toStdString();
     EXPECT_TRUE(falha.contains(QStringLiteral("Não foi possível criar a pasta."))) << falha.toStdString();
     EXPECT_EQ(Vek->UltimoBackup, ultimo);
+    EXPECT_EQ(Caixas.Vistas(QStringLiteral("Cópia de backup efetuada em")), 1);
+    opcoes->close();
+}
+
+// The PBX's passwords in Pabx.dat are its owner's in the data folder and in
+// the backup; a backup to a disk that fills on the way says it failed and
+// leaves no folder a restore could take for the newest backup.
+TEST_F(Backup, NumDiscoCheioNaoDeixaPastaEASenhasDoPabxFicamDoDono)
+{
+    QTemporaryDir destinos;
+    ASSERT_TRUE(destinos.isValid());
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    // "Salvar como", made the default file: its copy goes to the data folder.
+    Caixas.Espera(TComandosArquivo::PerguntaArquivoPadrao, MsgButton::Yes);
+    NaJanela<QFileDialog>([&] { Menu(QStringLiteral("menuSalvarComo")); },
+                          [&](QFileDialog& d) {
+                              d.selectFile(destinos.filePath(QStringLiteral("central.pax")));
+                              QMetaObject::invokeMethod(&d, "accept");
+                          });
+    const QString pabx = QDir(PastaDados()).filePath(QStringLiteral("Pabx.dat"));
+    ESPERA_QUE(QFile::exists(pabx), 10000);
+    const auto outros = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    ASSERT_EQ(QFileInfo(pabx).permissions() & outros, QFile::Permissions{});
+
+    TfrmOpcoes* opcoes = MostraOpcoes();
+    ASSERT_NE(opcoes, nullptr);
+    opcoes->pgcOpcoes->setCurrentWidget(opcoes->tsDados);
+    const QString pasta = destinos.filePath(QStringLiteral("copias"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    opcoes->eCopia->selectAll();
+    QTest::keyClicks(opcoes->eCopia, pasta);
+    const auto tudo = [&] {
+        return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    Caixas.Espera(QStringLiteral("Cópia de backup efetuada em"));
+    QTest::mouseClick(opcoes->bbtnBackup, Qt::LeftButton);
+    ASSERT_EQ(Caixas.Vistas(QStringLiteral("Cópia de backup efetuada em")), 1);
+    const QStringList feitas = tudo();
+    ASSERT_EQ(feitas.size(), 1);
+    const QString copia = QDir(pasta).filePath(feitas[0]);
+    EXPECT_EQ(QFileInfo(copia + QStringLiteral("/Pabx.dat")).permissions(), QFileInfo(pabx).permissions());
+    const QString banco = QDir(PastaDados()).filePath(QStringLiteral("BASEVEK.db"));
+    EXPECT_EQ(QFileInfo(copia + QStringLiteral("/BASEVEK.db")).permissions(), QFileInfo(banco).permissions());
+
+    // The disk fills during the next copy, a while later.
+    AvancaRelogio(5);
+    const QString falhou = QStringLiteral("A cópia de backup não foi concluída em");
+    Caixas.Espera(falhou);
+    {
+        const LimiteDeArquivo cheio(4096);
+        ASSERT_TRUE(cheio.Ativo());
+        QTest::mouseClick(opcoes->bbtnBackup, Qt::LeftButton);
+    }
+    ASSERT_EQ(Caixas.Vistas(falhou), 1);
+    EXPECT_TRUE(Caixas.Mostradas().back().texto.contains(QStringLiteral("Erro ao copiar ")))
+        << Caixas.Mostradas().back().texto.toStdString();
+    EXPECT_EQ(tudo(), feitas) << "only the good backup is there";
     EXPECT_EQ(Caixas.Vistas(QStringLiteral("Cópia de backup efetuada em")), 1);
     opcoes->close();
 }

@@ -67,6 +67,9 @@ QString UltimoHint;
 
 namespace {
 
+// The status bar's panel of the hints.
+constexpr int LarguraPainelHint = 400;
+
 const QString FiltroArquivos = QStringLiteral("Arquivos de Pabx(*.pax);;Arquivos de Acessos(*.aso)");
 
 // The connect button's two glyphs: 0 disconnected, 1 connected.
@@ -300,7 +303,7 @@ void TfrmVEK::montaComponentes()
     stbVek->setObjectName(QStringLiteral("stbVek"));
     lbPainelHint = new QLabel(this);
     lbPainelHint->setObjectName(QStringLiteral("lbPainelHint"));
-    lbPainelHint->setMinimumWidth(400);
+    lbPainelHint->setMinimumWidth(LarguraPainelHint);
     lbPainelEstado = new QLabel(this);
     lbPainelEstado->setObjectName(QStringLiteral("lbPainelEstado"));
     lbPainelEstado->setFixedWidth(120);
@@ -318,7 +321,12 @@ void TfrmVEK::montaComponentes()
     lbUsuario = new QLabel(this);
     lbUsuario->setObjectName(QStringLiteral("lbUsuario"));
     lbUsuario->setMinimumWidth(160);
+    lbAviso = new QLabel(this);
+    lbAviso->setObjectName(QStringLiteral("lbAviso"));
+    lbAviso->setVisible(false);
     stbVek->addWidget(lbPainelHint, 1);
+    // Beside the panels, not under them: a hint or a passing notice never hides it.
+    stbVek->addPermanentWidget(lbAviso);
     stbVek->addPermanentWidget(lbUsuario);
     stbVek->addPermanentWidget(lbPainelEstado);
     AtualizaUsuarioLogado();
@@ -803,6 +811,17 @@ void TfrmVEK::menuTrocarSenha()
 }
 
 // Window -------------------------------------------------------------------------------
+
+void TfrmVEK::MostraAviso(const QString& Texto, const QString& Dica, bool Alerta)
+{
+    lbAviso->setText(Texto);
+    lbAviso->setToolTip(Dica);
+    lbAviso->setStyleSheet(Alerta ? QStringLiteral("QLabel { color: #b00000; }") : QString());
+    lbAviso->setVisible(!Texto.isEmpty());
+    // A state that lasts takes its room from the passing hints, on a window
+    // of the least width too.
+    lbPainelHint->setMinimumWidth(Texto.isEmpty() ? LarguraPainelHint : 1);
+}
 
 void TfrmVEK::MostraHint(const QString& Texto)
 {

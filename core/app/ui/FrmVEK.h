@@ -48,6 +48,10 @@ public:
     void ConectaDesconectaUsuario();
     // The status bar's panel of the logged-on user.
     void AtualizaUsuarioLogado();
+    // A state that lasts, in the status bar until it changes (calls waiting
+    // for the database); Dica is its tip, Alerta shows it as a fault. An
+    // empty text hides it.
+    void MostraAviso(const QString& Texto, const QString& Dica = {}, bool Alerta = false);
     void RestauraJanelaPrincipal();
     void MostraScreenPop();
     void MostraContatoAcesso(const QString& Numero);
@@ -67,6 +71,7 @@ public:
     QLabel* lbPainelHint;
     QLabel* lbPainelEstado;
     QLabel* lbUsuario;   // who is logged on
+    QLabel* lbAviso;     // a state that lasts (MostraAviso)
     QWidget* plLed;
     TLampada* hhLedTX;
     TLampada* hhLedRX;

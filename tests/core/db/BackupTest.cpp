@@ -1,3 +1,5 @@
+#include "LimiteDeArquivo.h"
+
 #include "core/db/BancoDados.h"
 #include "core/db/XQuery.h"
 #include "core/db/Backup.h"
@@ -11,6 +13,7 @@
 #include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -185,6 +188,94 @@ TEST_F(Backup, GoesToTheFolderGivenAndSaysWhereOrWhy)
     EXPECT_TRUE(falho.Falhas[0].endsWith(QStringLiteral("Não foi possível criar a pasta."))) << falho.Falhas[0].toStdString();
     EXPECT_EQ(Vek->UltimoBackup, QDateTime(QDate(2020, 6, 1), QTime(0, 0)));
     EXPECT_TRUE(mensagens_.shown().empty()) << "the caller tells";
+}
+
+// Each file keeps its permissions in the copy: the PBX's passwords of
+// Pabx.dat stay its owner's, and what others may read stays readable.
+TEST_F(Backup, EachFileKeepsItsPermissions)
+{
+    AbreBancoComDados(10);
+    const QString dados = Vek->BaseDados;
+    const auto dono = QFile::ReadOwner | QFile::WriteOwner;
+    const auto todos = dono | QFile::ReadGroup | QFile::ReadOther;
+    Escreve(dados + QStringLiteral("/Leiame.txt"), "texto");
+    ASSERT_TRUE(QFile::setPermissions(dados + QStringLiteral("/Pabx.dat"), dono));
+    ASSERT_TRUE(QFile::setPermissions(dados + QStringLiteral("/BASEVEK.db"), dono));
+    ASSERT_TRUE(QFile::setPermissions(dados + QStringLiteral("/Leiame.txt"), todos));
+    Em(QDate(2023, 4, 5));
+    ASSERT_TRUE(EfetuaBackup()) << mensagens_.last().toStdString();
+    const QString copia = Vek->PastaBackup + QStringLiteral("/Backup_20230405_143005/");
+    const auto modo = [](const QString& arquivo) {
+        return QFileInfo(arquivo).permissions()
+               & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+                  | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+    };
+    for (const char* nome : {"Pabx.dat", "BASEVEK.db", "Leiame.txt"})
+        EXPECT_EQ(modo(copia + QLatin1String(nome)), modo(dados + QLatin1Char('/') + QLatin1String(nome))) << nome;
+}
+
+// A backup that cannot be written whole (a full disk) says why and leaves no
+// folder behind that a restore could take for a backup; one made earlier in
+// the same second stays as it was.
+TEST_F(Backup, AFailedBackupLeavesNothingBehind)
+{
+    AbreBancoComDados(10);   // two pages
+    Em(QDate(2023, 7, 8));
+    const QString pasta = Vek->PastaBackup + QStringLiteral("/Backup_20230708_143005");
+    struct Caso {
+        const char* oque;
+        rlim_t limite;
+        qint64 grande;   // bytes of a further file of the data folder
+        const char* falha;
+    } casos[] = {
+        {"the database", 4096, 0, "/BASEVEK.db"},
+        {"a plain file", 512 * 1024, 1024 * 1024, "/Grande.bin"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.oque);
+        QDir(Vek->PastaBackup).removeRecursively();
+        QFile::remove(Vek->BaseDados + QStringLiteral("/Grande.bin"));
+        if (c.grande > 0)
+            Escreve(Vek->BaseDados + QStringLiteral("/Grande.bin"), QByteArray(c.grande, 'x'));
+        const QDateTime antes = Vek->UltimoBackup;
+        TResultadoBackup r;
+        {
+            const LimiteDeArquivo cheio(c.limite);
+            ASSERT_TRUE(cheio.Ativo());
+            r = EfetuaBackup(Vek->PastaBackup);
+        }
+        EXPECT_FALSE(r.Ok());
+        EXPECT_EQ(r.Pasta, pasta);
+        ASSERT_EQ(r.Falhas.size(), 1) << r.Falhas.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(r.Falhas[0].startsWith(QStringLiteral("Erro ao copiar ")));
+        EXPECT_TRUE(r.Falhas[0].contains(pasta + QLatin1String(c.falha))) << r.Falhas[0].toStdString();
+        EXPECT_EQ(QDir(Vek->PastaBackup).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{})
+            << "nothing left of the failed copy";
+        EXPECT_EQ(Vek->UltimoBackup, antes);
+    }
+
+    // A backup of this very second is there: a failed one leaves it whole,
+    // a good one writes its files over it.
+    QFile::remove(Vek->BaseDados + QStringLiteral("/Grande.bin"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    Escreve(pasta + QStringLiteral("/Pabx.dat"), "anterior");
+    {
+        const LimiteDeArquivo cheio(4096);
+        EXPECT_FALSE(EfetuaBackup(Vek->PastaBackup).Ok());
+    }
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{QStringLiteral("Pabx.dat")});
+    QFile velho(pasta + QStringLiteral("/Pabx.dat"));
+    ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
+    EXPECT_EQ(velho.readAll(), "anterior");
+    velho.close();
+    EXPECT_TRUE(EfetuaBackup(Vek->PastaBackup).Ok());
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("BASEVEK.db"), QStringLiteral("Pabx.dat")}));
+    ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
+    EXPECT_EQ(velho.readAll(), "pabx");
+    EXPECT_EQ(QDir(Vek->PastaBackup).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Backup_20230708_143005")});
 }
 
 TEST_F(Backup, ServerDatabaseIsDumped)

@@ -139,6 +139,48 @@ TEST(MotorRelatorio, PdfComCabecalhoRodapeGruposEResumoEmVariasPaginas)
     EXPECT_EQ(ExportaRelatorio(relatorioDeTeste(), TFormatoExportacao::Pdf, outro, ImpressaoMotor), paginas);
 }
 
+// Every page's footer starts with the program's small picture, the company's
+// name beside it: in the PDF and on the page as the preview and the saved
+// report draw it.
+TEST(MotorRelatorio, RodapeComAFiguraPequenaAntesDoNome)
+{
+    QTemporaryDir d;
+    const QString pdf = arquivo(d, "r.pdf");
+    ASSERT_GE(ExportaRelatorio(relatorioDeTeste(), TFormatoExportacao::Pdf, pdf, ImpressaoMotor), 2);
+    // The picture's place, in points: the left margin, on the footer's line of text.
+    const QRectF figura(28, 791, 13, 13);
+    const QMap<QString, QRectF> palavras = PalavrasPdf(pdf);
+    ASSERT_TRUE(palavras.contains("VEK"));
+    EXPECT_GE(palavras["VEK"].left(), figura.right() + 2);
+    EXPECT_TRUE(palavras["VEK"].intersects(QRectF(0, figura.top(), 595, figura.height())));
+
+    // Its blue, filling most of its square, at 4 pixels a point.
+    const auto azuis = [&](const QImage& pagina) {
+        int n = 0;
+        const QRect r(QPointF(figura.topLeft() * 4).toPoint(), QPointF(figura.bottomRight() * 4).toPoint());
+        for (int y = r.top(); y < r.bottom(); ++y)
+            for (int x = r.left(); x < r.right(); ++x) {
+                const QColor c = pagina.pixelColor(x, y);
+                n += c.blue() > c.red() + 60;
+            }
+        return double(n) / (r.width() * r.height());
+    };
+    executa("pdftoppm", {"-r", "288", "-png", "-f", "2", "-l", "2", pdf, arquivo(d, "pagina")});
+    const QImage impressa(arquivo(d, "pagina-2.png"));
+    ASSERT_FALSE(impressa.isNull());
+    EXPECT_GT(azuis(impressa), 0.5);
+    QImage desenhada;
+    const TRelatorio r = relatorioDeTeste();
+    TDesenhoRelatorio desenho(r.Layout, ImpressaoMotor);
+    const auto fonte = r.AbreFonte();
+    TPaginasFiguras figuras([&](const QPicture& p) {
+        if (desenhada.isNull())
+            desenhada = ImagemDaPagina(p, QSizeF(595, 842), QSize(595 * 4, 842 * 4));
+    });
+    desenho.Desenha(*fonte, figuras);
+    EXPECT_GT(azuis(desenhada), 0.5);
+}
+
 TEST(MotorRelatorio, UmRelatorioVazioImprimeUmaPaginaComTitulo)
 {
     QTemporaryDir d;

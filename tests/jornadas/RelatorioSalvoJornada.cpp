@@ -4,6 +4,7 @@
 // saved with the key it kept in the settings; another installation refuses
 // both, saying why.
 #include "Jornada.h"
+#include "SalvaPrevia.h"
 
 #include "platform/Registry.h"
 #include "reports/ChaveRelatorios.h"
@@ -13,10 +14,8 @@
 #include "reports/ui/FrmVisualizador.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
-#include <QToolButton>
 
 namespace {
 
@@ -35,22 +34,6 @@ void grava(const QString& Arquivo, const QByteArray& Dados)
     QFile f(Arquivo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(Dados);
-}
-
-// The preview's "Salvar", its dialog answered with Arquivo.
-void salva(TfrmPreviewRelatorio& Previa, const QString& Arquivo)
-{
-    bool respondido = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialogo)
-            return;
-        dialogo->selectFile(Arquivo);
-        static_cast<QDialog*>(dialogo)->done(QDialog::Accepted);
-        respondido = true;
-    });
-    Previa.btnSalvar->click();
-    EXPECT_TRUE(respondido) << Arquivo.toStdString();
 }
 
 } // namespace
@@ -86,7 +69,7 @@ TEST_F(RelatorioSalvo, AbreEmOutraEstacaoDaInstalacaoENaoEmOutraInstalacao)
                                         NaJanela<TfrmPreviewRelatorio>([&] { d.btnVisualizar->click(); },
                                                                        [&](TfrmPreviewRelatorio& p) {
                                                                            titulo = p.windowTitle();
-                                                                           salva(p, salvo);
+                                                                           SalvaPrevia(p, salvo);
                                                                            p.close();
                                                                        });
                                         d.close();

@@ -23,7 +23,7 @@ bool ehHexa(const QString& texto)
     if (texto.size() != 2 * Tamanho)
         return false;
     for (QChar c : texto)
-        if (!c.isDigit() && !(c >= u'a' && c <= u'f') && !(c >= u'A' && c <= u'F'))
+        if (!(c >= u'0' && c <= u'9') && !(c >= u'a' && c <= u'f') && !(c >= u'A' && c <= u'F'))
             return false;
     return true;
 }

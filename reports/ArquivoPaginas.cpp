@@ -29,6 +29,22 @@ QByteArray assinatura(const QByteArray& chave, const QByteArray& pagina)
     return QMessageAuthenticationCode::hash(pagina, chave, QCryptographicHash::Sha256);
 }
 
+void escreveCabecalho(QDataStream& s, qint32 versao, const QString& titulo, const QSizeF& pagina)
+{
+    s.setVersion(QDataStream::Qt_6_4);
+    s.writeRawData(MarcaArquivo.constData(), int(MarcaArquivo.size()));
+    s << versao << titulo << pagina;
+}
+
+// A page as the file keeps it: its length, its bytes, their signature.
+void escrevePagina(QDataStream& s, const QByteArray& guardada, const QByteArray& chave)
+{
+    s << qint64(guardada.size());
+    s.writeRawData(guardada.constData(), int(guardada.size()));
+    const QByteArray assinada = assinatura(chave, guardada);
+    s.writeRawData(assinada.constData(), int(assinada.size()));
+}
+
 QString invalido(const QString& arquivo)
 {
     return QStringLiteral("O arquivo \"%1\" não é um relatório salvo pelo VEK ou está danificado.").arg(arquivo);
@@ -50,15 +66,14 @@ QByteArray descomprime(const QByteArray& guardada)
 }
 }
 
-TGravaPaginas::TGravaPaginas(const QString& Arquivo, const QString& Titulo, const QSizeF& Pagina)
-    : arquivo_(Arquivo), chave_(ChaveRelatorios())
+TGravaPaginas::TGravaPaginas(const QString& Arquivo, const QString& Titulo, const QSizeF& Pagina,
+                             const QByteArray& Chave)
+    : arquivo_(Arquivo), chave_(Chave)
 {
     if (!arquivo_.open(QIODevice::WriteOnly))
         throw VekError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(Arquivo, arquivo_.errorString()));
     QDataStream s(&saida_);
-    s.setVersion(QDataStream::Qt_6_4);
-    s.writeRawData(MarcaArquivo.constData(), int(MarcaArquivo.size()));
-    s << VersaoArquivo << Titulo << Pagina;
+    escreveCabecalho(s, VersaoArquivo, Titulo, Pagina);
     gravador_ = std::thread([this] { gravaFila(); });
 }
 
@@ -93,11 +108,7 @@ void TGravaPaginas::gravaFila()
         if (semMemoria_)
             continue;
         try {
-            const QByteArray dados = qCompress(pagina, NivelCompressao);
-            s << qint64(dados.size());
-            s.writeRawData(dados.constData(), int(dados.size()));
-            const QByteArray assinada = assinatura(chave_, dados);
-            s.writeRawData(assinada.constData(), int(assinada.size()));
+            escrevePagina(s, qCompress(pagina, NivelCompressao), chave_);
         } catch (const std::bad_alloc&) {
             semMemoria_ = true;
         }
@@ -124,8 +135,23 @@ void TGravaPaginas::Fecha()
         throw VekError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo_.fileName(), erro));
 }
 
-TLePaginas::TLePaginas(const QString& Arquivo) : arquivo_(Arquivo), chave_(ChaveRelatorios())
+TLePaginas::TLePaginas(const QString& Arquivo) : arquivo_(Arquivo)
 {
+    abre();
+    if (!posicoes_.isEmpty())
+        escolheChave(ChavesDaInstalacao().Aceitas);
+}
+
+TLePaginas::TLePaginas(const QString& Arquivo, const QList<QByteArray>& Chaves) : arquivo_(Arquivo)
+{
+    abre();
+    if (!posicoes_.isEmpty())
+        escolheChave(Chaves);
+}
+
+void TLePaginas::abre()
+{
+    const QString Arquivo = arquivo_.fileName();
     if (!arquivo_.open(QIODevice::ReadOnly))
         throw VekError(QStringLiteral("Não foi possível abrir \"%1\": %2").arg(Arquivo, arquivo_.errorString()));
     QDataStream s(&arquivo_);
@@ -155,12 +181,25 @@ TLePaginas::TLePaginas(const QString& Arquivo) : arquivo_(Arquivo), chave_(Chave
         posicoes_ << inicio - qint64(sizeof(qint64));
         arquivo_.seek(inicio + tamanho + TamanhoAssinatura);
     }
-    // A file of someone else's or a forged one is refused now, not at its first page.
-    if (!posicoes_.isEmpty())
-        Le(0);
 }
 
-QPicture TLePaginas::Le(int Indice)
+void TLePaginas::escolheChave(const QList<QByteArray>& Chaves)
+{
+    // A file of another installation or a forged one is refused now, not at
+    // its first page; the others are signed with the same key.
+    QByteArray dados, assinada;
+    lePagina(0, dados, assinada);
+    for (const QByteArray& chave : Chaves)
+        if (assinada == assinatura(chave, dados)) {
+            chave_ = chave;
+            return;
+        }
+    throw VekError(QStringLiteral("O relatório \"%1\" não foi salvo nesta instalação do VEK, ou está danificado: só "
+                                  "se abrem os relatórios salvos pelas estações desta instalação.")
+                       .arg(arquivo_.fileName()));
+}
+
+void TLePaginas::lePagina(int Indice, QByteArray& Dados, QByteArray& Assinada)
 {
     if (Indice < 0 || Indice >= posicoes_.size())
         throw VekError(QStringLiteral("Página %1 não existe no relatório.").arg(Indice + 1));
@@ -172,16 +211,27 @@ QPicture TLePaginas::Le(int Indice)
     // The file may have changed since it was opened.
     if (s.status() != QDataStream::Ok || tamanho <= 0 || tamanho > MaiorPagina)
         throw VekError(invalido(arquivo_.fileName()));
-    QByteArray dados(tamanho, '\0');
-    QByteArray assinada(TamanhoAssinatura, '\0');
-    QPicture figura;
-    if (s.readRawData(dados.data(), int(tamanho)) != tamanho
-        || s.readRawData(assinada.data(), int(TamanhoAssinatura)) != TamanhoAssinatura)
+    Dados = QByteArray(tamanho, '\0');
+    Assinada = QByteArray(TamanhoAssinatura, '\0');
+    if (s.readRawData(Dados.data(), int(tamanho)) != tamanho
+        || s.readRawData(Assinada.data(), int(TamanhoAssinatura)) != TamanhoAssinatura)
         throw VekError(invalido(arquivo_.fileName()));
-    if (assinada != assinatura(chave_, dados))
-        throw VekError(QStringLiteral("O relatório \"%1\" foi salvo por outro usuário ou estação, ou está danificado: "
-                                      "só se abrem os relatórios salvos com a chave deste usuário.")
+}
+
+QByteArray TLePaginas::Guardada(int Indice)
+{
+    QByteArray dados, assinada;
+    lePagina(Indice, dados, assinada);
+    if (chave_.isEmpty() || assinada != assinatura(chave_, dados))
+        throw VekError(QStringLiteral("A página %1 do relatório \"%2\" está danificada.")
+                           .arg(Indice + 1)
                            .arg(arquivo_.fileName()));
+    return dados;
+}
+
+QPicture TLePaginas::Le(int Indice)
+{
+    QByteArray dados = Guardada(Indice);
     if (versao_ != VersaoSemCompressao) {
         dados = descomprime(dados);
         if (dados.isEmpty())
@@ -189,6 +239,22 @@ QPicture TLePaginas::Le(int Indice)
     }
     if (versao_ == VersaoArquivo)
         return TPaginaGravada::Figura(dados);
+    QPicture figura;
     figura.setData(dados.constData(), uint(dados.size()));
     return figura;
+}
+
+void TLePaginas::SalvaAssinado(const QString& Destino, const QByteArray& Chave)
+{
+    QSaveFile arquivo(Destino);
+    TEscritaInteira saida(arquivo);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        throw VekError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(Destino, arquivo.errorString()));
+    QDataStream s(&saida);
+    escreveCabecalho(s, versao_, titulo_, pagina_);
+    for (int i = 0; i < Paginas(); ++i)
+        escrevePagina(s, Guardada(i), Chave);
+    const QString erro = ConcluiGravacao(arquivo, saida);
+    if (!erro.isEmpty())
+        throw VekError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(Destino, erro));
 }

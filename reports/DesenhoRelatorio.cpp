@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <array>
 
@@ -13,6 +14,8 @@ constexpr double Margem = 28;
 constexpr double AlturaLinha = 11;
 constexpr double AlturaCabecalho = 62;
 constexpr double AlturaRodape = 26;
+// The program's picture at the footer's left, before the company's name.
+constexpr double LadoLogoPequeno = 13;
 // The least a text column gets when the page cannot hold every column whole.
 constexpr double LarguraMinimaTexto = 44;
 
@@ -41,6 +44,8 @@ TDesenhoRelatorio::TDesenhoRelatorio(const TLayoutRelatorio& Layout, const QDate
 {
     if (!Layout.ArquivoLogo.isEmpty() && QFile::exists(Layout.ArquivoLogo))
         logo_.load(Layout.ArquivoLogo);
+    // Drawn as it is (lines, not dots), sharp on paper and in the PDF.
+    logoPequeno_ = std::make_shared<QSvgRenderer>(QStringLiteral(":/relatorios/vek.svg"));
     distribui({});
 }
 
@@ -203,7 +208,14 @@ void TDesenhoRelatorio::terminaPagina()
     p.drawLine(QPointF(Margem, topo), QPointF(Margem + largura, topo));
     p.setFont(fonteRelatorio(8));
     const QRectF faixa(Margem, topo + 4, largura, AlturaLinha);
-    p.drawText(faixa, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VEK - NORLIT"));
+    const QRectF logo(Margem, faixa.center().y() - LadoLogoPequeno / 2, LadoLogoPequeno, LadoLogoPequeno);
+    if (logoPequeno_->isValid()) {
+        p.save();
+        logoPequeno_->render(&p, logo);
+        p.restore();
+    }
+    p.drawText(faixa.adjusted(LadoLogoPequeno + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("VEK - NORLIT"));
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     p.drawText(faixa, Qt::AlignHCenter | Qt::AlignVCenter,
                QStringLiteral("Data/Hora ") + br.toString(impressao_, QStringLiteral("dd/MM/yyyy HH:mm:ss")));

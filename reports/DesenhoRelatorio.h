@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QPageSize>
 #include <QSizeF>
+#include <memory>
 
 class QPainter;
+class QSvgRenderer;
 class TPaginaGravada;
 
 // Where the pages go: each page is drawn in points (1/72 inch) from the
@@ -56,6 +58,7 @@ private:
     const TLayoutRelatorio& layout_;
     QDateTime impressao_;
     QImage logo_;
+    std::shared_ptr<QSvgRenderer> logoPequeno_;   // the program's picture, at the footer
     QSizeF pagina_;
     QList<double> xs_;            // left edge of each column, then the right edge
     QPainter* p_ = nullptr;

@@ -1,5 +1,6 @@
 #include "reports/ExportaRelatorio.h"
 #include "reports/ArquivoPaginas.h"
+#include "reports/ChaveRelatorios.h"
 #include "reports/DesenhoRelatorio.h"
 #include "reports/GravacaoArquivo.h"
 #include "reports/PaginasRelatorio.h"
@@ -574,12 +575,21 @@ void gravaPaginaInteira(const QString& nome, const std::function<bool(QIODevice&
         throw VekError(falhaGravacao(nome, motivo));
 }
 
-int exportaPaginas(const TRelatorio& r, TFormatoExportacao formato, const QString& arquivo, const QDateTime& impressao)
+// The layout measured against the rows, ready to draw.
+TDesenhoRelatorio desenhoMedido(const TRelatorio& r, const QDateTime& impressao)
 {
-    const QSizeF pagina = TamanhoPagina(r.Layout);
     TDesenhoRelatorio desenho(r.Layout, impressao);
     if (!r.Layout.Colunas.isEmpty())
         desenho.Mede(*r.AbreFonte());
+    return desenho;
+}
+
+int exportaPaginas(const TRelatorio& r, TFormatoExportacao formato, const QString& arquivo, const QDateTime& impressao)
+{
+    if (formato == TFormatoExportacao::Relatorio)
+        return GravaRelatorioAssinado(r, arquivo, impressao, ChavesDaInstalacao().Assina);
+    const QSizeF pagina = TamanhoPagina(r.Layout);
+    TDesenhoRelatorio desenho = desenhoMedido(r, impressao);
     const std::unique_ptr<TFonteRelatorio> fonte = r.AbreFonte();
     if (formato == TFormatoExportacao::Pdf) {
         int paginas = 0;
@@ -592,13 +602,6 @@ int exportaPaginas(const TRelatorio& r, TFormatoExportacao formato, const QStrin
             paginas = desenho.Desenha(*fonte, destino);
             return true;
         });
-        return paginas;
-    }
-    if (formato == TFormatoExportacao::Relatorio) {
-        TGravaPaginas grava(arquivo, r.Layout.Titulo, pagina);
-        TPaginasGravadas destino([&](TPaginaGravada&& p) { grava.Adiciona(p.Dados()); });
-        const int paginas = desenho.Desenha(*fonte, destino);
-        grava.Fecha();
         return paginas;
     }
     int numero = 0;
@@ -743,6 +746,18 @@ QList<TInfoFormato> FormatosDoLayout(TExportacoes Conjunto)
         break;
     }
     return f;
+}
+
+int GravaRelatorioAssinado(const TRelatorio& Relatorio, const QString& Arquivo, const QDateTime& Impressao,
+                           const QByteArray& Chave)
+{
+    TDesenhoRelatorio desenho = desenhoMedido(Relatorio, Impressao);
+    const std::unique_ptr<TFonteRelatorio> fonte = Relatorio.AbreFonte();
+    TGravaPaginas grava(Arquivo, Relatorio.Layout.Titulo, TamanhoPagina(Relatorio.Layout), Chave);
+    TPaginasGravadas destino([&](TPaginaGravada&& p) { grava.Adiciona(p.Dados()); });
+    const int paginas = desenho.Desenha(*fonte, destino);
+    grava.Fecha();
+    return paginas;
 }
 
 int ExportaRelatorio(const TRelatorio& Relatorio, TFormatoExportacao Formato, const QString& Arquivo,

@@ -40,6 +40,10 @@ std::optional<double> ValorPlanilha(TTipoColuna Tipo, const QString& Texto);
 
 // Answers the page count for paged formats, 0 for data formats. Pictures
 // (PNG, SVG) go one file a page: the first as named, the next ones with
-// "-2", "-3" ... before the extension.
+// "-2", "-3" ... before the extension. The saved report is signed with the
+// installation's key (ChaveRelatorios.h).
 int ExportaRelatorio(const TRelatorio& Relatorio, TFormatoExportacao Formato, const QString& Arquivo,
                      const QDateTime& Impressao);
+// The saved report signed with Chave; the page count.
+int GravaRelatorioAssinado(const TRelatorio& Relatorio, const QString& Arquivo, const QDateTime& Impressao,
+                           const QByteArray& Chave);

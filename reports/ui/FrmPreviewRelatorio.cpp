@@ -1,7 +1,7 @@
 #include "reports/ui/FrmPreviewRelatorio.h"
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
-#include "core/util/Util.h"
+#include "reports/ChaveRelatorios.h"
 #include "reports/PaginasRelatorio.h"
 #include <QComboBox>
 #include <QFile>
@@ -58,8 +58,11 @@ TfrmPreviewRelatorio::TfrmPreviewRelatorio(const TRelatorio& Relatorio, QWidget*
     if (!temporario_.isValid())
         throw VekError(QStringLiteral("Não foi possível criar a pasta temporária do relatório."));
     arquivo_ = temporario_.filePath(QStringLiteral("relatorio.qrp"));
-    ExportaRelatorio(Relatorio, TFormatoExportacao::Relatorio, arquivo_, QDateTime::currentDateTime());
-    paginas_ = std::make_unique<TLePaginas>(arquivo_);
+    // Signed with a key of its own, which only this preview holds: a report
+    // shows whether or not the database is open; saving signs it again.
+    const QByteArray chave = NovaChaveRelatorio();
+    GravaRelatorioAssinado(Relatorio, arquivo_, QDateTime::currentDateTime(), chave);
+    paginas_ = std::make_unique<TLePaginas>(arquivo_, QList<QByteArray>{chave});
     monta();
 }
 
@@ -184,11 +187,11 @@ void TfrmPreviewRelatorio::resizeEvent(QResizeEvent* e)
 void TfrmPreviewRelatorio::SalvaComo(const QString& Arquivo, TFormatoExportacao Formato)
 {
     if (Formato == TFormatoExportacao::Relatorio) {
-        // The pages already drawn, as they are.
+        // The pages already drawn, as they are, signed with the installation's
+        // key; an older file is replaced only once the copy is whole.
         if (QFileInfo(Arquivo) == QFileInfo(arquivo_))
             return;
-        // Replaces an older file only once the copy is whole.
-        CopiaArquivo(arquivo_, Arquivo);
+        paginas_->SalvaAssinado(Arquivo, ChavesDaInstalacao().Assina);
         return;
     }
     if (relatorio_)

@@ -8,7 +8,10 @@
 #include "reports/ui/FrmRelParamContato.h"
 #include "reports/ui/MostraRelContatos.h"
 #include "reports/ui/MostraRelatorios.h"
+#include "reports/ChaveRelatorios.h"
 #include "reports/PluginsRelatorio.h"
+#include "core/db/BancoDados.h"
+#include "platform/VekError.h"
 
 namespace {
 
@@ -88,7 +91,19 @@ void RegistraServicosRelatorios()
         MostraRelTarifacao(TSqlRelChamadas{Condicao, Ordem, SQL, Valores});
     };
     f.ImprimePontosUsuario = [](const TRConfPontos& Filtro) { ImprimePontosUsuario(Filtro); };
-    f.CarregaRelatoriosDLL = [] { CarregaRelatoriosPlugins(); };
+    // The reports' step of the start: the keys of the saved reports brought
+    // into the database (a key kept in these settings by an earlier version
+    // among them), then the plug-ins.
+    f.CarregaRelatoriosDLL = [] {
+        if (BancoAberto()) {
+            try {
+                AtualizaChavesRelatorios();
+            } catch (const VekError& e) {
+                qWarning("Chaves dos relatórios salvos não atualizadas: %s", qUtf8Printable(e.message()));
+            }
+        }
+        CarregaRelatoriosPlugins();
+    };
     f.LiberaRelatorios = [] { LiberaRelatoriosDLL(); };
     f.Relatorios = [] { return RelatoriosPlugins(); };
     f.ExecutaRelatorio = [](int Indice, int Usuario) { ExecutaRelatorioPlugin(Indice, Usuario); };

@@ -42,30 +42,19 @@ void TDiscagemDireta::Salva(const QString& Arquivo) const
 
 QString TDiscagemDireta::RecusaNumero(const QString& Numero)
 {
-    const QString invalido = QStringLiteral("\"%1\" não é um número de telefone válido: ").arg(Numero);
-    QString fora;
+    const QString invalido = QStringLiteral("Esse não é um número de telefone válido\r\nErro: ");
     for (QChar c : Numero)
-        if (!(c.isDigit() && c.unicode() < 128) && c != u'*' && !fora.contains(c))
-            fora += c;
-    if (!fora.isEmpty()) {
-        QStringList citados;
-        for (QChar c : fora)
-            citados << (c.isSpace() ? QStringLiteral("espaço") : QStringLiteral("\"%1\"").arg(c));
-        const QString ultimo = citados.takeLast();
-        if (citados.isEmpty())
-            return invalido + QStringLiteral("o caractere %1 não é aceito (só dígitos e \"*\").").arg(ultimo);
-        return invalido + QStringLiteral("os caracteres %1 e %2 não são aceitos (só dígitos e \"*\").")
-                              .arg(citados.join(QStringLiteral(", ")), ultimo);
-    }
+        if (!(c.isDigit() && c.unicode() < 128) && c != u'*')
+            return invalido + QStringLiteral("caracteres não numéricos");
     if (Numero.size() > MaximoTexto)
-        return invalido + QStringLiteral("tem %1 caracteres; o máximo é %2.").arg(Numero.size()).arg(MaximoTexto);
+        return invalido + QStringLiteral("excesso de caracteres");
     return {};
 }
 
 QString TDiscagemDireta::RecusaNome(const QString& Nome)
 {
     if (Nome.size() > MaximoTexto)
-        return QStringLiteral("A descrição/nome tem %1 caracteres; o máximo é %2.").arg(Nome.size()).arg(MaximoTexto);
+        return QStringLiteral("Essa não é uma descrição/nome válida\r\nErro: excesso de caracteres");
     return {};
 }
 

@@ -23,7 +23,7 @@ public:
     // Replaces the file (through a save file); VekError on failure.
     void Salva(const QString& Arquivo) const;
 
-    // Why the text cannot be an entry's, naming what is wrong; empty when it can.
+    // Why the text cannot be an entry's; empty when it can.
     static QString RecusaNumero(const QString& Numero);
     static QString RecusaNome(const QString& Nome);
     // The first free entry takes them; false when the list is full or the

@@ -1,6 +1,7 @@
-// The operator's direct-dial list in the open terminal: a number typed with
-// letters is refused naming them, as a wrong number and not as a failed
-// save (nothing is saved while adding); the list stays as it was.
+// The operator's direct-dial list in the open terminal: a number or a name
+// that cannot be an entry is refused with the list's own texts, as a wrong
+// entry and not as a failed save (nothing is saved while adding); the list
+// stays as it was.
 #include "Jornada.h"
 
 #include "core/app/ui/FrmVEK.h"
@@ -16,7 +17,35 @@ namespace {
 
 using DiscagemDireta = Jornada;
 
-TEST_F(DiscagemDireta, NumeroComLetrasERecusadoPeloQueTemDeErrado)
+// Types each text into the next prompt that shows and presses its "&OK"
+// (one prompt window serves every question, shown again for each).
+class RespondePrompts {
+public:
+    explicit RespondePrompts(QStringList Textos) : textos_(std::move(Textos))
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* v = qobject_cast<TfrmLeValor*>(w);
+                if (!v || !v->isVisible() || textos_.isEmpty())
+                    continue;
+                QTest::keyClicks(v->edValor, textos_.takeFirst());
+                for (QPushButton* b : v->findChildren<QPushButton*>())
+                    if (b->text() == QStringLiteral("&OK"))
+                        b->click();
+                return;
+            }
+        });
+        timer_.start();
+    }
+    bool Terminou() const { return textos_.isEmpty(); }
+
+private:
+    QStringList textos_;
+    QTimer timer_;
+};
+
+TEST_F(DiscagemDireta, NumeroOuNomeRecusadoComOTextoDaLista)
 {
     ASSERT_NO_FATAL_FAILURE(Inicia());
     Principal().sbtnTerminal2->click();
@@ -26,22 +55,31 @@ TEST_F(DiscagemDireta, NumeroComLetrasERecusadoPeloQueTemDeErrado)
     ASSERT_NE(mais, nullptr);
     const int antes = terminal->lwDiscagem->count();
 
-    Caixas.Espera(QStringLiteral("não é um número de telefone válido"));
-    NaJanela<TfrmLeValor>([&] { mais->click(); },
-                          [&](TfrmLeValor& v) {
-                              QTest::keyClicks(v.edValor, QStringLiteral("12ab"));
-                              for (QPushButton* b : v.findChildren<QPushButton*>())
-                                  if (b->text() == QStringLiteral("&OK"))
-                                      b->click();
-                          });
-    ESPERA_QUE(Caixas.Vistas(QStringLiteral("não é um número de telefone válido")) == 1, 5000);
-    EXPECT_EQ(Caixas.Mostradas().back().texto,
-              QStringLiteral("\"12ab\" não é um número de telefone válido: os caracteres \"a\" e \"b\" não são aceitos "
-                             "(só dígitos e \"*\")."));
+    const struct {
+        const char* caso;
+        QStringList digitados;   // the number, then the name when it is asked
+        QString recusa;
+    } casos[] = {
+        {"letters in the number", {QStringLiteral("12ab")},
+         QStringLiteral("Esse não é um número de telefone válido\r\nErro: caracteres não numéricos")},
+        {"a number of 27 digits", {QString(27, u'9')},
+         QStringLiteral("Esse não é um número de telefone válido\r\nErro: excesso de caracteres")},
+        {"a name of 27 characters", {QStringLiteral("*55"), QString(27, u'n')},
+         QStringLiteral("Essa não é uma descrição/nome válida\r\nErro: excesso de caracteres")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Caixas.Espera(c.recusa);
+        const int vistas = Caixas.Vistas(c.recusa);
+        RespondePrompts prompts(c.digitados);
+        mais->click();
+        ESPERA_QUE(Caixas.Vistas(c.recusa) == vistas + 1, 5000);
+        EXPECT_TRUE(prompts.Terminou());
+        EXPECT_EQ(Caixas.Mostradas().back().texto, c.recusa);
+        EXPECT_EQ(terminal->lwDiscagem->count(), antes);
+    }
     EXPECT_EQ(Caixas.Vistas(QStringLiteral("disc.dat")), 0);
     EXPECT_EQ(Caixas.Vistas(QStringLiteral("salvar")), 0);
-    // No name was asked for and nothing was added.
-    EXPECT_EQ(terminal->lwDiscagem->count(), antes);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // costs of millions and a long locality name, saved from its preview as PDF,
 // text and spreadsheet, and saved again over the PDF on a disk that fills up.
 #include "Jornada.h"
+#include "SalvaPrevia.h"
 #include "LimiteDeArquivo.h"
 
 #include "calls/Chamadas.h"
@@ -10,31 +11,13 @@
 #include "reports/ui/FrmRelChamParametros.h"
 
 #include <QDate>
-#include <QFileDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTime>
-#include <QToolButton>
 
 namespace {
 
 const QString Longa = QStringLiteral("São Sebastião da Grama do Norte - SP");
-
-// The preview's "Salvar", its dialog answered with Arquivo.
-void salva(TfrmPreviewRelatorio& Previa, const QString& Arquivo)
-{
-    bool respondido = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialogo)
-            return;
-        dialogo->selectFile(Arquivo);
-        static_cast<QDialog*>(dialogo)->done(QDialog::Accepted);
-        respondido = true;
-    });
-    Previa.btnSalvar->click();
-    EXPECT_TRUE(respondido) << Arquivo.toStdString();
-}
 
 QString textoDe(const QString& Programa, const QStringList& Argumentos)
 {
@@ -88,12 +71,12 @@ TEST_F(Jornada, CustoPorRamalComValoresGrandesSaiInteiroEUmaGravacaoQueFalhaGuar
                                     [&](TfrmRelChamParametros& d) {
                                         NaJanela<TfrmPreviewRelatorio>([&] { d.btnVisualizar->click(); },
                                                                        [&](TfrmPreviewRelatorio& p) {
-                                                                           salva(p, pdf);
-                                                                           salva(p, txt);
+                                                                           SalvaPrevia(p, pdf);
+                                                                           SalvaPrevia(p, txt);
                                                                            const QByteArray anterior = conteudo(pdf);
                                                                            {
                                                                                LimiteDeArquivo cheio(1024);
-                                                                               salva(p, pdf);
+                                                                               SalvaPrevia(p, pdf);
                                                                            }
                                                                            EXPECT_EQ(conteudo(pdf), anterior);
                                                                            p.close();

@@ -1,6 +1,7 @@
 // A saved report is a file from anywhere: read whole, and every page whose
-// signature holds played. Without the key the signatures never hold, so the
-// recordings themselves are never handed to Qt's reader, which is the point.
+// signature holds played. The installation's keys are in the database, which
+// is not open here: no signature holds, so the recordings themselves are never
+// handed to Qt's reader, which is the point.
 #include "reports/ArquivoPaginas.h"
 #include "reports/PaginasRelatorio.h"
 #include "platform/VekError.h"
@@ -17,9 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static char nome[] = "fuzz_relatorio_salvo";
     static char* argv[] = {nome, nullptr};
     static QTemporaryDir pasta;
-    // The key is made in a settings file of the run's own, not the user's.
-    static const bool ambiente = qputenv("QT_QPA_PLATFORM", "offscreen")
-                                 && qputenv("XDG_CONFIG_HOME", QFile::encodeName(pasta.path()));
+    static const bool ambiente = qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(argc, argv);
     (void)ambiente;
     const QString arquivo = pasta.filePath(QStringLiteral("r.qrp"));

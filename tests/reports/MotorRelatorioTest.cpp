@@ -1,6 +1,6 @@
+#include "BancoTeste.h"
 #include "ChamadasTeste.h"
 #include "LimiteDeArquivo.h"
-#include "platform/Registry.h"
 #include "platform/VekError.h"
 #include "reports/ChaveRelatorios.h"
 #include "reports/ArquivoPaginas.h"
@@ -94,6 +94,12 @@ QMap<QString, QRectF> PalavrasPdf(const QString& pdf)
     return palavras;
 }
 
+// The installation whose key signs the saved reports: a database of the
+// test's own.
+struct Instalacao : BancoDeTeste {
+    Instalacao() : BancoDeTeste(MotorBanco::SQLite) { EXPECT_TRUE(ativo()) << motivo.toStdString(); }
+};
+
 QString arquivo(const QTemporaryDir& d, const char* nome)
 {
     return d.filePath(QString::fromLatin1(nome));
@@ -137,6 +143,48 @@ TEST(MotorRelatorio, PdfComCabecalhoRodapeGruposEResumoEmVariasPaginas)
     // The same pages in a second run: the output does not depend on what ran before.
     const QString outro = arquivo(d, "s.pdf");
     EXPECT_EQ(ExportaRelatorio(relatorioDeTeste(), TFormatoExportacao::Pdf, outro, ImpressaoMotor), paginas);
+}
+
+// Every page's footer starts with the program's small picture, the company's
+// name beside it: in the PDF and on the page as the preview and the saved
+// report draw it.
+TEST(MotorRelatorio, RodapeComAFiguraPequenaAntesDoNome)
+{
+    QTemporaryDir d;
+    const QString pdf = arquivo(d, "r.pdf");
+    ASSERT_GE(ExportaRelatorio(relatorioDeTeste(), TFormatoExportacao::Pdf, pdf, ImpressaoMotor), 2);
+    // The picture's place, in points: the left margin, on the footer's line of text.
+    const QRectF figura(28, 791, 13, 13);
+    const QMap<QString, QRectF> palavras = PalavrasPdf(pdf);
+    ASSERT_TRUE(palavras.contains("VEK"));
+    EXPECT_GE(palavras["VEK"].left(), figura.right() + 2);
+    EXPECT_TRUE(palavras["VEK"].intersects(QRectF(0, figura.top(), 595, figura.height())));
+
+    // Its blue, filling most of its square, at 4 pixels a point.
+    const auto azuis = [&](const QImage& pagina) {
+        int n = 0;
+        const QRect r(QPointF(figura.topLeft() * 4).toPoint(), QPointF(figura.bottomRight() * 4).toPoint());
+        for (int y = r.top(); y < r.bottom(); ++y)
+            for (int x = r.left(); x < r.right(); ++x) {
+                const QColor c = pagina.pixelColor(x, y);
+                n += c.blue() > c.red() + 60;
+            }
+        return double(n) / (r.width() * r.height());
+    };
+    executa("pdftoppm", {"-r", "288", "-png", "-f", "2", "-l", "2", pdf, arquivo(d, "pagina")});
+    const QImage impressa(arquivo(d, "pagina-2.png"));
+    ASSERT_FALSE(impressa.isNull());
+    EXPECT_GT(azuis(impressa), 0.5);
+    QImage desenhada;
+    const TRelatorio r = relatorioDeTeste();
+    TDesenhoRelatorio desenho(r.Layout, ImpressaoMotor);
+    const auto fonte = r.AbreFonte();
+    TPaginasFiguras figuras([&](const QPicture& p) {
+        if (desenhada.isNull())
+            desenhada = ImagemDaPagina(p, QSizeF(595, 842), QSize(595 * 4, 842 * 4));
+    });
+    desenho.Desenha(*fonte, figuras);
+    EXPECT_GT(azuis(desenhada), 0.5);
 }
 
 TEST(MotorRelatorio, UmRelatorioVazioImprimeUmaPaginaComTitulo)
@@ -337,6 +385,7 @@ TEST(MotorRelatorio, FigurasUmArquivoPorPagina)
 
 TEST(MotorRelatorio, RelatorioSalvoReabreIgualPaginaAPagina)
 {
+    const Instalacao instalacao;
     QTemporaryDir d;
     const TRelatorio r = relatorioDeTeste();
     const QString salvo = arquivo(d, "r.qrp");
@@ -415,6 +464,7 @@ TEST(MotorRelatorio, FormatoDoNomeDigitado)
 // as a picture whose texts can still be read and found.
 TEST(MotorRelatorio, RelatorioSalvoViraPaginaHtml)
 {
+    const Instalacao instalacao;
     QTemporaryDir d;
     const QString salvo = arquivo(d, "r.qrp");
     const int paginas = ExportaRelatorio(relatorioDeTeste(), TFormatoExportacao::Relatorio, salvo, ImpressaoMotor);
@@ -532,6 +582,7 @@ TEST(MotorRelatorio, PdfDesenhaAsLinhasComoAFigura)
 // engine draws, coloured rows, long texts and right-to-left texts included.
 TEST(MotorRelatorio, RelatorioSalvoRedesenhaAsLinhasComoAFigura)
 {
+    const Instalacao instalacao;
     QTemporaryDir d;
     const TRelatorio r = relatorioDeLinhas();
     const QSizeF a4(595, 842);
@@ -589,6 +640,7 @@ TEST(MotorRelatorio, PaginaGravadaDanificadaERecusada)
 
 TEST(MotorRelatorio, ArquivoQueNaoEhRelatorioSalvoERecusado)
 {
+    const Instalacao instalacao;
     QTemporaryDir d;
     const QString salvo = arquivo(d, "r.qrp");
     ExportaRelatorio(relatorioDeTeste(), TFormatoExportacao::Relatorio, salvo, ImpressaoMotor);
@@ -635,6 +687,7 @@ TEST(MotorRelatorio, ArquivoQueNaoEhRelatorioSalvoERecusado)
 // before Qt reads a byte of the recording.
 TEST(MotorRelatorio, PaginaSemAssinaturaValidaNaoEhLida)
 {
+    const Instalacao instalacao;
     QTemporaryDir d;
     const QString salvo = arquivo(d, "r.qrp");
     const int paginas = ExportaRelatorio(relatorioDeTeste(), TFormatoExportacao::Relatorio, salvo, ImpressaoMotor);
@@ -657,23 +710,18 @@ TEST(MotorRelatorio, PaginaSemAssinaturaValidaNaoEhLida)
         return nome;
     };
 
-    // The first page's signature, as another user's key would have made it.
+    // The first page's signature, as another installation's key would have made it.
     try {
         TLePaginas le(grava(primeira + 8 + tamanho + 5));
         ADD_FAILURE() << "accepted";
     } catch (const VekError& e) {
-        EXPECT_TRUE(e.message().contains("foi salvo por outro usuário ou estação")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("não foi salvo nesta instalação do VEK")) << e.message().toStdString();
     }
     // A byte of the second page's recording: the file opens, that page is refused.
     TLePaginas le(grava(segunda + 8 + 40));
     EXPECT_EQ(le.Paginas(), paginas);
     EXPECT_NO_THROW(le.Le(0));
     EXPECT_THROW(le.Le(1), VekError);
-
-    // The key stays in the user's settings: the reports saved now open after a restart.
-    const Registry r(Registry::defaultFile());
-    EXPECT_EQ(r.readBinary(QStringLiteral("\\SOFTWARE\\Norlit\\Vek\\Relatorios"), QStringLiteral("Chave")),
-              ChaveRelatorios());
 }
 
 // Pages are kept compressed; reports saved before, with each page one
@@ -682,6 +730,7 @@ TEST(MotorRelatorio, PaginaSemAssinaturaValidaNaoEhLida)
 // calling itself damaged.
 TEST(MotorRelatorio, RelatorioSalvoComprimidoEOsDasVersoesAnteriores)
 {
+    const Instalacao instalacao;
     QTemporaryDir d;
     const TRelatorio r = relatorioDeTeste(400);
     QList<QPicture> figuras;
@@ -711,7 +760,8 @@ TEST(MotorRelatorio, RelatorioSalvoComprimidoEOsDasVersoesAnteriores)
                 dados = qCompress(dados);
             s << qint64(dados.size());
             s.writeRawData(dados.constData(), int(dados.size()));
-            const QByteArray assinada = QMessageAuthenticationCode::hash(dados, ChaveRelatorios(), QCryptographicHash::Sha256);
+            const QByteArray assinada = QMessageAuthenticationCode::hash(dados, ChavesDaInstalacao().Assina,
+                                                                               QCryptographicHash::Sha256);
             s.writeRawData(assinada.constData(), int(assinada.size()));
         }
     };
@@ -749,6 +799,7 @@ TEST(MotorRelatorio, RelatorioSalvoComprimidoEOsDasVersoesAnteriores)
 
 TEST(MotorRelatorio, FalhaAoGravarNaoDeixaArquivoPelaMetade)
 {
+    const Instalacao instalacao;
     QTemporaryDir d;
     const QString semPasta = d.filePath("nao-existe/r.csv");
     for (TFormatoExportacao f : {TFormatoExportacao::Csv, TFormatoExportacao::Planilha, TFormatoExportacao::Relatorio}) {
@@ -762,6 +813,7 @@ TEST(MotorRelatorio, FalhaAoGravarNaoDeixaArquivoPelaMetade)
 // nothing beside it.
 TEST(MotorRelatorio, DiscoCheioAoSalvarGuardaOArquivoAnterior)
 {
+    const Instalacao instalacao;
     const struct {
         TFormatoExportacao formato;
         const char* nome;
@@ -807,6 +859,7 @@ TEST(MotorRelatorio, DiscoCheioAoSalvarGuardaOArquivoAnterior)
 // the saved report draw it alike.
 TEST(MotorRelatorio, TextoMaisLargoQueAPaginaQuebraNaCelula)
 {
+    const Instalacao instalacao;
     QStringList palavras;
     for (int i = 0; i < 60; ++i)
         palavras << QStringLiteral("palavra%1").arg(i);

@@ -1,3 +1,4 @@
+#include "BancoTeste.h"
 #include "platform/Messages.h"
 #include "reports/ExportaRelatorio.h"
 #include "reports/PluginsRelatorio.h"
@@ -37,6 +38,9 @@ void gravaRelatorioSalvo(const QString& arquivo)
 
 TEST(FrmVisualizador, ListaOsRelatoriosDaPastaEAbreOEscolhido)
 {
+    // The saved reports are signed with the installation's key, in its database.
+    const BancoDeTeste instalacao(MotorBanco::SQLite);
+    ASSERT_TRUE(instalacao.ativo());
     QTemporaryDir d;
     gravaRelatorioSalvo(d.filePath("b.qrp"));
     gravaRelatorioSalvo(d.filePath("a.qrp"));
@@ -123,6 +127,9 @@ TEST(FrmVisualizador, ArquivoAusenteOuEstranhoDaMensagemEAJanelaContinua)
 // current folder when that is gone.
 TEST(FrmVisualizador, ComecaNaUltimaPastaUsada)
 {
+    // The saved reports are signed with the installation's key, in its database.
+    const BancoDeTeste instalacao(MotorBanco::SQLite);
+    ASSERT_TRUE(instalacao.ativo());
     auto d = std::make_unique<QTemporaryDir>();
     gravaRelatorioSalvo(d->filePath("a.qrp"));
     {
@@ -143,6 +150,9 @@ TEST(FrmVisualizador, ComecaNaUltimaPastaUsada)
 
 TEST(PluginsRelatorioJanela, OExemploCarregadoApareceNaListaERodaComAPrevia)
 {
+    // The saved reports are signed with the installation's key, in its database.
+    const BancoDeTeste instalacao(MotorBanco::SQLite);
+    ASSERT_TRUE(instalacao.ativo());
     QTemporaryDir d;
     const QString pasta = d.filePath("Relatorios");
     QDir().mkpath(pasta);

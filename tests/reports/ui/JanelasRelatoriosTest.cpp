@@ -1,6 +1,8 @@
+#include "BancoTeste.h"
 #include "LimiteDeArquivo.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
+#include "reports/ChaveRelatorios.h"
 #include "reports/ui/FrmPreviewRelatorio.h"
 #include "reports/ui/FrmRelChamParametros.h"
 
@@ -131,6 +133,9 @@ TEST(FrmRelChamParametros, UsuarioRestritoNaoMudaORamalNemDesmarcaSomenteDesteUs
 
 TEST(FrmPreviewRelatorio, PaginasZoomESalvar)
 {
+    // The preview keeps its pages under a key of its own: it shows with the
+    // database closed.
+    ASSERT_FALSE(BancoAberto());
     TfrmPreviewRelatorio p(relatorioLongo());
     p.resize(800, 600);
     p.show();
@@ -156,6 +161,17 @@ TEST(FrmPreviewRelatorio, PaginasZoomESalvar)
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_TRUE(csv.readAll().contains("199;linha 199"));
 
+    // Saved as a report it is signed with the installation's key, which is
+    // in the database: without the database that is said, and nothing is saved.
+    try {
+        p.SalvaComo(d.filePath("l.qrp"), TFormatoExportacao::Relatorio);
+        ADD_FAILURE() << "saved";
+    } catch (const VekError& e) {
+        EXPECT_TRUE(e.message().contains("banco de dados, que não está aberto")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(d.filePath("l.qrp")));
+    const BancoDeTeste instalacao(MotorBanco::SQLite);
+    ASSERT_TRUE(instalacao.ativo());
     // Saved as a report, it opens again in the viewer with the same pages.
     p.SalvaComo(d.filePath("l.qrp"), TFormatoExportacao::Relatorio);
     TfrmPreviewRelatorio visualizador(d.filePath("l.qrp"));
@@ -176,6 +192,10 @@ TEST(FrmPreviewRelatorio, PaginasZoomESalvar)
 TEST(FrmPreviewRelatorio, SalvarComODiscoCheioAvisaEGuardaOAnterior)
 {
     ScriptedMessages mensagens;
+    const BancoDeTeste instalacao(MotorBanco::SQLite);
+    ASSERT_TRUE(instalacao.ativo());
+    // The installation's key made as the program's start makes it, before the disk fills.
+    AtualizaChavesRelatorios();
     TfrmPreviewRelatorio p(relatorioLongo());
     QTemporaryDir d;
     for (const char* nome : {"l.qrp", "l.pdf"}) {

@@ -47,28 +47,27 @@ TEST(DiscagemDireta, SalvaELeDeVolta)
 
 TEST(DiscagemDireta, ValidaAdicionaERemove)
 {
-    // The refusal names what is wrong with the number.
+    // The refusal says what is wrong: a character that is no digit or "*"
+    // (checked first), or too many.
+    const QString caracteres = QStringLiteral("Esse não é um número de telefone válido\r\nErro: caracteres não numéricos");
+    const QString excesso = QStringLiteral("Esse não é um número de telefone válido\r\nErro: excesso de caracteres");
     const struct {
         QString texto;
         QString recusa;   // empty: taken
     } numeros[] = {
         {QStringLiteral("*55"), {}},
         {QString(26, u'9'), {}},
-        {QString(27, u'9'),
-         QStringLiteral("\"%1\" não é um número de telefone válido: tem 27 caracteres; o máximo é 26.")
-             .arg(QString(27, u'9'))},
-        {QStringLiteral("ab12b"), QStringLiteral("\"ab12b\" não é um número de telefone válido: os caracteres \"a\" e "
-                                                 "\"b\" não são aceitos (só dígitos e \"*\").")},
-        {QStringLiteral("41 3333-x"), QStringLiteral("\"41 3333-x\" não é um número de telefone válido: os caracteres "
-                                                     "espaço, \"-\" e \"x\" não são aceitos (só dígitos e \"*\").")},
-        {QStringLiteral("٣"), QStringLiteral("\"٣\" não é um número de telefone válido: o caractere \"٣\" não é aceito "
-                                            "(só dígitos e \"*\").")},   // a digit, not ASCII
+        {QString(27, u'9'), excesso},
+        {QStringLiteral("ab12b"), caracteres},
+        {QStringLiteral("41 3333-x"), caracteres},
+        {QString(27, u'x'), caracteres},
+        {QStringLiteral("٣"), caracteres},   // a digit, not ASCII
     };
     for (const auto& n : numeros)
         EXPECT_EQ(TDiscagemDireta::RecusaNumero(n.texto), n.recusa) << n.texto.toStdString();
     EXPECT_TRUE(TDiscagemDireta::RecusaNome(QString(26, u'a')).isEmpty());
     EXPECT_EQ(TDiscagemDireta::RecusaNome(QString(27, u'a')),
-              QStringLiteral("A descrição/nome tem 27 caracteres; o máximo é 26."));
+              QStringLiteral("Essa não é uma descrição/nome válida\r\nErro: excesso de caracteres"));
 
     TDiscagemDireta d;
     EXPECT_FALSE(d.Adiciona(QStringLiteral("1"), QString()));   // an empty name adds nothing

@@ -70,6 +70,13 @@ QString copiaServidor(const QString& destino)
     if (!db.userName().isEmpty())
         argumentos << QStringLiteral("--username=") + db.userName();
     argumentos << QStringLiteral("--dbname=") + db.databaseName();
+    // The dump holds every table (the users' passwords among them): made its
+    // owner's before pg_dump fills it, as it keeps an existing file's mode.
+    QFile arquivo(destino);
+    if (!arquivo.open(QIODevice::WriteOnly)
+        || !arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return arquivo.errorString();
+    arquivo.close();
     QProcess pgDump;
     pgDump.start(QStringLiteral("pg_dump"), argumentos);
     const bool terminou = pgDump.waitForFinished(10 * 60 * 1000);

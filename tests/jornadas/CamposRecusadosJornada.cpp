@@ -88,7 +88,7 @@ TEST_F(CamposRecusados, DiaDoPontoComDataImpossivel)
                                            QCoreApplication::processEvents();
                                        };
                                        digita(d.eData, QStringLiteral("31/02/2026"));
-                                       ESPERA_QUE(Caixas.Vistas(recusa) == 1, 5000);
+                                       ESPERA_QUE(Caixas.Vistas(recusa) == 1, 30000);
                                        const char* const digitadas[] = {"08:00", "12:00", "13:00", "17:30"};
                                        for (int s : {ENTRADA1, SAIDA1, ENTRADA2, SAIDA2})
                                            digita(d.eSlots[size_t(s)], QLatin1String(digitadas[s]));

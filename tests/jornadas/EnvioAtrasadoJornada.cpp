@@ -3,7 +3,7 @@
 // coming when the next packet would go. The send window counts as sent only
 // what the PBX answered: all of it while the PBX goes on answering; when it
 // falls silent, the next start offers exactly what it did not take.
-#include "Jornada.h"
+#include "EnvioOferecido.h"
 #include "SimuladorPabx.h"
 
 #include "core/link/Buffer.h"
@@ -22,7 +22,7 @@
 namespace {
 
 // Each journey is a suite of its own: ctest runs it in a process of its own.
-class EnvioAtrasado : public Jornada {
+class EnvioAtrasado : public JornadaEnvioOferecido {
 protected:
     void SetUp() override
     {
@@ -130,32 +130,7 @@ TEST_F(EnvioAPabxQueSeCala, OferecePorInteiroOQueOPabxNaoTomou)
     Pabx().Silencioso = false;
     Simulador(QStringLiteral("atraso 0"));
 
-    Caixas.Espera(QStringLiteral("não terminou"), MsgButton::Yes);
-    NaJanela<TfrmListaProgs>(
-        [&] { ASSERT_NO_FATAL_FAILURE(Inicia()); },
-        [&](TfrmListaProgs& l) {
-            EXPECT_EQ(l.stgListaProgs->rowCount(), 2);
-            ASSERT_TRUE(l.btnEnviar->isEnabled());
-            NaJanela<TfrmEnviaProgs>([&] { l.btnEnviar->click(); },
-                                     [&](TfrmEnviaProgs& e) {
-                                         ESPERA_IGUAL(e.lbEnvio->text(), QStringLiteral("Programações Enviadas !"),
-                                                      60000);
-                                         EXPECT_EQ(e.lbTotalEnviado->text(), QStringLiteral("Total Enviado: 002 de 002"));
-                                         ESPERA_QUE(e.btnOk->isEnabled(), 60000);
-                                         e.btnOk->click();
-                                     },
-                                     90000);
-            l.btnOk->click();
-        },
-        60000);
-    ASSERT_EQ(Caixas.Vistas(QStringLiteral("não terminou")), 1);
-    for (const CaixasJornada::Caixa& c : Caixas.Mostradas())
-        if (c.texto.contains(QStringLiteral("não terminou"))) {
-            EXPECT_TRUE(c.texto.contains(QStringLiteral("a central confirmou 1 de 3 programações")))
-                << c.texto.toStdString();
-            EXPECT_TRUE(c.texto.contains(QStringLiteral("Deseja enviar novamente as 2 programações")))
-                << c.texto.toStdString();
-        }
+    ASSERT_NO_FATAL_FAILURE(EnviaOferecidasNoInicio(1, 3, 2));
     confereValores();
 }
 

@@ -2,7 +2,7 @@
 // PBX that stops answering for a while: the window never says a transfer is
 // done when it is not, and never waits for ever; a sending left unfinished is
 // told at the next start, which offers what the PBX did not take.
-#include "Jornada.h"
+#include "EnvioOferecido.h"
 #include "SimuladorPabx.h"
 
 #include "core/app/programa/Programa.h"
@@ -24,7 +24,7 @@
 namespace {
 
 // Each journey is a suite of its own: ctest runs it in a process of its own.
-class TransferenciaInterrompida : public Jornada {
+class TransferenciaInterrompida : public JornadaEnvioOferecido {
 protected:
     void SetUp() override
     {
@@ -236,37 +236,8 @@ TEST_F(EnvioComPabxMudo, FalhaComMensagemEDeixaORestoNaLista)
     Pabx().Silencioso = false;
 
     const int faltam = totalLista - 99;
-    Caixas.Espera(QStringLiteral("não terminou"), MsgButton::Yes);
     Caixas.Espera(QStringLiteral("A central será reiniciada para ajuste das configurações!"));
-    NaJanela<TfrmListaProgs>(
-        [&] { ASSERT_NO_FATAL_FAILURE(Inicia()); },
-        [&](TfrmListaProgs& l) {
-            EXPECT_EQ(ListaProgramacoes.Count(), faltam);
-            EXPECT_EQ(l.stgListaProgs->rowCount(), faltam);
-            ASSERT_TRUE(l.btnEnviar->isEnabled());
-            NaJanela<TfrmEnviaProgs>([&] { l.btnEnviar->click(); },
-                                     [&](TfrmEnviaProgs& e) {
-                                         ESPERA_IGUAL(e.lbEnvio->text(), QStringLiteral("Programações Enviadas !"),
-                                                      60000);
-                                         EXPECT_EQ(e.lbTotalEnviado->text(),
-                                                   QStringLiteral("Total Enviado: %1 de %1")
-                                                       .arg(faltam, 3, 10, QLatin1Char('0')));
-                                         ESPERA_QUE(e.btnOk->isEnabled(), 60000);
-                                         e.btnOk->click();
-                                     },
-                                     120000);
-            l.btnOk->click();
-        },
-        60000);
-    ASSERT_EQ(Caixas.Vistas(QStringLiteral("não terminou")), 1);
-    for (const CaixasJornada::Caixa& c : Caixas.Mostradas())
-        if (c.texto.contains(QStringLiteral("não terminou"))) {
-            EXPECT_TRUE(c.texto.contains(QStringLiteral("a central confirmou 99 de %1 programações").arg(totalLista)))
-                << c.texto.toStdString();
-            EXPECT_TRUE(c.texto.contains(QStringLiteral("Deseja enviar novamente as %1 programações").arg(faltam)))
-                << c.texto.toStdString();
-            EXPECT_EQ(c.padrao, MsgButton::Yes);
-        }
+    ASSERT_NO_FATAL_FAILURE(EnviaOferecidasNoInicio(99, totalLista, faltam));
     EXPECT_TRUE(ProgramacaoPabx().FimProgramacoes);
 
     // Sent: the next start has nothing to say.

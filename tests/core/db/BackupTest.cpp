@@ -309,6 +309,7 @@ TEST_F(Backup, ServerDatabaseIsDumped)
     QFile dump(Vek->PastaBackup + QStringLiteral("/Backup_20220203_143005/BASEVEK.dump"));
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     EXPECT_TRUE(dump.read(5).startsWith("PGDMP"));
+    EXPECT_EQ(dump.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions{});
 }
 
 } // namespace

@@ -192,6 +192,45 @@ TEST_F(ConfiguracoesKiv, PortaForaDaFaixaFicaNoPadraoENoArquivo)
               TConfigRede{}.PortaUDP);
 }
 
+// A refresh time under a second (the stations would be asked without
+// pause) keeps the default meanwhile, is named in the log and stays in the
+// file as the user wrote it; one of a second or more is taken.
+TEST_F(ConfiguracoesKiv, TempoDeAtualizacaoAbaixoDeUmSegundoFicaNoPadraoENoArquivo)
+{
+    const struct {
+        int gravado;
+        int emVigor;
+        bool noRastro;
+    } casos[] = {{500, 5000, true}, {999, 5000, true}, {0, 5000, true}, {-3000, 5000, true}, {1000, 1000, false},
+                 {60000, 60000, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.gravado);
+        {
+            Registry r(Vek->ArquivoConfiguracoes());
+            r.writeInteger(ChaveKiv(), QStringLiteral("TempoAtualizacao"), c.gravado);
+            r.sync();
+        }
+        QStringList rastro;
+        static QStringList* destino = nullptr;
+        destino = &rastro;
+        const QtMessageHandler anterior = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
+        CarregaConfiguracoesKiv();
+        qInstallMessageHandler(anterior);
+        EXPECT_EQ(Kiv().TempoAtualizacao, c.emVigor);
+        EXPECT_EQ(rastro.join('\n').contains(QStringLiteral("TempoAtualizacao")), c.noRastro) << rastro.join('\n').toStdString();
+        // The exit writes the settings: the stored time is left as it was.
+        SalvaConfiguracoesKiv();
+        EXPECT_EQ(Registry(Vek->ArquivoConfiguracoes()).readInteger(ChaveKiv(), QStringLiteral("TempoAtualizacao")),
+                  c.gravado);
+    }
+    // A time the user then sets is written.
+    CarregaConfiguracoesKiv();
+    Kiv().TempoAtualizacao = 45000;
+    SalvaConfiguracoesKiv();
+    EXPECT_EQ(Registry(Vek->ArquivoConfiguracoes()).readInteger(ChaveKiv(), QStringLiteral("TempoAtualizacao")), 45000);
+}
+
 // Every value of the settings file as stored, by its path in the file.
 QMap<QString, QVariant> conteudoIni(const QString& arquivo)
 {

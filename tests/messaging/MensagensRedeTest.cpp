@@ -855,10 +855,11 @@ TEST_F(Estacoes, EstacoesDeMesmoApelidoSeDistinguem)
     EXPECT_EQ(MontaMensagem(msg), QStringLiteral("[09:05:07] <Eu (10.0.0.1)> oi"));
 }
 
-// A station not known from its presence opens nothing here and shows
-// nothing: its private conversation and its texts wait for its presence,
-// which is asked for, and are taken once it comes.
-TEST_F(Estacoes, EstacaoDesconhecidaNaoAbreNada)
+// A station not known from its presence opens nothing here: its private
+// conversation waits for its presence, which is asked for, and opens once
+// it comes. Its texts are not held back: they are filed at once, shown by
+// its address, and bring the window up as any text does.
+TEST_F(Estacoes, EstacaoDesconhecidaNaoAbreNadaMasSeusTextosChegam)
 {
     int trazidas = 0;
     Servicos().Mensagens.TrazJanela = [&trazidas] { ++trazidas; };
@@ -885,21 +886,24 @@ TEST_F(Estacoes, EstacaoDesconhecidaNaoAbreNada)
     texto.AdicionaTexto(QStringLiteral("abra"), -1);
     texto.Finaliza();
     recebe(texto);
-    EXPECT_TRUE(textos(CanalPrincipal).isEmpty());
-    EXPECT_EQ(trazidas, 0);
+    EXPECT_EQ(textos(CanalPrincipal), QStringList({"abra"}));
+    ASSERT_FALSE(m->Canais.PegaCanalPrincipal()->Mensagens.empty());
+    EXPECT_EQ(MontaMensagem(m->Canais.PegaCanalPrincipal()->Mensagens.back()).mid(11), QStringLiteral(" <10.0.0.7> abra"));
+    EXPECT_EQ(trazidas, 1);
+    EXPECT_EQ(enviados.size(), 1u);
 
-    // Once it has announced itself, the conversation it offered opens once,
-    // its text is filed, and its texts bring the window up.
+    // Once it has announced itself, the conversation it offered opens once
+    // and its texts are shown under its nickname.
     recebe(mensagem(0, anuncio(QStringLiteral("c246"), origem, 1)));
     EXPECT_NE(m->Canais.ProcuraCanal(QStringLiteral("c246")), nullptr);
     EXPECT_EQ(m->CanalAtual, QStringLiteral("c246"));
     EXPECT_EQ(textos(QStringLiteral("c246")), QStringList({"Início da conversa particular com c246"}));
     EXPECT_EQ(textos(CanalPrincipal), QStringList({"abra"}));
-    EXPECT_EQ(trazidas, 1);
     EXPECT_TRUE(m->EsperandoPresenca.isEmpty());
     m->CanalAtual = CanalPrincipal;
     recebe(texto);
     EXPECT_EQ(trazidas, 2);
+    EXPECT_EQ(MontaMensagem(m->Canais.PegaCanalPrincipal()->Mensagens.back()).mid(11), QStringLiteral("<c246> abra"));
 
     // Offers from many unknown stations keep a bounded number waiting.
     for (int i = 0; i < 100; ++i) {
@@ -909,9 +913,34 @@ TEST_F(Estacoes, EstacaoDesconhecidaNaoAbreNada)
     EXPECT_EQ(m->EsperandoPresenca.size(), TModeloKiv::MaximoEstacoesEsperando);
     EXPECT_TRUE(m->EsperandoPresenca.contains(QStringLiteral("10.0.0.199")));
     // And a bounded number of each.
-    for (int i = 0; i < 100; ++i)
-        recebe(texto);
+    for (int i = 0; i < 100; ++i) {
+        TCanal outra(QStringLiteral("c%1").arg(i), TCanal::Publico);
+        recebe(mensagem(3, outra.MontaRegistro() + origem.toLatin1() + '\0'));
+    }
     EXPECT_EQ(m->EsperandoPresenca.value(origem).size(), size_t(TModeloKiv::MaximoQuadrosEsperando));
+}
+
+// A station that chose "Desconectado" has left the others' lists, and keeps
+// saying so at each presence: what it writes afterwards is still filed and
+// shown, by its address.
+TEST_F(Estacoes, TextoDeEstacaoDesconectadaChega)
+{
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 0)));
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 3)));
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 3)));
+    ASSERT_EQ(m->Clientes.ProcuraEndereco(origem), nullptr);
+    TBuffer texto(true, 0xA0);
+    texto.AdicionaByte(1);
+    texto.AdicionaWord(0);
+    texto.AdicionaTexto(QString(), 16);
+    texto.AdicionaTexto(CanalPrincipal, 33);
+    texto.AdicionaTexto(QStringLiteral("ainda estou aqui"), -1);
+    texto.Finaliza();
+    recebe(texto);
+    EXPECT_EQ(textos(CanalPrincipal), QStringList({"Ana entrou na Rede!", "Ana saiu da Rede!", "ainda estou aqui"}));
+    EXPECT_EQ(MontaMensagem(m->Canais.PegaCanalPrincipal()->Mensagens.back()).mid(11),
+              QStringLiteral(" <10.0.0.2> ainda estou aqui"));
+    EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.back().Fonte, Kiv().FontePadrao);
 }
 
 // What waits a moment goes with the messaging it belongs to: a presence

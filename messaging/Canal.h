@@ -26,10 +26,11 @@ public:
     QString Destino;
     QStringList Membros;
     std::vector<TMensagem> Mensagens;
-    // Lines the ceilings took from it (TFiltroEstacoes), and when that was
-    // last told on screen.
+    // Lines the ceilings took from it (TFiltroEstacoes) not yet traced, and
+    // when that was last traced and last told on screen.
     struct ExcessoLinhas {
         int Descartadas = 0;
+        qint64 UltimoRegistro = -1;
         qint64 UltimoAviso = -1;
     } Excesso;
 

@@ -20,7 +20,7 @@ public:
     // those go.
     static constexpr int MaximoMensagensSemAnuncio = 100;
     // Lines taken by these ceilings are told in the channel once in this
-    // long, and in the trace with how many.
+    // long (and traced with how many, at most once a second).
     static constexpr qint64 IntervaloAvisoExcesso = 60000;
     // Instances of the program on one computer (the number station messages
     // carry in their 16-bit value; 0 for the ordinary one).

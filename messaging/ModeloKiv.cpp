@@ -95,22 +95,25 @@ int abreEspaco(const TModeloKiv& m, TCanal& canal, const TMensagem& nova)
 }
 
 // Lines the ceilings took are never lost unseen: the trace says how many,
-// and a notice in the channel tells the reader, once in
-// IntervaloAvisoExcesso.
+// at most once a second, and a notice in the channel tells the reader, once
+// in IntervaloAvisoExcesso.
 void avisaExcesso(TCanal& canal, int linhas)
 {
     TCanal::ExcessoLinhas& e = canal.Excesso;
     e.Descartadas += linhas;
     const qint64 agora = Clock::now().toMSecsSinceEpoch();
-    if (e.UltimoAviso >= 0 && agora - e.UltimoAviso < TFiltroEstacoes::IntervaloAvisoExcesso && agora >= e.UltimoAviso)
-        return;
-    e.UltimoAviso = agora;
-    const int n = std::exchange(e.Descartadas, 0);
-    RegistraLogEstacoes(QStringLiteral("Canal %1: %2 mensagens descartadas por excesso (as mais antigas de quem mais escreveu)")
-                            .arg(canal.Nome)
-                            .arg(n));
-    CriaMensagemLocal(true, QStringLiteral("Excesso de mensagens: as mais antigas deste canal foram descartadas."),
-                      canal.Nome);
+    const auto passou = [agora](qint64 desde, qint64 ms) { return desde < 0 || agora - desde >= ms || agora < desde; };
+    if (passou(e.UltimoRegistro, 1000)) {
+        e.UltimoRegistro = agora;
+        RegistraLogEstacoes(QStringLiteral("Canal %1: %2 mensagens antigas descartadas por excesso")
+                                .arg(canal.Nome)
+                                .arg(std::exchange(e.Descartadas, 0)));
+    }
+    if (passou(e.UltimoAviso, TFiltroEstacoes::IntervaloAvisoExcesso)) {
+        e.UltimoAviso = agora;
+        CriaMensagemLocal(true, QStringLiteral("Excesso de mensagens: as mais antigas deste canal foram descartadas."),
+                          canal.Nome);
+    }
 }
 
 } // namespace

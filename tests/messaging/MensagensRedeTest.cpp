@@ -1071,6 +1071,55 @@ TEST_F(InundacaoEstacoes, TextosEstacoesECanaisTemTeto)
     EXPECT_LT(log.size(), 10);
 }
 
+// A thousand stations that never announced themselves write once each
+// beside Ana: their newest lines are kept within the ceiling they share,
+// every line of Ana's stays, and what went is traced (at most once a
+// second) and told in the channel (once a minute).
+TEST_F(InundacaoEstacoes, TextosSemAnuncioTemTetoComumEODescarteEAvisado)
+{
+    const QString enderecoAna = origem;
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), enderecoAna, 1)));
+    const QString aviso = QStringLiteral("Excesso de mensagens: as mais antigas deste canal foram descartadas.");
+    const auto conta = [&](const std::function<bool(const TMensagem&)>& f) {
+        const auto& linhas = m->Canais.PegaCanalPrincipal()->Mensagens;
+        return int(std::count_if(linhas.begin(), linhas.end(), f));
+    };
+    const auto semAnuncio = [&](const TMensagem& l) { return !l.Sistema && l.Endereco != enderecoAna; };
+    for (int i = 0; i < 1000; ++i) {
+        origem = endereco(i);
+        recebe(texto(CanalPrincipal, QStringLiteral("sem anúncio %1").arg(i)));
+        if (i % 100 == 0) {
+            origem = enderecoAna;
+            recebe(texto(CanalPrincipal, QStringLiteral("aviso %1").arg(i / 100)));
+        }
+    }
+    EXPECT_LE(conta(semAnuncio), TFiltroEstacoes::MaximoMensagensSemAnuncio);
+    EXPECT_GT(conta(semAnuncio), TFiltroEstacoes::MaximoMensagensSemAnuncio / 2);
+    EXPECT_EQ(textos(CanalPrincipal).filter(QStringLiteral("aviso ")).size(), 10);
+    EXPECT_TRUE(textos(CanalPrincipal).contains(QStringLiteral("sem anúncio 999")));
+    EXPECT_FALSE(textos(CanalPrincipal).contains(QStringLiteral("sem anúncio 0")));
+    EXPECT_EQ(textos(CanalPrincipal).count(aviso), 1);
+    EXPECT_EQ(log.filter(QStringLiteral("descartadas por excesso")).size(), 1);
+
+    // A second later more go: traced again with how many, not told again.
+    agora = agora.addMSecs(1000);
+    for (int i = 0; i < 50; ++i) {
+        origem = endereco(i);
+        recebe(texto(CanalPrincipal, QStringLiteral("de novo %1").arg(i)));
+    }
+    EXPECT_EQ(textos(CanalPrincipal).count(aviso), 1);
+    const QStringList registros = log.filter(QStringLiteral("descartadas por excesso"));
+    ASSERT_EQ(registros.size(), 2);
+    EXPECT_TRUE(registros.last().startsWith(QStringLiteral("Canal Principal: "))) << registros.last().toStdString();
+    // A minute later the channel tells it again.
+    agora = agora.addSecs(60);
+    for (int i = 0; i < 50; ++i) {
+        origem = endereco(i);
+        recebe(texto(CanalPrincipal, QStringLiteral("mais tarde %1").arg(i)));
+    }
+    EXPECT_EQ(textos(CanalPrincipal).count(aviso), 2);
+}
+
 TEST_F(InundacaoEstacoes, PedidosRespondidosUmaVezPorSegundoPorEstacao)
 {
     m->Canais.Adiciona(std::make_unique<TCanal>(QStringLiteral("Vendas"), TCanal::Publico));

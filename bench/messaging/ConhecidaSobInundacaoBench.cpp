@@ -6,26 +6,14 @@
 // system dropped on the station socket because its buffer was full; goal:
 // 0), descartados_programa (what the program dropped beyond the others'
 // share) and cpu_por_s (the window thread's CPU time a second of flood).
-#include "EstacaoLoopback.h"
+#include "EstacaoBench.h"
 #include "EstacoesNoLoopback.h"
-#include "core/app/Servicos.h"
 #include "core/link/Buffer.h"
-#include "core/link/ConfigRede.h"
-#include "core/link/FormComunicacao.h"
-#include "core/state/Vek.h"
 #include "messaging/Cliente.h"
-#include "messaging/ConfiguracoesKiv.h"
-#include "messaging/LigacaoMensagens.h"
-#include "messaging/MensagensRede.h"
-#include "messaging/ModeloKiv.h"
 #include "messaging/RecepcaoEstacoes.h"
-#include "messaging/ui/FrmKiv.h"
-#include "messaging/ui/RegistroMensagens.h"
 
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <atomic>
@@ -87,21 +75,7 @@ double cpuSegundos()
 void BM_ConhecidaSobInundacao(benchmark::State& state)
 {
     const int taxa = int(state.range(0));
-    QTemporaryDir dir;
-    VekScope vek(dir.filePath(QStringLiteral("Vek.ini")));
-    Kiv() = TRKiv{};
-    Kiv().ApelidoCliente = QStringLiteral("Eu");
-    ConfigRede() = TConfigRede{};
-    EstacaoNoLoopback();
-    ConfigRede().IPBroadCast = QStringLiteral("127.255.255.255");
-    CriaModeloKiv();
-    TfrmComunicacao comunicacao;
-    LigaMensagensComunicacao(comunicacao);
-    LigacaoEstacoes().PausaAnuncio = [] { return 0; };
-    RegistraJanelasMensagens();
-    Servicos().Mensagens.CriaJanela();
-    frmKiv->show();
-    comunicacao.ComunicacaoRede.Ativar(true);
+    EstacaoBench estacao;
     const quint16 porta = quint16(ConfigRede().PortaUDP);
     const QString enderecoAna = QStringLiteral("127.0.0.2");
     EstacoesNoLoopback ana;
@@ -153,12 +127,9 @@ void BM_ConhecidaSobInundacao(benchmark::State& state)
     }
     state.counters["textos_ana_mostrados"] = mostrados;
     state.counters["datagramas_por_s"] = taxaReal;
-    state.counters["descartados_sistema"] = double(DescartadosNoSistema(comunicacao.UDPSocket.socketDescriptor()));
+    state.counters["descartados_sistema"] = double(DescartadosNoSistema(estacao.Comunicacao().UDPSocket.socketDescriptor()));
     state.counters["descartados_programa"] = double(RecepcaoMensagens()->TotalDescartados());
     state.counters["cpu_por_s"] = cpu;
-    comunicacao.ComunicacaoRede.Ativar(false);
-    delete frmKiv.data();
-    LiberaModeloKiv();
 }
 BENCHMARK(BM_ConhecidaSobInundacao)
     ->ArgName("datagramas_por_s")

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <functional>
 
 namespace {
 
@@ -39,6 +40,19 @@ protected:
         CarregaConfiguracoesKiv();
     }
 };
+
+// What Carga writes to the log.
+QStringList rastroDe(const std::function<void()>& Carga)
+{
+    static QStringList* destino = nullptr;
+    QStringList rastro;
+    destino = &rastro;
+    const QtMessageHandler anterior =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
+    Carga();
+    qInstallMessageHandler(anterior);
+    return rastro;
+}
 
 TEST_F(ConfiguracoesKiv, OKSemMudarGuardaOsValoresEmVigor)
 {
@@ -166,13 +180,7 @@ TEST_F(ConfiguracoesKiv, PortaForaDaFaixaFicaNoPadraoENoArquivo)
             r.writeInteger(ChaveKiv(), QStringLiteral("PortaShocket"), porta);
             r.sync();
         }
-        QStringList rastro;
-        static QStringList* destino = nullptr;
-        destino = &rastro;
-        const QtMessageHandler anterior = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
-        CarregaConfiguracoesKiv();
-        qInstallMessageHandler(anterior);
+        const QStringList rastro = rastroDe([] { CarregaConfiguracoesKiv(); });
         EXPECT_EQ(ConfigRede().PortaUDP, TConfigRede{}.PortaUDP);
         EXPECT_EQ(Kiv().PortaShocket, TRKiv{}.PortaShocket);
         EXPECT_TRUE(rastro.join('\n').contains(QStringLiteral("PortaUDP"))) << rastro.join('\n').toStdString();
@@ -210,13 +218,7 @@ TEST_F(ConfiguracoesKiv, TempoDeAtualizacaoAbaixoDeUmSegundoFicaNoPadraoENoArqui
             r.writeInteger(ChaveKiv(), QStringLiteral("TempoAtualizacao"), c.gravado);
             r.sync();
         }
-        QStringList rastro;
-        static QStringList* destino = nullptr;
-        destino = &rastro;
-        const QtMessageHandler anterior = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
-        CarregaConfiguracoesKiv();
-        qInstallMessageHandler(anterior);
+        const QStringList rastro = rastroDe([] { CarregaConfiguracoesKiv(); });
         EXPECT_EQ(Kiv().TempoAtualizacao, c.emVigor);
         EXPECT_EQ(rastro.join('\n').contains(QStringLiteral("TempoAtualizacao")), c.noRastro) << rastro.join('\n').toStdString();
         // The exit writes the settings: the stored time is left as it was.
@@ -318,14 +320,10 @@ TEST_F(ConfiguracoesKiv, UmValorIlegivelEmCadaGrupoNaoLevaOsOutrosNaSaida)
             ini.setValue(QLatin1String(caso.valor), QLatin1String(caso.ilegivel));
         }
         CriaVek();
-        QStringList rastro;
-        static QStringList* destino = nullptr;
-        destino = &rastro;
-        const QtMessageHandler anterior = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
-        Vek->CarregaConfiguracoes();
-        CarregaConfiguracoesKiv();
-        qInstallMessageHandler(anterior);
+        const QStringList rastro = rastroDe([] {
+            Vek->CarregaConfiguracoes();
+            CarregaConfiguracoesKiv();
+        });
         const QString nome = QString::fromLatin1(caso.valor).section(QLatin1Char('/'), -1);
         EXPECT_TRUE(rastro.join('\n').contains(nome)) << rastro.join('\n').toStdString();
         // The station messages work and listen where the user said.

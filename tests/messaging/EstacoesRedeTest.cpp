@@ -383,17 +383,7 @@ TEST_F(RedeKiv, MilEstacoesSemAnuncioNaoAfogamAConhecidaNoSistema)
     const auto de = [](int n) { return QStringLiteral("127.0.%1.%2").arg(10 + n % 1000 / 250).arg(1 + n % 250); };
     const auto propaganda = [&](int n) { return texto(CanalPrincipal, QStringLiteral("propaganda %1").arg(n, 5, 10, QLatin1Char('0')), de(n)); };
 
-    // How many such datagrams a socket of the system's default buffer holds.
-    int cabem = 0;
-    {
-        QUdpSocket padrao;
-        ASSERT_TRUE(padrao.bind(QHostAddress::LocalHost, 0));
-        for (int i = 0; i < 4096; ++i)
-            estacoes.Envia(propaganda(i), de(i), padrao.localPort());
-        char dados[TBuffer::TamanhoMaximo];
-        while (padrao.hasPendingDatagrams() && padrao.readDatagram(dados, sizeof dados) >= 0)
-            ++cabem;
-    }
+    const int cabem = CabemNoBufferPadrao(estacoes, propaganda, de);
     ASSERT_GT(cabem, 0);
     ASSERT_LT(cabem, 4096);
     const int rajada = cabem + cabem / 2;

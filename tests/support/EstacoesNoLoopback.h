@@ -7,6 +7,8 @@
 #include <QHostAddress>
 #include <QList>
 #include <QString>
+#include <QUdpSocket>
+#include <functional>
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -54,6 +56,24 @@ public:
 private:
     int fd_ = -1;
 };
+
+// How many of the datagrams Quadro(i), sent from De(i), a socket with the
+// system's default receive buffer holds while nobody reads it (4096 are
+// tried).
+inline int CabemNoBufferPadrao(EstacoesNoLoopback& Estacoes, const std::function<QByteArray(int)>& Quadro,
+                               const std::function<QString(int)>& De)
+{
+    QUdpSocket padrao;
+    if (!padrao.bind(QHostAddress::LocalHost, 0))
+        return 0;
+    for (int i = 0; i < 4096; ++i)
+        Estacoes.Envia(Quadro(i), De(i), padrao.localPort());
+    int cabem = 0;
+    char dados[2048];
+    while (padrao.hasPendingDatagrams() && padrao.readDatagram(dados, sizeof dados) >= 0)
+        ++cabem;
+    return cabem;
+}
 
 // Datagrams the system dropped on a UDP socket of this process because its
 // buffer was full (/proc/net/udp); -1 when it cannot be told.

@@ -105,13 +105,13 @@ void avisaExcesso(TCanal& canal, int linhas)
     const auto passou = [agora](qint64 desde, qint64 ms) { return desde < 0 || agora - desde >= ms || agora < desde; };
     if (passou(e.UltimoRegistro, 1000)) {
         e.UltimoRegistro = agora;
-        RegistraLogEstacoes(QStringLiteral("Canal %1: %2 mensagens antigas descartadas por excesso")
+        RegistraLogEstacoes(QStringLiteral("Canal %1: %2 mensagens descartadas por excesso")
                                 .arg(canal.Nome)
                                 .arg(std::exchange(e.Descartadas, 0)));
     }
     if (passou(e.UltimoAviso, TFiltroEstacoes::IntervaloAvisoExcesso)) {
         e.UltimoAviso = agora;
-        CriaMensagemLocal(true, QStringLiteral("Excesso de mensagens: as mais antigas deste canal foram descartadas."),
+        CriaMensagemLocal(true, QStringLiteral("Excesso de mensagens: algumas mensagens deste canal foram descartadas."),
                           canal.Nome);
     }
 }

@@ -222,7 +222,7 @@ TEST_F(MensagensEstacoes, InundacaoDeEstacoesNaoEscondeAConhecida)
                           j.MostraMensagensCanal();
                           for (int rodada = 0; rodada < 20; rodada += 2)
                               EXPECT_TRUE(painel().contains(QStringLiteral("<Ana> aviso %1 da portaria").arg(rodada))) << rodada;
-                          EXPECT_EQ(painel().count(QStringLiteral("Excesso de mensagens: as mais antigas deste canal foram descartadas.")), 1);
+                          EXPECT_EQ(painel().count(QStringLiteral("Excesso de mensagens: algumas mensagens deste canal foram descartadas.")), 1);
                           ASSERT_EQ(j.lvwCanais->count(), 1);
                           EXPECT_EQ(j.lvwCanais->item(0)->text(), QStringLiteral("Principal"));
                           ESPERA_QUE(!j.lvwClientes->findItems(QStringLiteral("Ana"), Qt::MatchExactly).isEmpty(), 5000);

@@ -356,7 +356,7 @@ TEST_F(RedeKiv, InundacaoDeEstacoesNaoEscondeUmaEstacaoConhecida)
         EXPECT_EQ(m->Clientes.ProcuraEndereco(r.endereco), nullptr);
     }
     EXPECT_LE(semAnuncio, TFiltroEstacoes::MaximoMensagensSemAnuncio);
-    EXPECT_EQ(painel.count(QStringLiteral("Excesso de mensagens: as mais antigas deste canal foram descartadas.")), 1);
+    EXPECT_EQ(painel.count(QStringLiteral("Excesso de mensagens: algumas mensagens deste canal foram descartadas.")), 1);
     // No channel but "Principal": not the unannounced stations' one, not the unreadable names.
     EXPECT_EQ(m->Canais.Count(), 1);
     // Only the stations that announced themselves, each once.
@@ -423,7 +423,7 @@ TEST_F(RedeKiv, MilEstacoesSemAnuncioNaoAfogamAConhecidaNoSistema)
     EXPECT_GT(semAnuncio, 0);
     EXPECT_LE(semAnuncio, TFiltroEstacoes::MaximoMensagensSemAnuncio);
     EXPECT_TRUE(painel.contains(QStringLiteral(" <127.0.10.1> propaganda 00000"))) << painel.left(2000).toStdString();
-    EXPECT_EQ(painel.count(QStringLiteral("Excesso de mensagens: as mais antigas deste canal foram descartadas.")), 1);
+    EXPECT_EQ(painel.count(QStringLiteral("Excesso de mensagens: algumas mensagens deste canal foram descartadas.")), 1);
     EXPECT_GT(RecepcaoMensagens()->TotalDescartados(), 0);
 }
 

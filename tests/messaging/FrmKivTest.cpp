@@ -138,7 +138,7 @@ TEST_F(JanelaKiv, RajadaDeTextosChegaInteiraENaOrdem)
         chega(CanalPrincipal, QStringLiteral("texto %1").arg(i));
         esperado << QStringLiteral("<Ana> texto %1").arg(i);
         if (i == TFiltroEstacoes::MaximoMensagensEstacao)
-            esperado << QStringLiteral("Excesso de mensagens: as mais antigas deste canal foram descartadas.");
+            esperado << QStringLiteral("Excesso de mensagens: algumas mensagens deste canal foram descartadas.");
     }
     EXPECT_TRUE(frmKiv->PainelPendente());
     EXPECT_EQ(linhasPainel(), esperado);

@@ -1079,7 +1079,7 @@ TEST_F(InundacaoEstacoes, TextosSemAnuncioTemTetoComumEODescarteEAvisado)
 {
     const QString enderecoAna = origem;
     recebe(mensagem(0, anuncio(QStringLiteral("Ana"), enderecoAna, 1)));
-    const QString aviso = QStringLiteral("Excesso de mensagens: as mais antigas deste canal foram descartadas.");
+    const QString aviso = QStringLiteral("Excesso de mensagens: algumas mensagens deste canal foram descartadas.");
     const auto conta = [&](const std::function<bool(const TMensagem&)>& f) {
         const auto& linhas = m->Canais.PegaCanalPrincipal()->Mensagens;
         return int(std::count_if(linhas.begin(), linhas.end(), f));

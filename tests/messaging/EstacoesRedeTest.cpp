@@ -388,15 +388,6 @@ TEST_F(RedeKiv, MilEstacoesSemAnuncioNaoAfogamAConhecidaNoSistema)
     ASSERT_LT(cabem, 4096);
     const int rajada = cabem + cabem / 2;
 
-    constexpr int Textos = 10;
-    int enviados = 0;
-    for (int t = 0; t < Textos; ++t) {
-        for (int i = 0; i < rajada; ++i, ++enviados)
-            ASSERT_TRUE(estacoes.Envia(propaganda(enviados), de(enviados), porta));
-        envia(ana, texto(CanalPrincipal, QStringLiteral("aviso %1").arg(t), enderecoAna));
-        // The next burst once the program has read this one.
-        ESPERA_QUE(!comunicacao->UDPSocket.hasPendingDatagrams(), 10000);
-    }
     const TCanal* principal = m->Canais.PegaCanalPrincipal();
     const auto textosAna = [&] {
         QStringList t;
@@ -405,7 +396,15 @@ TEST_F(RedeKiv, MilEstacoesSemAnuncioNaoAfogamAConhecidaNoSistema)
                 t << msg.Texto;
         return t;
     };
-    ESPERA_IGUAL(textosAna().size(), Textos, 10000);
+    constexpr int Textos = 10;
+    int enviados = 0;
+    for (int t = 0; t < Textos; ++t) {
+        for (int i = 0; i < rajada; ++i, ++enviados)
+            ASSERT_TRUE(estacoes.Envia(propaganda(enviados), de(enviados), porta));
+        envia(ana, texto(CanalPrincipal, QStringLiteral("aviso %1").arg(t), enderecoAna));
+        // The next burst once Ana's text, the last of this one, is in.
+        ESPERA_IGUAL(textosAna().size(), t + 1, 10000);
+    }
     EXPECT_EQ(DescartadosNoSistema(comunicacao->UDPSocket.socketDescriptor()), 0);
     frmKiv->DescarregaPainel();
     QStringList linhasAna;

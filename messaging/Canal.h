@@ -26,6 +26,13 @@ public:
     QString Destino;
     QStringList Membros;
     std::vector<TMensagem> Mensagens;
+    // Lines the ceilings took from it (TFiltroEstacoes) not yet traced, and
+    // when that was last traced and last told on screen.
+    struct ExcessoLinhas {
+        int Descartadas = 0;
+        qint64 UltimoRegistro = -1;
+        qint64 UltimoAviso = -1;
+    } Excesso;
 
     // The 132-byte record: name (32) at 0, kind at 33, topic (64) at 34,
     // flag at 99, creator (15) at 100, target (15) at 116.

@@ -8,6 +8,8 @@
 #include "messaging/ModeloKiv.h"
 #include "platform/Registry.h"
 
+#include <limits>
+
 TRKiv& Kiv()
 {
     static TRKiv kiv;
@@ -58,7 +60,8 @@ void valoresKiv(Op& op, TRKiv& k, TConfigRede& rede)
     op.textoNaoVazio(QStringLiteral("IPBroadCast"), rede.IPBroadCast);
     op.valor(QStringLiteral("MostrarPopup"), k.MostrarPopup);
     op.valor(QStringLiteral("ReproduzirSons"), k.ReproduzirSons);
-    op.valor(QStringLiteral("TempoAtualizacao"), k.TempoAtualizacao);
+    op.valor(QStringLiteral("TempoAtualizacao"), k.TempoAtualizacao, TRKiv::TempoAtualizacaoMinimo,
+             std::numeric_limits<int>::max());
     op.valor(QStringLiteral("ForcarBroadCast"), rede.ForcarBroadCast);
     op.valor(QStringLiteral("IPDinamicoServidor"), k.IPDinamicoServidor);
     op.valor(QStringLiteral("IPDinamicoLocal"), k.IPDinamicoLocal);
@@ -110,8 +113,6 @@ void CarregaConfiguracoesKiv()
         LeituraFalha falha{{}, k.NaoLidos};
         const LeitorConfiguracao leitor(r, chave, falha);
         valoresKiv(leitor, k, rede);
-        if (k.TempoAtualizacao < 1000)
-            k.TempoAtualizacao = 5000;
         if (rede.TimeOutUDP < 100)
             rede.TimeOutUDP = 1000;
         k.Fonte.Nome = k.Fonte.Nome.left(32);

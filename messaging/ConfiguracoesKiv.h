@@ -18,6 +18,8 @@ struct TRKiv : TConfigEstacao {
     bool MostrarPopup = true;
     bool ReproduzirSons = true;
     int TempoAtualizacao = 5000;    // ms
+    // Below it a stored time is refused (the default stays meanwhile).
+    static constexpr int TempoAtualizacaoMinimo = 1000;
     QString NomeComputador;
     TRFonte Fonte;
     TRFonte FontePadrao;            // the font before the settings were read

@@ -15,6 +15,13 @@ public:
     // Lines of one station kept per channel (its texts; this station's
     // notices apart): beyond them it pushes out its own oldest, never others'.
     static constexpr int MaximoMensagensEstacao = 100;
+    // Lines of the stations not listed (never announced, or gone
+    // "Desconectado") kept per channel, together: beyond them the oldest of
+    // those go.
+    static constexpr int MaximoMensagensSemAnuncio = 100;
+    // Lines taken by these ceilings are told in the channel once in this
+    // long (and traced with how many, at most once a second).
+    static constexpr qint64 IntervaloAvisoExcesso = 60000;
     // Instances of the program on one computer (the number station messages
     // carry in their 16-bit value; 0 for the ordinary one).
     static constexpr int MaximoInstancia = 4;

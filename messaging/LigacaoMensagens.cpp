@@ -7,6 +7,7 @@
 #include "messaging/ControleKiv.h"
 #include "messaging/MensagensRede.h"
 #include "messaging/ModeloKiv.h"
+#include "messaging/RecepcaoEstacoes.h"
 #include "platform/ErrorGuard.h"
 
 #include <QPointer>
@@ -18,6 +19,12 @@ QPointer<TfrmComunicacao>& ligacao()
 {
     static QPointer<TfrmComunicacao> c;
     return c;
+}
+
+QPointer<TRecepcaoEstacoes>& recepcao()
+{
+    static QPointer<TRecepcaoEstacoes> r;
+    return r;
 }
 
 QPointer<QTimer>& presenca()
@@ -43,16 +50,9 @@ void LigaMensagensComunicacao(TfrmComunicacao& Comunicacao)
 {
     ligacao() = &Comunicacao;
     Comunicacao.Rotas.Registra(0xA0, QStringLiteral("estações"), [](TBuffer& b) { TrataMensagemRede(b); });
-    // The listed stations (this computer's too) are served before a flood from others.
-    Comunicacao.EstacaoConhecida = [](const QString& endereco) {
-        const TModeloKiv* m = ModeloKiv();
-        if (!m)
-            return false;
-        for (int i = 0; i < m->Clientes.Count(); ++i)
-            if (IPDaEstacao(m->Clientes.Item(i)->Endereco) == endereco)
-                return true;
-        return false;
-    };
+    // The station link's socket is read here, under the messaging's own rules.
+    recepcao() = new TRecepcaoEstacoes(Comunicacao.UDPSocket, Comunicacao.ComunicacaoRede, Comunicacao.LogComunicacao,
+                                       &Comunicacao);
     QTimer* timer = CriaTimerTarefa(Comunicacao, [](QTimer& t) { atualizaPresenca(t, false); });
     presenca() = timer;
     QObject::connect(&Comunicacao, &TfrmComunicacao::RedeEstacoesAtiva, timer, [timer](bool ativa) {
@@ -72,6 +72,11 @@ void LigaMensagensComunicacao(TfrmComunicacao& Comunicacao)
 TfrmComunicacao* ComunicacaoMensagens()
 {
     return ligacao();
+}
+
+TRecepcaoEstacoes* RecepcaoMensagens()
+{
+    return recepcao();
 }
 
 QTimer* TimerPresencaEstacoes()

@@ -9,6 +9,7 @@
 #include "messaging/ControleKiv.h"
 #include "messaging/LigacaoMensagens.h"
 #include "messaging/ModeloKiv.h"
+#include "messaging/RecepcaoEstacoes.h"
 #include "pbx/Codificacao.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
@@ -87,7 +88,7 @@ qint64 agoraMs()
 void registra(const QString& texto);
 
 // A refusal, traced at most once a second per motive with how many there were.
-enum MotivoRecusa { ForaDaRede, Limite, FilaCheia, EncerramentoRecusado, Desconhecida, TextoDesconhecido, Ilegivel };
+enum MotivoRecusa { ForaDaRede, Limite, FilaCheia, EncerramentoRecusado, Desconhecida, Ilegivel };
 void recusa(MotivoRecusa motivo, const QString& texto)
 {
     TModeloKiv* m = ModeloKiv();
@@ -220,18 +221,25 @@ QString nomeCanal(const TBuffer& b)
     return TCanal::NomeRegistro(bloco(b, 7, TCanal::TamanhoRegistro));
 }
 
-// A channel or a text from a station not yet known waits for its presence
-// (which may be a moment behind: presences go out after a random pause),
-// and the stations are asked for theirs, at most once a second.
+// The stations are asked for their presences when one not yet known
+// speaks, at most once a second.
+void pedePresencas(TModeloKiv& m)
+{
+    const qint64 agora = agoraMs();
+    if (m.UltimoPedidoDesconhecida < 0 || agora - m.UltimoPedidoDesconhecida >= 1000
+        || agora < m.UltimoPedidoDesconhecida) {
+        m.UltimoPedidoDesconhecida = agora;
+        SolicitaAnuncios();
+    }
+}
+
+// A channel from a station not yet known waits for its presence (which may
+// be a moment behind: presences go out after a random pause).
 void esperaPresenca(TModeloKiv& m, const TBuffer& quadro, const QString& origem)
 {
-    const bool texto = quadro.LeByte(4) == TipoMensagemRede::Texto;
-    recusa(texto ? TextoDesconhecido : Desconhecida,
-           QStringLiteral("%1 em espera: a estação %2 não anunciou sua presença")
-               .arg(texto ? QStringLiteral("Mensagem de estação") : QStringLiteral("Informação de canal"), origem));
+    recusa(Desconhecida, QStringLiteral("Informação de canal em espera: a estação %1 não anunciou sua presença").arg(origem));
     if (origem.isEmpty())
         return;
-    const qint64 agora = agoraMs();
     auto& esperando = m.EsperandoPresenca;
     if (!esperando.contains(origem) && esperando.size() >= TModeloKiv::MaximoEstacoesEsperando) {
         auto maisAntiga = esperando.begin();
@@ -242,18 +250,11 @@ void esperaPresenca(TModeloKiv& m, const TBuffer& quadro, const QString& origem)
     }
     auto& quadros = esperando[origem];
     // A channel offered again waits once, as it is now.
-    if (!texto)
-        std::erase_if(quadros, [&quadro](const TModeloKiv::QuadroEsperando& q) {
-            return q.Quadro.LeByte(4) != TipoMensagemRede::Texto && nomeCanal(q.Quadro) == nomeCanal(quadro);
-        });
+    std::erase_if(quadros, [&quadro](const TModeloKiv::QuadroEsperando& q) { return nomeCanal(q.Quadro) == nomeCanal(quadro); });
     if (quadros.size() >= size_t(TModeloKiv::MaximoQuadrosEsperando))
         quadros.erase(quadros.begin());
-    quadros.push_back({quadro, agora});
-    if (m.UltimoPedidoDesconhecida < 0 || agora - m.UltimoPedidoDesconhecida >= 1000
-        || agora < m.UltimoPedidoDesconhecida) {
-        m.UltimoPedidoDesconhecida = agora;
-        SolicitaAnuncios();
-    }
+    quadros.push_back({quadro, agoraMs()});
+    pedePresencas(m);
 }
 
 void recarrega(const std::function<void(int)>& acao, const TBuffer& b)
@@ -264,6 +265,11 @@ void recarrega(const std::function<void(int)>& acao, const TBuffer& b)
 }
 
 } // namespace
+
+void RegistraLogEstacoes(const QString& Texto)
+{
+    registra(Texto);
+}
 
 TLigacaoEstacoes& LigacaoEstacoes()
 {
@@ -407,8 +413,8 @@ void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem)
         novo->Endereco = Origem;
         cliente = m->Clientes.Adiciona(std::move(novo));
         // From now on its datagrams go ahead of a flood from others.
-        if (TfrmComunicacao* c = ComunicacaoMensagens())
-            c->CotaEstacoes.EsqueceConhecidos();
+        if (TRecepcaoEstacoes* r = RecepcaoMensagens())
+            r->EsqueceConhecidos();
         if (TCanal* principal = m->Canais.PegaCanalPrincipal())
             principal->AdicionaMembro(Origem);
         alterado = true;
@@ -432,11 +438,7 @@ void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem)
             m->EsperandoPresenca.erase(esperando);
             const qint64 agora = agoraMs();
             for (const TModeloKiv::QuadroEsperando& q : quadros) {
-                if (agora - q.Recebido < 0 || agora - q.Recebido > TModeloKiv::EsperaPresencaMs)
-                    continue;
-                if (q.Quadro.LeByte(4) == TipoMensagemRede::Texto)
-                    RecebeMensagemCanal(Origem, q.Quadro);
-                else
+                if (agora - q.Recebido >= 0 && agora - q.Recebido <= TModeloKiv::EsperaPresencaMs)
                     RecebeInfoCanal(q.Quadro, Origem);
             }
         }
@@ -449,12 +451,11 @@ void RecebeMensagemCanal(const QString& Origem, const TBuffer& Buffer)
     if (!m)
         return;
     Buffer.Exige(5, 2);
-    // Only the stations listed are heard: every station announces itself
-    // (this one asks them all at start), and one not listed yet waits.
-    if (Origem != enderecoLocal() && !m->Clientes.ProcuraEndereco(Origem)) {
-        esperaPresenca(*m, Buffer, Origem);
-        return;
-    }
+    // A station not listed (not announced yet, or gone "Desconectado") is
+    // heard all the same, shown by its address; the stations are asked who
+    // they are.
+    if (Origem != enderecoLocal() && !m->Clientes.ProcuraEndereco(Origem))
+        pedePresencas(*m);
     TMensagem msg;
     msg.Endereco = Origem;
     msg.Tipo = Buffer.LeWord(5);

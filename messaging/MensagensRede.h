@@ -1,4 +1,5 @@
 #pragma once
+#include <QLoggingCategory>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -6,6 +7,8 @@
 
 class TBuffer;
 class TCanal;
+
+Q_DECLARE_LOGGING_CATEGORY(lcEstacoes)
 
 // Messages between stations on the local network: extended frames of opcode
 // 0xA0 with the kind at byte 4, a 16-bit value at 5 and the kind's data from
@@ -31,6 +34,8 @@ struct TLigacaoEstacoes {
     std::function<int()> NaFila;
 };
 TLigacaoEstacoes& LigacaoEstacoes();
+// A line of the station messages' own in the log and the communication trace.
+void RegistraLogEstacoes(const QString& Texto);
 
 namespace TipoMensagemRede {
 constexpr quint8 Anuncio = 0;

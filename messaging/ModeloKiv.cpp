@@ -3,6 +3,7 @@
 #include "core/app/Servicos.h"
 #include "core/link/ConfigRede.h"
 #include "messaging/ConfiguracoesKiv.h"
+#include "messaging/MensagensRede.h"
 #include "platform/Clock.h"
 
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 std::unique_ptr<TModeloKiv>& modelo()
@@ -30,34 +32,50 @@ void apagaMarcadas(std::vector<TMensagem>& linhas, const std::vector<bool>& sai)
     linhas.erase(linhas.begin() + std::ptrdiff_t(fica), linhas.end());
 }
 
-// Room for a line in its channel, a tenth of a ceiling at a time so that a
-// busy channel does not shift on every line. A station past its own ceiling
-// pushes out its own oldest lines (its texts and this station's notices
-// counted apart). A full channel gives up the oldest lines of the stations
-// listed after the sender, the latest listed first, and of stations no
-// longer listed; never those of a station listed before it, so that
-// newcomers, however many, never push out the stations known before them.
-// False: no room, the line is dropped.
-bool abreEspaco(const TModeloKiv& m, TCanal& canal, const TMensagem& nova)
+// Pushes out the oldest of the lines selecionada picks, a tenth of their
+// ceiling at a time so that a busy channel does not shift on every line;
+// answers how many went.
+template <class F>
+int apagaMaisAntigas(std::vector<TMensagem>& linhas, int teto, F&& selecionada)
+{
+    std::vector<bool> sai(linhas.size(), false);
+    int sobra = teto / 10;
+    for (size_t i = 0; i < linhas.size() && sobra > 0; ++i)
+        if (selecionada(linhas[i])) {
+            sai[i] = true;
+            --sobra;
+        }
+    apagaMarcadas(linhas, sai);
+    return teto / 10 - sobra;
+}
+
+// Room for a line in its channel. A station past its own ceiling pushes
+// out its own oldest lines (its texts and this station's notices counted
+// apart); the stations not listed share one ceiling. A full channel gives
+// up the oldest lines of the stations listed after the sender, the latest
+// listed first, and of stations not listed; never those of a station listed
+// before it, so that newcomers, however many, never push out the stations
+// known before them. Answers how many lines went, or -1 when there is no
+// room: the line is dropped.
+int abreEspaco(const TModeloKiv& m, TCanal& canal, const TMensagem& nova)
 {
     auto& linhas = canal.Mensagens;
-    const auto mesmoAutor = [&nova](const TMensagem& l) { return l.Endereco == nova.Endereco && l.Sistema == nova.Sistema; };
-    if (std::count_if(linhas.begin(), linhas.end(), mesmoAutor) >= TFiltroEstacoes::MaximoMensagensEstacao) {
-        std::vector<bool> sai(linhas.size(), false);
-        int sobra = TFiltroEstacoes::MaximoMensagensEstacao / 10;
-        for (size_t i = 0; i < linhas.size() && sobra > 0; ++i)
-            if (mesmoAutor(linhas[i])) {
-                sai[i] = true;
-                --sobra;
-            }
-        apagaMarcadas(linhas, sai);
-        return true;
-    }
-    if (linhas.size() < size_t(TFiltroEstacoes::MaximoMensagensCanal))
-        return true;
     QHash<QString, int> posicao;
     for (int i = m.Clientes.Count() - 1; i >= 0; --i)
         posicao.insert(m.Clientes.Item(i)->Endereco, i);
+    if (!nova.Sistema && !posicao.contains(nova.Endereco)) {
+        const auto semAnuncio = [&posicao](const TMensagem& l) { return !l.Sistema && !posicao.contains(l.Endereco); };
+        if (std::count_if(linhas.begin(), linhas.end(), semAnuncio) >= TFiltroEstacoes::MaximoMensagensSemAnuncio)
+            return apagaMaisAntigas(linhas, TFiltroEstacoes::MaximoMensagensSemAnuncio, semAnuncio);
+    } else {
+        const auto mesmoAutor = [&nova](const TMensagem& l) {
+            return l.Endereco == nova.Endereco && l.Sistema == nova.Sistema;
+        };
+        if (std::count_if(linhas.begin(), linhas.end(), mesmoAutor) >= TFiltroEstacoes::MaximoMensagensEstacao)
+            return apagaMaisAntigas(linhas, TFiltroEstacoes::MaximoMensagensEstacao, mesmoAutor);
+    }
+    if (linhas.size() < size_t(TFiltroEstacoes::MaximoMensagensCanal))
+        return 0;
     const auto ordem = [&posicao](const TMensagem& l) { return posicao.value(l.Endereco, std::numeric_limits<int>::max()); };
     const int autor = ordem(nova);
     // The lines that may go: the latest listed station's first, the oldest of each first.
@@ -66,14 +84,36 @@ bool abreEspaco(const TModeloKiv& m, TCanal& canal, const TMensagem& nova)
         if (const int o = ordem(linhas[i]); o >= autor)
             podem.emplace_back(-o, i);
     if (podem.empty())
-        return false;
+        return -1;
     const size_t n = std::min(podem.size(), size_t(TFiltroEstacoes::MaximoMensagensCanal / 10));
     std::partial_sort(podem.begin(), podem.begin() + std::ptrdiff_t(n), podem.end());
     std::vector<bool> sai(linhas.size(), false);
     for (size_t i = 0; i < n; ++i)
         sai[podem[i].second] = true;
     apagaMarcadas(linhas, sai);
-    return true;
+    return int(n);
+}
+
+// Lines the ceilings took are never lost unseen: the trace says how many,
+// at most once a second, and a notice in the channel tells the reader, once
+// in IntervaloAvisoExcesso.
+void avisaExcesso(TCanal& canal, int linhas)
+{
+    TCanal::ExcessoLinhas& e = canal.Excesso;
+    e.Descartadas += linhas;
+    const qint64 agora = Clock::now().toMSecsSinceEpoch();
+    const auto passou = [agora](qint64 desde, qint64 ms) { return desde < 0 || agora - desde >= ms || agora < desde; };
+    if (passou(e.UltimoRegistro, 1000)) {
+        e.UltimoRegistro = agora;
+        RegistraLogEstacoes(QStringLiteral("Canal %1: %2 mensagens descartadas por excesso")
+                                .arg(canal.Nome)
+                                .arg(std::exchange(e.Descartadas, 0)));
+    }
+    if (passou(e.UltimoAviso, TFiltroEstacoes::IntervaloAvisoExcesso)) {
+        e.UltimoAviso = agora;
+        CriaMensagemLocal(true, QStringLiteral("Excesso de mensagens: algumas mensagens deste canal foram descartadas."),
+                          canal.Nome);
+    }
 }
 
 } // namespace
@@ -117,18 +157,22 @@ void RecebeMensagemKiv(TMensagem Mensagem)
     TCanal* canal = m->Canais.ProcuraCanal(Mensagem.Canal);
     if (!canal)
         return;
+    // A station not listed (it never announced itself, or left) is shown by
+    // its address, in the default font.
     const TCliente* autor = m->Clientes.ProcuraEndereco(Mensagem.Endereco);
     Mensagem.Fonte = (autor && !Mensagem.Sistema) ? autor->Fonte : Kiv().FontePadrao;
     const bool sistema = Mensagem.Sistema;
-    if (!abreEspaco(*m, *canal, Mensagem))
-        return;
-    canal->Mensagens.push_back(std::move(Mensagem));
-    const TServicosMensagens& t = Servicos().Mensagens;
-    if (canal->Nome == m->CanalAtual && t.MostraMensagem)
-        t.MostraMensagem(canal->Mensagens.back());
-    // Only a station known from its presence brings the window up.
-    if (!sistema && autor && Kiv().MostrarPopup && t.TrazJanela)
-        t.TrazJanela();
+    const int descartadas = abreEspaco(*m, *canal, Mensagem);
+    if (descartadas >= 0) {
+        canal->Mensagens.push_back(std::move(Mensagem));
+        const TServicosMensagens& t = Servicos().Mensagens;
+        if (canal->Nome == m->CanalAtual && t.MostraMensagem)
+            t.MostraMensagem(canal->Mensagens.back());
+        if (!sistema && Kiv().MostrarPopup && t.TrazJanela)
+            t.TrazJanela();
+    }
+    if (descartadas != 0)
+        avisaExcesso(*canal, descartadas < 0 ? 1 : descartadas);
 }
 
 void CriaMensagemLocal(bool Sistema, const QString& Texto, const QString& Canal)

@@ -33,7 +33,7 @@ struct TModeloKiv {
     // What waits a moment (a presence answer, the window's rebuild) goes
     // with the model, and never reaches the next one.
     QObject Adiadas;
-    // Channels and texts of stations not yet known from their presence,
+    // Channels offered by stations not yet known from their presence,
     // which may be a moment behind them (the frames and when they came, by
     // station, in order): taken when the presence comes within
     // EsperaPresencaMs. At most MaximoQuadrosEsperando frames of
@@ -64,10 +64,10 @@ void LiberaModeloKiv();
 
 // Files a message: dropped when its channel is not joined; kept with the
 // channel's messages (within TFiltroEstacoes's ceilings: one station's lines
-// push out only its own, a full channel those of stations listed later);
-// shown at the end of the pane when it is the current channel,
-// and a chat text of a station known from its presence brings the window up
-// when the settings ask for it.
+// push out only its own, those of the stations not listed only theirs, a
+// full channel those of stations listed later; what they take is traced and
+// told in the channel); shown at the end of the pane when it is the current
+// channel, and a chat text brings the window up when the settings ask for it.
 void RecebeMensagemKiv(TMensagem Mensagem);
 // A message of this station (its address, now), filed like a received one.
 void CriaMensagemLocal(bool Sistema, const QString& Texto, const QString& Canal);

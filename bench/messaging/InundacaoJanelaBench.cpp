@@ -5,7 +5,7 @@
 // to watch are pior_resposta_ms and media_resposta_ms: how late a probe
 // was handled (goal: under 100 ms at any rate). The run without a flood
 // (tipo:-1) is the baseline: what the machine's own load costs the probes.
-#include "EstacaoLoopback.h"
+#include "EstacaoBench.h"
 #include "core/app/Servicos.h"
 #include "core/link/Buffer.h"
 #include "core/link/ConfigRede.h"
@@ -141,23 +141,7 @@ void inunda(int tipo, std::atomic<bool>& parar, int& enviados)
 void BM_JanelaSobInundacao(benchmark::State& state)
 {
     const int tipo = int(state.range(0));
-    QTemporaryDir dir;
-    VekScope vek(dir.filePath(QStringLiteral("Vek.ini")));
-    Kiv() = TRKiv{};
-    Kiv().ApelidoCliente = QStringLiteral("Eu");
-    Kiv().MostrarPopup = true;
-    ConfigRede() = TConfigRede{};
-    EstacaoNoLoopback();
-    ConfigRede().IPBroadCast = QStringLiteral("127.255.255.255");
-    CriaModeloKiv();
-    TfrmComunicacao comunicacao;
-    LigaMensagensComunicacao(comunicacao);
-    LigacaoEstacoes().PausaAnuncio = [] { return 0; };
-    RegistraJanelasMensagens();
-    Servicos().Mensagens.CriaJanela();
-    frmKiv->show();
-    comunicacao.ComunicacaoRede.Ativar(true);
-    QApplication::processEvents();
+    EstacaoBench estacao;
 
     double pior = 0, soma = 0, taxa = 0;
     int quantidade = 0;
@@ -197,9 +181,6 @@ void BM_JanelaSobInundacao(benchmark::State& state)
     state.counters["media_resposta_ms"] = quantidade ? soma / quantidade : 0;
     state.counters["datagramas_por_s"] = taxa;
     state.counters["estacoes"] = ModeloKiv()->Clientes.Count();
-    comunicacao.ComunicacaoRede.Ativar(false);
-    delete frmKiv.data();
-    LiberaModeloKiv();
 }
 BENCHMARK(BM_JanelaSobInundacao)
     ->ArgName("tipo")

@@ -13,14 +13,12 @@
 #include "pbx/ModeloPabx.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QNetworkDatagram>
 #include <QSaveFile>
 #include <QSerialPortInfo>
 #include <utility>
-#include <vector>
 
 Q_LOGGING_CATEGORY(lcLink, "vek.link")
 
@@ -191,17 +189,6 @@ void TfrmComunicacao::ConfiguraComponentes()
     ComunicacaoRede.LeEnderecoPabx = enderecoPabx;
     ComunicacaoPabxIP.LeEnderecoPabx = enderecoPabx;
     ComunicacaoPabxIP.AoConectarTCP = [this] { ConectaTCP(); };
-    connect(&UDPSocket, &QUdpSocket::readyRead, this, &TfrmComunicacao::UDPSocketDataAvailable);
-    // The socket may stop telling of datagrams (it tells again only after a
-    // read): a look each second reads what waits, so the station link never
-    // goes deaf.
-    tmVerificaEstacoes.setInterval(1000);
-    connect(&tmVerificaEstacoes, &QTimer::timeout, this, [this] {
-        if (UDPSocket.state() == QAbstractSocket::BoundState && !leituraEstacoesAgendada_
-            && UDPSocket.hasPendingDatagrams())
-            UDPSocketDataAvailable();
-    });
-    tmVerificaEstacoes.start();
     connect(&sockPabxUDP, &QUdpSocket::readyRead, this, &TfrmComunicacao::sockPabxUDPDataAvailable);
     connect(&sockPabxTCP, &QTcpSocket::readyRead, this, &TfrmComunicacao::sockPabxTCPRead);
     connect(&sockPabxTCP, &QTcpSocket::connected, this, &TfrmComunicacao::sockPabxTCPConnect);
@@ -642,78 +629,6 @@ void TfrmComunicacao::RegistraSessaoRemota(bool Inicio)
                           + (Inicio ? QStringLiteral(": MODEM -> Sessão remota iniciada: ")
                                     : QStringLiteral(": MODEM -> Sessão remota encerrada: "))
                           + Modem.Porta);
-}
-
-void TfrmComunicacao::UDPSocketDataAvailable()
-{
-    leituraEstacoesAgendada_ = false;
-    const bool olhadaPosterior = std::exchange(olhadaEstacoesAgendada_, false);
-    // A bounded share of each turn of the event loop: under a flood the rest
-    // waits for the next turn, and the window answers in between.
-    QElapsedTimer turno;
-    turno.start();
-    const qint64 agora = QDateTime::currentMSecsSinceEpoch();
-    QString erro;
-    const auto entrega = [this, &erro](QByteArrayView dados, const QString& origem) {
-        try {
-            ComunicacaoRede.RecebeDados(dados, origem, true);
-        } catch (...) {
-            erro = exceptionMessage(std::current_exception());
-        }
-    };
-    // The datagrams of senders not known wait for the known ones of the turn.
-    std::vector<std::pair<QByteArray, QString>> depois;
-    int lidos = 0;
-    for (; UDPSocket.hasPendingDatagrams() && TCotaRecepcao::ContinuaTurno(lidos, turno.elapsed());) {
-        // Read into a buffer of its own: one dropped costs no allocation.
-        char dados[TBuffer::TamanhoMaximo];
-        QHostAddress remetente;
-        const qint64 tamanho = UDPSocket.readDatagram(dados, sizeof dados, &remetente);
-        ++lidos;
-        if (tamanho < 0)
-            continue;
-        const TCotaRecepcao::Vez vez = CotaEstacoes.Aceita(agora, remetente.toIPv4Address(), [&] {
-            return EstacaoConhecida && EstacaoConhecida(TComunicacaoRede::Texto(remetente));
-        });
-        if (vez == TCotaRecepcao::Vez::Descarta)
-            continue;
-        // This computer's own address too: another instance of the program
-        // may run here. The station messages know their own by its number.
-        const QString origem = TComunicacaoRede::Texto(remetente);
-        if (vez == TCotaRecepcao::Vez::Conhecido)
-            entrega(QByteArrayView(dados, tamanho), origem);
-        else
-            depois.emplace_back(QByteArray(dados, tamanho), origem);
-    }
-    for (const auto& [dados, origem] : depois)
-        entrega(dados, origem);
-    if (const int n = CotaEstacoes.DescartadosARegistrar(agora))
-        LogComunicacao.append(HoraAtualTexto()
-                              + QStringLiteral(": Mensagens de estação descartadas por excesso: %1 (mais de %2 por segundo)")
-                                    .arg(n)
-                                    .arg(TCotaRecepcao::PorSegundo));
-    // What is left is read in the next turn, whatever ended this one: the
-    // socket tells of new datagrams only once these are read.
-    if (UDPSocket.hasPendingDatagrams() && !leituraEstacoesAgendada_) {
-        leituraEstacoesAgendada_ = true;
-        QTimer::singleShot(0, this, &TfrmComunicacao::UDPSocketDataAvailable);
-    } else if (lidos == 0 && !leituraEstacoesAgendada_ && !olhadaPosterior) {
-        // Told of datagrams a turn of its own had already read: the socket
-        // then tells of no more until one is read, so a look a moment later
-        // reads what a flood brings meanwhile. One look only: an idle socket
-        // is not polled.
-        leituraEstacoesAgendada_ = olhadaEstacoesAgendada_ = true;
-        QTimer::singleShot(5, this, &TfrmComunicacao::UDPSocketDataAvailable);
-    }
-    // A failure is shown after the turn, one box at a time: a box opened
-    // while reading would stop the reading until it closed.
-    if (!erro.isEmpty() && !avisoEstacoesAberto_) {
-        avisoEstacoesAberto_ = true;
-        QTimer::singleShot(0, this, [this, erro] {
-            Mensagens().error(QStringLiteral("Erro na comunicação de rede.\r\nErro: ") + erro);
-            avisoEstacoesAberto_ = false;
-        });
-    }
 }
 
 void TfrmComunicacao::sockPabxUDPDataAvailable()

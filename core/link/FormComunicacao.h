@@ -1,7 +1,6 @@
 #pragma once
 #include "ComunicacaoRede.h"
 #include "ComunicacaoSerial.h"
-#include "CotaRecepcao.h"
 #include "ControleLink.h"
 #include "GanchosComunicacao.h"
 #include "RotasQuadros.h"
@@ -18,7 +17,8 @@
 #include <deque>
 #include <memory>
 
-// The hidden communication object: it owns the serial ports, the sockets, the
+// The hidden communication object: it owns the serial ports, the sockets (the
+// station link's is read by the station messaging), the
 // three links, the shared trace, the link state shown in the main window, the
 // queue of answers sent after a pause and the router of the frames received.
 // It starts and stops the link, says which link carries PBX commands, keeps
@@ -48,15 +48,6 @@ public:
     TComunicacaoSerial ComunicacaoSerial;
     QStringList LogComunicacao;
     TSequenciaModem Modem;
-    // What a flood of station datagrams may take of the window thread.
-    TCotaRecepcao CotaEstacoes;
-    // Whether the address is a station the messaging knows: its datagrams
-    // are served first and within a share of their own (none: nobody is).
-    std::function<bool(const QString& Endereco)> EstacaoConhecida;
-    // One turn's share of the station datagrams waiting (CotaEstacoes); a
-    // next turn is scheduled while more wait.
-    void UDPSocketDataAvailable();
-
     // What other parts of the program register here.
     TRotasQuadros Rotas;
     TGanchosComunicacao Ganchos;
@@ -153,10 +144,6 @@ private:
     std::deque<Pendente> pendentes_;
     quint8 estadoLink_ = 0;
     bool sessaoRemota_ = false;
-    bool leituraEstacoesAgendada_ = false;
-    bool olhadaEstacoesAgendada_ = false;   // the one later look after a turn that read nothing
-    QTimer tmVerificaEstacoes;
-    bool avisoEstacoesAberto_ = false;
     void Reconectado();
     // Stops the reconnection, unless the link is being stopped because it was lost.
     void ParaReconexao();

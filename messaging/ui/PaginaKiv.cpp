@@ -47,6 +47,8 @@ void TPaginaKiv::Carrega()
     ckbPopupTela->setChecked(k.MostrarPopup);
     ckbSonsKiv->setChecked(k.ReproduzirSons);
     speAtualizacao->setValue(k.TempoAtualizacao / 1000);
+    apelidoMostrado_ = eApelido->text();
+    atualizacaoMostrada_ = speAtualizacao->value();
     fonteEscolhida_.reset();
 }
 
@@ -60,11 +62,12 @@ QString TPaginaKiv::Valida() const
 void TPaginaKiv::Salva()
 {
     TRKiv& k = Kiv();
-    if (!eApelido->text().trimmed().isEmpty())
+    if (eApelido->text() != apelidoMostrado_ && !eApelido->text().trimmed().isEmpty())
         k.ApelidoCliente = eApelido->text().trimmed().left(32);
     k.MostrarPopup = ckbPopupTela->isChecked();
     k.ReproduzirSons = ckbSonsKiv->isChecked();
-    k.TempoAtualizacao = speAtualizacao->value() * 1000;
+    if (speAtualizacao->value() != atualizacaoMostrada_)
+        k.TempoAtualizacao = speAtualizacao->value() * 1000;
     if (fonteEscolhida_)
         k.Fonte = FonteMensagem(*fonteEscolhida_, k.Fonte);
     AtualizaEstacaoLocalKiv();

@@ -29,6 +29,11 @@ public:
 private:
     // Chosen in the font dialog since the page was loaded.
     std::optional<QFont> fonteEscolhida_;
+    // As shown at the load: a value the controls cannot show (a time out of
+    // the spin box's range, a nickname longer than the edit takes) is written
+    // back only when the user changed it.
+    QString apelidoMostrado_;
+    int atualizacaoMostrada_ = 0;
 };
 
 void RegistraPaginaKiv();

@@ -1,11 +1,15 @@
 // Station messaging in the assembled program: once connected the station
 // tells the network it is there, and a text written in the KIV window to
 // everybody goes out on the station link and shows in the pane.
+#include "EstacoesNoLoopback.h"
 #include "Jornada.h"
 #include "PbxsimNaPty.h"
 
+#include "core/app/ui/FrmOpcoes.h"
 #include "core/link/Buffer.h"
+#include "core/link/FormComunicacao.h"
 #include "messaging/Cliente.h"
+#include "messaging/LigacaoMensagens.h"
 #include "messaging/MensagensRede.h"
 #include "messaging/ui/FrmKiv.h"
 #include "platform/Registry.h"
@@ -15,6 +19,7 @@
 #include <QNetworkDatagram>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUdpSocket>
 
 namespace {
@@ -155,8 +160,9 @@ TEST_F(MensagensEstacoes, EstacaoConhecidaSobInundacaoESaidaAvisadaUmaVez)
 // A flood of stations beside Ana, known from before: a hundred that
 // announce themselves and fill "Principal", twenty that never do, and
 // channels named with control characters. The receptionist still reads
-// every text of Ana's in the window, and nothing of the stations that never
-// announced themselves, and no such channel is listed.
+// every text of Ana's in the window, is told once that older lines went,
+// and no channel of the stations that never announced themselves, nor one
+// with such a name, is listed.
 TEST_F(MensagensEstacoes, InundacaoDeEstacoesNaoEscondeAConhecida)
 {
     const quint16 porta = EnlaceNoLoopback();
@@ -216,13 +222,105 @@ TEST_F(MensagensEstacoes, InundacaoDeEstacoesNaoEscondeAConhecida)
                           j.MostraMensagensCanal();
                           for (int rodada = 0; rodada < 20; rodada += 2)
                               EXPECT_TRUE(painel().contains(QStringLiteral("<Ana> aviso %1 da portaria").arg(rodada))) << rodada;
-                          EXPECT_FALSE(painel().contains(QStringLiteral("anônimo"))) << painel().toStdString();
-                          EXPECT_FALSE(painel().contains(QStringLiteral("127.0.2.")));
+                          EXPECT_EQ(painel().count(QStringLiteral("Excesso de mensagens: algumas mensagens deste canal foram descartadas.")), 1);
                           ASSERT_EQ(j.lvwCanais->count(), 1);
                           EXPECT_EQ(j.lvwCanais->item(0)->text(), QStringLiteral("Principal"));
                           ESPERA_QUE(!j.lvwClientes->findItems(QStringLiteral("Ana"), Qt::MatchExactly).isEmpty(), 5000);
                           j.close();
                       });
+}
+
+// Stations the receptionist hears without their presence: one whose
+// presence never came, and Bia after she chose "Desconectado" (she keeps
+// saying so). Their texts show at once, by address; Bia's departure shows
+// once.
+TEST_F(MensagensEstacoes, TextoDeEstacaoSemAnuncioOuDesconectadaAparece)
+{
+    const quint16 porta = EnlaceNoLoopback();
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const QString enderecoBia = QStringLiteral("127.0.0.3");
+    const QString enderecoNova = QStringLiteral("127.0.0.4");
+    QUdpSocket bia;
+    QUdpSocket nova;
+    ASSERT_TRUE(bia.bind(QHostAddress(enderecoBia), 0));
+    ASSERT_TRUE(nova.bind(QHostAddress(enderecoNova), 0));
+    const auto envia = [porta](QUdpSocket& s, const QByteArray& q) {
+        return s.writeDatagram(q, QHostAddress::LocalHost, porta) == q.size();
+    };
+    NaJanela<TfrmKiv>([&] { Menu(QStringLiteral("menuKiv")); },
+                      [&](TfrmKiv& j) {
+                          const auto painel = [&j] { return j.reMensagem->toPlainText(); };
+                          ASSERT_TRUE(envia(nova, textoParaTodos(enderecoNova, QStringLiteral("alguém na portaria?"))));
+                          ESPERA_QUE(painel().contains(QStringLiteral(" <127.0.0.4> alguém na portaria?")), 10000);
+
+                          ASSERT_TRUE(envia(bia, presenca(QStringLiteral("Bia"), enderecoBia, 0)));
+                          ESPERA_QUE(painel().contains(QStringLiteral("Bia entrou na Rede!")), 10000);
+                          ASSERT_TRUE(envia(bia, presenca(QStringLiteral("Bia"), enderecoBia, 3)));
+                          ESPERA_QUE(painel().contains(QStringLiteral("Bia saiu da Rede!")), 10000);
+                          ASSERT_TRUE(envia(bia, presenca(QStringLiteral("Bia"), enderecoBia, 3)));
+                          ASSERT_TRUE(envia(bia, textoParaTodos(enderecoBia, QStringLiteral("volto às 14h"))));
+                          ESPERA_QUE(painel().contains(QStringLiteral(" <127.0.0.3> volto às 14h")), 10000);
+                          EXPECT_EQ(painel().count(QStringLiteral("Bia saiu da Rede!")), 1);
+                          j.close();
+                      });
+}
+
+// A thousand stations that never announced themselves send bursts larger
+// than a socket of the system's default buffer holds, each ending with a
+// text of Ana's: the receptionist reads all ten, and the system dropped
+// nothing on the station link.
+TEST_F(MensagensEstacoes, MilEstacoesEmRajadasNaoAfogamAConhecida)
+{
+    const quint16 porta = EnlaceNoLoopback();
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const QString enderecoAna = QStringLiteral("127.0.0.2");
+    QUdpSocket ana;
+    ASSERT_TRUE(ana.bind(QHostAddress(enderecoAna), 0));
+    EstacoesNoLoopback estacoes;
+    const auto de = [](int n) { return QStringLiteral("127.0.%1.%2").arg(10 + n % 1000 / 250).arg(1 + n % 250); };
+    const auto propaganda = [&](int n) { return textoParaTodos(de(n), QStringLiteral("propaganda %1").arg(n, 5, 10, QLatin1Char('0'))); };
+    const int cabem = CabemNoBufferPadrao(estacoes, propaganda, de);
+    ASSERT_GT(cabem, 0);
+    ASSERT_LT(cabem, 4096);
+    const int rajada = cabem + cabem / 2;
+    NaJanela<TfrmKiv>([&] { Menu(QStringLiteral("menuKiv")); },
+                      [&](TfrmKiv& j) {
+                          const auto painel = [&j] { return j.reMensagem->toPlainText(); };
+                          ASSERT_TRUE(ana.writeDatagram(presenca(QStringLiteral("Ana"), enderecoAna, 0), QHostAddress::LocalHost, porta) > 0);
+                          ESPERA_QUE(painel().contains(QStringLiteral("Ana entrou na Rede!")), 10000);
+                          int enviados = 0;
+                          for (int t = 0; t < 10; ++t) {
+                              for (int i = 0; i < rajada; ++i, ++enviados)
+                                  ASSERT_TRUE(estacoes.Envia(propaganda(enviados), de(enviados), porta));
+                              const QString aviso = QStringLiteral("aviso %1 da portaria").arg(t);
+                              ASSERT_TRUE(ana.writeDatagram(textoParaTodos(enderecoAna, aviso), QHostAddress::LocalHost, porta) > 0);
+                              ESPERA_QUE(painel().contains(QStringLiteral("<Ana> ") + aviso), 10000);
+                          }
+                          for (int t = 0; t < 10; ++t)
+                              EXPECT_TRUE(painel().contains(QStringLiteral("<Ana> aviso %1 da portaria").arg(t))) << t;
+                          EXPECT_TRUE(painel().contains(QStringLiteral(" <127.0.10.1> propaganda 00000")));
+                          EXPECT_EQ(DescartadosNoSistema(ComunicacaoMensagens()->UDPSocket.socketDescriptor()), 0);
+                          j.close();
+                      });
+}
+
+// The station refresh time in the file is half a second, below what the
+// program takes: it runs on the default. "OK" in the options window with
+// nothing changed, and the exit, leave the file's value as it was.
+TEST_F(MensagensEstacoes, OpcoesSemMudarNadaNaoReescrevemOTempoDasEstacoes)
+{
+    EnlaceNoLoopback();
+    Ajusta(QStringLiteral("KIV\\TempoAtualizacao"), QStringLiteral("dword:500"));
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    ESPERA_QUE(TimerPresencaEstacoes() && TimerPresencaEstacoes()->isActive(), 10000);
+    EXPECT_EQ(TimerPresencaEstacoes()->interval(), 5000);
+    TfrmOpcoes* opcoes = MostraOpcoes();
+    ASSERT_NE(opcoes, nullptr);
+    QTest::mouseClick(opcoes->btnOK, Qt::LeftButton);
+    EXPECT_FALSE(opcoes->isVisible());
+    EXPECT_EQ(TimerPresencaEstacoes()->interval(), 5000);
+    Encerra();
+    EXPECT_EQ(Registry(ArquivoIni()).readInteger(QStringLiteral("\\SOFTWARE\\Norlit\\Vek\\KIV"), QStringLiteral("TempoAtualizacao")), 500);
 }
 
 // One value of another type in the station settings (a text where a number

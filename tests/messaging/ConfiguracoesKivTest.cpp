@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <functional>
 
 namespace {
 
@@ -39,6 +40,19 @@ protected:
         CarregaConfiguracoesKiv();
     }
 };
+
+// What Carga writes to the log.
+QStringList rastroDe(const std::function<void()>& Carga)
+{
+    static QStringList* destino = nullptr;
+    QStringList rastro;
+    destino = &rastro;
+    const QtMessageHandler anterior =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
+    Carga();
+    qInstallMessageHandler(anterior);
+    return rastro;
+}
 
 TEST_F(ConfiguracoesKiv, OKSemMudarGuardaOsValoresEmVigor)
 {
@@ -166,13 +180,7 @@ TEST_F(ConfiguracoesKiv, PortaForaDaFaixaFicaNoPadraoENoArquivo)
             r.writeInteger(ChaveKiv(), QStringLiteral("PortaShocket"), porta);
             r.sync();
         }
-        QStringList rastro;
-        static QStringList* destino = nullptr;
-        destino = &rastro;
-        const QtMessageHandler anterior = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
-        CarregaConfiguracoesKiv();
-        qInstallMessageHandler(anterior);
+        const QStringList rastro = rastroDe([] { CarregaConfiguracoesKiv(); });
         EXPECT_EQ(ConfigRede().PortaUDP, TConfigRede{}.PortaUDP);
         EXPECT_EQ(Kiv().PortaShocket, TRKiv{}.PortaShocket);
         EXPECT_TRUE(rastro.join('\n').contains(QStringLiteral("PortaUDP"))) << rastro.join('\n').toStdString();
@@ -190,6 +198,39 @@ TEST_F(ConfiguracoesKiv, PortaForaDaFaixaFicaNoPadraoENoArquivo)
     GravaConfiguracoesKiv();
     EXPECT_EQ(Registry(Vek->ArquivoConfiguracoes()).readInteger(ChaveKiv(), QStringLiteral("PortaUDP")),
               TConfigRede{}.PortaUDP);
+}
+
+// A refresh time under a second (the stations would be asked without
+// pause) keeps the default meanwhile, is named in the log and stays in the
+// file as the user wrote it; one of a second or more is taken.
+TEST_F(ConfiguracoesKiv, TempoDeAtualizacaoAbaixoDeUmSegundoFicaNoPadraoENoArquivo)
+{
+    const struct {
+        int gravado;
+        int emVigor;
+        bool noRastro;
+    } casos[] = {{500, 5000, true}, {999, 5000, true}, {0, 5000, true}, {-3000, 5000, true}, {1000, 1000, false},
+                 {60000, 60000, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.gravado);
+        {
+            Registry r(Vek->ArquivoConfiguracoes());
+            r.writeInteger(ChaveKiv(), QStringLiteral("TempoAtualizacao"), c.gravado);
+            r.sync();
+        }
+        const QStringList rastro = rastroDe([] { CarregaConfiguracoesKiv(); });
+        EXPECT_EQ(Kiv().TempoAtualizacao, c.emVigor);
+        EXPECT_EQ(rastro.join('\n').contains(QStringLiteral("TempoAtualizacao")), c.noRastro) << rastro.join('\n').toStdString();
+        // The exit writes the settings: the stored time is left as it was.
+        SalvaConfiguracoesKiv();
+        EXPECT_EQ(Registry(Vek->ArquivoConfiguracoes()).readInteger(ChaveKiv(), QStringLiteral("TempoAtualizacao")),
+                  c.gravado);
+    }
+    // A time the user then sets is written.
+    CarregaConfiguracoesKiv();
+    Kiv().TempoAtualizacao = 45000;
+    SalvaConfiguracoesKiv();
+    EXPECT_EQ(Registry(Vek->ArquivoConfiguracoes()).readInteger(ChaveKiv(), QStringLiteral("TempoAtualizacao")), 45000);
 }
 
 // Every value of the settings file as stored, by its path in the file.
@@ -279,14 +320,10 @@ TEST_F(ConfiguracoesKiv, UmValorIlegivelEmCadaGrupoNaoLevaOsOutrosNaSaida)
             ini.setValue(QLatin1String(caso.valor), QLatin1String(caso.ilegivel));
         }
         CriaVek();
-        QStringList rastro;
-        static QStringList* destino = nullptr;
-        destino = &rastro;
-        const QtMessageHandler anterior = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
-        Vek->CarregaConfiguracoes();
-        CarregaConfiguracoesKiv();
-        qInstallMessageHandler(anterior);
+        const QStringList rastro = rastroDe([] {
+            Vek->CarregaConfiguracoes();
+            CarregaConfiguracoesKiv();
+        });
         const QString nome = QString::fromLatin1(caso.valor).section(QLatin1Char('/'), -1);
         EXPECT_TRUE(rastro.join('\n').contains(nome)) << rastro.join('\n').toStdString();
         // The station messages work and listen where the user said.

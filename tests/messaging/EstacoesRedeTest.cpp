@@ -13,9 +13,11 @@
 #include "messaging/LigacaoMensagens.h"
 #include "messaging/MensagensRede.h"
 #include "messaging/ModeloKiv.h"
+#include "messaging/RecepcaoEstacoes.h"
 #include "messaging/ui/FrmKiv.h"
 #include "messaging/ui/RegistroMensagens.h"
 #include "Espera.h"
+#include "EstacoesNoLoopback.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -200,7 +202,7 @@ TEST_F(RedeKiv, InundacaoDeOutrasNaoCalaUmaEstacaoConhecida)
         EXPECT_EQ(textosAna().value(t), QStringLiteral("aviso %1").arg(t));
     ESPERA_IGUAL(ultimaLinha(), QStringLiteral("<Ana> aviso %1").arg(Textos - 1), 5000);
     // The flood was more than the others' share: some of it was dropped.
-    EXPECT_GT(comunicacao->CotaEstacoes.TotalDescartados(), 0);
+    EXPECT_GT(RecepcaoMensagens()->TotalDescartados(), 0);
 }
 
 // A station coming up says it is entering and asks the others; while the link
@@ -255,8 +257,10 @@ TEST_F(RedeKiv, AoLigarAnunciaEntradaEPedePresencaPeriodicamente)
 // that announce themselves and write to "Principal" far past what a
 // channel keeps, forty that never announce themselves, channel records with
 // names that are not text, and a station number no computer runs. Every
-// text of Ana's stays in "Principal" and on screen; nothing of the
-// stations that never announced themselves is shown or kept.
+// text of Ana's stays in "Principal" and on screen; the texts of the
+// stations that never announced themselves stay within the ceiling they
+// share (the first to go when the channel is full), the reader is told
+// once that lines went, and their channels open nothing.
 TEST_F(RedeKiv, InundacaoDeEstacoesNaoEscondeUmaEstacaoConhecida)
 {
     const QString enderecoAna = QStringLiteral("127.0.0.2");
@@ -346,12 +350,13 @@ TEST_F(RedeKiv, InundacaoDeEstacoesNaoEscondeUmaEstacaoConhecida)
         EXPECT_EQ(linhasAna.value(t), QStringLiteral("aviso %1").arg(t));
     }
     EXPECT_LE(principal->Mensagens.size(), size_t(TFiltroEstacoes::MaximoMensagensCanal));
+    int semAnuncio = 0;
     for (const Remetente& r : caladas) {
-        EXPECT_TRUE(textosDe(r.endereco).isEmpty()) << r.endereco.toStdString();
-        EXPECT_FALSE(painel.contains(r.endereco)) << r.endereco.toStdString();
+        semAnuncio += int(textosDe(r.endereco).size());
         EXPECT_EQ(m->Clientes.ProcuraEndereco(r.endereco), nullptr);
     }
-    EXPECT_FALSE(painel.contains(QStringLiteral("sem anúncio")));
+    EXPECT_LE(semAnuncio, TFiltroEstacoes::MaximoMensagensSemAnuncio);
+    EXPECT_EQ(painel.count(QStringLiteral("Excesso de mensagens: algumas mensagens deste canal foram descartadas.")), 1);
     // No channel but "Principal": not the unannounced stations' one, not the unreadable names.
     EXPECT_EQ(m->Canais.Count(), 1);
     // Only the stations that announced themselves, each once.
@@ -360,6 +365,65 @@ TEST_F(RedeKiv, InundacaoDeEstacoesNaoEscondeUmaEstacaoConhecida)
         EXPECT_FALSE(m->Clientes.Item(i)->Endereco.contains(QLatin1Char('#'))) << m->Clientes.Item(i)->Endereco.toStdString();
     // The window still lists Ana among the stations of "Principal".
     ESPERA_QUE(!frmKiv->lvwClientes->findItems(QStringLiteral("Ana"), Qt::MatchExactly).isEmpty(), 5000);
+}
+
+// A thousand stations that never announced themselves flood the link in
+// bursts larger than a socket of the system's default buffer holds, each
+// burst ending with a text of Ana's (known). The system drops none of it
+// (the program drops what goes beyond the others' share), and Ana's ten
+// texts all show, in order. What the others wrote shows too, by address,
+// within the ceiling they share, and the reader is told once that lines
+// went.
+TEST_F(RedeKiv, MilEstacoesSemAnuncioNaoAfogamAConhecidaNoSistema)
+{
+    const QString enderecoAna = QStringLiteral("127.0.0.2");
+    envia(ana, quadro(TipoMensagemRede::Anuncio, RegistroEstacao(QStringLiteral("Ana"), enderecoAna, 1), enderecoAna));
+    ESPERA_QUE(m->Clientes.ProcuraEndereco(enderecoAna) != nullptr, 5000);
+    EstacoesNoLoopback estacoes;
+    const auto de = [](int n) { return QStringLiteral("127.0.%1.%2").arg(10 + n % 1000 / 250).arg(1 + n % 250); };
+    const auto propaganda = [&](int n) { return texto(CanalPrincipal, QStringLiteral("propaganda %1").arg(n, 5, 10, QLatin1Char('0')), de(n)); };
+
+    const int cabem = CabemNoBufferPadrao(estacoes, propaganda, de);
+    ASSERT_GT(cabem, 0);
+    ASSERT_LT(cabem, 4096);
+    const int rajada = cabem + cabem / 2;
+
+    const TCanal* principal = m->Canais.PegaCanalPrincipal();
+    const auto textosAna = [&] {
+        QStringList t;
+        for (const TMensagem& msg : principal->Mensagens)
+            if (msg.Endereco == enderecoAna && !msg.Sistema)
+                t << msg.Texto;
+        return t;
+    };
+    constexpr int Textos = 10;
+    int enviados = 0;
+    for (int t = 0; t < Textos; ++t) {
+        for (int i = 0; i < rajada; ++i, ++enviados)
+            ASSERT_TRUE(estacoes.Envia(propaganda(enviados), de(enviados), porta));
+        envia(ana, texto(CanalPrincipal, QStringLiteral("aviso %1").arg(t), enderecoAna));
+        // The next burst once Ana's text, the last of this one, is in.
+        ESPERA_IGUAL(textosAna().size(), t + 1, 10000);
+    }
+    EXPECT_EQ(DescartadosNoSistema(comunicacao->UDPSocket.socketDescriptor()), 0);
+    frmKiv->DescarregaPainel();
+    QStringList linhasAna;
+    const QString painel = frmKiv->reMensagem->toPlainText();
+    for (const QString& linha : painel.split(QLatin1Char('\n')))
+        if (linha.mid(11).startsWith(QStringLiteral("<Ana> ")))
+            linhasAna << linha.mid(17);
+    for (int t = 0; t < Textos; ++t) {
+        EXPECT_EQ(textosAna().value(t), QStringLiteral("aviso %1").arg(t));
+        EXPECT_EQ(linhasAna.value(t), QStringLiteral("aviso %1").arg(t));
+    }
+    int semAnuncio = 0;
+    for (const TMensagem& msg : principal->Mensagens)
+        semAnuncio += !msg.Sistema && msg.Texto.startsWith(QStringLiteral("propaganda"));
+    EXPECT_GT(semAnuncio, 0);
+    EXPECT_LE(semAnuncio, TFiltroEstacoes::MaximoMensagensSemAnuncio);
+    EXPECT_TRUE(painel.contains(QStringLiteral(" <127.0.10.1> propaganda 00000"))) << painel.left(2000).toStdString();
+    EXPECT_EQ(painel.count(QStringLiteral("Excesso de mensagens: algumas mensagens deste canal foram descartadas.")), 1);
+    EXPECT_GT(RecepcaoMensagens()->TotalDescartados(), 0);
 }
 
 } // namespace

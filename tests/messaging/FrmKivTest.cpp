@@ -95,22 +95,25 @@ TEST_F(JanelaKiv, MensagensNoPainelComAFonteDeQuemEscreve)
     EXPECT_EQ(formatoUltima().foreground().color(), QColor(255, 0, 0));
     EXPECT_EQ(formatoUltima().font().family(), QFont(QStringLiteral("Fonte da Ana")).family());
 
-    // A station that has not announced itself: neither shown nor kept.
+    // A station that has not announced itself: shown at once by its
+    // address, in the default font (black: not a notice).
     origem = QStringLiteral("10.0.0.5");
     chega(CanalPrincipal, QStringLiteral("quem?"));
-    EXPECT_EQ(linhasPainel().last(), QStringLiteral("<Ana> olá"));
-    EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.size(), 2u);
+    EXPECT_EQ(linhasPainel().last(), QStringLiteral(" <10.0.0.5> quem?"));
+    EXPECT_EQ(formatoUltima().font().family(), QFont(QStringLiteral("Padrao")).family());
+    EXPECT_EQ(formatoUltima().foreground().color(), QColor(0, 0, 0));
+    EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.size(), 3u);
 
     // A channel not joined: neither shown nor kept.
     origem = QStringLiteral("10.0.0.2");
     m->Canais.Adiciona(std::make_unique<TCanal>(QStringLiteral("Vendas"), TCanal::Publico));
     chega(QStringLiteral("Vendas"), QStringLiteral("fora"));
-    EXPECT_EQ(linhasPainel().size(), 2);
+    EXPECT_EQ(linhasPainel().size(), 3);
     EXPECT_TRUE(m->Canais.ProcuraCanal(QStringLiteral("Vendas"))->Mensagens.empty());
 
     frmKiv->acApagarUltima->trigger();
-    EXPECT_EQ(linhasPainel().size(), 1);
-    EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.size(), 1u);
+    EXPECT_EQ(linhasPainel().size(), 2);
+    EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.size(), 2u);
     frmKiv->acApagarTodas->trigger();
     EXPECT_TRUE(frmKiv->reMensagem->document()->isEmpty());
     EXPECT_TRUE(m->Canais.PegaCanalPrincipal()->Mensagens.empty());
@@ -118,7 +121,8 @@ TEST_F(JanelaKiv, MensagensNoPainelComAFonteDeQuemEscreve)
 
 // A burst of texts reaches the pane in one piece, in order, none lost; the
 // operator terminal gets the pane once per piece, not once per line. The
-// channel keeps the station's newest.
+// channel keeps the station's newest, and says once that it let the
+// oldest go.
 TEST_F(JanelaKiv, RajadaDeTextosChegaInteiraENaOrdem)
 {
     int copias = 0;
@@ -133,13 +137,15 @@ TEST_F(JanelaKiv, RajadaDeTextosChegaInteiraENaOrdem)
     for (int i = 0; i < 300; ++i) {
         chega(CanalPrincipal, QStringLiteral("texto %1").arg(i));
         esperado << QStringLiteral("<Ana> texto %1").arg(i);
+        if (i == TFiltroEstacoes::MaximoMensagensEstacao)
+            esperado << QStringLiteral("Excesso de mensagens: algumas mensagens deste canal foram descartadas.");
     }
     EXPECT_TRUE(frmKiv->PainelPendente());
     EXPECT_EQ(linhasPainel(), esperado);
     EXPECT_EQ(copias, 1);
     EXPECT_EQ(copiado, frmKiv->reMensagem->toPlainText());
     const auto& guardadas = m->Canais.PegaCanalPrincipal()->Mensagens;
-    EXPECT_LE(guardadas.size(), size_t(1 + TFiltroEstacoes::MaximoMensagensEstacao));
+    EXPECT_LE(guardadas.size(), size_t(2 + TFiltroEstacoes::MaximoMensagensEstacao));
     EXPECT_EQ(guardadas.back().Texto, QStringLiteral("texto 299"));
 
     // Lines still waiting when the pane is cleared do not come back.

@@ -855,10 +855,11 @@ TEST_F(Estacoes, EstacoesDeMesmoApelidoSeDistinguem)
     EXPECT_EQ(MontaMensagem(msg), QStringLiteral("[09:05:07] <Eu (10.0.0.1)> oi"));
 }
 
-// A station not known from its presence opens nothing here and shows
-// nothing: its private conversation and its texts wait for its presence,
-// which is asked for, and are taken once it comes.
-TEST_F(Estacoes, EstacaoDesconhecidaNaoAbreNada)
+// A station not known from its presence opens nothing here: its private
+// conversation waits for its presence, which is asked for, and opens once
+// it comes. Its texts are not held back: they are filed at once, shown by
+// its address, and bring the window up as any text does.
+TEST_F(Estacoes, EstacaoDesconhecidaNaoAbreNadaMasSeusTextosChegam)
 {
     int trazidas = 0;
     Servicos().Mensagens.TrazJanela = [&trazidas] { ++trazidas; };
@@ -885,21 +886,24 @@ TEST_F(Estacoes, EstacaoDesconhecidaNaoAbreNada)
     texto.AdicionaTexto(QStringLiteral("abra"), -1);
     texto.Finaliza();
     recebe(texto);
-    EXPECT_TRUE(textos(CanalPrincipal).isEmpty());
-    EXPECT_EQ(trazidas, 0);
+    EXPECT_EQ(textos(CanalPrincipal), QStringList({"abra"}));
+    ASSERT_FALSE(m->Canais.PegaCanalPrincipal()->Mensagens.empty());
+    EXPECT_EQ(MontaMensagem(m->Canais.PegaCanalPrincipal()->Mensagens.back()).mid(11), QStringLiteral(" <10.0.0.7> abra"));
+    EXPECT_EQ(trazidas, 1);
+    EXPECT_EQ(enviados.size(), 1u);
 
-    // Once it has announced itself, the conversation it offered opens once,
-    // its text is filed, and its texts bring the window up.
+    // Once it has announced itself, the conversation it offered opens once
+    // and its texts are shown under its nickname.
     recebe(mensagem(0, anuncio(QStringLiteral("c246"), origem, 1)));
     EXPECT_NE(m->Canais.ProcuraCanal(QStringLiteral("c246")), nullptr);
     EXPECT_EQ(m->CanalAtual, QStringLiteral("c246"));
     EXPECT_EQ(textos(QStringLiteral("c246")), QStringList({"Início da conversa particular com c246"}));
     EXPECT_EQ(textos(CanalPrincipal), QStringList({"abra"}));
-    EXPECT_EQ(trazidas, 1);
     EXPECT_TRUE(m->EsperandoPresenca.isEmpty());
     m->CanalAtual = CanalPrincipal;
     recebe(texto);
     EXPECT_EQ(trazidas, 2);
+    EXPECT_EQ(MontaMensagem(m->Canais.PegaCanalPrincipal()->Mensagens.back()).mid(11), QStringLiteral("<c246> abra"));
 
     // Offers from many unknown stations keep a bounded number waiting.
     for (int i = 0; i < 100; ++i) {
@@ -909,9 +913,34 @@ TEST_F(Estacoes, EstacaoDesconhecidaNaoAbreNada)
     EXPECT_EQ(m->EsperandoPresenca.size(), TModeloKiv::MaximoEstacoesEsperando);
     EXPECT_TRUE(m->EsperandoPresenca.contains(QStringLiteral("10.0.0.199")));
     // And a bounded number of each.
-    for (int i = 0; i < 100; ++i)
-        recebe(texto);
+    for (int i = 0; i < 100; ++i) {
+        TCanal outra(QStringLiteral("c%1").arg(i), TCanal::Publico);
+        recebe(mensagem(3, outra.MontaRegistro() + origem.toLatin1() + '\0'));
+    }
     EXPECT_EQ(m->EsperandoPresenca.value(origem).size(), size_t(TModeloKiv::MaximoQuadrosEsperando));
+}
+
+// A station that chose "Desconectado" has left the others' lists, and keeps
+// saying so at each presence: what it writes afterwards is still filed and
+// shown, by its address.
+TEST_F(Estacoes, TextoDeEstacaoDesconectadaChega)
+{
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 0)));
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 3)));
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 3)));
+    ASSERT_EQ(m->Clientes.ProcuraEndereco(origem), nullptr);
+    TBuffer texto(true, 0xA0);
+    texto.AdicionaByte(1);
+    texto.AdicionaWord(0);
+    texto.AdicionaTexto(QString(), 16);
+    texto.AdicionaTexto(CanalPrincipal, 33);
+    texto.AdicionaTexto(QStringLiteral("ainda estou aqui"), -1);
+    texto.Finaliza();
+    recebe(texto);
+    EXPECT_EQ(textos(CanalPrincipal), QStringList({"Ana entrou na Rede!", "Ana saiu da Rede!", "ainda estou aqui"}));
+    EXPECT_EQ(MontaMensagem(m->Canais.PegaCanalPrincipal()->Mensagens.back()).mid(11),
+              QStringLiteral(" <10.0.0.2> ainda estou aqui"));
+    EXPECT_EQ(m->Canais.PegaCanalPrincipal()->Mensagens.back().Fonte, Kiv().FontePadrao);
 }
 
 // What waits a moment goes with the messaging it belongs to: a presence
@@ -1040,6 +1069,55 @@ TEST_F(InundacaoEstacoes, TextosEstacoesECanaisTemTeto)
     // Refusals are traced, but not one line each.
     EXPECT_FALSE(log.isEmpty());
     EXPECT_LT(log.size(), 10);
+}
+
+// A thousand stations that never announced themselves write once each
+// beside Ana: their newest lines are kept within the ceiling they share,
+// every line of Ana's stays, and what went is traced (at most once a
+// second) and told in the channel (once a minute).
+TEST_F(InundacaoEstacoes, TextosSemAnuncioTemTetoComumEODescarteEAvisado)
+{
+    const QString enderecoAna = origem;
+    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), enderecoAna, 1)));
+    const QString aviso = QStringLiteral("Excesso de mensagens: algumas mensagens deste canal foram descartadas.");
+    const auto conta = [&](const std::function<bool(const TMensagem&)>& f) {
+        const auto& linhas = m->Canais.PegaCanalPrincipal()->Mensagens;
+        return int(std::count_if(linhas.begin(), linhas.end(), f));
+    };
+    const auto semAnuncio = [&](const TMensagem& l) { return !l.Sistema && l.Endereco != enderecoAna; };
+    for (int i = 0; i < 1000; ++i) {
+        origem = endereco(i);
+        recebe(texto(CanalPrincipal, QStringLiteral("sem anúncio %1").arg(i)));
+        if (i % 100 == 0) {
+            origem = enderecoAna;
+            recebe(texto(CanalPrincipal, QStringLiteral("aviso %1").arg(i / 100)));
+        }
+    }
+    EXPECT_LE(conta(semAnuncio), TFiltroEstacoes::MaximoMensagensSemAnuncio);
+    EXPECT_GT(conta(semAnuncio), TFiltroEstacoes::MaximoMensagensSemAnuncio / 2);
+    EXPECT_EQ(textos(CanalPrincipal).filter(QStringLiteral("aviso ")).size(), 10);
+    EXPECT_TRUE(textos(CanalPrincipal).contains(QStringLiteral("sem anúncio 999")));
+    EXPECT_FALSE(textos(CanalPrincipal).contains(QStringLiteral("sem anúncio 0")));
+    EXPECT_EQ(textos(CanalPrincipal).count(aviso), 1);
+    EXPECT_EQ(log.filter(QStringLiteral("descartadas por excesso")).size(), 1);
+
+    // A second later more go: traced again with how many, not told again.
+    agora = agora.addMSecs(1000);
+    for (int i = 0; i < 50; ++i) {
+        origem = endereco(i);
+        recebe(texto(CanalPrincipal, QStringLiteral("de novo %1").arg(i)));
+    }
+    EXPECT_EQ(textos(CanalPrincipal).count(aviso), 1);
+    const QStringList registros = log.filter(QStringLiteral("descartadas por excesso"));
+    ASSERT_EQ(registros.size(), 2);
+    EXPECT_TRUE(registros.last().startsWith(QStringLiteral("Canal Principal: "))) << registros.last().toStdString();
+    // A minute later the channel tells it again.
+    agora = agora.addSecs(60);
+    for (int i = 0; i < 50; ++i) {
+        origem = endereco(i);
+        recebe(texto(CanalPrincipal, QStringLiteral("mais tarde %1").arg(i)));
+    }
+    EXPECT_EQ(textos(CanalPrincipal).count(aviso), 2);
 }
 
 TEST_F(InundacaoEstacoes, PedidosRespondidosUmaVezPorSegundoPorEstacao)

@@ -82,4 +82,32 @@ TEST_F(OpcoesKiv, OkGravaAPaginaComAsOutras)
     EXPECT_EQ(Kiv().ApelidoCliente, QStringLiteral("Nova"));
 }
 
+// "&OK" with nothing changed on the page (it is hidden: nobody can change
+// it) leaves the stored values alone, those the controls cannot show too: a
+// refresh time below the spin box's 30 s and a nickname longer than the
+// edit takes. A value changed on the page is still stored.
+TEST_F(OpcoesKiv, OkSemMudarNadaNaoReescreveOsValoresDaPagina)
+{
+    for (int tempo : {5000, 40000, 120000}) {
+        SCOPED_TRACE(tempo);
+        Kiv().TempoAtualizacao = tempo;
+        Kiv().ApelidoCliente = QString(40, QLatin1Char('a'));
+        GravaConfiguracoesKiv();
+        TfrmOpcoes janela;
+        janela.show();
+        ASSERT_TRUE(janela.SalvaInformacoes());
+        EXPECT_EQ(Kiv().TempoAtualizacao, tempo);
+        EXPECT_EQ(Kiv().ApelidoCliente, QString(40, QLatin1Char('a')));
+        const Registry r((*vek)->ArquivoConfiguracoes());
+        EXPECT_EQ(r.readInteger(ChaveKiv(), QStringLiteral("TempoAtualizacao")), tempo);
+    }
+    TfrmOpcoes janela;
+    janela.show();
+    auto* pagina = janela.findChild<TPaginaKiv*>();
+    ASSERT_NE(pagina, nullptr);
+    pagina->speAtualizacao->setValue(31);
+    ASSERT_TRUE(janela.SalvaInformacoes());
+    EXPECT_EQ(Kiv().TempoAtualizacao, 31000);
+}
+
 } // namespace

@@ -158,7 +158,8 @@ TEST_F(LinkTcp, StreamSplitAnywhereIsAssembled)
     EXPECT_EQ(bilhetes[0], quadro);
 }
 
-// The station network: Vek and one other station on loopback.
+// The station network: Vek and one other station on loopback. What comes in
+// on it is read by the station messaging (tests/messaging).
 class RedeEstacoes : public FixtureLink {
 protected:
     void SetUp() override
@@ -169,8 +170,6 @@ protected:
         estacao_ = std::make_unique<TCanalUdp>(Sim(), QHostAddress(QStringLiteral("127.0.0.2")),
                                                quint16(ConfigRede().PortaUDP), 0xFB);
         estacao_->DefinePar(QHostAddress::LocalHost, quint16(ConfigRede().PortaUDP));
-        Form().Rotas.Registra(0xA0, QStringLiteral("teste"), [this](TBuffer& b) { mensagens.push_back(b.Origem); });
-        Form().Rotas.Registra(0x94, QStringLiteral("teste"), [this](TBuffer&) { ++instalacoes; });
         Form().IniciaComunicacao();
     }
     void TearDown() override
@@ -179,11 +178,9 @@ protected:
         FixtureLink::TearDown();
     }
     std::unique_ptr<TCanalUdp> estacao_;
-    std::vector<QString> mensagens;
-    int instalacoes = 0;
 };
 
-TEST_F(RedeEstacoes, StationMessagesBothWays)
+TEST_F(RedeEstacoes, StationMessagesGoToTheirStation)
 {
     auto b = std::make_unique<TBuffer>(true, 0xA0);
     b->Destino = QStringLiteral("127.0.0.2");
@@ -201,63 +198,6 @@ TEST_F(RedeEstacoes, StationMessagesBothWays)
     EXPECT_EQ(lido.LeTexto(4), QStringLiteral("olá"));
     ESPERA_QUE(Form().ComunicacaoRede.Fila.empty(), 5000);
     EXPECT_FALSE(Linhas(QStringLiteral(": 127.0.0.2 -> FB 00 2A A0 ")).isEmpty());
-
-    Sim().EmpurraEstendido(0xA0, Hex("01"), QStringLiteral("127.0.0.2"), QString());
-    ESPERA_IGUAL(mensagens.size(), size_t(1), 5000);
-    EXPECT_EQ(mensagens[0], QStringLiteral("127.0.0.2"));
-}
-
-TEST_F(RedeEstacoes, OnlyStationMessagesForThisStationAreTaken)
-{
-    // PBX messages carried on the station network and a message for another
-    // station are dropped; one from this computer's own address is taken (it
-    // may come from another instance of the program: the station messages
-    // tell their own by its instance number).
-    Sim().EmpurraEstendido(0x94, Hex("0700ff"), QStringLiteral("127.0.0.2"), QString());
-    Sim().EmpurraEstendido(0xA0, Hex("02"), QStringLiteral("127.0.0.2"), QStringLiteral("10.1.1.1"));
-    QUdpSocket propria;
-    ASSERT_TRUE(propria.bind(QHostAddress::LocalHost, 0));
-    propria.writeDatagram(TSimuladorPabx::MontaQuadroEstendido(0xA0, Hex("03"), QStringLiteral("127.0.0.1"), {}),
-                          QHostAddress::LocalHost, quint16(ConfigRede().PortaUDP));
-    Sim().EmpurraEstendido(0xA0, Hex("04"), QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.1"));
-    ESPERA_IGUAL(mensagens.size(), size_t(2), 5000);
-    QTest::qWait(300);
-    EXPECT_EQ(mensagens.size(), 2u);
-    EXPECT_TRUE(std::find(mensagens.begin(), mensagens.end(), QStringLiteral("127.0.0.1")) != mensagens.end());
-    EXPECT_EQ(instalacoes, 0);
-    EXPECT_EQ(Form().ComunicacaoRede.QuadrosRecusados(), 2u);
-}
-
-// A flood of station datagrams is read a bounded number per turn of the
-// event loop: the window thread comes back between turns, and the rest is
-// read in the turns that follow, none lost.
-TEST_F(RedeEstacoes, FloodIsReadABoundedNumberPerTurn)
-{
-    constexpr int Quadros = 150;
-    QUdpSocket outra;
-    ASSERT_TRUE(outra.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
-    const QByteArray pedido = TSimuladorPabx::MontaQuadroEstendido(0xA0, Hex("020000"), QStringLiteral("127.0.0.3"), {});
-    for (int i = 0; i < Quadros; ++i)
-        ASSERT_EQ(outra.writeDatagram(pedido, QHostAddress::LocalHost, quint16(ConfigRede().PortaUDP)), pedido.size());
-    ESPERA_QUE(Form().UDPSocket.hasPendingDatagrams(), 5000);
-    Form().UDPSocketDataAvailable();
-    EXPECT_GT(mensagens.size(), 0u);
-    EXPECT_LE(mensagens.size(), size_t(TCotaRecepcao::PorVez));
-    ESPERA_IGUAL(mensagens.size(), size_t(Quadros), 5000);
-    EXPECT_TRUE(Linhas(QStringLiteral("descartadas")).isEmpty());
-}
-
-// The socket tells of new datagrams only after the last one told of was
-// read; should it stop telling, what waits is still read within a moment.
-TEST_F(RedeEstacoes, WaitingDatagramsAreReadWhenTheSocketTellsNothing)
-{
-    QObject::disconnect(&Form().UDPSocket, &QUdpSocket::readyRead, &Form(), nullptr);
-    QUdpSocket outra;
-    ASSERT_TRUE(outra.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
-    const QByteArray pedido = TSimuladorPabx::MontaQuadroEstendido(0xA0, Hex("020000"), QStringLiteral("127.0.0.3"), {});
-    for (int i = 0; i < 3; ++i)
-        outra.writeDatagram(pedido, QHostAddress::LocalHost, quint16(ConfigRede().PortaUDP));
-    ESPERA_IGUAL(mensagens.size(), size_t(3), 5000);
 }
 
 } // namespace

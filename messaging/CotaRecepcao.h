@@ -4,7 +4,7 @@
 #include <functional>
 
 // How much of a datagram flood the window thread takes on: one turn of the
-// event loop reads at most PorVez datagrams or for MsPorVez (what is left
+// event loop hands on at most PorVez datagrams or for MsPorVez (what is left
 // waits for the next turn, so the window keeps answering). Each sender has a
 // share of its own a second, PorRemetente; the known stations are served
 // within it, while the senders not known share PorSegundo a second among
@@ -29,6 +29,8 @@ public:
     // A datagram of Remetente read at AgoraMs. Conhecido says whether the
     // sender is a known station; it is asked once a second per sender.
     Vez Aceita(qint64 AgoraMs, quint32 Remetente, const std::function<bool()>& Conhecido);
+    // A datagram dropped for another reason (no room left to wait), counted with the others.
+    void Descarta() { descarta(); }
     // The stations known have changed: each sender is asked again.
     void EsqueceConhecidos() { ++geracao_; }
     // The datagrams dropped and not yet traced, at most once a second: 0

@@ -1,4 +1,4 @@
-#include "core/link/CotaRecepcao.h"
+#include "messaging/CotaRecepcao.h"
 
 #include <gtest/gtest.h>
 

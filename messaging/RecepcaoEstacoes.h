@@ -1,0 +1,71 @@
+#pragma once
+#include "messaging/CotaRecepcao.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <deque>
+
+class QUdpSocket;
+class TComunicacaoRede;
+
+// The reading of the station link's socket. A datagram the system cannot
+// hold is lost before anyone sees it, a known station's as soon as any
+// other's, so every turn of the event loop empties the socket (into a buffer
+// of the system's made larger) and decides here: the senders beyond their
+// share (TCotaRecepcao) are dropped and counted, the others wait in one
+// bounded queue in the order they came. A turn then hands on a bounded
+// share of what waits to the link, and the window keeps answering.
+class TRecepcaoEstacoes : public QObject {
+public:
+    // Asked of the system for the socket's receive buffer (it may give less:
+    // net.core.rmem_max).
+    static constexpr int BufferSistema = 4 * 1024 * 1024;
+    // At most so many datagrams are read in one turn (more than the buffer
+    // holds of small ones): a flood faster than the reading still ends the
+    // turn.
+    static constexpr int MaximoLidosPorTurno = 16384;
+    // Datagrams waiting; those of senders not known only up to half of it,
+    // so that the known stations always find room.
+    static constexpr int MaximoFila = 2048;
+
+    // Reads Socket (the station link's, bound and closed by Link) and hands
+    // each datagram to Link; drops and failures are traced in Log.
+    TRecepcaoEstacoes(QUdpSocket& Socket, TComunicacaoRede& Link, QStringList& Log, QObject* Parent = nullptr);
+
+    // One turn: empties the socket into the queue, then hands on what the
+    // turn may. Runs when the socket tells of datagrams and again while
+    // something waits.
+    void Turno();
+    // The stations known have changed: each sender's share is weighed again.
+    void EsqueceConhecidos() { cota_.EsqueceConhecidos(); }
+
+    qsizetype NaFila() const { return qsizetype(fila_.size()); }
+    qint64 TotalDescartados() const { return cota_.TotalDescartados(); }
+    // Turns run so far.
+    quint64 Turnos() const { return turnos_; }
+
+private:
+    struct Datagrama {
+        QByteArray Dados;
+        QHostAddress Remetente;
+        bool Conhecido = false;     // a known station's when it was read
+    };
+    int esvazia(qint64 Agora);
+    void entrega(const Datagrama& D, QString& Erro);
+    void ajustaBuffer();
+
+    QUdpSocket& socket_;
+    TComunicacaoRede& link_;
+    QStringList& log_;
+    TCotaRecepcao cota_;
+    std::deque<Datagrama> fila_;
+    int naFilaOutros_ = 0;
+    quint64 turnos_ = 0;
+    bool olhadaAgendada_ = false;
+    bool avisoAberto_ = false;
+    QTimer proximo_;    // the next turn, while something waits
+    QTimer verifica_;
+};

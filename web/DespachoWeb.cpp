@@ -102,6 +102,7 @@ TSaidaWeb TDespachoWeb::Processa(const TEntradaWeb& e)
     processa(
         e, [](const QString& senha, const QString& hash, const std::function<void(bool)>& fim) {
             fim(ConfereSenhaWeb(senha, hash));
+            return true;
         },
         [&saida](TSaidaWeb s) { saida = std::move(s); });
     return saida;
@@ -111,13 +112,8 @@ void TDespachoWeb::Processa(const TEntradaWeb& e, TVerificadorSenhasWeb& verific
 {
     processa(
         e,
-        [this, &verificador, contexto, saida](const QString& senha, const QString& hash, std::function<void(bool)> fim) {
-            if (!verificador.Verifica(senha, hash, contexto, std::move(fim))) {
-                TSaidaWeb s;
-                s.Status = 503;
-                s.Pagina = modelos_.PaginaErro(QStringLiteral("Erro ao efetuar login.\r\n\r\nErro: ") + MsgOcupado);
-                saida(s);
-            }
+        [&verificador, contexto](const QString& senha, const QString& hash, std::function<void(bool)> fim) {
+            return verificador.Verifica(senha, hash, contexto, std::move(fim));
         },
         saida);
 }
@@ -167,11 +163,12 @@ bool TDespachoWeb::processaLogin(TRequisicaoWeb& r, const TEntradaWeb& e, const 
             r.Resposta = modelos_.PaginaScript({});
             return true;
         }
-        if (const qint64 espera = freio_.Espera(e.Endereco); espera > 0)
-            throw VekError(QStringLiteral("Muitas tentativas sem sucesso. Tente de novo em %1 segundos.")
-                               .arg((espera + 999) / 1000));
         const QString login = r.Itens.Valor(QStringLiteral("eLogin"));
         const QString senha = r.Itens.Valor(QStringLiteral("eSenha"));
+        // Counted as failed from here until it turns out right.
+        if (const qint64 espera = freio_.Tentativa(e.Endereco, login); espera > 0)
+            throw VekError(QStringLiteral("Muitas tentativas sem sucesso. Tente de novo em %1 segundos.")
+                               .arg((espera + 999) / 1000));
         const TUsuario* u = ListaUsuarios && !login.isEmpty() ? ListaUsuarios->LocalizaLogin(login) : nullptr;
         const QString hash = u ? u->SenhaCry : QString();
         if (senha.isEmpty()) {
@@ -181,11 +178,18 @@ bool TDespachoWeb::processaLogin(TRequisicaoWeb& r, const TEntradaWeb& e, const 
             return false;
         }
         // An unknown login costs the same check as a known one.
-        confere(senha, hash, [this, e, login, senha, hash, saida](bool ok) {
+        const bool aceita = confere(senha, hash, [this, e, login, senha, hash, saida](bool ok) {
             TSaidaWeb s;
             concluiLogin(e, login, senha, hash, ok, s);
             saida(std::move(s));
         });
+        if (!aceita) {
+            freio_.Desistiu(e.Endereco, login);
+            TSaidaWeb s;
+            s.Status = 503;
+            s.Pagina = modelos_.PaginaErro(QStringLiteral("Erro ao efetuar login.\r\n\r\nErro: ") + MsgOcupado);
+            saida(std::move(s));
+        }
         return false;
     } catch (...) {
         rethrowWith(QStringLiteral("Erro ao efetuar login.\r\n\r\nErro: "));
@@ -198,10 +202,8 @@ void TDespachoWeb::concluiLogin(const TEntradaWeb& e, const QString& login, cons
     try {
         // The user may have gone or changed password while the check ran.
         TUsuario* u = ok && ListaUsuarios ? ListaUsuarios->LocalizaLogin(login) : nullptr;
-        if (!u || u->SenhaCry != hash) {
-            freio_.Falhou(e.Endereco);
+        if (!u || u->SenhaCry != hash)
             throw VekError(QStringLiteral("Usuário/Senha incorreta."));
-        }
         // An old form or weaker settings are written again as a hash (the
         // desktop's own path; it checks once more, rarely and only for the
         // right password).
@@ -209,7 +211,7 @@ void TDespachoWeb::concluiLogin(const TEntradaWeb& e, const QString& login, cons
             ListaUsuarios->EfetuaLogin(login, senha);
         else
             DefinePermissoes(u);
-        freio_.Acertou(e.Endereco);
+        freio_.Acertou(e.Endereco, login);
         // A new login never keeps the token the browser came with.
         if (!e.Token.isEmpty())
             sessoes_.Encerra(e.Token);

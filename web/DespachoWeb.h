@@ -2,6 +2,7 @@
 #include "core/users/Usuario.h"
 #include "web/ContagensWeb.h"
 #include "web/FatiasWeb.h"
+#include "web/FreioLogin.h"
 #include "web/ItensWeb.h"
 #include "web/ModelosWeb.h"
 #include "web/SessoesWeb.h"
@@ -94,7 +95,9 @@ public:
     static const QString MsgOcupado;
 
 private:
-    using Conferencia = std::function<void(const QString& senha, const QString& hash, std::function<void(bool)> fim)>;
+    // Checks the password, answering through fim; false when it cannot take
+    // the check (fim is never called then).
+    using Conferencia = std::function<bool(const QString& senha, const QString& hash, std::function<void(bool)> fim)>;
     void processa(const TEntradaWeb& e, const Conferencia& confere, Fim saida);
     // False when the login goes on through confere's answer.
     bool processaLogin(TRequisicaoWeb& r, const TEntradaWeb& e, const Conferencia& confere, const Fim& saida);

@@ -71,34 +71,3 @@ bool TSessoesWeb::CsrfConfere(const TSessaoWeb& sessao, const QByteArray& csrf)
         diferenca |= unsigned(static_cast<unsigned char>(csrf[i]) ^ static_cast<unsigned char>(sessao.Csrf[i]));
     return diferenca == 0;
 }
-
-TFreioLogin::TFreioLogin(Relogio agora) : agora_(agora ? std::move(agora) : Relogio(relogioSistema)) {}
-
-qint64 TFreioLogin::Espera(const QString& endereco)
-{
-    const auto it = enderecos_.constFind(endereco);
-    if (it == enderecos_.cend())
-        return 0;
-    return qMax<qint64>(0, it->liberadoEm - agora_());
-}
-
-void TFreioLogin::Falhou(const QString& endereco)
-{
-    Registro& r = enderecos_[endereco];
-    ++r.falhas;
-    if (r.falhas < FalhasLivres)
-        return;
-    const int dobras = qMin(r.falhas - FalhasLivres, 20);
-    r.liberadoEm = agora_() + qMin(EsperaMaxima, EsperaInicial << dobras);
-    // Addresses that gave up are forgotten once they may try again; the table
-    // cannot grow without bound under a spray of addresses.
-    if (enderecos_.size() > 10000) {
-        const qint64 agora = agora_();
-        enderecos_.removeIf([agora](const auto& i) { return i.value().liberadoEm <= agora; });
-    }
-}
-
-void TFreioLogin::Acertou(const QString& endereco)
-{
-    enderecos_.remove(endereco);
-}

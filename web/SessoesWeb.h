@@ -43,31 +43,5 @@ private:
     QHash<QByteArray, TSessaoWeb> sessoes_;
 };
 
-// Failed logins slow down their address: after a few failures each further
-// attempt waits twice as long as the one before (up to a limit) before a
-// password is checked again. A success clears the address.
-class TFreioLogin {
-public:
-    using Relogio = std::function<qint64()>;   // ms
-    explicit TFreioLogin(Relogio Agora = {});
-
-    // Ms the address must still wait before its next attempt; 0: go ahead.
-    qint64 Espera(const QString& Endereco);
-    void Falhou(const QString& Endereco);
-    void Acertou(const QString& Endereco);
-
-    static constexpr int FalhasLivres = 3;
-    static constexpr qint64 EsperaInicial = 1000;
-    static constexpr qint64 EsperaMaxima = 5 * 60 * 1000;
-
-private:
-    struct Registro {
-        int falhas = 0;
-        qint64 liberadoEm = 0;
-    };
-    Relogio agora_;
-    QHash<QString, Registro> enderecos_;
-};
-
 // 16 random bytes from the system's secure source, as 32 hex digits.
 QByteArray TokenAleatorio();

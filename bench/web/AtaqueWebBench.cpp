@@ -401,13 +401,11 @@ void BM_LoginRecusado(benchmark::State& state)
 {
     Servidor s;
     const QByteArray login = state.range(0) ? "admin" : "ninguem";
-    int n = 0;
     for (auto _ : state) {
         const double ms = s.pede(Servidor::post("TELA=LOGIN&ACAO=LOGIN&eSenha=errada&eLogin=" + login));
         state.SetIterationTime(qMax(ms, 0.0) / 1000);
-        // The failed-login brake is cleared: every attempt checks a password.
-        if (++n % 2 == 0)
-            s.web->Freio().Acertou(QStringLiteral("127.0.0.1"));
+        // Each attempt's count is given back to the brake: every attempt checks a password.
+        s.web->Freio().Acertou(QStringLiteral("127.0.0.1"), QString::fromLatin1(login));
     }
 }
 BENCHMARK(BM_LoginRecusado)->Arg(0)->Arg(1)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -92,7 +92,9 @@ bool TfrmDigitar::Salva()
 void MostraDigitar(qint32 Codigo)
 {
     guard(QStringLiteral("Erro ao abrir o valor da chamada.\r\nErro: "), [Codigo] {
-        if (!VerificaPermissao(3, 1))
+        // Typing a price is a billing setting: the window asks the settings
+        // right, the billing window's button the right to change calls.
+        if (!VerificaPermissao(DireitoConfiguracoes, AcaoAlterar))
             NegaAcao();
         TfrmDigitar janela(Codigo);
         janela.exec();

@@ -23,5 +23,6 @@ public:
     bool Salva();
 };
 
-// Right 3 action 1, the same right as the billing window's button.
+// Guarded by right 1 action 1 (the billing window's "&Digitar" asks right 3
+// action 1 besides).
 void MostraDigitar(qint32 Codigo);

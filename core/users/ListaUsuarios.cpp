@@ -10,6 +10,7 @@
 #include "platform/VekError.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <QSet>
 #include <climits>
 
@@ -114,12 +115,14 @@ bool TListaUsuarios::ExisteUsuarioLogon() const
 
 bool TListaUsuarios::ExisteCategoriaAdministrador() const
 {
-    for (const auto& u : usuarios_) {
-        if (u->Categoria == CategoriaAdministrador) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(usuarios_.cbegin(), usuarios_.cend(),
+                       [](const auto& u) { return u->Categoria == CategoriaAdministrador; });
+}
+
+bool TListaUsuarios::ExisteAdministradorLogon() const
+{
+    return std::any_of(usuarios_.cbegin(), usuarios_.cend(),
+                       [](const auto& u) { return u->Categoria == CategoriaAdministrador && TipoLogon(u->Tipo); });
 }
 
 int TListaUsuarios::NovoCodigoUsuario() const

@@ -46,6 +46,8 @@ public:
     bool ExisteUsuarioLogon() const;
     // Some user has category 1.
     bool ExisteCategoriaAdministrador() const;
+    // Some user of category 1 logs on (type 1 or 3).
+    bool ExisteAdministradorLogon() const;
 
 private:
     std::vector<std::unique_ptr<TUsuario>> usuarios_;

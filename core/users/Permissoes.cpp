@@ -82,6 +82,17 @@ bool VerificaPermissao(quint8 Direito, quint8 Acao, const TUsuario* Usuario)
     });
 }
 
+bool VerificaPermissaoUsuarios(quint8 Acao)
+{
+    if (VerificaPermissao(DireitoUsuarios, Acao)) {
+        return true;
+    }
+    return relanca(QStringLiteral("Erro ao verificar se usuario pode ação.\r\nErro: "), [] {
+        return UsuarioAtual && UsuarioAtual->Codigo != CodigoUsuarioPadrao && ListaUsuarios
+               && !ListaUsuarios->ExisteAdministradorLogon();
+    });
+}
+
 void NegaAcao()
 {
     throw VekRecusa(ExisteAdministrador() ? MsgAcaoNegada : MsgSemAdministrador);

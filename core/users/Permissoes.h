@@ -27,6 +27,12 @@ bool ExisteAdministrador();
 // VekError "Erro ao verificar se usuario pode ação.\r\nErro: " + cause.
 bool VerificaPermissao(quint8 Direito, quint8 Acao, const TUsuario* Usuario = nullptr);
 
+// The users window's check (right 9, flag Acao) for the desktop's user. While
+// no administrator who logs on exists, it also lets in whoever is logged on
+// (not the default user), so that such a database is no dead end: someone can
+// make an administrator.
+bool VerificaPermissaoUsuarios(quint8 Acao);
+
 // Raises the refusal (VekRecusa, shown alone): MsgAcaoNegada when an
 // administrator exists, else MsgSemAdministrador. Always raises, so that a
 // refused action never goes on.

@@ -1,7 +1,9 @@
 // The program's users as an administrator meets them: a new password is kept
 // whole in "Trocar Senha" and in the users window alike, or refused by its
 // limit; the users window of a user with a shift fits beside the main window
-// and shows its search caption and the user's type whole.
+// and shows its search caption and the user's type whole. A database with an
+// Operador and no administrator: the Operador makes one, who then holds the
+// users window alone.
 #include "Jornada.h"
 #include "UsuarioComTurno.h"
 
@@ -158,6 +160,68 @@ TEST_F(Usuarios, JanelaDeUsuarioComTurnoCabeAoLadoDaPrincipal)
             EXPECT_LE(grade.horizontalHeader()->length(), grade.viewport()->width());
             QTest::mouseClick(j.bbtnSair, Qt::LeftButton);
         });
+}
+
+// An Operador, the only user who logs on, and no administrator (a database
+// written by another tool): the Operador makes an administrator in the users
+// window; from then on only the administrator changes users.
+TEST_F(Usuarios, OperadorSemAdministradorCriaUm)
+{
+    ASSERT_NO_FATAL_FAILURE(PreparaBanco([] {
+        AtualizaTabelaUsuarios(QStringLiteral("9.9.9"));
+        TXQuery q(QStringLiteral("INSERT INTO USUARIOS (CODIGO, NOME, CATEGORIA, TIPO, LOGIN, SENHACRY, RAMAL, TURNO) "
+                                 "VALUES (0, 'Recepção', 3, 3, 'oper', :s, 65535, 0)"));
+        q.bind(QStringLiteral("s"), CriptografaSenha(QStringLiteral("op123")));
+        q.exec();
+    }));
+    NaJanela<TfrmLogon>([&] { ASSERT_NO_FATAL_FAILURE(Inicia()); },
+                        [&](TfrmLogon& l) { entraComo(l, QStringLiteral("oper"), QStringLiteral("op123")); });
+    ASSERT_NE(UsuarioAtual, nullptr);
+    ASSERT_EQ(UsuarioAtual->Login, QStringLiteral("oper"));
+
+    NaJanela<TfrmUsuarios>(
+        [&] { Menu(QStringLiteral("menuCadastroUsuarios")); },
+        [&](TfrmUsuarios& j) {
+            ASSERT_TRUE(j.pnCampos->isEnabled());
+            ASSERT_TRUE(j.bbtnNovo->isEnabled());
+            QTest::mouseClick(j.bbtnNovo, Qt::LeftButton);
+            ASSERT_TRUE(j.eNome->hasFocus());
+            QTest::keyClicks(j.eNome, QStringLiteral("Gerente"));
+            ASSERT_EQ(j.lcbTipo->currentText(), QStringLiteral("Vek")) << "the type shown goes on";
+            j.lcbCategoria->setFocus();
+            QTest::keyClicks(j.lcbCategoria, QStringLiteral("A"));
+            ASSERT_EQ(j.lcbCategoria->currentText(), NomeCategoria(CategoriaAdministrador));
+            j.eLogin->setFocus();
+            QTest::keyClicks(j.eLogin, QStringLiteral("gerente"));
+            j.eSenha->setFocus();
+            QTest::keyClicks(j.eSenha, QStringLiteral("ger456"));
+            QTest::keyClick(j.eSenha, Qt::Key_Return);
+            ASSERT_TRUE(j.bbtnSalvar->isEnabled());
+            QTest::mouseClick(j.bbtnSalvar, Qt::LeftButton);
+            EXPECT_FALSE(j.bbtnSalvar->isEnabled());
+            QTest::mouseClick(j.bbtnSair, Qt::LeftButton);
+        });
+    TXQuery q(QStringLiteral("SELECT CATEGORIA, TIPO, SENHACRY FROM USUARIOS WHERE LOGIN = 'gerente'"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).asInteger(), CategoriaAdministrador);
+    EXPECT_EQ(q.field(1).asInteger(), 3);
+    EXPECT_TRUE(ValidaSenha(QStringLiteral("ger456"), q.field(2).asString().trimmed()));
+
+    // The administrator now holds the users window: the Operador is refused
+    // it, the administrator logs on and opens it.
+    Caixas.Espera(QStringLiteral("Esse usuário não pode executar essa ação!"));
+    Menu(QStringLiteral("menuCadastroUsuarios"));
+    EXPECT_EQ(Caixas.Vistas(QStringLiteral("Esse usuário não pode executar essa ação!")), 1);
+    NaJanela<TfrmLogon>([&] { Menu(QStringLiteral("menuLoginLogout")); },
+                        [&](TfrmLogon& l) { entraComo(l, QStringLiteral("gerente"), QStringLiteral("ger456")); });
+    ASSERT_NE(UsuarioAtual, nullptr);
+    ASSERT_EQ(UsuarioAtual->Login, QStringLiteral("gerente"));
+    NaJanela<TfrmUsuarios>([&] { Menu(QStringLiteral("menuCadastroUsuarios")); },
+                           [&](TfrmUsuarios& j) {
+                               EXPECT_TRUE(j.bbtnNovo->isEnabled());
+                               QTest::mouseClick(j.bbtnSair, Qt::LeftButton);
+                           });
 }
 
 } // namespace

@@ -99,7 +99,7 @@ TEST_F(DespachoWebTest, LoginRecusado)
     EXPECT_EQ(sessoes.Quantas(), 0);
 }
 
-TEST_F(DespachoWebTest, FalhasSeguidasFreiamOEnderecoEAcertoLibera)
+TEST_F(DespachoWebTest, FalhasSeguidasFreiamOEnderecoQueEntrarNaoLimpa)
 {
     const QByteArray errado = "TELA=LOGIN&ACAO=LOGIN&eLogin=cat1&eSenha=errada";
     for (int i = 0; i < TFreioLogin::FalhasLivres; ++i)
@@ -111,10 +111,13 @@ TEST_F(DespachoWebTest, FalhasSeguidasFreiamOEnderecoEAcertoLibera)
     agora += TFreioLogin::EsperaInicial;
     EXPECT_TRUE(posta(errado).Pagina.contains("Usuário/Senha incorreta."));
     // Each further failure doubles the wait.
-    EXPECT_EQ(freio.Espera("10.0.0.1"), 2 * TFreioLogin::EsperaInicial);
+    EXPECT_TRUE(posta(certo).Pagina.contains("Tente de novo em 2 segundos."));
     agora += 2 * TFreioLogin::EsperaInicial;
     EXPECT_FALSE(posta(certo).NovoToken.isEmpty());
-    EXPECT_EQ(freio.Espera("10.0.0.1"), 0);
+    // Logging on clears no address: its next failure waits twice as long again.
+    agora += 4 * TFreioLogin::EsperaInicial;
+    EXPECT_TRUE(posta(errado).Pagina.contains("Usuário/Senha incorreta."));
+    EXPECT_TRUE(posta(certo).Pagina.contains("Tente de novo em 4 segundos."));
 }
 
 TEST_F(DespachoWebTest, SemSessaoOuSemTokenDeFormularioNadaPassa)

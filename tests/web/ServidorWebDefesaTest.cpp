@@ -7,10 +7,12 @@
 #include "web/VerificadorSenhasWeb.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Senha.h"
+#include "platform/Clock.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -466,9 +468,13 @@ protected:
         ListaUsuarios->AdicionaUsuario(std::move(u));
         inicia();
     }
-    std::unique_ptr<QTcpSocket> posta(const QByteArray& corpo)
+    // A login form posted from a loopback address of the test's choice.
+    std::unique_ptr<QTcpSocket> posta(const QByteArray& corpo, const QHostAddress& de = QHostAddress::LocalHost)
     {
-        auto s = conecta();
+        auto s = std::make_unique<QTcpSocket>();
+        EXPECT_TRUE(s->bind(de));
+        s->connectToHost(QHostAddress::LocalHost, servidor.Porta());
+        EXPECT_TRUE(s->waitForConnected(5000));
         s->write("POST /vek HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
                  "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
                  + QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo);
@@ -502,6 +508,78 @@ TEST_F(LoginWebDefesa, SenhaConferidaForaDaThreadDoServidor)
     r.clear();
     ESPERA_QUE(fechou(*certo, r), 15000);
     EXPECT_TRUE(r.contains("Set-Cookie: VEKSESSAO=") && r.contains("home.htm")) << r.constData();
+}
+
+// A guesser at one address is told to wait longer after each failure, on a
+// clock of the test's own; meanwhile the server answers at once, and the user
+// logs on from another address.
+TEST_F(LoginWebDefesa, AdivinhadorEsperaCadaVezMaisEAUsuariaEntraDeOutroLugar)
+{
+    qint64 agora = 1'000'000'000;
+    Clock::setMonotonicSource([&agora] { return agora; });
+    const auto relogio = qScopeGuard([] { Clock::setMonotonicSource({}); });
+    const auto resposta = [this](const QByteArray& senha, const QHostAddress& de) {
+        auto s = posta("TELA=LOGIN&ACAO=LOGIN&eLogin=ana&eSenha=" + senha, de);
+        QByteArray r;
+        EXPECT_TRUE(EsperaQue([&] { return fechou(*s, r); }, 15000));
+        return r;
+    };
+    const QString espere = QStringLiteral("Muitas tentativas sem sucesso. Tente de novo em %1 segundos.");
+    QStringList vistas;
+    for (int i = 0; i < 9; ++i) {
+        const QByteArray r = resposta("chute" + QByteArray::number(i), QHostAddress::LocalHost);
+        ASSERT_TRUE(r.startsWith("HTTP/1.1 200 ")) << r.constData();
+        if (r.contains("Usuário/Senha incorreta.")) {
+            vistas << QStringLiteral("incorreta");
+        } else {
+            const qint64 segundos = QString::fromUtf8(r).section(QStringLiteral("Tente de novo em "), 1).section(u' ', 0, 0).toLongLong();
+            ASSERT_TRUE(r.contains(espere.arg(segundos).toUtf8())) << r.constData();
+            vistas << QString::number(segundos);
+            // Told to wait, the guesser waits and tries again.
+            agora += segundos * 1000;
+        }
+    }
+    EXPECT_EQ(vistas, (QStringList{"incorreta", "incorreta", "incorreta", "1", "incorreta", "2", "incorreta", "4",
+                                   "incorreta"}));
+    // The guesser's address still waits; the right password from elsewhere logs on.
+    EXPECT_TRUE(resposta("pw", QHostAddress::LocalHost).contains("Tente de novo em 8 segundos."));
+    const QByteArray entrou = resposta("pw", QHostAddress(QStringLiteral("127.0.0.2")));
+    EXPECT_TRUE(entrou.contains("Set-Cookie: VEKSESSAO=") && entrou.contains("home.htm")) << entrou.constData();
+
+    // Guesses at the name spread over addresses: each address that failed
+    // then waits for the name, and the user still logs on from a new one.
+    for (const char* de : {"127.0.0.3", "127.0.0.4", "127.0.0.5"})
+        EXPECT_TRUE(resposta("chute", QHostAddress(QString::fromLatin1(de))).contains("Usuário/Senha incorreta.")) << de;
+    EXPECT_TRUE(resposta("chute", QHostAddress(QStringLiteral("127.0.0.3"))).contains(espere.arg(1).toUtf8()));
+    EXPECT_TRUE(resposta("pw", QHostAddress(QStringLiteral("127.0.0.6"))).contains("Set-Cookie: VEKSESSAO="));
+}
+
+// Guesses sent side by side from one address, before any is answered: only
+// the free ones are checked.
+TEST_F(LoginWebDefesa, AdivinhacoesEmParaleloNaoPassamDoFreio)
+{
+    // Time stands still: no wait runs out while they arrive.
+    Clock::setMonotonicSource([] { return qint64(1'000'000'000); });
+    const auto relogio = qScopeGuard([] { Clock::setMonotonicSource({}); });
+    std::vector<std::unique_ptr<QTcpSocket>> chutes;
+    for (int i = 0; i < 8; ++i)
+        chutes.push_back(posta("TELA=LOGIN&ACAO=LOGIN&eLogin=ana&eSenha=chute" + QByteArray::number(i)));
+    std::vector<QByteArray> r(chutes.size());
+    const auto todas = [&] {
+        bool fechadas = true;
+        for (size_t i = 0; i < chutes.size(); ++i)
+            fechadas = fechou(*chutes[i], r[i]) && fechadas;
+        return fechadas;
+    };
+    ESPERA_QUE(todas(), 20000);
+    int conferidas = 0;
+    int freadas = 0;
+    for (const QByteArray& x : r) {
+        conferidas += x.contains("Usuário/Senha incorreta.");
+        freadas += x.contains("Muitas tentativas sem sucesso.");
+    }
+    EXPECT_EQ(conferidas, TFreioLogin::FalhasLivres);
+    EXPECT_EQ(freadas, int(r.size()) - TFreioLogin::FalhasLivres);
 }
 
 // Beyond the checks that may wait, a login is refused as busy, not queued.

@@ -344,7 +344,7 @@ void TfrmUsuarios::showEvent(QShowEvent* evento)
     if (!ListaUsuarios || ListaUsuarios->Vazia()) {
         leRamal->clear();
     }
-    guard(QString(), [this] { podeAlterar_ = VerificaPermissao(DireitoUsuarios, AcaoAlterar); });
+    guard(QString(), [this] { podeAlterar_ = VerificaPermissaoUsuarios(AcaoAlterar); });
     pnOpcoes->setEnabled(podeAlterar_);
     pnCampos->setEnabled(podeAlterar_);
     const int digitos = DigitosRamalUsuario();
@@ -663,7 +663,7 @@ void TfrmUsuarios::done(int resultado)
 
 void MostraUsuarios(int Codigo)
 {
-    if (!VerificaPermissao(DireitoUsuarios, AcaoAbrir)) {
+    if (!VerificaPermissaoUsuarios(AcaoAbrir)) {
         NegaAcao();
     }
     TfrmUsuarios janela;

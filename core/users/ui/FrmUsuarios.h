@@ -103,5 +103,6 @@ private:
 extern std::function<void(int Topico)> AjudaUsuarios;
 
 // The users window, modally, on the user of that code (-1: the first).
-// Without right 9 to open it, the refusal of NegaAcao (raised) and no window.
+// Without right 9 to open it (VerificaPermissaoUsuarios), the refusal of
+// NegaAcao (raised) and no window.
 void MostraUsuarios(int Codigo);

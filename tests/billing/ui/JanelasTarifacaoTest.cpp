@@ -235,6 +235,41 @@ TEST_P(JanelasTarifacaoTest, TarifacaoListaRecalculaEDireitos)
     EXPECT_EQ(janela.dbgTarifacao->model()->rowCount(), 2);
 }
 
+// "&Digitar" needs the right to change calls to be offered, and the manual
+// cost window the right to change settings to open.
+TEST_P(JanelasTarifacaoTest, DigitarPedeOsDoisDireitos)
+{
+    Chamada(1, 0, 5, 1.25);
+    Permite(3, 0, true);
+    Permite(3, 1, true);
+    TfrmTarifacao janela;
+    janela.show();
+    ASSERT_EQ(janela.dbgTarifacao->model()->rowCount(), 1);
+    janela.dbgTarifacao->setCurrentIndex(janela.dbgTarifacao->model()->index(0, 0));
+    ASSERT_TRUE(janela.btnDigitar->isEnabled());
+    struct Caso {
+        bool configuracoes;
+        bool abre;
+    };
+    for (const Caso c : {Caso{false, false}, Caso{true, true}}) {
+        Permite(1, 1, c.configuracoes);
+        mensagens.clear();
+        QString aberta;
+        QuandoModal modal([&aberta](QWidget* w) {
+            aberta = w->windowTitle();
+            w->close();
+        });
+        janela.btnDigitar->click();
+        EXPECT_EQ(aberta, c.abre ? QStringLiteral("Digitar valor da chamada") : QString()) << c.configuracoes;
+        EXPECT_EQ(mensagens.shown().size(), c.abre ? 0u : 1u) << mensagens.texts().join(u'|').toStdString();
+    }
+    // The settings right alone does not offer the button.
+    Permite(3, 1, false);
+    janela.hide();
+    janela.show();
+    EXPECT_FALSE(janela.btnDigitar->isEnabled());
+}
+
 // A "Calcular" cut short (the program killed) leaves its mark: opening the
 // billing window says so and offers to run it again; "Não" leaves it for the
 // next opening, "Sim" prices those calls and the question is not asked again.

@@ -111,8 +111,45 @@ TEST(Permissoes, NoAdministratorIsNoLongerEveryRight)
     UsuarioAtual = adiciona(1, 3, 3);
     EXPECT_FALSE(ExisteAdministrador());
     EXPECT_FALSE(VerificaPermissao(DireitoUsuarios, AcaoAbrir));
+    EXPECT_FALSE(VerificaPermissao(DireitoConfiguracoes, AcaoAbrir));
     EXPECT_TRUE(VerificaPermissao(DireitoContatosParticulares, AcaoApagar));
     EXPECT_EQ(recusa(), MsgSemAdministrador);
+}
+
+// Users who log on and no administrator who does: whoever is logged on may
+// open the users window and change users, so that an administrator can be
+// made; nobody else, and nobody once one exists.
+TEST(Permissoes, UsersWindowOpenWhileNoAdministratorLogsOn)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<quint8, quint8>> outros;   // category, type
+        int atual;   // 0: nobody, 1: an Operador, 2: the default user
+        bool pode;
+    };
+    const Caso casos[] = {
+        {"Operador, no administrator", {{2, 1}}, 1, true},
+        {"administrator who only punches the clock", {{1, 2}, {1, 4}}, 1, true},
+        {"administrator who logs on", {{1, 3}}, 1, false},
+        {"default user after a failed logon", {}, 2, false},
+        {"nobody logged on", {}, 0, false},
+    };
+    for (const Caso& c : casos) {
+        UsuariosScope escopo;
+        TUsuario* operador = adiciona(1, 3, 3);
+        int codigo = 2;
+        for (const auto& [categoria, tipo] : c.outros)
+            adiciona(codigo++, categoria, tipo);
+        UsuarioAtual = c.atual == 1 ? operador : c.atual == 2 ? CriaUsuarioPadrao() : nullptr;
+        for (quint8 acao : {AcaoAbrir, AcaoAlterar})
+            EXPECT_EQ(VerificaPermissaoUsuarios(acao), c.pode) << c.nome << " " << int(acao);
+        // Nothing else opens with it.
+        EXPECT_FALSE(VerificaPermissao(DireitoUsuarios, AcaoAbrir)) << c.nome;
+    }
+    // An administrator's own right is the right.
+    UsuariosScope escopo;
+    UsuarioAtual = adiciona(1, 1, 1);
+    EXPECT_TRUE(VerificaPermissaoUsuarios(AcaoAlterar));
 }
 
 TEST(Permissoes, RefusalAlwaysStopsTheAction)

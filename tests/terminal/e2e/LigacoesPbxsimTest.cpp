@@ -186,6 +186,47 @@ TEST_P(LigacoesPbxsim, SondagemDeBilhetesSegueEnquantoHaBilhetes)
     ESPERA_IGUAL(pedidos(), inicio + 3, 5000);
 }
 
+// The link busy at a tick of the poll never holds the request back for a
+// whole interval: frames just received are no reason to wait, and an
+// exchange of the program's own under way makes the next tick come a second
+// later (a regular exchange of the link that kept meeting the 30 s ticks held
+// the poll back for minutes).
+TEST_P(LigacoesPbxsim, SondagemNaoEsperaOLinkFicarOcioso)
+{
+    QTimer* sondagem = LeituraBilhetes().Sondagem();
+    ASSERT_TRUE(sondagem);
+    ESPERA_QUE(sondagem->isActive(), 5000);
+    const auto pedidos = [this] {
+        int n = 0;
+        for (const QByteArray& q : pbx->Sim().Recebidos)
+            n += quint8(q[q[0] == char(0xFB) ? 3 : 2]) == 0xAD;
+        return n;
+    };
+    ESPERA_IGUAL(pedidos(), 1, 5000);
+    ESPERA_QUE(form->ComunicacaoPabx().Fila.empty(), 5000);
+    Vek->ConfChamadas.Tarifar = true;
+    Vek->BilhetesPendentes = 0;
+
+    // An extension's state has just arrived: "Recebendo".
+    pbx->Sim().EmpurraEstadoRamal(0x96, 10, 9, 0, 1, 255);
+    ESPERA_IGUAL(form->EstadoLink(), 4, 5000);
+    LeituraBilhetes().Sonda();
+    ESPERA_IGUAL(pedidos(), 2, 5000);
+    EXPECT_EQ(sondagem->interval(), 30000);
+
+    // The program's own exchange waits for its answer: the tick comes back soon.
+    ESPERA_IGUAL(form->EstadoLink(), 2, 5000);
+    form->AtualizaEstado(5);
+    LeituraBilhetes().Sonda();
+    EXPECT_EQ(sondagem->interval(), TLeituraBilhetes::OcupadoMs);
+    QTest::qWait(200);
+    EXPECT_EQ(pedidos(), 2);
+    form->AtualizaEstado(2);
+    LeituraBilhetes().Sonda();
+    ESPERA_IGUAL(pedidos(), 3, 5000);
+    EXPECT_EQ(sondagem->interval(), 30000);
+}
+
 VEK_NOS_DOIS_MOTORES(LigacoesPbxsim);
 
 } // namespace

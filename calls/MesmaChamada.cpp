@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -98,26 +97,27 @@ std::optional<TChamadaDeslocada> LocalizaChamadaDeslocada(const TChamada& b, qin
         .bind(QStringLiteral("desde"), Desde)
         .bind(QStringLiteral("tronco"), int(b.Tronco))
         .bind(QStringLiteral("tipo"), int(b.Tipo));
-    std::vector<TChamada> todas;
-    for (q.open(); !q.eof(); q.next()) {
+    // Live, an unanswered call is logged when the ringing stops, with 0 s;
+    // any other lasts what the PBX says, within the tolerance.
+    const auto duracaoDaChamada = [&](const TChamada& logada) {
+        return b.Tipo == TipoNaoAtendida ? logada.Duracao <= ToleranciaMesmaChamada
+                                         : std::abs(logada.Duracao - b.Duracao) <= ToleranciaMesmaChamada;
+    };
+    std::optional<TChamada> unica;
+    int achadas = 0;
+    for (q.open(); !q.eof() && achadas < 2; q.next()) {
         TChamada logada;
         logada.CarregaDaConsulta(q);
-        // Live, it saw at most the whole call.
-        if (numerosDaMesmaChamada(logada, b) && logada.Duracao <= b.Duracao + ToleranciaMesmaChamada
-            && Aceita(logada))
-            todas.push_back(std::move(logada));
+        if (numerosDaMesmaChamada(logada, b) && duracaoDaChamada(logada) && Aceita(logada)) {
+            ++achadas;
+            unica = std::move(logada);
+        }
     }
     q.close();
-    std::vector<const TChamada*> iguais;
-    for (const TChamada& t : todas)
-        if (std::abs(t.Duracao - b.Duracao) <= ToleranciaMesmaChamada)
-            iguais.push_back(&t);
-    const TChamada* unica = iguais.size() == 1 ? iguais.front() : todas.size() == 1 ? &todas.front() : nullptr;
-    if (!unica)
+    if (achadas != 1)
         return std::nullopt;
     const qint64 desvio = b.Tipo == TipoNaoAtendida ? b.Fim().secsTo(unica->Fim()) : b.Inicio().secsTo(unica->Inicio());
-    TChamadaDeslocada r{*unica, desvio};
-    return r;
+    return TChamadaDeslocada{std::move(*unica), desvio};
 }
 
 bool UneChamadas(TChamada& g, const TChamada& chegou)

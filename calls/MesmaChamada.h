@@ -42,10 +42,10 @@ struct TChamadaDeslocada {
 };
 // Among the logged rows from code Desde on that Aceita takes (calls followed
 // live, no ticket joined yet): the one row of the ticket's extension, trunk,
-// type and number, by its duration when several are (a live call may have
-// seen less than the PBX), and the offset that lines the two up (their
-// starts; an unanswered call's ends, logged live when the ringing stopped).
-// None unless exactly one row fits. Throws VekError when the query fails.
+// type, number and duration (an unanswered call is logged live with 0 s),
+// and the offset that lines the two up (their starts; an unanswered call's
+// ends, logged live when the ringing stopped). None unless exactly one row
+// fits. Throws VekError when the query fails.
 std::optional<TChamadaDeslocada> LocalizaChamadaDeslocada(const TChamada& bilhete, qint32 Desde,
                                                          const std::function<bool(const TChamada&)>& Aceita);
 

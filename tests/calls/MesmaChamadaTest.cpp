@@ -163,4 +163,37 @@ TEST(RelogioPabx, LidoMovidoPorPassosDoRelogioDoPrograma)
     Clock::setMonotonicSource({});
 }
 
+// An offset learnt from the calls stands first until the PBX's clock is read
+// or set again, moved by steps of the program's clock like a reading.
+TEST(RelogioPabx, AprendidoDasChamadasAteONovoAcerto)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    VekScope vek(pasta.filePath(QStringLiteral("Vek.ini")));
+    QDateTime parede(QDate(2024, 5, 3), QTime(12, 0, 0));
+    qint64 monotonico = 1000000;
+    Clock::setSource([&] { return parede; });
+    Clock::setMonotonicSource([&] { return monotonico; });
+    TRelogioPabx r;
+    // Never read: 0, until a call shows the PBX an hour behind.
+    EXPECT_EQ(r.Desvios(), QList<qint64>{0});
+    r.Aprende(3600);
+    EXPECT_EQ(r.Desvios(), (QList<qint64>{3600, 0}));
+    parede = parede.addSecs(90);
+    monotonico += 90000;
+    EXPECT_EQ(r.Desvios().first(), 3600);
+    // The program's clock set 30 s forward.
+    parede = parede.addSecs(30);
+    EXPECT_EQ(r.Desvios().first(), 3630);
+    // The program sets the PBX's clock: that reading stands.
+    vek->Pabx.Programacoes.fdDataPabx = DataHora::DeData(parede.date());
+    vek->Pabx.Programacoes.fdDiferencaRelogio = DataHora::DeDataHora(parede) - DataHora::DeHora(parede.time());
+    EXPECT_EQ(r.Desvios().first(), 0);
+    // Moved at the PBX afterwards: learnt again.
+    r.Aprende(-600);
+    EXPECT_EQ(r.Desvios().first(), -600);
+    Clock::setSource({});
+    Clock::setMonotonicSource({});
+}
+
 } // namespace relogio_pabx

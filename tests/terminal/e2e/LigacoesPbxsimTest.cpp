@@ -28,6 +28,26 @@ QList<LinhaChamada> chamadasGravadas()
     return r;
 }
 
+// The ticket requests (0xAD) the PBX has received.
+int pedidosDeBilhetes(const TSimuladorPabx& Sim)
+{
+    int n = 0;
+    for (const QByteArray& q : Sim.Recebidos)
+        n += quint8(q[q[0] == char(0xFB) ? 3 : 2]) == 0xAD;
+    return n;
+}
+
+// The poll started a second after the connection, and the connection's own
+// request sent and done with.
+void esperaPrimeiroPedido(TfrmComunicacao& Form, const TSimuladorPabx& Sim)
+{
+    QTimer* sondagem = LeituraBilhetes().Sondagem();
+    ASSERT_TRUE(sondagem);
+    ESPERA_QUE(sondagem->isActive(), 5000);
+    ESPERA_IGUAL(pedidosDeBilhetes(Sim), 1, 5000);
+    ESPERA_QUE(Form.ComunicacaoPabx().Fila.empty(), 5000);
+}
+
 TEST_P(LigacoesPbxsim, ChamadaTocaEAtendidaTransferidaEEncerradaVaiDaJanelaParaOLog)
 {
     TfrmLigacoes janela;
@@ -141,19 +161,9 @@ TEST_P(LigacoesPbxsim, BilhetesGuardadosSaoTodosLidosNumaConexao)
 // left with billing off, and with billing on looks every 30 s.
 TEST_P(LigacoesPbxsim, SondagemDeBilhetesSegueEnquantoHaBilhetes)
 {
+    ASSERT_NO_FATAL_FAILURE(esperaPrimeiroPedido(*form, pbx->Sim()));
     QTimer* sondagem = LeituraBilhetes().Sondagem();
-    ASSERT_TRUE(sondagem);
-    // Started a second after the connection.
-    ESPERA_QUE(sondagem->isActive(), 5000);
-    const auto pedidos = [this] {
-        int n = 0;
-        for (const QByteArray& q : pbx->Sim().Recebidos)
-            n += quint8(q[q[0] == char(0xFB) ? 3 : 2]) == 0xAD;
-        return n;
-    };
-    // The connection's own request first.
-    ESPERA_IGUAL(pedidos(), 1, 5000);
-    ESPERA_QUE(form->ComunicacaoPabx().Fila.empty(), 5000);
+    const auto pedidos = [this] { return pedidosDeBilhetes(pbx->Sim()); };
     Vek->ConfChamadas.Tarifar = false;
     const int inicio = pedidos();
     // More than the count can say: 255 left, ticket after ticket.
@@ -193,17 +203,9 @@ TEST_P(LigacoesPbxsim, SondagemDeBilhetesSegueEnquantoHaBilhetes)
 // the poll back for minutes).
 TEST_P(LigacoesPbxsim, SondagemNaoEsperaOLinkFicarOcioso)
 {
+    ASSERT_NO_FATAL_FAILURE(esperaPrimeiroPedido(*form, pbx->Sim()));
     QTimer* sondagem = LeituraBilhetes().Sondagem();
-    ASSERT_TRUE(sondagem);
-    ESPERA_QUE(sondagem->isActive(), 5000);
-    const auto pedidos = [this] {
-        int n = 0;
-        for (const QByteArray& q : pbx->Sim().Recebidos)
-            n += quint8(q[q[0] == char(0xFB) ? 3 : 2]) == 0xAD;
-        return n;
-    };
-    ESPERA_IGUAL(pedidos(), 1, 5000);
-    ESPERA_QUE(form->ComunicacaoPabx().Fila.empty(), 5000);
+    const auto pedidos = [this] { return pedidosDeBilhetes(pbx->Sim()); };
     Vek->ConfChamadas.Tarifar = true;
     Vek->BilhetesPendentes = 0;
 

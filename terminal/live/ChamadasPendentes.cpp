@@ -17,6 +17,7 @@
 #include <QDataStream>
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -57,7 +58,7 @@ std::optional<qint32> UneAChamadaGuardada(TChamada& c, const TLinhasLembradas& a
             return !aoVivo.Contem(logada.Codigo);
         return !deBilhete.Contem(logada.Codigo);
     };
-    QList<qint64> desvios = c.DoBilhete ? RelogioPabx().Desvios() : QList<qint64>{0};
+    const QList<qint64> desvios = c.DoBilhete ? RelogioPabx().Desvios() : QList<qint64>{0};
     std::optional<TChamada> guardada;
     TChamada noPrograma;
     for (qint64 desvio : desvios) {
@@ -235,15 +236,18 @@ void TChamadasPendentes::TentaNovamente()
         } else {
             // Rows calls stored or met in this batch: forgotten again when
             // the batch is undone.
-            std::vector<qint32> lembradas;
+            std::vector<std::pair<TLinhasLembradas*, qint32>> lembradas;
             if (AberturaDaConexao() != aberturaLinhas_) {
                 linhasAoVivo_.Limpa();
                 linhasBilhete_.Limpa();
                 aberturaLinhas_ = AberturaDaConexao();
             }
             const auto lembra = [&](const TChamada& c, qint32 codigo) {
-                (c.DoBilhete ? linhasBilhete_ : linhasAoVivo_).Lembra(codigo);
-                lembradas.push_back(codigo);
+                TLinhasLembradas& linhas = c.DoBilhete ? linhasBilhete_ : linhasAoVivo_;
+                if (linhas.Contem(codigo))
+                    return;
+                linhas.Lembra(codigo);
+                lembradas.emplace_back(&linhas, codigo);
             };
             try {
                 Transaction t;
@@ -274,10 +278,8 @@ void TChamadasPendentes::TentaNovamente()
             } catch (...) {
                 falhas.append(QStringLiteral("Erro ao salvar a chamada.\r\nErro: ")
                               + exceptionMessage(std::current_exception()));
-                for (qint32 codigo : lembradas) {
-                    linhasAoVivo_.Esquece(codigo);
-                    linhasBilhete_.Esquece(codigo);
-                }
+                for (const auto& [linhas, codigo] : lembradas)
+                    linhas->Esquece(codigo);
                 feitos = 0;
                 falhou = true;
             }

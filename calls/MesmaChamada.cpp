@@ -4,6 +4,9 @@
 #include "core/db/XQuery.h"
 #include "platform/ErrorGuard.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 // One number holds the other, as dialled or as rewritten for pricing.
@@ -45,7 +48,16 @@ TChamada NoRelogioDoPrograma(const TChamada& c, qint64 desvio)
     return r;
 }
 
-std::optional<TChamada> LocalizaMesmaChamada(const TChamada& c, const std::function<bool(qint32)>& Aceita)
+qint64 Sobreposicao(const TChamada& a, const TChamada& b)
+{
+    const QDateTime ia = a.Inicio();
+    const QDateTime ib = b.Inicio();
+    const QDateTime fa = a.Fim();
+    const QDateTime fb = b.Fim();
+    return std::max(ia, ib).msecsTo(std::min(fa, fb));
+}
+
+std::optional<TChamada> LocalizaMesmaChamada(const TChamada& c, const std::function<bool(const TChamada&)>& Aceita)
 {
     const QDateTime inicio = c.Inicio();
     // A logged call that began up to a day before may still overlap.
@@ -58,14 +70,54 @@ std::optional<TChamada> LocalizaMesmaChamada(const TChamada& c, const std::funct
         .bind(QStringLiteral("tronco"), int(c.Tronco))
         .bind(QStringLiteral("tipo"), int(c.Tipo));
     std::optional<TChamada> achada;
-    for (q.open(); !q.eof() && !achada; q.next()) {
+    qint64 maior = 0;
+    for (q.open(); !q.eof(); q.next()) {
         TChamada logada;
         logada.CarregaDaConsulta(q);
-        if ((!Aceita || Aceita(logada.Codigo)) && MesmaChamada(logada, c))
+        if (!MesmaChamada(logada, c) || (Aceita && !Aceita(logada)))
+            continue;
+        // The first of equals: the oldest row.
+        const qint64 s = Sobreposicao(logada, c);
+        if (!achada || s > maior) {
+            maior = s;
             achada = std::move(logada);
+        }
     }
     q.close();
     return achada;
+}
+
+std::optional<TChamadaDeslocada> LocalizaChamadaDeslocada(const TChamada& b, qint32 Desde,
+                                                         const std::function<bool(const TChamada&)>& Aceita)
+{
+    TXQuery& q = ConsultaPreparada(QStringLiteral(
+        "SELECT * FROM CHAMADAS WHERE RAMAL = :ramal AND CODIGO >= :desde"
+        " AND TRONCO = :tronco AND TIPO = :tipo ORDER BY CODIGO"));
+    q.bind(QStringLiteral("ramal"), int(b.Ramal))
+        .bind(QStringLiteral("desde"), Desde)
+        .bind(QStringLiteral("tronco"), int(b.Tronco))
+        .bind(QStringLiteral("tipo"), int(b.Tipo));
+    // Live, an unanswered call is logged when the ringing stops, with 0 s;
+    // any other lasts what the PBX says, within the tolerance.
+    const auto duracaoDaChamada = [&](const TChamada& logada) {
+        return b.Tipo == TipoNaoAtendida ? logada.Duracao <= ToleranciaMesmaChamada
+                                         : std::abs(logada.Duracao - b.Duracao) <= ToleranciaMesmaChamada;
+    };
+    std::optional<TChamada> unica;
+    int achadas = 0;
+    for (q.open(); !q.eof() && achadas < 2; q.next()) {
+        TChamada logada;
+        logada.CarregaDaConsulta(q);
+        if (numerosDaMesmaChamada(logada, b) && duracaoDaChamada(logada) && Aceita(logada)) {
+            ++achadas;
+            unica = std::move(logada);
+        }
+    }
+    q.close();
+    if (achadas != 1)
+        return std::nullopt;
+    const qint64 desvio = b.Tipo == TipoNaoAtendida ? b.Fim().secsTo(unica->Fim()) : b.Inicio().secsTo(unica->Inicio());
+    return TChamadaDeslocada{std::move(*unica), desvio};
 }
 
 bool UneChamadas(TChamada& g, const TChamada& chegou)

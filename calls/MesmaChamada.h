@@ -23,11 +23,31 @@ bool MesmaChamada(const TChamada& a, const TChamada& b);
 // PBX's clock to the program's).
 TChamada NoRelogioDoPrograma(const TChamada& chamada, qint64 desvio);
 
+// Milliseconds the two calls share (negative: the gap between them).
+qint64 Sobreposicao(const TChamada& a, const TChamada& b);
+
 // The logged call that MesmaChamada pairs with `chamada` (program's clock),
-// read whole; none when there is none. Aceita, when given, says by its code
-// which logged rows may be paired at all. Throws VekError when the query fails.
+// read whole; none when there is none. Of several, the one it overlaps most
+// (a quick redial meets the call before it within the tolerance). Aceita,
+// when given, says which logged rows may be paired at all. Throws VekError
+// when the query fails.
 std::optional<TChamada> LocalizaMesmaChamada(const TChamada& chamada,
-                                             const std::function<bool(qint32)>& Aceita = {});
+                                             const std::function<bool(const TChamada&)>& Aceita = {});
+
+// A ticket's call found by everything but its time: the PBX's clock is off by
+// an offset the program was never told.
+struct TChamadaDeslocada {
+    TChamada Guardada;
+    qint64 Desvio = 0;   // seconds that bring the ticket to the program's clock
+};
+// Among the logged rows from code Desde on that Aceita takes (calls followed
+// live, no ticket joined yet): the one row of the ticket's extension, trunk,
+// type, number and duration (an unanswered call is logged live with 0 s),
+// and the offset that lines the two up (their starts; an unanswered call's
+// ends, logged live when the ringing stopped). None unless exactly one row
+// fits. Throws VekError when the query fails.
+std::optional<TChamadaDeslocada> LocalizaChamadaDeslocada(const TChamada& bilhete, qint32 Desde,
+                                                         const std::function<bool(const TChamada&)>& Aceita);
 
 // What the row `guardada` keeps when `chegou` (the same call, by the other
 // way, program's clock) meets it: a ticket brings the PBX's start and

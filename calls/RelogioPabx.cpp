@@ -10,12 +10,17 @@ constexpr double SegundosDia = 86400.0;
 
 // fdDiferencaRelogio is the program's date and time at the reading less the
 // PBX's time of day; less the PBX's date, what the two clocks differ by.
-std::optional<qint64> desvioLido()
+std::optional<std::pair<double, double>> leitura()
 {
     if (!Vek || Vek->Pabx.Programacoes.fdDiferencaRelogio == 0)
         return std::nullopt;
     const auto& p = Vek->Pabx.Programacoes;
-    return std::llround((p.fdDiferencaRelogio - p.fdDataPabx) * SegundosDia);
+    return std::make_pair(p.fdDiferencaRelogio, p.fdDataPabx);
+}
+
+qint64 desvio(const std::pair<double, double>& l)
+{
+    return std::llround((l.first - l.second) * SegundosDia);
 }
 } // namespace
 
@@ -29,6 +34,8 @@ void TRelogioPabx::Esquece()
 {
     vistos_.clear();
     lido_.reset();
+    leitura_.reset();
+    aprendido_.reset();
     deriva_.reset();
     passos_ = 0;
     // The program's clock as it is now: a step from here on is told apart.
@@ -37,11 +44,14 @@ void TRelogioPabx::Esquece()
 
 QList<qint64> TRelogioPabx::Desvios()
 {
-    const std::optional<qint64> lido = desvioLido();
+    const std::optional<std::pair<double, double>> l = leitura();
     const qint64 deriva = Clock::now().toMSecsSinceEpoch() - Clock::monotonicMs();
-    if (lido != lido_) {
-        // A new reading of the PBX's clock takes the program's as it is now.
-        lido_ = lido;
+    if (l != leitura_) {
+        // A new reading (or setting) of the PBX's clock takes the program's
+        // as it is now, and outdates what the calls showed.
+        leitura_ = l;
+        lido_ = l ? std::optional<qint64>(desvio(*l)) : std::nullopt;
+        aprendido_.reset();
         passos_ = 0;
         deriva_ = deriva;
     } else if (!deriva_) {
@@ -50,7 +60,7 @@ QList<qint64> TRelogioPabx::Desvios()
         passos_ += std::llround(double(deriva - *deriva_) / 1000.0);
         deriva_ = deriva;
     }
-    const qint64 atual = lido_.value_or(0) + passos_;
+    const qint64 atual = aprendido_.value_or(lido_.value_or(0)) + passos_;
     if (vistos_.isEmpty() || vistos_.first() != atual) {
         vistos_.removeAll(atual);
         vistos_.prepend(atual);
@@ -58,4 +68,13 @@ QList<qint64> TRelogioPabx::Desvios()
             vistos_.removeLast();
     }
     return vistos_;
+}
+
+void TRelogioPabx::Aprende(qint64 Desvio)
+{
+    // Steps of the program's clock up to now are in the offset learnt.
+    Desvios();
+    aprendido_ = Desvio;
+    passos_ = 0;
+    Desvios();
 }

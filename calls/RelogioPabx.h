@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <utility>
 
 // How far the program's clock runs ahead of the PBX's, in whole seconds, as
 // the program last read the PBX's clock (the programming's clock block, the
@@ -12,7 +13,9 @@
 // clock). The PBX times its tickets by its own clock; a ticket is brought to
 // the program's clock before it is compared with what the program followed
 // live. The offsets seen before in this run are kept too: a ticket may have
-// been timed before the clock was last read, set or stepped.
+// been timed before the clock was last read, set or stepped. An offset
+// learnt from the calls themselves (the PBX's clock never read, or moved at
+// the PBX since) stands until the clock is read or set again.
 class TRelogioPabx {
 public:
     static constexpr int Lembrados = 3;
@@ -25,6 +28,8 @@ public:
     QList<qint64> Desvios();
     // A time of the PBX's clock in the program's clock.
     static QDateTime NoPrograma(const QDateTime& Pabx, qint64 Desvio) { return Pabx.addSecs(Desvio); }
+    // The offset now, as a call and its ticket showed it.
+    void Aprende(qint64 Desvio);
     // Forgets what was seen and starts over from the clocks as they are now
     // (the program starts).
     void Esquece();
@@ -32,6 +37,8 @@ public:
 private:
     QList<qint64> vistos_;
     std::optional<qint64> lido_;     // from the last reading or setting of the PBX's clock
+    std::optional<std::pair<double, double>> leitura_;   // that reading as the record holds it
+    std::optional<qint64> aprendido_;   // from the calls, since that reading
     std::optional<qint64> deriva_;   // wall clock less monotonic clock when last looked at, ms
     qint64 passos_ = 0;              // steps of the program's clock since the reading, s
 };

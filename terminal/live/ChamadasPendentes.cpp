@@ -17,6 +17,7 @@
 #include <QDataStream>
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -44,38 +45,73 @@ QByteArray cabecalho()
 
 // Joins the call to the logged row of the same call, when there is one, and
 // answers that row's code; a ticket is tried at each clock offset of the PBX
-// seen in this run, and otherwise left at the offset now, to be stored by the
-// program's clock. A live call meets no row that a live call of this run made.
-std::optional<qint32> UneAChamadaGuardada(TChamada& c, const QSet<qint32>& linhasAoVivo)
+// seen in this run, then (its time told nothing) against the calls followed
+// live that no ticket met yet, which may show the offset; otherwise it is
+// left at the offset now, to be stored by the program's clock. A live call
+// meets no row that a live call of this run made; a ticket meets no row that
+// another ticket of this run made or met, unless it is that ticket again.
+std::optional<qint32> UneAChamadaGuardada(TChamada& c, const TLinhasLembradas& aoVivo,
+                                          const TLinhasLembradas& deBilhete)
 {
-    const auto aceita = [&](qint32 codigo) { return c.DoBilhete || !linhasAoVivo.contains(codigo); };
+    const auto aceita = [&](const TChamada& logada) {
+        if (!c.DoBilhete)
+            return !aoVivo.Contem(logada.Codigo);
+        return !deBilhete.Contem(logada.Codigo);
+    };
     const QList<qint64> desvios = c.DoBilhete ? RelogioPabx().Desvios() : QList<qint64>{0};
+    std::optional<TChamada> guardada;
+    TChamada noPrograma;
     for (qint64 desvio : desvios) {
-        const TChamada noPrograma = NoRelogioDoPrograma(c, desvio);
-        std::optional<TChamada> guardada = LocalizaMesmaChamada(noPrograma, aceita);
-        if (!guardada)
-            continue;
-        if (UneChamadas(*guardada, noPrograma)) {
-            // The price follows the start, duration and number kept.
-            DefineNumeroChamada(*guardada, guardada->NumeroArmazenado());
-            if (ServicosChamada().AtualizaDadosChamada)
-                ServicosChamada().AtualizaDadosChamada(*guardada);
-            if (ServicosChamada().TarifaLigacao)
-                ServicosChamada().TarifaLigacao(*guardada);
-        }
-        GravaUniaoChamadas(*guardada);
-        // The live call's recording goes with the row that stays.
-        if (!c.DoBilhete && (c.Gravando || !c.ArquivoGravacao.isEmpty())) {
-            if (ServicosChamada().ParaGravacaoChamada)
-                ServicosChamada().ParaGravacaoChamada(c);
-            if (ServicosChamada().SalvaVozChamada)
-                ServicosChamada().SalvaVozChamada(guardada->Codigo, c);
-        }
-        return guardada->Codigo;
+        noPrograma = NoRelogioDoPrograma(c, desvio);
+        // The same ticket again meets its own row (the row holds its times):
+        // one extension on one trunk carries one call at a time, so a ticket
+        // that shares time with the row's is of that call; one that only
+        // comes within the tolerance of it is the next call.
+        guardada = LocalizaMesmaChamada(noPrograma, [&](const TChamada& logada) {
+            return aceita(logada)
+                || (c.DoBilhete
+                    && (Sobreposicao(logada, noPrograma) > 0
+                        || (logada.Inicio() == noPrograma.Inicio() && logada.Duracao == noPrograma.Duracao)));
+        });
+        if (guardada)
+            break;
     }
-    if (c.DoBilhete)
-        c = NoRelogioDoPrograma(c, desvios.first());
-    return std::nullopt;
+    if (!guardada && c.DoBilhete && !aoVivo.Vazia()) {
+        const auto vivaSemBilhete = [&](const TChamada& logada) {
+            return aoVivo.Contem(logada.Codigo) && !deBilhete.Contem(logada.Codigo);
+        };
+        if (std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(c, aoVivo.Primeira(), vivaSemBilhete)) {
+            RelogioPabx().Aprende(d->Desvio);
+            qCInfo(lcTerminal).noquote()
+                << QStringLiteral("Relógio do PABX %1 s distante do programa, visto pelas chamadas; os bilhetes"
+                                  " são acertados por essa diferença.")
+                       .arg(-d->Desvio);
+            noPrograma = NoRelogioDoPrograma(c, d->Desvio);
+            guardada = std::move(d->Guardada);
+        }
+    }
+    if (!guardada) {
+        if (c.DoBilhete)
+            c = NoRelogioDoPrograma(c, RelogioPabx().Desvios().first());
+        return std::nullopt;
+    }
+    if (UneChamadas(*guardada, noPrograma)) {
+        // The price follows the start, duration and number kept.
+        DefineNumeroChamada(*guardada, guardada->NumeroArmazenado());
+        if (ServicosChamada().AtualizaDadosChamada)
+            ServicosChamada().AtualizaDadosChamada(*guardada);
+        if (ServicosChamada().TarifaLigacao)
+            ServicosChamada().TarifaLigacao(*guardada);
+    }
+    GravaUniaoChamadas(*guardada);
+    // The live call's recording goes with the row that stays.
+    if (!c.DoBilhete && (c.Gravando || !c.ArquivoGravacao.isEmpty())) {
+        if (ServicosChamada().ParaGravacaoChamada)
+            ServicosChamada().ParaGravacaoChamada(c);
+        if (ServicosChamada().SalvaVozChamada)
+            ServicosChamada().SalvaVozChamada(guardada->Codigo, c);
+    }
+    return guardada->Codigo;
 }
 
 } // namespace
@@ -102,19 +138,6 @@ TChamadasPendentes::TChamadasPendentes() : arquivo_(cabecalho())
 }
 
 TChamadasPendentes::~TChamadasPendentes() = default;
-
-void TChamadasPendentes::lembraAoVivo(qint32 Codigo)
-{
-    // A live call ends within a day of the row it could meet: the oldest
-    // rows are forgotten long before they could matter.
-    constexpr size_t Lembradas = 20000;
-    linhasAoVivo_.insert(Codigo);
-    ordemAoVivo_.push_back(Codigo);
-    while (ordemAoVivo_.size() > Lembradas) {
-        linhasAoVivo_.remove(ordemAoVivo_.front());
-        ordemAoVivo_.pop_front();
-    }
-}
 
 TChamadasPendentes& ChamadasPendentes()
 {
@@ -211,14 +234,21 @@ void TChamadasPendentes::TentaNovamente()
             falhas.append(QStringLiteral("Erro ao acessar o banco de dados.\r\nO banco de dados não está aberto!"));
             falhou = true;
         } else {
-            // Rows live calls stored or met in this batch: forgotten again
-            // when the batch is undone.
-            std::vector<qint32> aoVivo;
-            if (AberturaDaConexao() != aberturaAoVivo_) {
-                linhasAoVivo_.clear();
-                ordemAoVivo_.clear();
-                aberturaAoVivo_ = AberturaDaConexao();
+            // Rows calls stored or met in this batch: forgotten again when
+            // the batch is undone.
+            std::vector<std::pair<TLinhasLembradas*, qint32>> lembradas;
+            if (AberturaDaConexao() != aberturaLinhas_) {
+                linhasAoVivo_.Limpa();
+                linhasBilhete_.Limpa();
+                aberturaLinhas_ = AberturaDaConexao();
             }
+            const auto lembra = [&](const TChamada& c, qint32 codigo) {
+                TLinhasLembradas& linhas = c.DoBilhete ? linhasBilhete_ : linhasAoVivo_;
+                if (linhas.Contem(codigo))
+                    return;
+                linhas.Lembra(codigo);
+                lembradas.emplace_back(&linhas, codigo);
+            };
             try {
                 Transaction t;
                 for (; feitos < fila_.size(); ++feitos) {
@@ -231,11 +261,8 @@ void TChamadasPendentes::TentaNovamente()
                     TChamada& c = bilhete ? *bilhete : *p.Chamada;
                     // The same call logged by the other way (or stored before
                     // the last exit, or a ticket handed out twice): one row.
-                    if (const std::optional<qint32> unida = UneAChamadaGuardada(c, linhasAoVivo_)) {
-                        if (!c.DoBilhete) {
-                            lembraAoVivo(*unida);
-                            aoVivo.push_back(*unida);
-                        }
+                    if (const std::optional<qint32> unida = UneAChamadaGuardada(c, linhasAoVivo_, linhasBilhete_)) {
+                        lembra(c, *unida);
                         continue;
                     }
                     const TResultadoArmazenamento r = ArmazenaChamada(c, falhas, true);
@@ -243,18 +270,16 @@ void TChamadasPendentes::TentaNovamente()
                         falhou = true;
                         break;
                     }
-                    if (r == TResultadoArmazenamento::Armazenada && !c.DoBilhete) {
-                        lembraAoVivo(c.Codigo);
-                        aoVivo.push_back(c.Codigo);
-                    }
+                    if (r == TResultadoArmazenamento::Armazenada)
+                        lembra(c, c.Codigo);
                 }
                 if (feitos > 0)
                     t.commit();
             } catch (...) {
                 falhas.append(QStringLiteral("Erro ao salvar a chamada.\r\nErro: ")
                               + exceptionMessage(std::current_exception()));
-                for (qint32 codigo : aoVivo)
-                    linhasAoVivo_.remove(codigo);
+                for (const auto& [linhas, codigo] : lembradas)
+                    linhas->Esquece(codigo);
                 feitos = 0;
                 falhou = true;
             }
@@ -318,8 +343,8 @@ void TChamadasPendentes::DefineDiario(const QString& Arquivo, const QString& Ant
 void TChamadasPendentes::Descarta()
 {
     fila_.clear();
-    linhasAoVivo_.clear();
-    ordemAoVivo_.clear();
+    linhasAoVivo_.Limpa();
+    linhasBilhete_.Limpa();
     timer_.stop();
     fimTurno_.stop();
     bilhetes_.stop();

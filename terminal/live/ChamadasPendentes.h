@@ -1,14 +1,13 @@
 #pragma once
 #include <QObject>
 #include <QString>
-#include <QSet>
 #include <QTimer>
-#include <deque>
 #include <memory>
 #include <vector>
 
 #include "calls/Chamada.h"
 #include "terminal/live/DiarioReservado.h"
+#include "terminal/live/LinhasLembradas.h"
 
 // Ended calls and stored tickets on their way to the call log. A call the
 // database cannot take (closed, unreachable, a write that failed) stays here
@@ -100,13 +99,14 @@ private:
     bool todasNoDiario() const;
     void avisaDiario(const QString& erro);
 
-    // Rows a live call of this run stored or met, newest last: a live call
-    // is never the same call as another live call (the tracking saw one end
-    // before the next began), however close they come.
-    void lembraAoVivo(qint32 Codigo);
-    QSet<qint32> linhasAoVivo_;
-    std::deque<qint32> ordemAoVivo_;
-    quint64 aberturaAoVivo_ = 0;   // the database's opening those rows are of
+    // Rows a live call of this run stored or met: a live call is never the
+    // same call as another live call (the tracking saw one end before the
+    // next began), however close they come. Rows a ticket of this run stored
+    // or met: a row stands for one ticket, and takes that ticket alone again
+    // (the PBX may hand a ticket out twice), never the next call's.
+    TLinhasLembradas linhasAoVivo_;
+    TLinhasLembradas linhasBilhete_;
+    quint64 aberturaLinhas_ = 0;   // the database's opening those rows are of
 
     std::vector<Pendente> fila_;
     QTimer timer_;

@@ -148,8 +148,24 @@ void TLeituraBilhetes::Sonda()
     const bool andando = pendentes > 0 && recebidos_ != naUltimaVez_;
     naUltimaVez_ = recebidos_;
     const TfrmComunicacao* c = ComunicacaoTerminal();
-    if (c && c->EstadoLink() == 2 && !andando)
+    if (!c || andando)
+        return;
+    // Frames just received are no exchange of ours: the request goes. While
+    // one of ours is under way the tick comes again soon instead of a whole
+    // interval later: the link's own exchanges come at fixed intervals too,
+    // and a tick that kept meeting them would not ask for minutes.
+    switch (c->EstadoLink()) {
+    case 2:
+    case 4:
         pede();
+        break;
+    case 3:
+    case 5:
+        sondagem_->setInterval(OcupadoMs);
+        break;
+    default:
+        break;
+    }
 }
 
 namespace {

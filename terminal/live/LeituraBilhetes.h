@@ -35,10 +35,13 @@ std::optional<TBilheteDecodificado> DecodificaBilhete(const TBuffer& Buffer);
 //
 // Once connected a poll (Sondagem) asks again every 2 s while tickets are
 // left and the reading stands still (an answer was lost), and every 30 s with
-// billing on for tickets stored since.
+// billing on for tickets stored since; a tick that finds the link sending or
+// waiting for an answer tries again a second later.
 class TLeituraBilhetes {
 public:
     static constexpr int RetomadaMs = 5000;
+    // The poll's next tick when it found an exchange of the link under way.
+    static constexpr int OcupadoMs = 1000;
 
     TLeituraBilhetes();
     // Reads from this link from its next connection on.

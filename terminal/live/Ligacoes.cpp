@@ -289,32 +289,46 @@ bool trataEstado(quint16 e, TREstadoRamal& r, const QString& t)
     return true;
 }
 
-void passaTroncos(quint16 e)
+// Whether the extension's own state says it rings from the trunk: ringing
+// from it, or the trunk's call coming back to it.
+bool tocaDoTronco(const TREstadoRamal& r, size_t t)
+{
+    return (r.Estado == 9 || (r.Estado == 22 && r.RamalA == 255)) && r.Linha == t;
+}
+
+// A ringing trunk belongs to the extension that says it rings from it: the
+// state of another extension (one that calls, hangs up) never takes it, and
+// when the trunk goes free unanswered the missed call is that extension's,
+// whichever extension the last state was of.
+void passaTroncos(quint16 e, const TREstadoRamal& r)
 {
     if (!TroncoValido(0xF0))
         return;
     for (int i = 0; i < Qor->NumTroncos && i < Pabx::Troncos; ++i) {
-        switch (Qor->EstadoTroncos[size_t(i)]) {
+        const size_t t = size_t(i);
+        switch (Qor->EstadoTroncos[t]) {
         case 0:
-            if (ramalDoTronco[size_t(i)] == e) {
-                const QString numero = numeroDoTronco[size_t(i)];
-                ramalDoTronco[size_t(i)] = Pabx::Nenhum;
-                numeroDoTronco[size_t(i)].clear();
-                naoAtendida(e, quint8(i), numero, 0xFFFF);
+            if (const quint16 tocava = ramalDoTronco[t]; tocava != Pabx::Nenhum) {
+                const QString numero = numeroDoTronco[t];
+                ramalDoTronco[t] = Pabx::Nenhum;
+                numeroDoTronco[t].clear();
+                naoAtendida(tocava, quint8(i), numero, 0xFFFF);
                 FinalizaChamadaTronco(quint8(i));
             }
             break;
         case 2:
-            if (ramalDoTronco[size_t(i)] == e)
-                ramalDoTronco[size_t(i)] = Pabx::Nenhum;
+            // Answered: it rings nowhere now, whoever took it.
+            ramalDoTronco[t] = Pabx::Nenhum;
             break;
         case 4:
         case 5:
-            tocaTronco(size_t(i), e);
+            if (tocaDoTronco(r, t))
+                tocaTronco(t, e);
             break;
         case 7:
-            numeroDoTronco[size_t(i)] = Qor->BinaTroncos[size_t(i)];
-            tocaTronco(size_t(i), e);
+            numeroDoTronco[t] = Qor->BinaTroncos[t];
+            if (tocaDoTronco(r, t))
+                tocaTronco(t, e);
             break;
         default:
             break;
@@ -385,7 +399,7 @@ void AtualizaLigacoesTerminal()
             numeroDoTronco[r.Linha] = t;
         }
         if (trataEstado(e, r, t))
-            passaTroncos(e);
+            passaTroncos(e, r);
     });
 }
 

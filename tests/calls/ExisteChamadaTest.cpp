@@ -89,6 +89,68 @@ TEST_P(ExisteChamada_, ComparaONumeroComoFoiDiscado)
     EXPECT_FALSE(ExisteChamada(bilhete));
 }
 
+// The same extension calls the same number on the same trunk again a second
+// or two after the first call ended: the ticket of each call meets the row it
+// overlaps most, not the first row within the tolerance.
+TEST_P(ExisteChamada_, RediscagemEncontraALinhaQueMaisSobrepoe)
+{
+    const QDateTime t(QDate(2024, 5, 3), QTime(12, 0, 0));
+    const QString n = QStringLiteral("04133334444");
+    for (int pausa : {0, 1, 2}) {
+        SCOPED_TRACE(pausa);
+        TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+        const qint32 primeira = grava(chamada(TipoEfetuada, n, t, 10));
+        const qint32 segunda = grava(chamada(TipoEfetuada, n, t.addSecs(10 + pausa), 7));
+        const std::optional<TChamada> a = LocalizaMesmaChamada(chamada(TipoEfetuada, n, t, 10));
+        const std::optional<TChamada> b = LocalizaMesmaChamada(chamada(TipoEfetuada, n, t.addSecs(10 + pausa), 7));
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->Codigo, primeira);
+        EXPECT_EQ(b->Codigo, segunda);
+        // A row the caller turns down is passed over for the next best.
+        const std::optional<TChamada> outra = LocalizaMesmaChamada(
+            chamada(TipoEfetuada, n, t.addSecs(10 + pausa), 7),
+            [&](const TChamada& logada) { return logada.Codigo != segunda; });
+        ASSERT_TRUE(outra);
+        EXPECT_EQ(outra->Codigo, primeira);
+    }
+}
+
+// A ticket off by a clock offset nobody told meets the one logged call that
+// has everything but its time, and tells the offset; none when two could be
+// it, or none is taken.
+TEST_P(ExisteChamada_, ChamadaDeslocadaDizADiferencaDosRelogios)
+{
+    const QDateTime t(QDate(2024, 5, 3), QTime(12, 0, 0));
+    const QString n = QStringLiteral("04133334444");
+    const auto todas = [](const TChamada&) { return true; };
+    // Logged live at 12:00 for 40 s; the PBX's clock an hour behind.
+    const qint32 viva = grava(chamada(TipoEfetuada, n, t, 40));
+    grava(chamada(TipoEfetuada, QStringLiteral("33335555"), t.addSecs(100), 40));
+    TChamada bilhete = chamada(TipoEfetuada, n, t.addSecs(-3600 + 1), 41);
+    std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(bilhete, 0, todas);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Guardada.Codigo, viva);
+    EXPECT_EQ(d->Desvio, 3599);
+    // From the code given on, and only rows the caller takes.
+    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, viva + 1, todas));
+    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, 0, [&](const TChamada& c) { return c.Codigo != viva; }));
+    // Another length is another call.
+    bilhete.Duracao = 60;
+    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, 0, todas));
+    bilhete.Duracao = 41;
+    // Two that could be it: none.
+    grava(chamada(TipoEfetuada, n, t.addSecs(300), 39));
+    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, 0, todas));
+
+    // Unanswered: logged live when the ringing stopped, with 0 s; the ends meet.
+    TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+    const qint32 perdida = grava(chamada(TipoNaoAtendida, n, t.addSecs(12), 0));
+    d = LocalizaChamadaDeslocada(chamada(TipoNaoAtendida, n, t.addSecs(-3600), 12), 0, todas);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Guardada.Codigo, perdida);
+    EXPECT_EQ(d->Desvio, 3600);
+}
+
 TEST_P(ExisteChamada_, FalhaEhAvisadaEDaFalso)
 {
     TXQuery(QStringLiteral("DROP TABLE CHAMADAS")).exec();

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 
 #include <QTemporaryDir>
+#include <memory>
 #include <gtest/gtest.h>
 
 // Named: its helpers share a compilation unit with other tests.
@@ -122,25 +123,43 @@ TEST(MesmaChamada, UniaoFicaComOsTemposDoPabxEOsDetalhesAoVivo)
 
 namespace relogio_pabx {
 
+// A live record on a settings file of its own and two clocks the test moves:
+// the wall clock and the monotonic one.
+class RelogioPabx_ : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        vek = std::make_unique<VekScope>(pasta.filePath(QStringLiteral("Vek.ini")));
+        Clock::setSource([this] { return parede; });
+        Clock::setMonotonicSource([this] { return monotonico; });
+    }
+    void TearDown() override
+    {
+        Clock::setSource({});
+        Clock::setMonotonicSource({});
+    }
+    // What the clock answer (or the program setting the PBX's clock) leaves
+    // in the live record.
+    void le(qint64 programaMenosPabx)
+    {
+        const QDateTime pabx = parede.addSecs(-programaMenosPabx);
+        (*vek)->Pabx.Programacoes.fdDataPabx = DataHora::DeData(pabx.date());
+        (*vek)->Pabx.Programacoes.fdDiferencaRelogio = DataHora::DeDataHora(parede) - DataHora::DeHora(pabx.time());
+    }
+
+    QTemporaryDir pasta;
+    std::unique_ptr<VekScope> vek;
+    QDateTime parede{QDate(2024, 5, 3), QTime(12, 0, 0)};
+    qint64 monotonico = 1000000;
+};
+
 // The offset between the two clocks: as read from the PBX (the clock block
 // sets the same two values), moved by a step of the program's wall clock
 // (told from the monotonic clock) and back to the reading at the next one;
 // the offsets seen before stay as candidates for older tickets.
-TEST(RelogioPabx, LidoMovidoPorPassosDoRelogioDoPrograma)
+TEST_F(RelogioPabx_, LidoMovidoPorPassosDoRelogioDoPrograma)
 {
-    QTemporaryDir pasta;
-    ASSERT_TRUE(pasta.isValid());
-    VekScope vek(pasta.filePath(QStringLiteral("Vek.ini")));
-    QDateTime parede(QDate(2024, 5, 3), QTime(12, 0, 0));
-    qint64 monotonico = 1000000;
-    Clock::setSource([&] { return parede; });
-    Clock::setMonotonicSource([&] { return monotonico; });
-    const auto le = [&](qint64 programaMenosPabx) {
-        // What the clock answer leaves in the live record.
-        const QDateTime pabx = parede.addSecs(-programaMenosPabx);
-        vek->Pabx.Programacoes.fdDataPabx = DataHora::DeData(pabx.date());
-        vek->Pabx.Programacoes.fdDiferencaRelogio = DataHora::DeDataHora(parede) - DataHora::DeHora(pabx.time());
-    };
     TRelogioPabx r;
     EXPECT_EQ(r.Desvios(), QList<qint64>{0});
     le(-3600);
@@ -159,8 +178,29 @@ TEST(RelogioPabx, LidoMovidoPorPassosDoRelogioDoPrograma)
     // A new reading (or the program setting the PBX's clock) stands alone.
     le(0);
     EXPECT_EQ(r.Desvios(), (QList<qint64>{0, -7170, -7200}));
-    Clock::setSource({});
-    Clock::setMonotonicSource({});
+}
+
+// An offset learnt from the calls stands first until the PBX's clock is read
+// or set again, moved by steps of the program's clock like a reading.
+TEST_F(RelogioPabx_, AprendidoDasChamadasAteONovoAcerto)
+{
+    TRelogioPabx r;
+    // Never read: 0, until a call shows the PBX an hour behind.
+    EXPECT_EQ(r.Desvios(), QList<qint64>{0});
+    r.Aprende(3600);
+    EXPECT_EQ(r.Desvios(), (QList<qint64>{3600, 0}));
+    parede = parede.addSecs(90);
+    monotonico += 90000;
+    EXPECT_EQ(r.Desvios().first(), 3600);
+    // The program's clock set 30 s forward.
+    parede = parede.addSecs(30);
+    EXPECT_EQ(r.Desvios().first(), 3630);
+    // The program sets the PBX's clock: that setting stands.
+    le(0);
+    EXPECT_EQ(r.Desvios().first(), 0);
+    // Moved at the PBX afterwards: learnt again.
+    r.Aprende(-600);
+    EXPECT_EQ(r.Desvios().first(), -600);
 }
 
 } // namespace relogio_pabx

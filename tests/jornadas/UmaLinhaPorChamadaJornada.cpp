@@ -14,6 +14,8 @@
 #include "core/link/FormComunicacao.h"
 #include "platform/Clock.h"
 #include "programming/ui/FrmAtualizaFirmware.h"
+#include "programming/ui/FrmProgramacoes.h"
+#include "programming/ui/PaginaGerais.h"
 #include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/DiarioLigacoes.h"
 #include "terminal/live/LeituraBilhetes.h"
@@ -115,6 +117,19 @@ public:
                                            j.close();
                                        });
         ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(2), 15000);
+    }
+
+    // Programações › Gerais › "Sincronizar": the program sets the PBX's
+    // clock to its own, as an installer does.
+    void sincronizaRelogio()
+    {
+        NaJanela<TfrmProgramacoes>([&] { Menu(QStringLiteral("menuProgramacoes")); },
+                                   [&](TfrmProgramacoes& j) {
+                                       j.pgGerais->btnSincronizar->click();
+                                       ESPERA_QUE(Simulador(QStringLiteral("relogio")).join(u' ').contains(u'/'),
+                                                  10000);
+                                       j.bbtnOK->click();
+                                   });
     }
 
     // What the program's rating gives a call of that row.
@@ -252,6 +267,48 @@ std::vector<Esperada> relogioDoPabx(U& j, int desvio)
     return duasChamadas(j);
 }
 
+// The PBX's clock `desvio` s from the program's and the program never told:
+// no programming received, the clock not synchronised. The calls show it.
+std::vector<Esperada> relogioDoPabxSemAviso(U& j, int desvio)
+{
+    j.Simulador(QStringLiteral("desvio %1").arg(desvio));
+    return duasChamadas(j);
+}
+
+// The program set the PBX's clock, and then it was moved at the PBX.
+std::vector<Esperada> relogioDoPabxMudado(U& j, int desvio)
+{
+    j.Simulador(QStringLiteral("desvio 600"));
+    j.RecebeProgramacoes();
+    j.sincronizaRelogio();
+    j.Simulador(QStringLiteral("desvio %1").arg(desvio));
+    return duasChamadas(j);
+}
+
+// The extension calls the same number on the same trunk again `pausa` s after
+// the first call ended: two calls, each with its own start and duration.
+std::vector<Esperada> rediscagem(U& j, int pausa)
+{
+    const Esperada primeira = fala(j, 3, 1, true, 10);
+    j.AvancaRelogio(pausa);
+    return {primeira, fala(j, 3, 1, true, 7)};
+}
+
+// A call rings at extension index 3 on trunk 1; meanwhile extension 4 calls
+// out and hangs up; then the caller gives up. The missed call is 3's alone.
+std::vector<Esperada> naoAtendidaEnquantoOutroLiga(U& j)
+{
+    const QDateTime t = U::agora();
+    j.Simulador(QStringLiteral("toca 3 1 ") + Chamador);
+    EXPECT_TRUE(EsperaQue([] { return !ToquesTroncos().isEmpty(); }, 10000));
+    j.AvancaRelogio(2);
+    const Esperada outra = fala(j, 4, 2, true, 5);
+    j.AvancaRelogio(3);
+    j.Simulador(QStringLiteral("desliga - 1"));
+    EXPECT_TRUE(EsperaQue([] { return ToquesTroncos().isEmpty(); }, 10000));
+    return {{3, TipoNaoAtendida, t, 10}, outra};
+}
+
 // The program's clock is stepped by `salto` s in the middle of a call (the
 // call keeps the start it had and its true length), and a call after it.
 std::vector<Esperada> relogioDoPrograma(U& j, int salto)
@@ -300,6 +357,12 @@ const Ordem Ordens[] = {
     {"RelogioDoPabx30sAtras", [](U& j) { return relogioDoPabx(j, -30); }},
     {"RelogioDoPabxIgual", [](U& j) { return relogioDoPabx(j, 0); }},
     {"RelogioDoPabx30sAFrente", [](U& j) { return relogioDoPabx(j, 30); }},
+    {"RelogioDoPabxUmaHoraAtrasSemAviso", [](U& j) { return relogioDoPabxSemAviso(j, -3600); }},
+    {"RelogioDoPabx45sAFrenteSemAviso", [](U& j) { return relogioDoPabxSemAviso(j, 45); }},
+    {"RelogioDoPabxMudadoDepoisDeAcertado", [](U& j) { return relogioDoPabxMudado(j, -3600); }},
+    {"Rediscagem1sDepois", [](U& j) { return rediscagem(j, 1); }},
+    {"Rediscagem2sDepois", [](U& j) { return rediscagem(j, 2); }},
+    {"NaoAtendidaEnquantoOutroRamalLiga", [](U& j) { return naoAtendidaEnquantoOutroLiga(j); }},
     {"RelogioDoProgramaVoltaUmaHora", [](U& j) { return relogioDoPrograma(j, -3600); }},
     {"RelogioDoProgramaAvancaUmaHora", [](U& j) { return relogioDoPrograma(j, 3600); }},
     // The second begins 8 s after the first, 5 s after it ended.

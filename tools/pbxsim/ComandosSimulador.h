@@ -40,7 +40,8 @@ class TCanalTcp;
 //   transfere R D T       extension R hands trunk T's call over to extension D and hangs up
 //   cega R D T            extension R hangs up and trunk T's call rings at extension D
 //   desliga R [T]         extension R hangs up (and trunk T ends and goes free)
-//   desliga - T           the far end hangs up: trunk T ends and goes free
+//   desliga - T           the far end hangs up: trunk T ends and goes free (a call
+//                         still ringing stops: the extension it rang at goes idle)
 //                         Every trunk call carried leaves a stored ticket of each
 //                         extension's part, handed out at the next polls (TrafegoSimulador.h)
 //   desvio S              the PBX's clock (its tickets, the dump's clock) runs S seconds from the program's

@@ -154,9 +154,14 @@ void TTrafegoSimulado::LiberaTronco(quint8 Tronco)
             nele.push_back(ramal);
     for (quint16 ramal : nele)
         encerra(ramal);
+    // The caller gave up: the extension it rang at stops ringing too.
+    const auto toque = toques_.find(Tronco);
+    const int tocava = toque == toques_.end() ? -1 : toque->second.Ramal;
     naoAtendida(Tronco);
     sim_.Empurra(0xA3, QByteArray(1, char(Tronco)) + char(ProgressoFim));
     sim_.EmpurraTronco(Tronco, TroncoLivre);
+    if (tocava >= 0)
+        sim_.EmpurraEstadoRamal(0x96, quint16(tocava), Livre, Nenhum, Nenhum, Nenhum);
 }
 
 void TTrafegoSimulado::Desliga(quint16 Ramal, int Tronco)

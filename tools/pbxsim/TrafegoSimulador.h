@@ -44,7 +44,8 @@ public:
     // The extension hangs up; with a trunk (0 or more), the trunk's call ends
     // and the trunk goes free.
     void Desliga(quint16 Ramal, int Tronco = -1);
-    // The far end hangs up: the trunk's call ends, its extensions stay.
+    // The far end hangs up: the trunk's call ends, its extensions stay; a
+    // call still ringing stops, and the extension it rang at goes idle.
     void LiberaTronco(quint8 Tronco);
 
 private:

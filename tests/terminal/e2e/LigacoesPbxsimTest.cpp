@@ -28,6 +28,26 @@ QList<LinhaChamada> chamadasGravadas()
     return r;
 }
 
+// The ticket requests (0xAD) the PBX has received.
+int pedidosDeBilhetes(const TSimuladorPabx& Sim)
+{
+    int n = 0;
+    for (const QByteArray& q : Sim.Recebidos)
+        n += quint8(q[q[0] == char(0xFB) ? 3 : 2]) == 0xAD;
+    return n;
+}
+
+// The poll started a second after the connection, and the connection's own
+// request sent and done with.
+void esperaPrimeiroPedido(TfrmComunicacao& Form, const TSimuladorPabx& Sim)
+{
+    QTimer* sondagem = LeituraBilhetes().Sondagem();
+    ASSERT_TRUE(sondagem);
+    ESPERA_QUE(sondagem->isActive(), 5000);
+    ESPERA_IGUAL(pedidosDeBilhetes(Sim), 1, 5000);
+    ESPERA_QUE(Form.ComunicacaoPabx().Fila.empty(), 5000);
+}
+
 TEST_P(LigacoesPbxsim, ChamadaTocaEAtendidaTransferidaEEncerradaVaiDaJanelaParaOLog)
 {
     TfrmLigacoes janela;
@@ -141,19 +161,9 @@ TEST_P(LigacoesPbxsim, BilhetesGuardadosSaoTodosLidosNumaConexao)
 // left with billing off, and with billing on looks every 30 s.
 TEST_P(LigacoesPbxsim, SondagemDeBilhetesSegueEnquantoHaBilhetes)
 {
+    ASSERT_NO_FATAL_FAILURE(esperaPrimeiroPedido(*form, pbx->Sim()));
     QTimer* sondagem = LeituraBilhetes().Sondagem();
-    ASSERT_TRUE(sondagem);
-    // Started a second after the connection.
-    ESPERA_QUE(sondagem->isActive(), 5000);
-    const auto pedidos = [this] {
-        int n = 0;
-        for (const QByteArray& q : pbx->Sim().Recebidos)
-            n += quint8(q[q[0] == char(0xFB) ? 3 : 2]) == 0xAD;
-        return n;
-    };
-    // The connection's own request first.
-    ESPERA_IGUAL(pedidos(), 1, 5000);
-    ESPERA_QUE(form->ComunicacaoPabx().Fila.empty(), 5000);
+    const auto pedidos = [this] { return pedidosDeBilhetes(pbx->Sim()); };
     Vek->ConfChamadas.Tarifar = false;
     const int inicio = pedidos();
     // More than the count can say: 255 left, ticket after ticket.
@@ -184,6 +194,39 @@ TEST_P(LigacoesPbxsim, SondagemDeBilhetesSegueEnquantoHaBilhetes)
     LeituraBilhetes().Sonda();
     EXPECT_EQ(sondagem->interval(), 30000);
     ESPERA_IGUAL(pedidos(), inicio + 3, 5000);
+}
+
+// The link busy at a tick of the poll never holds the request back for a
+// whole interval: frames just received are no reason to wait, and an
+// exchange of the program's own under way makes the next tick come a second
+// later (a regular exchange of the link that kept meeting the 30 s ticks held
+// the poll back for minutes).
+TEST_P(LigacoesPbxsim, SondagemNaoEsperaOLinkFicarOcioso)
+{
+    ASSERT_NO_FATAL_FAILURE(esperaPrimeiroPedido(*form, pbx->Sim()));
+    QTimer* sondagem = LeituraBilhetes().Sondagem();
+    const auto pedidos = [this] { return pedidosDeBilhetes(pbx->Sim()); };
+    Vek->ConfChamadas.Tarifar = true;
+    Vek->BilhetesPendentes = 0;
+
+    // An extension's state has just arrived: "Recebendo".
+    pbx->Sim().EmpurraEstadoRamal(0x96, 10, 9, 0, 1, 255);
+    ESPERA_IGUAL(form->EstadoLink(), 4, 5000);
+    LeituraBilhetes().Sonda();
+    ESPERA_IGUAL(pedidos(), 2, 5000);
+    EXPECT_EQ(sondagem->interval(), 30000);
+
+    // The program's own exchange waits for its answer: the tick comes back soon.
+    ESPERA_IGUAL(form->EstadoLink(), 2, 5000);
+    form->AtualizaEstado(5);
+    LeituraBilhetes().Sonda();
+    EXPECT_EQ(sondagem->interval(), TLeituraBilhetes::OcupadoMs);
+    QTest::qWait(200);
+    EXPECT_EQ(pedidos(), 2);
+    form->AtualizaEstado(2);
+    LeituraBilhetes().Sonda();
+    ESPERA_IGUAL(pedidos(), 3, 5000);
+    EXPECT_EQ(sondagem->interval(), 30000);
 }
 
 VEK_NOS_DOIS_MOTORES(LigacoesPbxsim);

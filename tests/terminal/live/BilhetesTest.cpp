@@ -201,6 +201,10 @@ TEST_P(Bilhetes, SoAMesmaChamadaEhRepetida)
     const QString n = QStringLiteral("4133334444");
     const Par pares[] = {
         {"mesmo chamador 8 s depois, a primeira acabada", n, n, 3, 8, 1, 2},
+        // Redialled as the first ended: each ticket a row of its own.
+        {"mesmo chamador 1 s depois do fim", n, n, 10, 11, 1, 2},
+        {"mesmo chamador 2 s depois do fim", n, n, 10, 12, 1, 2},
+        {"mesmo chamador no instante do fim", n, n, 10, 10, 1, 2},
         {"mesmo chamador 2 s depois, sobrepostas", n, n, 30, 2, 1, 1},
         {"numero contido, sobrepostas", QStringLiteral("5508001234"), QStringLiteral("0800123"), 30, 5, 1, 1},
         {"numero contido, a primeira acabada", QStringLiteral("5508001234"), QStringLiteral("0800123"), 3, 6, 1, 2},

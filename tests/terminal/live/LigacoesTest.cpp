@@ -1,5 +1,6 @@
 #include "TerminalAoVivoTeste.h"
 #include "core/db/BancoDados.h"
+#include "core/db/XQuery.h"
 #include "calls/Chamada.h"
 #include "calls/ListaChamadas.h"
 #include "terminal/live/ChamadasPendentes.h"
@@ -73,6 +74,73 @@ TEST_P(Ligacoes, TroncoQueTocaEFicaLivreENaoAtendida)
     EXPECT_EQ(c[0].tronco, 1);
     EXPECT_EQ(c[0].numero, QStringLiteral("4133334444"));
     EXPECT_EQ(RamalDoTronco(1), Pabx::Nenhum);
+}
+
+// A call rings at extension 7 from trunk 2 while extension 5 calls out on
+// trunk 1 and hangs up; then the caller gives up. The ringing trunk is 7's,
+// whatever extension the last state was of and in whatever order the PBX
+// reports the trunk free and 7 idle (or never reports 7 idle): one missed
+// call, on 7; 5 keeps its own call alone. Picked up by 5 instead, the call
+// is answered: no missed call for 7 when the trunk goes free later.
+TEST_P(Ligacoes, TroncoQueTocaNumRamalEhSoDele)
+{
+    enum Fim { TroncoDepoisRamal, RamalDepoisTronco, SoTronco, Captada };
+    struct Caso {
+        const char* nome;
+        Fim fim;
+    };
+    const Caso casos[] = {
+        {"tronco livre, depois o ramal", TroncoDepoisRamal},
+        {"ramal livre, depois o tronco", RamalDepoisTronco},
+        {"o ramal nunca dito livre", SoTronco},
+        {"captada por outro ramal", Captada},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+        bina(2, QStringLiteral("4133334444"));
+        estado(7, 9, 252, 2);
+        troncos({0, 0, 4, 0});
+        avanca(2);
+        if (k.fim == Captada) {
+            estado(7, 0, 255);
+            estado(5, 3, 252, 2);
+            troncos({0, 0, 2, 0});
+            avanca(30);
+            estado(5, 0, 255);
+            troncos({0, 0, 0, 0});
+            const auto c = chamadas();
+            ASSERT_EQ(c.size(), 1);
+            EXPECT_EQ(c[0].tipo, TipoRecebida);
+            EXPECT_EQ(c[0].ramal, 5);
+            EXPECT_EQ(RamalDoTronco(2), Pabx::Nenhum);
+            continue;
+        }
+        bina(1, QStringLiteral("33335555"));
+        estado(5, 3, 0, 1);
+        troncos({0, 2, 4, 0});
+        avanca(5);
+        estado(5, 0, 255);
+        troncos({0, 0, 4, 0});
+        EXPECT_EQ(RamalDoTronco(2), 7);
+        avanca(3);
+        if (k.fim == RamalDepoisTronco)
+            estado(7, 0, 255);
+        troncos({0, 0, 0, 0});
+        if (k.fim == TroncoDepoisRamal)
+            estado(7, 0, 255);
+        EXPECT_EQ(ListaChamadas->Count(), 0);
+        const auto c = chamadas();
+        ASSERT_EQ(c.size(), 2);
+        EXPECT_EQ(c[0].tipo, TipoEfetuada);
+        EXPECT_EQ(c[0].ramal, 5);
+        EXPECT_EQ(c[0].duracao, 5);
+        EXPECT_EQ(c[1].tipo, TipoNaoAtendida);
+        EXPECT_EQ(c[1].ramal, 7);
+        EXPECT_EQ(c[1].tronco, 2);
+        EXPECT_EQ(c[1].numero, QStringLiteral("4133334444"));
+        EXPECT_EQ(RamalDoTronco(2), Pabx::Nenhum);
+    }
 }
 
 // No programming received yet (a fresh station, a restart without a saved

@@ -1,5 +1,7 @@
 #include "platform/ErroSistema.h"
 
+#include <QSaveFile>
+
 #include <cerrno>
 #include <cstring>
 
@@ -11,4 +13,11 @@ bool DiscoCheio(int Erro)
 QString TextoErroSistema(int Erro)
 {
     return QString::fromLocal8Bit(std::strerror(Erro));
+}
+
+QString DesisteGravacao(QSaveFile& Arquivo)
+{
+    const QString erro = Arquivo.errorString();
+    Arquivo.cancelWriting();
+    return erro.isEmpty() ? QStringLiteral("falha ao gravar ") + Arquivo.fileName() : erro;
 }

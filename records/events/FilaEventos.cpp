@@ -5,6 +5,7 @@
 #include "terminal/live/DiarioInstancia.h"
 
 #include "core/state/Vek.h"
+#include "platform/ErroSistema.h"
 #include "platform/ErrorGuard.h"
 
 #include <QCoreApplication>
@@ -268,12 +269,10 @@ bool TFilaEventos::gravaDiario()
         for (const TEvento& e : pendentes_)
             tudo += registroEvento(e);
         ok = f.write(tudo) == tudo.size() && f.flush() && f.commit();
-        if (!ok)
-            f.cancelWriting();
     }
     noDiario_ = ok;
     if (!ok) {
-        avisaDiario(f.errorString().isEmpty() ? QStringLiteral("falha ao gravar ") + diario_ : f.errorString());
+        avisaDiario(DesisteGravacao(f));
         return false;
     }
     avisadoDiario_ = false;

@@ -2,6 +2,7 @@
 #include "core/db/BancoDados.h"
 #include "core/state/Vek.h"
 #include "core/db/Transaction.h"
+#include "platform/ErroSistema.h"
 #include "platform/ErrorGuard.h"
 #include "billing/classify/ClassificaChamada.h"
 #include "calls/Chamadas.h"
@@ -498,10 +499,7 @@ bool TChamadasPendentes::regravaDiario()
         ok = ok && f.commit();
     }
     if (!ok) {
-        // The write's own reason (a full disk), before the cancel puts its words there.
-        const QString erro = f.errorString();
-        f.cancelWriting();
-        avisaDiario(erro.isEmpty() ? QStringLiteral("falha ao gravar ") + diario_ : erro);
+        avisaDiario(DesisteGravacao(f));
         return false;
     }
     arquivo_.Define(diario_, fim);

@@ -2,6 +2,7 @@
 #include "calls/ListaChamadas.h"
 #include "core/state/Vek.h"
 #include "platform/Clock.h"
+#include "platform/ErroSistema.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/DiarioDanificado.h"
 #include "terminal/live/DiarioInstancia.h"
@@ -157,11 +158,8 @@ bool TDiarioLigacoes::grava(const TListaChamadas& Lista)
             // A buffered write that fails only when flushed must not replace the file.
             ok = s.status() == QDataStream::Ok && f.flush() && f.commit();
         }
-        if (!ok) {
-            // The write's own reason (a full disk), before the cancel puts its words there.
-            erro = f.errorString().isEmpty() ? QStringLiteral("falha ao gravar ") + arquivo_ : f.errorString();
-            f.cancelWriting();
-        }
+        if (!ok)
+            erro = DesisteGravacao(f);
     }
     if (erro.isEmpty()) {
         avisado_ = false;

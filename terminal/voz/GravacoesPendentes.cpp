@@ -2,6 +2,7 @@
 #include "core/db/BancoDados.h"
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
+#include "platform/ErroSistema.h"
 #include "platform/Paths.h"
 #include "platform/VekError.h"
 #include "terminal/live/AvisosTerminal.h"
@@ -124,6 +125,5 @@ void TGravacoesPendentes::gravaDiario()
         ok = ok && f.write(QStringLiteral("%1;%2;%3\n").arg(g.Codigo).arg(g.Tipo).arg(g.Arquivo).toUtf8()) > 0;
     if (ok && f.commit())
         return;
-    f.cancelWriting();
-    AvisaTerminal(QStringLiteral("Erro ao guardar as gravações pendentes.\r\nErro: ") + f.errorString());
+    AvisaTerminal(QStringLiteral("Erro ao guardar as gravações pendentes.\r\nErro: ") + DesisteGravacao(f));
 }

@@ -33,7 +33,6 @@ TRelogioPabx& RelogioPabx()
 void TRelogioPabx::Esquece()
 {
     vistos_.clear();
-    lido_.reset();
     leitura_.reset();
     aprendido_.reset();
     deriva_.reset();
@@ -50,7 +49,6 @@ QList<qint64> TRelogioPabx::Desvios()
         // A new reading (or setting) of the PBX's clock takes the program's
         // as it is now, and outdates what the calls showed.
         leitura_ = l;
-        lido_ = l ? std::optional<qint64>(desvio(*l)) : std::nullopt;
         aprendido_.reset();
         passos_ = 0;
         deriva_ = deriva;
@@ -60,7 +58,7 @@ QList<qint64> TRelogioPabx::Desvios()
         passos_ += std::llround(double(deriva - *deriva_) / 1000.0);
         deriva_ = deriva;
     }
-    const qint64 atual = aprendido_.value_or(lido_.value_or(0)) + passos_;
+    const qint64 atual = aprendido_.value_or(leitura_ ? desvio(*leitura_) : 0) + passos_;
     if (vistos_.isEmpty() || vistos_.first() != atual) {
         vistos_.removeAll(atual);
         vistos_.prepend(atual);

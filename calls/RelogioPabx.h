@@ -36,8 +36,8 @@ public:
 
 private:
     QList<qint64> vistos_;
-    std::optional<qint64> lido_;     // from the last reading or setting of the PBX's clock
-    std::optional<std::pair<double, double>> leitura_;   // that reading as the record holds it
+    // The last reading or setting of the PBX's clock, as the record holds it.
+    std::optional<std::pair<double, double>> leitura_;
     std::optional<qint64> aprendido_;   // from the calls, since that reading
     std::optional<qint64> deriva_;   // wall clock less monotonic clock when last looked at, ms
     qint64 passos_ = 0;              // steps of the program's clock since the reading, s

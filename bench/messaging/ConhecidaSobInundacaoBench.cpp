@@ -8,6 +8,7 @@
 // share) and cpu_por_s (the window thread's CPU time a second of flood).
 #include "EstacaoBench.h"
 #include "EstacoesNoLoopback.h"
+#include "QuadroTextoEstacao.h"
 #include "core/link/Buffer.h"
 #include "messaging/Cliente.h"
 #include "messaging/RecepcaoEstacoes.h"
@@ -27,19 +28,6 @@ constexpr int RemetentesSemAnuncio = 1000;
 constexpr int DuracaoInundacaoMs = 5000;
 constexpr int TextosAna = 10;
 
-QByteArray textoEstacao(const QString& origem, const QString& t)
-{
-    TBuffer b(true, 0xA0);
-    b.Origem = origem;
-    b.AdicionaByte(TipoMensagemRede::Texto);
-    b.AdicionaWord(0);
-    b.AdicionaTexto(QString(), 16);
-    b.AdicionaTexto(CanalPrincipal, 33);
-    b.AdicionaTexto(t, -1);
-    b.Finaliza();
-    return b.Quadro();
-}
-
 QString remetenteSemAnuncio(int i)
 {
     return QStringLiteral("127.0.%1.%2").arg(10 + i / 250).arg(1 + i % 250);
@@ -51,7 +39,7 @@ void inundaNoRitmo(int taxa, quint16 porta, std::atomic<bool>& parar, qint64& en
     EstacoesNoLoopback estacoes;
     std::vector<QByteArray> quadros;
     for (int i = 0; i < RemetentesSemAnuncio; ++i)
-        quadros.push_back(textoEstacao(remetenteSemAnuncio(i), QStringLiteral("propaganda de uma estação sem anúncio %1").arg(i)));
+        quadros.push_back(QuadroTextoEstacao(QStringLiteral("propaganda de uma estação sem anúncio %1").arg(i), remetenteSemAnuncio(i)).Quadro());
     const auto inicio = std::chrono::steady_clock::now();
     enviados = 0;
     while (!parar) {
@@ -108,7 +96,7 @@ void BM_ConhecidaSobInundacao(benchmark::State& state)
         QTimer avisos;
         QObject::connect(&avisos, &QTimer::timeout, [&] {
             if (t < TextosAna)
-                ana.Envia(textoEstacao(enderecoAna, QStringLiteral("aviso %1").arg(t++)), enderecoAna, porta);
+                ana.Envia(QuadroTextoEstacao(QStringLiteral("aviso %1").arg(t++), enderecoAna).Quadro(), enderecoAna, porta);
         });
         avisos.start(DuracaoInundacaoMs / (TextosAna + 1));
         QTimer::singleShot(DuracaoInundacaoMs, &laco, &QEventLoop::quit);

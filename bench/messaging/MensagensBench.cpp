@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include "MemoriaBench.h"
+#include "QuadroTextoEstacao.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -53,16 +54,8 @@ void BM_TextosRecebidosEMostrados(benchmark::State& state)
 
     std::vector<TBuffer> quadros;
     quadros.reserve(Textos);
-    for (int i = 0; i < Textos; ++i) {
-        TBuffer b(true, 0xA0);
-        b.AdicionaByte(TipoMensagemRede::Texto);
-        b.AdicionaWord(0);
-        b.AdicionaTexto(QString(), 16);
-        b.AdicionaTexto(CanalPrincipal, 33);
-        b.AdicionaTexto(QStringLiteral("Mensagem número %1 para todos os usuários da rede").arg(i), -1);
-        b.Finaliza();
-        quadros.push_back(b);
-    }
+    for (int i = 0; i < Textos; ++i)
+        quadros.push_back(QuadroTextoEstacao(QStringLiteral("Mensagem número %1 para todos os usuários da rede").arg(i)));
     for (auto _ : state) {
         state.PauseTiming();
         frmKiv->acApagarTodas->trigger();
@@ -128,16 +121,8 @@ void BM_InundacaoEstacoes(benchmark::State& state)
             origem = QStringLiteral("10.0.%1.%2").arg(1 + (i / 250) % 250).arg(1 + i % 250);
             TBuffer b = [&] {
                 switch (i % 4) {
-                case 0: {
-                    TBuffer t(true, 0xA0);
-                    t.AdicionaByte(TipoMensagemRede::Texto);
-                    t.AdicionaWord(0);
-                    t.AdicionaTexto(QString(), 16);
-                    t.AdicionaTexto(CanalPrincipal, 33);
-                    t.AdicionaTexto(longo + QString::number(i), -1);
-                    t.Finaliza();
-                    return t;
-                }
+                case 0:
+                    return QuadroTextoEstacao(longo + QString::number(i));
                 case 1: {
                     TCliente c;
                     c.Apelido = QStringLiteral("E%1").arg(i);

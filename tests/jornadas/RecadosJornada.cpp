@@ -94,7 +94,7 @@ TEST_F(Recados, LembretesEscritosNaJanelaAbertaAparecemUmaVezCadaAoFechar)
     EXPECT_EQ(janela->edAssunto->text(), QStringLiteral("Buscar as chaves")) << "the reader's own message stays";
 
     // Each reminder comes up on its own, modal, after the window is closed.
-    for (const QString assunto : {QStringLiteral("Ligar para a diretoria"), QStringLiteral("Buscar as chaves")}) {
+    for (const QString& assunto : {QStringLiteral("Ligar para a diretoria"), QStringLiteral("Buscar as chaves")}) {
         SCOPED_TRACE(assunto.toStdString());
         janela->close();
         ASSERT_FALSE(janela->isVisible());

@@ -280,9 +280,14 @@ void Jornada::naJanela(const std::function<bool(QWidget*)>& DaClasse, const std:
                 rodou = true;
                 const QPointer<QWidget> janela(w);
                 Dentro(w);
-                // A journey that failed inside a modal window leaves it: it closes.
-                if (auto* d = qobject_cast<QDialog*>(janela.data()); d && d->isVisible())
+                // A journey that failed inside a modal window leaves it: it
+                // closes, and one that refuses (changes not saved) is hidden,
+                // which ends its exec too.
+                if (auto* d = qobject_cast<QDialog*>(janela.data()); d && d->isVisible()) {
                     d->reject();
+                    if (janela && janela->isVisible())
+                        janela->hide();
+                }
                 return;
             }
     });

@@ -185,7 +185,8 @@ TEST_F(Usuarios, OperadorSemAdministradorCriaUm)
             ASSERT_TRUE(j.pnCampos->isEnabled());
             ASSERT_TRUE(j.bbtnNovo->isEnabled());
             QTest::mouseClick(j.bbtnNovo, Qt::LeftButton);
-            ASSERT_TRUE(j.eNome->hasFocus());
+            // The focus follows the window's activation, which a loaded machine delays.
+            ESPERA_QUE(j.eNome->hasFocus(), 10000);
             QTest::keyClicks(j.eNome, QStringLiteral("Gerente"));
             ASSERT_EQ(j.lcbTipo->currentText(), QStringLiteral("Vek")) << "the type shown goes on";
             j.lcbCategoria->setFocus();

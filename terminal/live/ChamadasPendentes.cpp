@@ -328,8 +328,8 @@ void TChamadasPendentes::TentaNovamente()
                 TChamada& c = bilhete ? *bilhete : *p.Chamada;
                 // The same call logged by the other way (or stored before
                 // the last exit, or a ticket handed out twice): one row.
-                if (const std::optional<qint32> unida
-                    = UneAChamadaGuardada(c, linhasAoVivo_, linhasBilhete_, seguintes(i))) {
+                if (const std::optional<qint32> unida = UneAChamadaGuardada(
+                        c, linhasAoVivo_, linhasBilhete_, bilhete ? seguintes(i) : std::vector<const TChamada*>{})) {
                     lembra(c, *unida);
                     return true;
                 }

@@ -80,6 +80,8 @@ public:
         return t;
     }
     void esperaAndamento(int n) { ESPERA_IGUAL(emAndamento(), n, 10000); }
+    // Tickets the program had received when it started.
+    quint64 recebidosAntes = 0;
     // The ticket poll, now: every ticket the PBX keeps is read and stored,
     // or waits for its call still in progress. The poll asks only while the
     // link is idle (not showing frames just received), as its timer finds it.
@@ -88,7 +90,9 @@ public:
         const auto lidos = [&] {
             if (!Pabx().BilhetesGuardados.empty() && Programa().Comunicacao()->EstadoLink() == 2)
                 LeituraBilhetes().Sonda();
+            // Every ticket handed out has reached the program.
             return Pabx().BilhetesGuardados.empty()
+                && LeituraBilhetes().Recebidos() - recebidosAntes == Pabx().BilhetesEntregues
                 && ChamadasPendentes().Quantidade() == ChamadasPendentes().Aguardando();
         };
         ESPERA_QUE(lidos(), 15000) << Pabx().BilhetesGuardados.size() << " bilhetes no PABX, "
@@ -185,6 +189,7 @@ TEST_P(UmaLinhaPorChamada, UmaLinhaComOInicioADuracaoEOPrecoDoPabx)
     Ajusta(QStringLiteral("SincronizarHora"), QStringLiteral("dword:0"));
     Caixas.Espera(QStringLiteral("VEK desconectado do PABX"));
     ASSERT_NO_FATAL_FAILURE(Inicia());
+    recebidosAntes = LeituraBilhetes().Recebidos() - Pabx().BilhetesEntregues;
     const std::vector<Esperada> esperadas = o.cena(*this);
     ASSERT_FALSE(HasFatalFailure());
     leBilhetes();

@@ -84,6 +84,9 @@ public:
     qint64 InicioMonotonico = -1;
     // Decoded from a stored ticket: start and duration by the PBX's clock.
     bool DoBilhete = false;
+    // An ended live call whose line in the running text log is written once
+    // the call leaves the queue of calls on their way to the log.
+    bool LinhaNoLog = false;
 
     // Start as one date-time (Data + Hora).
     QDateTime Inicio() const { return QDateTime(Data, Hora); }

@@ -7,10 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-// One number holds the other, as dialled or as rewritten for pricing.
-bool numerosDaMesmaChamada(const TChamada& a, const TChamada& b)
+bool NumerosDaMesmaChamada(const TChamada& a, const TChamada& b)
 {
     for (const QString& x : {a.NumeroArmazenado(), a.Numero})
         for (const QString& y : {b.NumeroArmazenado(), b.Numero})
@@ -18,6 +15,8 @@ bool numerosDaMesmaChamada(const TChamada& a, const TChamada& b)
                 return true;
     return false;
 }
+
+namespace {
 
 QDateTime semMilissegundos(const QDateTime& t)
 {
@@ -28,7 +27,7 @@ QDateTime semMilissegundos(const QDateTime& t)
 
 bool MesmaChamada(const TChamada& a, const TChamada& b)
 {
-    if (a.Ramal != b.Ramal || a.Tronco != b.Tronco || a.Tipo != b.Tipo || !numerosDaMesmaChamada(a, b))
+    if (a.Ramal != b.Ramal || a.Tronco != b.Tronco || a.Tipo != b.Tipo || !NumerosDaMesmaChamada(a, b))
         return false;
     const QDateTime ia = a.Inicio();
     const QDateTime ib = b.Inicio();
@@ -87,7 +86,26 @@ std::optional<TChamada> LocalizaMesmaChamada(const TChamada& c, const std::funct
     return achada;
 }
 
-std::optional<TChamadaDeslocada> LocalizaChamadaDeslocada(const TChamada& b, qint32 Desde,
+namespace {
+
+// Live, an unanswered call is logged when the ringing stops, with 0 s; any
+// other lasts what the PBX says, within the tolerance.
+bool cabeNaLinha(const TChamada& logada, const TChamada& bilhete)
+{
+    return bilhete.Tipo == TipoNaoAtendida ? logada.Duracao <= ToleranciaMesmaChamada
+                                           : std::abs(logada.Duracao - bilhete.Duracao) <= ToleranciaMesmaChamada;
+}
+
+qint64 desvioAte(const TChamada& logada, const TChamada& bilhete)
+{
+    return bilhete.Tipo == TipoNaoAtendida ? bilhete.Fim().secsTo(logada.Fim())
+                                           : bilhete.Inicio().secsTo(logada.Inicio());
+}
+
+} // namespace
+
+std::optional<TChamadaDeslocada> LocalizaChamadaDeslocada(const TChamada& b, const std::vector<const TChamada*>& Seguintes,
+                                                         qint32 Desde,
                                                          const std::function<bool(const TChamada&)>& Aceita)
 {
     TXQuery& q = ConsultaPreparada(QStringLiteral(
@@ -97,27 +115,68 @@ std::optional<TChamadaDeslocada> LocalizaChamadaDeslocada(const TChamada& b, qin
         .bind(QStringLiteral("desde"), Desde)
         .bind(QStringLiteral("tronco"), int(b.Tronco))
         .bind(QStringLiteral("tipo"), int(b.Tipo));
-    // Live, an unanswered call is logged when the ringing stops, with 0 s;
-    // any other lasts what the PBX says, within the tolerance.
-    const auto duracaoDaChamada = [&](const TChamada& logada) {
-        return b.Tipo == TipoNaoAtendida ? logada.Duracao <= ToleranciaMesmaChamada
-                                         : std::abs(logada.Duracao - b.Duracao) <= ToleranciaMesmaChamada;
-    };
-    std::optional<TChamada> unica;
-    int achadas = 0;
-    for (q.open(); !q.eof() && achadas < 2; q.next()) {
+    std::vector<TChamada> linhas;   // oldest first
+    for (q.open(); !q.eof(); q.next()) {
         TChamada logada;
         logada.CarregaDaConsulta(q);
-        if (numerosDaMesmaChamada(logada, b) && duracaoDaChamada(logada) && Aceita(logada)) {
-            ++achadas;
-            unica = std::move(logada);
-        }
+        if (NumerosDaMesmaChamada(logada, b) && Aceita(logada))
+            linhas.push_back(std::move(logada));
     }
     q.close();
-    if (achadas != 1)
+
+    // The tickets of this extension's calls to the number, oldest first; a
+    // ticket handed out twice counts once.
+    std::vector<const TChamada*> bilhetes{&b};
+    for (const TChamada* s : Seguintes) {
+        if (s->Ramal != b.Ramal || s->Tronco != b.Tronco || s->Tipo != b.Tipo || !NumerosDaMesmaChamada(*s, b))
+            continue;
+        const bool repetido = std::any_of(bilhetes.begin(), bilhetes.end(), [&](const TChamada* j) {
+            return j->Inicio() == s->Inicio() && j->Duracao == s->Duracao;
+        });
+        if (!repetido)
+            bilhetes.push_back(s);
+    }
+    // Each ticket takes the oldest row after the last one taken that fits it;
+    // a later ticket whose row is not logged yet takes none.
+    std::optional<size_t> primeira;
+    qint64 desvio = 0;
+    bool concordam = true;
+    size_t proxima = 0;
+    for (const TChamada* t : bilhetes) {
+        size_t i = proxima;
+        while (i < linhas.size() && !cabeNaLinha(linhas[i], *t))
+            ++i;
+        if (i == linhas.size()) {
+            if (!primeira)
+                break;
+            continue;
+        }
+        const qint64 d = desvioAte(linhas[i], *t);
+        if (!primeira) {
+            primeira = i;
+            desvio = d;
+        } else if (std::abs(d - desvio) > ToleranciaMesmaChamada) {
+            concordam = false;
+            break;
+        }
+        proxima = i + 1;
+    }
+    if (primeira && concordam)
+        return TChamadaDeslocada{std::move(linhas[*primeira]), desvio};
+
+    // The pairs disagree: only a row that no other could be.
+    std::optional<size_t> unica;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        if (!cabeNaLinha(linhas[i], b))
+            continue;
+        if (unica)
+            return std::nullopt;
+        unica = i;
+    }
+    if (!unica)
         return std::nullopt;
-    const qint64 desvio = b.Tipo == TipoNaoAtendida ? b.Fim().secsTo(unica->Fim()) : b.Inicio().secsTo(unica->Inicio());
-    return TChamadaDeslocada{std::move(*unica), desvio};
+    const qint64 d = desvioAte(linhas[*unica], b);
+    return TChamadaDeslocada{std::move(linhas[*unica]), d};
 }
 
 bool UneChamadas(TChamada& g, const TChamada& chegou)

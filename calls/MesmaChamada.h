@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // A call reaches the log by two ways: followed live (the program's clock; cut
 // short when the link or the program is away) and from the PBX's stored
@@ -34,6 +35,10 @@ qint64 Sobreposicao(const TChamada& a, const TChamada& b);
 std::optional<TChamada> LocalizaMesmaChamada(const TChamada& chamada,
                                              const std::function<bool(const TChamada&)>& Aceita = {});
 
+// Whether one number holds the other, as dialled or as rewritten for pricing
+// (a number the live tracking did not catch holds none and fits any).
+bool NumerosDaMesmaChamada(const TChamada& a, const TChamada& b);
+
 // A ticket's call found by everything but its time: the PBX's clock is off by
 // an offset the program was never told.
 struct TChamadaDeslocada {
@@ -41,12 +46,20 @@ struct TChamadaDeslocada {
     qint64 Desvio = 0;   // seconds that bring the ticket to the program's clock
 };
 // Among the logged rows from code Desde on that Aceita takes (calls followed
-// live, no ticket joined yet): the one row of the ticket's extension, trunk,
+// live, no ticket joined yet), the row of the ticket's extension, trunk,
 // type, number and duration (an unanswered call is logged live with 0 s),
 // and the offset that lines the two up (their starts; an unanswered call's
-// ends, logged live when the ringing stopped). None unless exactly one row
-// fits. Throws VekError when the query fails.
-std::optional<TChamadaDeslocada> LocalizaChamadaDeslocada(const TChamada& bilhete, qint32 Desde,
+// ends, logged live when the ringing stopped).
+// The PBX hands its tickets out oldest first, and the rows were logged in
+// the order the calls ended: the ticket and the tickets that wait after it
+// (Seguintes, oldest first; those of other calls are passed over) take the
+// rows that fit them in that order, and the oldest ticket's row is the one
+// found when every pair so made shows the same offset. Failing that, the one
+// row that fits the ticket alone, when there is exactly one. Throws VekError
+// when the query fails.
+std::optional<TChamadaDeslocada> LocalizaChamadaDeslocada(const TChamada& bilhete,
+                                                         const std::vector<const TChamada*>& Seguintes,
+                                                         qint32 Desde,
                                                          const std::function<bool(const TChamada&)>& Aceita);
 
 // What the row `guardada` keeps when `chegou` (the same call, by the other

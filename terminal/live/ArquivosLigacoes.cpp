@@ -94,9 +94,17 @@ void gravaLigacoes(const TListaChamadas& Lista)
     });
 }
 
-void gravaLigacoesCompletas(const QStringList& novas)
+// Lines a write could not take (a full disk): they go first with the next.
+QStringList& linhasNaoGravadas()
 {
-    ProtegeTerminal(QStringLiteral("Erro ao salvar o registro das ligações.\r\nErro: "), [&] {
+    static QStringList l;
+    return l;
+}
+
+void gravaLigacoesCompletas(const QStringList& recebidas)
+{
+    QStringList novas = std::exchange(linhasNaoGravadas(), {}) + recebidas;
+    const bool gravou = ProtegeTerminal(QStringLiteral("Erro ao salvar o registro das ligações.\r\nErro: "), [&] {
         QStringList linhas;
         QFile f(ArquivoLigacoesCompleta());
         if (f.exists() && f.open(QIODevice::ReadOnly)) {
@@ -117,6 +125,12 @@ void gravaLigacoesCompletas(const QStringList& novas)
         }
         gravaTexto(ArquivoLigacoesCompleta(), linhas);
     });
+    if (!gravou) {
+        // No more than the file itself keeps.
+        if (novas.size() > LinhasAposCorte)
+            novas.remove(0, novas.size() - LinhasAposCorte);
+        linhasNaoGravadas() = std::move(novas);
+    }
 }
 
 // Each write of a file costs a sync to the disk: a burst of changes in one

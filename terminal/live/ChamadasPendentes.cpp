@@ -6,9 +6,11 @@
 #include "platform/ErrorGuard.h"
 #include "billing/classify/ClassificaChamada.h"
 #include "calls/Chamadas.h"
+#include "calls/ListaChamadas.h"
 #include "calls/MesmaChamada.h"
 #include "calls/RelogioPabx.h"
 #include "calls/ServicosChamada.h"
+#include "terminal/live/ArquivosLigacoes.h"
 #include "terminal/live/AvisoGravacaoChamadas.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/DiarioDanificado.h"
@@ -47,12 +49,14 @@ QByteArray cabecalho()
 // Joins the call to the logged row of the same call, when there is one, and
 // answers that row's code; a ticket is tried at each clock offset of the PBX
 // seen in this run, then (its time told nothing) against the calls followed
-// live that no ticket met yet, which may show the offset; otherwise it is
-// left at the offset now, to be stored by the program's clock. A live call
-// meets no row that a live call of this run made; a ticket meets no row that
-// another ticket of this run made or met, unless it is that ticket again.
+// live that no ticket met yet, which may show the offset (Seguintes: the
+// tickets that wait after it); otherwise it is left at the offset now, to be
+// stored by the program's clock. A live call meets no row that a live call of
+// this run made; a ticket meets no row that another ticket of this run made
+// or met, unless it is that ticket again.
 std::optional<qint32> UneAChamadaGuardada(TChamada& c, const TLinhasLembradas& aoVivo,
-                                          const TLinhasLembradas& deBilhete)
+                                          const TLinhasLembradas& deBilhete,
+                                          const std::vector<const TChamada*>& Seguintes)
 {
     const auto aceita = [&](const TChamada& logada) {
         if (!c.DoBilhete)
@@ -81,7 +85,8 @@ std::optional<qint32> UneAChamadaGuardada(TChamada& c, const TLinhasLembradas& a
         const auto vivaSemBilhete = [&](const TChamada& logada) {
             return aoVivo.Contem(logada.Codigo) && !deBilhete.Contem(logada.Codigo);
         };
-        if (std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(c, aoVivo.Primeira(), vivaSemBilhete)) {
+        if (std::optional<TChamadaDeslocada> d
+            = LocalizaChamadaDeslocada(c, Seguintes, aoVivo.Primeira(), vivaSemBilhete)) {
             RelogioPabx().Aprende(d->Desvio);
             qCInfo(lcTerminal).noquote()
                 << QStringLiteral("Relógio do PABX %1 s distante do programa, visto pelas chamadas; os bilhetes"
@@ -130,6 +135,13 @@ TChamadasPendentes::TChamadasPendentes() : arquivo_(cabecalho())
         if (!fila_.empty() && !timer_.isActive())
             TentaNovamente();
     });
+    // A call in progress may also go without ending here (the link started
+    // again): the waiting tickets are looked at now and then.
+    aguardando_.setInterval(RetentativaMs);
+    connect(&aguardando_, &QTimer::timeout, this, [this] {
+        if (!timer_.isActive())
+            TentaNovamente();
+    });
     bilhetes_.setSingleShot(true);
     bilhetes_.setInterval(EsperaBilhetesMs);
     connect(&bilhetes_, &QTimer::timeout, this, [this] {
@@ -163,11 +175,20 @@ void TChamadasPendentes::Armazena(std::unique_ptr<TChamada> Chamada)
     if (!turnoOcupado_) {
         turnoOcupado_ = true;
         fimTurno_.start();
-        TentaNovamente();
-    } else {
-        acrescentaDiario();
-        AvisoGravacaoChamadas().Aguardam(!todasNoDiario());
+        // A waiting ticket is looked at once the call that ended has left
+        // the calls in progress, at the end of the turn.
+        if (Aguardando() == 0) {
+            TentaNovamente();
+            return;
+        }
     }
+    acrescentaDiario();
+    AvisoGravacaoChamadas().Aguardam(!todasNoDiario());
+}
+
+int TChamadasPendentes::Aguardando() const
+{
+    return int(std::count_if(fila_.begin(), fila_.end(), [](const Pendente& p) { return p.Aguarda; }));
 }
 
 bool TChamadasPendentes::ArmazenaBilhete(std::unique_ptr<TChamada> Chamada)
@@ -224,11 +245,40 @@ bool TChamadasPendentes::Seguras()
     return fila_.empty() || todasNoDiario();
 }
 
+namespace {
+
+// A call of the batch the database would not take.
+struct TFalhaLote {};
+
+// Whether a live call is one the ticket may be of: the extension, trunk and
+// number.
+bool podeSerDoBilhete(const TChamada& viva, const TChamada& bilhete)
+{
+    return !viva.DoBilhete && viva.Ramal == bilhete.Ramal && viva.Tronco == bilhete.Tronco
+        && NumerosDaMesmaChamada(viva, bilhete);
+}
+
+// A call still in progress that the ticket may be of (the PBX hands a ticket
+// out once the trunk is free, while the extension may still be off the hook).
+bool emAndamento(const TChamada& bilhete)
+{
+    if (!ListaChamadas)
+        return false;
+    for (int i = 0; i < ListaChamadas->Count(); ++i)
+        if (podeSerDoBilhete(*ListaChamadas->PegaChamada(i), bilhete))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void TChamadasPendentes::TentaNovamente()
 {
     bilhetes_.stop();
     QStringList falhas;
     size_t feitos = 0;
+    std::vector<char> pronta(fila_.size(), 0);   // stored, joined or skipped
+    std::vector<const TChamada*> paraOLog;       // live calls whose line goes to the running log
     bool falhou = false;
     if (!fila_.empty()) {
         if (!BancoAberto()) {
@@ -250,29 +300,80 @@ void TChamadasPendentes::TentaNovamente()
                 linhas.Lembra(codigo);
                 lembradas.emplace_back(&linhas, codigo);
             };
+            // The tickets after the i-th that wait still.
+            const auto seguintes = [&](size_t i) {
+                std::vector<const TChamada*> r;
+                for (size_t j = i + 1; j < fila_.size(); ++j)
+                    if (!pronta[j] && fila_[j].Chamada->DoBilhete)
+                        r.push_back(fila_[j].Chamada.get());
+                return r;
+            };
+            // A live call of this batch, after the i-th, that the ticket may be of.
+            const auto vivaNoLote = [&](size_t i, const TChamada& bilhete) {
+                for (size_t j = i + 1; j < fila_.size(); ++j)
+                    if (podeSerDoBilhete(*fila_[j].Chamada, bilhete))
+                        return true;
+                return false;
+            };
+            // Whether the i-th call left the queue's hands, false when it
+            // waits; throws when it could not be stored.
+            const auto trata = [&](size_t i, bool tardio) {
+                Pendente& p = fila_[i];
+                p.Aguarda = false;
+                // A ticket is brought to the program's clock on a copy:
+                // a batch that fails is tried again from the PBX's times.
+                std::optional<TChamada> bilhete;
+                if (p.Chamada->DoBilhete)
+                    bilhete = *p.Chamada;
+                TChamada& c = bilhete ? *bilhete : *p.Chamada;
+                // The same call logged by the other way (or stored before
+                // the last exit, or a ticket handed out twice): one row.
+                if (const std::optional<qint32> unida = UneAChamadaGuardada(
+                        c, linhasAoVivo_, linhasBilhete_, bilhete ? seguintes(i) : std::vector<const TChamada*>{})) {
+                    lembra(c, *unida);
+                    return true;
+                }
+                if (bilhete) {
+                    // Its call, followed live, may not be in the log yet: the
+                    // ticket waits for it rather than make a second row.
+                    if (!tardio && vivaNoLote(i, c))
+                        return false;
+                    if (emAndamento(*p.Chamada)) {
+                        p.Aguarda = true;
+                        return false;
+                    }
+                }
+                const TResultadoArmazenamento r = ArmazenaChamada(c, falhas, true);
+                if (r == TResultadoArmazenamento::Falhou)
+                    throw TFalhaLote{};
+                if (r == TResultadoArmazenamento::Armazenada)
+                    lembra(c, c.Codigo);
+                return true;
+            };
+            const auto conclui = [&](size_t i) {
+                pronta[i] = 1;
+                ++feitos;
+                if (fila_[i].Chamada->LinhaNoLog)
+                    paraOLog.push_back(fila_[i].Chamada.get());
+            };
             try {
                 Transaction t;
-                for (; feitos < fila_.size(); ++feitos) {
-                    Pendente& p = fila_[feitos];
-                    // A ticket is brought to the program's clock on a copy:
-                    // a batch that fails is tried again from the PBX's times.
-                    std::optional<TChamada> bilhete;
-                    if (p.Chamada->DoBilhete)
-                        bilhete = *p.Chamada;
-                    TChamada& c = bilhete ? *bilhete : *p.Chamada;
-                    // The same call logged by the other way (or stored before
-                    // the last exit, or a ticket handed out twice): one row.
-                    if (const std::optional<qint32> unida = UneAChamadaGuardada(c, linhasAoVivo_, linhasBilhete_)) {
-                        lembra(c, *unida);
-                        continue;
+                std::vector<size_t> tardios;
+                try {
+                    for (size_t i = 0; i < fila_.size(); ++i) {
+                        if (trata(i, false))
+                            conclui(i);
+                        else if (!fila_[i].Aguarda)
+                            tardios.push_back(i);
                     }
-                    const TResultadoArmazenamento r = ArmazenaChamada(c, falhas, true);
-                    if (r == TResultadoArmazenamento::Falhou) {
-                        falhou = true;
-                        break;
-                    }
-                    if (r == TResultadoArmazenamento::Armazenada)
-                        lembra(c, c.Codigo);
+                    // Once the batch's live calls are in the log.
+                    for (size_t i : tardios)
+                        if (trata(i, true))
+                            conclui(i);
+                } catch (const TFalhaLote&) {
+                    // Stops at the first call that still fails; the ones
+                    // before it are kept.
+                    falhou = true;
                 }
                 if (feitos > 0)
                     t.commit();
@@ -281,13 +382,22 @@ void TChamadasPendentes::TentaNovamente()
                               + exceptionMessage(std::current_exception()));
                 for (const auto& [linhas, codigo] : lembradas)
                     linhas->Esquece(codigo);
+                std::fill(pronta.begin(), pronta.end(), 0);
+                paraOLog.clear();
                 feitos = 0;
                 falhou = true;
             }
         }
     }
+    // The calls are in the log: their lines go to the running text log.
+    for (const TChamada* c : paraOLog)
+        SalvaLigacaoCompleta(*c);
     if (feitos > 0) {
-        fila_.erase(fila_.begin(), fila_.begin() + std::ptrdiff_t(feitos));
+        std::vector<Pendente> resto;
+        for (size_t i = 0; i < fila_.size(); ++i)
+            if (!pronta[i])
+                resto.push_back(std::move(fila_[i]));
+        fila_ = std::move(resto);
         ConcluiLoteChamadas(falhas);
     }
     if (falhou) {
@@ -317,8 +427,13 @@ void TChamadasPendentes::TentaNovamente()
     } else {
         acrescentaDiario();
     }
-    // The main window says while calls wait, and when they are stored.
-    AvisoGravacaoChamadas().Tentativa(falhou, Quantidade(), !todasNoDiario(), falhas);
+    if (Aguardando() > 0)
+        aguardando_.start();
+    else
+        aguardando_.stop();
+    // The main window says while calls wait, and when they are stored (a
+    // ticket waiting for its call is no call waiting for the database).
+    AvisoGravacaoChamadas().Tentativa(falhou, Quantidade() - Aguardando(), !todasNoDiario(), falhas);
 }
 
 void TChamadasPendentes::DefineDiario(const QString& Arquivo, const QString& Anterior)
@@ -349,6 +464,7 @@ void TChamadasPendentes::Descarta()
     timer_.stop();
     fimTurno_.stop();
     bilhetes_.stop();
+    aguardando_.stop();
     turnoOcupado_ = false;
     avisado_ = false;
     reserva_ = false;

@@ -13,7 +13,9 @@
 // database cannot take (closed, unreachable, a write that failed) stays here
 // and is tried again every RetentativaMs and before each new call; a call
 // leaves only once it is stored or the call-saving rules skip it, so none is
-// lost and none stored twice (a failed write leaves no row behind).
+// lost and none stored twice (a failed write leaves no row behind). An ended
+// live call's line in the running text log is written once the call is
+// stored.
 //
 // The first call that ends in a turn of the event loop is stored at once; the
 // calls that end after it in the same turn join one transaction at the end of
@@ -65,6 +67,11 @@ public:
     // that still fails.
     void TentaNovamente();
     int Quantidade() const { return int(fila_.size()); }
+    // Tickets that met no row while a call they may be of is in progress:
+    // they wait for it to end (its row takes them) rather than make a
+    // second row, and are looked at again when a call ends and every
+    // RetentativaMs.
+    int Aguardando() const;
 
     // The journal from now on (empty: memory only). The calls it holds join
     // the queue and are tried at the next retry, once the start-up is over.
@@ -80,6 +87,7 @@ private:
     struct Pendente {
         std::unique_ptr<TChamada> Chamada;
         bool NoDiario = false;   // written in the journal file
+        bool Aguarda = false;    // a ticket that waits for its call in progress to end
     };
     struct Leitura {
         std::vector<Pendente> lidas;
@@ -112,6 +120,7 @@ private:
     QTimer timer_;
     QTimer fimTurno_;
     QTimer bilhetes_;
+    QTimer aguardando_;
     QString diario_;
     TDiarioReservado arquivo_;
     bool reserva_ = false;   // the reading of tickets wants room held

@@ -53,6 +53,8 @@ public:
     QTimer* Sondagem() const { return sondagem_; }
     // 0xA5.
     void RecebeBilhete(const TBuffer& Buffer);
+    // Ticket frames received in this run.
+    quint64 Recebidos() const { return recebidos_; }
     // Tries the waiting ticket again now; resumes the reading when it is safe.
     void TentaRetomar();
 

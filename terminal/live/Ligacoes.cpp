@@ -95,9 +95,9 @@ void finaliza(TChamada* c, bool registraLog)
                         [&] { ServicosChamada().AtualizaDadosChamada(*c); });
     c->Finalizada = true;
     auto copia = std::make_unique<TChamada>(*c);
-    const TChamada& registro = *copia;
-    if (registraLog)
-        SalvaLigacaoCompleta(registro);
+    // Its line in the running log goes once the call is stored: a full disk
+    // keeps both waiting.
+    copia->LinhaNoLog = registraLog;
     ChamadasPendentes().Armazena(std::move(copia));
     ListaChamadas->RemoveChamada(c);
 }

@@ -29,8 +29,9 @@ QByteArray RegistroChamada(const TChamada& c)
     QDataStream s(&r, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
     escreveChamada(s, c);
-    // Added later: records without it are calls followed live.
-    s << c.DoBilhete;
+    // Added later: records without them are calls followed live, their
+    // line in the running log written.
+    s << c.DoBilhete << c.LinhaNoLog;
     return r;
 }
 
@@ -41,5 +42,7 @@ bool LeRegistroChamada(const QByteArray& r, TChamada& c)
     LeChamada(s, c);
     if (s.status() == QDataStream::Ok && !s.atEnd())
         s >> c.DoBilhete;
+    if (s.status() == QDataStream::Ok && !s.atEnd())
+        s >> c.LinhaNoLog;
     return s.status() == QDataStream::Ok;
 }

@@ -115,9 +115,10 @@ TEST_P(ExisteChamada_, RediscagemEncontraALinhaQueMaisSobrepoe)
     }
 }
 
-// A ticket off by a clock offset nobody told meets the one logged call that
-// has everything but its time, and tells the offset; none when two could be
-// it, or none is taken.
+// A ticket off by a clock offset nobody told meets the logged call that has
+// everything but its time, and tells the offset. The tickets come oldest
+// first: of several rows that could be it, the oldest, when the tickets
+// waiting after it fit the rows after it at the same offset.
 TEST_P(ExisteChamada_, ChamadaDeslocadaDizADiferencaDosRelogios)
 {
     const QDateTime t(QDate(2024, 5, 3), QTime(12, 0, 0));
@@ -127,27 +128,75 @@ TEST_P(ExisteChamada_, ChamadaDeslocadaDizADiferencaDosRelogios)
     const qint32 viva = grava(chamada(TipoEfetuada, n, t, 40));
     grava(chamada(TipoEfetuada, QStringLiteral("33335555"), t.addSecs(100), 40));
     TChamada bilhete = chamada(TipoEfetuada, n, t.addSecs(-3600 + 1), 41);
-    std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(bilhete, 0, todas);
+    std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(bilhete, {}, 0, todas);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->Guardada.Codigo, viva);
     EXPECT_EQ(d->Desvio, 3599);
     // From the code given on, and only rows the caller takes.
-    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, viva + 1, todas));
-    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, 0, [&](const TChamada& c) { return c.Codigo != viva; }));
+    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, {}, viva + 1, todas));
+    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, {}, 0, [&](const TChamada& c) { return c.Codigo != viva; }));
     // Another length is another call.
     bilhete.Duracao = 60;
-    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, 0, todas));
+    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, {}, 0, todas));
     bilhete.Duracao = 41;
-    // Two that could be it: none.
-    grava(chamada(TipoEfetuada, n, t.addSecs(300), 39));
-    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, 0, todas));
 
     // Unanswered: logged live when the ringing stopped, with 0 s; the ends meet.
     TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
     const qint32 perdida = grava(chamada(TipoNaoAtendida, n, t.addSecs(12), 0));
-    d = LocalizaChamadaDeslocada(chamada(TipoNaoAtendida, n, t.addSecs(-3600), 12), 0, todas);
+    d = LocalizaChamadaDeslocada(chamada(TipoNaoAtendida, n, t.addSecs(-3600), 12), {}, 0, todas);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->Guardada.Codigo, perdida);
+    EXPECT_EQ(d->Desvio, 3600);
+}
+
+// Two redials of one length (4 s, 5.5 s apart) and a call of another length
+// between: the oldest ticket takes the oldest row that fits it.
+TEST_P(ExisteChamada_, BilhetesTomamAsLinhasNaOrdem)
+{
+    const QDateTime t(QDate(2024, 5, 3), QTime(12, 0, 0));
+    const QString n = QStringLiteral("04133334444");
+    const auto todas = [](const TChamada&) { return true; };
+    const qint32 primeira = grava(chamada(TipoEfetuada, n, t, 4));
+    const qint32 longa = grava(chamada(TipoEfetuada, n, t.addSecs(20), 30));
+    const qint32 terceira = grava(chamada(TipoEfetuada, n, t.addSecs(60), 4));
+    const TChamada b1 = chamada(TipoEfetuada, n, t.addSecs(-3600), 4);
+    const TChamada bLonga = chamada(TipoEfetuada, n, t.addSecs(-3600 + 21), 29);
+    const TChamada b3 = chamada(TipoEfetuada, n, t.addSecs(-3600 + 60), 4);
+    const TChamada outroNumero = chamada(TipoEfetuada, QStringLiteral("33335555"), t.addSecs(-3000), 4);
+    const TChamada foraDePasso = chamada(TipoEfetuada, n, t.addSecs(-3600 + 200), 4);
+
+    struct Caso {
+        const char* nome;
+        TChamada bilhete;
+        std::vector<const TChamada*> seguintes;
+        std::optional<qint32> linha;
+        qint64 desvio;
+    };
+    const Caso casos[] = {
+        {"o primeiro sozinho", b1, {}, primeira, 3600},
+        {"o primeiro com os seguintes", b1, {&bLonga, &b3}, primeira, 3600},
+        {"um repetido e um de outro numero no meio", b1, {&b1, &outroNumero, &b3}, primeira, 3600},
+        // Alone, a ticket takes the oldest row that fits it: an older
+        // ticket would have come first.
+        {"sozinho, a mais antiga", b3, {}, primeira, 3540},
+        {"o longo", bLonga, {&b3}, longa, 3599},
+        // The pairs show two offsets: only a row no other could be.
+        {"seguinte fora de passo", b1, {&bLonga, &foraDePasso}, {}, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(c.bilhete, c.seguintes, 0, todas);
+        ASSERT_EQ(d.has_value(), c.linha.has_value());
+        if (!d)
+            continue;
+        EXPECT_EQ(d->Guardada.Codigo, *c.linha);
+        EXPECT_EQ(d->Desvio, c.desvio);
+    }
+    // With the first row met, the next ticket takes the next.
+    const auto semAPrimeira = [&](const TChamada& c) { return c.Codigo != primeira; };
+    const std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(b3, {}, 0, semAPrimeira);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Guardada.Codigo, terceira);
     EXPECT_EQ(d->Desvio, 3600);
 }
 

@@ -1,7 +1,7 @@
 // A data folder that fills up during calls: the main window says, for as
 // long as they wait, that ended calls wait to be stored, why, and whether only
 // in memory, with no box per try; once there is room they are stored, each
-// once, and it says so.
+// once, with their lines in the running text log, and it says so.
 #include "Jornada.h"
 #include "LimiteDeArquivo.h"
 
@@ -9,12 +9,15 @@
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/XQuery.h"
 #include "platform/ErroSistema.h"
+#include "terminal/live/ArquivosLigacoes.h"
 #include "terminal/live/ChamadasPendentes.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <ostream>
@@ -131,6 +134,13 @@ TEST_P(GravacaoAguardando, AJanelaPrincipalDizQueAsChamadasEsperamEQuandoForamSa
         gravados << c.numero;
     gravados.sort();
     EXPECT_EQ(gravados, numeros);
+    // And each has its line in the running text log, once.
+    const auto noLog = [&] {
+        QFile f(ArquivoLigacoesCompleta());
+        const QByteArray log = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return std::all_of(numeros.begin(), numeros.end(), [&](const QString& n) { return log.count(n.toLatin1()) == 1; });
+    };
+    ESPERA_QUE(noLog(), 10000);
     semCaixas();
 }
 

@@ -97,10 +97,12 @@ TEST_F(LigacaoEmAndamento, ChamadaQueTerminaNaAusenciaTomaOBilheteDoPabx)
                   .arg(inicio.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
     ASSERT_NO_FATAL_FAILURE(Inicia());
     ESPERA_QUE(Pabx().BilhetesGuardados.empty(), 15000);
-    ESPERA_QUE(!chamadas().isEmpty(), 10000);
     ESPERA_QUE(DiarioLigacoes().Retidas().empty(), 10000);
+    // The PBX still shows the extension on the trunk: the ticket waits for
+    // that call to end, and the one row takes the ticket's times.
     AvancaRelogio(60);
-    Simulador(QStringLiteral("desliga 3 1"));   // says nothing more of it
+    Simulador(QStringLiteral("desliga 3 1"));
+    ESPERA_QUE(!chamadas().isEmpty(), 10000);
     Simulador(QStringLiteral("toca 4 2 1122224444"));
     Simulador(QStringLiteral("atende 4 2"));
     Simulador(QStringLiteral("desliga 4 2"));

@@ -80,15 +80,20 @@ public:
         return t;
     }
     void esperaAndamento(int n) { ESPERA_IGUAL(emAndamento(), n, 10000); }
-    // The ticket poll, now: every ticket the PBX keeps is read and stored.
-    // The poll asks only while the link is idle (not showing frames just
-    // received), as its timer finds it.
+    // Tickets the program had received when it started.
+    quint64 recebidosAntes = 0;
+    // The ticket poll, now: every ticket the PBX keeps is read and stored,
+    // or waits for its call still in progress. The poll asks only while the
+    // link is idle (not showing frames just received), as its timer finds it.
     void leBilhetes()
     {
         const auto lidos = [&] {
             if (!Pabx().BilhetesGuardados.empty() && Programa().Comunicacao()->EstadoLink() == 2)
                 LeituraBilhetes().Sonda();
-            return Pabx().BilhetesGuardados.empty() && ChamadasPendentes().Quantidade() == 0;
+            // Every ticket handed out has reached the program.
+            return Pabx().BilhetesGuardados.empty()
+                && LeituraBilhetes().Recebidos() - recebidosAntes == Pabx().BilhetesEntregues
+                && ChamadasPendentes().Quantidade() == ChamadasPendentes().Aguardando();
         };
         ESPERA_QUE(lidos(), 15000) << Pabx().BilhetesGuardados.size() << " bilhetes no PABX, "
                                    << ChamadasPendentes().Quantidade() << " chamadas pendentes";
@@ -184,6 +189,7 @@ TEST_P(UmaLinhaPorChamada, UmaLinhaComOInicioADuracaoEOPrecoDoPabx)
     Ajusta(QStringLiteral("SincronizarHora"), QStringLiteral("dword:0"));
     Caixas.Espera(QStringLiteral("VEK desconectado do PABX"));
     ASSERT_NO_FATAL_FAILURE(Inicia());
+    recebidosAntes = LeituraBilhetes().Recebidos() - Pabx().BilhetesEntregues;
     const std::vector<Esperada> esperadas = o.cena(*this);
     ASSERT_FALSE(HasFatalFailure());
     leBilhetes();
@@ -237,15 +243,20 @@ std::vector<Esperada> naoAtendida(U& j, int toque)
 }
 
 // The far end hangs up first: the PBX frees the trunk and keeps its ticket,
-// which is read while the extension is still off the hook.
-std::vector<Esperada> bilheteAntesDoRamal(U& j, bool sai)
+// which is read while the extension is still off the hook. `desvio`: the
+// PBX's clock that many seconds from the program's, never told.
+std::vector<Esperada> bilheteAntesDoRamal(U& j, bool sai, int desvio = 0)
 {
+    if (desvio != 0)
+        j.Simulador(QStringLiteral("desvio %1").arg(desvio));
     const QDateTime t = j.liga(3, 1, sai);
     j.esperaAndamento(1);
     j.AvancaRelogio(70);
     j.Simulador(QStringLiteral("desliga - 1"));
     j.leBilhetes();
     EXPECT_EQ(j.emAndamento(), 1);
+    // Its ticket waits for it.
+    EXPECT_EQ(ChamadasPendentes().Aguardando(), 1);
     j.AvancaRelogio(6);
     j.Simulador(QStringLiteral("desliga 3"));
     return {{3, sai ? TipoEfetuada : TipoRecebida, t, 70}};
@@ -292,6 +303,17 @@ std::vector<Esperada> rediscagem(U& j, int pausa)
     const Esperada primeira = fala(j, 3, 1, true, 10);
     j.AvancaRelogio(pausa);
     return {primeira, fala(j, 3, 1, true, 7)};
+}
+
+// The same with the PBX's clock `desvio` s off and never told, and both calls
+// of one length: the PBX hands out both tickets, oldest first, once both
+// calls are over.
+std::vector<Esperada> rediscagemDeslocada(U& j, int pausa, int desvio)
+{
+    j.Simulador(QStringLiteral("desvio %1").arg(desvio));
+    const Esperada primeira = fala(j, 3, 1, true, 4);
+    j.AvancaRelogio(pausa);
+    return {primeira, fala(j, 3, 1, true, 4)};
 }
 
 // A call rings at extension index 3 on trunk 1; meanwhile extension 4 calls
@@ -362,6 +384,11 @@ const Ordem Ordens[] = {
     {"RelogioDoPabxMudadoDepoisDeAcertado", [](U& j) { return relogioDoPabxMudado(j, -3600); }},
     {"Rediscagem1sDepois", [](U& j) { return rediscagem(j, 1); }},
     {"Rediscagem2sDepois", [](U& j) { return rediscagem(j, 2); }},
+    {"RediscagemDeMesmaDuracaoRelogioDoPabxUmaHoraAtrasSemAviso",
+     [](U& j) { return rediscagemDeslocada(j, 1, -3600); }},
+    {"RediscagemDeMesmaDuracaoRelogioDoPabx45sAFrenteSemAviso", [](U& j) { return rediscagemDeslocada(j, 2, 45); }},
+    {"BilheteAntesDoRamalDesligarRelogioDoPabxUmaHoraAtrasSemAviso",
+     [](U& j) { return bilheteAntesDoRamal(j, true, -3600); }},
     {"NaoAtendidaEnquantoOutroRamalLiga", [](U& j) { return naoAtendidaEnquantoOutroLiga(j); }},
     {"RelogioDoProgramaVoltaUmaHora", [](U& j) { return relogioDoPrograma(j, -3600); }},
     {"RelogioDoProgramaAvancaUmaHora", [](U& j) { return relogioDoPrograma(j, 3600); }},

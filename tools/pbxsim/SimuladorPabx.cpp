@@ -182,6 +182,7 @@ void TSimuladorPabx::RegistraRespostasPadrao()
             return;
         QByteArray dados = BilhetesGuardados.front();
         BilhetesGuardados.pop_front();
+        ++BilhetesEntregues;
         dados.prepend(char(qMin<size_t>(BilhetesGuardados.size(), 255)));
         Responde(c, 0xA5, dados, p.Tamanho);
     });

@@ -123,6 +123,8 @@ public:
     void DefineDesvio(int Segundos);
     // Call tickets stored in the PBX (payload after the count byte).
     std::deque<QByteArray> BilhetesGuardados;
+    // Tickets handed out so far.
+    quint64 BilhetesEntregues = 0;
     // What was keyed through the operator extension, in order.
     QList<TComandoTerminalPabx> ComandosTerminal;
     // Broadcast: the extensions that receive it (reached at once when it

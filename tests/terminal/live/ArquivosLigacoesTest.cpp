@@ -1,4 +1,6 @@
 #include "TerminalAoVivoTeste.h"
+#include "LimiteDeArquivo.h"
+#include "terminal/live/ChamadasPendentes.h"
 #include "calls/ListaChamadas.h"
 #include "terminal/live/ArquivosLigacoes.h"
 #include "terminal/live/Ligacoes.h"
@@ -41,6 +43,40 @@ TEST_P(ArquivosLigacoes, LigacoesEmAndamentoComUmFimDeLinhaSo)
     const QList<QByteArray> log = le(ArquivoLigacoesCompleta()).split('\n');
     ASSERT_EQ(log.size(), 3);
     EXPECT_TRUE(log[0].contains("Dura\xE7\xE3o"));
+}
+
+// A call that ends while the disk is full waits to be stored (SQLite: the
+// database is on that disk), and so does its line in the running log; a line
+// the file could not take goes with the next (PostgreSQL stores the call at
+// once). Either way, once there is room each call has its line once, in order.
+TEST_P(ArquivosLigacoes, RegistroGanhaAsLigacoesQueEsperaramODisco)
+{
+    const auto linhasDoLog = [] {
+        QList<QByteArray> l = le(ArquivoLigacoesCompleta()).split('\n');
+        l.removeAll(QByteArray());
+        return l;
+    };
+    {
+        LimiteDeArquivo cheio(0);
+        ASSERT_TRUE(cheio.Ativo());
+        estado(10, 5, 0, 255, 11);
+        estado(11, 6, 0, 255, 10);
+        estado(11, 0, 255);
+        le(ArquivoLigacoesCompleta());
+        EXPECT_EQ(ChamadasPendentes().Quantidade(), motor() == MotorBanco::SQLite ? 1 : 0);
+    }
+    EXPECT_TRUE(linhasDoLog().isEmpty());
+    ChamadasPendentes().TentaNovamente();
+    ASSERT_EQ(ChamadasPendentes().Quantidade(), 0);
+
+    // The next call.
+    avanca(60);
+    estado(10, 5, 0, 255, 12);
+    estado(10, 0, 255);
+    const QList<QByteArray> log = linhasDoLog();
+    ASSERT_EQ(log.size(), 3);   // the header and the two calls
+    EXPECT_TRUE(log[1].startsWith("Interna  "));
+    EXPECT_TRUE(log[2].startsWith("N\xE3o Atend "));
 }
 
 TEST_P(ArquivosLigacoes, RegistroPassaDe5000LinhasVoltaA4700ComOCabecalho)

@@ -2,11 +2,14 @@
 #include "LimiteDeArquivo.h"
 #include "core/db/XQuery.h"
 #include "calls/Chamada.h"
+#include "calls/ListaChamadas.h"
+#include "terminal/live/Ligacoes.h"
 #include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/LeituraBilhetes.h"
 #include "core/db/BancoDados.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include "tools/pbxsim/ComandosSimulador.h"
@@ -226,29 +229,57 @@ TEST_P(Bilhetes, SoAMesmaChamadaEhRepetida)
 
 // A call followed live and its ticket are one row, whichever comes first,
 // with the PBX's start and duration: the ticket read while the extension is
-// still off the hook (the far end hung up first), and a ticket that tells
-// more than a live call cut short.
+// still off the hook (the far end hung up first) waits for the call to end,
+// also with the PBX's clock an hour off and never told; and a ticket that
+// tells more than a live call cut short.
 TEST_P(Bilhetes, AoVivoEBilheteSaoUmaLinhaComOsTemposDoPabx)
 {
     const QString n = QStringLiteral("1122223333");
-    // Answered at extension 10 on trunk 1; the far end hangs up after 40 s.
-    bina(1, n);
+    for (const int relogio : {0, -3600}) {
+        SCOPED_TRACE(relogio);
+        TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+        IniciaLigacoes();
+        // Answered at extension 10 on trunk 1; the far end hangs up after 40 s.
+        bina(1, n);
+        troncos({0, 2, 0, 0});
+        estado(10, 3, 252, 1);
+        const QDateTime inicio = agora;
+        avanca(40);
+        progresso(1, 5);
+        troncos({0, 0, 0, 0});
+        LeituraBilhetes().RecebeBilhete(
+            bilhete(0, TSimuladorPabx::Bilhete(252, 10, 1, n, false, inicio.addSecs(relogio - 1), 41)));
+        ChamadasPendentes().TentaNovamente();
+        EXPECT_EQ(chamadas().size(), 0);
+        ASSERT_EQ(ChamadasPendentes().Aguardando(), 1);
+        avanca(6);
+        estado(10, 0, 255);
+        // The end of the turn.
+        QCoreApplication::processEvents();
+        ChamadasPendentes().TentaNovamente();
+        const auto r = chamadas();
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
+        EXPECT_LE(std::abs(r[0].inicio.secsTo(inicio)), 1);
+        EXPECT_EQ(r[0].duracao, 41);
+    }
+
+    // A ticket that waits for a call that goes without ending here (the link
+    // started again) is stored on its own at the next look.
+    TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+    IniciaLigacoes();
     troncos({0, 2, 0, 0});
     estado(10, 3, 252, 1);
-    const QDateTime inicio = agora;
-    avanca(40);
-    progresso(1, 5);
-    troncos({0, 0, 0, 0});
-    LeituraBilhetes().RecebeBilhete(bilhete(0, TSimuladorPabx::Bilhete(252, 10, 1, n, false, inicio.addSecs(-1), 41)));
+    avanca(10);
+    LeituraBilhetes().RecebeBilhete(bilhete(0, TSimuladorPabx::Bilhete(252, 10, 1, n, false, agora.addSecs(-10), 10)));
     ChamadasPendentes().TentaNovamente();
-    ASSERT_EQ(chamadas().size(), 1);
-    avanca(6);
+    ASSERT_EQ(ChamadasPendentes().Aguardando(), 1);
+    RecriaListaChamadas();
+    ChamadasPendentes().TentaNovamente();
+    EXPECT_EQ(chamadas().size(), 1);
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
     estado(10, 0, 255);
-    ChamadasPendentes().TentaNovamente();
-    auto r = chamadas();
-    ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r[0].inicio, inicio.addSecs(-1));
-    EXPECT_EQ(r[0].duracao, 41);
+    troncos({0, 0, 0, 0});
 
     // Followed live for 8 s only; the PBX saw 25.
     TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
@@ -262,7 +293,7 @@ TEST_P(Bilhetes, AoVivoEBilheteSaoUmaLinhaComOsTemposDoPabx)
     ASSERT_EQ(chamadas().size(), 1);
     LeituraBilhetes().RecebeBilhete(bilhete(0, TSimuladorPabx::Bilhete(252, 10, 1, n, false, outro, 25)));
     ChamadasPendentes().TentaNovamente();
-    r = chamadas();
+    const auto r = chamadas();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].inicio, outro);
     EXPECT_EQ(r[0].duracao, 25);

@@ -433,6 +433,38 @@ TEST_F(Editor, HintsAndCaptionsOfTheQueueAndPrivateCodeFields)
     EXPECT_TRUE(prefixos.lbInstrucao->isHidden());
 }
 
+// The voice mail keeps its English name on the extension page's permission
+// and the SD-card page's list, as the change it queues does.
+TEST_F(Editor, VoiceMailCaptions)
+{
+    TfrmProgramacoes& j = abre();
+    const auto rotuloDe = [&j](const char* Controle) {
+        for (QLabel* l : j.findChildren<QLabel*>())
+            if (l->buddy() && l->buddy()->objectName() == QLatin1String(Controle))
+                return l->text();
+        return QString();
+    };
+    auto* permissao = j.findChild<QCheckBox*>(QStringLiteral("ckbVoiceMail"));
+    ASSERT_NE(permissao, nullptr);
+    const struct {
+        QString mostrado;
+        const char* esperado;
+    } casos[] = {
+        {permissao->text(), "Voice Mail"},
+        {rotuloDe("btnSDRamaisVoiceMail"), "Ramais com acesso a voice mail:"},
+        {rotuloDe("btnSDRamaisCaixaPostal"), "Ramais com acesso a caixa postal:"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(c.mostrado, QString::fromUtf8(c.esperado));
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Ramais);
+    permissao->click();
+    ASSERT_EQ(ListaProgramacoes.Count(), 1);
+    EXPECT_TRUE(ListaProgramacoes.PegaProgramacao(0)->Descricao.endsWith(
+        QStringLiteral(" teve Permissão: Voice Mail/Secretária Eletrônica ")
+        + (permissao->isChecked() ? QStringLiteral("Ativada") : QStringLiteral("Desativada"))))
+        << ListaProgramacoes.PegaProgramacao(0)->Descricao.toStdString();
+}
+
 // A time the PBX could never reach is refused, naming the field; nothing is
 // stored or queued and the field shows the stored time again.
 TEST_F(Editor, ImpossibleTimesAreRefusedNamingTheField)

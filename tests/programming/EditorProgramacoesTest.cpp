@@ -1243,9 +1243,8 @@ TEST_F(Editor, CapacityKeysFollowTheRowAndProgramQueuesTheLayout)
     EXPECT_TRUE(c->ePosicoes[0]->isEnabled());
     EXPECT_FALSE(c->Tecla(0, QLatin1Char('4')));   // the position holds a board
     EXPECT_FALSE(c->Tecla(1, QLatin1Char('1')));   // order: refused
-    EXPECT_EQ(mensagens.last(), QStringLiteral("A placa não pode ser instalada, ordem incorreta.\r\nSiga a ordem em "
-                                               "sequência das placas: troncos (1 e 2), serviços (3), ramais 08 (4), "
-                                               "ramais 16 (5) e interfones (6)."));
+    EXPECT_EQ(mensagens.last(),
+              QStringLiteral("A placa não pode ser instalada, ordem incorreta.\r\nSiga a ordem em sequência das placas."));
     EXPECT_TRUE(c->Tecla(1, QLatin1Char('5')));
     EXPECT_EQ(c->TextoRack(), QStringLiteral("45"));
     // "Tab para avançar": from a position with a board to the next one.

@@ -157,6 +157,18 @@ TEST_F(Comunicacao, DeteccaoRecusaComTextos)
     EXPECT_TRUE(aviso.isEmpty());
 }
 
+// Connecting over IP from an address that is none of the computer's goes on
+// after a notice (its text ends with a double quote).
+TEST_F(Comunicacao, AvisoDoIPLocalAoConectar)
+{
+    const QStringList maquina = {QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")};
+    EXPECT_EQ(CC::AvisoIPLocal(true, QStringLiteral("10.0.0.9"), maquina),
+              QStringLiteral("O IP Local parece estar configurado incorretamente, verifique a configuração ou utilize "
+                             "IP Dinâmico\""));
+    EXPECT_EQ(CC::AvisoIPLocal(true, QStringLiteral(" 10.0.0.2"), maquina), QString());
+    EXPECT_EQ(CC::AvisoIPLocal(false, QStringLiteral("10.0.0.9"), maquina), QString());
+}
+
 TEST_F(Comunicacao, JanelaNaoGravaNadaComCampoInvalido)
 {
     const TRParSerial serial = (*vek)->ParSerial;

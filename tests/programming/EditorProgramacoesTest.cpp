@@ -58,6 +58,7 @@
 #include <QTabBar>
 #include <QTest>
 #include "EnlaceParado.h"
+#include "RecusasProgramacao.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -679,23 +680,10 @@ TEST_F(Editor, AUserWhoMayOnlyLookIsRefusedEveryEdit)
     int comandos = 0;
     j.pgRFID->ComandoTerminal = [&comandos](quint8, const QString&) { return ++comandos, true; };
     const TRProgramacoes antes = ProgramacoesEdicao;
-    const auto recusas = [this] {
-        int n = 0;
-        for (const QString& t : mensagens.texts())
-            n += t == MsgAcaoNegada || t == MsgSemAdministrador;
-        return n;
-    };
     const auto confere = [&](QWidget* Controle, const std::function<void()>& Tentativa, const char* Como) {
-        SCOPED_TRACE(Controle->objectName().toStdString() + " " + Como);
-        const int n = recusas();
-        Tentativa();
-        QApplication::processEvents();
-        EXPECT_EQ(recusas(), n + 1);
-        EXPECT_TRUE(ProgramacoesEdicao == antes);
-        EXPECT_TRUE(ListaProgramacoes.isEmpty());
+        ConfereRecusa(mensagens, antes, Controle->objectName().toStdString() + " " + Como, Tentativa);
     };
-    // Where a click lands on a box's indicator and a button's face.
-    const auto clica = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); };
+    const auto clica = ClicaNaFace;
 
     int paginas = 0, controles = 0;
     for (int p = 0; p < j.pgcProgramacoes->count(); ++p) {
@@ -783,7 +771,7 @@ TEST_F(Editor, AUserWhoMayOnlyLookIsRefusedEveryEdit)
     confere(novaLista, [&] { clica(novaLista); }, "later list");
 
     // Looking goes on: pages, the door phones' arrows and leaving a field.
-    const int n = recusas();
+    const int n = Recusas(mensagens);
     QTest::mouseClick(j.pgcProgramacoes->tabBar(), Qt::LeftButton, {},
                       j.pgcProgramacoes->tabBar()->tabRect(TfrmProgramacoes::RFID).center());
     EXPECT_EQ(j.pgcProgramacoes->currentIndex(), int(TfrmProgramacoes::RFID));
@@ -791,7 +779,7 @@ TEST_F(Editor, AUserWhoMayOnlyLookIsRefusedEveryEdit)
     QTest::mouseClick(j.pgRFID->udNavegPorteirosRFIDProximo, Qt::LeftButton);
     EXPECT_NE(j.pgRFID->lePorteiroRFID->text(), porteiro);
     QTest::keyClick(j.pgRFID->stgTags, Qt::Key_Tab);
-    EXPECT_EQ(recusas(), n);
+    EXPECT_EQ(Recusas(mensagens), n);
 }
 
 TEST_F(Editor, TrunkPageWritesTheTrunkInViewAndFollowsItsCategory)

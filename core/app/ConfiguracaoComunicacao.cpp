@@ -265,4 +265,12 @@ QString VerificaDeteccao(const TValoresComunicacao& v, const QStringList& IPsMaq
     return {};
 }
 
+QString AvisoIPLocal(bool PabxIP, const QString& IPComputador, const QStringList& IPsMaquina)
+{
+    if (!PabxIP || IPsMaquina.contains(IPComputador.trimmed()))
+        return {};
+    return QStringLiteral("O IP Local parece estar configurado incorretamente, verifique a configuração ou utilize IP "
+                          "Dinâmico\"");
+}
+
 } // namespace ConfiguracaoComunicacao

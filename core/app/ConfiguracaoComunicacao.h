@@ -95,4 +95,7 @@ void AplicaModoEscuta(TValoresComunicacao& Valores, bool ModoEscuta);
 // Why the PBX detection cannot run (empty: it can); Aviso gets the notice of
 // a computer with more than one address.
 QString VerificaDeteccao(const TValoresComunicacao& Valores, const QStringList& IPsMaquina, QString& Aviso);
+// The notice before connecting to the PBX over IP from an address that is
+// none of this computer's (empty: no notice).
+QString AvisoIPLocal(bool PabxIP, const QString& IPComputador, const QStringList& IPsMaquina);
 }

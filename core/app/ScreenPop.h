@@ -9,7 +9,7 @@
 
 enum class AcaoScreenPop {
     Nenhuma,            // 6 "Não Exibir Nada" and any other code
-    PopUp,              // 0 "Tela Pop-up"
+    PopUp,              // 0 "Pop-up Screen"
     Terminal,           // 1
     Contato,            // 2 "Contato da Agenda"
     UltimoAtendimento,  // 3 "Último Atendimento"

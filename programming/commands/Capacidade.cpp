@@ -60,8 +60,7 @@ QString MensagemCapacidade(int Motivo)
 {
     switch (Motivo) {
     case 1:
-        return QStringLiteral("A placa não pode ser instalada, ordem incorreta.\r\nSiga a ordem em sequência das placas: "
-                              "troncos (1 e 2), serviços (3), ramais 08 (4), ramais 16 (5) e interfones (6).");
+        return QStringLiteral("A placa não pode ser instalada, ordem incorreta.\r\nSiga a ordem em sequência das placas.");
     case 2:
         return QStringLiteral("A placa não pode ser instalada, capacidade excedida\r\nTente outro modelo de placa.");
     case 3:

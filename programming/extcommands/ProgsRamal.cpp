@@ -400,8 +400,8 @@ void EfeProgRamalPermissaoDifusao(TContextoComandos& C, quint16 Indice, quint8 W
 }
 void EfeProgRamalPermissaoVoiceMail(TContextoComandos& C, quint16 Indice, quint8 Web)
 {
-    Permissao(C, Indice, Web, 4, &TRRamal::foVoiceMail, QStringLiteral("Correio de Voz/Secretária Eletrônica"),
-                     QStringLiteral("permissão correio de voz"));
+    Permissao(C, Indice, Web, 4, &TRRamal::foVoiceMail, QStringLiteral("Voice Mail/Secretária Eletrônica"),
+                     QStringLiteral("permissão voice mail"));
 }
 void EfeProgRamalPermissaoIntercalacao(TContextoComandos& C, quint16 Indice, quint8 Web)
 {

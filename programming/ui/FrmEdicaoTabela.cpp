@@ -25,10 +25,10 @@ TTabelaDialogo TabelaLista(const std::shared_ptr<TEdicaoLista>& Lista, TContexto
     switch (Lista->Qual()) {
     case TEdicaoLista::Tipo::Grupo:
     case TEdicaoLista::Tipo::Transbordo: t.Titulo = QStringLiteral("Adiciona Ramal"); break;
-    case TEdicaoLista::Tipo::Operadoras: t.Titulo = QStringLiteral("Editar Operadoras"); break;
-    case TEdicaoLista::Tipo::NumerosEspeciais: t.Titulo = QStringLiteral("Editar Números Especiais"); break;
+    case TEdicaoLista::Tipo::Operadoras: t.Titulo = QStringLiteral("Edit Operadoras"); break;
+    case TEdicaoLista::Tipo::NumerosEspeciais: t.Titulo = QStringLiteral("Edit Números Especiais"); break;
     case TEdicaoLista::Tipo::Prefixos:
-        t.Titulo = QStringLiteral("Editar Prefixos");
+        t.Titulo = QStringLiteral("Edit Prefixos");
         t.Adicionar = QStringLiteral("&Adicionar");
         break;
     }

@@ -15,6 +15,7 @@
 #include "programming/ui/FrmEdicaoTabela.h"
 #include "programming/ui/FrmListaProgs.h"
 #include "programming/ui/NavegacaoTeclado.h"
+#include "programming/ui/SomenteConsulta.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -131,12 +132,33 @@ TfrmProgRamais::TfrmProgRamais(TContextoComandos& Contexto, TEnlaceProgramacao& 
     v->addLayout(g);
     v->addLayout(botoes);
 
+    // Anyone may open the window and look; what is changed or sent here
+    // needs the right to program, as in the editor.
+    new TSomenteConsulta(this, [this] { return semDireito_ && isVisible(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{btnAnterior, btnProximo, bbtnVisualizar, bbtnCancelar, bbtnOK,
+                                                      bbtnSair, bbtnAjuda})
+        TSomenteConsulta::MarcaConsulta(w);
+    // A change that got past the window's refusal (a text pasted with the
+    // mouse) is refused when it would be applied, and the extension shown again.
+    const auto alteravel = [this](QWidget* Controle) {
+        if (AlteracaoPermitida(Controle))
+            return true;
+        Visualiza(RamalAtual);
+        return false;
+    };
+
     using namespace RegrasRamal;
-    auto seLivre = [this](auto Acao) {
-        return [this, Acao](auto&&... a) {
-            if (!preenchendo_)
+    auto seLivre = [this, alteravel](QWidget* Controle, auto Acao) {
+        return [this, alteravel, Controle, Acao](auto&&... a) {
+            if (!preenchendo_ && alteravel(Controle))
                 Acao(a...);
         };
+    };
+    const auto aoSair = [this, alteravel](QLineEdit* Campo, std::function<void()> Acao) {
+        AoSairAlterado(Campo, this, preenchendo_, [alteravel, Campo, Acao] {
+            if (alteravel(Campo))
+                Acao();
+        });
     };
     new TNavegacaoTeclado(
         this, [this](const QWidget* Controle) { return Controle == lbeNavegacao || Controle == lbeFixo; },
@@ -158,16 +180,16 @@ TfrmProgRamais::TfrmProgRamais(TContextoComandos& Contexto, TEnlaceProgramacao& 
                   {ckbNoturno, Opcao::Noturno, "Erro ao programar ramal noturno.\r\nErro: "},
                   {ckbCadeado, Opcao::Cadeado, "Erro ao programar ramal cadeado.\r\nErro: "}};
     for (const auto& o : opcoes)
-        connect(o.caixa, &QCheckBox::clicked, this, seLivre([this, o](bool Marcado) {
+        connect(o.caixa, &QCheckBox::clicked, this, seLivre(o.caixa, [this, o](bool Marcado) {
                     guard(QString::fromUtf8(o.erro), [&] { AlteraOpcao(C, RamalAtual, o.qual, Marcado); });
                 }));
-    connect(cmbDesvio, &QComboBox::activated, this, seLivre([this](int Item) {
+    connect(cmbDesvio, &QComboBox::activated, this, seLivre(cmbDesvio, [this](int Item) {
                 guard(QStringLiteral("Erro ao programar desvio ramal.\r\nErro: "), [&] {
                     AlteraModoDesvio(C, RamalAtual, Item);
                     Visualiza(RamalAtual);
                 });
             }));
-    AoSairAlterado(eDesvio, this, preenchendo_, [this] {
+    aoSair(eDesvio, [this] {
         if (eDesvio->text().isEmpty())
             return;
         guard(QStringLiteral("Erro ao programar desvio ramal.\r\nErro: "), [&] {
@@ -183,17 +205,17 @@ TfrmProgRamais::TfrmProgRamais(TContextoComandos& Contexto, TEnlaceProgramacao& 
             meDespertador->hasAcceptableInput())
             Visualiza(RamalAtual);
     };
-    connect(cmbDespertador, &QComboBox::activated, this, seLivre([this, despertador](int Item) {
+    connect(cmbDespertador, &QComboBox::activated, this, seLivre(cmbDespertador, [this, despertador](int Item) {
                 meDespertador->setEnabled(Item != 0);
                 if (Item == 0)
                     meDespertador->clear();
                 despertador();
             }));
-    AoSairAlterado(meDespertador, this, preenchendo_, despertador);
+    aoSair(meDespertador, despertador);
     connect(cmbToques, &QComboBox::activated, this,
-            seLivre([this](int Item) { AlteraTipoToque(C, RamalAtual, Item); }));
-    AoSairAlterado(lbeSenha, this, preenchendo_, [this] { senhaSaiu(); });
-    AoSairAlterado(lbeConfirma, this, preenchendo_, [this] { confirmaSaiu(); });
+            seLivre(cmbToques, [this](int Item) { AlteraTipoToque(C, RamalAtual, Item); }));
+    aoSair(lbeSenha, [this] { senhaSaiu(); });
+    aoSair(lbeConfirma, [this] { confirmaSaiu(); });
 
     connect(TimerProg, &QTimer::timeout, this, &TfrmProgRamais::TimerProgTimer);
     connect(bbtnEnviar, &QPushButton::clicked, this, [this] {
@@ -224,6 +246,7 @@ void TfrmProgRamais::showEvent(QShowEvent* e)
     // Start from what the PBX holds, and show it.
     RegrasRamal::CopiaRecursosVivos(C.Pabx, C.Edicao);
     fechando_ = false;
+    semDireito_ = !PodeAlterarProgramacao();
     Visualiza(0);
     bbtnEnviar->setEnabled(false);
     bbtnVisualizar->setEnabled(false);
@@ -350,8 +373,6 @@ void TfrmProgRamais::closeEvent(QCloseEvent* e)
 void MostraProgramacoesRamal(TContextoComandos& C, TEnlaceProgramacao& Enlace, QWidget* Pai)
 {
     guard(QStringLiteral("Erro ao abrir programações de ramal.\r\nErro: "), [&] {
-        if (!VerificaPermissao(DireitoProgramacao, AcaoAlterar))
-            NegaAcao();
         TfrmProgRamais janela(C, Enlace, {}, Pai);
         janela.exec();
     });

@@ -67,8 +67,9 @@ private:
     class QLabel* lbConfirma_;
     bool preenchendo_ = false;
     bool fechando_ = false;
+    bool semDireito_ = false;   // the user logged on may look, not change
 };
 
-// The operator terminal's command: the programming right is needed, since
-// the window changes the working copy and, on closing, the live record.
+// The operator terminal's command: the window opens for anyone; its changes
+// and "&Enviar" ask the right to program.
 void MostraProgramacoesRamal(TContextoComandos& C, TEnlaceProgramacao& Enlace, QWidget* Pai);

@@ -132,9 +132,8 @@ void TPaginaProgramacao::LigaDialogo(QPushButton* Botao, QAbstractItemView* Grad
 
 bool TPaginaProgramacao::Alteravel(const QWidget* Controle)
 {
-    if (TSomenteConsulta::Consulta(Controle) || PodeAlterarProgramacao())
+    if (AlteracaoPermitida(Controle))
         return true;
-    RecusaAlteracao();
     Preenche([&] { Mostra(); });
     return false;
 }

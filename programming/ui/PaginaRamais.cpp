@@ -216,7 +216,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
         const char* nomes[7] = {"ckbCaptura", "ckbVideo", "ckbDifusao", "ckbVoiceMail", "ckbIntercala",
                                 "ckbRecebeDifusao", "ckbCaixaPostal"};
         const QStringList legendas = {QStringLiteral("Captura"),    QStringLiteral("Vídeo/Atuador"),
-                                      QStringLiteral("Difusão/Voz"), QStringLiteral("Correio de Voz"),
+                                      QStringLiteral("Difusão/Voz"), QStringLiteral("Voice Mail"),
                                       QStringLiteral("Intercala"),  QStringLiteral("Recebe Difusão"),
                                       QStringLiteral("Caixa Postal")};
         auto* g = new QGridLayout(gpbPermissoes);

@@ -53,7 +53,7 @@ TPaginaSDCard::TPaginaSDCard(TContextoComandos& C, bool& Preenchimento, QWidget*
     const QStringList rotulos = {QStringLiteral("Troncos com atendimento automático:"),
                                  QStringLiteral("Troncos com secretária eletrônica:"),
                                  QStringLiteral("Ramais com acesso a secretária elet.:"),
-                                 QStringLiteral("Ramais com acesso ao correio de voz:"),
+                                 QStringLiteral("Ramais com acesso a voice mail:"),
                                  QStringLiteral("Ramais com acesso a difusão de msn:"),
                                  QStringLiteral("Ramais que recebem a difusão de msn:"),
                                  QStringLiteral("Ramais com acesso a caixa postal:")};

@@ -78,6 +78,11 @@ bool RecusaAlteracao()
     return false;
 }
 
+bool AlteracaoPermitida(const QWidget* Controle)
+{
+    return TSomenteConsulta::Consulta(Controle) || PodeAlterarProgramacao() || RecusaAlteracao();
+}
+
 TSomenteConsulta::TSomenteConsulta(QWidget* Janela, std::function<bool()> Ativo)
     : QObject(Janela), janela_(Janela), ativo_(std::move(Ativo))
 {

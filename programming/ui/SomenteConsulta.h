@@ -9,6 +9,9 @@ bool PodeAlterarProgramacao();
 // The refusal of a change shown to such a user (an error box); false, so that
 // a caller may return it.
 bool RecusaAlteracao();
+// Whether a change made at Controle goes on: the control only changes what
+// is shown, or the user may program; otherwise the refusal is shown.
+bool AlteracaoPermitida(const QWidget* Controle);
 
 // A window that a user may look at but not change: while Ativo holds, every
 // key typed and every edit made with the mouse anywhere in the window is

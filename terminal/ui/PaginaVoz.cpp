@@ -35,15 +35,15 @@ TPaginaVoz::TPaginaVoz(QWidget* parent) : QWidget(parent)
     lbTamanho->setObjectName(QStringLiteral("lbTamanho"));
     btnConfigurar = new QPushButton(QStringLiteral("Configurar &Som"), this);
     // The voice mail is not offered: its group, labels included, is disabled.
-    gbVoiceMail = new QGroupBox(QStringLiteral(" Correio de Voz "), this);
+    gbVoiceMail = new QGroupBox(QStringLiteral(" Voice Mail "), this);
     gbVoiceMail->setObjectName(QStringLiteral("gbVoiceMail"));
     gbVoiceMail->setEnabled(false);
-    ckbVoiceMail = CaixaOpcao(gbVoiceMail, QStringLiteral("ckbVoiceMail"), QStringLiteral("Ativar Correio de Voz."));
+    ckbVoiceMail = CaixaOpcao(gbVoiceMail, QStringLiteral("ckbVoiceMail"), QStringLiteral("Ativar Voice Mail."));
     speToques = SpinOpcao(gbVoiceMail, QStringLiteral("speToques"), 1, 9);
     speDuracaoVM = SpinOpcao(gbVoiceMail, QStringLiteral("speDuracaoVM"), 5, 100);
     auto* fvm = new QVBoxLayout(gbVoiceMail);
     fvm->addWidget(ckbVoiceMail);
-    fvm->addWidget(LinhaFormulario(gbVoiceMail, {RotuloOpcao(QStringLiteral("Desviar chamada para Correio de Voz após")),
+    fvm->addWidget(LinhaFormulario(gbVoiceMail, {RotuloOpcao(QStringLiteral("Desviar chamada para Voice Mail após")),
                                                  speToques, RotuloOpcao(QStringLiteral("toques."))}));
     fvm->addWidget(LinhaFormulario(gbVoiceMail, {RotuloOpcao(QStringLiteral("Gravar no máximo")), speDuracaoVM,
                                                  RotuloOpcao(QStringLiteral(" segundos."))}));

@@ -4,6 +4,7 @@
 // what it refuses.
 #include "AuxiliaresDialogos.h"
 #include "EnlaceParado.h"
+#include "RecusasProgramacao.h"
 #include "core/users/Permissoes.h"
 #include "programming/extcommands/RegrasRamal.h"
 #include "programming/ui/FrmProgRamais.h"
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -561,22 +563,97 @@ TEST_F(JanelaRamal, OnlyARealChangeOfAFieldIsQueued)
     mensagens.answer(MsgButton::No);
 }
 
-TEST_F(JanelaRamal, NeedsTheProgrammingRight)
+// Anyone opens the window: a user who may only look reads each extension
+// there, while every change he tries and "&Enviar" are refused; a user who
+// may program changes and sends from the same window.
+TEST_F(JanelaRamal, AUserWhoMayOnlyLookReadsButChangesAndSendsNothing)
 {
-    TUsuario usuario;
-    usuario.Permissoes[DireitoProgramacao][AcaoAbrir] = 1;
-    UsuarioAtual = &usuario;
-    bool abriu = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* w = QApplication::activeModalWidget()) {
-            abriu = true;
-            w->close();
-        }
+    TRRamal& vivo = PabxVivo().Programacoes.Ramais[0];
+    vivo.fbTipoToque = 2;   // "Médio"
+    vivo.fbNaoPerturbe = 1;
+    vivo.fwSenha = 1234;
+    TUsuario leitor;
+    leitor.Permissoes[DireitoProgramacao][AcaoAbrir] = 1;
+    UsuarioAtual = &leitor;
+
+    // The terminal's command opens it with no right of its own.
+    QString toque;
+    noModal<TfrmProgRamais>([&](TfrmProgRamais& d) {
+        toque = d.cmbToques->currentText();
+        d.close();
     });
     MostraProgramacoesRamal(*C, enlace, nullptr);
-    QApplication::processEvents();
-    EXPECT_FALSE(abriu);
-    EXPECT_TRUE(mensagens.last().contains(MsgAcaoNegada) || mensagens.last().contains(MsgSemAdministrador));
+    EXPECT_EQ(toque, QStringLiteral("Médio"));
+    EXPECT_TRUE(mensagens.texts().isEmpty());
+
+    enlace.estado = 2;
+    int envios = 0;
+    TfrmProgramacoes::Servicos s;
+    s.AbreEnvio = [&] { ++envios; };
+    TfrmProgRamais d(*C, enlace, s);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    EXPECT_EQ(d.cmbToques->currentIndex(), 2);
+    EXPECT_TRUE(d.ckbNaoPerturbe->isChecked());
+    EXPECT_EQ(d.lbeSenha->text(), QStringLiteral("1234"));
+    const TRProgramacoes antes = ProgramacoesEdicao;
+    const auto recusas = [this] { return Recusas(mensagens); };
+    const auto confere = [&](const char* Como, const std::function<void()>& Tentativa) {
+        ConfereRecusa(mensagens, antes, Como, Tentativa);
+    };
+    const auto clica = ClicaNaFace;
+    confere("box", [&] { clica(d.ckbNaoPerturbe); });
+    EXPECT_TRUE(d.ckbNaoPerturbe->isChecked());
+    confere("list", [&] { clica(d.cmbToques); });
+    d.lbeSenha->setFocus(Qt::MouseFocusReason);
+    confere("key", [&] { QTest::keyClick(d.lbeSenha, Qt::Key_4); });
+    EXPECT_EQ(d.lbeSenha->text(), QStringLiteral("1234"));
+    // What gets past the window (a choice made by code, a text pasted) is
+    // refused where it would be applied, and the stored value shown again.
+    confere("choice", [&] { escolhe(d.cmbToques, 3); });
+    EXPECT_EQ(d.cmbToques->currentIndex(), 2);
+    confere("pasted", [&] { sai(d.lbeSenha, QStringLiteral("4321")); });
+    EXPECT_EQ(d.lbeSenha->text(), QStringLiteral("1234"));
+    EXPECT_TRUE(d.lbeConfirma->isHidden());
+
+    // Looking goes on: the next extension and back.
+    const int n = recusas();
+    QTest::mouseClick(d.btnProximo, Qt::LeftButton);
+    EXPECT_EQ(d.RamalAtual, RegrasRamal::ProximoRamal(*C, 0, true));
+    QTest::mouseClick(d.btnAnterior, Qt::LeftButton);
+    EXPECT_EQ(d.RamalAtual, 0);
+    EXPECT_EQ(recusas(), n);
+
+    // A change queued by someone who may program turns "&Enviar" on: sending
+    // it from here is refused, by mouse and by the button's own check.
+    UsuarioAtual = nullptr;
+    ASSERT_TRUE(RegrasRamal::AlteraTipoToque(*C, 1, ProgramacoesEdicao.Ramais[1].fbTipoToque == 4 ? 5 : 4));
+    UsuarioAtual = &leitor;
+    d.TimerProgTimer();
+    ASSERT_TRUE(d.bbtnEnviar->isEnabled());
+    clica(d.bbtnEnviar);
+    d.bbtnEnviar->click();
+    EXPECT_EQ(recusas(), n + 2);
+    EXPECT_EQ(envios, 0);
+    EXPECT_EQ(codigos(), QList<quint8>{160});
+    ListaProgramacoes.LimpaLista();
+
+    // A user who may program does the same from the same window.
+    TUsuario programador;
+    programador.Permissoes[DireitoProgramacao].fill(1);
+    UsuarioAtual = &programador;
+    d.hide();
+    d.show();
+    clica(d.ckbNaoPerturbe);
+    EXPECT_FALSE(d.ckbNaoPerturbe->isChecked());
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fbNaoPerturbe, 0);
+    EXPECT_EQ(codigos(), QList<quint8>{164});
+    d.TimerProgTimer();
+    clica(d.bbtnEnviar);
+    EXPECT_EQ(envios, 1);
+    EXPECT_EQ(recusas(), n + 2);
+    mensagens.answer(MsgButton::No);
+    d.close();
 }
 
 }

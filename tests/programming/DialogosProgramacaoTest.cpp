@@ -101,7 +101,7 @@ TEST_F(Dialogos, CarriersTakeTwoDigitsFromTenToEightyNine)
 {
     auto lista = std::make_shared<TEdicaoLista>(TEdicaoLista::Operadoras(C->Pabx, C->Edicao));
     TfrmEdicaoTabela d(TabelaLista(lista, *C));
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("Editar Operadoras"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Edit Operadoras"));
     EXPECT_EQ(d.btnAdicionar->text(), QStringLiteral("&Adicionar"));
     for (const char* t : {"05", "95", "ab"})
         adiciona(d, QString::fromLatin1(t));
@@ -117,6 +117,7 @@ TEST_F(Dialogos, CancelLeavesTheWorkingCopyAndTheQueue)
     const TRProgramacoes antes = ProgramacoesEdicao;
     auto lista = std::make_shared<TEdicaoLista>(TEdicaoLista::Prefixos(C->Pabx, C->Edicao));
     TfrmEdicaoTabela d(TabelaLista(lista, *C));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Edit Prefixos"));
     EXPECT_EQ(d.btnAdicionar->text(), QStringLiteral("&Adicionar"));
     for (const char* t : {"0800", "0300", "1"})
         adiciona(d, QString::fromLatin1(t));
@@ -172,7 +173,7 @@ TEST_F(Dialogos, PageButtonOpensTheDialogAndRefreshesThePage)
         d->btnOK->click();
     });
     botao->click();
-    EXPECT_EQ(titulo, QStringLiteral("Editar Números Especiais"));
+    EXPECT_EQ(titulo, QStringLiteral("Edit Números Especiais"));
     EXPECT_EQ(ProgramacoesEdicao.fsNumerosEspeciais[0].texto(), QStringLiteral("190"));
     ASSERT_GE(pagina.stgNumerosEspeciais->rowCount(), 1);
     EXPECT_EQ(pagina.stgNumerosEspeciais->item(0, 0)->text(), QStringLiteral("01 - 190"));

@@ -58,6 +58,7 @@
 #include <QTabBar>
 #include <QTest>
 #include "EnlaceParado.h"
+#include "RecusasProgramacao.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -433,6 +434,38 @@ TEST_F(Editor, HintsAndCaptionsOfTheQueueAndPrivateCodeFields)
     EXPECT_TRUE(prefixos.lbInstrucao->isHidden());
 }
 
+// The voice mail keeps its English name on the extension page's permission
+// and the SD-card page's list, as the change it queues does.
+TEST_F(Editor, VoiceMailCaptions)
+{
+    TfrmProgramacoes& j = abre();
+    const auto rotuloDe = [&j](const char* Controle) {
+        for (QLabel* l : j.findChildren<QLabel*>())
+            if (l->buddy() && l->buddy()->objectName() == QLatin1String(Controle))
+                return l->text();
+        return QString();
+    };
+    auto* permissao = j.findChild<QCheckBox*>(QStringLiteral("ckbVoiceMail"));
+    ASSERT_NE(permissao, nullptr);
+    const struct {
+        QString mostrado;
+        const char* esperado;
+    } casos[] = {
+        {permissao->text(), "Voice Mail"},
+        {rotuloDe("btnSDRamaisVoiceMail"), "Ramais com acesso a voice mail:"},
+        {rotuloDe("btnSDRamaisCaixaPostal"), "Ramais com acesso a caixa postal:"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(c.mostrado, QString::fromUtf8(c.esperado));
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Ramais);
+    permissao->click();
+    ASSERT_EQ(ListaProgramacoes.Count(), 1);
+    EXPECT_TRUE(ListaProgramacoes.PegaProgramacao(0)->Descricao.endsWith(
+        QStringLiteral(" teve Permissão: Voice Mail/Secretária Eletrônica ")
+        + (permissao->isChecked() ? QStringLiteral("Ativada") : QStringLiteral("Desativada"))))
+        << ListaProgramacoes.PegaProgramacao(0)->Descricao.toStdString();
+}
+
 // A time the PBX could never reach is refused, naming the field; nothing is
 // stored or queued and the field shows the stored time again.
 TEST_F(Editor, ImpossibleTimesAreRefusedNamingTheField)
@@ -647,23 +680,10 @@ TEST_F(Editor, AUserWhoMayOnlyLookIsRefusedEveryEdit)
     int comandos = 0;
     j.pgRFID->ComandoTerminal = [&comandos](quint8, const QString&) { return ++comandos, true; };
     const TRProgramacoes antes = ProgramacoesEdicao;
-    const auto recusas = [this] {
-        int n = 0;
-        for (const QString& t : mensagens.texts())
-            n += t == MsgAcaoNegada || t == MsgSemAdministrador;
-        return n;
-    };
     const auto confere = [&](QWidget* Controle, const std::function<void()>& Tentativa, const char* Como) {
-        SCOPED_TRACE(Controle->objectName().toStdString() + " " + Como);
-        const int n = recusas();
-        Tentativa();
-        QApplication::processEvents();
-        EXPECT_EQ(recusas(), n + 1);
-        EXPECT_TRUE(ProgramacoesEdicao == antes);
-        EXPECT_TRUE(ListaProgramacoes.isEmpty());
+        ConfereRecusa(mensagens, antes, Controle->objectName().toStdString() + " " + Como, Tentativa);
     };
-    // Where a click lands on a box's indicator and a button's face.
-    const auto clica = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); };
+    const auto clica = ClicaNaFace;
 
     int paginas = 0, controles = 0;
     for (int p = 0; p < j.pgcProgramacoes->count(); ++p) {
@@ -751,7 +771,7 @@ TEST_F(Editor, AUserWhoMayOnlyLookIsRefusedEveryEdit)
     confere(novaLista, [&] { clica(novaLista); }, "later list");
 
     // Looking goes on: pages, the door phones' arrows and leaving a field.
-    const int n = recusas();
+    const int n = Recusas(mensagens);
     QTest::mouseClick(j.pgcProgramacoes->tabBar(), Qt::LeftButton, {},
                       j.pgcProgramacoes->tabBar()->tabRect(TfrmProgramacoes::RFID).center());
     EXPECT_EQ(j.pgcProgramacoes->currentIndex(), int(TfrmProgramacoes::RFID));
@@ -759,7 +779,7 @@ TEST_F(Editor, AUserWhoMayOnlyLookIsRefusedEveryEdit)
     QTest::mouseClick(j.pgRFID->udNavegPorteirosRFIDProximo, Qt::LeftButton);
     EXPECT_NE(j.pgRFID->lePorteiroRFID->text(), porteiro);
     QTest::keyClick(j.pgRFID->stgTags, Qt::Key_Tab);
-    EXPECT_EQ(recusas(), n);
+    EXPECT_EQ(Recusas(mensagens), n);
 }
 
 TEST_F(Editor, TrunkPageWritesTheTrunkInViewAndFollowsItsCategory)
@@ -1211,9 +1231,8 @@ TEST_F(Editor, CapacityKeysFollowTheRowAndProgramQueuesTheLayout)
     EXPECT_TRUE(c->ePosicoes[0]->isEnabled());
     EXPECT_FALSE(c->Tecla(0, QLatin1Char('4')));   // the position holds a board
     EXPECT_FALSE(c->Tecla(1, QLatin1Char('1')));   // order: refused
-    EXPECT_EQ(mensagens.last(), QStringLiteral("A placa não pode ser instalada, ordem incorreta.\r\nSiga a ordem em "
-                                               "sequência das placas: troncos (1 e 2), serviços (3), ramais 08 (4), "
-                                               "ramais 16 (5) e interfones (6)."));
+    EXPECT_EQ(mensagens.last(),
+              QStringLiteral("A placa não pode ser instalada, ordem incorreta.\r\nSiga a ordem em sequência das placas."));
     EXPECT_TRUE(c->Tecla(1, QLatin1Char('5')));
     EXPECT_EQ(c->TextoRack(), QStringLiteral("45"));
     // "Tab para avançar": from a position with a board to the next one.

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -75,5 +76,20 @@ TEST_P(PaginasOpcoesTerminal, CarregamGravamEApagamAsChamadasExcedentes)
 }
 
 VEK_NOS_DOIS_MOTORES(PaginasOpcoesTerminal);
+
+// The voice mail group keeps the English name the program gives it, in its
+// title, its box and the label of its ring count.
+TEST(PaginaVoz, VoiceMailComSeuNome)
+{
+    TPaginaVoz p;
+    QStringList rotulos;
+    for (const QLabel* l : p.gbVoiceMail->findChildren<QLabel*>())
+        rotulos << l->text();
+    EXPECT_EQ(p.gbVoiceMail->title(), QStringLiteral(" Voice Mail "));
+    EXPECT_EQ(p.ckbVoiceMail->text(), QStringLiteral("Ativar Voice Mail."));
+    EXPECT_TRUE(rotulos.contains(QStringLiteral("Desviar chamada para Voice Mail após"))) << rotulos.join(u'|').toStdString();
+    EXPECT_TRUE(rotulos.contains(QStringLiteral("toques.")));
+    EXPECT_FALSE(p.gbVoiceMail->isEnabled());
+}
 
 } // namespace

@@ -171,6 +171,10 @@ TfrmConfCom::TfrmConfCom(TfrmComunicacao* Comunicacao, QWidget* parent) : QDialo
     ckbIoTFecho->setObjectName(QStringLiteral("ckbIoTFecho"));
     eCanalFecho = new QLineEdit(iot);
     eCanalFecho->setObjectName(QStringLiteral("eCanalFecho"));
+    // The lock feed is not switched on or pointed elsewhere from here: it
+    // keeps what is stored.
+    ckbIoTFecho->setEnabled(false);
+    eCanalFecho->setEnabled(false);
     // Read keys are shown only while typed.
     const auto chave = [iot](const QString& nome) {
         auto* e = new QLineEdit(iot);
@@ -295,9 +299,9 @@ void TfrmConfCom::showEvent(QShowEvent* event)
     guard(QString(), [&] { podeAlterar = VerificaPermissao(DireitoConfiguracoes, AcaoAlterar); });
     for (int i = 0; i < 3; ++i)
         pgcConfiguracoes->widget(i)->setEnabled(podeAlterar);
-    // The lock feed opens a door: an administrator's setting.
+    // What the lock feed reads with is an administrator's setting.
     const bool administrador = podeAlterar && UsuarioAtual && UsuarioAtual->Categoria == CategoriaAdministrador;
-    for (QWidget* w : std::initializer_list<QWidget*>{ckbIoTFecho, eCanalFecho, eChaveFechadura, eValidadeIoT, eServidorIoT}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{eChaveFechadura, eValidadeIoT, eServidorIoT}) {
         w->setEnabled(administrador);
         w->setToolTip(administrador ? QString()
                                     : QStringLiteral("Somente um administrador pode alterar a abertura de fechadura via IoT."));

@@ -52,7 +52,7 @@ QLineEdit* campo(QWidget* pai, const QString& nome)
 }
 
 const QStringList ItensChamada = {
-    QStringLiteral("Tela Pop-up"),      QStringLiteral("Terminal"), QStringLiteral("Contato da Agenda"),
+    QStringLiteral("Pop-up Screen"),    QStringLiteral("Terminal"), QStringLiteral("Contato da Agenda"),
     QStringLiteral("Último Atendimento"), QStringLiteral("Agenda"),   QStringLiteral("Teclado Virtual"),
     QStringLiteral("Não Exibir Nada")};
 
@@ -133,7 +133,7 @@ void TfrmOpcoes::montaGerais()
     ckbSons = CaixaOpcao(tsGerais, QStringLiteral("ckbSons"), QStringLiteral("Reproduzir sons nos eventos."));
     ckbNaoSobrepor = CaixaOpcao(tsGerais, QStringLiteral("ckbNaoSobrepor"), QStringLiteral("Não sobrepor janelas."));
     ckbUsarTutorialHelp =
-        CaixaOpcao(tsGerais, QStringLiteral("ckbUsarTutorialHelp"), QStringLiteral("Usar tutorial animado na ajuda."));
+        CaixaOpcao(tsGerais, QStringLiteral("ckbUsarTutorialHelp"), QStringLiteral("Usar tutorial animado no help."));
     ckbLigarAcessos = CaixaOpcao(tsGerais, QStringLiteral("ckbLigarAcessos"),
                                  QStringLiteral("Manter controle de acesso ligado (consumo bateria excessivo)."));
     ckbAutoLogin = CaixaOpcao(tsGerais, QStringLiteral("ckbAutoLogin"), QStringLiteral("Auto Login"));

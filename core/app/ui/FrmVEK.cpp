@@ -2,6 +2,7 @@
 
 #include "core/app/Ajuda.h"
 #include "core/app/Atualizacoes.h"
+#include "core/app/ConfiguracaoComunicacao.h"
 #include "core/app/Fechamento.h"
 #include "core/app/Instalacao.h"
 #include "core/app/MenuRelatorios.h"
@@ -726,9 +727,10 @@ void TfrmVEK::ConectaDesconecta()
             c->FinalizaComunicacao();
             AtualizaBotoesConexao(true, true);
         } else {
-            if (Vek->PabxIP && !EIPLocal(ConfigRede().IPComputador))
-                Mensagens().inform(QStringLiteral("O IP Local parece estar configurado incorretamente, verifique a "
-                                                  "configuração ou utilize \"IP Dinâmico\"."));
+            const QString aviso =
+                ConfiguracaoComunicacao::AvisoIPLocal(Vek->PabxIP, ConfigRede().IPComputador, ListaIPsLocais());
+            if (!aviso.isEmpty())
+                Mensagens().inform(aviso);
             c->IniciaComunicacao();
             if (!(Vek->UsarTCP && Vek->PabxIP))
                 SolicitaConexao();

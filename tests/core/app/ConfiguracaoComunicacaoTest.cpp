@@ -157,6 +157,18 @@ TEST_F(Comunicacao, DeteccaoRecusaComTextos)
     EXPECT_TRUE(aviso.isEmpty());
 }
 
+// Connecting over IP from an address that is none of the computer's goes on
+// after a notice (its text ends with a double quote).
+TEST_F(Comunicacao, AvisoDoIPLocalAoConectar)
+{
+    const QStringList maquina = {QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")};
+    EXPECT_EQ(CC::AvisoIPLocal(true, QStringLiteral("10.0.0.9"), maquina),
+              QStringLiteral("O IP Local parece estar configurado incorretamente, verifique a configuração ou utilize "
+                             "IP Dinâmico\""));
+    EXPECT_EQ(CC::AvisoIPLocal(true, QStringLiteral(" 10.0.0.2"), maquina), QString());
+    EXPECT_EQ(CC::AvisoIPLocal(false, QStringLiteral("10.0.0.9"), maquina), QString());
+}
+
 TEST_F(Comunicacao, JanelaNaoGravaNadaComCampoInvalido)
 {
     const TRParSerial serial = (*vek)->ParSerial;
@@ -194,13 +206,15 @@ TEST_F(Comunicacao, JanelaModoEscutaEGravacao)
     EXPECT_TRUE(msgs->texts().isEmpty());
 }
 
-// The lock feed: off until an administrator turns it on, stored in the
-// parameters the poller reads; a new channel starts over from its newest entry.
-TEST_F(Comunicacao, FechaduraIoTSoPeloAdministrador)
+// The lock feed's box and channel are disabled for every user, the
+// administrator too: OK keeps the stored feed as it is. What the feed reads
+// with (key, freshness) stays the administrator's to set.
+TEST_F(Comunicacao, FechaduraIoTNaoSeLigaNaJanela)
 {
     TConfIoTFechadura antes;
     antes.Carrega();
     EXPECT_FALSE(antes.MonitorarFechadura);
+    antes.MonitorarFechadura = true;
     antes.CanalFechadura = QStringLiteral("11");
     antes.UltimaFechadura = 500;
     antes.FechaduraIniciada = true;
@@ -211,58 +225,64 @@ TEST_F(Comunicacao, FechaduraIoTSoPeloAdministrador)
     TUsuario operador;
     operador.Categoria = 3;
     operador.Permissoes.fill({1, 1, 1, 1});
-    UsuarioAtual = &operador;
-    {
+    TUsuario administrador;
+    administrador.Categoria = CategoriaAdministrador;
+    administrador.Permissoes.fill({1, 1, 1, 1});
+    for (TUsuario* u : {&operador, &administrador}) {
+        SCOPED_TRACE(u->Categoria);
+        UsuarioAtual = u;
         TfrmConfCom janela;
         janela.show();
         EXPECT_FALSE(janela.ckbIoTFecho->isEnabled());
         EXPECT_FALSE(janela.eCanalFecho->isEnabled());
+        EXPECT_TRUE(janela.ckbIoTFecho->isChecked());
+        EXPECT_EQ(janela.eCanalFecho->text(), QStringLiteral("11"));
+        EXPECT_TRUE(janela.ckbIoTPonto->isEnabled());
+        EXPECT_TRUE(janela.eCanalPonto->isEnabled());
         EXPECT_TRUE(janela.eChavePonto->isEnabled());
+        EXPECT_EQ(janela.eChaveFechadura->isEnabled(), u == &administrador);
+        QTest::mouseClick(janela.ckbIoTFecho, Qt::LeftButton);
+        EXPECT_TRUE(janela.ckbIoTFecho->isChecked());
     }
 
-    TUsuario administrador;
-    administrador.Categoria = CategoriaAdministrador;
-    administrador.Permissoes.fill({1, 1, 1, 1});
-    UsuarioAtual = &administrador;
     {
         TfrmConfCom janela;
         janela.show();
-        ASSERT_TRUE(janela.ckbIoTFecho->isEnabled());
-        EXPECT_EQ(janela.eCanalFecho->text(), QStringLiteral("11"));
         EXPECT_EQ(janela.eValidadeIoT->text(), QStringLiteral("60"));
         EXPECT_EQ(janela.eChaveFechadura->echoMode(), QLineEdit::PasswordEchoOnEdit);
-        janela.ckbIoTFecho->setChecked(true);
         janela.eValidadeIoT->setText(QStringLiteral("0"));
         EXPECT_FALSE(janela.bbtnOKClick());
         TConfIoTFechadura nada;
         nada.Carrega();
-        EXPECT_FALSE(nada.MonitorarFechadura) << "nothing stored after a refusal";
+        EXPECT_EQ(nada.ValidadeSegundos, 60) << "nothing stored after a refusal";
 
         janela.eValidadeIoT->setText(QStringLiteral("30"));
         janela.eChaveFechadura->setText(QStringLiteral("CHAVE123"));
         ASSERT_TRUE(janela.bbtnOKClick()) << msgs->last().toStdString();
     }
-    TConfIoTFechadura mesmaCanal;
-    mesmaCanal.Carrega();
-    EXPECT_TRUE(mesmaCanal.MonitorarFechadura);
-    EXPECT_EQ(mesmaCanal.ValidadeSegundos, 30);
-    EXPECT_EQ(mesmaCanal.ChaveFechadura, QStringLiteral("CHAVE123"));
-    EXPECT_EQ(mesmaCanal.UltimaFechadura, 500) << "the same channel keeps its position";
-    EXPECT_TRUE(mesmaCanal.FechaduraIniciada);
+    TConfIoTFechadura depois;
+    depois.Carrega();
+    EXPECT_TRUE(depois.MonitorarFechadura);
+    EXPECT_EQ(depois.CanalFechadura, QStringLiteral("11"));
+    EXPECT_EQ(depois.ValidadeSegundos, 30);
+    EXPECT_EQ(depois.ChaveFechadura, QStringLiteral("CHAVE123"));
+    EXPECT_EQ(depois.UltimaFechadura, 500) << "the same channel keeps its position";
+    EXPECT_TRUE(depois.FechaduraIniciada);
     EXPECT_EQ(recargas, 1);
+    UsuarioAtual = nullptr;
 
-    {
-        TfrmConfCom janela;
-        janela.show();
-        janela.eCanalFecho->setText(QStringLiteral("12"));
-        ASSERT_TRUE(janela.bbtnOKClick()) << msgs->last().toStdString();
-    }
+    // A channel changed in the stored settings starts over from its newest
+    // entry, taken as seen, not acted on.
+    TValoresComunicacao v = CC::Le();
+    v.IPComputador = QStringLiteral("10.0.0.1");
+    v.CanalFechadura = QStringLiteral("12");
+    ASSERT_EQ(CC::Valida(v), QString());
+    CC::Grava(v);
     TConfIoTFechadura outroCanal;
     outroCanal.Carrega();
     EXPECT_EQ(outroCanal.CanalFechadura, QStringLiteral("12"));
     EXPECT_EQ(outroCanal.UltimaFechadura, 0);
-    EXPECT_FALSE(outroCanal.FechaduraIniciada) << "a new channel's newest entry is taken as seen, not acted on";
-    UsuarioAtual = nullptr;
+    EXPECT_FALSE(outroCanal.FechaduraIniciada);
 }
 
 TEST_F(Comunicacao, EnderecoLocalAlteradoPerguntaReinicio)

@@ -148,6 +148,26 @@ TEST_F(JanelaOpcoes, OkGravaOsValoresEOsCodigos)
     EXPECT_EQ((*vek)->Conectar, 1);
 }
 
+// The "Gerais" page says what it offers in the program's own words, the
+// English ones included.
+TEST_F(JanelaOpcoes, TextosDaPaginaGerais)
+{
+    TfrmOpcoes janela;
+    const auto itens = [](const QComboBox* c) {
+        QStringList r;
+        for (int i = 0; i < c->count(); ++i)
+            r << c->itemText(i);
+        return r;
+    };
+    const QStringList chamada = {"Pop-up Screen", "Terminal", "Contato da Agenda", "Último Atendimento", "Agenda",
+                                 "Teclado Virtual", "Não Exibir Nada"};
+    EXPECT_EQ(janela.ckbUsarTutorialHelp->text(), QStringLiteral("Usar tutorial animado no help."));
+    EXPECT_EQ(itens(janela.cmbExternas), chamada);
+    EXPECT_EQ(itens(janela.cmbInternas), chamada);
+    EXPECT_EQ(itens(janela.cmbGancho), QStringList({"Terminal", "Agenda", "Teclado Virtual", "Não Exibir Nada"}));
+    EXPECT_EQ(itens(janela.cmbAcesso), QStringList({"Contato da Agenda", "Não Exibir Nada"}));
+}
+
 // Keeping the access control on is watched from the save on; turned off
 // later, the watch stops at its next tick and says so once.
 TEST_F(JanelaOpcoes, ControleDeAcessoLigadoEVigiadoAteSerDesligado)

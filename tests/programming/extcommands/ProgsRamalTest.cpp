@@ -113,7 +113,7 @@ const Caso Casos[] = {
      "Ramal(3005) teve Permissão: Recebe Difusao Ativada"},
     {"PermissaoVoiceMail", [](TRRamal& r, auto&) { r.foVoiceMail = 1; },
      [](auto& C) { EfeProgRamalPermissaoVoiceMail(C, R, 0); }, "4220541CFF",
-     "Ramal(3005) teve Permissão: Correio de Voz/Secretária Eletrônica Ativada"},
+     "Ramal(3005) teve Permissão: Voice Mail/Secretária Eletrônica Ativada"},
     {"PermissaoIntercalacao", [](TRRamal& r, auto&) { r.foIntercalacao = 1; },
      [](auto& C) { EfeProgRamalPermissaoIntercalacao(C, R, 0); }, "4220551CFF",
      "Ramal(3005) teve Permissão: Intercalação Ativada"},

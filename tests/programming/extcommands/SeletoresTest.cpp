@@ -64,7 +64,7 @@ TEST_F(Ramais, OKGuardaTudoEEnviaSoAsDiferencas)
     EXPECT_EQ(c.E().Ramais[3].foVoiceMail, 0);
     EXPECT_EQ(c.Fila.Hex(), QStringList{"4220041CFF"});
     EXPECT_EQ(c.Fila.Descricoes(),
-              QStringList{"Ramal(3000) teve Permissão: Correio de Voz/Secretária Eletrônica Ativada"});
+              QStringList{"Ramal(3000) teve Permissão: Voice Mail/Secretária Eletrônica Ativada"});
     EXPECT_FALSE(c.Fila.Entradas[0].Web);
     EXPECT_EQ(c.V().Ramais[0].foVoiceMail, 0) << "the live record waits for OK";
 

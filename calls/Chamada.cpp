@@ -5,12 +5,12 @@
 
 const QStringList NomesTiposChamada = {
     QStringLiteral("Interna"), QStringLiteral("Efetuada"), QStringLiteral("Recebida"),
-    QStringLiteral("Não Atendida"), QStringLiteral("Consulta"), QStringLiteral("Correio de Voz"),
+    QStringLiteral("Não Atendida"), QStringLiteral("Consulta"), QStringLiteral("Voice Mail"),
     QStringLiteral("Especial"),
 };
 const QStringList NomesTiposChamadaPlural = {
     QStringLiteral("Internas"), QStringLiteral("Efetuadas"), QStringLiteral("Recebidas"),
-    QStringLiteral("Não Atendidas"), QStringLiteral("Consultas"), QStringLiteral("Correios de Voz"),
+    QStringLiteral("Não Atendidas"), QStringLiteral("Consultas"), QStringLiteral("Voice Mails"),
     QStringLiteral("Especiais"),
 };
 const QStringList NomesCategorias = {

@@ -9,7 +9,7 @@ QString Tipo(const QString& Valor)
 {
     static const QStringList nomes = {
         QStringLiteral("Interna"),  QStringLiteral("Sainte"),     QStringLiteral("Entrante"), QStringLiteral("Não Atendida"),
-        QStringLiteral("Consulta"), QStringLiteral("Correio de Voz"), QStringLiteral("Especial"),
+        QStringLiteral("Consulta"), QStringLiteral("Voice Mail"), QStringLiteral("Especial"),
     };
     bool ok = false;
     const int n = Valor.trimmed().toInt(&ok);

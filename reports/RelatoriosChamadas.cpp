@@ -170,7 +170,7 @@ TRelatorio RelChamadas(const TSqlRelChamadas& Consulta, const TNomesRelatorio& N
 
 TRelatorio RelTarifacao(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
 {
-    TRelatorio r = listaChamadas("Relatório de Tarifação - Geral",
+    TRelatorio r = listaChamadas("Relatório de Tarifação",
                                  {col("Linha", 7), col("Ramal", 14), col("Número", 18), col("Data", 10),
                                   col("Hora", 8), col("Duração", 9), col("Tarifa", 6),
                                   col("Custo", 12, Qt::AlignRight), col("Senha", 8), col("Destino", 20)});
@@ -205,7 +205,7 @@ TRelatorio RelTarifacao(const TSqlRelChamadas& Consulta, const TNomesRelatorio& 
 
 TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
 {
-    TRelatorio r = listaChamadas("Relatório de Tarifação - Custo por Ramal",
+    TRelatorio r = listaChamadas("Relatório de Tarifação",
                                  {col("Linha", 7), col("Ramal", 14), col("Número", 18), col("Destino", 18),
                                   col("Senha", 8), col("Data", 10), col("Hora", 8), col("Duração", 9),
                                   col("Tarifa", 6), col("Custo", 10, Qt::AlignRight)});
@@ -266,7 +266,7 @@ TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelato
 
 TRelatorio RelTarifacaoResumo(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes)
 {
-    TRelatorio r = listaChamadas("Relatório de Tarifação - Custo por Ramal (Resumo)",
+    TRelatorio r = listaChamadas("Relatório de Tarifação",
                                  {col("Ramal", 30), col("Custo", 14, Qt::AlignRight)});
     const QString sql = SqlRelTarifacaoResumo(Consulta);
     const QVariantMap valores = Consulta.Valores;

@@ -9,11 +9,12 @@
 
 // "Relatório de Chamadas - Geral".
 TRelatorio RelChamadas(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes);
-// "Relatório de Tarifação - Geral": the billing list.
+// The three billing reports below are all titled "Relatório de Tarifação".
+// The billing list.
 TRelatorio RelTarifacao(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes);
-// "Relatório de Tarifação - Custo por Ramal": outgoing calls grouped per extension, with a grand total.
+// Outgoing calls grouped per extension, with a grand total.
 TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes);
-// "Relatório de Tarifação - Custo por Ramal (Resumo)": the cost of each extension.
+// The cost of each extension.
 TRelatorio RelTarifacaoResumo(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes);
 
 // The SELECT each report runs.

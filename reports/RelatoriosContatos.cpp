@@ -337,14 +337,22 @@ TSqlRelContatos MontaSQLRelContatos(const TOpcoesRelContatos& o, const TContexto
 
 TRotulosCampos RotulosPadraoCampos()
 {
-    // Named as the contact editor names them.
     return {QStringLiteral("Campo1:"), QStringLiteral("Campo2:"), QStringLiteral("Campo3:"),
             QStringLiteral("Campo4:"), QStringLiteral("Campo5:"), QStringLiteral("Assunto:")};
 }
 
-TRotulosCampos CarregaRotulosCampos()
+TRotulosCampos RotulosPadraoAtendimentos()
 {
     TRotulosCampos r = RotulosPadraoCampos();
+    r[0] = QStringLiteral("Campo01:");
+    r[1] = QStringLiteral("Campo02:");
+    r[2] = QStringLiteral("Campo03:");
+    return r;
+}
+
+TRotulosCampos CarregaRotulosCampos(const TRotulosCampos& Padrao)
+{
+    TRotulosCampos r = Padrao;
     for (const TCampoContato& c : CamposContato())
         if (c.Campo >= 1 && c.Campo <= 6)
             r[c.Campo - 1] = c.Titulo.trimmed();

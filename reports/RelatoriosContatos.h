@@ -64,11 +64,15 @@ TSqlRelContatos MontaSQLRelContatos(const TOpcoesRelContatos& Opcoes, const TCon
                                     const QString& Tipo);
 
 // The captions of the custom fields 1 to 6 (index 0 to 5): the CAMPOS
-// titles, or "Campo1:" to "Campo5:" and "Assunto:" where a field has no row.
+// titles, or where a field has no row "Campo1:" to "Campo5:" and "Assunto:",
+// as the contact editor names them.
 using TRotulosCampos = std::array<QString, 6>;
 TRotulosCampos RotulosPadraoCampos();
-// Reads them; throws VekError.
-TRotulosCampos CarregaRotulosCampos();
+// The attendance lists' own captions for fields without a row: "Campo01:",
+// "Campo02:", "Campo03:", "Campo5:" (field 4 is not printed there).
+TRotulosCampos RotulosPadraoAtendimentos();
+// Reads them over the given captions; throws VekError.
+TRotulosCampos CarregaRotulosCampos(const TRotulosCampos& Padrao = RotulosPadraoCampos());
 // A title as the order and chart lists show it: without its first ':'.
 QString RetiraDoisPontos(const QString& Titulo);
 

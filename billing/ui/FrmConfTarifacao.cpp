@@ -34,9 +34,9 @@ QPointer<TfrmConfTarifacao> frmConfTarifacao;
 namespace {
 
 const QString AvisoAproximacao = QStringLiteral(
-    "A tarifação do software VEK é baseada em aproximação e utiliza os planos básicos de tarifas das "
-    "operadoras mais populares no Brasil, cujos valores e prefixos são atualizados em média a cada 120 dias.\r\n"
-    "Devido a estes fatores os valores calculados pelo VEK podem diferir dos valores reais cobrados. Para tarifações "
+    "A tarifação do software VEK é baseada em aproximação e utiliza os planos básicos de tarifas das \r"
+    "operadoras mais populares no Brasil, cujos valores e prefixos são atualizados em média a cada 120 dias.\r"
+    "Devido a estes fatores os valores calculados pelo VEK podem diferir dos valores reais cobrados. Para tarifações \r"
     "reais a NORLIT recomenda softwares especiais para Tarifação existentes no mercado.");
 
 QLineEdit* campoFiltrado(QWidget* pai, int tamanho, const char* padrao)

@@ -393,7 +393,7 @@ void TfrmTarifacao::RemoverClick()
         if (codigos.isEmpty())
             return;
         const QString pergunta = codigos.size() < 2 ? QStringLiteral("Deseja realmente excluir a chamada selecionada?")
-                                                    : QStringLiteral("Deseja realmente excluir as chamadas selecionadas?");
+                                                    : QStringLiteral("Deseja realmente excluir as Tarifações selecionadas?");
         // Enter (or a held Enter) must never delete: "Não" is the default.
         if (Mensagens().askDefault(pergunta, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, MsgButton::No)
             != MsgButton::Yes)

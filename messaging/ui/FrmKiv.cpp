@@ -260,7 +260,7 @@ void TfrmKiv::montaBarra()
     pmenuUsuario = new QMenu(this);
     pmenuUsuario->setObjectName(QStringLiteral("pmenuUsuario"));
     const std::pair<QString, quint8> estados[] = {
-        {QStringLiteral("Conectado"), 0}, {QStringLiteral("Ausente"), 2}, {QStringLiteral("Desconectado"), 3}};
+        {QStringLiteral("Conectado"), 0}, {QStringLiteral("Away"), 2}, {QStringLiteral("Desconectado"), 3}};
     for (const auto& estado : estados) {
         const quint8 status = estado.second;
         pmenuUsuario->addAction(iconeKiv(IconeStatus(status)), estado.first, this, [this, status] {

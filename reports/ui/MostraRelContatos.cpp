@@ -22,7 +22,7 @@ void listaAtendimentos(const TSqlRelContatos& consulta, bool descricao)
     exigeRelatorios();
     TRotulosCampos rotulos;
     try {
-        rotulos = CarregaRotulosCampos();
+        rotulos = CarregaRotulosCampos(RotulosPadraoAtendimentos());
     } catch (const VekError& e) {
         throw VekError(QStringLiteral("Relatorio atendimentos\r\nErro: ") + e.message());
     }

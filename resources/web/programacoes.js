@@ -43,7 +43,7 @@ var ABAS = [
       ["t", "eRamalChefeSecretaria", "Chefe/secretária", 8], ["t", "leCodUsuario", "Código usuário", 3],
       ["c", "ckbMultiUsuario", "Multiusuário"], ["t", "leCameraRamal", "Câmera", 2]]],
     ["Permissões e tipo", [["c", "ckbCaptura", "Captura"], ["c", "ckbVideo", "Vídeo"], ["c", "ckbDifusao", "Difusão"],
-      ["c", "ckbVoiceMail", "Correio de Voz"], ["c", "ckbIntercalacao", "Intercalação"],
+      ["c", "ckbVoiceMail", "Voice Mail"], ["c", "ckbIntercalacao", "Intercalação"],
       ["o", "rbtnTipoRamal", "Tipo", ["Normal", "Fax", "Modem", "Identificador padrão", "Internet", "Identificador especial"]],
       ["c", "ckbAlarme", "Alarme"]]]] },
   { guia: "GRUPOS", titulo: "Grupos", nav: ["eGrupoAtual", 61, "NUM_GRUPOS", 60], grupos: [

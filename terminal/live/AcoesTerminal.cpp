@@ -309,7 +309,7 @@ void ProcessaVoiceMail()
 {
     if (!Qor || !Vek || !Vek->ConfVoz.VoiceMail)
         return;
-    ProtegeTerminal(QStringLiteral("Erro ao processar correio de voz.\r\nErro: "), [] {
+    ProtegeTerminal(QStringLiteral("Erro ao processar voice mail.\r\nErro: "), [] {
         const quint8 e = Qor->Estado;
         quint8& fase = Qor->FaseVoiceMail;
         qint64& prazo = Qor->PrazoVoiceMail;

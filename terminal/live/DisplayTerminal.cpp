@@ -261,13 +261,13 @@ std::pair<QString, QString> LinhasDisplay()
         if (s == 48)
             return {QStringLiteral("  Alerta Geral"), I(a)};
         if (s == 134 || Qor->FaseVoiceMail == 2)
-            return {QStringLiteral("  Correio de Voz"), I(a)};
+            return {QStringLiteral("  Voice Mail"), I(a)};
         return {QStringLiteral("  Interna"), I(a)};
     case 7:
         if (s == 0)
             return {QStringLiteral("  Externa >> ") + L(), E()};
         if (s == 134 || Qor->FaseVoiceMail == 2)
-            return {QStringLiteral("  Correio de Voz - ") + L(), E()};
+            return {QStringLiteral("  Voice Mail - ") + L(), E()};
         if (s == 48)
             return {QStringLiteral("  Alerta Geral "), QString()};
         return {QStringLiteral("  Externa << ") + L(), E()};

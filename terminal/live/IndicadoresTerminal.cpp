@@ -85,7 +85,7 @@ QString NomeFuncaoTerminal(int Funcao)
 {
     static const QStringList nomes = {
         QStringLiteral("Flash"),    QStringLiteral("Captura"),   QStringLiteral("Conferência"),
-        QStringLiteral("Retenção"), QStringLiteral("Rechamada"), QStringLiteral("Mudo"),
+        QStringLiteral("Retenção"), QStringLiteral("Rechamada"), QStringLiteral("Mute"),
         QStringLiteral("Gravar"),   QStringLiteral("Ligações"),  QStringLiteral("Chamadas"),
         QStringLiteral("Agenda"),   QStringLiteral("Mensagens"), QStringLiteral("Contatos"),
         QStringLiteral("Prog. Ramal"), QStringLiteral("Gancho")};

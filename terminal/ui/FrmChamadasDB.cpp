@@ -105,7 +105,7 @@ TfrmChamadasDB::TfrmChamadasDB(QWidget* parent) : QDialog(parent)
     caixa(ckbInternas, "ckbInternas", QStringLiteral("Internas"), 2, 0);
     caixa(ckbConsultas, "ckbConsultas", QStringLiteral("Consultas"), 0, 1);
     caixa(ckbNaoAtendidas, "ckbNaoAtendidas", QStringLiteral("Não Atendidas"), 1, 1);
-    caixa(ckbVoiceMail, "ckbVoiceMail", QStringLiteral("Correio de Voz"), 2, 1);
+    caixa(ckbVoiceMail, "ckbVoiceMail", QStringLiteral("Voice Mail"), 2, 1);
     caixa(ckbRamal, "ckbRamal", QStringLiteral("Do Ramal:"), 0, 2);
     eRamal = new QLineEdit(exibir);
     eRamal->setObjectName(QStringLiteral("eRamal"));
@@ -184,10 +184,10 @@ TfrmChamadasDB::TfrmChamadasDB(QWidget* parent) : QDialog(parent)
     };
     botao(bbtnDiscar, "bbtnDiscar", QStringLiteral("&Discar"));
     botao(bbtnOuvir, "bbtnOuvir", QStringLiteral("&Ouvir"));
-    botao(bbtnSalvarSom, "bbtnSalvarSom", QStringLiteral("Sal&var Gravação"));
+    botao(bbtnSalvarSom, "bbtnSalvarSom", QStringLiteral("Sal&var"));
     botao(bbtnRemover, "bbtnRemover", QStringLiteral("Re&mover"));
     botao(btnRemoveTudo, "btnRemoveTudo", QStringLiteral("Rem. Tudo"));
-    botao(bbtnSalvar, "bbtnSalvar", QStringLiteral("&Salvar Lista"));
+    botao(bbtnSalvar, "bbtnSalvar", QStringLiteral("&Salvar"));
     botao(bbtnAtualizar, "bbtnAtualizar", QStringLiteral("&Atualizar"));
     botao(bbtnAjuda, "bbtnAjuda", QStringLiteral("&Ajuda"));
     botao(bbtnSair, "bbtnSair", QStringLiteral("Sai&r"));
@@ -274,7 +274,7 @@ TfrmChamadasDB::TfrmChamadasDB(QWidget* parent) : QDialog(parent)
     connect(bbtnRemover, &QPushButton::clicked, this, [this] { Remove(false); });
     connect(btnRemoveTudo, &QPushButton::clicked, this, [this] { Remove(true); });
     connect(bbtnSalvar, &QPushButton::clicked, this, [this] {
-        QString nome = EscolheArquivoSalvar(this, QStringLiteral("Salvar"), QString(), QStringLiteral("Somente Texto (*.txt)"));
+        QString nome = EscolheArquivoSalvar(this, QStringLiteral("Salvar"), QString(), QStringLiteral("Somente Texto(.*txt) (*.txt)"));
         if (nome.isEmpty())
             return;
         if (!nome.contains(QStringLiteral(".txt")))
@@ -555,7 +555,7 @@ void TfrmChamadasDB::OuveOuSalva(bool salvar, const QString& arquivo)
             return;
         }
         QString nome = arquivo.isEmpty()
-            ? EscolheArquivoSalvar(this, QStringLiteral("Salvar"), QString(), QStringLiteral("Arquivo wav (*.wav)"))
+            ? EscolheArquivoSalvar(this, QStringLiteral("Salvar"), QString(), QStringLiteral("Arquivo wav(.*wav) (*.wav)"))
             : arquivo;
         if (nome.isEmpty())
             return;

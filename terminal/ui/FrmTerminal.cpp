@@ -65,6 +65,9 @@ const char* const ChavesPaineis[8] = {
 const char* const NomesPaineis[8] = {"Ramais", "Troncos", "Teclado", "Funções",
                                      "Câmeras", "Mensagens", "Disc. Direta", "Vídeo"};
 
+// The direct-dial list's failure text, adding an entry or writing the file.
+const QString FalhaDiscagemDireta = QStringLiteral("Erro ao salvar disc.dat \r\nErro: ");
+
 std::array<bool*, 8> camposPaineis(TPaineisTerminal& p)
 {
     return {&p.Ramais, &p.Troncos, &p.Teclado, &p.Funcoes, &p.Cameras, &p.Mensagens, &p.Discagem, &p.Video};
@@ -215,8 +218,7 @@ TfrmTerminal::~TfrmTerminal()
     GanchosIndicadores().CamerasCFTV = {};
     RemovePassoTerminal(passoLegendas_);
     SalvaConfiguracoesIcones();
-    ProtegeTerminal(QStringLiteral("Erro ao salvar disc.dat \r\nErro: "),
-                    [this] { Discagem.Salva(ArquivoDiscagemDireta()); });
+    ProtegeTerminal(FalhaDiscagemDireta, [this] { Discagem.Salva(ArquivoDiscagemDireta()); });
 }
 
 void TfrmTerminal::criaMenus()
@@ -326,7 +328,7 @@ void TfrmTerminal::criaBarra()
     btnFuncoes[FuncaoRetencao]->setEnabled(false);
     btnFuncoes[FuncaoRechamada] =
         botao(QStringLiteral("btnRechamada"), QStringLiteral("&Recham."), funcao(FuncaoRechamada));
-    btnFuncoes[FuncaoMute] = botao(QStringLiteral("btnMute"), QStringLiteral("&Mudo"), funcao(FuncaoMute));
+    btnFuncoes[FuncaoMute] = botao(QStringLiteral("btnMute"), QStringLiteral("&Mute"), funcao(FuncaoMute));
     btnFuncoes[FuncaoGravar] = botao(QStringLiteral("btnGravar"), QStringLiteral("Gra&var"), [this] {
         guard(QStringLiteral("Erro ao executar função terminal 2.\r\nErro: "),
               [] { ExecutaFuncaoTerminal(FuncaoGravar); });
@@ -725,7 +727,7 @@ void TfrmTerminal::OrdenaIconDisc()
 void TfrmTerminal::AdicionaDiscagem()
 {
     // Nothing is saved here: the list is written when the window goes.
-    guard(QStringLiteral("Erro ao adicionar à discagem direta.\r\nErro: "), [this] {
+    guard(FalhaDiscagemDireta, [this] {
         QString numero;
         if (LeValor(QStringLiteral("Discagem Direta"), QStringLiteral("Digite o número a ser discado"), numero) != 1)
             return;

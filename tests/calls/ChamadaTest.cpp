@@ -44,14 +44,14 @@ TEST(Chamada, VoiceMailNaoMudaMaisDeTipo)
     c.DefineTipo(TipoVoiceMail);
     c.DefineTipo(TipoNaoAtendida);
     EXPECT_EQ(c.Tipo, TipoVoiceMail);
-    EXPECT_EQ(NomeTipoChamada(c), QStringLiteral("Correio de Voz"));
+    EXPECT_EQ(NomeTipoChamada(c), QStringLiteral("Voice Mail"));
 }
 
 TEST(Chamada, NomesDosTiposECategorias)
 {
     EXPECT_EQ(NomesTiposChamada.size(), 7);
     EXPECT_EQ(NomesTiposChamada[TipoNaoAtendida], QStringLiteral("Não Atendida"));
-    EXPECT_EQ(NomesTiposChamadaPlural[TipoVoiceMail], QStringLiteral("Correios de Voz"));
+    EXPECT_EQ(NomesTiposChamadaPlural[TipoVoiceMail], QStringLiteral("Voice Mails"));
     EXPECT_EQ(NomesCategorias[CategoriaACobrar], QStringLiteral("À Cobrar"));
     EXPECT_EQ(NomesCategorias[CategoriaNenhuma], QStringLiteral("Nenhuma"));
 }

@@ -3,6 +3,7 @@
 #include "core/link/Buffer.h"
 #include "core/users/ListaUsuarios.h"
 #include "messaging/Canal.h"
+#include "messaging/Cliente.h"
 #include "messaging/ConfiguracoesKiv.h"
 #include "messaging/MensagensRede.h"
 #include "messaging/ModeloKiv.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -295,6 +297,25 @@ TEST_F(JanelaKiv, UsuariosDoCanalAtual)
     frmKiv->CriaCanal();
     ASSERT_EQ(frmKiv->lvwClientes->count(), 1);
     EXPECT_EQ(frmKiv->lvwClientes->item(0)->text(), QStringLiteral("Eu"));
+}
+
+// The own status menu; "Away" announces status 2, the byte the other stations
+// read in the record.
+TEST_F(JanelaKiv, MenuDeEstadoAnunciaAway)
+{
+    QStringList itens;
+    for (QAction* a : frmKiv->pmenuUsuario->actions())
+        itens << a->text();
+    ASSERT_EQ(itens, QStringList({QStringLiteral("Conectado"), QStringLiteral("Away"), QStringLiteral("Desconectado")}));
+    enviados.clear();
+    frmKiv->pmenuUsuario->actions()[1]->trigger();
+    ESPERA_QUE(enviados.size() == 1u, 5000);
+    ASSERT_EQ(enviados.front()->LeByte(4), TipoMensagemRede::Anuncio);
+    QByteArray registro(TCliente::TamanhoRegistro, '\0');
+    ASSERT_TRUE(enviados.front()->LeBloco(7, registro.data(), quint16(registro.size())));
+    TCliente eu;
+    EXPECT_EQ(eu.CarregaRegistro(registro), 2);
+    EXPECT_EQ(m->Clientes.PegaClienteLocal()->Status, 2);
 }
 
 TEST_F(JanelaKiv, TextoQueChegaTrazAJanelaMenosSobreJanelaModal)

@@ -34,7 +34,7 @@ TEST(RegrasRelChamadas, TipoLinhaESenha)
     EXPECT_EQ(Tipo("0"), "Interna");
     EXPECT_EQ(Tipo("1"), "Sainte");
     EXPECT_EQ(Tipo("3"), "Não Atendida");
-    EXPECT_EQ(Tipo("5"), "Correio de Voz");
+    EXPECT_EQ(Tipo("5"), "Voice Mail");
     EXPECT_EQ(Tipo("6"), "Especial");
     EXPECT_EQ(Tipo("9"), "9");
     EXPECT_EQ(Linha("255"), "");

@@ -159,13 +159,12 @@ TEST_P(RelatoriosChamadas, PlanilhaComCodigosETotaisComoNumeros)
         EXPECT_TRUE(folha.contains(QString::fromUtf8(linha))) << linha << "\n" << folha.toStdString();
 }
 
-// Each billing report says which one it is.
-TEST_P(RelatoriosChamadas, CadaRelatorioDeTarifacaoTemSeuTitulo)
+// The three billing reports share one title.
+TEST_P(RelatoriosChamadas, RelatoriosDeTarifacaoTemOMesmoTitulo)
 {
-    EXPECT_EQ(RelTarifacao(todas(), nomesLista()).Layout.Titulo, "Relatório de Tarifação - Geral");
-    EXPECT_EQ(RelTarifacaoRamal(todas(), nomesLista()).Layout.Titulo, "Relatório de Tarifação - Custo por Ramal");
-    EXPECT_EQ(RelTarifacaoResumo(todas(), nomesLista()).Layout.Titulo,
-              "Relatório de Tarifação - Custo por Ramal (Resumo)");
+    EXPECT_EQ(RelTarifacao(todas(), nomesLista()).Layout.Titulo, "Relatório de Tarifação");
+    EXPECT_EQ(RelTarifacaoRamal(todas(), nomesLista()).Layout.Titulo, "Relatório de Tarifação");
+    EXPECT_EQ(RelTarifacaoResumo(todas(), nomesLista()).Layout.Titulo, "Relatório de Tarifação");
 }
 
 TEST_P(RelatoriosChamadas, ResumoPorRamal)

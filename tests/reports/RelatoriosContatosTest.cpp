@@ -318,9 +318,12 @@ TEST_P(RelatoriosContatos, ListasDeTelefonesEEmailsComFiltros)
 TEST_P(RelatoriosContatos, AtendimentosComRotulosDosCamposEDescricao)
 {
     auto nomes = [](qint32 c) { return c == 1 ? QStringLiteral("Ana D'Ávila") : QString(); };
-    const TRotulosCampos rotulos = CarregaRotulosCampos();
+    // Fields without a CAMPOS row keep the lists' captions, not the editor's.
+    EXPECT_EQ(CarregaRotulosCampos()[1], "Campo2:");
+    const TRotulosCampos rotulos = CarregaRotulosCampos(RotulosPadraoAtendimentos());
     EXPECT_EQ(rotulos[0], "Produto:");
-    EXPECT_EQ(rotulos[1], "Campo2:");
+    EXPECT_EQ(rotulos[1], "Campo02:");
+    EXPECT_EQ(rotulos[2], "Campo03:");
     EXPECT_EQ(rotulos[4], "Atendente:");
 
     const auto porData = [](TOpcoesRelContatos& o) { o.Ordem2 = 2; };
@@ -328,7 +331,7 @@ TEST_P(RelatoriosContatos, AtendimentosComRotulosDosCamposEDescricao)
     EXPECT_TRUE(t.contains("Relatório de Atendimentos"));
     EXPECT_TRUE(t.contains("Cod: 1 Cliente: Ana D'Ávila Assunto: Venda")) << t.toStdString();
     EXPECT_TRUE(t.contains("Data: 30/12/2024 Hora: 09:00:00 Atendente: Rita"));
-    EXPECT_TRUE(t.contains("Produto: A% Campo2: Campo3:"));
+    EXPECT_TRUE(t.contains("Produto: A% Campo02: Campo03:"));
     EXPECT_TRUE(t.contains("Descrição: Pediu pães."));
     EXPECT_TRUE(t.contains("Voltará amanhã."));
     // A client without a name shows its code; another user's private contact stays out.

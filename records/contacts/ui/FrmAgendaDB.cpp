@@ -199,7 +199,7 @@ TfrmAgendaDB::TfrmAgendaDB(bool localizar, QWidget* parent) : QWidget(parent, Qt
     });
     connect(btSalvar, &QPushButton::clicked, this, [this] {
         const QString arquivo = EscolheArquivoSalvar(this, QStringLiteral("Salvar lista"), QStringLiteral("agenda.txt"),
-                                                     QStringLiteral("Somente texto (*.txt)"));
+                                                     QStringLiteral("Somente leitura(.*txt) (*.txt)"));
         if (!arquivo.isEmpty())
             SalvaListaContatos(NomeArquivoAgenda(arquivo));
     });
@@ -302,7 +302,7 @@ void TfrmAgendaDB::EnviaAgendaPabx()
         }
         // It writes over the phone book in the PBX's memory.
         if (Mensagens().askDefault(QStringLiteral("Deseja enviar os contatos da Agenda para a memória do Pabx?\r\n"
-                                                  "Aviso: Este recurso somente é compatível com as centrais Tavoro de versão R1.14 ou superior!"),
+                                                  "Aviso: Este recurso somente é compatível com as centrais Tavoro superior R1.14!"),
                                    MsgKind::Confirmation, MsgButton::Yes | MsgButton::Cancel, MsgButton::Cancel)
             != MsgButton::Yes)
             return;

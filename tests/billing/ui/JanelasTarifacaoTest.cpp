@@ -226,13 +226,24 @@ TEST_P(JanelasTarifacaoTest, TarifacaoListaRecalculaEDireitos)
     EXPECT_EQ(janela.lbTotal->text(), "Custo Total: " + CelulaTarifacao::Moeda(0));
     Tarifador.reset();
 
-    // Removing asks with "Não" as the default; "Não" keeps the call.
-    mensagens.clear();
-    mensagens.answer(MsgButton::No);
-    janela.btnRemover->click();
-    ASSERT_EQ(mensagens.shown().size(), 1u);
-    EXPECT_EQ(mensagens.shown()[0].defaultButton, MsgButton::No);
-    EXPECT_EQ(janela.dbgTarifacao->model()->rowCount(), 2);
+    // Removing asks with "Não" as the default, in the singular or the plural;
+    // "Não" keeps the calls.
+    const struct {
+        bool todas;
+        const char* pergunta;
+    } remocoes[] = {{false, "Deseja realmente excluir a chamada selecionada?"},
+                    {true, "Deseja realmente excluir as Tarifações selecionadas?"}};
+    for (const auto& r : remocoes) {
+        if (r.todas)
+            janela.dbgTarifacao->selectAll();
+        mensagens.clear();
+        mensagens.answer(MsgButton::No);
+        janela.btnRemover->click();
+        ASSERT_EQ(mensagens.shown().size(), 1u);
+        EXPECT_EQ(mensagens.last(), QString::fromUtf8(r.pergunta));
+        EXPECT_EQ(mensagens.shown()[0].defaultButton, MsgButton::No);
+        EXPECT_EQ(janela.dbgTarifacao->model()->rowCount(), 2);
+    }
 }
 
 // "&Digitar" needs the right to change calls to be offered, and the manual
@@ -442,6 +453,16 @@ TEST_P(JanelasTarifacaoTest, ConfTarifacaoRecusaAtivarSemOperadoraEGravaOResto)
     TfrmConfTarifacao janela;
     janela.show();
     ASSERT_EQ(janela.cbOperadora->count(), 2);
+    // Ticked by the user, "Ativar Tarifação" says how the prices are reckoned,
+    // broken into lines where the notice breaks them.
+    janela.ckbAtivar->click();
+    EXPECT_EQ(mensagens.texts(),
+              QStringList({"A tarifação do software VEK é baseada em aproximação e utiliza os planos básicos de tarifas "
+                           "das \roperadoras mais populares no Brasil, cujos valores e prefixos são atualizados em média "
+                           "a cada 120 dias.\rDevido a estes fatores os valores calculados pelo VEK podem diferir dos "
+                           "valores reais cobrados. Para tarifações \rreais a NORLIT recomenda softwares especiais para "
+                           "Tarifação existentes no mercado."}));
+    mensagens.clear();
     janela.ckbAtivar->setChecked(true);
     janela.eDDD->setText("11");
     janela.eNumero->setText("33334444");

@@ -15,6 +15,7 @@
 #include "terminal/live/Qor.h"
 #include "contactlist/ListaContatos.h"
 #include "records/contacts/CamposContato.h"
+#include "records/contacts/EnvioAgenda.h"
 #include "records/contacts/Recados.h"
 #include "records/contacts/ModeloAgenda.h"
 #include "records/contacts/ui/FrmAgendaDB.h"
@@ -606,6 +607,16 @@ TEST_P(JanelasContatos, MenuDeTelefonesDaAgenda)
                                   QStringLiteral("0211133334444"), QStringLiteral("999998888")}));
     EXPECT_EQ(agenda.menuTelefones->defaultAction()->text(), QStringLiteral("Selecione p/ Discar"));
     Qor = antes;
+
+    // Shift with a press on "&Atualizar" asks before writing over the PBX's
+    // phone book; "Cancelar" sends nothing.
+    mensagens->clear();
+    mensagens->answer(MsgButton::Cancel);
+    QTest::mousePress(agenda.btAtualizar, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(mensagens->texts().size(), 1);
+    EXPECT_EQ(mensagens->last(), QStringLiteral("Deseja enviar os contatos da Agenda para a memória do Pabx?\r\nAviso: "
+                                                "Este recurso somente é compatível com as centrais Tavoro superior R1.14!"));
+    EXPECT_FALSE(EnvioAgenda().EmAndamento());
     agenda.close();
 }
 

@@ -205,6 +205,34 @@ TEST_P(TelaChamadas, ExportaComoTexto)
     EXPECT_TRUE(conteudo(arquivo).isEmpty());
 }
 
+// Type 5 is "Voice Mail" in the box that shows it, in the list and in the
+// DESCRICAO stored with a new call; a row stored earlier with another
+// DESCRICAO is still a voice mail, since the list and its filter read TIPO.
+TEST_P(TelaChamadas, VoiceMailPeloTipo)
+{
+    const qint32 nova = grava(chamada(TipoVoiceMail, QStringLiteral("211"), agora.addSecs(-100), 15, 10));
+    TXQuery(QStringLiteral("INSERT INTO CHAMADAS (CODIGO,TIPO,DESCRICAO,TRONCO,RAMAL,RAMALA,NUMERO,DATA,HORA,DURACAO)"
+                           " VALUES (900,5,'Correio de Voz',255,10,65535,'212',:d,'11:58:00',12)"))
+        .bind(QStringLiteral("d"), agora.date())
+        .exec();
+    TXQuery d(QStringLiteral("SELECT DESCRICAO FROM CHAMADAS WHERE CODIGO = :c"));
+    d.bind(QStringLiteral("c"), nova).open();
+    EXPECT_EQ(d.field(0).asString().trimmed(), QStringLiteral("Voice Mail"));
+
+    TfrmChamadasDB& j = abre();
+    EXPECT_EQ(j.ckbVoiceMail->text(), QStringLiteral("Voice Mail"));
+    EXPECT_EQ(j.bbtnSalvar->text(), QStringLiteral("&Salvar"));
+    EXPECT_EQ(j.bbtnSalvarSom->text(), QStringLiteral("Sal&var"));
+    ASSERT_EQ(linhas(), 6);
+    QStringList tipos;
+    for (int i = 0; i < 2; ++i)
+        tipos << j.qListaChamadas->data(j.qListaChamadas->index(i, TModeloChamadas::ColTipo)).toString();
+    EXPECT_EQ(tipos, QStringList({QStringLiteral("Voice Mail"), QStringLiteral("Voice Mail")}));
+    j.ckbVoiceMail->click();
+    EXPECT_FALSE((*vek)->ConfChamadas.ExibirVoiceMail);
+    EXPECT_EQ(linhas(), 4);
+}
+
 // Recordings: nobody logged on reaches none; a user only those of the own
 // extension; an administrator every one. Saving writes the recording.
 TEST_P(TelaChamadas, GravacaoSoParaQuemPode)

@@ -79,6 +79,10 @@ TEST_P(JanelaTerminal, ChamadaTocaNoRamalCertoECliquesChegamAoPabx)
     j.show();
     j.tmStatus2.stop();
     ASSERT_EQ(j.lwTroncos->count(), 4);
+    // Function 5 is "Mute" in the list; the toolbar shows the caption of its
+    // state.
+    EXPECT_EQ(j.lwFuncoes->item(j.PosicaoDoIndice(j.lwFuncoes, FuncaoMute))->text(), QStringLiteral("Mute"));
+    EXPECT_EQ(j.btnFuncoes[FuncaoMute]->text(), QStringLiteral("&Mudo"));
     const int p10 = j.PosicaoDoIndice(j.lwRamais, 10), p12 = j.PosicaoDoIndice(j.lwRamais, 12);
 
     comando(QStringLiteral("toca 10 1 2122212345"));

@@ -3,9 +3,11 @@
 #include "TerminalDeTeste.h"
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
+#include "platform/VekError.h"
 #include "programming/ProgramacoesEdicao.h"
 #include "pbx/ModeloPabx.h"
 #include "terminal/live/AcoesTerminal.h"
+#include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/RecebeTerminal.h"
 #include "terminal/live/TerminalAoVivo.h"
@@ -164,6 +166,16 @@ TEST_F(AcoesTerminal, VoiceMailDesviaDepoisDosToquesELiberaSemMeiaNoite)
     EXPECT_EQ(voiceMail, QList<bool>({true, false}));
     proprio(0, 255);
     EXPECT_EQ(Qor->FaseVoiceMail, 0);
+
+    // A diversion the link cannot send is told in the routine's own words.
+    QStringList avisos;
+    DefineNotificadorTerminal([&](const QString& t) { avisos << t; });
+    GanchosAcoes().EnviaVoiceMail = [](bool) { throw VekError(QStringLiteral("porta fechada")); };
+    proprio(9, 0, 1);
+    agora += 24000;
+    ProcessaVoiceMail();
+    DefineNotificadorTerminal({});
+    EXPECT_EQ(avisos, QStringList({QStringLiteral("Erro ao processar voice mail.\r\nErro: porta fechada")}));
 }
 
 } // namespace

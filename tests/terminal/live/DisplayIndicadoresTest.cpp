@@ -74,8 +74,10 @@ TEST_F(DisplayIndicadores, LinhasDoDisplayPorEstado)
         {5, 33, 255, 41, 0, "  Rechamando Ramal", " N: 241"},
         {5, 7, 255, 41, 0, "", ""},
         {6, 0, 255, 40, 0, "  Interna", " Portaria"},
+        {6, 134, 255, 40, 0, "  Voice Mail", " Portaria"},
         {7, 0, 1, 255, 0, "  Externa >> Linha:02", " Linha: 02"},
         {7, 48, 1, 255, 0, "  Alerta Geral ", ""},
+        {7, 134, 1, 255, 0, "  Voice Mail - Linha:02", " Linha: 02"},
         {9, 255, 255, 40, 0, "  Chamada Porteiro", " Portaria"},
         {9, 255, 255, 41, 0, "  Chamada Interna", " N: 241"},
         {9, 255, 3, 255, 0, "  Chamada Externa Func. Nenhuma", " Linha: 04"},
@@ -288,8 +290,16 @@ TEST_F(DisplayIndicadores, FuncoesHabilitadasAtivasELegendas)
     EXPECT_EQ(TextoFuncaoTerminal(FuncaoMute), QStringLiteral("Fala&r"));
     proprio(0, 255);
     EXPECT_FALSE(Qor->Mudo);
+    EXPECT_EQ(TextoFuncaoTerminal(FuncaoMute), QStringLiteral("&Mudo"));
     EXPECT_EQ(TextoFuncaoTerminal(FuncaoBotaoGancho), QStringLiteral("&Gancho"));
     EXPECT_FALSE(FuncaoAtivaTerminal(FuncaoBotaoGancho));
+
+    // The function list's names; function 5 is "Mute" there.
+    QStringList nomes;
+    for (int f = 0; f <= FuncaoGancho; ++f)
+        nomes << NomeFuncaoTerminal(f);
+    EXPECT_EQ(nomes, QStringList({"Flash", "Captura", "Conferência", "Retenção", "Rechamada", "Mute", "Gravar",
+                                  "Ligações", "Chamadas", "Agenda", "Mensagens", "Contatos", "Prog. Ramal", "Gancho"}));
 }
 
 TEST_F(DisplayIndicadores, PosicaoDeRetencaoDeTroncoQueNaoEstaMaisRetidoEEsvaziada)

@@ -181,8 +181,10 @@ void BM_ClienteLogadoComSenhasErradas(benchmark::State& state)
         auto& c = inundacao[size_t(i)];
         if (c)
             c.release()->deleteLater();
-        // Every attempt from a new address: the failed-login brake never
-        // holds any of them back.
+        // Every attempt from a new address, the failed-login brake emptied
+        // before it: every attempt checks a password (past the name's
+        // ceiling the brake would answer them at once).
+        s.web->Freio() = TFreioLogin();
         ++tentativas;
         c = s.conecta(QHostAddress(QStringLiteral("127.%1.%2.%3").arg(1 + i).arg(tentativas / 250 % 250).arg(1 + tentativas % 250)));
         QObject::connect(c.get(), &QTcpSocket::disconnected, c.get(), [&, i] {

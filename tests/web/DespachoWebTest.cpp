@@ -24,7 +24,8 @@ class DespachoWebTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static const QString hash = CriptografaSenha(QStringLiteral("s3nh@'x"));
+        // "s3nh@'x" as typed in the users window, which drops the "@".
+        static const QString hash = CriptografaSenha(QStringLiteral("s3nh'x"));
         PreparaNumeracaoWeb();
         modelos.Define(QStringLiteral("//#SCRIPT"), TModelosWeb::ErroPadrao);
         UsuarioAtual = nullptr;
@@ -89,6 +90,30 @@ TEST_F(DespachoWebTest, LoginCriaSessaoSemDevolverASenha)
     // Without a session the top frame goes back to the login.
     EXPECT_EQ(posta("TELA=TOP&ACAO=SALVAR&LOGIN_CONTATO=cat1").Pagina,
               "window.open(\"index.htm\",\"_top\");\r\n" + Ok);
+}
+
+// The keys the desktop's windows drop from a password are dropped from the
+// one a browser sends: whatever the desktop takes, the web takes.
+TEST_F(DespachoWebTest, SenhaComSimbolosEntraComoNaJanela)
+{
+    struct Caso {
+        const char* senha;   // as posted
+        bool entra;
+    };
+    const Caso casos[] = {
+        {"s3nh%40%27x", true},          // as typed: "s3nh@'x"
+        {"s3nh%27x", true},             // as the window stored it
+        {"%21s3nh%23%24%25%27x%7E", true},
+        {"s3nh%27%27x", false},         // the apostrophe is no symbol
+        {"s3nhx", false},
+        {"%40%23%21", false},           // nothing left: no password
+    };
+    for (const Caso& c : casos) {
+        const TSaidaWeb s = posta(QByteArray("TELA=LOGIN&ACAO=LOGIN&eLogin=cat1&eSenha=") + c.senha, {},
+                                  QStringLiteral("10.0.1.%1").arg(&c - casos));
+        EXPECT_EQ(!s.NovoToken.isEmpty(), c.entra) << c.senha;
+        EXPECT_EQ(s.Pagina.contains("Usuário/Senha incorreta."), !c.entra) << c.senha;
+    }
 }
 
 TEST_F(DespachoWebTest, LoginRecusado)

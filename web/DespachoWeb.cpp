@@ -164,7 +164,9 @@ bool TDespachoWeb::processaLogin(TRequisicaoWeb& r, const TEntradaWeb& e, const 
             return true;
         }
         const QString login = r.Itens.Valor(QStringLiteral("eLogin"));
-        const QString senha = r.Itens.Valor(QStringLiteral("eSenha"));
+        // The keys that the desktop's windows drop from a password are
+        // dropped here too: the same keys log on at both.
+        const QString senha = SenhaComoDigitada(r.Itens.Valor(QStringLiteral("eSenha")));
         // Counted as failed from here until it turns out right.
         if (const qint64 espera = freio_.Tentativa(e.Endereco, login); espera > 0)
             throw VekError(QStringLiteral("Muitas tentativas sem sucesso. Tente de novo em %1 segundos.")

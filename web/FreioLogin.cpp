@@ -3,6 +3,8 @@
 #include "core/users/Login.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
+
 TFreioLogin::TFreioLogin(Relogio agora) : agora_(agora ? std::move(agora) : Relogio(&Clock::monotonicMs)) {}
 
 void TFreioLogin::esquece(Registro& r, qint64 agora)
@@ -61,19 +63,38 @@ QString TFreioLogin::chaveLogin(const QString& login)
     return MaiusculaLogin(login.left(64));
 }
 
+bool TFreioLogin::proprio(const QString& chave, const QString& endereco, qint64 agora) const
+{
+    const auto it = proprios_.constFind(chave);
+    if (it == proprios_.cend())
+        return false;
+    const auto e = it->constFind(endereco);
+    return e != it->cend() && agora - *e < EntradaRecente;
+}
+
 qint64 TFreioLogin::Espera(const QString& endereco, const QString& login)
 {
     const qint64 agora = agora_();
     qint64 e = espera(enderecos_, endereco, agora);
     if (login.isEmpty())
         return e;
-    // An address with no failure of late is let past the name's wait.
-    auto it = enderecos_.find(endereco);
-    if (it != enderecos_.end()) {
+    const QString chave = chaveLogin(login);
+    // Where the user logged on lately, the address's own count alone.
+    if (proprio(chave, endereco, agora))
+        return e;
+    auto nome = logins_.find(chave);
+    if (nome == logins_.end())
+        return e;
+    esquece(*nome, agora);
+    // An address with no failure of late is let past the name's wait, until
+    // the name has met its ceiling.
+    bool falhou = false;
+    if (auto it = enderecos_.find(endereco); it != enderecos_.end()) {
         esquece(*it, agora);
-        if (it->falhas > 0)
-            e = qMax(e, espera(logins_, chaveLogin(login), agora));
+        falhou = it->falhas > 0;
     }
+    if (falhou || nome->falhas >= TetoLogin)
+        e = qMax(e, espera(logins_, chave, agora));
     return e;
 }
 
@@ -91,8 +112,17 @@ qint64 TFreioLogin::Tentativa(const QString& endereco, const QString& login)
 
 void TFreioLogin::Acertou(const QString& endereco, const QString& login)
 {
-    devolve(enderecos_, endereco, agora_());
-    logins_.remove(chaveLogin(login));
+    const qint64 agora = agora_();
+    devolve(enderecos_, endereco, agora);
+    if (login.isEmpty())
+        return;
+    const QString chave = chaveLogin(login);
+    logins_.remove(chave);
+    QHash<QString, qint64>& meus = proprios_[chave];
+    meus.removeIf([agora](const QHash<QString, qint64>::iterator it) { return agora - it.value() >= EntradaRecente; });
+    meus.insert(endereco, agora);
+    if (meus.size() > MaximoProprios)
+        meus.erase(std::min_element(meus.begin(), meus.end()));
 }
 
 void TFreioLogin::Desistiu(const QString& endereco, const QString& login)

@@ -9,9 +9,12 @@
 // right. Past a few failures an address, or a user name, waits before its next
 // attempt, twice as long after each further failure, up to a limit. Failures
 // fade: one is forgotten for every period without a new one.
-// A user name's wait holds back only addresses that have failed lately
-// themselves, so that the user still logs on from another place while a
-// guesser waits; logging on with one's own account clears no address.
+// A user name's wait holds back addresses that have failed lately
+// themselves, and past a ceiling of failures at the name every address, so
+// that a guesser who changes address at each try is slowed too. An address
+// where the user logged on lately is held back by its own count alone: the
+// user still logs on from their own desk while a guesser waits. Logging on
+// with one's own account clears no address.
 // Nothing here waits: the answer says how long, and the caller refuses.
 class TFreioLogin {
 public:
@@ -23,8 +26,9 @@ public:
     qint64 Espera(const QString& Endereco, const QString& Login);
     // Espera, and when it is 0 the attempt is counted as failed.
     qint64 Tentativa(const QString& Endereco, const QString& Login);
-    // A counted attempt was right: its count is given back to the address
-    // and the user name's failures are forgotten.
+    // A counted attempt was right: its count is given back to the address,
+    // the user name's failures are forgotten and the address is the user's
+    // own for a while.
     void Acertou(const QString& Endereco, const QString& Login);
     // A counted attempt was never checked (the server was busy): its count is
     // given back.
@@ -38,6 +42,13 @@ public:
     static constexpr qint64 Esquecimento = 10 * 60 * 1000;
     // Addresses and user names kept at most, each.
     static constexpr int Maximo = 10000;
+    // Failures at a user name, from any addresses, past which its wait holds
+    // back every address but the user's own.
+    static constexpr int TetoLogin = 10;
+    // An address the user logged on from within this is the user's own.
+    static constexpr qint64 EntradaRecente = 30LL * 24 * 60 * 60 * 1000;
+    // Own addresses kept per user name at most (the latest).
+    static constexpr int MaximoProprios = 16;
 
 private:
     struct Registro {
@@ -52,8 +63,11 @@ private:
     static void conta(Tabela& t, const QString& chave, qint64 agora);
     static void devolve(Tabela& t, const QString& chave, qint64 agora);
     static QString chaveLogin(const QString& Login);
+    bool proprio(const QString& Chave, const QString& Endereco, qint64 Agora) const;
 
     Relogio agora_;
     Tabela enderecos_;
     Tabela logins_;
+    // By user name: the addresses it logged on from, with the time of the last.
+    QHash<QString, QHash<QString, qint64>> proprios_;
 };

@@ -91,6 +91,8 @@ public:
                 fechaEscrita();
             else if (pausada_ && socket_->bytesToWrite() < LimiteEscrita)
                 processa();
+            else
+                ajustaLeitura();
         });
         connect(socket_, &QTcpSocket::disconnected, socket_, &QObject::deleteLater);
         connect(socket_, &QAbstractSocket::errorOccurred, this, [this] { fecha(); });
@@ -111,6 +113,7 @@ public:
         if (servidor_.tls_)
             return socket_->bytesAvailable() > 0 || chegouNoSistema();
         QByteArray vistos = socket_->peek(qMin<qint64>(socket_->bytesAvailable(), LimiteLeitura));
+        vistos.remove(0, devolvido_ ? 1 : 0);
         const qintptr fd = socket_->socketDescriptor();
         char buf[16 * 1024];
         const ssize_t n = fd >= 0 ? ::recv(int(fd), buf, sizeof buf, MSG_PEEK | MSG_DONTWAIT) : -1;
@@ -125,8 +128,7 @@ public:
     {
         if (aguardando_)
             return Fase::Atendendo;
-        return leitor_.TemDadosPendentes() || socket_->bytesAvailable() > 0 || chegouNoSistema() ? Fase::Lendo
-                                                                                                : Fase::Ociosa;
+        return leitor_.TemDadosPendentes() || aLer() > 0 || chegouNoSistema() ? Fase::Lendo : Fase::Ociosa;
     }
     // Closes at once, its place free for another.
     void fecha()
@@ -158,6 +160,48 @@ private:
         prazo_.start();
         servidor_.renova(this);
     }
+    // Bytes the client sent that are not taken yet.
+    qint64 aLer() const { return socket_->bytesAvailable() - (devolvido_ ? 1 : 0); }
+    QByteArray le(qint64 maximo)
+    {
+        QByteArray d = socket_->read(maximo);
+        if (!d.isEmpty())
+            ultimo_ = d.back();
+        if (retida_ && socket_->bytesAvailable() == 0)
+            devolve();
+        return d;
+    }
+    // Qt reads the end of the client's sending as a disconnect and closes
+    // the socket, dropping whatever is still owed: a screen's answer that
+    // comes from another thread, a page the system has not taken whole,
+    // requests read and not served yet. So while something is owed, Qt reads
+    // no further: its read buffer is held full (the last byte taken is given
+    // back to it when it is empty), and the end is seen once all is written.
+    // Under TLS the encrypted layer reads beneath this buffer: not held.
+    void ajustaLeitura()
+    {
+        if (servidor_.tls_ || socket_->state() != QAbstractSocket::ConnectedState)
+            return;
+        const bool deve = socket_->bytesToWrite() > 0 || (!despedindo_ && (aguardando_ || outraVez_));
+        if (deve == retida_)
+            return;
+        retida_ = deve;
+        if (deve) {
+            if (socket_->bytesAvailable() == 0)
+                devolve();
+            socket_->setReadBufferSize(1);
+        } else {
+            if (devolvido_)
+                socket_->read(1);
+            devolvido_ = false;
+            socket_->setReadBufferSize(LimiteLeitura);
+        }
+    }
+    void devolve()
+    {
+        socket_->ungetChar(ultimo_);
+        devolvido_ = true;
+    }
     // Serves the whole requests read, a few per turn of the event loop.
     void processa()
     {
@@ -169,6 +213,7 @@ private:
             return;
         dentro_ = true;
         pausada_ = false;
+        outraVez_ = false;
         int servidas = 0;
         while (!fechando_ && !aguardando_) {
             if (socket_->bytesToWrite() >= LimiteEscrita) {
@@ -177,9 +222,9 @@ private:
             }
             TLeitorHttp::Estado e = leitor_.Alimenta({});
             if (e == TLeitorHttp::Estado::Incompleto) {
-                if (socket_->bytesAvailable() <= 0)
+                if (aLer() <= 0)
                     break;
-                leitor_.Alimenta(socket_->read(32 * 1024));
+                leitor_.Alimenta(le(32 * 1024));
                 // A byte of the request: the connection is alive.
                 servidor_.renova(this);
                 continue;
@@ -190,6 +235,7 @@ private:
                 break;
             }
             if (servidas == TServidorHttp::RequisicoesPorVez) {
+                outraVez_ = true;
                 QTimer::singleShot(0, this, [this] { processa(); });
                 break;
             }
@@ -197,6 +243,7 @@ private:
             atende(leitor_.Toma());
         }
         dentro_ = false;
+        ajustaLeitura();
     }
     void atende(const TRequisicaoHttp& req)
     {
@@ -268,13 +315,15 @@ private:
         // Under TLS the client ends at the answer's length and closes.
         if (!servidor_.tls_ && socket_->socketDescriptor() >= 0)
             ::shutdown(int(socket_->socketDescriptor()), SHUT_WR);
+        // All written: the client's close may be read now.
+        ajustaLeitura();
     }
     void descarta()
     {
-        if (socket_->bytesAvailable() <= 0)
+        if (aLer() <= 0)
             return;
-        while (socket_->read(32 * 1024).size() > 0) {
-        }
+        while (aLer() > 0)
+            le(32 * 1024);
         // The client goes on sending: it gets a while more, never beyond the
         // time a whole request may take.
         if (desde_.elapsed() < servidor_.prazo_)
@@ -303,6 +352,13 @@ private:
     bool despedindo_ = false;
     bool escritaFechada_ = false;
     bool escrevendo_ = false;
+    // A turn of processa is to come for requests already read.
+    bool outraVez_ = false;
+    // Qt kept from reading (ajustaLeitura), and whether the one byte of its
+    // buffer is the last one taken, given back.
+    bool retida_ = false;
+    bool devolvido_ = false;
+    char ultimo_ = 0;
 };
 
 int LimiteConexoesHttp()

@@ -40,8 +40,9 @@ struct TEnderecoHttp;
 // address's own connection that has gone longest without a byte or an answer
 // closes; at the cap in all, that of the address holding the most. Each such
 // choice costs a look at the oldest few, and a burst of them pauses taking
-// new connections for a moment rather than churning. With a TLS
-// configuration, connections are TLS only.
+// new connections for a moment rather than churning. A client that shuts
+// its sending side after its requests still gets their answers (plain HTTP).
+// With a TLS configuration, connections are TLS only.
 class TServidorHttp : public QObject {
     Q_OBJECT
 public:

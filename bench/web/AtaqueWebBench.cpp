@@ -5,9 +5,10 @@
 //  - 6,000 connections from 100 addresses open at once and stay idle, past
 //    the server's cap (the goal: every answer within a second, "acima_1s" 0);
 //  - one connection pipelines 10,000 requests;
-//  - 16 clients post wrong passwords without pause, each time from another address
-//    (with the longest the event loop was late, "atraso_max_ms", measured
-//    by a 1 ms timer: what the desktop's windows would wait);
+//  - 16 clients post wrong passwords without pause, each time from another
+//    address and each at a login name of its own (an unknown name costs the
+//    same check), with the longest the event loop was late, "atraso_max_ms",
+//    measured by a 1 ms timer: what the desktop's windows would wait;
 //  - slow clients that come back when closed, past the caps, while frames
 //    arrive on this thread as the PBX's do (their delay: under 100 ms).
 // Each iteration is one request of the normal client; its time is the
@@ -181,14 +182,16 @@ void BM_ClienteLogadoComSenhasErradas(benchmark::State& state)
         auto& c = inundacao[size_t(i)];
         if (c)
             c.release()->deleteLater();
-        // Every attempt from a new address: the failed-login brake never
-        // holds any of them back.
+        // Every attempt from a new address at the client's own login name,
+        // the failed-login brake emptied before it: every attempt checks a
+        // password (past a name's ceiling the brake would answer at once).
+        s.web->Freio() = TFreioLogin();
         ++tentativas;
         c = s.conecta(QHostAddress(QStringLiteral("127.%1.%2.%3").arg(1 + i).arg(tentativas / 250 % 250).arg(1 + tentativas % 250)));
         QObject::connect(c.get(), &QTcpSocket::disconnected, c.get(), [&, i] {
             QTimer::singleShot(0, &vida, [&ataca, i] { ataca(i); });
         });
-        c->write(Servidor::post("TELA=LOGIN&ACAO=LOGIN&eLogin=admin&eSenha=errada" + QByteArray::number(i)));
+        c->write(Servidor::post("TELA=LOGIN&ACAO=LOGIN&eLogin=admin" + QByteArray::number(i) + "&eSenha=errada"));
     };
     inundacao.resize(16);
     for (int i = 0; i < 16; ++i)

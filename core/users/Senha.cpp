@@ -1,5 +1,6 @@
 #include "core/users/Senha.h"
 
+#include "core/util/Util.h"
 #include "platform/VekError.h"
 
 #include <QStringEncoder>
@@ -60,6 +61,16 @@ bool validaSenhaAntiga(const QString& Senha, const QString& SenhaCry)
 }
 
 } // namespace
+
+QString SenhaComoDigitada(const QString& Senha)
+{
+    QString digitada;
+    digitada.reserve(Senha.size());
+    for (const QChar c : Senha)
+        if (!FiltraTeclaSimbolos(c).isNull())
+            digitada += c;
+    return digitada;
+}
 
 void VerificaTamanhoSenha(const QString& Senha)
 {

@@ -11,6 +11,11 @@ constexpr int TamanhoSenhaCry = 128;
 // Longest password a person may choose, in every window that takes one.
 constexpr int TamanhoMaximoSenha = 12;
 
+// A password as the windows take it typed: their password fields drop the
+// symbol keys (FiltraTeclaSimbolos), so these are left out of one that comes
+// whole, as a browser's does, to match what a window stored.
+QString SenhaComoDigitada(const QString& Senha);
+
 // A new password goes in whole or not at all: VekError naming the limit when
 // Senha is longer than TamanhoMaximoSenha.
 void VerificaTamanhoSenha(const QString& Senha);

@@ -2,14 +2,18 @@
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Permissoes.h"
 #include "core/users/Senha.h"
+#include "Espera.h"
 #include "NumeracaoWeb.h"
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
 #include "web/DespachoWeb.h"
 #include "web/ServidorWeb.h"
 #include "web/TelasWeb.h"
+#include "web/VerificadorSenhasWeb.h"
 
 #include <QTemporaryDir>
+#include <memory>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,7 +24,8 @@ class DespachoWebTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static const QString hash = CriptografaSenha(QStringLiteral("s3nh@'x"));
+        // "s3nh@'x" as typed in the users window, which drops the "@".
+        static const QString hash = CriptografaSenha(QStringLiteral("s3nh'x"));
         PreparaNumeracaoWeb();
         modelos.Define(QStringLiteral("//#SCRIPT"), TModelosWeb::ErroPadrao);
         UsuarioAtual = nullptr;
@@ -87,6 +92,30 @@ TEST_F(DespachoWebTest, LoginCriaSessaoSemDevolverASenha)
               "window.open(\"index.htm\",\"_top\");\r\n" + Ok);
 }
 
+// The keys the desktop's windows drop from a password are dropped from the
+// one a browser sends: whatever the desktop takes, the web takes.
+TEST_F(DespachoWebTest, SenhaComSimbolosEntraComoNaJanela)
+{
+    struct Caso {
+        const char* senha;   // as posted
+        bool entra;
+    };
+    const Caso casos[] = {
+        {"s3nh%40%27x", true},          // as typed: "s3nh@'x"
+        {"s3nh%27x", true},             // as the window stored it
+        {"%21s3nh%23%24%25%27x%7E", true},
+        {"s3nh%27%27x", false},         // the apostrophe is no symbol
+        {"s3nhx", false},
+        {"%40%23%21", false},           // nothing left: no password
+    };
+    for (const Caso& c : casos) {
+        const TSaidaWeb s = posta(QByteArray("TELA=LOGIN&ACAO=LOGIN&eLogin=cat1&eSenha=") + c.senha, {},
+                                  QStringLiteral("10.0.1.%1").arg(&c - casos));
+        EXPECT_EQ(!s.NovoToken.isEmpty(), c.entra) << c.senha;
+        EXPECT_EQ(s.Pagina.contains("Usuário/Senha incorreta."), !c.entra) << c.senha;
+    }
+}
+
 TEST_F(DespachoWebTest, LoginRecusado)
 {
     for (const QByteArray& corpo : {QByteArray("TELA=LOGIN&ACAO=LOGIN&eLogin=cat1&eSenha=errada"),
@@ -118,6 +147,52 @@ TEST_F(DespachoWebTest, FalhasSeguidasFreiamOEnderecoQueEntrarNaoLimpa)
     agora += 4 * TFreioLogin::EsperaInicial;
     EXPECT_TRUE(posta(errado).Pagina.contains("Usuário/Senha incorreta."));
     EXPECT_TRUE(posta(certo).Pagina.contains("Tente de novo em 4 segundos."));
+}
+
+// A guesser who takes another address for every try meets the name's
+// ceiling: past it the answer comes at once, with no password checked, also
+// for the right password from a new place; from the desk where the user
+// logged on before, the password is checked and she logs on.
+TEST_F(DespachoWebTest, TetoDoNomeRespondeNaHoraEAUsuariaEntraDaSuaMesa)
+{
+    TVerificadorSenhasWeb verificador;
+    QObject contexto;
+    struct Resposta {
+        bool naHora = false;   // before Processa returned: no check was queued
+        std::optional<TSaidaWeb> saida;
+    };
+    const auto pede = [&](const QByteArray& senha, const QString& de) {
+        auto r = std::make_shared<Resposta>();
+        auto dentro = std::make_shared<bool>(true);
+        despacho.Processa({"TELA=LOGIN&ACAO=LOGIN&eLogin=cat1&eSenha=" + senha, {}, de}, verificador, &contexto,
+                          [r, dentro](TSaidaWeb s) {
+                              r->naHora = *dentro;
+                              r->saida = std::move(s);
+                          });
+        *dentro = false;
+        EXPECT_TRUE(EsperaQue([&] { return r->saida.has_value(); }, 20000)) << de.toStdString();
+        if (!r->saida)
+            r->saida.emplace();
+        return *r;
+    };
+    const QByteArray certa = "s3nh%40%27x";
+    const QString mesa = QStringLiteral("10.0.5.1");
+    ASSERT_FALSE(pede(certa, mesa).saida->NovoToken.isEmpty());
+    for (int i = 1; i <= TFreioLogin::TetoLogin; ++i) {
+        const Resposta r = pede("chute", QStringLiteral("10.1.0.%1").arg(i));
+        EXPECT_FALSE(r.naHora) << i;
+        EXPECT_TRUE(r.saida->Pagina.contains("Usuário/Senha incorreta.")) << i;
+    }
+    const QString espere = QStringLiteral("Muitas tentativas sem sucesso. Tente de novo em 128 segundos.");
+    for (int i = 1; i <= 20; ++i) {
+        const Resposta r = pede(i == 20 ? certa : QByteArray("chute"), QStringLiteral("10.2.0.%1").arg(i));
+        EXPECT_TRUE(r.naHora) << i;
+        EXPECT_TRUE(r.saida->Pagina.contains(espere) && r.saida->NovoToken.isEmpty()) << i;
+    }
+    EXPECT_EQ(verificador.Pendentes(), 0);
+    const Resposta daMesa = pede(certa, mesa);
+    EXPECT_FALSE(daMesa.naHora);
+    EXPECT_FALSE(daMesa.saida->NovoToken.isEmpty()) << daMesa.saida->Pagina.toStdString();
 }
 
 TEST_F(DespachoWebTest, SemSessaoOuSemTokenDeFormularioNadaPassa)

@@ -138,6 +138,81 @@ TEST_F(FreioLoginTest, EntrarComAPropriaContaNaoLimpaOEndereco)
     EXPECT_EQ(freio.Espera(b, QStringLiteral("eu")), 0);
 }
 
+// A guesser who takes another address for every try. Answers the wait it
+// was told before its guess went through (0: none).
+qint64 chutaDeOutroEndereco(TFreioLogin& f, qint64& agora, int& n, const QString& login = QStringLiteral("ana"))
+{
+    const auto novo = [&n] { ++n; return QStringLiteral("10.2.%1.%2").arg(n / 250).arg(n % 250); };
+    const qint64 espera = f.Tentativa(novo(), login);
+    if (espera == 0)
+        return 0;
+    // Telling the wait counted nothing: the next address is told the same.
+    EXPECT_EQ(f.Espera(novo(), login), espera);
+    agora += espera;
+    EXPECT_EQ(f.Tentativa(novo(), login), 0) << "free once the wait is over";
+    return espera;
+}
+
+// Past the name's ceiling every address waits for the name, growing as an
+// address's wait does; the user's own desk is held back by its own count
+// alone, a name without failures not at all.
+TEST_F(FreioLoginTest, TetoDoNomeFreiaQuemMudaDeEnderecoACadaTentativa)
+{
+    const QString mesa = QStringLiteral("10.1.0.1");
+    ASSERT_EQ(freio.Tentativa(mesa, QStringLiteral("ana")), 0);
+    freio.Acertou(mesa, QStringLiteral("ana"));
+    int n = 0;
+    std::vector<qint64> esperas;
+    for (int i = 0; i < TFreioLogin::TetoLogin + 4; ++i)
+        esperas.push_back(chutaDeOutroEndereco(freio, agora, n));
+    std::vector<qint64> esperado(TFreioLogin::TetoLogin, 0);
+    esperado.insert(esperado.end(), {128 * S, 256 * S, 300 * S, 300 * S});
+    EXPECT_EQ(esperas, esperado);
+    ASSERT_GT(freio.Espera(QStringLiteral("10.3.0.1"), QStringLiteral("ANA")), 0) << "the name regardless of case";
+    EXPECT_EQ(freio.Espera(QStringLiteral("10.3.0.1"), QStringLiteral("outra")), 0);
+    // The desk: a typing slip there counts on the desk alone.
+    EXPECT_EQ(freio.Tentativa(mesa, QStringLiteral("ana")), 0);
+    EXPECT_EQ(freio.Tentativa(mesa, QStringLiteral("ana")), 0);
+    freio.Acertou(mesa, QStringLiteral("ana"));
+    // Logging on forgets the name's failures: the others go free again.
+    EXPECT_EQ(freio.Espera(QStringLiteral("10.3.0.1"), QStringLiteral("ana")), 0);
+}
+
+// The name's failures fade as an address's do: after each quiet period one
+// more guess from a new address passes before the ceiling holds again.
+TEST_F(FreioLoginTest, TetoDoNomeSomeComOTempo)
+{
+    constexpr qint64 E = TFreioLogin::Esquecimento;
+    struct Caso {
+        qint64 quieto;   // since the last guess of the spray
+        int passam;      // guesses from new addresses that then pass at once
+    };
+    for (const Caso& c : {Caso{300 * S, 1}, Caso{E, 1}, Caso{5 * E, 1}, Caso{6 * E, 2}, Caso{14 * E, TFreioLogin::TetoLogin}}) {
+        TFreioLogin f{[this] { return agora; }};
+        int n = 0;
+        for (int i = 0; i < TFreioLogin::TetoLogin + 4; ++i)
+            chutaDeOutroEndereco(f, agora, n);
+        agora += c.quieto;
+        int passam = 0;
+        while (passam <= TFreioLogin::TetoLogin && f.Tentativa(QStringLiteral("10.4.0.%1").arg(passam), QStringLiteral("ana")) == 0)
+            ++passam;
+        EXPECT_EQ(passam, c.passam) << c.quieto;
+    }
+}
+
+// An address is the user's own for a while after she logged on there.
+TEST_F(FreioLoginTest, MesaAntigaNaoEMaisDaUsuaria)
+{
+    const QString mesa = QStringLiteral("10.1.0.1");
+    freio.Tentativa(mesa, QStringLiteral("ana"));
+    freio.Acertou(mesa, QStringLiteral("ana"));
+    agora += TFreioLogin::EntradaRecente;
+    int n = 0;
+    for (int i = 0; i < TFreioLogin::TetoLogin; ++i)
+        ASSERT_EQ(chutaDeOutroEndereco(freio, agora, n), 0);
+    EXPECT_EQ(freio.Espera(mesa, QStringLiteral("ana")), 128 * S);
+}
+
 // A spray of addresses keeps the table bounded without letting a waiting
 // address go.
 TEST_F(FreioLoginTest, EnxurradaDeEnderecosNaoSoltaQuemEspera)

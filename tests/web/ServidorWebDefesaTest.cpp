@@ -582,6 +582,55 @@ TEST_F(LoginWebDefesa, AdivinhacoesEmParaleloNaoPassamDoFreio)
     EXPECT_EQ(freadas, int(r.size()) - TFreioLogin::FalhasLivres);
 }
 
+// A client that shuts its sending side right after its request (as some
+// scripts do) still gets its whole answer: the screen's answer comes from
+// another thread, after the end of the client's sending has arrived, and a
+// big page outlasts it too. Raw sockets, so that the test owns the
+// half-close; each answer is read to its end.
+TEST_F(LoginWebDefesa, MeioFechadoRecebeARespostaInteira)
+{
+    escreve(paginas.filePath("grande.htm"), QByteArray(8 << 20, 'x'));
+    const auto pedeMeioFechado = [this](const QByteArray& pedido) {
+        const int fd = ConectaSemLaco(servidor.Porta());
+        EXPECT_GE(fd, 0);
+        if (fd < 0)
+            return QByteArray();
+        EXPECT_EQ(::send(fd, pedido.constData(), size_t(pedido.size()), MSG_NOSIGNAL), pedido.size());
+        EXPECT_EQ(::shutdown(fd, SHUT_WR), 0);
+        // Read until the server closes: its answer, whole or not.
+        QByteArray r;
+        EsperaQue([&] {
+            char buf[64 * 1024];
+            ssize_t n;
+            while ((n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT)) > 0)
+                r.append(buf, qsizetype(n));
+            return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        }, 20000);
+        ::close(fd);
+        return r;
+    };
+    // The body's length as its header says: the answer came whole.
+    const auto inteira = [](const QByteArray& r) {
+        const qsizetype fimCabecalho = r.indexOf("\r\n\r\n");
+        const qsizetype campo = r.indexOf("Content-Length: ") + 16;
+        const QByteArray tamanho = r.mid(campo, r.indexOf('\r', campo) - campo);
+        return fimCabecalho > 0 && r.size() - fimCabecalho - 4 == tamanho.toLongLong();
+    };
+    const QByteArray corpo = "TELA=LOGIN&ACAO=LOGIN&eLogin=ana&eSenha=pw";
+    for (int i = 0; i < 12; ++i) {
+        // Kept alive or closed after the answer, both ways.
+        const QByteArray conexao = i % 2 ? "Connection: close\r\n" : "";
+        const QByteArray r = pedeMeioFechado("POST /vek HTTP/1.1\r\nHost: x\r\n" + conexao
+                                             + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                                             + QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo);
+        EXPECT_TRUE(r.startsWith("HTTP/1.1 200 ") && r.contains("Set-Cookie: VEKSESSAO=") && r.contains("home.htm")
+                    && inteira(r))
+            << i << ": " << r.left(300).constData();
+    }
+    const QByteArray grande = pedeMeioFechado("GET /grande.htm HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_TRUE(grande.startsWith("HTTP/1.1 200 ") && inteira(grande)) << grande.size();
+}
+
 // Beyond the checks that may wait, a login is refused as busy, not queued.
 TEST_F(LoginWebDefesa, FilaDeSenhasCheiaResponde503)
 {

@@ -344,6 +344,36 @@ TEST_P(CadastroJanelaTest, CreatesUsersAsTheUserTypesThem)
     EXPECT_EQ(janela->leLocalizar->text(), "0") << "digits only for a number kind";
 }
 
+// A password typed with symbols in the users window logs on at the logon
+// window with the same keys, and the web's rule for a password that comes
+// whole (a browser's) matches what the window stored.
+TEST_P(CadastroJanelaTest, PasswordTypedWithSymbolsLogsOnWithTheSameKeys)
+{
+    criaUsuario("Vek", "Ana", "Administrador", "ana", "Segredo#2026");
+    ASSERT_EQ(conta("USUARIOS"), 1) << mensagens->texts().join('|').toStdString();
+    const QString guardada = valor("SELECT SENHACRY FROM USUARIOS WHERE LOGIN = 'ana'").toString();
+    EXPECT_TRUE(ValidaSenha(SenhaComoDigitada("Segredo#2026"), guardada));
+    EXPECT_FALSE(ValidaSenha("Segredo#2026", guardada)) << "the window drops the symbol";
+    janela.reset();
+
+    QuandoModal modal([&](QWidget* w) {
+        auto* logon = qobject_cast<TfrmLogon*>(w);
+        ASSERT_NE(logon, nullptr);
+        logon->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(logon));
+        logon->cmbNome->setFocus();
+        QTest::keyClicks(logon->cmbNome, "ana");
+        QTest::keyClick(logon->cmbNome, Qt::Key_Return);
+        QTest::keyClicks(logon->eSenha, "Segredo#2026");
+        QTest::keyClick(logon->eSenha, Qt::Key_Return);
+    });
+    EXPECT_TRUE(SolicitaLogin(false));
+    EXPECT_TRUE(modal.feito());
+    ASSERT_NE(UsuarioAtual, nullptr);
+    EXPECT_EQ(UsuarioAtual->Login, "ana");
+    EXPECT_TRUE(mensagens->texts().isEmpty()) << mensagens->texts().join('|').toStdString();
+}
+
 TEST_P(CadastroJanelaTest, ShowingRecordsStartsNoEditAndFieldsFollowTheType)
 {
     insereComSenha(0, "Admin", "admin", 1, 3, "abc");

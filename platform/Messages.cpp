@@ -91,9 +91,39 @@ public:
     }
 };
 
+// Logs too, but the program is ending: nothing asked is taken up.
+class EndingMessages : public LoggingMessages {
+public:
+    MsgButton ask(const QString& text, MsgKind kind, MsgButtons buttons, const QString& caption) override
+    {
+        LoggingMessages::ask(text, kind, buttons, caption);
+        return closedBoxAnswer(buttons);
+    }
+    MsgButton askDefault(const QString& text, MsgKind kind, MsgButtons buttons, MsgButton,
+                         const QString& caption) override
+    {
+        return ask(text, kind, buttons, caption);
+    }
+};
+
 LoggingMessages g_logging;
+EndingMessages g_ending;
 MessageService* g_service = nullptr;
 } // namespace
+
+MsgButton closedBoxAnswer(MsgButtons buttons)
+{
+    if (buttons.testFlag(MsgButton::Cancel))
+        return MsgButton::Cancel;
+    if (buttons.testFlag(MsgButton::No))
+        return MsgButton::No;
+    return MsgButton::Ok;
+}
+
+MessageService& endingMessages()
+{
+    return g_ending;
+}
 
 MessageService& Mensagens()
 {

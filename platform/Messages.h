@@ -51,6 +51,14 @@ MessageService& Mensagens();
 // Installs a service (not owned); nullptr goes back to the default.
 void setMessageService(MessageService* service);
 
+// The answer of a box closed without a button pressed: the careful one
+// (Cancel, else No, else Ok).
+MsgButton closedBoxAnswer(MsgButtons buttons);
+// The service of a program that is ending: it writes to the log and answers
+// every question as a closed box, so that no question asked on the way out
+// (a start-up still running, say) is answered Yes.
+MessageService& endingMessages();
+
 // Test answerer: answers from a queue (the button for each question in turn);
 // information boxes take no answer. Every text shown is kept.
 class ScriptedMessages : public MessageService {

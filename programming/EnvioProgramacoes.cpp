@@ -42,18 +42,20 @@ void TEnlaceComunicacao::FinalizaComunicacao()
 
 bool TEnlaceComunicacao::EnviaProgramacao(const QByteArray& Pacote, quint8 Opcode)
 {
-    ultimoPacote_ = EnviaPabxNumerado(QuadroProgramacao(Pacote, Opcode));
-    if (!ultimoPacote_)
-        return false;
-    const quint64 quadro = *ultimoPacote_;
+    std::unique_ptr<TBuffer> b = QuadroProgramacao(Pacote, Opcode);
+    const quint64 quadro = b->Numero;
+    // Followed before it is queued: the link may write it at once. One the
+    // link refuses is given up at the next check.
     PedidosPabx().Acompanha(quadro, {[respondido = Respondido, quadro](const TBuffer&) {
                                          if (respondido)
                                              respondido(quadro);
                                          else if (TEnvioProgramacoes* envio = TEnvioProgramacoes::Ativo())
                                              envio->Confirmacao();
                                      },
-                                     {}});
-    return true;
+                                     {},
+                                     [escritas = escritas_] { ++*escritas; }});
+    ultimoPacote_ = EnviaPabxNumerado(std::move(b));
+    return ultimoPacote_.has_value();
 }
 
 bool TEnlaceComunicacao::PacoteNaFila() const
@@ -345,6 +347,7 @@ void TEnvioProgramacoes::tmEnviaTimer()
                 ReiniciarPabx = true;
             emEnvio_ = prog->Numero;
             tentativas_ = 1;
+            enlace_.ZeraEscritas();
             const bool enfileirado = enlace_.EnviaProgramacao(prog->Dados(), prog->ComandoRamal ? 0x9C : 0x92);
             if (web_) {
                 // The link repeats it until it is answered or given up.
@@ -383,9 +386,14 @@ void TEnvioProgramacoes::tmOutEnviaTimer()
         return;
     }
     // No answer to the packet in flight: again, and after the last try the
-    // sending fails rather than waiting for ever.
+    // sending fails rather than waiting for ever. It fails once the link
+    // gave its copy up (its own tries are few): the failure then names every
+    // time the PBX was sent the packet, and no copy goes after it.
     if (tentativas_ >= TentativasPacote) {
-        falhaEnvio();
+        if (enlace_.PacoteNaFila())
+            tmOutEnvia.start();
+        else
+            falhaEnvio();
         return;
     }
     ++tentativas_;
@@ -411,12 +419,16 @@ void TEnvioProgramacoes::falhaEnvio()
     Estado.FocoOk = true;
     Estado.CancelarHabilitado = false;
     emit Atualizado();
-    // What was not acknowledged stays in the list to be sent again.
-    Mensagens().error(QStringLiteral("O PABX não respondeu ao envio das programações (pacote %1 de %2, %3 tentativas).\r\n"
+    // What was not acknowledged stays in the list to be sent again. The
+    // tries are the link's writes of the packet: each copy, repeated.
+    const int escritas = enlace_.Escritas();
+    const QString tentativas = escritas == 1 ? QStringLiteral("1 tentativa")
+                                             : QStringLiteral("%1 tentativas").arg(escritas);
+    Mensagens().error(QStringLiteral("O PABX não respondeu ao envio das programações (pacote %1 de %2, %3).\r\n"
                                      "As programações não enviadas continuam na lista para um novo envio.")
                           .arg(IndiceEnvio + 1)
                           .arg(TotalEnvio)
-                          .arg(TentativasPacote));
+                          .arg(tentativas));
 }
 
 void TEnvioProgramacoes::tmResetTimer()

@@ -49,6 +49,10 @@ public:
     virtual bool PacoteNaFila() const { return false; }
     // Frame Numero is the packet last sent.
     virtual bool UltimoPacote(quint64 Numero) const { (void)Numero; return false; }
+    // How many times the link has written the packets sent here since
+    // ZeraEscritas: every copy, each as often as the link repeated it.
+    virtual int Escritas() const { return 0; }
+    virtual void ZeraEscritas() {}
 };
 
 // The link of the program: the communication object and its commands.
@@ -72,6 +76,8 @@ public:
     quint64 BlocosRecebidos() const override;
     bool PacoteNaFila() const override;
     bool UltimoPacote(quint64 Numero) const override;
+    int Escritas() const override { return *escritas_; }
+    void ZeraEscritas() override { *escritas_ = 0; }
 
     // What the PBX's acknowledgement of a packet sent here does, given the
     // packet's frame number; empty: the send window's sender takes it.
@@ -79,6 +85,8 @@ public:
 
 private:
     std::optional<quint64> ultimoPacote_;
+    // Shared with the requests of the frames, which may outlive this link.
+    std::shared_ptr<int> escritas_ = std::make_shared<int>(0);
 };
 
 // What the receive box of a sending says when the programming will not be
@@ -135,8 +143,9 @@ class TEnvioProgramacoes : public QObject {
     Q_OBJECT
 public:
     enum { ModoEnvio = 1, ModoRecebimento = 2, ModoCancelado = 3 };
-    // Tries of one packet left unanswered before the sending fails (each
-    // waits tmOutEnvia).
+    // Waits of tmOutEnvia for one packet left unanswered before the sending
+    // fails (once the link no longer repeats it); a wait finding the link's
+    // copy given up sends another.
     static constexpr int TentativasPacote = 4;
     // Receives asked again when one lost frames.
     static constexpr int RepeticoesRecebimento = 1;

@@ -49,6 +49,8 @@ TInicializacao::Resultado TInicializacao::Executa()
 {
     concluidos_.clear();
     for (const Passo& p : passos_) {
+        if (Encerrando && Encerrando())
+            return Resultado::Encerrar;
         if (p.Splash && MostraAcao)
             MostraAcao(*p.Splash);
         bool continua = true;
@@ -76,6 +78,8 @@ TInicializacao::Resultado TInicializacao::Executa()
         if (!continua)
             return Resultado::Encerrar;
     }
+    if (Encerrando && Encerrando())
+        return Resultado::Encerrar;
     return Resultado::Concluida;
 }
 
@@ -95,6 +99,7 @@ void MontaInicializacao(TInicializacao& Ini, TJanelaInicio& Janela, const TInsta
     using P = TInicializacao::Protecao;
     TServicos& s = Servicos();
     Ini.MostraAcao = [&Janela](const QString& texto) { Janela.MostraAcaoSplash(texto); };
+    Ini.Encerrando = [&Janela] { return Janela.Encerrando(); };
 
     Ini.Adiciona(QStringLiteral("splash"), std::nullopt, P::Nenhuma, [&Janela] { Janela.MostraSplash(); });
     Ini.Adiciona(QStringLiteral("componetes"), QStringLiteral("componetes"), P::Nenhuma, [&Janela, &Instancia] {

@@ -42,11 +42,14 @@ public:
     void AdicionaComMensagem(const QString& Nome, std::optional<QString> Splash, const QString& TextoFalha,
                              std::function<void()> Acao);
 
-    // Runs every step in order.
+    // Runs every step in order. Once Encerrando answers true (the program
+    // was told to end while a step waited on a box), no further step runs
+    // and the start-up ends as Encerrar.
     Resultado Executa();
 
     // Shows a splash text (the splash window's "Inicializando " + text + "...").
     std::function<void(const QString&)> MostraAcao;
+    std::function<bool()> Encerrando;
 
     const std::vector<Passo>& Passos() const { return passos_; }
     QStringList Nomes() const;
@@ -87,6 +90,8 @@ public:
     virtual void MostraIconeBandeja(const QString& Dica, const QString& Icone) = 0;
     // The progress window of the users table's upgrade (none by default).
     virtual JanelaProgresso ProgressoUsuarios() { return {}; }
+    // The program was told to end (the session's end) during the start-up.
+    virtual bool Encerrando() const { return false; }
 };
 
 // The program's start-up steps, in their order, for this instance.

@@ -280,19 +280,20 @@ bool VerificaMotorBanco(MotorBanco motor)
 
 bool IniciaBancoDados(QString& pasta, const ConfigBanco& config, const JanelasBanco& janelas)
 {
-    MessageService& msg = Mensagens();
+    // Each question goes to the service in use: told to end while a box is
+    // open, the program answers what it asks afterwards as a closed box.
     bool resultado = true;
     if (janelas.ExisteImpressora && !janelas.ExisteImpressora()) {
         // Enter keeps the program running: ending it is the deliberate answer.
-        const MsgButton r = msg.askDefault(
+        const MsgButton r = Mensagens().askDefault(
             QStringLiteral("Não foi detectada nenhuma impressora instalada!\r\nPara o correto funcionamento é necessário a instalação de uma impressora.\r\n\r\nDeseja finalizar?"),
             MsgKind::Error, MsgButton::Yes | MsgButton::No, MsgButton::No);
         if (r == MsgButton::Yes)
             resultado = false;
     }
     if (!VerificaMotorBanco(config.Motor)) {
-        msg.ask(QStringLiteral("Não foi detectado a BDE instalada.\r\nPara o correto funcionamento é necessário a instalação da BDE.\r\n\r\nO software será finalizado."),
-                MsgKind::Error, MsgButton::Ok);
+        Mensagens().ask(QStringLiteral("Não foi detectado a BDE instalada.\r\nPara o correto funcionamento é necessário a instalação da BDE.\r\n\r\nO software será finalizado."),
+                        MsgKind::Error, MsgButton::Ok);
         resultado = false;
     }
     if (!resultado)
@@ -305,8 +306,8 @@ bool IniciaBancoDados(QString& pasta, const ConfigBanco& config, const JanelasBa
 
     try {
         while (!QFileInfo(pasta).isDir()) {
-            const MsgButton r = msg.ask(perguntaPasta(pasta, QStringLiteral(" da Base da Dados não foi encontrada.")),
-                                        MsgKind::Information, MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
+            const MsgButton r = Mensagens().ask(perguntaPasta(pasta, QStringLiteral(" da Base da Dados não foi encontrada.")),
+                                                MsgKind::Information, MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
             if (r == MsgButton::Yes) {
                 QString escolhida = pasta;
                 if (escolhePasta(escolhida))
@@ -327,8 +328,8 @@ bool IniciaBancoDados(QString& pasta, const ConfigBanco& config, const JanelasBa
         AlteraPrivDir(Paths::privateTempFolder());
 
         if (BancoAberto()) {
-            msg.ask(QStringLiteral("Banco de dados está conectado indevidamente.\r\nO software será finalizado."),
-                    MsgKind::Error, MsgButton::Ok);
+            Mensagens().ask(QStringLiteral("Banco de dados está conectado indevidamente.\r\nO software será finalizado."),
+                            MsgKind::Error, MsgButton::Ok);
             return false;
         }
         // The engine would take an empty file for a new database: asked first.
@@ -358,8 +359,8 @@ bool IniciaBancoDados(QString& pasta, const ConfigBanco& config, const JanelasBa
     }
 
     for (bool respondido = false; !respondido;) {
-        const MsgButton r = msg.ask(perguntaSondagem(pasta, erro), tabelaAusente(erro) ? MsgKind::Information : MsgKind::Error,
-                                    MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
+        const MsgButton r = Mensagens().ask(perguntaSondagem(pasta, erro), tabelaAusente(erro) ? MsgKind::Information : MsgKind::Error,
+                                            MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
         if (r == MsgButton::Yes) {
             QString escolhida = pasta;
             if (escolhePasta(escolhida) && QFileInfo(escolhida).isDir()) {
@@ -385,9 +386,9 @@ bool IniciaBancoDados(QString& pasta, const ConfigBanco& config, const JanelasBa
         FechaBanco();
         // The engine's own words come first: they name the real cause (a
         // damaged file, a folder that cannot be written, a full disk).
-        msg.ask(QStringLiteral("Erro ao abrir as tabelas do banco de dados.\r\nErro: ") + e.message()
-                    + QStringLiteral("\r\n\r\nO software será finalizado."),
-                MsgKind::Error, MsgButton::Ok);
+        Mensagens().ask(QStringLiteral("Erro ao abrir as tabelas do banco de dados.\r\nErro: ") + e.message()
+                            + QStringLiteral("\r\n\r\nO software será finalizado."),
+                        MsgKind::Error, MsgButton::Ok);
         return false;
     }
 }

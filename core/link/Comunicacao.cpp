@@ -55,6 +55,7 @@ void TComunicacao::EnviarBuffer(int Indice)
     ultimaCopia_ = agora;
     b->Estado = 2;
     EnviaDadosPelaPorta(*b);
+    Controle.QuadroEscrito(*this, *b);
 }
 
 void TComunicacao::AposEnviarBuffer()

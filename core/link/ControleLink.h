@@ -20,6 +20,12 @@ public:
 
     // Hands a valid received frame to the router.
     virtual void DespachaBuffer(TComunicacao& Link, TBuffer& Buffer) = 0;
+    // The link wrote Buffer (its first try or a repeat).
+    virtual void QuadroEscrito(TComunicacao& Link, const TBuffer& Buffer)
+    {
+        (void)Link;
+        (void)Buffer;
+    }
     // The user gave up on a link that does not answer: stop it.
     virtual void AlternaConexao() = 0;
 

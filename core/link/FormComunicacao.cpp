@@ -3,6 +3,7 @@
 #include "ComandosLink.h"
 #include "ConfigRede.h"
 #include "ParametrosSerial.h"
+#include "PedidosPabx.h"
 #include "RespostaConexao.h"
 #include "core/state/Vek.h"
 #include "core/util/TimerTarefa.h"
@@ -396,6 +397,12 @@ void TfrmComunicacao::DespachaBuffer(TComunicacao&, TBuffer& Buffer)
 {
     if (!Rotas.Despacha(Buffer))
         qCDebug(lcLink, "frame 0x%02X has no handler", Buffer.Opcode);
+}
+
+void TfrmComunicacao::QuadroEscrito(TComunicacao& Link, const TBuffer& Buffer)
+{
+    if (&Link != &ComunicacaoRede)
+        PedidosPabx().Escreveu(Buffer.Numero);
 }
 
 void TfrmComunicacao::AlternaConexao()

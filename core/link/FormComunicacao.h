@@ -80,6 +80,7 @@ public:
     void SinalizaTX() override;
     void SinalizaRX() override;
     void DespachaBuffer(TComunicacao& Link, TBuffer& Buffer) override;
+    void QuadroEscrito(TComunicacao& Link, const TBuffer& Buffer) override;
     void AlternaConexao() override;
     bool ModoEscuta() const override;
     bool AutoReconecta() const override;

@@ -35,6 +35,13 @@ bool TPedidosPabx::Responde(quint64 Numero, const TBuffer& Resposta)
     return true;
 }
 
+void TPedidosPabx::Escreveu(quint64 Numero)
+{
+    const auto it = pedidos_.find(Numero);
+    if (it != pedidos_.end() && it->second.Escrito)
+        it->second.Escrito();
+}
+
 void TPedidosPabx::Verifica()
 {
     std::vector<std::function<void()>> abandonados;

@@ -9,10 +9,12 @@ class TBuffer;
 
 // What a command sent to the PBX does with its acknowledgement (0x83): when
 // the PBX answers it, and when the link gives it up unanswered (its tries
-// spent, the link stopped, or dropped in listen-only mode). Either may be empty.
+// spent, the link stopped, or dropped in listen-only mode); and each time the
+// link writes it (its first try and every repeat). Any may be empty.
 struct TPedidoPabx {
     std::function<void(const TBuffer& Resposta)> Respondido;
     std::function<void()> Abandonado;
+    std::function<void()> Escrito = nullptr;
 };
 
 // The PBX commands that wait for an acknowledgement, by the number of their
@@ -36,6 +38,8 @@ public:
     // answered; false when no request follows that frame. A Respondido that
     // throws leaves the request waiting, for the answer to a repeat.
     bool Responde(quint64 Numero, const TBuffer& Resposta);
+    // The link wrote the frame Numero.
+    void Escreveu(quint64 Numero);
     // Gives up the requests whose frame the link no longer holds.
     void Verifica();
 

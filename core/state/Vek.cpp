@@ -29,6 +29,7 @@ Q_LOGGING_CATEGORY(lcConfiguracoes, "vek.configuracoes")
 namespace {
 const QString kChavePrincipal = QStringLiteral("\\SOFTWARE\\Norlit\\Vek");
 const QString kFalhaConfiguracoes = QStringLiteral("Erro ao salvar configurações do VEK.\r\nErro: ");
+const QString kFalhaLeitura = QStringLiteral("Erro ao ler configurações do VEK.\r\nErro: ");
 const QString kFalhaParametro = QStringLiteral("Erro ao salvar parametro.\r\nErro: ");
 const QString kFalhaVersao = QStringLiteral("Erro ao ler a versão atual do software.\r\nErro: ");
 const QString kSemVersao = QStringLiteral("Beta - Sem Banco de Dados");
@@ -292,7 +293,7 @@ QString TVek::ArquivoConfiguracoes() const
 bool TVek::CarregaConfiguracoes()
 {
     AvisaArquivoGuardado();
-    return guard(kFalhaConfiguracoes, [this] {
+    return guard(kFalhaLeitura, [this] {
         naoLidos_.clear();
         LeituraFalha falha{{}, naoLidos_};
         const QString chave = ChaveRegistro();

@@ -114,8 +114,9 @@ public:
     // The instance key, e.g. "\SOFTWARE\Norlit\Vek\Multi2" for "MULTI3".
     QString ChaveRegistro() const;
 
-    // Each shows "Erro ao salvar configurações do VEK.\r\nErro: " + the message
-    // on failure and answers false; what was done before the failure stays.
+    // Each shows its failure, "Erro ao ler configurações do VEK.\r\nErro: " or
+    // "Erro ao salvar configurações do VEK.\r\nErro: " + the message, and
+    // answers false; what was done before the failure stays.
     // A value the load cannot read (missing where required, or of another
     // type) keeps its default, is named in the trace and the message, and the
     // load goes on; the save then leaves that stored value as it was unless

@@ -1,7 +1,11 @@
 #include "WidgetMessages.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
+
+// Each box as it opens (off unless asked for: "vek.caixas.debug=true").
+Q_LOGGING_CATEGORY(lcCaixas, "vek.caixas", QtInfoMsg)
 
 namespace {
 struct ButtonPair {
@@ -51,14 +55,11 @@ MsgButton WidgetMessages::mostra(const QString& text, MsgKind kind, MsgButtons b
     for (const auto& b : kButtons)
         if (b.ours == defaultButton && qtButtons.testFlag(b.qt))
             box.setDefaultButton(b.qt);
+    qCDebug(lcCaixas).noquote() << QStringLiteral("caixa:") << shown;
     const int pressed = box.exec();
     for (const auto& b : kButtons)
         if (pressed == b.qt)
             return b.ours;
     // Closing the box counts as the careful answer.
-    if (buttons.testFlag(MsgButton::Cancel))
-        return MsgButton::Cancel;
-    if (buttons.testFlag(MsgButton::No))
-        return MsgButton::No;
-    return MsgButton::Ok;
+    return closedBoxAnswer(buttons);
 }

@@ -102,7 +102,8 @@ TEST_F(EnvioAPabxQueSeCala, OferecePorInteiroOQueOPabxNaoTomou)
     ASSERT_NO_FATAL_FAILURE(RecebeProgramacoes());
     Simulador(QStringLiteral("atraso 1000"));
     // Silent from the first packet that is not the first one.
-    QByteArray primeiro;
+    QByteArray primeiro, segundo;
+    int copiasDoSegundo = 0;
     const QMetaObject::Connection cala = QObject::connect(&Pabx(), &TSimuladorPabx::QuadroRecebido, &Pabx(), [&](const QByteArray& q) {
         const int op = q.size() > 3 ? quint8(q[quint8(q[0]) == TBuffer::CabecalhoEstendido ? 3 : 2]) : 0;
         if (op != 0x92 && op != 0x9C)
@@ -111,14 +112,26 @@ TEST_F(EnvioAPabxQueSeCala, OferecePorInteiroOQueOPabxNaoTomou)
             primeiro = q;
         else if (q != primeiro)
             Pabx().Silencioso = true;
+        if (q != primeiro && (segundo.isEmpty() || q == segundo)) {
+            segundo = q;
+            ++copiasDoSegundo;
+        }
     });
     // The link repeats the second packet, gives it up and the window sends it
-    // again a few times, then says the PBX did not answer.
-    Caixas.Espera(QStringLiteral("O PABX não respondeu ao envio das programações"));
+    // again a few times, then says the PBX did not answer, and how many times
+    // it was sent the packet.
+    const QString falha = QStringLiteral("O PABX não respondeu ao envio das programações");
+    Caixas.Espera(falha);
     alteraEEnvia([&](TfrmEnviaProgs& e) {
         ESPERA_QUE(e.btnOk->isEnabled(), 60000);
         EXPECT_EQ(e.lbEnvio->text(), QStringLiteral("Falha no Envio !"));
         EXPECT_EQ(e.lbTotalEnviado->text(), QStringLiteral("Total Enviado: 001 de 003"));
+        QString texto;
+        for (const CaixasJornada::Caixa& c : Caixas.Mostradas())
+            if (c.texto.contains(falha))
+                texto = c.texto;
+        const QString contagem = QStringLiteral("(pacote 2 de 3, %1 tentativas)");
+        ESPERA_QUE(texto.contains(contagem.arg(copiasDoSegundo)), 10000) << texto.toStdString();
         e.btnOk->click();
     });
     QObject::disconnect(cala);

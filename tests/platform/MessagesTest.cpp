@@ -30,6 +30,30 @@ TEST(Messages, WithNobodyToAnswerTheDefaultButtonIsTheAnswer)
     EXPECT_EQ(Mensagens().askDefault("?", MsgKind::Error, MsgButton::Ok, MsgButton::No), MsgButton::Ok);
 }
 
+// A program on its way out takes up nothing it asks: each question gets
+// the answer of a closed box, whatever button Enter would press.
+TEST(Messages, OnTheWayOutEveryQuestionIsAClosedBox)
+{
+    const struct {
+        MsgButtons botoes;
+        MsgButton padrao;
+        MsgButton resposta;
+    } casos[] = {
+        {MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::Yes, MsgButton::Cancel},
+        {MsgButton::Yes | MsgButton::No, MsgButton::Yes, MsgButton::No},
+        {MsgButton::Ok | MsgButton::Cancel, MsgButton::Ok, MsgButton::Cancel},
+        {MsgButton::Ok, MsgButton::None, MsgButton::Ok},
+    };
+    MessageService& saida = endingMessages();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.botoes.toInt()));
+        EXPECT_EQ(closedBoxAnswer(c.botoes), c.resposta);
+        EXPECT_EQ(saida.ask("Deseja informar uma nova localização?", MsgKind::Information, c.botoes), c.resposta);
+        EXPECT_EQ(saida.askDefault("?", MsgKind::Error, c.botoes, c.padrao), c.resposta);
+    }
+    EXPECT_FALSE(saida.confirm("Deseja finalizar?"));
+}
+
 TEST(ErrorGuard, ShowsTheActionsTextWithTheMessageAndGoesOn)
 {
     ScriptedMessages script;

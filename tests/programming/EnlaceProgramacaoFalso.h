@@ -13,6 +13,10 @@ public:
     bool serialAberta = true;
     bool aguardandoSerial = false;
     bool naFila = false;   // the packet last sent still in the link's queue
+    // How often the link writes each packet queued (its repeats included),
+    // and its writes since they were last cleared.
+    int escritasPorPacote = 1;
+    int escritas = 0;
     QList<std::pair<quint8, QByteArray>> enviados;
     int reinicios = 0, cancelamentos = 0, solicitacoes = 0, reaberturas = 0, alternancias = 0;
     int inicios = 0, finalizacoes = 0;
@@ -23,8 +27,11 @@ public:
     bool EnviaProgramacao(const QByteArray& p, quint8 op) override
     {
         enviados.append({op, p});
+        escritas += escritasPorPacote;
         return true;
     }
+    int Escritas() const override { return escritas; }
+    void ZeraEscritas() override { escritas = 0; }
     bool ReiniciaPabx() override { return ++reinicios; }
     bool CancelaProgramacao() override { return ++cancelamentos; }
     bool SolicitaProgramacoes() override { return ++solicitacoes; }

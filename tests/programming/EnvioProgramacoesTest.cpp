@@ -490,12 +490,57 @@ TEST_F(EnvioTeste, PacoteAindaNaFilaDoLinkNaoVaiDuasVezes)
     envio.tmOutEnviaTimer();
     EXPECT_EQ(enlace.enviados.size(), 2);
     EXPECT_EQ(enlace.enviados.last(), enlace.enviados.first());
-    // The tries are counted all the same: the next wait ends the sending.
+    // The tries are counted all the same: the next wait ends the sending,
+    // once the link no longer repeats the copy.
     enlace.naFila = true;
+    envio.tmOutEnviaTimer();
+    EXPECT_EQ(envio.Estado.RotuloEnvio, QStringLiteral("Enviando Programações ..."));
+    EXPECT_TRUE(mensagens.texts().isEmpty());
+    enlace.naFila = false;
     envio.tmOutEnviaTimer();
     EXPECT_EQ(envio.Estado.RotuloEnvio, QStringLiteral("Falha no Envio !"));
     EXPECT_EQ(enlace.enviados.size(), 2);
     ASSERT_EQ(mensagens.texts().size(), 1);
+}
+
+// The failure names the times the PBX was sent the packet: every copy the
+// sending queued, each as often as the link repeated it, counted afresh for
+// each packet; one still repeated by the link holds the failure back, so that
+// none goes after the count.
+TEST_F(EnvioTeste, FalhaNomeiaAsVezesQueOPacoteFoiEscrito)
+{
+    enlace.escritasPorPacote = 10;
+    enfileira("600", 9);
+    enfileira("5", 8);
+    TEnvioProgramacoes envio(enlace);
+    envio.Inicia(TEnvioProgramacoes::ModoEnvio);
+    envio.tmEnviaTimer();
+    // The first packet, answered after a second copy: not counted for the next.
+    envio.tmOutEnviaTimer();
+    ASSERT_EQ(enlace.enviados.size(), 2);
+    envio.Confirmacao();
+    ASSERT_EQ(enlace.enviados.size(), 3);
+    // The second: the link repeats each copy; one wait finds it still queued.
+    enlace.naFila = true;
+    envio.tmOutEnviaTimer();
+    enlace.naFila = false;
+    for (int i = 2; i < TEnvioProgramacoes::TentativasPacote; ++i)
+        envio.tmOutEnviaTimer();
+    const int copias = int(enlace.enviados.size()) - 2;
+    ASSERT_EQ(copias, TEnvioProgramacoes::TentativasPacote - 1);
+    // The last copy still going: the sending waits for the link.
+    enlace.naFila = true;
+    envio.tmOutEnviaTimer();
+    envio.tmOutEnviaTimer();
+    EXPECT_TRUE(mensagens.texts().isEmpty());
+    EXPECT_EQ(envio.Estado.RotuloEnvio, QStringLiteral("Enviando Programações ..."));
+    enlace.naFila = false;
+    envio.tmOutEnviaTimer();
+    EXPECT_EQ(envio.Estado.RotuloEnvio, QStringLiteral("Falha no Envio !"));
+    EXPECT_EQ(int(enlace.enviados.size()) - 2, copias);
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_TRUE(mensagens.last().contains(QStringLiteral("(pacote 2 de 2, %1 tentativas)").arg(copias * 10)))
+        << mensagens.last().toStdString();
 }
 
 // The link lost during a transfer: the window stops waiting and says so;

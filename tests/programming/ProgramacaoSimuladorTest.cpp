@@ -18,6 +18,7 @@
 #include "pbx/Pacote.h"
 #include "tools/pbxsim/modelo/LigaSimulador.h"
 
+#include <QRegularExpression>
 #include <memory>
 
 namespace {
@@ -427,6 +428,39 @@ TEST_F(ProgramacaoSimulador, APacketSentAgainIsConfirmedOnlyByItsOwnAnswers)
     EXPECT_EQ(pbx->Pabx.Programacoes.fwTempoLoop, 750);
     EXPECT_EQ(pbx->Pabx.Programacoes.Ramais[255].fbNoturno, 1);
     EXPECT_FALSE(TEnvioInterrompido::Le().has_value());
+}
+
+// A PBX that never answers the first packet: the link repeats each copy the
+// sending queues, gives it up, and the sending fails once no copy is left.
+// The failure names the times the PBX got the packet, all of them.
+TEST_F(ProgramacaoSimulador, TheFailureNamesEveryTimeThePacketWent)
+{
+    // The link gives a copy up by itself, in about a second; the sending
+    // queues a new one on each wait that finds none.
+    Vek->ParSerial.TimeOut = 100;
+    Vek->ParSerial.AutoReconecta = true;
+    guardaPedidos(0);
+    const QList<QByteArray> lista = enfileiraTresAlteracoes();
+    envio = std::make_unique<TEnvioProgramacoes>(enlace);
+    envio->tmOutEnvia.setInterval(1500);
+    envio->Inicia(TEnvioProgramacoes::ModoEnvio);
+    ESPERA_IGUAL(envio->Modo, int(TEnvioProgramacoes::ModoCancelado), 60000);
+    EXPECT_EQ(envio->Estado.RotuloEnvio, QStringLiteral("Falha no Envio !"));
+    const QStringList falhas = mensagens_.texts().filter(QStringLiteral("O PABX não respondeu ao envio das programações"));
+    ASSERT_EQ(falhas.size(), 1) << mensagens_.texts().join(QStringLiteral(" | ")).toStdString();
+    static const QRegularExpression contagem(QStringLiteral("\\(pacote 1 de 3, (\\d+) tentativas\\)"));
+    const QRegularExpressionMatch m = contagem.match(falhas.first());
+    ASSERT_TRUE(m.hasMatch()) << falhas.first().toStdString();
+    const int tentativas = m.captured(1).toInt();
+    // Each copy went as often as the link tries a frame.
+    EXPECT_GE(tentativas, TBuffer(false, 0x92).Tentativas);
+    // What the PBX got (the last of it may still be on the line), and only
+    // the first packet: nothing went after the failure.
+    ESPERA_IGUAL(int(pedidos.size()), tentativas, 10000);
+    for (const Pedido& p : pedidos)
+        EXPECT_EQ(p.dados, quadros({lista[0]})[0].mid(1));
+    EXPECT_TRUE(Form().ComunicacaoPabx().Fila.empty());
+    TEnvioInterrompido::Conclui();
 }
 
 // The PBX answers the copies of the first packet late and then nothing: the

@@ -233,7 +233,9 @@ void TPrograma::ligaComunicacao()
 void TPrograma::EncerraSemPerguntas()
 {
     encerrado_ = true;
-    setMessageService(nullptr);
+    // A question still asked on the way out (the start-up's) gets the answer
+    // of a closed box: none may start a loop that asks it again.
+    setMessageService(&endingMessages());
     if (janela_) {
         janela_->EncerraSemPerguntas();
         return;

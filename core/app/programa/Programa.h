@@ -48,8 +48,9 @@ public:
 
     Inicio Inicia();
     // The session ends: settings saved, nothing asked, and no box may hold the
-    // exit (messages only go to the log from here on), not even the one that
-    // refuses a second start.
+    // exit (messages only go to the log from here on, each question answered
+    // as a closed box), not even the one that refuses a second start. During
+    // the start-up it stops the start-up and nothing is saved.
     void EncerraSemPerguntas();
 
     // The main window and the link once started (nullptr before, and the link

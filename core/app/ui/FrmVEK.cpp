@@ -171,8 +171,9 @@ TfrmVEK::~TfrmVEK()
     if (Icone)
         Icone->hide();
     // The messaging settings are kept under this instance's key: saved while
-    // the settings object is still there.
-    if (Vek && Servicos().Mensagens.SalvaConfiguracoes)
+    // the settings object is still there, by a program that finished its
+    // start-up (one cut short leaves the file as it found it).
+    if (iniciado_ && Vek && Servicos().Mensagens.SalvaConfiguracoes)
         guard(QStringLiteral("Erro ao salvar configurações do Kiv.\r\nErro: "), Servicos().Mensagens.SalvaConfiguracoes);
     atualizacoes_.reset();
     const TServicos& s = Servicos();
@@ -513,6 +514,7 @@ TInicializacao::Resultado TfrmVEK::Inicia()
     MontaInicializacao(inicio, *this, instancia_);
     const TInicializacao::Resultado r = inicio.Executa();
     FechaSplash();
+    iniciado_ = r == TInicializacao::Resultado::Concluida;
     return r;
 }
 
@@ -948,7 +950,11 @@ void TfrmVEK::EncerraSemPerguntas()
     if (fechando_)
         return;
     fechando_ = true;
-    salvaAoSair();
+    // A start-up cut short holds defaults it has not read yet, or a version
+    // whose conversion has not run: the file keeps what it holds.
+    if (iniciado_)
+        salvaAoSair();
+    // Every box open returns, and any opened later returns at once.
     if (Sair)
         Sair();
 }

@@ -57,7 +57,9 @@ public:
     void MostraContatoAcesso(const QString& Numero);
     void MontaMenuRelatoriosDLL();
     // Ends at once with the settings and the trace saved and no question (end
-    // of the desktop session, a trusted station's stop request).
+    // of the desktop session, a trusted station's stop request). During the
+    // start-up nothing is saved: the start-up stops at its next step and the
+    // settings stay as they were read.
     void EncerraSemPerguntas();
     // Restarts the program (settings dialogs); false when the user kept it
     // running to look after unsaved programming (asked unless told not to).
@@ -108,6 +110,7 @@ public:
     void SolicitaLogin() override;
     void MostraIconeBandeja(const QString& Dica, const QString& Icone) override;
     JanelaProgresso ProgressoUsuarios() override;
+    bool Encerrando() const override { return fechando_; }
 
     // What the start-up steps lend, for tests and the benchmark.
     std::function<bool()> IniciaBancoPersonalizado;
@@ -153,6 +156,9 @@ private:
     QHash<QToolButton*, QAction*> barra_;
     bool semPerguntas_ = false;
     bool fechando_ = false;
+    // The start-up ran to its end: from here on the settings in memory are
+    // the program's, and an end saves them.
+    bool iniciado_ = false;
 };
 
 // The one main window, nullptr outside its life.

@@ -81,38 +81,71 @@ TEST(FimDeSessao, SigtermViraSinalNoLacoPrincipal)
     ASSERT_TRUE(QTest::qWaitFor([&] { return encerrar.count() == 2; }, 10000));
 }
 
-// The program itself, ended by the session: it saves its settings and ends
-// with success, whatever window it was showing, also when the save fails and
-// its error box is up (a box must not hold the exit).
-TEST(FimDeSessao, ProgramaEncerradoPorSigtermSalvaESaiComSucesso)
+// The program itself, ended by the session while the start-up waits on its
+// first box, whichever that is: it ends at once with success, asks nothing
+// more and leaves the settings file as it was (a start-up cut short holds
+// defaults in place of what it has not read or could not read). Also with
+// the database folder setting unreadable and the default folder missing,
+// where the folder question once came back without end.
+TEST(FimDeSessao, ProgramaEncerradoNoInicioSaiComSucessoSemGravar)
 {
     if (!QFileInfo(ProgramaVek).isExecutable())
         GTEST_SKIP() << "vek não foi construído";
-    for (const bool gravavel : {true, false}) {
-        SCOPED_TRACE(gravavel ? "configurações graváveis" : "configurações que não podem ser gravadas");
+    const QByteArray chave = "Norlit\\Vek\\";
+    const struct {
+        const char* caso;
+        QByteArray ini;   // the settings file's text; empty: no file
+        bool pastaNoLugar;   // a folder where the file should be: nothing can be read or written
+    } casos[] = {
+        {"sem configurações", {}, false},
+        {"configurações que não podem ser lidas nem gravadas", {}, true},
+        {"pasta da base ilegível e a padrão ausente",
+         "[SOFTWARE]\n" + chave + "BaseDados=relativa\n" + chave + "Ramal=dword:123\n", false},
+        {"pasta da base ausente", "[SOFTWARE]\n" + chave + "BaseDados=/nao/existe/DADOS\n", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        const QProcessEnvironment ambiente = ambienteEm(dir);
-        // A folder where the settings file should be: no save can succeed, not even as root.
+        QProcessEnvironment ambiente = ambienteEm(dir);
+        // Each box in the program's log as it opens.
+        ambiente.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vek.caixas.debug=true"));
         const QString ini = dir.filePath(QStringLiteral("config/Norlit/Vek.ini"));
-        if (!gravavel)
-            ASSERT_TRUE(QDir().mkpath(ini));
+        ASSERT_TRUE(QDir().mkpath(c.pastaNoLugar ? ini : QFileInfo(ini).path()));
+        if (!c.ini.isEmpty()) {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.ini);
+        }
         QProcess vek;
         vek.setProcessEnvironment(ambiente);
-        vek.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        vek.setStandardOutputFile(QProcess::nullDevice());
         vek.start(ProgramaVek, {});
         ASSERT_TRUE(vek.waitForStarted(30000));
-        // Its state object exists once its data folder does; it then waits on
-        // the first question of the start-up.
-        const QString dados = dir.filePath(QStringLiteral("data/Norlit/Vek"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(dados).isDir(); }, 60000));
-        QTest::qWait(1000);
-        ASSERT_EQ(::kill(pid_t(vek.processId()), SIGTERM), 0);
-        ASSERT_TRUE(terminaEm(vek, 60000));
+        const qint64 pid = vek.processId();
+        QByteArray log;
+        const auto leLog = [&] {
+            log += vek.readAllStandardError();
+            return log;
+        };
+        // A box has opened, and the program waits in it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return leLog().contains("vek.caixas: caixa:"); }, 60000)) << log.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return capturaSinal(pid, SIGTERM) && dorme(pid); }, 60000));
+        ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+        ASSERT_TRUE(terminaEm(vek, 60000)) << leLog().right(2000).toStdString();
+        leLog();
         EXPECT_EQ(vek.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(vek.exitCode(), 0);
-        if (gravavel)
-            EXPECT_TRUE(QFileInfo(ini).isFile());
+        EXPECT_LE(log.count("não foi encontrada"), 1) << log.toStdString();
+        if (c.pastaNoLugar) {
+            EXPECT_TRUE(QFileInfo(ini).isDir());
+        } else if (c.ini.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(ini));
+        } else {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), c.ini);
+        }
     }
 }
 

@@ -52,6 +52,32 @@ TEST(SequenciaInicio, PassoEssencialQueRecusaEncerra)
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
+// Told to end while a step waits on a box, the start-up runs no step after
+// it, the last one's end included, and ends as a refused start does.
+TEST(SequenciaInicio, FimPedidoNumPassoParaOsSeguintes)
+{
+    ScriptedMessages msgs;
+    for (const int noPasso : {0, 2}) {
+        SCOPED_TRACE(noPasso);
+        TInicializacao ini;
+        bool encerrando = false;
+        ini.Encerrando = [&] { return encerrando; };
+        QStringList feitos;
+        for (int i = 0; i < 3; ++i)
+            ini.Adiciona(QString::number(i), std::nullopt, TInicializacao::Protecao::Nenhuma, [&, i] {
+                feitos << QString::number(i);
+                if (i == noPasso)
+                    encerrando = true;
+            });
+        EXPECT_EQ(ini.Executa(), TInicializacao::Resultado::Encerrar);
+        QStringList esperados;
+        for (int i = 0; i <= noPasso; ++i)
+            esperados << QString::number(i);
+        EXPECT_EQ(feitos, esperados);
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
 class Inicio : public FixtureInicio {
 protected:
     TInicializacao::Resultado executa(JanelaInicioFalsa& janela, const QStringList& parametros = {QStringLiteral("vek")})

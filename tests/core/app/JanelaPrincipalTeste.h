@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -51,6 +52,8 @@ protected:
             QDir().mkpath(pasta);
             AbreBanco(pasta, ConfigBanco{});
             AtualizaTabelasBanco();
+            if (noBanco)
+                noBanco();
             return true;
         };
         return janela->Inicia();
@@ -60,6 +63,8 @@ protected:
     ServicosScope servicos;
     RegistroPrincipalScope registro;
     std::unique_ptr<TfrmVEK> janela;
+    // Runs in the database step, once the database is open.
+    std::function<void()> noBanco;
     TVek* anterior = nullptr;
     std::shared_ptr<int> saidas = std::make_shared<int>(0);
 };

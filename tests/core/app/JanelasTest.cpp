@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QKeySequence>
 #include <QMenu>
@@ -185,6 +186,33 @@ TEST_F(JanelaPrincipal, FecharPerguntaERespostaNaoMantemAberta)
     TVek lido(dir.filePath(QStringLiteral("Vek.ini")), {QStringLiteral("vek")});
     ASSERT_TRUE(lido.CarregaConfiguracoes());
     EXPECT_EQ(lido.Conectar, 1);
+}
+
+// The session ends while a start-up step waits (on a box, say): the
+// start-up goes no further and the program ends without writing the
+// settings, which a start-up half done holds only partly.
+TEST_F(JanelaPrincipal, FimDaSessaoNoInicioParaSemGravar)
+{
+    const QString arquivo = dir.filePath(QStringLiteral("Vek.ini"));
+    {
+        Registry r(arquivo);
+        const QString chave = TVek(arquivo, {QStringLiteral("vek")}).ChaveRegistro();
+        r.writeInteger(chave, QStringLiteral("Ramal"), 123);
+        r.writeString(chave, QStringLiteral("BaseDados"), QStringLiteral("relativa"));   // unreadable
+        r.writeInteger(chave + QStringLiteral("\\Alteracoes"), QStringLiteral("Mostrar"), 0);
+        r.sync();
+    }
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    noBanco = [this] { janela->EncerraSemPerguntas(); };
+    EXPECT_EQ(inicia(), TInicializacao::Resultado::Encerrar);
+    EXPECT_EQ(*saidas, 1);
+    EXPECT_TRUE(janela->Icone->toolTip().isEmpty()) << "the start-up went on to the tray";
+    janela.reset();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
 }
 
 TEST_F(JanelaPrincipal, EstadoDaConexaoNaJanela)

@@ -153,6 +153,32 @@ TEST_F(IniciaBancoDadosTest, PastaQueFaltaPerguntaAteTerResposta)
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/sumiu")));
 }
 
+// The program is told to end while the folder picker is open (the picker
+// closes with nothing): the question after it is answered as a closed box,
+// not as the user answered the first one, and the start ends there instead
+// of asking again and again.
+TEST_F(IniciaBancoDadosTest, FimPedidoNoSeletorNaoPerguntaDeNovo)
+{
+    QString pasta = dir.path() + QStringLiteral("/sumiu");
+    for (int i = 0; i < 5; ++i)
+        msgs.answer(MsgButton::Yes);
+    struct Restaura {
+        ~Restaura() { setMessageService(nullptr); }
+    } restaura;
+    int chamadas = 0;
+    JanelasBanco j;
+    j.SelecionaPasta = [&](QString&) {
+        ++chamadas;
+        setMessageService(&endingMessages());
+        return false;
+    };
+    EXPECT_FALSE(IniciaBancoDados(pasta, sqlite, j));
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_EQ(msgs.texts().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(pasta));
+    EXPECT_FALSE(BancoAberto());
+}
+
 TEST_F(IniciaBancoDadosTest, CancelarEncerraSemTocarEmNada)
 {
     QString pasta = dir.path() + QStringLiteral("/sumiu");

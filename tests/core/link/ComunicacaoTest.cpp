@@ -209,9 +209,11 @@ TEST_F(ComunicacaoTest, LateAnswersToTheCopiesOfAnAnsweredHeadAreWaitedOut)
     Clock::setMonotonicSource({});
 }
 
+// Its owner hears of every write of the frame, those after the Yes too.
 TEST_F(ComunicacaoTest, YesStartsTheTriesOver)
 {
     link.AdicionarBuffer(Comando(0xA8, 0x81, 2));
+    const quint64 numero = link.PrimeiroBuffer()->Numero;
     link.EnviarBuffer(0);
     mensagens.answer(MsgButton::Yes);
     link.TerminaEscrita();
@@ -225,6 +227,7 @@ TEST_F(ComunicacaoTest, YesStartsTheTriesOver)
     link.TrataTimeOut();
     EXPECT_EQ(link.escritos.size(), 4u);
     EXPECT_EQ(mensagens.shown().size(), 1u);
+    EXPECT_EQ(controle.escritos, std::vector<quint64>(4, numero));
 }
 
 TEST_F(ComunicacaoTest, QueueThatMovedDuringTheQuestionIsLeftAlone)

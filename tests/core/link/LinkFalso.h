@@ -19,6 +19,8 @@ public:
     int alternacoes = 0;
     std::vector<QByteArray> despachados;
     std::function<void(TBuffer&)> aoDespachar;
+    // The numbers of the frames the link wrote, a number for each write.
+    std::vector<quint64> escritos;
 
     quint8 EstadoLink() const override { return estado; }
     void AtualizaEstado(quint8 e) override { estado = e; }
@@ -30,6 +32,7 @@ public:
         if (aoDespachar)
             aoDespachar(b);
     }
+    void QuadroEscrito(TComunicacao&, const TBuffer& b) override { escritos.push_back(b.Numero); }
     void AlternaConexao() override { ++alternacoes; }
     bool ModoEscuta() const override { return modoEscuta; }
     bool AutoReconecta() const override { return autoReconecta; }

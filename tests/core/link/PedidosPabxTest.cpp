@@ -83,6 +83,24 @@ TEST_F(PedidosPabxTest, AnAnswerThatFailsLeavesTheRequestForTheRepeat)
     EXPECT_EQ(pedidos.Pendentes(), 0);
 }
 
+// Each write of a followed frame reaches its request, until it is answered;
+// a write of a frame nobody follows reaches nobody.
+TEST_F(PedidosPabxTest, EachWriteReachesTheRequestOfItsFrame)
+{
+    int escritas7 = 0, escritas8 = 0;
+    fila.insert(7);
+    fila.insert(8);
+    pedidos.Acompanha(7, {{}, {}, [&] { ++escritas7; }});
+    pedidos.Acompanha(8, {{}, {}, [&] { ++escritas8; }});
+    for (const quint64 n : {7, 7, 8, 9, 7})
+        pedidos.Escreveu(n);
+    EXPECT_EQ(escritas7, 3);
+    EXPECT_EQ(escritas8, 1);
+    EXPECT_TRUE(pedidos.Responde(7, Resposta(0)));
+    pedidos.Escreveu(7);
+    EXPECT_EQ(escritas7, 3);
+}
+
 TEST_F(PedidosPabxTest, AFrameTheLinkDropsIsGivenUpWithoutAnyoneAsking)
 {
     Segue(11);

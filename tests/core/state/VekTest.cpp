@@ -517,7 +517,8 @@ TEST_F(VekTest, LoadFailureKeepsWhatWasReadAndShowsTheText)
     const QDateTime ultimoBackupPadrao = v.UltimoBackup;
     EXPECT_FALSE(v.CarregaConfiguracoes());
     ASSERT_EQ(mensagens.texts().size(), 1);
-    EXPECT_TRUE(mensagens.last().startsWith("Erro ao salvar configurações do VEK.\r\nErro: "));
+    // A read that failed says so, not that a save did.
+    EXPECT_TRUE(mensagens.last().startsWith("Erro ao ler configurações do VEK.\r\nErro: "));
     EXPECT_TRUE(mensagens.last().contains("UltimoBackup"));
     EXPECT_EQ(v.ParSerial.Port, "COM2");
     EXPECT_EQ(v.Codigo, 12u);
@@ -607,7 +608,7 @@ TEST_F(VekTest, UnreadableValueKeepsItsDefaultTheRestIsReadAndNothingUnreadIsWri
         EXPECT_FALSE(carregaComRastro(v, rastro));
 
         ASSERT_EQ(mensagens.texts().size(), 1);
-        EXPECT_TRUE(mensagens.last().startsWith("Erro ao salvar configurações do VEK.\r\nErro: "));
+        EXPECT_TRUE(mensagens.last().startsWith("Erro ao ler configurações do VEK.\r\nErro: "));
         EXPECT_TRUE(mensagens.last().contains(nome));
         EXPECT_TRUE(rastro.join('\n').contains(nome)) << rastro.join('\n').toStdString();
         // Everything else was read.

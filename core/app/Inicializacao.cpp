@@ -102,7 +102,7 @@ void MontaInicializacao(TInicializacao& Ini, TJanelaInicio& Janela, const TInsta
     Ini.Encerrando = [&Janela] { return Janela.Encerrando(); };
 
     Ini.Adiciona(QStringLiteral("splash"), std::nullopt, P::Nenhuma, [&Janela] { Janela.MostraSplash(); });
-    Ini.Adiciona(QStringLiteral("componetes"), QStringLiteral("componetes"), P::Nenhuma, [&Janela, &Instancia] {
+    Ini.Adiciona(QStringLiteral("componentes"), QStringLiteral("componentes"), P::Nenhuma, [&Janela, &Instancia] {
         Janela.PosicionaJanela();
         Janela.DefineTitulo(QStringLiteral("VEK - NORLIT") + Instancia.SufixoTitulo());
         Janela.VisibilidadeInicial();

@@ -42,7 +42,7 @@ TfrmComunicacao::TfrmComunicacao(QObject* parent)
 {
     ativa = this;
     RegistraQuadrosEnlace(*this);
-    guard(QStringLiteral("Erro ao inciar componentes de comunicação.\r\nErro: "), [this] {
+    guard(QStringLiteral("Erro ao iniciar componentes de comunicação.\r\nErro: "), [this] {
         ComunicacaoRede.LogComunicacao = &LogComunicacao;
         ComunicacaoPabxIP.LogComunicacao = &LogComunicacao;
         ComunicacaoSerial.LogComunicacao = &LogComunicacao;

@@ -58,7 +58,7 @@ TfrmNumeracaoLogica::TfrmNumeracaoLogica(TContextoComandos& Contexto, QWidget* p
             accept();
     });
 
-    guard(QStringLiteral("Erro ao inciar programação de numeração lógica.\r\nErro: "), [&] {
+    guard(QStringLiteral("Erro ao iniciar programação de numeração lógica.\r\nErro: "), [&] {
         tabela_ = std::make_unique<TNumeracaoLogica>(C.Pabx, C.Edicao);
         const auto& linhas = tabela_->Linhas();
         const TNumeracaoLogica::Linha& titulos = linhas.front();
@@ -154,7 +154,7 @@ bool TfrmNumeracaoLogica::tecla(QKeyEvent* e)
 bool MostraTelaNumLogica(TContextoComandos& C, QWidget* Pai)
 {
     bool aceito = false;
-    guard(QStringLiteral("Erro ao inciar programação de numeração lógica.\r\nErro: "), [&] {
+    guard(QStringLiteral("Erro ao iniciar programação de numeração lógica.\r\nErro: "), [&] {
         if (!VerificaPermissao(DireitoProgramacao, AcaoAlterar))
             NegaAcao();
         TfrmNumeracaoLogica dialogo(C, Pai);

@@ -138,7 +138,7 @@ void TPaginaTabelas::Mostra()
 
 void TPaginaTabelas::MostraNumeracaoLogica()
 {
-    guard(QStringLiteral("Erro ao inciar programação de numeração lógica.\r\nErro: "), [&] {
+    guard(QStringLiteral("Erro ao iniciar programação de numeração lógica.\r\nErro: "), [&] {
         QList<QStringList> numeracao = GradeNumeracaoLogica(C.Pabx, C.Edicao);
         if (!numeracao.isEmpty())
             numeracao.removeFirst();   // the titles are the grid's captions

@@ -74,7 +74,7 @@ void TfrmLogon::showEvent(QShowEvent* evento)
     // Whoever was logged on is logged off from here on.
     UsuarioAtual = nullptr;
     eSenha->clear();
-    guard(QStringLiteral("Erro ao inciar tela de login.\r\nErro: "), [this] {
+    guard(QStringLiteral("Erro ao iniciar tela de login.\r\nErro: "), [this] {
         QStringList logins;
         if (ListaUsuarios) {
             for (int i = 0; i < ListaUsuarios->Count(); ++i) {

@@ -274,6 +274,24 @@ TEST_F(RedeKiv, AoLigarAnunciaEntradaEPedePresencaPeriodicamente)
     EXPECT_FALSE(presenca->isActive());
 }
 
+// An idle station's presence exchange: its own request and its answer to
+// Ana's, which come back to it as broadcasts, Ana's request and her
+// presence. The communication trace, which keeps what the PBX link
+// carries, is left as it was.
+TEST_F(RedeKiv, TrocaDePresencasNaoEscreveNoRastro)
+{
+    const QString enderecoAna = QStringLiteral("127.0.0.2");
+    ConfigRede().IPBroadCast = QStringLiteral("127.255.255.255");
+    const QStringList rastro = comunicacao->LogComunicacao;
+    QMetaObject::invokeMethod(TimerPresencaEstacoes(), "timeout");
+    envia(ana, quadro(TipoMensagemRede::PedidoAnuncio, {}, enderecoAna));
+    envia(ana, quadro(TipoMensagemRede::Anuncio, RegistroEstacao(QStringLiteral("Ana"), enderecoAna, 1), enderecoAna));
+    // Ana's two and this station's own two, read and handled.
+    ESPERA_QUE(RecepcaoMensagens()->Lidos() >= enviados + 2 && RecepcaoMensagens()->NaFila() == 0, 10000);
+    ASSERT_NE(m->Clientes.ProcuraEndereco(enderecoAna), nullptr);
+    EXPECT_EQ(comunicacao->LogComunicacao, rastro);
+}
+
 // A flood of stations beside Ana, known from before: a hundred and twenty
 // that announce themselves and write to "Principal" far past what a
 // channel keeps, forty that never announce themselves, channel records with

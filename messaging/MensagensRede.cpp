@@ -99,15 +99,18 @@ void recusa(MotivoRecusa motivo, const QString& texto)
         registra(texto + QStringLiteral(" (%1 recusadas no último segundo)").arg(n));
 }
 
-void envia(std::unique_ptr<TBuffer> b)
+// Queues a frame on the station link; answers why it could not, or nothing.
+QString envia(std::unique_ptr<TBuffer> b)
 {
     b->Finaliza();
     if (LigacaoEstacoes().NaFila && LigacaoEstacoes().NaFila() >= TFiltroEstacoes::MaximoFila) {
         recusa(FilaCheia, QStringLiteral("Mensagem de estação não enviada: fila da rede cheia"));
-        return;
+        return QStringLiteral("A rede das estações está ocupada.\r\nTente novamente em alguns segundos.");
     }
-    if (LigacaoEstacoes().Envia)
-        LigacaoEstacoes().Envia(std::move(b));
+    // The station link is up only while the communication is (Conectar).
+    if (!LigacaoEstacoes().Envia || !LigacaoEstacoes().Envia(std::move(b)))
+        return QStringLiteral("O VEK está desconectado.\r\nConecte o VEK para conversar com as outras estações.");
+    return {};
 }
 
 // End of a station message's data: the two address fields and the checksum follow.
@@ -567,11 +570,11 @@ void RecebeAcaoCanal(const TBuffer& Buffer, const QString& Origem)
 
 // Senders ---------------------------------------------------------------------
 
-void EnviaMensagemCanal(const QString& Destino, const QString& Canal, const QString& Texto)
+QString EnviaMensagemCanal(const QString& Destino, const QString& Canal, const QString& Texto)
 {
     TModeloKiv* m = ModeloKiv();
     if (!m)
-        return;
+        return {};
     const QString local = enderecoLocal();
     QString alvo;
     QString nomeCanal = Canal;
@@ -591,9 +594,13 @@ void EnviaMensagemCanal(const QString& Destino, const QString& Canal, const QStr
     TBuffer copia = *b;
     copia.Finaliza();
     copia.Decodifica();
-    if (!canal || canal->Tipo != TCanal::Particular || !alvo.isEmpty())
-        envia(std::move(b));
+    if (!canal || canal->Tipo != TCanal::Particular || !alvo.isEmpty()) {
+        const QString motivo = envia(std::move(b));
+        if (!motivo.isEmpty())
+            return QStringLiteral("A mensagem não foi enviada.\r\n") + motivo;
+    }
     RecebeMensagemCanal(local, copia);
+    return {};
 }
 
 void AnunciaEstacao()

@@ -56,7 +56,9 @@ constexpr quint8 Operadora = 11;
 void TrataMensagemRede(TBuffer& Buffer);
 
 // Senders.
-void EnviaMensagemCanal(const QString& Destino, const QString& Canal, const QString& Texto);
+// A chat text, also filed here as sent; when it cannot go out on the station
+// link nothing is filed and the reason is answered (empty: it went).
+QString EnviaMensagemCanal(const QString& Destino, const QString& Canal, const QString& Texto);
 // This station's presence, after a short random pause so that the answers of
 // many stations to one request do not arrive together.
 void AnunciaEstacao();

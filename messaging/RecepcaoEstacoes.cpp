@@ -42,8 +42,7 @@ TRecepcaoEstacoes::TRecepcaoEstacoes(QUdpSocket& Socket, TComunicacaoRede& Link,
             ajustaBuffer();
         } else if (estado == QAbstractSocket::UnconnectedState) {
             // The link stopped: what waited was for it.
-            fila_.clear();
-            naFilaOutros_ = 0;
+            fila_.Limpa();
         }
     });
     if (socket_.state() == QAbstractSocket::BoundState)
@@ -81,24 +80,21 @@ int TRecepcaoEstacoes::esvazia(qint64 Agora)
         ++lidos;
         if (tamanho < 0)
             continue;
+        ++lidos_;
         const TCotaRecepcao::Vez vez = cota_.Aceita(Agora, remetente.toIPv4Address(), [&remetente] {
             return estacaoConhecida(TComunicacaoRede::Texto(remetente));
         });
         if (vez == TCotaRecepcao::Vez::Descarta)
             continue;
         const bool conhecido = vez == TCotaRecepcao::Vez::Conhecido;
-        if (fila_.size() >= size_t(MaximoFila) || (!conhecido && naFilaOutros_ >= MaximoFila / 2)) {
+        // A full queue gives up one datagram, of whoever holds the most.
+        if (fila_.Adiciona({QByteArray(dados, int(tamanho)), remetente, conhecido}) > 0)
             cota_.Descarta();
-            continue;
-        }
-        fila_.push_back({QByteArray(dados, int(tamanho)), remetente, conhecido});
-        if (!conhecido)
-            ++naFilaOutros_;
     }
     return lidos;
 }
 
-void TRecepcaoEstacoes::entrega(const Datagrama& D, QString& Erro)
+void TRecepcaoEstacoes::entrega(const TFilaEstacoes::Datagrama& D, QString& Erro)
 {
     try {
         // This computer's own address too: another instance of the program
@@ -120,19 +116,14 @@ void TRecepcaoEstacoes::Turno()
     QElapsedTimer turno;
     turno.start();
     QString erro;
-    for (int entregues = 0; !fila_.empty() && TCotaRecepcao::ContinuaTurno(entregues, turno.elapsed()); ++entregues) {
-        Datagrama d = std::move(fila_.front());
-        fila_.pop_front();
-        if (!d.Conhecido)
-            --naFilaOutros_;
-        entrega(d, erro);
-    }
+    for (int entregues = 0; !fila_.Vazia() && TCotaRecepcao::ContinuaTurno(entregues, turno.elapsed()); ++entregues)
+        entrega(fila_.Retira(), erro);
     if (const int n = cota_.DescartadosARegistrar(agora))
         log_.append(HoraAtualTexto()
                     + QStringLiteral(": Mensagens de estação descartadas por excesso: %1 (mais de %2 por segundo)")
                           .arg(n)
                           .arg(TCotaRecepcao::PorSegundo));
-    if (!fila_.empty() || socket_.hasPendingDatagrams()) {
+    if (!fila_.Vazia() || socket_.hasPendingDatagrams()) {
         proximo_.start(0);
     } else if (lidos == 0 && !olhadaPosterior) {
         // Told of datagrams a turn of its own had already read: the socket

@@ -1,12 +1,12 @@
 #pragma once
 #include "messaging/CotaRecepcao.h"
+#include "messaging/FilaEstacoes.h"
 
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
-#include <deque>
 
 class QUdpSocket;
 class TComunicacaoRede;
@@ -16,7 +16,8 @@ class TComunicacaoRede;
 // other's, so every turn of the event loop empties the socket (into a buffer
 // of the system's made larger) and decides here: the senders beyond their
 // share (TCotaRecepcao) are dropped and counted, the others wait in one
-// bounded queue in the order they came. A turn then hands on a bounded
+// bounded queue in the order they came (TFilaEstacoes: when it is full, the
+// senders that hold the most of it give way). A turn then hands on a bounded
 // share of what waits to the link, and the window keeps answering.
 class TRecepcaoEstacoes : public QObject {
 public:
@@ -27,8 +28,7 @@ public:
     // holds of small ones): a flood faster than the reading still ends the
     // turn.
     static constexpr int MaximoLidosPorTurno = 16384;
-    // Datagrams waiting; those of senders not known only up to half of it,
-    // so that the known stations always find room.
+    // Datagrams waiting; those of senders not known only up to half of it.
     static constexpr int MaximoFila = 2048;
 
     // Reads Socket (the station link's, bound and closed by Link) and hands
@@ -42,27 +42,25 @@ public:
     // The stations known have changed: each sender's share is weighed again.
     void EsqueceConhecidos() { cota_.EsqueceConhecidos(); }
 
-    qsizetype NaFila() const { return qsizetype(fila_.size()); }
+    qsizetype NaFila() const { return fila_.Tamanho(); }
     qint64 TotalDescartados() const { return cota_.TotalDescartados(); }
+    // Datagrams read from the socket so far: each was then dropped, handed
+    // on, or waits (NaFila).
+    quint64 Lidos() const { return lidos_; }
     // Turns run so far.
     quint64 Turnos() const { return turnos_; }
 
 private:
-    struct Datagrama {
-        QByteArray Dados;
-        QHostAddress Remetente;
-        bool Conhecido = false;     // a known station's when it was read
-    };
     int esvazia(qint64 Agora);
-    void entrega(const Datagrama& D, QString& Erro);
+    void entrega(const TFilaEstacoes::Datagrama& D, QString& Erro);
     void ajustaBuffer();
 
     QUdpSocket& socket_;
     TComunicacaoRede& link_;
     QStringList& log_;
     TCotaRecepcao cota_;
-    std::deque<Datagrama> fila_;
-    int naFilaOutros_ = 0;
+    TFilaEstacoes fila_{MaximoFila, MaximoFila / 2};
+    quint64 lidos_ = 0;
     quint64 turnos_ = 0;
     bool olhadaAgendada_ = false;
     bool avisoAberto_ = false;

@@ -105,21 +105,23 @@ void TComunicacaoRede::AposAdicionarBuffer(TBuffer& Buffer)
 
 void TComunicacaoRede::RegistraLog(const TBuffer* Buffer, quint8 Tipo)
 {
+    // The trace keeps what the PBX link carries: the stations' frames (their
+    // presences go to and fro every few seconds, and would push the PBX's out
+    // within hours) leave no line, only one that could not be taken does.
+    if (IdLink == 1 && (Tipo == TipoEnviado || Tipo == TipoRecebido))
+        return;
     TComunicacao::RegistraLog(Buffer, Tipo);
     if (!LogComunicacao)
         return;
     QString linha = HoraAtualTexto();
     const QString origem = Buffer ? Buffer->Origem : QString();
     const QString destino = Buffer ? Buffer->Destino : QString();
-    if (Tipo != TipoEnviado) {
+    if (Tipo != TipoEnviado)
         linha += QStringLiteral(": ") + origem + QStringLiteral(" <- ");
-    } else if (!destino.isEmpty() && destino != ConfigRede().IPBroadCast) {
+    else if (!destino.isEmpty() && destino != ConfigRede().IPBroadCast)
         linha += QStringLiteral(": ") + destino + QStringLiteral(" -> ");
-    } else {
-        if (Buffer && Buffer->Estendido)
-            return;     // station broadcasts are not traced
+    else
         linha += QStringLiteral(": VEK->PABX    -> ");
-    }
     if (Buffer)
         linha += TextoBytes(*Buffer);
     AdicionaLinhaLog(linha);

@@ -38,6 +38,7 @@ public:
     // connection to the PBX. Raises VekError when the socket cannot be bound.
     void Ativar(bool Valor) override;
     void AposAdicionarBuffer(TBuffer& Buffer) override;
+    // Link 1 traces only the frames it could not take.
     void RegistraLog(const TBuffer* Buffer, quint8 Tipo) override;
     void AposReceberBuffer(TBuffer& Buffer) override;
     void AntesReceberBuffer(TBuffer& Buffer) override;

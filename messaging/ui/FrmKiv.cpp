@@ -498,8 +498,15 @@ void TfrmKiv::Envia()
             || Mensagens().ask(QStringLiteral("Esta mensagem será enviada para todos os usuários.\r\n\r\nDeseja "
                                               "realmente enviá-la?"),
                                MsgKind::Confirmation, MsgButton::Yes | MsgButton::No)
-                   == MsgButton::Yes)
-            EnviaMensagemCanal(QString(), m->CanalAtual, texto);
+                   == MsgButton::Yes) {
+            const QString motivo = EnviaMensagemCanal(QString(), m->CanalAtual, texto);
+            if (!motivo.isEmpty()) {
+                // Nothing went: the text stays, to be sent when it can.
+                Mensagens().inform(motivo);
+                eMensagem->setFocus();
+                return;
+            }
+        }
     }
     eMensagem->clear();
     eMensagem->setFocus();

@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <QListWidget>
 #include <QNetworkDatagram>
 #include <QPushButton>
@@ -39,28 +40,38 @@ protected:
     }
 };
 
+// Another station listening on the station link's port, which hears what
+// this one sends.
+class OutraEstacao {
+public:
+    bool Escuta(quint16 Porta)
+    {
+        return socket_.bind(QHostAddress::AnyIPv4, Porta, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+    }
+    // Whether a datagram holding Trecho has come so far.
+    bool Ouviu(const QByteArray& Trecho)
+    {
+        while (socket_.hasPendingDatagrams())
+            ouvidos_ << socket_.receiveDatagram().data();
+        return std::any_of(ouvidos_.begin(), ouvidos_.end(), [&](const QByteArray& d) { return d.contains(Trecho); });
+    }
+
+private:
+    QUdpSocket socket_;
+    QList<QByteArray> ouvidos_;
+};
+
 TEST_F(MensagensEstacoes, EstacaoSeAnunciaEATextoParaTodosSaiPeloEnlace)
 {
     // The station link on loopback, on a port of its own: another station
     // listening there hears what this one sends.
-    const quint16 porta = EnlaceNoLoopback();
-    QUdpSocket outraEstacao;
-    ASSERT_TRUE(outraEstacao.bind(QHostAddress::AnyIPv4, porta,
-                                  QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+    OutraEstacao outra;
+    ASSERT_TRUE(outra.Escuta(EnlaceNoLoopback()));
     Ajusta(QStringLiteral("KIV\\ApelidoCliente"), QStringLiteral("Recepcao"));
     ASSERT_NO_FATAL_FAILURE(Inicia());
 
-    QList<QByteArray> ouvidos;
-    const auto ouvido = [&](const QByteArray& Trecho) {
-        while (outraEstacao.hasPendingDatagrams())
-            ouvidos << outraEstacao.receiveDatagram().data();
-        for (const QByteArray& d : std::as_const(ouvidos))
-            if (d.contains(Trecho))
-                return true;
-        return false;
-    };
     // The presence goes out when the station link comes up, with the nickname.
-    ESPERA_QUE(ouvido("Recepcao"), 10000);
+    ESPERA_QUE(outra.Ouviu("Recepcao"), 10000);
 
     const QString texto = QStringLiteral("Bom dia a todos da portaria");
     Caixas.Espera(QStringLiteral("Esta mensagem será enviada para todos os usuários."), MsgButton::Yes);
@@ -68,12 +79,44 @@ TEST_F(MensagensEstacoes, EstacaoSeAnunciaEATextoParaTodosSaiPeloEnlace)
                       [&](TfrmKiv& j) {
                           j.eMensagem->setText(texto);
                           j.btnEnviar->click();
-                          ESPERA_QUE(ouvido(texto.toLatin1()), 10000);
+                          ESPERA_QUE(outra.Ouviu(texto.toLatin1()), 10000);
                           ESPERA_QUE(j.reMensagem->toPlainText().contains(texto), 5000);
                           EXPECT_TRUE(j.eMensagem->text().isEmpty());
                           j.close();
                       });
     EXPECT_EQ(Caixas.Vistas(QStringLiteral("Esta mensagem será enviada para todos os usuários.")), 1);
+}
+
+// A station that is not connected to the PBX has no station link either
+// (it comes up with Conectar): "Enviar" says why nothing went and keeps the
+// text. Once connected, the same text reaches the other station.
+TEST_F(MensagensEstacoes, SemConexaoEnviarDizPorQueEConectadoOTextoSai)
+{
+    OutraEstacao outra;
+    ASSERT_TRUE(outra.Escuta(EnlaceNoLoopback()));
+    Ajusta(QStringLiteral("Conectar"), QStringLiteral("dword:0"));
+    ASSERT_NO_FATAL_FAILURE(Inicia({}, false));
+    const QString texto = QStringLiteral("Bom dia a todos da portaria");
+    const QString naoEnviada = QStringLiteral("A mensagem não foi enviada.\r\nO VEK está desconectado.");
+    Caixas.Espera(QStringLiteral("Esta mensagem será enviada para todos os usuários."), MsgButton::Yes);
+    Caixas.Espera(naoEnviada);
+    NaJanela<TfrmKiv>([&] { Menu(QStringLiteral("menuKiv")); },
+                      [&](TfrmKiv& j) {
+                          j.eMensagem->setText(texto);
+                          j.btnEnviar->click();
+                          EXPECT_EQ(Caixas.Vistas(naoEnviada), 1);
+                          EXPECT_EQ(j.eMensagem->text(), texto);
+                          EXPECT_FALSE(j.reMensagem->toPlainText().contains(texto));
+
+                          Menu(QStringLiteral("menuConectarse"));
+                          ESPERA_QUE(Programa().Comunicacao()->EstadoLink() == 2, 15000);
+                          j.btnEnviar->click();
+                          ESPERA_QUE(outra.Ouviu(texto.toLatin1()), 10000);
+                          ESPERA_QUE(j.reMensagem->toPlainText().contains(texto), 5000);
+                          EXPECT_TRUE(j.eMensagem->text().isEmpty());
+                          EXPECT_EQ(Caixas.Vistas(naoEnviada), 1);
+                          j.close();
+                      });
 }
 
 // A station message as another station builds it: kind, then its data.

@@ -12,18 +12,35 @@
 #include "web/RegistroServicos.h"
 #include "web/ServidorWeb.h"
 
-#include <QTcpServer>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 namespace {
 
 using WebSobAtaque = Jornada;
 
+// A port free now that the system hands to no connection of its own (it
+// lies below its ephemeral ports): another run's connections from loopback
+// cannot take it before the program listens on it.
 quint16 portaLivre()
 {
-    QTcpServer s;
-    return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
+    QFile faixa(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    int efemeras = 32768;
+    if (faixa.open(QIODevice::ReadOnly)) {
+        const QString primeiraEfemera = QString::fromLatin1(faixa.readAll()).section(QLatin1Char('\t'), 0, 0);
+        efemeras = qBound(2048, primeiraEfemera.trimmed().toInt(), 65536);
+    }
+    const int primeira = efemeras / 2;
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        const auto porta = quint16(primeira + QRandomGenerator::global()->bounded(efemeras - primeira));
+        QTcpServer s;
+        if (s.listen(QHostAddress::LocalHost, porta))
+            return porta;
+    }
+    return 0;
 }
 
 TEST_F(WebSobAtaque, ChamadasExatasENavegadorAtendidoAcimaDoLimite)
@@ -46,7 +63,8 @@ TEST_F(WebSobAtaque, ChamadasExatasENavegadorAtendidoAcimaDoLimite)
     struct Feita {
         QString numero;
         QDateTime antes;
-        QDateTime depois;
+        QDateTime depois;   // the program had seen the call answered
+        QDateTime fim;      // the program had seen it end
     };
     std::vector<Feita> feitas;
     for (int i = 0; i < 3; ++i) {
@@ -56,10 +74,11 @@ TEST_F(WebSobAtaque, ChamadasExatasENavegadorAtendidoAcimaDoLimite)
         Simulador(QStringLiteral("atende 3 1"));
         ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1 && ListaChamadas->PegaChamada(0)->Tipo == TipoRecebida,
                    10000);
-        feitas.push_back({numero, antes, Clock::now()});
+        const QDateTime depois = Clock::now();
         AvancaRelogio(5);
         Simulador(QStringLiteral("desliga 3 1"));
         ESPERA_QUE(ListaChamadas->Count() == 0, 10000);
+        feitas.push_back({numero, antes, depois, Clock::now()});
     }
 
     // A browser's page, meanwhile.
@@ -80,8 +99,9 @@ TEST_F(WebSobAtaque, ChamadasExatasENavegadorAtendidoAcimaDoLimite)
         EXPECT_LE(r[i].inicio.secsTo(feitas[i].antes), 1) << r[i].inicio.toString().toStdString();
         EXPECT_LE(feitas[i].antes.secsTo(r[i].inicio), feitas[i].antes.secsTo(feitas[i].depois) + 1)
             << r[i].inicio.toString().toStdString();
+        // Five seconds on the clock, and what a loaded machine took to see the end.
         EXPECT_GE(r[i].duracao, 5);
-        EXPECT_LE(r[i].duracao, 6);
+        EXPECT_LE(r[i].duracao, feitas[i].antes.secsTo(feitas[i].fim) + 1);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "messaging/RecepcaoEstacoes.h"
 #include "messaging/ui/FrmKiv.h"
 #include "messaging/ui/RegistroMensagens.h"
+#include "platform/Clock.h"
 #include "Espera.h"
 #include "EstacoesNoLoopback.h"
 
@@ -59,6 +60,7 @@ protected:
     }
     void TearDown() override
     {
+        Clock::setSource({});
         delete frmKiv.data();
         comunicacao.reset();
         AmbienteMensagens::TearDown();
@@ -90,7 +92,25 @@ protected:
     void envia(QUdpSocket& s, const QByteArray& q)
     {
         ASSERT_EQ(s.writeDatagram(q, QHostAddress::LocalHost, porta), q.size());
+        ++enviados;
     }
+    // The program has read every datagram sent to it and handled what it
+    // kept: the next burst finds the system's buffer and the reading's queue
+    // empty, however slowly the machine runs.
+    bool tratados() const
+    {
+        const TRecepcaoEstacoes* r = RecepcaoMensagens();
+        return r && r->Lidos() >= enviados && r->NaFila() == 0;
+    }
+    // The program's clock stands still: what it tells once a minute (the
+    // channel's notice of lines given up) is told once, however long a slow
+    // machine takes over a flood.
+    static void paraRelogio()
+    {
+        const QDateTime agora = QDateTime::currentDateTime();
+        Clock::setSource([agora] { return agora; });
+    }
+    qint64 descartadosNoSistema() const { return DescartadosNoSistema(comunicacao->UDPSocket.socketDescriptor()); }
     // What the other station has received so far, decoded.
     std::vector<TBuffer>& recebidosAna()
     {
@@ -106,6 +126,7 @@ protected:
     QString ultimaLinha() const { return frmKiv->reMensagem->document()->lastBlock().text().mid(11); }
 
     quint16 porta = 0;
+    quint64 enviados = 0;   // datagrams sent to this station
     TModeloKiv* m = nullptr;
     std::unique_ptr<TfrmComunicacao> comunicacao;
     QUdpSocket ana;
@@ -186,9 +207,9 @@ TEST_F(RedeKiv, InundacaoDeOutrasNaoCalaUmaEstacaoConhecida)
         for (int i = 0; i < 150; ++i)
             envia(*outras[size_t(i % 100)], pedidos[size_t(i % 100)]);
         envia(ana, texto(CanalPrincipal, QStringLiteral("aviso %1").arg(t), enderecoAna));
-        // The next burst once this one is read: the system's buffer holds a
-        // burst, not the whole flood.
-        ESPERA_QUE(!comunicacao->UDPSocket.hasPendingDatagrams(), 5000);
+        // The next burst once this one is handled: the system's buffer holds
+        // a burst, not the whole flood.
+        ESPERA_QUE(tratados(), 10000) << "; descartados pelo sistema: " << descartadosNoSistema();
     }
     const auto textosAna = [&] {
         QStringList t;
@@ -253,6 +274,24 @@ TEST_F(RedeKiv, AoLigarAnunciaEntradaEPedePresencaPeriodicamente)
     EXPECT_FALSE(presenca->isActive());
 }
 
+// An idle station's presence exchange: its own request and its answer to
+// Ana's, which come back to it as broadcasts, Ana's request and her
+// presence. The communication trace, which keeps what the PBX link
+// carries, is left as it was.
+TEST_F(RedeKiv, TrocaDePresencasNaoEscreveNoRastro)
+{
+    const QString enderecoAna = QStringLiteral("127.0.0.2");
+    ConfigRede().IPBroadCast = QStringLiteral("127.255.255.255");
+    const QStringList rastro = comunicacao->LogComunicacao;
+    QMetaObject::invokeMethod(TimerPresencaEstacoes(), "timeout");
+    envia(ana, quadro(TipoMensagemRede::PedidoAnuncio, {}, enderecoAna));
+    envia(ana, quadro(TipoMensagemRede::Anuncio, RegistroEstacao(QStringLiteral("Ana"), enderecoAna, 1), enderecoAna));
+    // Ana's two and this station's own two, read and handled.
+    ESPERA_QUE(RecepcaoMensagens()->Lidos() >= enviados + 2 && RecepcaoMensagens()->NaFila() == 0, 10000);
+    ASSERT_NE(m->Clientes.ProcuraEndereco(enderecoAna), nullptr);
+    EXPECT_EQ(comunicacao->LogComunicacao, rastro);
+}
+
 // A flood of stations beside Ana, known from before: a hundred and twenty
 // that announce themselves and write to "Principal" far past what a
 // channel keeps, forty that never announce themselves, channel records with
@@ -263,6 +302,7 @@ TEST_F(RedeKiv, AoLigarAnunciaEntradaEPedePresencaPeriodicamente)
 // once that lines went, and their channels open nothing.
 TEST_F(RedeKiv, InundacaoDeEstacoesNaoEscondeUmaEstacaoConhecida)
 {
+    paraRelogio();
     const QString enderecoAna = QStringLiteral("127.0.0.2");
     envia(ana, quadro(TipoMensagemRede::Anuncio, RegistroEstacao(QStringLiteral("Ana"), enderecoAna, 1), enderecoAna));
     ESPERA_QUE(m->Clientes.ProcuraEndereco(enderecoAna) != nullptr, 5000);
@@ -281,13 +321,15 @@ TEST_F(RedeKiv, InundacaoDeEstacoesNaoEscondeUmaEstacaoConhecida)
         anunciadas.push_back(abre(QStringLiteral("127.0.1.%1").arg(i)));
     for (int i = 1; i <= 40; ++i)
         caladas.push_back(abre(QStringLiteral("127.0.2.%1").arg(i)));
-    // The next burst once this one is read: the system's buffer holds a
-    // burst, not the whole flood.
-    const auto lido = [&] { ESPERA_QUE(!comunicacao->UDPSocket.hasPendingDatagrams(), 5000); };
+    // The next burst once this one is handled: the system's buffer holds a
+    // burst, not the whole flood, and the program has no more to do with it.
+    const auto tratado = [&] {
+        ESPERA_QUE(tratados(), 10000) << "; descartados pelo sistema: " << descartadosNoSistema();
+    };
     for (const Remetente& r : anunciadas)
         envia(*r.socket, quadro(TipoMensagemRede::Anuncio, RegistroEstacao(QStringLiteral("bot"), r.endereco, 0), r.endereco));
-    lido();
-    ESPERA_QUE(m->Clientes.Count() == 2 + int(anunciadas.size()), 5000);
+    tratado();
+    ASSERT_EQ(m->Clientes.Count(), 2 + int(anunciadas.size()));
 
     // A channel whose name holds control characters, and one named blank.
     QByteArray binario(TCanal::TamanhoRegistro, '\0');
@@ -323,7 +365,7 @@ TEST_F(RedeKiv, InundacaoDeEstacoesNaoEscondeUmaEstacaoConhecida)
         b.AdicionaBloco(registro.constData(), quint16(registro.size()));
         b.Finaliza();
         envia(*bot.socket, b.Quadro());
-        lido();
+        tratado();
     }
     ASSERT_EQ(textosAna, 10);
     // Far more lines came than "Principal" keeps.
@@ -337,7 +379,8 @@ TEST_F(RedeKiv, InundacaoDeEstacoesNaoEscondeUmaEstacaoConhecida)
                 t << msg.Texto;
         return t;
     };
-    ESPERA_IGUAL(textosDe(enderecoAna).size(), textosAna, 5000);
+    // All handled: what was kept is in.
+    EXPECT_EQ(textosDe(enderecoAna).size(), textosAna);
     frmKiv->DescarregaPainel();
     const QString painel = frmKiv->reMensagem->toPlainText();
     // Each line of the pane: "[hh:mm:ss] " and the line.
@@ -376,6 +419,7 @@ TEST_F(RedeKiv, InundacaoDeEstacoesNaoEscondeUmaEstacaoConhecida)
 // went.
 TEST_F(RedeKiv, MilEstacoesSemAnuncioNaoAfogamAConhecidaNoSistema)
 {
+    paraRelogio();
     const QString enderecoAna = QStringLiteral("127.0.0.2");
     envia(ana, quadro(TipoMensagemRede::Anuncio, RegistroEstacao(QStringLiteral("Ana"), enderecoAna, 1), enderecoAna));
     ESPERA_QUE(m->Clientes.ProcuraEndereco(enderecoAna) != nullptr, 5000);

@@ -238,6 +238,44 @@ TEST_F(JanelaKiv, EnviarPerguntaNoPrincipal)
     EXPECT_EQ(enviados.front()->Destino, origem);
 }
 
+// A text that cannot go out (the station link is down until the VEK
+// connects, or too much waits to go): the window says why, keeps the text
+// for when it can, and files nothing.
+TEST_F(JanelaKiv, EnviarQueNaoSaiDizPorQueEGuardaOTexto)
+{
+    struct Caso {
+        const char* nome;
+        bool enlace;    // the station link takes frames
+        int naFila;     // frames waiting on it
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"desconectado", false, 0, QStringLiteral("O VEK está desconectado.\r\nConecte o VEK")},
+        {"fila cheia", true, TFiltroEstacoes::MaximoFila, QStringLiteral("A rede das estações está ocupada.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        LigacaoEstacoes().Envia = [&](std::unique_ptr<TBuffer> b) {
+            if (c.enlace)
+                enviados.push_back(std::move(b));
+            return c.enlace;
+        };
+        LigacaoEstacoes().NaFila = [&] { return c.naFila; };
+        const QStringList painel = linhasPainel();
+        msgs->clear();
+        enviados.clear();
+        frmKiv->eMensagem->setText(QStringLiteral("a todos"));
+        msgs->answer(MsgButton::Yes);
+        frmKiv->btnEnviar->click();
+        EXPECT_TRUE(enviados.empty());
+        EXPECT_EQ(frmKiv->eMensagem->text(), QStringLiteral("a todos"));
+        EXPECT_EQ(linhasPainel(), painel);
+        ASSERT_EQ(msgs->shown().size(), 2u);
+        EXPECT_TRUE(msgs->last().startsWith(QStringLiteral("A mensagem não foi enviada.\r\n") + c.motivo))
+            << msgs->last().toStdString();
+    }
+}
+
 TEST_F(JanelaKiv, BotoesDosOitoPrimeirosCanais)
 {
     for (int i = 1; i <= 8; ++i) {

@@ -6,6 +6,8 @@
 #include "core/link/Buffer.h"
 #include "core/link/ConfigRede.h"
 #include "core/link/FormComunicacao.h"
+#include "messaging/Cliente.h"
+#include "messaging/ModeloKiv.h"
 #include "messaging/RecepcaoEstacoes.h"
 #include "Espera.h"
 #include "EstacoesNoLoopback.h"
@@ -114,6 +116,46 @@ TEST_F(RecepcaoEstacoes, AlemDaCotaDescartaNoProgramaEContaNoRastro)
     EXPECT_LE(recepcao->NaFila(), TRecepcaoEstacoes::MaximoFila / 2);
     EXPECT_EQ(linhas(QStringLiteral("Mensagens de estação descartadas por excesso: %1").arg(outros - TCotaRecepcao::PorSegundo)).size(), 1);
     ESPERA_IGUAL(origens.size(), size_t(TCotaRecepcao::PorSegundo), 5000);
+}
+
+// Datagrams of two hundred and fifty listed stations come faster than they are handed
+// on (a slow machine) until the queue is full: Ana's one text still goes in,
+// in the place of the newest of a station that holds the most, and is
+// handed on.
+TEST_F(RecepcaoEstacoes, FilaCheiaCedeDeQuemMaisTemNaoDaEstacaoQueMandaPouco)
+{
+    CriaModeloKiv();
+    const auto lista = [](const QString& endereco) {
+        auto c = std::make_unique<TCliente>();
+        c->Apelido = endereco;
+        c->Endereco = endereco;
+        ModeloKiv()->Clientes.Adiciona(std::move(c));
+    };
+    const QString ana = QStringLiteral("127.0.0.2");
+    constexpr int Outras = 250;
+    const auto outra = [](int i) { return QStringLiteral("127.0.1.%1").arg(1 + i % Outras); };
+    for (int i = 0; i < Outras; ++i)
+        lista(outra(i));
+    lista(ana);
+    // Each batch is held by the system's buffer, read whole by one turn that
+    // hands on only part of it, until the queue is full. Every station stays
+    // well within its share a second.
+    int enviados = 0;
+    const auto lote = [&] {
+        for (int i = 0; i < 2 * TCotaRecepcao::PorVez; ++i, ++enviados)
+            envia(quadro(0xA0, 2, outra(enviados)), outra(enviados));
+    };
+    for (int n = 0; n < 100 && recepcao->TotalDescartados() == 0; ++n) {
+        lote();
+        recepcao->Turno();
+    }
+    ASSERT_GT(recepcao->TotalDescartados(), 0);
+    // Full again before Ana's text is read.
+    lote();
+    envia(quadro(0xA0, 1, ana), ana);
+    recepcao->Turno();
+    EXPECT_EQ(recepcao->Lidos(), quint64(enviados + 1));
+    ESPERA_QUE(std::find(origens.begin(), origens.end(), ana) != origens.end(), 10000);
 }
 
 // PBX frames carried on the station network and a message for another

@@ -3,12 +3,13 @@
 //   web_servidor_demo PASTA_BANCO PASTA_PAGINAS [CHAMADAS] [PORTA] [SERIAL_PABX]
 // With SERIAL_PABX (a pbxsim pseudo-terminal) the link comes up on it, so
 // that the programming screen's sending reaches the simulated PBX.
-// Writes CHAMADAS calls (default 60, today and back, one every 30 s; the
-// outgoing ones priced) when the log is empty, a few events and contacts, two
-// calls in progress, users "admin" (password "admin123"), "consulta"
-// ("consulta1", extension 10, own calls only) and "semramal" ("semramal1",
-// Consulta with no extension: no call at all), prints "PORTA n", a ready
-// session "SESSAO token csrf" of admin, and serves until stdin closes.
+// Writes CHAMADAS calls (default 60, one every 30 s back from now, all today
+// when a day holds them; the outgoing ones priced) when the log is empty, a
+// few events and contacts, two calls in progress, users "admin" (password
+// "admin123"), "consulta" ("consulta1", extension 10, own calls only) and
+// "semramal" ("semramal1", Consulta with no extension: no call at all),
+// prints "PORTA n", a ready session "SESSAO token csrf" of admin, and serves
+// until stdin closes.
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/db/Transaction.h"
@@ -50,8 +51,12 @@ void escreveChamadas(int total)
         "INSERT INTO CHAMADAS (CODIGO,TIPO,TRONCO,RAMAL,RAMALA,NUMERO,SENHA,DATA,HORA,DURACAO,TEM_VOZ,RAMAL_LOG,RAMALA_LOG,"
         "CATEGORIA,TARIFA,CUSTO) VALUES (?,?,?,?,65535,?,255,?,?,?,?,'','',?,?,?)"));
     const QDateTime agora = Clock::now();
+    // Calls a day holds are all on today's date (the pages list today's),
+    // closer together just after midnight.
+    const qint64 hoje = agora.time().msecsSinceStartOfDay() / 1000;
+    const qint64 passo = qint64(total) * 30 <= 86400 && qint64(total) * 30 > hoje ? hoje / qMax(1, total) : 30;
     for (int i = 1; i <= total; ++i) {
-        const QDateTime inicio = agora.addSecs(-qint64(i) * 30);
+        const QDateTime inicio = agora.addSecs(-qint64(i) * passo);
         const int tipo = 1 + i % 3;
         // Outgoing calls are priced: local, long distance or mobile.
         const QVariant categoria = tipo == 1 ? QVariant(i % 2 ? 0 : (i % 5 ? 1 : 3)) : QVariant();

@@ -197,7 +197,8 @@ TEST_F(RedeEstacoes, StationMessagesGoToTheirStation)
     EXPECT_EQ(lido.Destino, QStringLiteral("127.0.0.2"));
     EXPECT_EQ(lido.LeTexto(4), QStringLiteral("olá"));
     ESPERA_QUE(Form().ComunicacaoRede.Fila.empty(), 5000);
-    EXPECT_FALSE(Linhas(QStringLiteral(": 127.0.0.2 -> FB 00 2A A0 ")).isEmpty());
+    // The trace keeps what the PBX link carries.
+    EXPECT_TRUE(Linhas(QStringLiteral("127.0.0.2")).isEmpty());
 }
 
 } // namespace

@@ -77,14 +77,29 @@ TEST_F(Transportes, NetworkTraceLines)
     rede.RegistraLog(&enviado, 0);
     EXPECT_EQ(log.last(), QStringLiteral("10:15:02:347: 10.0.0.9 -> FA 06 90 00 FA 73 "));
 
-    // Station broadcasts leave no line.
-    TBuffer difusao(true, 0xA0);
-    difusao.Finaliza();
-    const qsizetype linhas = log.size();
-    rede.RegistraLog(&difusao, 0);
-    difusao.Destino = ConfigRede().IPBroadCast;
-    rede.RegistraLog(&difusao, 0);
-    EXPECT_EQ(log.size(), linhas);
+}
+
+// The trace keeps what the PBX link carries: the station link's frames,
+// sent to all or to one station and received, leave no line; one it could
+// not take (a wrong checksum, a handler's error) does.
+TEST_F(Transportes, StationLinkTracesOnlyFramesItCouldNotTake)
+{
+    TComunicacaoRede estacoes(controle, 1, {});
+    estacoes.LogComunicacao = &log;
+    TBuffer b(true, 0xA0);
+    b.AdicionaByte(2);
+    b.Finaliza();
+    b.Origem = QStringLiteral("10.0.0.9");
+    for (const QString& destino : {QString(), ConfigRede().IPBroadCast, QStringLiteral("10.0.0.9")}) {
+        b.Destino = destino;
+        estacoes.RegistraLog(&b, TComunicacao::TipoEnviado);
+        estacoes.RegistraLog(&b, TComunicacao::TipoRecebido);
+    }
+    EXPECT_TRUE(log.isEmpty());
+    estacoes.RegistraLog(&b, TComunicacao::TipoErroChecksum);
+    estacoes.RegistraLog(&b, TComunicacao::TipoErroRecepcao);
+    EXPECT_EQ(log.size(), 2);
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("10:15:02:347: 10.0.0.9 <- FB ")));
 }
 
 TEST_F(Transportes, StationLinkTakesOnlyStationMessages)

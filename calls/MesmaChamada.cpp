@@ -148,7 +148,7 @@ std::optional<TChamadaDeslocada> LocalizaChamadaDeslocada(const TChamada& b, con
             ++i;
         if (i == linhas.size()) {
             if (!primeira)
-                break;
+                return std::nullopt;   // no row could be the ticket's
             continue;
         }
         const qint64 d = desvioAte(linhas[i], *t);
@@ -161,7 +161,7 @@ std::optional<TChamadaDeslocada> LocalizaChamadaDeslocada(const TChamada& b, con
         }
         proxima = i + 1;
     }
-    if (primeira && concordam)
+    if (concordam)
         return TChamadaDeslocada{std::move(linhas[*primeira]), desvio};
 
     // The pairs disagree: only a row that no other could be.

@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "Espera.h"
 #include "EstacoesNoLoopback.h"
+#include "QuadroTextoEstacao.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -79,15 +80,7 @@ protected:
     }
     static QByteArray texto(const QString& canal, const QString& t, const QString& origem)
     {
-        TBuffer b(true, 0xA0);
-        b.Origem = origem;
-        b.AdicionaByte(TipoMensagemRede::Texto);
-        b.AdicionaWord(0);
-        b.AdicionaTexto(QString(), 16);
-        b.AdicionaTexto(canal, 33);
-        b.AdicionaTexto(t, -1);
-        b.Finaliza();
-        return b.Quadro();
+        return QuadroTextoEstacao(t, origem, canal).Quadro();
     }
     void envia(QUdpSocket& s, const QByteArray& q)
     {

@@ -1,5 +1,6 @@
 #include "AmbienteMensagens.h"
 #include "Espera.h"
+#include "QuadroTextoEstacao.h"
 
 #include "core/app/PedidoEncerramento.h"
 #include "core/link/Buffer.h"
@@ -1022,17 +1023,7 @@ protected:
         Estacoes::TearDown();
     }
     static QString endereco(int i) { return QStringLiteral("10.0.%1.%2").arg(1 + i / 250).arg(1 + i % 250); }
-    static TBuffer texto(const QString& canal, const QString& t)
-    {
-        TBuffer b(true, 0xA0);
-        b.AdicionaByte(1);
-        b.AdicionaWord(0);
-        b.AdicionaTexto(QString(), 16);
-        b.AdicionaTexto(canal, 33);
-        b.AdicionaTexto(t, -1);
-        b.Finaliza();
-        return b;
-    }
+    static TBuffer texto(const QString& canal, const QString& t) { return QuadroTextoEstacao(t, {}, canal); }
     static QByteArray infoCanal(const QString& nome, const QString& membros)
     {
         TCanal c(nome, TCanal::Publico);

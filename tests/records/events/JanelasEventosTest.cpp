@@ -86,6 +86,16 @@ protected:
         return e;
     }
 
+    // A red picture stored as the event's photo.
+    void guardaFoto(qint32 codigo)
+    {
+        const QString foto = config.filePath(QStringLiteral("f.jpg"));
+        QImage img(64, 48, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        ASSERT_TRUE(img.save(foto, "JPG"));
+        SalvaFotoEvento(codigo, foto);
+    }
+
     QDateTime agora{QDate::currentDate(), QTime(10, 0)};
     QTemporaryDir config;
     ScriptedMessages mensagens;
@@ -184,12 +194,7 @@ TEST_F(JanelasEventos, AcessosComNomeEFotoSemMudarOsTiposDosEventos)
     evento(2, 5, 0xFFFF);
     const TEvento placa = evento(3, 6, 0xFFFF, QStringLiteral("1234"));
     const TEvento numero = evento(3, 6, 0xFFFF, QStringLiteral("4455"));
-    QTemporaryDir d;
-    const QString foto = d.filePath(QStringLiteral("f.jpg"));
-    QImage img(64, 48, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    ASSERT_TRUE(img.save(foto, "JPG"));
-    SalvaFotoEvento(placa.CODIGO, foto);
+    ASSERT_NO_FATAL_FAILURE(guardaFoto(placa.CODIGO));
 
     {
         TfrmAcessos janela;
@@ -283,12 +288,7 @@ TEST_F(JanelasEventos, ColunaFotoDesenhaAMarca)
     permite(DireitoAcessos, AcaoAbrir);
     const TEvento comFoto = evento(3, 6, 0xFFFF, QStringLiteral("1234"));
     evento(3, 7, 0xFFFF, QStringLiteral("5678"));
-    QTemporaryDir d;
-    const QString foto = d.filePath(QStringLiteral("f.jpg"));
-    QImage img(64, 48, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    ASSERT_TRUE(img.save(foto, "JPG"));
-    SalvaFotoEvento(comFoto.CODIGO, foto);
+    ASSERT_NO_FATAL_FAILURE(guardaFoto(comFoto.CODIGO));
 
     TfrmAcessos janela;
     janela.show();

@@ -153,14 +153,3 @@ std::vector<TFeriado> LeFeriados()
     return l;
 }
 
-void GravaFeriados(const std::vector<TFeriado>& feriados)
-{
-    Transaction t;
-    TXQuery(QStringLiteral("DELETE FROM FERIADOS")).exec();
-    TXQuery q(QStringLiteral("INSERT INTO FERIADOS (DATA, DESCRICAO) VALUES (:data, :descricao)"));
-    for (const auto& [data, descricao] : feriados) {
-        q.bind(QStringLiteral("data"), data).bind(QStringLiteral("descricao"), descricao.left(60));
-        q.exec();
-    }
-    t.commit();
-}

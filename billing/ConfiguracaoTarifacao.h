@@ -47,8 +47,6 @@ QString RecusaAtivacao(TConfiguracaoTarifacao& c, const QString& pasta);
 
 using TFeriado = std::pair<QDate, QString>;
 std::vector<TFeriado> LeFeriados();
-// Replaces every holiday in one transaction. Throws VekError.
-void GravaFeriados(const std::vector<TFeriado>& feriados);
 // Stores one holiday in place of the one of date Original (a new row when
 // Original is invalid). Throws VekError.
 void GravaFeriado(const QDate& Original, const TFeriado& Feriado);

@@ -2,13 +2,13 @@
 #include "billing/Tarifacao.h"
 #include "billing/Tarifador.h"
 #include "billing/ui/CamposEdicao.h"
+#include "billing/ui/GradeFeriados.h"
 #include "core/db/BancoDados.h"
 #include "core/db/ValidaCampo.h"
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
 #include "core/users/Permissoes.h"
 #include "platform/ErrorGuard.h"
-#include "platform/VekError.h"
 
 #include <QCheckBox>
 #include <QHideEvent>
@@ -17,7 +17,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -26,7 +25,6 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 QPointer<TfrmConfTarifacao> frmConfTarifacao;
@@ -136,10 +134,7 @@ TfrmConfTarifacao::TfrmConfTarifacao(QWidget* parent) : QDialog(parent)
     auto* tsFeriados = new QWidget;
     auto* lFer = new QVBoxLayout(tsFeriados);
     lFer->addWidget(new QLabel(QStringLiteral("Lista de feriados cadastrados."), tsFeriados));
-    dbgFeriados = new QTableWidget(0, 2, tsFeriados);
-    dbgFeriados->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Descrição")});
-    dbgFeriados->horizontalHeader()->setStretchLastSection(true);
-    dbgFeriados->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgFeriados = new TGradeFeriados(tsFeriados);
     lFer->addWidget(dbgFeriados);
     auto* bFer = new QHBoxLayout;
     btnNovoFeriado = new QPushButton(QStringLiteral("&Novo"), tsFeriados);
@@ -174,25 +169,12 @@ TfrmConfTarifacao::TfrmConfTarifacao(QWidget* parent) : QDialog(parent)
         if (ValidaCampoMsg(QStringLiteral("Retardo"), v, 2, 0, true))
             eRetardo->setText(v);
     });
-    connect(btnNovoFeriado, &QPushButton::clicked, this, [this] {
-        const int linha = dbgFeriados->rowCount();
-        dbgFeriados->insertRow(linha);
-        dbgFeriados->setItem(linha, 0, new QTableWidgetItem);
-        dbgFeriados->setItem(linha, 1, new QTableWidgetItem);
-        dbgFeriados->setCurrentCell(linha, 0);
-        dbgFeriados->editItem(dbgFeriados->item(linha, 0));
-    });
-    connect(btnApagarFeriado, &QPushButton::clicked, this, [this] {
-        if (dbgFeriados->currentRow() >= 0)
-            dbgFeriados->removeRow(dbgFeriados->currentRow());
-    });
+    connect(btnNovoFeriado, &QPushButton::clicked, dbgFeriados, &TGradeFeriados::Novo);
+    connect(btnApagarFeriado, &QPushButton::clicked, dbgFeriados, &TGradeFeriados::Apaga);
     connect(btnImportar, &QPushButton::clicked, this, [this] { ImportarClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::close);
-    connect(btnCancelar, &QPushButton::clicked, this, [this] {
-        Carrega();
-        close();
-    });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });
 }
 
 void TfrmConfTarifacao::showEvent(QShowEvent* e)
@@ -207,8 +189,10 @@ void TfrmConfTarifacao::showEvent(QShowEvent* e)
 
 void TfrmConfTarifacao::hideEvent(QHideEvent* e)
 {
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
+        dbgFeriados->ConfirmaEdicao();
         Encerra();
+    }
     QDialog::hideEvent(e);
 }
 
@@ -239,19 +223,13 @@ void TfrmConfTarifacao::Carrega()
 {
     guard(QStringLiteral("Erro ao abrir configuração da tarifação.\r\nErro: "), [this] {
         cbOperadora->clear();
-        dbgFeriados->setRowCount(0);
+        dbgFeriados->Lista();
         if (!BancoAberto()) {
             Mostra({});
             return;
         }
         AtualizaOperadoras();
         Mostra(LeConfTarifacao());
-        for (const auto& [data, descricao] : LeFeriados()) {
-            const int linha = dbgFeriados->rowCount();
-            dbgFeriados->insertRow(linha);
-            dbgFeriados->setItem(linha, 0, new QTableWidgetItem(TextoData(data)));
-            dbgFeriados->setItem(linha, 1, new QTableWidgetItem(descricao));
-        }
     });
 }
 
@@ -329,22 +307,6 @@ void TfrmConfTarifacao::AtualizaLocalDigitado()
     eEstado->setText(c.ESTADO);
 }
 
-std::vector<TFeriado> TfrmConfTarifacao::FeriadosDaGrade() const
-{
-    std::vector<TFeriado> l;
-    for (int i = 0; i < dbgFeriados->rowCount(); ++i) {
-        const QString data = dbgFeriados->item(i, 0) ? dbgFeriados->item(i, 0)->text().trimmed() : QString();
-        const QString descricao = dbgFeriados->item(i, 1) ? dbgFeriados->item(i, 1)->text().trimmed() : QString();
-        if (data.isEmpty() && descricao.isEmpty())
-            continue;
-        const QDate d = LeData(QStringLiteral("Data"), data);
-        if (!d.isValid())
-            throw VekError(QStringLiteral("O valor do campo Data não pode ser vazio."));
-        l.emplace_back(d, descricao);
-    }
-    return l;
-}
-
 void TfrmConfTarifacao::OKClick()
 {
     guard(QStringLiteral("Erro ao salvar configuração.\r\nErro: "), [this] {
@@ -352,7 +314,6 @@ void TfrmConfTarifacao::OKClick()
         if (eCidade->text().trimmed().isEmpty())
             AtualizaLocalDigitado();
         TConfiguracaoTarifacao c = DosControles();
-        const std::vector<TFeriado> feriados = FeriadosDaGrade();
         // Refused: said once; the window stays open with what was typed, nothing is saved.
         const QString recusa = RecusaAtivacao(c, PastaRegistro());
         if (!recusa.isEmpty()) {
@@ -360,10 +321,17 @@ void TfrmConfTarifacao::OKClick()
             return;
         }
         GravaConfTarifacao(c);
-        GravaFeriados(feriados);
         importou_ = false;
         IniciaTarifacao();
         close();
+    });
+}
+
+void TfrmConfTarifacao::CancelarClick()
+{
+    guard(QStringLiteral("Erro ao abrir configuração da tarifação.\r\nErro: "), [this] {
+        if (BancoAberto())
+            Mostra(LeConfTarifacao());
     });
 }
 

@@ -10,10 +10,11 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QTableWidget;
+class TGradeFeriados;
 
 // "Configura Tarifação": the billing settings row, the holidays and the
-// import of the locality register. "&OK" restarts billing with them.
+// import of the locality register. "&OK" saves the row and restarts billing
+// with it; the holidays are stored row by row, whatever closes the window.
 class TfrmConfTarifacao : public QDialog {
     Q_OBJECT
 public:
@@ -35,7 +36,7 @@ public:
     QCheckBox* ckbSubSistema;
     QLineEdit* eExternaSub;
     QLineEdit* eOperadoraSub;
-    QTableWidget* dbgFeriados;
+    TGradeFeriados* dbgFeriados;
     QPushButton* btnNovoFeriado;
     QPushButton* btnApagarFeriado;
     QPushButton* btnOK;
@@ -46,6 +47,8 @@ public:
     void Carrega();
     TConfiguracaoTarifacao DosControles() const;
     void OKClick();
+    // Drops what was typed in the settings row; the window stays open.
+    void CancelarClick();
     void ImportarClick();
 
 protected:
@@ -63,7 +66,6 @@ private:
     void Encerra();
     // The data folder whose register billing runs on.
     static QString PastaRegistro();
-    std::vector<TFeriado> FeriadosDaGrade() const;
     bool preenchendo_ = false;
     bool importou_ = false;   // the engine was replaced and not restarted yet
 };

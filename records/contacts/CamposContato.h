@@ -14,11 +14,11 @@ struct TCampoContato {
 };
 
 constexpr int CampoAssunto = 6;
-// Field 4's caption while nobody has named it: the contact's description,
-// as the web pages call it.
+// Field 4's caption while nobody has named it, in the contact editor and
+// the phone-book list alike.
 inline QString TituloPadraoCampo4()
 {
-    return QStringLiteral("Descrição:");
+    return QStringLiteral("Campo4:");
 }
 
 // Start-up: field 6 gets its row ("Assunto:", no items) when it has none.

@@ -1,6 +1,7 @@
 #include "records/contacts/Lembretes.h"
 
 #include "core/db/XQuery.h"
+#include "platform/ErrorGuard.h"
 
 bool LembreteDoLeitor(const TRecado& r, const TLeitorRecados& leitor)
 {
@@ -51,4 +52,20 @@ std::optional<qint32> TVerificaLembretes::Verifica(TListaRecados& lista, const T
         return r->CODIGO;
     }
     return std::nullopt;
+}
+
+std::optional<qint32> TVerificaLembretes::VerificaAvisando(TListaRecados& lista, const TLeitorRecados& leitor)
+{
+    try {
+        const std::optional<qint32> devido = Verifica(lista, leitor);
+        falhando_ = false;
+        return devido;
+    } catch (...) {
+        // The timer ticks every second: the same failure is told once.
+        if (!falhando_) {
+            falhando_ = true;
+            Mensagens().error(failureMessage(QStringLiteral("Erro ao verificar recados.\r\nErro: "), std::current_exception()));
+        }
+        return std::nullopt;
+    }
 }

@@ -27,8 +27,13 @@ public:
     // the others wait for the next check (the window shows one at a time).
     // Throws VekError when the table cannot be written.
     std::optional<qint32> Verifica(TListaRecados& Lista, const TLeitorRecados& Leitor);
+    // Verifica as the timer runs it: a failure is shown ("Erro ao verificar
+    // recados.\r\nErro: " and the message) once while it lasts, not at every
+    // tick; a check that succeeds ends it. Nothing is due after a failure.
+    std::optional<qint32> VerificaAvisando(TListaRecados& Lista, const TLeitorRecados& Leitor);
 
 private:
+    bool falhando_ = false;
     QDateTime inicio_;
     QSet<QPair<qint32, qint64>> abertos_;   // reminders opened in this run: code, due time
 };

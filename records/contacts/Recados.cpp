@@ -8,6 +8,8 @@
 #include "platform/VekError.h"
 
 #include <QDateTime>
+#include <QList>
+#include <algorithm>
 
 void TRecado::LeRegistro(const TXQuery& q)
 {
@@ -126,6 +128,23 @@ bool RecadoVisivel(const TRecado& r, const TLeitorRecados& leitor)
     if (!leitor.Usuario)
         return false;
     return !r.DE || r.DE == *leitor.Usuario || r.PARA == *leitor.Usuario;
+}
+
+std::optional<qint32> NavegaRecado(const TListaRecados& lista, const TLeitorRecados& leitor, qint32 atual, int passo)
+{
+    QList<qint32> codigos;
+    for (int i = 0; i < lista.Count(); ++i)
+        if (const TRecado* r = lista.PegaRecado(i); RecadoVisivel(*r, leitor))
+            codigos << r->CODIGO;
+    if (codigos.isEmpty())
+        return std::nullopt;
+    std::sort(codigos.begin(), codigos.end());
+    const qsizetype i = codigos.indexOf(atual);
+    if (passo <= -2 || (i < 0 && passo < 2))
+        return codigos.first();
+    if (passo >= 2)
+        return codigos.last();
+    return codigos[qBound(qsizetype(0), i + passo, codigos.size() - 1)];
 }
 
 bool UsuarioPodeAlterarRecado(const TRecado& r, const TLeitorRecados& leitor)

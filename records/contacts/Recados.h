@@ -63,6 +63,11 @@ bool AtualizaRecado(TListaRecados& Lista, qint32 Codigo, bool Removido);
 QString FiltroRecados(const TLeitorRecados& Leitor, QVariantMap& Valores);
 // Whether the reader may see this message (the same rule in memory).
 bool RecadoVisivel(const TRecado& Recado, const TLeitorRecados& Leitor);
+// The navigator's step over the messages the reader may see, in code order:
+// Passo -2 the first, -1 the one before Atual, 1 the one after, 2 the last;
+// from a message not among them (a new one) -1 and 1 go to the first.
+// Nothing when the reader sees none.
+std::optional<qint32> NavegaRecado(const TListaRecados& Lista, const TLeitorRecados& Leitor, qint32 Atual, int Passo);
 // Whether the reader may change or delete it: its author, or anyone logged on
 // when it has none; with nobody logged on only an unsigned message.
 bool UsuarioPodeAlterarRecado(const TRecado& Recado, const TLeitorRecados& Leitor);

@@ -83,13 +83,33 @@ TGanchosEventos& GanchosEventos()
     return g;
 }
 
-void AtualizaTabelaEventos()
+void AtualizaTabelaEventos(const JanelaProgresso& Progresso)
 {
-    TAtualizaEsquema e(QStringLiteral("EVENTOS"));
     const QString eventos = QStringLiteral("EVENTOS");
+    // Shown while an older table takes its tag column; closed however the upgrade ends.
+    struct Aviso {
+        const JanelaProgresso& progresso;
+        bool mostrado = false;
+        void mostra(int posicao)
+        {
+            mostrado = true;
+            progresso.mostra(QStringLiteral("Aguarde. Atualizando ..."), posicao);
+        }
+        ~Aviso()
+        {
+            if (mostrado)
+                progresso.fecha();
+        }
+    } aviso{Progresso};
+    TAtualizaEsquema e(eventos);
     if (!e.criaTabela(eventos, ColunasEventos)) {
-        if (e.adicionaColuna(eventos, QStringLiteral("RFID"), QStringLiteral("INTEGER")))
+        if (!ColunaExiste(eventos, QStringLiteral("RFID"))) {
+            aviso.mostra(1);
+            e.adicionaColuna(eventos, QStringLiteral("RFID"), QStringLiteral("INTEGER"));
+            aviso.mostra(50);
             TXQuery(QStringLiteral("UPDATE EVENTOS SET RFID = 0")).exec();
+            aviso.mostra(100);
+        }
         if (e.adicionaColuna(eventos, QStringLiteral("TEM_FOTO"), QStringLiteral("BOOLEAN")))
             TXQuery(QStringLiteral("UPDATE EVENTOS SET TEM_FOTO = FALSE")).exec();
         const bool semLog = e.adicionaColuna(eventos, QStringLiteral("RAMAL_LOG"), QStringLiteral("CHAR(8)"));
@@ -113,9 +133,9 @@ void AtualizaTabelaEventos()
     e.conclui();
 }
 
-void IniciaEventos()
+void IniciaEventos(const JanelaProgresso& Progresso)
 {
-    AtualizaTabelaEventos();
+    AtualizaTabelaEventos(Progresso);
 }
 
 void InsereEvento(TEvento& e)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/users/JanelaProgresso.h"
 #include "records/events/Evento.h"
 #include <QString>
 #include <functional>
@@ -9,10 +10,11 @@ class TBuffer;
 // or files in the database folder's FOTO folder).
 
 // Creates EVENTOS and FOTOS when missing and brings older tables up to date
-// (RFID, TEM_FOTO, RAMAL_LOG and RAMALA_LOG). Throws VekError when a step fails.
-void AtualizaTabelaEventos();
+// (RFID, TEM_FOTO, RAMAL_LOG and RAMALA_LOG); the tag column is added under
+// the progress window. Throws VekError when a step fails.
+void AtualizaTabelaEventos(const JanelaProgresso& Progresso = {});
 // Start-up step.
-void IniciaEventos();
+void IniciaEventos(const JanelaProgresso& Progresso = {});
 
 // What the event log calls in other parts; empty entries are skipped.
 struct TGanchosEventos {

@@ -96,9 +96,6 @@ QString TextoAutorizadoEvento(const TLinhaEvento& l)
 
 QString TextoNumeroEvento(const TLinhaEvento& l, bool Acessos)
 {
-    // A tag access keeps its tag in RFID and no digits.
-    if (l.NUMERO.isEmpty() && l.RFID != 0 && l.TIPO != 7 && l.TIPO != 8 && (Acessos || l.TIPO > 2))
-        return textoTag(l.RFID);
     if (Acessos) {
         if (l.TIPO == 7 || l.TIPO == 8) {
             bool ok = false;
@@ -234,6 +231,8 @@ QVariant TModeloEventos::data(const QModelIndex& i, int role) const
         return {};
     const TLinhaEvento& l = linhas_[size_t(i.row())];
     const Coluna c = colunas_[i.column()];
+    if (role == PapelTemFoto)
+        return l.TEM_FOTO;
     if (role != Qt::DisplayRole)
         return {};
     try {
@@ -244,7 +243,7 @@ QVariant TModeloEventos::data(const QModelIndex& i, int role) const
         case Numero: return TextoNumeroEvento(l, acessos_);
         case Data: return l.DATA.toString(QStringLiteral("dd/MM/yyyy"));
         case Hora: return l.HORA.toString(QStringLiteral("hh:mm:ss"));
-        case Foto: return l.TEM_FOTO ? QStringLiteral("Sim") : QString();
+        case Foto: return QString();
         }
     } catch (...) {
         return {};
@@ -319,7 +318,6 @@ void SalvaListaEventos(const TRConfEventos& Filtro, const QString& Arquivo)
         const quint16 ramala = l.RAMALA_LOG.isEmpty() ? l.RAMALA : quint16(l.RAMALA_LOG.toUInt());
         const QString numero = l.NUMERO == u'0' ? QStringLiteral("Erro")
             : l.NUMERO == u'1'                  ? QStringLiteral("Correto")
-            : l.NUMERO.isEmpty()                ? textoTag(l.RFID)
                                                 : l.NUMERO;
         linhas << linha({NomeTipoEvento(l.TIPO), TextoLocalEvento(l),
                          NomeRamalEvento(ramala, QStringLiteral("Interface"), textoTag(l.RFID)), numero,

@@ -55,8 +55,13 @@ class TModeloEventos : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Coluna { Tipo, Local, Autorizado, Numero, Data, Hora, Foto };
+    // Whether the row has a photo; the "Foto" column shows no text, the
+    // window draws its mark.
+    static constexpr int PapelTemFoto = Qt::UserRole + 1;
 
     TModeloEventos(const QList<Coluna>& Colunas, bool Acessos, QObject* parent = nullptr);
+    // Where the column is in this list; -1 when it has none.
+    int PosicaoColuna(Coluna c) const { return int(colunas_.indexOf(c)); }
 
     // Runs the filter again from the first page. Throws VekError.
     void Abre(const TRConfEventos& Filtro);

@@ -57,10 +57,7 @@ QString NomeRamalEvento(quint16 Indice, const QString& Texto, const QString& Tag
         if (Indice != 0xFFFF || temTag) {
             if (Texto == QStringLiteral("Interface"))
                 return Indice == 255 ? QString() : QStringLiteral("%1").arg(Indice, 2, 10, QLatin1Char('0'));
-            // A tag read without an extension: the tag's name, if any; its
-            // number belongs in the number column, not here as "/tag".
-            if (Indice == 0xFFFF)
-                return nomesLigados() ? NomeTagEvento(QString(), Tag) : QString();
+            // Empty for no extension and for one the model does not number.
             const QString numero = RamalFlexivel(Indice);
             QString t;
             if (nomesLigados()) {
@@ -70,9 +67,8 @@ QString NomeRamalEvento(quint16 Indice, const QString& Texto, const QString& Tag
             }
             if (t.isEmpty())
                 t = numero;
-            // Beside a number only: an index the model does not number (255,
-            // a password) reads as nothing, not as "/tag".
-            if (temTag && !numero.isEmpty() && t == numero)
+            // A tag read without a usable extension reads "/tag".
+            if (temTag && t == numero)
                 t += QStringLiteral("/") + Tag;
             return t;
         }

@@ -10,7 +10,9 @@
 // failing that, whose apartment is Ramal; empty when none.
 QString NomeTagEvento(const QString& Ramal, const QString& Tag);
 // Extension Indice (or a contact by access text Texto when Indice is none);
-// Texto "Interface" shows an interface number.
+// Texto "Interface" shows an interface number. A tag without a name follows
+// the extension's number as "/tag", alone when the model numbers no extension
+// there.
 QString NomeRamalEvento(quint16 Indice, const QString& Texto, const QString& Tag);
 // The number column of punches and rounds: a user's name or the code.
 QString NomeUsuarioEvento(const QString& Texto);

@@ -5,6 +5,7 @@
 #include "records/contacts/ui/FrmContatosDB.h"
 #include "terminal/ui/FrmLigacoes.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -36,6 +37,9 @@ TEST_F(Contato, CriadoNoEditorDaNomeAProximaChamada)
     ASSERT_NE(editor, nullptr);
     // Over the phone book the editor is modal: the list waits for it.
     EXPECT_EQ(QApplication::activeModalWidget(), editor);
+    // Field 4 has no name yet: both call it by its number.
+    EXPECT_EQ(editor->lbCampo4->text(), QStringLiteral("Campo4:"));
+    EXPECT_EQ(agenda->lbCampo4->text(), QStringLiteral("Campo4:"));
     QTest::keyClicks(editor->edits.value(QStringLiteral("NOME")), QStringLiteral("Padaria Estrela"));
     QTest::keyClicks(editor->edits.value(QStringLiteral("DDD_PRINCIPAL")), QStringLiteral("21"));
     QTest::keyClicks(editor->edits.value(QStringLiteral("TEL_PRINCIPAL")), QStringLiteral("22212345"));

@@ -1,7 +1,7 @@
 // Event frames damaged on the line that still look whole name extensions no
 // model has: neither the live frame nor the stored ticket is stored, and the
 // events around them are. Every authoriser a small PBX names is stored and
-// listed.
+// listed; a tag with no extension the model numbers reads "/" and the tag.
 #include "Jornada.h"
 
 #include "core/db/XQuery.h"
@@ -82,12 +82,12 @@ TEST_F(Eventos, AcessosAutorizadosPor255NumPabxDe80Ramais)
     EXPECT_EQ(listados, (QStringList{
                             QStringLiteral("Acesso c/ Senha|205|279|Correto"),   // live, extension 79
                             QStringLiteral("Acesso c/ Senha|205||Correto"),      // live, 255
+                            QStringLiteral("Acesso|205|/5512|"),                 // ticket, tag, 255
+                            QStringLiteral("Acesso|205|/5512|"),                 // live, tag, 255
+                            QStringLiteral("Acesso|205|/5512|"),                 // live, tag, nobody
                             QStringLiteral("Acesso|205|455|"),                   // ticket, password, 255
                             QStringLiteral("Acesso|205|455|"),                   // ticket, code, 255
-                            QStringLiteral("Acesso|205|455|5512"),               // ticket, tag, 255
                             QStringLiteral("Acesso|205||"),                      // live, code, 255
-                            QStringLiteral("Acesso|205||5512"),                  // live, tag, 255
-                            QStringLiteral("Acesso|205||5512"),                  // live, tag, nobody
                         }))
         << listados.join(u'\n').toStdString();
 }

@@ -1,11 +1,23 @@
 // One user's punches from the PBX, in, in, out, out: "Controle de Pontos"
 // shows them in one row, each exit closing the entry of its rank, the day's
-// total of both periods and its flags in Portuguese.
+// total of both periods and its flags in Portuguese. "A&pagar" deletes at
+// once in the time-clock window and in its shift and holiday editors.
 #include "Jornada.h"
+#include "UsuarioComTurno.h"
 
 #include "core/db/XQuery.h"
 #include "core/users/TabelaUsuarios.h"
+#include "billing/ConfiguracaoTarifacao.h"
+#include "billing/Tarifacao.h"
+#include "billing/ui/GradeFeriados.h"
+#include "records/timeclock/Pontos.h"
+#include "records/timeclock/ui/FrmConfFeriados.h"
 #include "records/timeclock/ui/FrmPonto.h"
+#include "records/timeclock/ui/FrmPontoConf.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <QTableWidget>
 #include <QDateTime>
@@ -71,6 +83,60 @@ TEST_F(Ponto, EntradaEntradaSaidaSaidaCadaSaidaFechaAEntradaDaSuaVez)
             const QString flag = j.dbgListaPontos->item(0, c)->text();
             EXPECT_TRUE(flag == QStringLiteral("Sim") || flag == QStringLiteral("Não")) << flag.toStdString();
         }
+        j.close();
+    });
+}
+
+// A journey fails on a box it did not announce: each "A&pagar" below must ask
+// nothing. The shift goes only when no user punches on it.
+TEST_F(Ponto, ApagarNaoPerguntaNoPontoNosTurnosENosFeriados)
+{
+    ASSERT_NO_FATAL_FAILURE(PreparaBanco([] {
+        AtualizaTabelaUsuarios(QStringLiteral("9.9.9"));
+        CriaUsuarioComTurno(12, QStringLiteral("Joana Ponto"), 2, 2);   // on shift 1
+        TPontoConf livre = TPontoConf::Padrao();
+        livre.TURNO = 0;
+        GravaTurnoPontoConf(livre);   // shift 2, nobody on it
+        InsereFaltaPonto(1, 12, QDate(2026, 12, 21));
+        InsereFaltaPonto(1, 12, QDate(2026, 12, 22));
+        AtualizaTabelasTarifacao();
+        GravaFeriado({}, {QDate(2026, 12, 25), QStringLiteral("Natal")});
+    }));
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const auto conta = [](const char* tabela) {
+        return NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabela));
+    };
+    NaJanela<TfrmPonto>([&] { Menu(QStringLiteral("menuPonto")); }, [&](TfrmPonto& j) {
+        ASSERT_EQ(j.dbgListaUsuarios->rowCount(), 1);
+        QTest::mouseClick(j.rbtnDe, Qt::LeftButton);   // no dates: every day of the user
+        ESPERA_QUE(j.dbgListaPontos->rowCount() >= 2, 5000);
+        const int dias = conta("PONTOS");
+        const int linhas = j.dbgListaPontos->rowCount();
+        j.dbgListaPontos->setCurrentCell(0, 1);
+        QTest::mouseClick(j.bbtnApagar, Qt::LeftButton);
+        EXPECT_EQ(conta("PONTOS"), dias - 1);
+        EXPECT_EQ(j.dbgListaPontos->rowCount(), linhas - 1);
+
+        QTest::mouseClick(j.btnConfigurar, Qt::LeftButton);
+        TfrmPontoConf* turnos = EsperaJanela<TfrmPontoConf>();
+        ASSERT_NE(turnos, nullptr);
+        ASSERT_EQ(conta("PONTOCONF"), 2);
+        QTest::mouseClick(turnos->btnUltimo, Qt::LeftButton);
+        EXPECT_EQ(turnos->eTurno->text(), QStringLiteral("2"));
+        QTest::mouseClick(turnos->bbtnApagar, Qt::LeftButton);
+        EXPECT_EQ(conta("PONTOCONF"), 1);
+        EXPECT_EQ(turnos->eTurno->text(), QStringLiteral("1"));
+
+        NaJanela<TfrmConfFeriados>([&] { emit turnos->lbFeriados->linkActivated(QStringLiteral("#")); },
+                                   [&](TfrmConfFeriados& f) {
+                                       ASSERT_EQ(f.dbgFeriados->rowCount(), 1);
+                                       f.dbgFeriados->setCurrentCell(0, 0);
+                                       QTest::mouseClick(f.bbtnApagar, Qt::LeftButton);
+                                       EXPECT_EQ(conta("FERIADOS"), 0);
+                                       EXPECT_EQ(f.dbgFeriados->rowCount(), 0);
+                                       QTest::mouseClick(f.btnOK, Qt::LeftButton);
+                                   });
+        QTest::mouseClick(turnos->bbtnSair, Qt::LeftButton);
         j.close();
     });
 }

@@ -1,6 +1,7 @@
 // The messages window as a reader uses it: a reminder that falls due while
 // the window is open waits until it is closed, and then opens on its own,
-// modal, once.
+// modal, once; the navigator walks the messages and asks about unsaved
+// changes before it moves.
 #include "Jornada.h"
 
 #include "platform/Clock.h"
@@ -109,6 +110,40 @@ TEST_F(Recados, LembretesEscritosNaJanelaAbertaAparecemUmaVezCadaAoFechar)
     janela->close();
     esperaTiques();
     EXPECT_FALSE(janela->isVisible());
+}
+
+TEST_F(Recados, NavegadorPerguntaPelasAlteracoesAntesDeMover)
+{
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const QDateTime ontem = Clock::now().addDays(-1);
+    for (const char* assunto : {"Portaria", "Limpeza", "Garagem"}) {
+        TDadosRecado d = ParaTodos(0, QString::fromUtf8(assunto), ontem);
+        SalvaRecado(d);
+    }
+    Menu(QStringLiteral("menuRecados"));
+    TfrmRecados* janela = EsperaJanela<TfrmRecados>(10000);
+    ASSERT_NE(janela, nullptr);
+    ASSERT_EQ(janela->Linhas(), 3);
+    QTest::mouseClick(janela->btPrimeiro, Qt::LeftButton);
+    EXPECT_EQ(janela->edAssunto->text(), QStringLiteral("Portaria"));
+    QTest::mouseClick(janela->btProximo, Qt::LeftButton);
+    EXPECT_EQ(janela->edAssunto->text(), QStringLiteral("Limpeza"));
+    QTest::mouseClick(janela->btUltimo, Qt::LeftButton);
+    EXPECT_EQ(janela->edAssunto->text(), QStringLiteral("Garagem"));
+
+    // Changed and not saved: the question first; "Cancelar" stays, "Não" moves on without it.
+    QTest::keyClicks(janela->edAssunto, QStringLiteral(" nova"));
+    const QString pergunta = QStringLiteral("Existem alterações não salvas!");
+    Caixas.Espera(pergunta, MsgButton::Cancel);
+    QTest::mouseClick(janela->btAnterior, Qt::LeftButton);
+    EXPECT_EQ(Caixas.Vistas(pergunta), 1);
+    EXPECT_EQ(janela->edAssunto->text(), QStringLiteral("Garagem nova"));
+    Caixas.Espera(pergunta, MsgButton::No);
+    QTest::mouseClick(janela->btAnterior, Qt::LeftButton);
+    EXPECT_EQ(Caixas.Vistas(pergunta), 2);
+    EXPECT_EQ(janela->edAssunto->text(), QStringLiteral("Limpeza"));
+    EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM RECADOS WHERE ASSUNTO = 'Garagem'")), 1);
+    janela->close();
 }
 
 } // namespace

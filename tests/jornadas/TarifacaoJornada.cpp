@@ -1,11 +1,14 @@
 // Billing as its clerk meets it: a recalculation that the program's end cut
 // short is reported when "Tarifação" opens and run again on "Sim"; the tariff
 // editor with no carrier says what is missing, and a tariff without a price is
-// refused while a free one is kept.
+// refused while a free one is kept; a holiday typed in the billing settings is
+// kept when the window is closed with "Fechar", and deleted at once.
 #include "DadosTarifacao.h"
 #include "Jornada.h"
 
 #include "billing/RecalculoMarcado.h"
+#include "billing/ui/FrmConfTarifacao.h"
+#include "billing/ui/GradeFeriados.h"
 #include "billing/ui/FrmTarifacao.h"
 #include "billing/ui/FrmTarifas.h"
 #include "billing/ui/ModeloTarifacao.h"
@@ -104,6 +107,57 @@ TEST_F(Tarifacao, TarifasSemOperadoraESemValor)
                                   });
             j.reject();
         });
+}
+
+TEST_F(Tarifacao, FeriadoDigitadoFicaAoFecharEApagaDeUmaVez)
+{
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const auto feriados = [] { return NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM FERIADOS")); };
+    const auto editorAberto = [](TGradeFeriados& g) -> QLineEdit* {
+        for (QLineEdit* e : g.viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    ASSERT_EQ(feriados(), 0);
+    NaJanela<TfrmTarifacao>(
+        [&] { Menu(QStringLiteral("menuTarifacao")); },
+        [&](TfrmTarifacao& j) {
+            // "Feriados" › "&Novo", 25/12/2026 "Natal", "&Fechar".
+            NaJanela<TfrmConfTarifacao>([&] { j.btnConfigurar->click(); },
+                                        [&](TfrmConfTarifacao& c) {
+                                            c.pcConf->setCurrentIndex(3);
+                                            QTest::mouseClick(c.btnNovoFeriado, Qt::LeftButton);
+                                            QLineEdit* data = editorAberto(*c.dbgFeriados);
+                                            ASSERT_NE(data, nullptr);
+                                            QTest::keyClicks(data, QStringLiteral("25/12/2026"));
+                                            QTest::keyClick(data, Qt::Key_Tab);
+                                            ESPERA_QUE(editorAberto(*c.dbgFeriados) != nullptr
+                                                           && editorAberto(*c.dbgFeriados) != data,
+                                                       5000);
+                                            QTest::keyClicks(editorAberto(*c.dbgFeriados), QStringLiteral("Natal"));
+                                            QTest::mouseClick(c.btnFechar, Qt::LeftButton);
+                                        });
+            EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM FERIADOS WHERE DESCRICAO = 'Natal'")), 1);
+            // Open again: the holiday is listed; "&Cancelar" keeps the window
+            // open; "A&pagar" deletes it with no question.
+            NaJanela<TfrmConfTarifacao>([&] { j.btnConfigurar->click(); },
+                                        [&](TfrmConfTarifacao& c) {
+                                            c.pcConf->setCurrentIndex(3);
+                                            ASSERT_EQ(c.dbgFeriados->rowCount(), 1);
+                                            EXPECT_EQ(c.dbgFeriados->item(0, 0)->text(), QStringLiteral("25/12/2026"));
+                                            EXPECT_EQ(c.dbgFeriados->item(0, 1)->text(), QStringLiteral("Natal"));
+                                            QTest::mouseClick(c.btnCancelar, Qt::LeftButton);
+                                            EXPECT_TRUE(c.isVisible());
+                                            c.dbgFeriados->setCurrentCell(0, 1);
+                                            QTest::mouseClick(c.btnApagarFeriado, Qt::LeftButton);
+                                            EXPECT_EQ(feriados(), 0);
+                                            EXPECT_EQ(c.dbgFeriados->rowCount(), 0);
+                                            QTest::mouseClick(c.btnFechar, Qt::LeftButton);
+                                        });
+            j.reject();
+        });
+    EXPECT_EQ(feriados(), 0);
 }
 
 } // namespace

@@ -126,6 +126,14 @@ TfrmRecados::TfrmRecados(QWidget* parent) : QWidget(parent, Qt::Window)
     f->addWidget(ckLido, 2, 3);
     f->addWidget(mmTexto, 4, 0, 1, 4);
 
+    btPrimeiro = new QPushButton(QStringLiteral("|<"));
+    btPrimeiro->setToolTip(QStringLiteral("Primeiro"));
+    btAnterior = new QPushButton(QStringLiteral("<"));
+    btAnterior->setToolTip(QStringLiteral("Anterior"));
+    btProximo = new QPushButton(QStringLiteral(">"));
+    btProximo->setToolTip(QStringLiteral("Próximo"));
+    btUltimo = new QPushButton(QStringLiteral(">|"));
+    btUltimo->setToolTip(QStringLiteral("Último"));
     btNovo = new QPushButton(QStringLiteral("&Novo"));
     btSalvar = new QPushButton(QStringLiteral("&Salvar"));
     btCancelar = new QPushButton(QStringLiteral("&Cancelar"));
@@ -133,6 +141,12 @@ TfrmRecados::TfrmRecados(QWidget* parent) : QWidget(parent, Qt::Window)
     btAjuda = new QPushButton(QStringLiteral("Aj&uda"));
     auto* btSair = new QPushButton(QStringLiteral("Sai&r"));
     auto* b = new QHBoxLayout;
+    const std::pair<QPushButton*, int> navegador[] = {{btPrimeiro, -2}, {btAnterior, -1}, {btProximo, 1}, {btUltimo, 2}};
+    for (const auto& [x, passo] : navegador) {
+        x->setMaximumWidth(36);
+        b->addWidget(x);
+        connect(x, &QPushButton::clicked, this, [this, passo = passo] { Navega(passo); });
+    }
     for (QPushButton* x : {btNovo, btSalvar, btCancelar, btApagar, btAjuda, btSair})
         b->addWidget(x);
     AbreUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
@@ -220,6 +234,8 @@ void TfrmRecados::AtualizarGridRecados()
             if (r.CODIGO == atual_.Recado.CODIGO)
                 grade->selectRow(l);
         }
+        for (QPushButton* x : {btPrimeiro, btAnterior, btProximo, btUltimo})
+            x->setEnabled(!lista.isEmpty());
         lbStatus->setText(lista.isEmpty() ? QStringLiteral(" Nenhum Recado")
                                           : QStringLiteral("%1 recados").arg(lista.size(), 2, 10, QLatin1Char('0')));
     });
@@ -378,6 +394,18 @@ bool TfrmRecados::VerificaAlteracoesRecado()
     default:
         return false;
     }
+}
+
+void TfrmRecados::Navega(int passo)
+{
+    if (!VerificaAlteracoesRecado())
+        return;
+    const std::optional<qint32> codigo = NavegaRecado(ListaRecados(), LeitorRecadosAtual(), atual_.Recado.CODIGO, passo);
+    if (!codigo || !AbreRecado(*codigo))
+        return;
+    for (int l = 0; l < grade->rowCount(); ++l)
+        if (grade->item(l, 0)->data(Qt::UserRole).toInt() == *codigo)
+            grade->selectRow(l);
 }
 
 void TfrmRecados::showEvent(QShowEvent* e)

@@ -29,6 +29,9 @@ public:
     void Cancelar();
     void Apagar();
     bool VerificaAlteracoesRecado();
+    // The navigator: -2 first, -1 prior, 1 next, 2 last, among the messages
+    // this user sees, after the question on what is unsaved.
+    void Navega(int Passo);
     int Linhas() const;
     bool Editando() const { return editando_; }
 
@@ -46,6 +49,7 @@ public:
     QCheckBox* ckLido;
     QCheckBox* ckTodos;
     QPlainTextEdit* mmTexto;
+    QPushButton *btPrimeiro, *btAnterior, *btProximo, *btUltimo;
     QPushButton* btNovo;
     QPushButton* btSalvar;
     QPushButton* btCancelar;

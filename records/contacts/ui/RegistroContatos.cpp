@@ -6,7 +6,6 @@
 #include "core/util/TimerTarefa.h"
 #include "core/users/ListaUsuarios.h"
 #include "platform/ErrorGuard.h"
-#include "platform/VekError.h"
 #include "records/contacts/CamposContato.h"
 #include "records/contacts/EnvioAgenda.h"
 #include "records/contacts/Lembretes.h"
@@ -37,13 +36,9 @@ void VerificaLembretes()
     TLeitorRecados leitor;
     if (UsuarioAtual)
         leitor.Usuario = UsuarioAtual->Codigo;
-    try {
-        // Opened after the tick: the window never runs inside the timer.
-        if (const std::optional<qint32> codigo = Verificador().Verifica(ListaRecados(), leitor))
-            QTimer::singleShot(0, [codigo = *codigo] { MostraLembrete(codigo); });
-    } catch (const VekError& e) {
-        qCWarning(lcLembretes, "Erro ao verificar recados: %s", qUtf8Printable(e.message()));
-    }
+    // Opened after the tick: the window never runs inside the timer.
+    if (const std::optional<qint32> codigo = Verificador().VerificaAvisando(ListaRecados(), leitor))
+        QTimer::singleShot(0, [codigo = *codigo] { MostraLembrete(codigo); });
 }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "records/events/Eventos.h"
 #include "records/events/NomesEventos.h"
+#include "records/events/ui/DelegadoFotoAcesso.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -134,6 +135,7 @@ TfrmAcessos::TfrmAcessos(QWidget* parent)
     tudo->addLayout(colunaBotoes());
     resize(980, 720);
 
+    dbgEventos->setItemDelegateForColumn(Modelo->PosicaoColuna(TModeloEventos::Foto), new TDelegadoFotoAcesso(dbgEventos));
     connect(dbgEventos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { MostraLinha(); });
     connect(Modelo, &QAbstractItemModel::modelReset, this, [this] { MostraLinha(); });
     connect(btnExibir, &QPushButton::clicked, this, [this] {
@@ -188,7 +190,7 @@ void TfrmAcessos::MostraLinha()
     guard(QString(), [&] {
         const TDetalheAcesso d = DetalheAcesso(l);
         btnDetalhes->setEnabled(d.Detalhes);
-        edbNumero->setText(d.Detalhes ? d.Codigo : l.NUMERO.isEmpty() && l.RFID != 0 ? QString::number(l.RFID) : l.NUMERO);
+        edbNumero->setText(d.Detalhes ? d.Codigo : l.NUMERO);
         eNome->setText(d.Nome);
         edbRamal->setText(d.Ramal);
         edbAutorizador->setText(d.Autorizador);

@@ -24,7 +24,7 @@ void RegistraServicosEventos()
 {
     TServicosRegistros& r = Servicos().Registros;
     r.IniciaEventos = [] {
-        IniciaEventos();
+        IniciaEventos(frmVEK ? frmVEK->ProgressoUsuarios() : JanelaProgresso{});
         // Events that waited for the database when the program last ended.
         if (TFilaEventos* f = FilaEventos()) {
             const QString diario = ArquivoEventosPendentes();

@@ -1,37 +1,21 @@
 #pragma once
-#include "billing/ConfiguracaoTarifacao.h"
-
 #include <QDialog>
-#include <vector>
 
 class QPushButton;
-class QTableWidget;
+class TGradeFeriados;
 
 // "Configura Tarifação": the holiday dates of FERIADOS. Each row is saved as
-// soon as it is complete; "&OK" reloads the holiday list.
+// soon as it is complete and deleted at once; "&OK" reloads the holiday list.
 class TfrmConfFeriados : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmConfFeriados(QWidget* parent = nullptr);
 
-    QTableWidget* dbgFeriados;
+    TGradeFeriados* dbgFeriados;
     QPushButton *bbtnNovo, *bbtnApagar, *btnOK, *bbtnCancelar;
 
-    void Lista();
-    void Novo();
-    void Apaga();
-    // Saves the row of the grid; false, with the reason shown, on a bad date.
-    bool SalvaLinha(int Linha);
-    void Cancela();
-
-private:
-    // Each row with the stored date it replaces (invalid for a new row).
-    struct Linha {
-        TFeriado Feriado;
-        QDate Original;
-    };
-    std::vector<Linha> feriados_;
-    bool preenchendo_ = false;
+protected:
+    void hideEvent(QHideEvent* e) override;
 };
 
 // The holiday editor, modal. Changing holidays changes call prices too: it

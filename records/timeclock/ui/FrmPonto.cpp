@@ -255,10 +255,6 @@ void TfrmPonto::Apaga()
     const qint32 codigo = PontoSelecionado();
     if (!codigo)
         return;
-    const TPonto& p = pontos_[size_t(dbgListaPontos->currentRow())];
-    if (!Mensagens().confirmDestructive(QStringLiteral("Deseja realmente apagar o ponto do dia %1?")
-                                 .arg(p.DATA.toString(QStringLiteral("dd/MM/yyyy")))))
-        return;
     guard(QStringLiteral("Erro ao apagar o ponto.\r\nErro: "), [&] { ApagaPonto(codigo); });
     AtualizaPontos();
 }

@@ -340,8 +340,6 @@ void TfrmPontoConf::Apaga()
         return;
     }
     const int turno = turnos_[size_t(atual_)].TURNO;
-    if (!Mensagens().confirmDestructive(QStringLiteral("Deseja realmente apagar o turno %1?").arg(turno)))
-        return;
     if (guard(QString(), [&] { ApagaTurnoPontoConf(turno); }))
         Lista();
 }

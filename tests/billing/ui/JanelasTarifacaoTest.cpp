@@ -11,7 +11,9 @@
 #include "billing/RegistroPorCodigo.h"
 #include "billing/Tarifacao.h"
 #include "billing/ui/CamposEdicao.h"
+#include "billing/Feriados.h"
 #include "billing/ui/FrmConfTarifacao.h"
+#include "billing/ui/GradeFeriados.h"
 #include "billing/ui/FrmControles.h"
 #include "billing/ui/FrmDepartamentos.h"
 #include "billing/ui/FrmTarifas.h"
@@ -44,7 +46,9 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace {
 
@@ -529,14 +533,15 @@ TEST_P(JanelasTarifacaoTest, ConfTarifacaoRecusaAtivarSemOperadoraEGravaOResto)
     EXPECT_EQ(janela.cbOperadora->count(), operadoras + 1);
     EXPECT_EQ(janela.cbOperadora->currentData().toInt(), 3) << "the chosen carrier stays chosen";
 
-    // "Cancelar" drops what was typed and closes.
+    // "Cancelar" drops what was typed in the settings and leaves the window open.
     janela.show();
     janela.eNumero->setText("99");
+    janela.udLucro->setValue(15);
     janela.btnCancelar->click();
-    EXPECT_FALSE(janela.isVisible());
-    EXPECT_EQ(LeConfTarifacao().NUMERO, "33334444");
-    janela.show();
+    EXPECT_TRUE(janela.isVisible());
     EXPECT_EQ(janela.eNumero->text(), "33334444");
+    EXPECT_EQ(janela.udLucro->value(), 0);
+    EXPECT_EQ(LeConfTarifacao().NUMERO, "33334444");
     janela.ckbAtivar->setChecked(false);
     janela.btnOK->click();
     Tarifador.reset();
@@ -560,16 +565,74 @@ TEST_P(JanelasTarifacaoTest, ConfTarifacaoRecusaAtivarSemOperadoraEGravaOResto)
     EXPECT_EQ(c.EXTERNA_SUB, "0;81");
     EXPECT_EQ(LeFeriados(), std::vector<TFeriado>({{QDate(2024, 12, 25), "Natal"}}));
 
-    // A bad holiday date loses nothing already saved.
+    // A bad holiday date is refused at once and loses nothing already saved.
     janela.show();
     mensagens.clear();
-    janela.udLucro->setValue(0);
     janela.dbgFeriados->item(0, 0)->setText("31/02/2024");
-    janela.btnOK->click();
-    EXPECT_EQ(LeConfTarifacao().LUCRO_CHAMADA, 5);
-    EXPECT_EQ(LeFeriados().size(), 1u);
-    ASSERT_FALSE(mensagens.shown().empty());
-    EXPECT_TRUE(mensagens.texts().front().startsWith("Erro ao salvar configuração."));
+    ASSERT_EQ(mensagens.shown().size(), 1u);
+    EXPECT_EQ(mensagens.last(), "Erro ao salvar feriado.\r\nErro: O valor do campo Data não é uma data válida.");
+    EXPECT_EQ(LeFeriados(), std::vector<TFeriado>({{QDate(2024, 12, 25), "Natal"}}));
+    janela.btnFechar->click();
+}
+
+// "&Novo" and "A&pagar" of the holiday tab insert and delete FERIADOS rows as
+// they are typed, so the holidays are kept however the window closes, and
+// billing and the time clock see them at once; the settings row keeps only
+// what "&OK" saved.
+TEST_P(JanelasTarifacaoTest, FeriadosFicamComoQuerQueAJanelaFeche)
+{
+    Permite(1, 1, true);
+    const struct {
+        const char* como;
+        std::function<void(TfrmConfTarifacao&)> fecha;
+    } casos[] = {
+        {"Fechar", [](TfrmConfTarifacao& j) { j.btnFechar->click(); }},
+        {"Esc", [](TfrmConfTarifacao& j) { QTest::keyClick(&j, Qt::Key_Escape); }},
+        {"OK", [](TfrmConfTarifacao& j) { j.btnOK->click(); }},
+    };
+    int dia = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        TfrmConfTarifacao janela;
+        janela.show();
+        const int antes = janela.dbgFeriados->rowCount();
+        janela.eDDD->setText("21");   // typed, never saved but by "&OK"
+        janela.btnNovoFeriado->click();
+        const QDate data(2026, 12, 24 + dia++);
+        janela.dbgFeriados->item(antes, 0)->setText(data.toString("dd/MM/yyyy"));
+        janela.dbgFeriados->item(antes, 1)->setText("Natal");
+        c.fecha(janela);
+        EXPECT_FALSE(janela.isVisible());
+        EXPECT_EQ(LeFeriados().size(), size_t(dia));
+        EXPECT_TRUE(ListaFeriados.EhFeriado(data));
+        EXPECT_EQ(LeConfTarifacao().DDD, std::string_view(c.como) == "OK" ? "21" : "");
+    }
+    // The window closed with the date still in its cell's editor: stored too.
+    {
+        TfrmConfTarifacao janela;
+        janela.show();
+        janela.btnNovoFeriado->click();
+        auto* editor = janela.dbgFeriados->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText("01/01/2027");
+        janela.close();
+        EXPECT_TRUE(ListaFeriados.EhFeriado(QDate(2027, 1, 1)));
+    }
+    // "A&pagar" deletes at once, and only the chosen row.
+    TfrmConfTarifacao janela;
+    janela.show();
+    ASSERT_EQ(janela.dbgFeriados->rowCount(), 4);
+    janela.dbgFeriados->setCurrentCell(1, 0);
+    mensagens.clear();
+    janela.btnApagarFeriado->click();
+    EXPECT_TRUE(mensagens.shown().empty()) << mensagens.last().toStdString();
+    EXPECT_EQ(janela.dbgFeriados->rowCount(), 3);
+    janela.btnFechar->click();
+    std::vector<QDate> datas;
+    for (const TFeriado& f : LeFeriados())
+        datas.push_back(f.first);
+    EXPECT_EQ(datas, (std::vector<QDate>{QDate(2026, 12, 24), QDate(2026, 12, 26), QDate(2027, 1, 1)}));
+    EXPECT_FALSE(ListaFeriados.EhFeriado(QDate(2026, 12, 25)));
 }
 
 TEST_P(JanelasTarifacaoTest, TarifasOperadoraETarifaEntramNaTarifacao)

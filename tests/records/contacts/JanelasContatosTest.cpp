@@ -136,6 +136,71 @@ TEST_P(JanelasContatos, RecadosDoLeitor)
     f.close();
 }
 
+// The navigator walks the messages the reader sees, in code order, and asks
+// about unsaved changes before it moves: Cancel stays, No drops them, Yes
+// saves them.
+TEST_P(JanelasContatos, RecadosNavegadorPerguntaAntesDeMover)
+{
+    const auto grava = [](const char* assunto, std::optional<qint32> de, std::optional<qint32> para) {
+        TDadosRecado d;
+        d.Recado.ASSUNTO = QString::fromUtf8(assunto);
+        d.Recado.DE = de;
+        d.Recado.PARA = para;
+        d.Recado.DATA = QDate(2026, 12, 14);
+        d.Recado.HORA = QTime(9, 0);
+        return SalvaRecado(d);
+    };
+    grava("primeiro", 5, 7);
+    grava("de outros", 6, 7);   // not this reader's: the navigator passes it
+    grava("segundo", 6, 5);
+    grava("terceiro", 5, 6);
+    UsuarioLogado u(5, true, true);
+    TfrmRecados f;
+    f.show();
+    ASSERT_EQ(f.Linhas(), 3);
+    const auto assunto = [&] { return f.edAssunto->text(); };
+    f.btUltimo->click();
+    EXPECT_EQ(assunto(), QStringLiteral("terceiro"));
+    f.btAnterior->click();
+    EXPECT_EQ(assunto(), QStringLiteral("segundo"));
+    f.btAnterior->click();
+    EXPECT_EQ(assunto(), QStringLiteral("primeiro"));
+    f.btAnterior->click();
+    EXPECT_EQ(assunto(), QStringLiteral("primeiro")) << "the first stays the first";
+    f.btProximo->click();
+    EXPECT_EQ(assunto(), QStringLiteral("segundo"));
+    const int linha = f.grade->currentRow();
+    ASSERT_GE(linha, 0);
+    EXPECT_EQ(f.grade->item(linha, 1)->text(), QStringLiteral("segundo")) << "the list follows";
+    f.btPrimeiro->click();
+    EXPECT_EQ(assunto(), QStringLiteral("primeiro"));
+    EXPECT_TRUE(mensagens->shown().empty());
+
+    QTest::keyClicks(f.edAssunto, QStringLiteral(" editado"));
+    ASSERT_TRUE(f.Editando());
+    const QString pergunta = QStringLiteral("Existem alterações não salvas!\r\nDeseja Salvá-las?");
+    mensagens->answer(MsgButton::Cancel);
+    f.btProximo->click();
+    EXPECT_EQ(mensagens->last(), pergunta);
+    EXPECT_EQ(assunto(), QStringLiteral("primeiro editado")) << "Cancel: nothing moves";
+    EXPECT_TRUE(f.Editando());
+    mensagens->answer(MsgButton::No);
+    f.btProximo->click();
+    EXPECT_EQ(assunto(), QStringLiteral("segundo"));
+    f.btPrimeiro->click();
+    EXPECT_EQ(assunto(), QStringLiteral("primeiro")) << "No: the change is dropped";
+
+    QTest::keyClicks(f.edAssunto, QStringLiteral(" de novo"));
+    mensagens->answer(MsgButton::Yes);
+    f.btUltimo->click();
+    EXPECT_EQ(assunto(), QStringLiteral("terceiro"));
+    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM RECADOS WHERE ASSUNTO = 'primeiro de novo'"));
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 1) << "Yes: saved before moving";
+    EXPECT_EQ(mensagens->unanswered(), 0);
+    f.close();
+}
+
 // The first user (code 0) saves a message to a user added after the window
 // was made, with "De" filled in; a refusal names what is missing.
 TEST_P(JanelasContatos, RecadoDoPrimeiroUsuario)
@@ -401,8 +466,10 @@ TEST_P(JanelasContatos, Campo4MostraONomeDado)
     MostraContato(1, false);
     QPointer<TfrmContatosDB> editor = ContatosAberto();
     ASSERT_TRUE(editor);
-    EXPECT_EQ(agenda->lbCampo4->text(), QStringLiteral("Descrição:"));
-    EXPECT_EQ(editor->lbCampo4->text(), QStringLiteral("Descrição:"));
+    // Nobody has named field 4 yet.
+    EXPECT_EQ(agenda->lbCampo4->text(), QStringLiteral("Campo4:"));
+    EXPECT_EQ(editor->lbCampo4->text(), QStringLiteral("Campo4:"));
+    EXPECT_EQ(editor->lbCampo4Atendimento->text(), QStringLiteral("Campo4:"));
 
     bool preenchido = false;
     QTimer::singleShot(0, [&] {
@@ -689,7 +756,7 @@ TEST_P(JanelasContatos, EditorLocalidadeRotulosExtremosEAjuda)
     EXPECT_EQ(abertas[0], esperadas[0]);
     EXPECT_EQ(abertas[1], esperadas[0]);
     EXPECT_EQ(abertas[2], esperadas[1]);
-    EXPECT_EQ(agenda.lbCampo4->text(), QStringLiteral("Descrição:"));
+    EXPECT_EQ(agenda.lbCampo4->text(), QStringLiteral("Campo4:"));
     editor.close();
 }
 

@@ -226,6 +226,73 @@ TEST_P(Recados, LembreteVencidoAntesDoPrimeiroTiqueApareceUmaVez)
     EXPECT_EQ(v.Verifica(ListaRecados(), u3), std::nullopt);
 }
 
+// The navigator's steps over what the reader sees, in code order, whatever
+// order the list holds them in.
+TEST_P(Recados, NavegadorPassaPelosRecadosDoLeitor)
+{
+    const qint32 c = grava(0, 3, 4, false);
+    const qint32 outro = grava(0, 5, 6, false);   // not for reader 3
+    const qint32 a = grava(0, 5, 3, false);
+    const qint32 b = grava(0, 5, {}, true);
+    ASSERT_TRUE(CarregaRecados());
+    const TLeitorRecados u3{3};
+    const struct {
+        qint32 atual;
+        int passo;
+        std::optional<qint32> vai;
+    } casos[] = {
+        {c, -2, c},       {c, 1, a},       {a, -1, c},  {a, 1, b},  {b, 1, b},  {c, -1, c},
+        {a, 2, b},        {0, 1, c},       {0, -1, c},  {0, 2, b},  {outro, 1, c},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(k.atual).arg(k.passo).toStdString());
+        EXPECT_EQ(NavegaRecado(ListaRecados(), u3, k.atual, k.passo), k.vai);
+    }
+    // Nobody logged on sees only the one to all; a reader who sees nothing goes nowhere.
+    EXPECT_EQ(NavegaRecado(ListaRecados(), {}, 0, 1), b);
+    ListaRecados().Limpa();
+    EXPECT_EQ(NavegaRecado(ListaRecados(), u3, 0, 1), std::nullopt);
+}
+
+// A check that fails at every tick (the table cannot be written) says so once,
+// not once a second; once it works again, a new failure is told again.
+TEST_P(Recados, FalhaDaVerificacaoAvisadaUmaVezEnquantoDura)
+{
+    const QDate hoje(2026, 12, 14);
+    const qint32 meu = grava(1, 3, 3, false, hoje, QTime(14, 30), true);
+    ASSERT_TRUE(CarregaRecados());
+    QDateTime agora(hoje, QTime(14, 29, 59));
+    TVerificaLembretes v;
+    v.Agora = [&] { return agora; };
+    v.Inicia();
+    const TLeitorRecados u3{3};
+    agora = QDateTime(hoje, QTime(14, 30));
+    const auto falhas = [&] {
+        return int(std::count_if(mensagens->shown().begin(), mensagens->shown().end(), [](const auto& m) {
+            return m.text.startsWith(QStringLiteral("Erro ao verificar recados.\r\nErro: ")) && m.text.size() > 35
+                && m.kind == MsgKind::Error;
+        }));
+    };
+    TXQuery(QStringLiteral("ALTER TABLE RECADOS RENAME TO RECADOS_FORA")).exec();
+    for (int tique = 0; tique < 3; ++tique)
+        EXPECT_EQ(v.VerificaAvisando(ListaRecados(), u3), std::nullopt);
+    EXPECT_EQ(falhas(), 1);
+    TXQuery(QStringLiteral("ALTER TABLE RECADOS_FORA RENAME TO RECADOS")).exec();
+    EXPECT_EQ(v.VerificaAvisando(ListaRecados(), u3), meu);
+    EXPECT_EQ(falhas(), 1);
+
+    // Another reminder, another failure: told again.
+    const qint32 outro = grava(1, 3, 3, false, hoje, QTime(14, 31), true);
+    ASSERT_TRUE(CarregaRecados());
+    agora = QDateTime(hoje, QTime(14, 31));
+    TXQuery(QStringLiteral("ALTER TABLE RECADOS RENAME TO RECADOS_FORA")).exec();
+    EXPECT_EQ(v.VerificaAvisando(ListaRecados(), u3), std::nullopt);
+    EXPECT_EQ(v.VerificaAvisando(ListaRecados(), u3), std::nullopt);
+    EXPECT_EQ(falhas(), 2);
+    TXQuery(QStringLiteral("ALTER TABLE RECADOS_FORA RENAME TO RECADOS")).exec();
+    EXPECT_EQ(v.VerificaAvisando(ListaRecados(), u3), outro);
+}
+
 VEK_NOS_DOIS_MOTORES(Recados);
 
 } // namespace recados_teste

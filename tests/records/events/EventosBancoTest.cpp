@@ -548,13 +548,13 @@ TEST_P(EventosParam, AutorizadoresGuardadosEmQualquerModelo)
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), c.guardado ? 6 : 0);
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS WHERE RAMALA = %1").arg(c.ramala)),
                   c.guardado ? 6 : 0);
-        // What the lists show for the live ones: a tag beside a number, and
-        // beside nothing when the model has no number for the index.
+        // What the lists show for the live ones: a tag after the number, or
+        // alone when the model has no number for the index.
         TXQuery q(QStringLiteral("SELECT * FROM EVENTOS WHERE DATA = :hoje"));
         q.bind(QStringLiteral("hoje"), agora.date());
         for (q.open(); !q.eof(); q.next()) {
             const TLinhaEvento l = LeLinhaEvento(q);
-            const bool tag = l.RFID != 0 && !c.janela.isEmpty();
+            const bool tag = l.RFID != 0;
             EXPECT_EQ(TextoAutorizadoEvento(l), c.janela + (tag ? QStringLiteral("/5512") : QString())) << l.TIPO;
             TEvento e;
             e.RAMALA = l.RAMALA;
@@ -713,8 +713,16 @@ TEST_P(EventosParam, AtualizaTabelaAntiga)
                            " RAMAL INTEGER, RAMALA INTEGER, USUARIO INTEGER, NUMERO VARCHAR(41), DATA DATE, HORA TIME)"))
         .exec();
     TXQuery(QStringLiteral("INSERT INTO EVENTOS (CODIGO, TIPO, RAMAL, RAMALA) VALUES (41, 3, 1, 2)")).exec();
-    AtualizaTabelaEventos();
-    AtualizaTabelaEventos();   // twice changes nothing
+    // The tag column comes under the progress window, closed at the end.
+    QStringList passos;
+    const JanelaProgresso progresso{[&](const QString& t, int p) { passos << QStringLiteral("%1 %2").arg(t).arg(p); },
+                                    [&] { passos << QStringLiteral("fecha"); }};
+    AtualizaTabelaEventos(progresso);
+    EXPECT_EQ(passos, (QStringList{QStringLiteral("Aguarde. Atualizando ... 1"), QStringLiteral("Aguarde. Atualizando ... 50"),
+                                   QStringLiteral("Aguarde. Atualizando ... 100"), QStringLiteral("fecha")}));
+    passos.clear();
+    AtualizaTabelaEventos(progresso);   // twice changes nothing
+    EXPECT_TRUE(passos.isEmpty()) << passos.join(u'|').toStdString();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS WHERE RFID = 0 AND TEM_FOTO = FALSE AND RAMAL_LOG = ''")), 1);
     TEvento e = evento(3, agora);
     InsereEvento(e);

@@ -9,11 +9,15 @@
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Permissoes.h"
+#include "pbx/ModeloPabx.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "programming/NumeracaoPabx.h"
+#include "programming/ProgramacoesEdicao.h"
 #include "records/events/Acionamentos.h"
 #include "records/events/Eventos.h"
 #include "records/events/FilaEventos.h"
+#include "records/events/ui/DelegadoFotoAcesso.h"
 #include "records/events/ui/FrmAcessos.h"
 #include "records/events/ui/FrmAcionamentosAuto.h"
 #include "records/events/ui/FrmEventos.h"
@@ -80,6 +84,16 @@ protected:
         e.HORA = agora.time();
         InsereEvento(e);
         return e;
+    }
+
+    // A red picture stored as the event's photo.
+    void guardaFoto(qint32 codigo)
+    {
+        const QString foto = config.filePath(QStringLiteral("f.jpg"));
+        QImage img(64, 48, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        ASSERT_TRUE(img.save(foto, "JPG"));
+        SalvaFotoEvento(codigo, foto);
     }
 
     QDateTime agora{QDate::currentDate(), QTime(10, 0)};
@@ -180,12 +194,7 @@ TEST_F(JanelasEventos, AcessosComNomeEFotoSemMudarOsTiposDosEventos)
     evento(2, 5, 0xFFFF);
     const TEvento placa = evento(3, 6, 0xFFFF, QStringLiteral("1234"));
     const TEvento numero = evento(3, 6, 0xFFFF, QStringLiteral("4455"));
-    QTemporaryDir d;
-    const QString foto = d.filePath(QStringLiteral("f.jpg"));
-    QImage img(64, 48, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    ASSERT_TRUE(img.save(foto, "JPG"));
-    SalvaFotoEvento(placa.CODIGO, foto);
+    ASSERT_NO_FATAL_FAILURE(guardaFoto(placa.CODIGO));
 
     {
         TfrmAcessos janela;
@@ -207,35 +216,108 @@ TEST_F(JanelasEventos, AcessosComNomeEFotoSemMudarOsTiposDosEventos)
     EXPECT_TRUE((*vek)->ConfEventos.ExibirAcessos);
 }
 
-TEST_F(JanelasEventos, UmaTagVaiParaNumeroCodigoENaoParaAutorizadoPor)
+// An access by a tag: "Autorizado por" shows the tag after the extension's
+// number, or alone ("/" and the tag) when no usable extension came with it,
+// or the tag's name when names are shown; "Número/Código" stays empty. Both
+// windows and the access window's detail agree.
+TEST_F(JanelasEventos, UmaTagApareceEmAutorizadoPorENaoEmNumeroCodigo)
+{
+    permite(DireitoEventos, AcaoAbrir);
+    permite(DireitoAcessos, AcaoAbrir);
+    // A PBX of 80 extensions: 255 (the password) has no number there.
+    IniciaProgramacao((*vek)->Pabx, 0x11);
+    ProgramacoesEdicao = (*vek)->Pabx.Programacoes;
+    struct Repoe {
+        ~Repoe() { ProgramacoesEdicao = TRProgramacoes{}; }
+    } repoe;
+    (*vek)->Pabx.Programacoes.Tags[3].Nome = QStringLiteral("Portaria Norte");
+    (*vek)->Pabx.Programacoes.Tags[3].Tag = 777;
+    const QString ramal6 = RamalFlexivel(6);
+    ASSERT_FALSE(ramal6.isEmpty());
+    ASSERT_TRUE(RamalFlexivel(255).isEmpty());
+    const struct {
+        quint16 ramala;
+        qint32 tag;
+        bool nomes;
+        QString autorizado;
+    } casos[] = {
+        {0xFFFF, 12345, false, QStringLiteral("/12345")},
+        {255, 12345, false, QStringLiteral("/12345")},
+        {0xFFFF, 12345, true, QStringLiteral("/12345")},   // a tag without a name
+        {0xFFFF, 777, true, QStringLiteral("Portaria Norte")},
+        {255, 777, true, QStringLiteral("Portaria Norte")},
+        {6, 12345, false, ramal6 + QStringLiteral("/12345")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.ramala).arg(c.tag).arg(c.nomes).toStdString());
+        TXQuery(QStringLiteral("DELETE FROM EVENTOS")).exec();
+        (*vek)->ConfEventos.ExibirNomesAg = c.nomes;
+        TEvento tag;
+        tag.TIPO = 3;
+        tag.DESCRICAO = NomeTipoEvento(3);
+        tag.RAMAL = 6;
+        tag.RAMALA = c.ramala;
+        tag.RFID = c.tag;
+        tag.DATA = agora.date();
+        tag.HORA = agora.time();
+        InsereEvento(tag);
+
+        TfrmEventos eventos;
+        eventos.show();
+        ASSERT_EQ(eventos.Modelo->rowCount(), 1);
+        EXPECT_EQ(eventos.Modelo->index(0, 2).data().toString(), c.autorizado) << "Autorizado por";
+        EXPECT_EQ(eventos.Modelo->index(0, 3).data().toString(), QString()) << "Número/Código";
+        eventos.close();
+
+        TfrmAcessos acessos;
+        acessos.show();
+        ASSERT_EQ(acessos.Modelo->rowCount(), 1);
+        EXPECT_EQ(acessos.Modelo->index(0, 1).data().toString(), c.autorizado) << "Autorizado por";
+        EXPECT_EQ(acessos.Modelo->index(0, 2).data().toString(), QString()) << "Número/Código";
+        acessos.dbgEventos->setCurrentIndex(acessos.Modelo->index(0, 0));
+        EXPECT_EQ(acessos.edbAutorizador->text(), c.autorizado);
+        EXPECT_EQ(acessos.edbNumero->text(), QString());
+        acessos.close();
+    }
+}
+
+// The access window's "Foto" column: the mark picture, 3 pixels right of and
+// 2 below the cell's corner, on a row with a photo; no text on any row.
+TEST_F(JanelasEventos, ColunaFotoDesenhaAMarca)
 {
     permite(DireitoAcessos, AcaoAbrir);
-    TEvento tag;
-    tag.TIPO = 3;
-    tag.DESCRICAO = NomeTipoEvento(3);
-    tag.RAMAL = 6;
-    tag.RAMALA = 0xFFFF;
-    tag.RFID = 12345;
-    tag.DATA = agora.date();
-    tag.HORA = agora.time();
-    InsereEvento(tag);
+    const TEvento comFoto = evento(3, 6, 0xFFFF, QStringLiteral("1234"));
+    evento(3, 7, 0xFFFF, QStringLiteral("5678"));
+    ASSERT_NO_FATAL_FAILURE(guardaFoto(comFoto.CODIGO));
 
-    TfrmEventos eventos;
-    eventos.show();
-    ASSERT_EQ(eventos.Modelo->rowCount(), 1);
-    EXPECT_EQ(eventos.Modelo->index(0, 2).data().toString(), QString()) << "Autorizado por";
-    EXPECT_EQ(eventos.Modelo->index(0, 3).data().toString(), "12345") << "Número/Código";
-    eventos.close();
-
-    TfrmAcessos acessos;
-    acessos.show();
-    ASSERT_EQ(acessos.Modelo->rowCount(), 1);
-    EXPECT_EQ(acessos.Modelo->index(0, 1).data().toString(), QString()) << "Autorizado por";
-    EXPECT_EQ(acessos.Modelo->index(0, 2).data().toString(), "12345") << "Número/Código";
-    acessos.dbgEventos->setCurrentIndex(acessos.Modelo->index(0, 0));
-    EXPECT_FALSE(acessos.edbAutorizador->text().contains(u'/')) << acessos.edbAutorizador->text().toStdString();
-    EXPECT_EQ(acessos.edbNumero->text(), "12345");
-    acessos.close();
+    TfrmAcessos janela;
+    janela.show();
+    ASSERT_EQ(janela.Modelo->rowCount(), 2);
+    const int coluna = janela.Modelo->PosicaoColuna(TModeloEventos::Foto);
+    ASSERT_GE(coluna, 0);
+    const QImage marca = TDelegadoFotoAcesso::Marca().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(marca.isNull());
+    const QImage tela = janela.dbgEventos->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int linha = 0; linha < 2; ++linha) {
+        const QModelIndex i = janela.Modelo->index(linha, coluna);
+        const bool temFoto = janela.Modelo->Linha(linha).CODIGO == comFoto.CODIGO;
+        SCOPED_TRACE(temFoto);
+        EXPECT_EQ(i.data().toString(), QString());
+        const QPoint canto = janela.dbgEventos->visualRect(i).topLeft() + QPoint(3, 2);
+        int iguais = 0, opacos = 0;
+        for (int y = 0; y < marca.height(); ++y)
+            for (int x = 0; x < marca.width(); ++x)
+                if (qAlpha(marca.pixel(x, y)) == 255) {
+                    ++opacos;
+                    iguais += tela.pixel(canto + QPoint(x, y)) == marca.pixel(x, y);
+                }
+        ASSERT_GT(opacos, 50);
+        if (temFoto)
+            EXPECT_EQ(iguais, opacos);
+        else
+            EXPECT_LT(iguais, opacos / 2);
+    }
+    janela.close();
 }
 
 TEST_F(JanelasEventos, SalvarComBancoFechadoNaoEscreve)

@@ -12,6 +12,7 @@
 #include "billing/ConfiguracaoTarifacao.h"
 #include "records/timeclock/TurnosPonto.h"
 #include "records/timeclock/TurnosPontoConf.h"
+#include "billing/ui/GradeFeriados.h"
 #include "records/timeclock/ui/FrmConfFeriados.h"
 #include "records/timeclock/ui/FrmDigitarPonto.h"
 #include "records/timeclock/ui/FrmPonto.h"
@@ -146,7 +147,7 @@ TEST_P(JanelasPonto, WithoutTheRightTheEditingButtonsAreOff)
     EXPECT_EQ(mensagens->last(), MsgAcaoNegada);
 }
 
-TEST_P(JanelasPonto, DeletingAsksAndRecalculatingShowsTheNewRows)
+TEST_P(JanelasPonto, DeletingAtOnceAndRecalculatingShowsTheNewRows)
 {
     administrador();
     turno(1);
@@ -163,12 +164,11 @@ TEST_P(JanelasPonto, DeletingAsksAndRecalculatingShowsTheNewRows)
     EXPECT_EQ(janela.dbgListaPontos->rowCount(), 5) << "Monday to Friday, shown at once";
     EXPECT_EQ(janela.stbDias->text(), "Total dias: 5");
 
+    // "Apagar" deletes the chosen day with no question.
     janela.dbgListaPontos->setCurrentCell(0, 1);
-    mensagens->answer(MsgButton::No);
-    janela.Apaga();
-    EXPECT_EQ(dias(5).size(), 5u);
-    mensagens->answer(MsgButton::Yes);
-    janela.Apaga();
+    mensagens->clear();
+    janela.bbtnApagar->click();
+    EXPECT_TRUE(mensagens->shown().empty()) << mensagens->last().toStdString();
     EXPECT_EQ(dias(5).size(), 4u);
     EXPECT_EQ(janela.dbgListaPontos->rowCount(), 4);
 }
@@ -378,38 +378,52 @@ TEST_P(JanelasPonto, ShiftEditorTotalsWeekdaysAndKeepsOnlySavedShifts)
     // A shift of a punching user is not deleted.
     usuario(5, 2, 1);
     janela.show();
-    mensagens->answer(MsgButton::Yes);
-    janela.Apaga();
+    mensagens->clear();
+    janela.bbtnApagar->click();
+    ASSERT_EQ(mensagens->shown().size(), 1u);
     EXPECT_EQ(mensagens->last(), MsgTurnoEmUso);
     EXPECT_EQ(LeTurnosPontoConf().size(), 1u);
     janela.Novo();
     digita(2, 0, "22:00");
     ASSERT_TRUE(janela.Salva());
     EXPECT_EQ(janela.eTurno->text(), "2");
+    // One nobody punches on goes at once, with no question; then the other
+    // refusal, on an empty table, once the last one is gone.
+    mensagens->clear();
+    janela.bbtnApagar->click();
+    EXPECT_TRUE(mensagens->shown().empty()) << mensagens->last().toStdString();
+    ASSERT_EQ(LeTurnosPontoConf().size(), 1u);
+    EXPECT_EQ(LeTurnosPontoConf()[0].TURNO, 1);
+    TXQuery(QStringLiteral("DELETE FROM PONTOCONF")).exec();
+    janela.Lista();
+    janela.Apaga();
+    EXPECT_EQ(mensagens->last(), QStringLiteral("Não existe nenhum registro para ser apagado"));
+    EXPECT_FALSE(janela.bbtnApagar->isEnabled());
 }
 
-TEST_P(JanelasPonto, HolidayEditorSavesRowsAndAsksBeforeDeleting)
+TEST_P(JanelasPonto, HolidayEditorSavesRowsAndDeletesAtOnce)
 {
     administrador();
     TfrmConfFeriados janela;
-    janela.Novo();
+    janela.bbtnNovo->click();
     const int linha = janela.dbgFeriados->rowCount() - 1;
     janela.dbgFeriados->item(linha, 1)->setText("Natal");
     janela.dbgFeriados->item(linha, 0)->setText("25/12/2026");
     ASSERT_EQ(LeFeriados().size(), 1u);
     EXPECT_EQ(LeFeriados()[0].first, QDate(2026, 12, 25));
     EXPECT_EQ(LeFeriados()[0].second, "Natal");
+    EXPECT_TRUE(EhFeriado(QDate(2026, 12, 25))) << "the time clock sees it at once";
     janela.dbgFeriados->item(linha, 0)->setText("26/12/2026");
     ASSERT_EQ(LeFeriados().size(), 1u);
     EXPECT_EQ(LeFeriados()[0].first, QDate(2026, 12, 26));
-    janela.Lista();
+    janela.dbgFeriados->Lista();
     janela.dbgFeriados->setCurrentCell(0, 0);
-    mensagens->answer(MsgButton::No);
-    janela.Apaga();
-    EXPECT_EQ(LeFeriados().size(), 1u);
-    mensagens->answer(MsgButton::Yes);
-    janela.Apaga();
+    mensagens->clear();
+    janela.bbtnApagar->click();
+    EXPECT_TRUE(mensagens->shown().empty()) << mensagens->last().toStdString();
     EXPECT_TRUE(LeFeriados().empty());
+    EXPECT_EQ(janela.dbgFeriados->rowCount(), 0);
+    EXPECT_FALSE(EhFeriado(QDate(2026, 12, 26)));
     janela.btnOK->click();
 }
 

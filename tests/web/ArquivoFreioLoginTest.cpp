@@ -1,6 +1,7 @@
 // What the web login's brake keeps across a restart: its file, and the
 // server that reads it at its start and writes it after a change.
 #include "Espera.h"
+#include "RastroLog.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Senha.h"
@@ -15,19 +16,6 @@ namespace {
 
 constexpr qint64 Seg = TFreioLogin::EsperaInicial;
 const QString MesaDaAna = QStringLiteral("10.1.0.1");
-
-// What Carga writes to the log.
-QStringList logDe(const std::function<void()>& Carga)
-{
-    static QStringList* destino = nullptr;
-    QStringList log;
-    destino = &log;
-    const QtMessageHandler anterior =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
-    Carga();
-    qInstallMessageHandler(anterior);
-    return log;
-}
 
 // A brake of one process: its own monotonic clock, and the wall clock.
 struct Processo {
@@ -155,7 +143,7 @@ TEST(ArquivoFreioLogin, ArquivoAusenteOuDanificadoComecaVazioEDizNoLog)
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("FreioLogin.dat"));
     TEstadoFreioLogin e;
-    QStringList log = logDe([&] { e = TArquivoFreioLogin::Carrega(arquivo); });
+    QStringList log = RastroDe([&] { e = TArquivoFreioLogin::Carrega(arquivo); });
     EXPECT_TRUE(e.Nomes.isEmpty() && e.Proprios.isEmpty());
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].contains(arquivo) && log[0].contains(QStringLiteral("não existe"))) << log[0].toStdString();
@@ -164,7 +152,7 @@ TEST(ArquivoFreioLogin, ArquivoAusenteOuDanificadoComecaVazioEDizNoLog)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("VEK-FREIO 1\nn 4 1700000000000 0 ANA\nlixo\n");
     f.close();
-    log = logDe([&] { e = TArquivoFreioLogin::Carrega(arquivo); });
+    log = RastroDe([&] { e = TArquivoFreioLogin::Carrega(arquivo); });
     EXPECT_TRUE(e.Nomes.isEmpty() && e.Proprios.isEmpty());
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].contains(arquivo) && log[0].contains(QStringLiteral("danificado (linha 3 ilegível)")))

@@ -25,13 +25,7 @@ constexpr qint64 kTamanhoMaximoMarca = 8 * 1024 * 1024;
 QString TEnvioInterrompido::Arquivo()
 {
     // Each MULTI instance drives a link of its own.
-    QString sufixo;
-    if (Vek) {
-        const QString ultima = Vek->ChaveRegistro().section(u'\\', -1);
-        if (ultima.startsWith(QLatin1String("Multi")))
-            sufixo = u'-' + ultima;
-    }
-    return PastaDadosPrograma() + QStringLiteral("EnvioProgramacoes") + sufixo + QStringLiteral(".pendente");
+    return PastaDadosPrograma() + QStringLiteral("EnvioProgramacoes") + SufixoInstancia() + QStringLiteral(".pendente");
 }
 
 void TEnvioInterrompido::Inicia(const TListaProgs& Lista)

@@ -129,6 +129,11 @@ void TDespachoWeb::processa(const TEntradaWeb& e, const Conferencia& confere, Fi
         r.Itens = TItensWeb::Le(e.Corpo);
         const QString tela = r.Itens.Valor(QStringLiteral("TELA"));
         const TSessaoWeb* sessao = e.Token.isEmpty() ? nullptr : sessoes_.Localiza(e.Token);
+        // A session ends with its user.
+        if (sessao && !usuarioDe(*sessao)) {
+            sessoes_.Encerra(e.Token);
+            sessao = nullptr;
+        }
         TUsuario usuario;
         if (tela == QLatin1String("LOGIN")) {
             if (!processaLogin(r, e, confere, saida))
@@ -172,17 +177,17 @@ bool TDespachoWeb::processaLogin(TRequisicaoWeb& r, const TEntradaWeb& e, const 
             throw VekError(QStringLiteral("Muitas tentativas sem sucesso. Tente de novo em %1 segundos.")
                                .arg((espera + 999) / 1000));
         const TUsuario* u = ListaUsuarios && !login.isEmpty() ? ListaUsuarios->LocalizaLogin(login) : nullptr;
-        const QString hash = u ? u->SenhaCry : QString();
+        const TUsuario conferido = u ? *u : TUsuario{};
         if (senha.isEmpty()) {
             TSaidaWeb s;
-            concluiLogin(e, login, senha, hash, false, s);
+            concluiLogin(e, login, senha, conferido, false, s);
             saida(std::move(s));
             return false;
         }
         // An unknown login costs the same check as a known one.
-        const bool aceita = confere(senha, hash, [this, e, login, senha, hash, saida](bool ok) {
+        const bool aceita = confere(senha, conferido.SenhaCry, [this, e, login, senha, conferido, saida](bool ok) {
             TSaidaWeb s;
-            concluiLogin(e, login, senha, hash, ok, s);
+            concluiLogin(e, login, senha, conferido, ok, s);
             saida(std::move(s));
         });
         if (!aceita) {
@@ -198,12 +203,14 @@ bool TDespachoWeb::processaLogin(TRequisicaoWeb& r, const TEntradaWeb& e, const 
     }
 }
 
-void TDespachoWeb::concluiLogin(const TEntradaWeb& e, const QString& login, const QString& senha, const QString& hash,
-                                bool ok, TSaidaWeb& s)
+void TDespachoWeb::concluiLogin(const TEntradaWeb& e, const QString& login, const QString& senha,
+                                const TUsuario& conferido, bool ok, TSaidaWeb& s)
 {
     try {
-        // The user may have gone or changed password while the check ran.
-        TUsuario* u = ok && ListaUsuarios ? ListaUsuarios->LocalizaLogin(login) : nullptr;
+        const QString& hash = conferido.SenhaCry;
+        // The user may have gone, been followed by another under its code, or
+        // changed password while the check ran.
+        TUsuario* u = ok && ListaUsuarios ? ListaUsuarios->LocalizaMesmo(conferido.Codigo, conferido.Selo) : nullptr;
         if (!u || u->SenhaCry != hash)
             throw VekError(QStringLiteral("Usuário/Senha incorreta."));
         // An old form or weaker settings are written again as a hash (the
@@ -217,7 +224,7 @@ void TDespachoWeb::concluiLogin(const TEntradaWeb& e, const QString& login, cons
         // A new login never keeps the token the browser came with.
         if (!e.Token.isEmpty())
             sessoes_.Encerra(e.Token);
-        s.NovoToken = sessoes_.Cria(u->Codigo);
+        s.NovoToken = sessoes_.Cria(*u);
         s.Pagina = modelos_.PaginaScript({QStringLiteral("window.open(\"home.htm\",\"_top\");")});
     } catch (...) {
         s.Pagina = modelos_.PaginaErro(QStringLiteral("Erro ao efetuar login.\r\n\r\nErro: ")
@@ -225,12 +232,17 @@ void TDespachoWeb::concluiLogin(const TEntradaWeb& e, const QString& login, cons
     }
 }
 
+const TUsuario* TDespachoWeb::usuarioDe(const TSessaoWeb& sessao)
+{
+    return ListaUsuarios ? ListaUsuarios->LocalizaMesmo(sessao.CodigoUsuario, sessao.SeloUsuario) : nullptr;
+}
+
 void TDespachoWeb::processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao)
 {
     QStringList linhas;
     try {
         if (r.Itens.Valor(QStringLiteral("ACAO")) == QLatin1String("SALVAR")) {
-            const TUsuario* u = sessao && ListaUsuarios ? ListaUsuarios->LocalizaCodigo(sessao->CodigoUsuario) : nullptr;
+            const TUsuario* u = sessao ? usuarioDe(*sessao) : nullptr;
             if (!u) {
                 linhas << QStringLiteral("window.open(\"index.htm\",\"_top\");");
             } else {
@@ -273,7 +285,7 @@ void TDespachoWeb::verificaSessao(TRequisicaoWeb& r, const QString& tela, const 
             throw VekError(MsgSessaoEncerrada);
         if (!TSessoesWeb::CsrfConfere(*sessao, r.Itens.Valor(QStringLiteral("CSRF")).toLatin1()))
             throw VekError(MsgCsrf);
-        const TUsuario* u = ListaUsuarios ? ListaUsuarios->LocalizaCodigo(sessao->CodigoUsuario) : nullptr;
+        const TUsuario* u = usuarioDe(*sessao);
         if (!u)
             throw VekError(MsgSessaoEncerrada);
         // Rights come from the category as it stands now, whatever the user

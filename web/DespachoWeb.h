@@ -101,8 +101,12 @@ private:
     void processa(const TEntradaWeb& e, const Conferencia& confere, Fim saida);
     // False when the login goes on through confere's answer.
     bool processaLogin(TRequisicaoWeb& r, const TEntradaWeb& e, const Conferencia& confere, const Fim& saida);
-    void concluiLogin(const TEntradaWeb& e, const QString& login, const QString& senha, const QString& hash, bool ok,
-                      TSaidaWeb& s);
+    // Conferido: the user as it stood when its password went to be checked.
+    void concluiLogin(const TEntradaWeb& e, const QString& login, const QString& senha, const TUsuario& conferido,
+                      bool ok, TSaidaWeb& s);
+    // The session's user while it is still the one who logged on; nullptr
+    // once deleted, whoever took its code since.
+    static const TUsuario* usuarioDe(const TSessaoWeb& sessao);
     void processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao);
     // The user check: session, form token, rights; fills r.Usuario.
     void verificaSessao(TRequisicaoWeb& r, const QString& tela, const TSessaoWeb* sessao, TUsuario& copia);

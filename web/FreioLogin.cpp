@@ -4,8 +4,22 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <utility>
 
-TFreioLogin::TFreioLogin(Relogio agora) : agora_(agora ? std::move(agora) : Relogio(&Clock::monotonicMs)) {}
+namespace {
+
+qint64 relogioParede()
+{
+    return Clock::now().toMSecsSinceEpoch();
+}
+
+} // namespace
+
+TFreioLogin::TFreioLogin(Relogio agora, Relogio parede)
+    : agora_(agora ? std::move(agora) : Relogio(&Clock::monotonicMs)),
+      parede_(parede ? std::move(parede) : Relogio(&relogioParede))
+{
+}
 
 void TFreioLogin::esquece(Registro& r, qint64 agora)
 {
@@ -22,18 +36,29 @@ qint64 TFreioLogin::espera(const Tabela& t, const QString& chave, qint64 agora)
     return it == t.cend() ? 0 : qMax<qint64>(0, it->liberadoEm - agora);
 }
 
+void TFreioLogin::abreEspaco(Tabela& t, qint64 agora)
+{
+    // A spray of addresses or names cannot grow the table without bound:
+    // the forgotten go first, then those below the ceiling not waiting, then
+    // those below it still waiting. A key at its ceiling would give a guesser
+    // its checks again: it goes last, the one that failed longest ago.
+    t.removeIf([agora](Tabela::iterator it) {
+        esquece(it.value(), agora);
+        return it->falhas == 0;
+    });
+    if (t.size() >= Maximo)
+        t.removeIf([agora](Tabela::iterator it) { return it->falhas < TetoLogin && it->liberadoEm <= agora; });
+    if (t.size() >= Maximo)
+        t.removeIf([](Tabela::iterator it) { return it->falhas < TetoLogin; });
+    if (t.size() >= Maximo)
+        t.erase(std::min_element(t.begin(), t.end(),
+                                 [](const Registro& a, const Registro& b) { return a.desde < b.desde; }));
+}
+
 void TFreioLogin::conta(Tabela& t, const QString& chave, qint64 agora)
 {
-    if (t.size() >= Maximo && !t.contains(chave)) {
-        // A spray of addresses or names cannot grow the table without bound:
-        // the forgotten go first, then those not waiting.
-        t.removeIf([agora](Tabela::iterator it) {
-            esquece(it.value(), agora);
-            return it->falhas == 0;
-        });
-        if (t.size() >= Maximo)
-            t.removeIf([agora](Tabela::iterator it) { return it->liberadoEm <= agora; });
-    }
+    if (t.size() >= Maximo && !t.contains(chave))
+        abreEspaco(t, agora);
     Registro& r = t[chave];
     esquece(r, agora);
     ++r.falhas;
@@ -107,6 +132,7 @@ qint64 TFreioLogin::Tentativa(const QString& endereco, const QString& login)
     conta(enderecos_, endereco, agora);
     if (!login.isEmpty())
         conta(logins_, chaveLogin(login), agora);
+    ++mudancas_;
     return 0;
 }
 
@@ -123,6 +149,33 @@ void TFreioLogin::Acertou(const QString& endereco, const QString& login)
     meus.insert(endereco, agora);
     if (meus.size() > MaximoProprios)
         meus.erase(std::min_element(meus.begin(), meus.end()));
+    limitaProprios();
+    ++mudancas_;
+}
+
+void TFreioLogin::limitaProprios()
+{
+    qsizetype total = 0;
+    for (const auto& meus : std::as_const(proprios_))
+        total += meus.size();
+    // Logons of many names: the oldest own address goes.
+    while (total > MaximoPropriosTotal) {
+        auto nome = proprios_.end();
+        QHash<QString, qint64>::iterator maisVelho;
+        for (auto it = proprios_.begin(); it != proprios_.end(); ++it) {
+            if (it->isEmpty())
+                continue;
+            const auto e = std::min_element(it->begin(), it->end());
+            if (nome == proprios_.end() || *e < *maisVelho) {
+                nome = it;
+                maisVelho = e;
+            }
+        }
+        nome->erase(maisVelho);
+        if (nome->isEmpty())
+            proprios_.erase(nome);
+        --total;
+    }
 }
 
 void TFreioLogin::Desistiu(const QString& endereco, const QString& login)
@@ -131,4 +184,55 @@ void TFreioLogin::Desistiu(const QString& endereco, const QString& login)
     devolve(enderecos_, endereco, agora);
     if (!login.isEmpty())
         devolve(logins_, chaveLogin(login), agora);
+    ++mudancas_;
+}
+
+TEstadoFreioLogin TFreioLogin::Estado() const
+{
+    const qint64 agora = agora_();
+    const qint64 parede = parede_();
+    const auto naParede = [&](qint64 t) { return parede + (t - agora); };
+    TEstadoFreioLogin e;
+    for (auto it = logins_.cbegin(); it != logins_.cend(); ++it) {
+        Registro r = it.value();
+        esquece(r, agora);
+        if (r.falhas > 0)
+            e.Nomes.append(TEstadoFreioLogin::Nome{it.key(), r.falhas, naParede(r.desde),
+                                                   r.liberadoEm > agora ? naParede(r.liberadoEm) : 0});
+    }
+    for (auto nome = proprios_.cbegin(); nome != proprios_.cend(); ++nome)
+        for (auto it = nome->cbegin(); it != nome->cend(); ++it)
+            if (agora - it.value() < EntradaRecente)
+                e.Proprios.append(TEstadoFreioLogin::Proprio{nome.key(), it.key(), naParede(it.value())});
+    return e;
+}
+
+void TFreioLogin::Restaura(const TEstadoFreioLogin& e)
+{
+    const qint64 agora = agora_();
+    const qint64 parede = parede_();
+    // A time after now (the clock set back meanwhile) counts as now.
+    const auto noRelogio = [&](qint64 t) { return agora + qMin<qint64>(0, t - parede); };
+    logins_.clear();
+    proprios_.clear();
+    for (const TEstadoFreioLogin::Nome& n : e.Nomes) {
+        if (n.Login.isEmpty() || n.Falhas <= 0 || logins_.size() >= Maximo)
+            continue;
+        Registro r{n.Falhas, noRelogio(n.Desde), 0};
+        if (n.LiberadoEm > parede)
+            r.liberadoEm = agora + qMin(EsperaMaxima, n.LiberadoEm - parede);
+        esquece(r, agora);
+        if (r.falhas > 0)
+            logins_.insert(n.Login, r);
+    }
+    for (const TEstadoFreioLogin::Proprio& p : e.Proprios) {
+        const qint64 em = noRelogio(p.Em);
+        QHash<QString, qint64>& meus = proprios_[p.Login];
+        if (!p.Login.isEmpty() && agora - em < EntradaRecente && meus.size() < MaximoProprios)
+            meus.insert(p.Endereco, qMax(em, meus.value(p.Endereco, em)));
+        if (meus.isEmpty())
+            proprios_.remove(p.Login);
+    }
+    limitaProprios();
+    ++mudancas_;
 }

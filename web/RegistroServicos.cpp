@@ -46,6 +46,7 @@ TConfiguracaoWeb ConfiguracaoWeb(const TRConfWebServer& c, const QString& pasta)
     w.Certificado = c.Certificado;
     w.ChaveCertificado = c.ChaveCertificado;
     w.MinutosSessao = c.MinutosSessao > 0 ? c.MinutosSessao : 30;
+    w.ArquivoFreio = PastaDadosPrograma() + QStringLiteral("FreioLogin") + SufixoInstancia() + QStringLiteral(".dat");
     return w;
 }
 

@@ -1,5 +1,6 @@
 #include "web/ServidorWeb.h"
 #include "platform/VekError.h"
+#include "web/ArquivoFreioLogin.h"
 #include "core/db/ValidaCampo.h"
 #include "web/ListagemWeb.h"
 #include "web/TelasWeb.h"
@@ -72,10 +73,16 @@ TServidorWeb::TServidorWeb(QObject* parent)
     fio_.setObjectName(QStringLiteral("vek-web"));
     http_->moveToThread(&fio_);
     fio_.start();
+    tempoFreio_.setSingleShot(true);
+    tempoFreio_.setInterval(AtrasoGravacaoFreio);
+    connect(&tempoFreio_, &QTimer::timeout, this, [this] { gravaFreio(); });
+    gravacaoFreio_.setMaxThreadCount(1);
 }
 
 TServidorWeb::~TServidorWeb()
 {
+    gravaFreio();
+    gravacaoFreio_.waitForDone();
     // The connections close on their own thread.
     noFio([this] {
         delete http_;
@@ -95,6 +102,7 @@ void TServidorWeb::Inicia(const TConfiguracaoWeb& conf)
     // The server's thread reads the settings and pages only while it listens.
     Para();
     conf_ = conf;
+    trocaArquivoFreio(conf.ArquivoFreio);
     sessoes_.DefineOcioMaximo(qint64(qMax(1, conf.MinutosSessao)) * 60 * 1000);
     modelos_.Define({}, {});
     modelos_.Carrega(conf.Pasta);
@@ -140,6 +148,36 @@ void TServidorWeb::Inicia(const TConfiguracaoWeb& conf)
 void TServidorWeb::Para()
 {
     noFio([this] { http_->Para(); });
+    gravaFreio();
+}
+
+void TServidorWeb::trocaArquivoFreio(const QString& arquivo)
+{
+    if (arquivo == arquivoFreio_)
+        return;
+    // What the brake learned goes to the file it came from; the new file's
+    // memory takes its place (a start on another data folder).
+    gravaFreio();
+    arquivoFreio_ = arquivo;
+    if (!arquivo.isEmpty())
+        freio_.Restaura(TArquivoFreioLogin::Carrega(arquivo));
+    freioGravado_ = freio_.Mudancas();
+}
+
+void TServidorWeb::agendaFreio()
+{
+    if (!arquivoFreio_.isEmpty() && freio_.Mudancas() != freioGravado_ && !tempoFreio_.isActive())
+        tempoFreio_.start();
+}
+
+void TServidorWeb::gravaFreio()
+{
+    tempoFreio_.stop();
+    if (arquivoFreio_.isEmpty() || freio_.Mudancas() == freioGravado_)
+        return;
+    freioGravado_ = freio_.Mudancas();
+    gravacaoFreio_.start(
+        [arquivo = arquivoFreio_, estado = freio_.Estado()] { TArquivoFreioLogin::Grava(arquivo, estado); });
 }
 
 TRespostaHttp TServidorWeb::arquivo(const QByteArray& caminho) const
@@ -171,6 +209,7 @@ TRespostaHttp TServidorWeb::Atende(const TRequisicaoHttp& req, const QHostAddres
     TRespostaHttp resposta;
     atende(req, cliente, [&](const TEntradaWeb& e) { resposta = pagina(despacho_.Processa(e)); },
            [&](TRespostaHttp r) { resposta = std::move(r); });
+    agendaFreio();
     return resposta;
 }
 
@@ -214,6 +253,7 @@ void TServidorWeb::despachaUm()
     TServidorHttp* http = http_;
     despacho_.Processa(p.Entrada, verificador_, this, [this, http, responde = p.Responde](const TSaidaWeb& s) {
         QMetaObject::invokeMethod(http, [responde, r = pagina(s)] { responde(r); }, Qt::QueuedConnection);
+        agendaFreio();
     });
     QMutexLocker trava(&mutex_);
     if (fila_.empty())

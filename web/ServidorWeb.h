@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QObject>
 #include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 #include <deque>
 #include <QString>
 
@@ -18,6 +20,9 @@ struct TConfiguracaoWeb {
     QString Certificado;         // PEM files; both set: TLS
     QString ChaveCertificado;
     int MinutosSessao = 30;
+    // Where the login brake keeps what a restart must not lose (the data
+    // folder's FreioLogin.dat); empty: kept in memory only.
+    QString ArquivoFreio;
 };
 
 // The browser front end: the page files by GET, the screens by a POST of the
@@ -56,6 +61,9 @@ public:
     // Screen requests waiting for this thread; past them a request is
     // answered 503 "Servidor ocupado".
     static constexpr int MaximoNaFila = 64;
+    // A change of the login brake is written to its file this much later
+    // (ms), with the changes that came meanwhile, and when the server ends.
+    static constexpr int AtrasoGravacaoFreio = 2000;
 
 private:
     // On the server's thread: a page file at once, a screen through the queue.
@@ -69,6 +77,11 @@ private:
     void atende(const TRequisicaoHttp& req, const QHostAddress& cliente,
                 const std::function<void(const TEntradaWeb&)>& despacha, const TServidorHttp::Responde& responde);
     TRespostaHttp pagina(const TSaidaWeb& s) const;
+    // The brake's file: read when the server first starts on it, written
+    // later after a change (on a thread of its own, in order).
+    void trocaArquivoFreio(const QString& arquivo);
+    void agendaFreio();
+    void gravaFreio();
 
     TConfiguracaoWeb conf_;
     TSessoesWeb sessoes_;
@@ -76,6 +89,10 @@ private:
     TModelosWeb modelos_;
     TDespachoWeb despacho_;
     TVerificadorSenhasWeb verificador_;
+    QString arquivoFreio_;
+    quint64 freioGravado_ = 0;
+    QTimer tempoFreio_;
+    QThreadPool gravacaoFreio_;
     QThread fio_;
     TServidorHttp* http_;
     struct Pedido {

@@ -21,7 +21,7 @@ QByteArray TokenAleatorio()
 
 TSessoesWeb::TSessoesWeb(Relogio agora) : agora_(agora ? std::move(agora) : Relogio(relogioSistema)) {}
 
-QByteArray TSessoesWeb::Cria(int codigoUsuario)
+QByteArray TSessoesWeb::Cria(const TUsuario& usuario)
 {
     const qint64 agora = agora_();
     removeVencidas(agora);
@@ -29,7 +29,7 @@ QByteArray TSessoesWeb::Cria(int codigoUsuario)
     do {
         token = TokenAleatorio();
     } while (sessoes_.contains(token));
-    sessoes_.insert(token, TSessaoWeb{codigoUsuario, TokenAleatorio(), agora});
+    sessoes_.insert(token, TSessaoWeb{usuario.Codigo, usuario.Selo, TokenAleatorio(), agora});
     return token;
 }
 
@@ -50,11 +50,6 @@ const TSessaoWeb* TSessoesWeb::Localiza(const QByteArray& token)
 void TSessoesWeb::Encerra(const QByteArray& token)
 {
     sessoes_.remove(token);
-}
-
-void TSessoesWeb::EncerraUsuario(int codigo)
-{
-    sessoes_.removeIf([codigo](const auto& it) { return it.value().CodigoUsuario == codigo; });
 }
 
 void TSessoesWeb::removeVencidas(qint64 agora)

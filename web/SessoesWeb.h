@@ -1,13 +1,17 @@
 #pragma once
+#include "core/users/Usuario.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <functional>
 
 // One browser's login: the user it belongs to and the token that every
-// state-changing form must carry back.
+// state-changing form must carry back. The user is its code with its stamp,
+// so that a user created later under the same code is never this one.
 struct TSessaoWeb {
     int CodigoUsuario = -1;
+    QString SeloUsuario;
     QByteArray Csrf;
     qint64 UltimoUso = 0;   // ms of the clock
 };
@@ -24,12 +28,10 @@ public:
     qint64 OcioMaximo() const { return ocioMaximo_; }
 
     // A new session for the user; answers its token (32 hex digits).
-    QByteArray Cria(int CodigoUsuario);
+    QByteArray Cria(const TUsuario& Usuario);
     // The live session of a token (its idle time starts again), else nullptr.
     const TSessaoWeb* Localiza(const QByteArray& Token);
     void Encerra(const QByteArray& Token);
-    // Ends every session of a user (a user removed or changed).
-    void EncerraUsuario(int CodigoUsuario);
     int Quantas() const { return int(sessoes_.size()); }
 
     // The form token matches the session's, compared in constant time.

@@ -68,7 +68,7 @@ struct Servidor {
         conf.Porta = 0;
         conf.Pasta = dir.path();
         web->Inicia(conf);
-        cookie = web->Sessoes().Cria(1);
+        cookie = web->Sessoes().Cria(*ListaUsuarios->LocalizaCodigo(1));
         csrf = web->Sessoes().Localiza(cookie)->Csrf;
     }
     std::unique_ptr<QTcpSocket> conecta(const QHostAddress& de = QHostAddress::LocalHost) const

@@ -64,7 +64,7 @@ struct Ambiente {
         conf.Porta = 0;
         conf.Pasta = dir.path();
         servidor->Inicia(conf);
-        cookie = servidor->Sessoes().Cria(1);
+        cookie = servidor->Sessoes().Cria(*ListaUsuarios->LocalizaCodigo(1));
         csrf = servidor->Sessoes().Localiza(cookie)->Csrf;
     }
     ~Ambiente()

@@ -505,6 +505,12 @@ QString PastaDadosPrograma()
     return Vek && Vek->BaseLocal ? PastaPrograma() : Paths::dataFolder();
 }
 
+QString SufixoInstancia()
+{
+    const QString ultima = Vek ? Vek->ChaveRegistro().section(u'\\', -1) : QString();
+    return ultima.startsWith(QLatin1String("Multi")) ? u'-' + ultima : QString();
+}
+
 VekScope::VekScope(const QString& iniFile, const QStringList& parametros)
     : vek_(std::make_unique<TVek>(iniFile, parametros)), anterior_(Vek)
 {

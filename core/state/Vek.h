@@ -175,6 +175,9 @@ extern TVek* Vek;
 
 // The program's data folder (beside the program with /LOCAL), ending in '/'.
 QString PastaDadosPrograma();
+// What tells a MULTI instance's own files of the data folder apart: empty for
+// the first instance, "-Multi1" to "-Multi3" for the others.
+QString SufixoInstancia();
 
 // Test helper: a TVek on a given settings file, installed as the global for
 // the scope's life; the previous global comes back afterwards.

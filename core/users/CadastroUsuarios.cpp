@@ -364,11 +364,12 @@ TUsuario& TCadastroUsuarios::Edicao()
 
 void TCadastroUsuarios::DefineSenha(const QString& Senha)
 {
-    VerificaTamanhoSenha(Senha);
+    const QString digitada = SenhaComoDigitada(Senha);
+    VerificaTamanhoSenha(digitada);
     if (!Edita()) {
         return;
     }
-    registro_.SenhaCry = Senha.isEmpty() ? QString() : CriptografaSenha(Senha);
+    registro_.SenhaCry = digitada.isEmpty() ? QString() : CriptografaSenha(digitada);
     senhaNova_ = true;
 }
 
@@ -562,8 +563,8 @@ void TCadastroUsuarios::Salva()
         }
         TXQuery q(inserindo
                       ? QStringLiteral("INSERT INTO USUARIOS (CODIGO, NOME, CATEGORIA, TIPO, LOGIN, SENHACRY, RAMAL,"
-                                       " USUARIO, CONTATO, TURNO) VALUES (:codigo, :nome, :categoria, :tipo, :login,"
-                                       " :senha, :ramal, :usuario, :contato, :turno)")
+                                       " USUARIO, CONTATO, TURNO, SELO) VALUES (:codigo, :nome, :categoria, :tipo,"
+                                       " :login, :senha, :ramal, :usuario, :contato, :turno, :selo)")
                       : QStringLiteral("UPDATE USUARIOS SET CODIGO = :codigo, NOME = :nome, CATEGORIA = :categoria,"
                                        " TIPO = :tipo, LOGIN = :login, SENHACRY = :senha, RAMAL = :ramal,"
                                        " USUARIO = :usuario, CONTATO = :contato, TURNO = :turno%1"
@@ -579,7 +580,10 @@ void TCadastroUsuarios::Salva()
             .bind("usuario", registro_.CodigoContato)
             .bind("contato", registro_.Contato)
             .bind("turno", registro_.Turno);
-        if (!inserindo) {
+        if (inserindo) {
+            // A new user is never taken for an earlier one that had its code.
+            q.bind("selo", NovoSeloUsuario());
+        } else {
             q.bind("original", codigoOriginal_);
         }
         q.exec();

@@ -99,8 +99,10 @@ public:
     bool Edita();
     // The record to change; only while editing.
     TUsuario& Edicao();
-    // A typed password becomes the record's new hash. One longer than
-    // TamanhoMaximoSenha is refused (VekError) and the record keeps its own.
+    // The password field's text becomes the record's new hash, as typed keys
+    // give it: a pasted one loses the symbols the field's keys drop, so that
+    // it can be typed at every logon. One longer than TamanhoMaximoSenha is
+    // refused (VekError) and the record keeps its own.
     void DefineSenha(const QString& Senha);
     // A typed extension number; one that is no extension of the connected
     // PBX becomes none.

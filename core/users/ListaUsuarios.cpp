@@ -103,6 +103,12 @@ TUsuario* TListaUsuarios::LocalizaRamal(int Ramal) const
     return nullptr;
 }
 
+TUsuario* TListaUsuarios::LocalizaMesmo(int Codigo, const QString& Selo) const
+{
+    TUsuario* u = LocalizaCodigo(Codigo);
+    return u && u->Selo == Selo ? u : nullptr;
+}
+
 bool TListaUsuarios::ExisteUsuarioLogon() const
 {
     for (const auto& u : usuarios_) {
@@ -158,13 +164,22 @@ bool TListaUsuarios::EfetuaLogon(const QString& Login, const QString& Senha, con
         if (!u || !TipoLogon(u->Tipo)) {
             return false;
         }
-        const bool porSenha = !Senha.isEmpty() && ValidaSenha(Senha, u->SenhaCry);
+        // The password as the keys give it; a row stored with a symbol (pasted
+        // before the windows kept passwords as typed) still takes it as it came.
+        const QString digitada = SenhaComoDigitada(Senha);
+        QString certa;
+        if (!digitada.isEmpty() && ValidaSenha(digitada, u->SenhaCry)) {
+            certa = digitada;
+        } else if (digitada != Senha && ValidaSenha(Senha, u->SenhaCry)) {
+            certa = Senha;
+        }
+        const bool porSenha = !certa.isEmpty();
         const bool porToken = !porSenha && !Token.isEmpty() && ConfereTokenAutoLogin(Token, u->HashAutoLogin);
         if (!porSenha && !porToken) {
             return false;
         }
         if (porSenha) {
-            atualizaHash(u, Senha);
+            atualizaHash(u, certa);
         }
         UsuarioAtual = u;
         DefinePermissoes(u);
@@ -208,6 +223,7 @@ void LiberaListaUsuarios()
 void CarregaUsuarios()
 {
     const int codigoAtual = UsuarioAtual ? UsuarioAtual->Codigo : -1;
+    const QString seloAtual = UsuarioAtual ? UsuarioAtual->Selo : QString();
     if (!VerificaBancoAberto()) {
         return;
     }
@@ -228,7 +244,8 @@ void CarregaUsuarios()
     }
     delete ListaUsuarios;
     ListaUsuarios = nova.release();
-    UsuarioAtual = ListaUsuarios->LocalizaCodigo(codigoAtual);
+    // Another station may have deleted the user and given the code to another.
+    UsuarioAtual = ListaUsuarios->LocalizaMesmo(codigoAtual, seloAtual);
     // Every user carries its rights, so that a web session judged after a
     // reload keeps them.
     for (int i = 0; i < ListaUsuarios->Count(); ++i) {
@@ -270,6 +287,7 @@ TUsuario LeUsuario(const TXQuery& q)
     u.CodigoContato = inteiro("USUARIO", 0);
     u.Turno = inteiro("TURNO", 0);
     u.HashAutoLogin = texto("TOKENAUTOLOGIN").trimmed();
+    u.Selo = texto("SELO").trimmed();
     return u;
 }
 

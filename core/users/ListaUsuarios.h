@@ -25,6 +25,9 @@ public:
     TUsuario* LocalizaCodigo(int Codigo) const;
     TUsuario* LocalizaLogin(const QString& Login) const;
     TUsuario* LocalizaRamal(int Ramal) const;
+    // The user a remembered logon still names: that code with the same stamp.
+    // nullptr once that user is gone, also when a later user took the code.
+    TUsuario* LocalizaMesmo(int Codigo, const QString& Selo) const;
 
     // The code for a new user: the first code at or above the number of rows
     // of USUARIOS that no row of the table holds. 0 with the database-open
@@ -32,7 +35,9 @@ public:
     // VekError "Erro ao criar novo código usuário.\r\nErro: " + cause.
     int NovoCodigoUsuario() const;
 
-    // The desktop logon. Senha is a typed password; Token, for the automatic
+    // The desktop logon. Senha is the password field's text, taken as typed
+    // (SenhaComoDigitada: a pasted one holds symbols no key gives), and as it
+    // came for a row stored with a symbol before; Token, for the automatic
     // logon, is the remembered station's token (never a stored password). On
     // success the user becomes UsuarioAtual with its rights. Only users of a
     // logon type (1 or 3) log on here. An old scrambled password is rewritten
@@ -65,7 +70,7 @@ void CriaListaUsuarios();
 void LiberaListaUsuarios();
 
 // Loads USUARIOS into a new list that replaces ListaUsuarios; UsuarioAtual
-// follows its code into the new list. With the database closed it shows the
+// follows its code and stamp into the new list (nullptr when that user is gone). With the database closed it shows the
 // database-open message and changes nothing; on a read error the previous
 // list stays and VekError "Erro ao carregar tabela usuarios.\r\nErro: " + cause
 // is raised.

@@ -59,15 +59,17 @@ void TrocaSenha(const QString& SenhaAtual, const QString& NovaSenha)
     if (!UsuarioAtual || !ListaUsuarios) {
         throw VekError(QStringLiteral("Não existe nenhum usuário logado no sistema"));
     }
-    if (NovaSenha.isEmpty()) {
+    // Kept as the keys give it, so that a pasted one can be typed at the logon.
+    const QString nova = SenhaComoDigitada(NovaSenha);
+    if (nova.isEmpty()) {
         throw VekError(QStringLiteral("É necessário especificar uma senha."));
     }
-    VerificaTamanhoSenha(NovaSenha);
+    VerificaTamanhoSenha(nova);
     if (!ListaUsuarios->EfetuaLogon(UsuarioAtual->Login, SenhaAtual, QString())) {
         throw VekError(QStringLiteral("Senha atual inválida"));
     }
     TUsuario* u = UsuarioAtual;
-    const QString hash = CriptografaSenha(NovaSenha);
+    const QString hash = CriptografaSenha(nova);
     {
         Transaction t;
         TXQuery q(QStringLiteral("UPDATE USUARIOS SET SENHACRY = :senha, TOKENAUTOLOGIN = NULL WHERE CODIGO = :codigo"));

@@ -24,7 +24,8 @@ TUsuario* CriaUsuarioPadrao();
 // token is not the one the users table holds for that login.
 bool EfetuaLogonAutomatico(const QString& Login, const QString& Token);
 
-// Changes UsuarioAtual's password. Refusals and failures raise VekError with
+// Changes UsuarioAtual's password to NovaSenha as typed keys give it (a
+// pasted one loses the symbols, SenhaComoDigitada). Refusals and failures raise VekError with
 // the message alone ("Não existe nenhum usuário logado no sistema", "É
 // necessário especificar uma senha.", "Senha atual inválida"); nothing is
 // written then. The new hash counts at once, and the user's auto-logon token

@@ -20,7 +20,7 @@ const QString ColunasUsuarios = QStringLiteral(
     "CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), CATEGORIA SMALLINT, TIPO SMALLINT,"
     " LOGIN VARCHAR(15), SENHACRY VARCHAR(%1), RAMAL INTEGER, USUARIO INTEGER, IDENTIDADE INTEGER,"
     " TIPOAWAY VARCHAR(64), AWAYMSG VARCHAR(64), CODIGOVEK INTEGER, CONTATO BOOLEAN, TURNO SMALLINT,"
-    " TOKENAUTOLOGIN VARCHAR(64)")
+    " TOKENAUTOLOGIN VARCHAR(64), SELO VARCHAR(32)")
                                       .arg(TamanhoSenhaCry);
 
 const QString TextoAtualizando = QStringLiteral("Aguarde. Atualizando ...");
@@ -92,6 +92,23 @@ void hashSenhasClaras()
         u.exec();
     }
     executa(QStringLiteral("ALTER TABLE USUARIOS DROP COLUMN SENHA"));
+}
+
+// Rows of older tables, or written by another program, get their stamp.
+void selaUsuarios()
+{
+    QList<int> codigos;
+    {
+        TXQuery q(QStringLiteral("SELECT CODIGO FROM USUARIOS WHERE SELO IS NULL OR SELO = ''"));
+        for (q.open(); !q.eof(); q.next()) {
+            codigos.append(q.field(0).asInteger());
+        }
+    }
+    TXQuery u(QStringLiteral("UPDATE USUARIOS SET SELO = :selo WHERE CODIGO = :codigo"));
+    for (const int codigo : std::as_const(codigos)) {
+        u.bind("selo", NovoSeloUsuario()).bind("codigo", codigo);
+        u.exec();
+    }
 }
 
 quint8 tipoDasMarcas(bool vekPonto, bool vek, bool bloqueado, bool ponto)
@@ -244,6 +261,8 @@ void AtualizaTabelaUsuarios(const QString& VersaoAnterior, const JanelaProgresso
         }
         alargaSenha();
         e.adicionaColuna(Usuarios, QStringLiteral("TOKENAUTOLOGIN"), QStringLiteral("VARCHAR(64)"));
+        e.adicionaColuna(Usuarios, QStringLiteral("SELO"), QStringLiteral("VARCHAR(32)"));
+        selaUsuarios();
     }
     e.conclui();
     if (feito) {

@@ -1,5 +1,8 @@
 #include "core/users/Usuario.h"
 
+#include <QByteArray>
+#include <QRandomGenerator>
+
 namespace {
 const char* const kCategorias[] = {"Nenhum", "Administrador", "Supervisor", "Operador", "Consulta", "Master"};
 const char* const kCategoriasPlural[] = {"Nenhum", "Administradores", "Supervisores", "Operadores", "Consultas", "Masters"};
@@ -34,4 +37,11 @@ int CategoriaParaInt(quint8 Categoria)
 quint8 IntParaTipo(int Valor)
 {
     return Valor >= 1 && Valor <= 4 ? quint8(Valor) : 0;
+}
+
+QString NovoSeloUsuario()
+{
+    quint32 bytes[4];
+    QRandomGenerator::system()->fillRange(bytes);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes).toHex());
 }

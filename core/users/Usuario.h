@@ -54,6 +54,11 @@ public:
     int Turno = 0;
     // Hash of the remembered auto-logon token; empty when none was issued.
     QString HashAutoLogin;
+    // Random, given to the row when it is created and never changed: what
+    // remembers a logon (a web session, the desktop's user across a reload)
+    // tells by it the user it logged on from a later one given the same code.
+    // Empty for a row written by another program until the next start.
+    QString Selo;
     // 1 = allowed, 0 = refused; filled by DefinePermissoes.
     TPermissoes Permissoes{};
 };
@@ -69,6 +74,9 @@ quint8 IntParaCategoria(int Valor);
 int CategoriaParaInt(quint8 Categoria);
 // 1 to 4 unchanged, anything else 0.
 quint8 IntParaTipo(int Valor);
+
+// A new stamp for a user row: 32 hex digits from the system's secure source.
+QString NovoSeloUsuario();
 
 // Types 1 and 3 log on to the program.
 inline bool TipoLogon(int Tipo) { return Tipo == 1 || Tipo == 3; }

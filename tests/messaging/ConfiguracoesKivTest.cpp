@@ -1,4 +1,5 @@
 #include "AmbienteMensagens.h"
+#include "RastroLog.h"
 
 #include "core/app/ConfiguracaoComunicacao.h"
 #include "core/link/ConfigRede.h"
@@ -40,19 +41,6 @@ protected:
         CarregaConfiguracoesKiv();
     }
 };
-
-// What Carga writes to the log.
-QStringList rastroDe(const std::function<void()>& Carga)
-{
-    static QStringList* destino = nullptr;
-    QStringList rastro;
-    destino = &rastro;
-    const QtMessageHandler anterior =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { destino->append(m); });
-    Carga();
-    qInstallMessageHandler(anterior);
-    return rastro;
-}
 
 TEST_F(ConfiguracoesKiv, OKSemMudarGuardaOsValoresEmVigor)
 {
@@ -180,7 +168,7 @@ TEST_F(ConfiguracoesKiv, PortaForaDaFaixaFicaNoPadraoENoArquivo)
             r.writeInteger(ChaveKiv(), QStringLiteral("PortaShocket"), porta);
             r.sync();
         }
-        const QStringList rastro = rastroDe([] { CarregaConfiguracoesKiv(); });
+        const QStringList rastro = RastroDe([] { CarregaConfiguracoesKiv(); });
         EXPECT_EQ(ConfigRede().PortaUDP, TConfigRede{}.PortaUDP);
         EXPECT_EQ(Kiv().PortaShocket, TRKiv{}.PortaShocket);
         EXPECT_TRUE(rastro.join('\n').contains(QStringLiteral("PortaUDP"))) << rastro.join('\n').toStdString();
@@ -218,7 +206,7 @@ TEST_F(ConfiguracoesKiv, TempoDeAtualizacaoAbaixoDeUmSegundoFicaNoPadraoENoArqui
             r.writeInteger(ChaveKiv(), QStringLiteral("TempoAtualizacao"), c.gravado);
             r.sync();
         }
-        const QStringList rastro = rastroDe([] { CarregaConfiguracoesKiv(); });
+        const QStringList rastro = RastroDe([] { CarregaConfiguracoesKiv(); });
         EXPECT_EQ(Kiv().TempoAtualizacao, c.emVigor);
         EXPECT_EQ(rastro.join('\n').contains(QStringLiteral("TempoAtualizacao")), c.noRastro) << rastro.join('\n').toStdString();
         // The exit writes the settings: the stored time is left as it was.
@@ -320,7 +308,7 @@ TEST_F(ConfiguracoesKiv, UmValorIlegivelEmCadaGrupoNaoLevaOsOutrosNaSaida)
             ini.setValue(QLatin1String(caso.valor), QLatin1String(caso.ilegivel));
         }
         CriaVek();
-        const QStringList rastro = rastroDe([] {
+        const QStringList rastro = RastroDe([] {
             Vek->CarregaConfiguracoes();
             CarregaConfiguracoesKiv();
         });

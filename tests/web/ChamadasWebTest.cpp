@@ -336,7 +336,7 @@ TEST_P(ChamadasWeb, PaginaServidaInteira)
     ListaUsuarios->AdicionaUsuario(std::move(u));
     ServidorWebTeste teste;
     TServidorWeb& servidor = teste.servidor;
-    const QByteArray cookie = servidor.Sessoes().Cria(5);
+    const QByteArray cookie = servidor.Sessoes().Cria(*ListaUsuarios->LocalizaCodigo(5));
     const QByteArray csrf = servidor.Sessoes().Localiza(cookie)->Csrf;
     const auto pagina = [&](const QByteArray& corpo) {
         const TRespostaHttp resposta = PostaTela(servidor, cookie, csrf, corpo);

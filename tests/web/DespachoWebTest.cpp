@@ -50,7 +50,7 @@ protected:
     // slow on purpose: only the login tests pay for it), and its form token.
     QByteArray entra(const QString& login)
     {
-        const QByteArray token = sessoes.Cria(ListaUsuarios->LocalizaLogin(login)->Codigo);
+        const QByteArray token = sessoes.Cria(*ListaUsuarios->LocalizaLogin(login));
         csrf = sessoes.Localiza(token)->Csrf;
         return token;
     }
@@ -331,7 +331,7 @@ TEST_F(DespachoWebTest, CadaTelaDoServidorNomeiaSeusDireitos)
         EXPECT_TRUE(d.DireitosDe(tela, "").isEmpty()) << tela.toStdString();
     }
     for (const QString login : {"cat0", "cat5", "cat1"}) {
-        const QByteArray token = servidor.Sessoes().Cria(ListaUsuarios->LocalizaLogin(login)->Codigo);
+        const QByteArray token = servidor.Sessoes().Cria(*ListaUsuarios->LocalizaLogin(login));
         const QByteArray csrfServidor = servidor.Sessoes().Localiza(token)->Csrf;
         for (const QString& tela : telas)
             for (const QString& acao : acoes) {

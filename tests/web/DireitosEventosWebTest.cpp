@@ -79,7 +79,7 @@ protected:
     }
     QString posta(const TUsuario& u, const QByteArray& corpo)
     {
-        const QByteArray token = sessoes.Cria(u.Codigo);
+        const QByteArray token = sessoes.Cria(u);
         const QByteArray csrf = sessoes.Localiza(token)->Csrf;
         return despacho.Processa({corpo + "&CSRF=" + csrf, token, QStringLiteral("10.0.0.1")}).Pagina;
     }

@@ -226,4 +226,22 @@ TEST_F(FreioLoginTest, EnxurradaDeEnderecosNaoSoltaQuemEspera)
     EXPECT_EQ(freio.Espera(QStringLiteral("10.9.9.9"), QString()), espera);
 }
 
+// A name held at its ceiling stays in the table while failures at many other
+// names fill it, also once its wait is over: the guesser gets one more check
+// at it, not its ten free ones again.
+TEST_F(FreioLoginTest, NomeNoTetoFicaQuandoMuitosOutrosNomesFalham)
+{
+    int n = 0;
+    for (int i = 0; i < TFreioLogin::TetoLogin; ++i)
+        ASSERT_EQ(chutaDeOutroEndereco(freio, agora, n), 0);
+    agora += freio.Espera(QStringLiteral("10.5.0.1"), QStringLiteral("ana"));
+    for (int i = 0; i < TFreioLogin::Maximo; ++i)
+        freio.Tentativa(QStringLiteral("10.6.%1.%2").arg(i / 250).arg(i % 250), QStringLiteral("nome%1").arg(i));
+    int passam = 0;
+    while (passam <= TFreioLogin::TetoLogin && freio.Tentativa(QStringLiteral("10.7.0.%1").arg(passam), QStringLiteral("ana")) == 0)
+        ++passam;
+    EXPECT_EQ(passam, 1);
+    EXPECT_EQ(freio.Espera(QStringLiteral("10.7.1.1"), QStringLiteral("ana")), 256 * S);
+}
+
 } // namespace

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int pedaco = 1 + data[0] % 64;
     const QByteArray entrada(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     // A session of the user the second byte names, its token in the body's place of CSRF.
-    const QByteArray token = a.sessoes.Cria(size > 1 ? data[1] % 6 : 1);
+    const QByteArray token = a.sessoes.Cria(*ListaUsuarios->PegaUsuario(size > 1 ? data[1] % 6 : 1));
     const QByteArray csrf = a.sessoes.Localiza(token)->Csrf;
     TLeitorHttp leitor(4096, 2048);
     for (qsizetype i = 0; i < entrada.size(); i += pedaco) {

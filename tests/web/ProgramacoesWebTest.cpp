@@ -73,7 +73,7 @@ protected:
 
     void entra(int codigo)
     {
-        token = sessoes.Cria(codigo);
+        token = sessoes.Cria(*ListaUsuarios->LocalizaCodigo(codigo));
         csrf = sessoes.Localiza(token)->Csrf;
     }
     QString posta(const QString& guia, const QString& acao, const Campos& campos, bool comCsrf = true)

@@ -174,7 +174,7 @@ int main(int argc, char** argv)
             link->IniciaComunicacao();
             SolicitaConexao();
         }
-        const QByteArray token = servidor.Sessoes().Cria(1);
+        const QByteArray token = servidor.Sessoes().Cria(*ListaUsuarios->LocalizaCodigo(1));
         std::printf("PORTA %d\nSESSAO %s %s\n", servidor.Porta(), token.constData(),
                     servidor.Sessoes().Localiza(token)->Csrf.constData());
         std::fflush(stdout);

@@ -478,7 +478,7 @@ TEST_P(MenuWeb, CadaTelaDoMenuAbreParaOUsuario)
         u->Tipo = 1;
         u->Ramal = c.ramal ? 10 : RamalNenhum;
         ListaUsuarios->AdicionaUsuario(std::move(u));
-        const QByteArray cookie = servidor.Sessoes().Cria(codigo);
+        const QByteArray cookie = servidor.Sessoes().Cria(*ListaUsuarios->LocalizaCodigo(codigo));
         const QByteArray csrf = servidor.Sessoes().Localiza(cookie)->Csrf;
         const auto posta = [&](const QByteArray& corpo) {
             const TRespostaHttp resposta = PostaTela(servidor, cookie, csrf, corpo);

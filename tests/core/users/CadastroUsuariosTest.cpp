@@ -287,6 +287,36 @@ TEST_P(CadastroTest, NewRecordDefaultsAndCompletenessAndLogin)
     EXPECT_EQ(erroDe([&] { c.Salva(); }), MsgLoginExiste) << "the table is asked, not only the list";
 }
 
+// Each new user gets a stamp of its own, which changes to the record, its
+// code among them, keep; a pasted password is kept as the keys type it,
+// its length judged without the symbols.
+TEST_P(CadastroTest, NewUserGetsItsOwnStampAndATypeablePassword)
+{
+    basico();
+    TCadastroUsuarios c;
+    c.Abre();
+    QStringList selos;
+    for (const char* nome : {"Cris", "Davi"}) {
+        ASSERT_TRUE(c.Novo());
+        c.Edicao().Nome = QString::fromLatin1(nome);
+        c.Edicao().Tipo = 3;
+        c.Edicao().Login = QString::fromLatin1(nome).toLower();
+        c.DefineSenha("Segredo#2026!");
+        ASSERT_EQ(erroDe([&] { c.Salva(); }), QString());
+        selos << valor("SELECT SELO FROM USUARIOS WHERE CODIGO = :p", c.Registro().Codigo).toString().trimmed();
+        EXPECT_EQ(selos.back().size(), 32);
+    }
+    EXPECT_TRUE(ValidaSenha("Segredo2026", ListaUsuarios->LocalizaLogin("davi")->SenhaCry));
+    EXPECT_NE(selos[0], selos[1]);
+    ASSERT_TRUE(c.Edita());
+    c.Edicao().Codigo = 9;
+    ASSERT_TRUE(c.ConfirmaCodigo());
+    c.Edicao().Nome = "Davi Souza";
+    c.Salva();
+    EXPECT_EQ(valor("SELECT SELO FROM USUARIOS WHERE CODIGO = 9").toString().trimmed(), selos[1]);
+    EXPECT_EQ(ListaUsuarios->LocalizaCodigo(9)->Selo, selos[1]);
+}
+
 // A new record keeps the type shown in "Tipo", so that its fields are there
 // to be typed in; after a record without a type it opens every field.
 TEST_P(CadastroTest, NewRecordKeepsTheTypeShown)

@@ -12,6 +12,7 @@
 #include "tests/core/ui/QuandoModal.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,9 +78,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
     }
 
-    // Creates a user through the window's fields as a user would.
+    // Creates a user through the window's fields as a user would, the
+    // password typed or, with Colada, pasted.
     void criaUsuario(const QString& tipo, const QString& nome, const QString& categoria, const QString& login,
-                     const QString& senha)
+                     const QString& senha, bool Colada = false)
     {
         janela->bbtnNovo->click();
         janela->lcbTipo->setCurrentIndex(janela->lcbTipo->findText(tipo));
@@ -91,10 +93,22 @@ protected:
             janela->eLogin->setFocus();
             QTest::keyClicks(janela->eLogin, login);
             janela->eSenha->setFocus();
-            QTest::keyClicks(janela->eSenha, senha);
+            if (Colada)
+                cola(janela->eSenha, senha);
+            else
+                QTest::keyClicks(janela->eSenha, senha);
         }
         janela->bbtnSalvar->setFocus();
         janela->bbtnSalvar->click();
+    }
+
+    // Pastes Texto into Campo as a person does (Ctrl+V).
+    static void cola(QLineEdit* Campo, const QString& Texto)
+    {
+        QGuiApplication::clipboard()->setText(Texto);
+        Campo->setFocus();
+        QTest::keyClick(Campo, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Campo->text(), Texto) << "the paste went in whole";
     }
 
     QStringList linhaDaLista(int linha) const
@@ -371,6 +385,50 @@ TEST_P(CadastroJanelaTest, PasswordTypedWithSymbolsLogsOnWithTheSameKeys)
     EXPECT_TRUE(modal.feito());
     ASSERT_NE(UsuarioAtual, nullptr);
     EXPECT_EQ(UsuarioAtual->Login, "ana");
+    EXPECT_TRUE(mensagens->texts().isEmpty()) << mensagens->texts().join('|').toStdString();
+}
+
+// A password pasted where one is set, in the users window and in the
+// password change, is kept as the keys would type it: typed or pasted, at
+// the logon window and in a browser, the same keys log on.
+TEST_P(CadastroJanelaTest, PastedPasswordIsKeptAsTheKeysTypeIt)
+{
+    criaUsuario("Vek", "Ana", "Administrador", "ana", "Segredo#2026", true);
+    ASSERT_EQ(conta("USUARIOS"), 1) << mensagens->texts().join('|').toStdString();
+    const QString guardada = valor("SELECT SENHACRY FROM USUARIOS WHERE LOGIN = 'ana'").toString();
+    EXPECT_TRUE(ValidaSenha("Segredo2026", guardada));
+    janela.reset();
+
+    ASSERT_TRUE(ListaUsuarios->EfetuaLogon("ana", "Segredo#2026", ""));
+    QuandoModal troca([&](QWidget* w) {
+        auto* senha = qobject_cast<TfrmSenha*>(w);
+        ASSERT_NE(senha, nullptr);
+        cola(senha->eSenha, "Segredo#2026");
+        cola(senha->eNovaSenha, "Nova@2027/x");
+        senha->bbtnOK->click();
+    });
+    MostraTrocaSenha();
+    EXPECT_TRUE(troca.feito());
+    EXPECT_TRUE(mensagens->texts().isEmpty()) << mensagens->texts().join('|').toStdString();
+    const QString nova = valor("SELECT SENHACRY FROM USUARIOS WHERE LOGIN = 'ana'").toString();
+    EXPECT_TRUE(ValidaSenha("Nova2027x", nova));
+
+    for (const bool colada : {false, true}) {
+        QuandoModal modal([&](QWidget* w) {
+            auto* logon = qobject_cast<TfrmLogon*>(w);
+            ASSERT_NE(logon, nullptr);
+            logon->cmbNome->setCurrentText("ana");
+            if (colada)
+                cola(logon->eSenha, "Nova@2027/x");
+            else
+                QTest::keyClicks(logon->eSenha, "Nova@2027/x");
+            logon->bbtnOK->click();
+        });
+        EXPECT_TRUE(SolicitaLogin(false));
+        EXPECT_TRUE(modal.feito());
+        ASSERT_NE(UsuarioAtual, nullptr) << colada;
+        EXPECT_EQ(UsuarioAtual->Login, "ana") << colada;
+    }
     EXPECT_TRUE(mensagens->texts().isEmpty()) << mensagens->texts().join('|').toStdString();
 }
 

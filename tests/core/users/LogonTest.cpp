@@ -160,6 +160,8 @@ TEST_P(LogonTest, PasswordChangeRefusesAndTakesEffectAtOnce)
     EXPECT_EQ(senhaGravada(0), antes) << "nothing is written after a refusal";
     EXPECT_FALSE(ListaUsuarios->EfetuaLogon("admin", "nova", ""));
 
+    // Symbols no key gives, as a paste brings them, are left out.
+    EXPECT_EQ(erroDe([] { TrocaSenha("abc", "#@!"); }), "É necessário especificar uma senha.");
     EXPECT_EQ(erroDe([] { TrocaSenha("abc", "çÃo9"); }), QString());
     EXPECT_NE(senhaGravada(0), antes);
     // Without a reload of the list: the new password counts, the old one not.
@@ -187,6 +189,45 @@ TEST_P(LogonTest, ReloadKeepsCurrentUserByCodeAndKeepsTheListOnFailure)
     EXPECT_EQ(ListaUsuarios, antes);
     EXPECT_EQ(UsuarioAtual, atual);
     EXPECT_EQ(ListaUsuarios->Count(), 2);
+}
+
+// Another station deletes the user logged on here and creates another, who
+// takes the same code: the reload does not log the newcomer on here.
+TEST_P(LogonTest, ReloadDoesNotPassTheLogonToANewUserOfTheSameCode)
+{
+    insereComSenha(0, "Admin", "admin", 1, 3, "abc");
+    insereComSenha(2, "Cris", "cris", 4, 3, "abc");
+    AtualizaTabelaUsuarios(QStringLiteral("9.9.9"));
+    CarregaUsuarios();
+    ASSERT_TRUE(ListaUsuarios->EfetuaLogon("cris", "abc", ""));
+    TXQuery("DELETE FROM USUARIOS WHERE CODIGO = 2").exec();
+    TXQuery q(QStringLiteral("INSERT INTO USUARIOS (CODIGO, NOME, LOGIN, CATEGORIA, TIPO, SENHACRY, SELO)"
+                             " VALUES (2, 'Davi', 'davi', 1, 3, :s, :selo)"));
+    q.bind("s", CriptografaSenha("xyz")).bind("selo", NovoSeloUsuario()).exec();
+    CarregaUsuarios();
+    EXPECT_EQ(UsuarioAtual, nullptr);
+    EXPECT_FALSE(VerificaPermissao(DireitoFecharPrograma, AcaoAlterar));
+}
+
+// A password pasted into the logon window is taken as typed keys give it; a
+// row stored with a symbol before still takes it as it came.
+TEST_P(LogonTest, PastedPasswordLogsOnAsTyped)
+{
+    insereComSenha(0, "Ana", "ana", 1, 3, "Segredo2026");
+    insereComSenha(1, "Bia", "bia", 1, 3, "Velha#1");
+    CarregaUsuarios();
+    struct Caso {
+        const char* login;
+        const char* senha;
+        bool entra;
+    };
+    const Caso casos[] = {
+        {"ana", "Segredo#2026", true}, {"ana", "Segredo#2027", false}, {"bia", "Velha#1", true}, {"bia", "Velha1", false},
+    };
+    for (const Caso& c : casos) {
+        UsuarioAtual = nullptr;
+        EXPECT_EQ(ListaUsuarios->EfetuaLogon(c.login, QString::fromUtf8(c.senha), ""), c.entra) << c.senha;
+    }
 }
 
 TEST_P(LogonTest, NewCodeIsTheFirstFreeFromTheRowCount)

@@ -90,7 +90,8 @@ TEST_P(TabelaUsuariosTest, FreshDatabaseGetsTheTablesQuietly)
     AtualizaTabelaUsuarios("4.3.1-Beta");
     EXPECT_TRUE(mensagens.texts().isEmpty());
     for (const char* coluna : {"CODIGO", "NOME", "CATEGORIA", "TIPO", "LOGIN", "SENHACRY", "RAMAL", "USUARIO",
-                               "IDENTIDADE", "TIPOAWAY", "AWAYMSG", "CODIGOVEK", "CONTATO", "TURNO", "TOKENAUTOLOGIN"}) {
+                               "IDENTIDADE", "TIPOAWAY", "AWAYMSG", "CODIGOVEK", "CONTATO", "TURNO", "TOKENAUTOLOGIN",
+                               "SELO"}) {
         EXPECT_TRUE(ColunaExiste("USUARIOS", coluna)) << coluna;
     }
     EXPECT_EQ(linhas("SELECT CODIGO, DESCRICAO FROM CATEGORIASUSUARIO ORDER BY CODIGO").value(1),
@@ -132,10 +133,17 @@ TEST_P(TabelaUsuariosTest, OldTableIsUpgradedOnceWithHashedPasswordsAndTypes)
     EXPECT_TRUE(ValidaSenha(QString::fromUtf8("pão"), ListaUsuarios->LocalizaCodigo(2)->SenhaCry));
     EXPECT_TRUE(ListaUsuarios->LocalizaCodigo(1)->SenhaCry.isEmpty()) << "no password stays none";
 
+    // Every row gets a stamp of its own.
+    const QList<QVariantList> selos = linhas("SELECT DISTINCT SELO FROM USUARIOS ORDER BY SELO");
+    EXPECT_EQ(selos.size(), 5);
+    for (const QVariantList& selo : selos)
+        EXPECT_EQ(selo.value(0).toString().size(), 32);
+
     // Twice changes nothing and says nothing.
     mensagens.clear();
     AtualizaTabelaUsuarios("2.5.0");
     EXPECT_TRUE(mensagens.texts().isEmpty());
+    EXPECT_EQ(linhas("SELECT DISTINCT SELO FROM USUARIOS ORDER BY SELO"), selos);
 }
 
 TEST_P(TabelaUsuariosTest, NewerPreviousVersionSkipsTheOldSteps)

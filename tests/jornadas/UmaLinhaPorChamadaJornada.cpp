@@ -23,6 +23,7 @@
 
 #include <QFileDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <functional>
 #include <ostream>
 
@@ -60,6 +61,8 @@ public:
     using Jornada::RecebeProgramacoes;
     using Jornada::SaltaRelogio;
     using Jornada::Simulador;
+    using Jornada::AbreProgramacao;
+    using Jornada::SalvaProgramacaoComo;
     int emAndamento() const { return ListaChamadas ? ListaChamadas->Count() : -1; }
     // The program's clock now, to the second, as the tickets and rows hold it.
     static QDateTime agora()
@@ -296,6 +299,32 @@ std::vector<Esperada> relogioDoPabxMudado(U& j, int desvio)
     return duasChamadas(j);
 }
 
+// The PBX's clock an hour ahead, read with its programming and borne out by
+// a call; the programming saved, then, disconnected, the ".pax" opened and
+// two calls made meanwhile. A file's record is not the PBX's clock now: their
+// tickets, read once connected again, are brought to the program's clock.
+std::vector<Esperada> paxAbertoDesconectado(U& j)
+{
+    QTemporaryDir pasta;
+    const QString pax = pasta.filePath(QStringLiteral("central.pax"));
+    j.Simulador(QStringLiteral("desvio 3600"));
+    j.RecebeProgramacoes();
+    const Esperada antes = fala(j, 3, 1, false, 15);
+    j.SalvaProgramacaoComo(pax);
+    j.desconecta();
+    j.AbreProgramacao(pax);
+    const QDateTime t1 = j.liga(3, 1, false);
+    j.AvancaRelogio(12);
+    j.Simulador(QStringLiteral("desliga 3 1"));
+    j.AvancaRelogio(5);
+    const QDateTime t2 = j.liga(4, 2, true);
+    j.AvancaRelogio(70);
+    j.Simulador(QStringLiteral("desliga 4 2"));
+    j.AvancaRelogio(5);
+    j.conecta();
+    return {antes, {3, TipoRecebida, t1, 12}, {4, TipoEfetuada, t2, 70}};
+}
+
 // The extension calls the same number on the same trunk again `pausa` s after
 // the first call ended: two calls, each with its own start and duration.
 std::vector<Esperada> rediscagem(U& j, int pausa)
@@ -382,6 +411,7 @@ const Ordem Ordens[] = {
     {"RelogioDoPabxUmaHoraAtrasSemAviso", [](U& j) { return relogioDoPabxSemAviso(j, -3600); }},
     {"RelogioDoPabx45sAFrenteSemAviso", [](U& j) { return relogioDoPabxSemAviso(j, 45); }},
     {"RelogioDoPabxMudadoDepoisDeAcertado", [](U& j) { return relogioDoPabxMudado(j, -3600); }},
+    {"PaxAbertoDesconectadoRelogioDoPabxUmaHoraAFrente", [](U& j) { return paxAbertoDesconectado(j); }},
     {"Rediscagem1sDepois", [](U& j) { return rediscagem(j, 1); }},
     {"Rediscagem2sDepois", [](U& j) { return rediscagem(j, 2); }},
     {"RediscagemDeMesmaDuracaoRelogioDoPabxUmaHoraAtrasSemAviso",

@@ -112,7 +112,7 @@ public:
         ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(2), 15000);
     }
     // The firmware wizard's file dialog, cancelled: the link stops while the
-    // wizard is open and comes back when it closes.
+    // wizard is open, and the user connects again once it is closed.
     void assistenteFirmware(const std::function<void()>& Enquanto)
     {
         Caixas.Espera(QStringLiteral("Nenhum arquivo foi escolhido."));
@@ -124,7 +124,8 @@ public:
                                            Enquanto();
                                            j.close();
                                        });
-        ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(2), 15000);
+        EXPECT_EQ(Programa().Comunicacao()->EstadoLink(), 0);
+        conecta();
     }
 
     // Programações › Gerais › "Sincronizar": the program sets the PBX's

@@ -300,6 +300,25 @@ std::vector<Esperada> relogioDoPabxMudado(U& j, int desvio)
     return duasChamadas(j);
 }
 
+// Two calls made while the link is down, an answered one and an outgoing
+// one; Desconectado runs first, once the link is down.
+std::vector<Esperada> feitasDesconectado(U& j, const std::function<void()>& Desconectado = {})
+{
+    j.desconecta();
+    if (Desconectado)
+        Desconectado();
+    const QDateTime t1 = j.liga(3, 1, false);
+    j.AvancaRelogio(12);
+    j.Simulador(QStringLiteral("desliga 3 1"));
+    j.AvancaRelogio(5);
+    const QDateTime t2 = j.liga(4, 2, true);
+    j.AvancaRelogio(70);
+    j.Simulador(QStringLiteral("desliga 4 2"));
+    j.AvancaRelogio(5);
+    j.conecta();
+    return {{3, TipoRecebida, t1, 12}, {4, TipoEfetuada, t2, 70}};
+}
+
 // The PBX's clock an hour ahead, read with its programming and borne out by
 // a call; the programming saved, then, disconnected, the ".pax" opened and
 // two calls made meanwhile. A file's record is not the PBX's clock now: their
@@ -312,18 +331,9 @@ std::vector<Esperada> paxAbertoDesconectado(U& j)
     j.RecebeProgramacoes();
     const Esperada antes = fala(j, 3, 1, false, 15);
     j.SalvaProgramacaoComo(pax);
-    j.desconecta();
-    j.AbreProgramacao(pax);
-    const QDateTime t1 = j.liga(3, 1, false);
-    j.AvancaRelogio(12);
-    j.Simulador(QStringLiteral("desliga 3 1"));
-    j.AvancaRelogio(5);
-    const QDateTime t2 = j.liga(4, 2, true);
-    j.AvancaRelogio(70);
-    j.Simulador(QStringLiteral("desliga 4 2"));
-    j.AvancaRelogio(5);
-    j.conecta();
-    return {antes, {3, TipoRecebida, t1, 12}, {4, TipoEfetuada, t2, 70}};
+    std::vector<Esperada> r = feitasDesconectado(j, [&] { j.AbreProgramacao(pax); });
+    r.insert(r.begin(), antes);
+    return r;
 }
 
 // The extension calls the same number on the same trunk again `pausa` s after
@@ -391,20 +401,7 @@ const Ordem Ordens[] = {
     {"NaoAtendida20s", [](U& j) { return naoAtendida(j, 20); }},
     {"RetidaAoDesconectarEConectar", [](U& j) { return retida(j, 20, 75, false); }},
     {"RetidaNoAssistenteDeFirmware", [](U& j) { return retida(j, 20, 75, true); }},
-    {"FeitasDesconectado",
-     [](U& j) -> std::vector<Esperada> {
-         j.desconecta();
-         const QDateTime t1 = j.liga(3, 1, false);
-         j.AvancaRelogio(12);
-         j.Simulador(QStringLiteral("desliga 3 1"));
-         j.AvancaRelogio(5);
-         const QDateTime t2 = j.liga(4, 2, true);
-         j.AvancaRelogio(70);
-         j.Simulador(QStringLiteral("desliga 4 2"));
-         j.AvancaRelogio(5);
-         j.conecta();
-         return {{3, TipoRecebida, t1, 12}, {4, TipoEfetuada, t2, 70}};
-     }},
+    {"FeitasDesconectado", [](U& j) { return feitasDesconectado(j); }},
     {"RelogioDoPabxUmaHoraAtras", [](U& j) { return relogioDoPabx(j, -3600); }},
     {"RelogioDoPabx30sAtras", [](U& j) { return relogioDoPabx(j, -30); }},
     {"RelogioDoPabxIgual", [](U& j) { return relogioDoPabx(j, 0); }},

@@ -46,6 +46,20 @@ protected:
         vek.reset();
     }
 
+    // An old binary programming file (the smaller layout) in the folder, zero
+    // but for the bytes given.
+    QString arquivoAntigo(const QString& Nome, std::initializer_list<std::pair<int, char>> Bytes)
+    {
+        QByteArray dados(ArquivoBinario::TamanhoS, '\0');
+        for (const auto& [posicao, valor] : Bytes)
+            dados[posicao] = valor;
+        const QString caminho = pasta.filePath(Nome);
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(f.write(dados), dados.size());
+        return caminho;
+    }
+
     QTemporaryDir pasta;
     std::optional<VekScope> vek;
     ScriptedMessages mensagens;
@@ -271,14 +285,7 @@ TEST_F(ProgramacaoVek, AbreLocalSemArquivoOuComArquivoAntigo)
     EXPECT_TRUE(Vek->UltimoArquivo.isEmpty());
 
     // Not a ".pax" text: the old binary form.
-    QByteArray antigo(ArquivoBinario::TamanhoS, '\0');
-    antigo[1564] = 0x22;
-    antigo[1568] = 12;
-    const QString velho = pasta.filePath(QStringLiteral("velho.pab"));
-    QFile f(velho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(antigo);
-    f.close();
+    const QString velho = arquivoAntigo(QStringLiteral("velho.pab"), {{1564, 0x22}, {1568, 12}});
     Vek->UltimoArquivo = velho;
     EXPECT_TRUE(arquivo.AbreLocal());
     EXPECT_EQ(PabxVivo().Programacoes.fbTipo, 0x22);
@@ -330,13 +337,7 @@ TEST_F(ProgramacaoVek, AbreLocalDeModeloQueATabelaNaoConhece)
     EXPECT_EQ(capacidades(aberto), capacidades(salvo));
     EXPECT_EQ(aberto.fwNumMaxRamais, 744);
 
-    QByteArray antigo(ArquivoBinario::TamanhoS, '\0');
-    antigo[1564] = char(0x99);
-    const QString velho = pasta.filePath(QStringLiteral("estranho.pab"));
-    QFile f(velho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(antigo);
-    f.close();
+    const QString velho = arquivoAntigo(QStringLiteral("estranho.pab"), {{1564, char(0x99)}});
     PabxVivo().fsDescricao = QStringLiteral("aberto antes");
     mensagens.clear();
     Vek->UltimoArquivo = velho;
@@ -361,13 +362,7 @@ TEST_F(ProgramacaoVek, AbrirArquivoNaoMudaORelogioDoPabx)
     PabxVivo().Programacoes.fdDataPabx = 45000;
     PabxVivo().Programacoes.fdDiferencaRelogio = 44999.5;
     ASSERT_TRUE(local.SalvaLocal());
-    QByteArray antigo(ArquivoBinario::TamanhoS, '\0');
-    antigo[1564] = 0x22;
-    const QString velho = pasta.filePath(QStringLiteral("velho.pab"));
-    QFile f(velho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(antigo);
-    f.close();
+    const QString velho = arquivoAntigo(QStringLiteral("velho.pab"), {{1564, 0x22}});
 
     for (const QString& arquivo : {pax, velho}) {
         SCOPED_TRACE(arquivo.toStdString());

@@ -830,7 +830,10 @@ bool TArquivoPabx::LeConteudo(QString Texto, TRPabx& Pabx)
     percurso.percorre(*novo);
     if (percurso.danificado())
         return false;
-    VerificaModeloConhecido(percurso.modeloLido());
+    // A model the table does not know reads as it was written (and gets the
+    // table's row for any other model); a code that is no byte is no model
+    // this program wrote, and cut to a byte it would name another.
+    VerificaCodigoModelo(percurso.modeloLido());
     novo->LimitaContagens();
     Pabx = *novo;
     return true;

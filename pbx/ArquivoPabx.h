@@ -51,8 +51,8 @@ public:
     // Raises VekError "Erro ao salvar arquivo pabx.\r\nErro: " + the reason.
     void SalvaArquivo(const QString& Arquivo, const TRPabx& Pabx);
     // Reads Arquivo into Pabx; false (Pabx unchanged) when it is not a ".pax"
-    // text or is damaged. A file of a model the model table does not know
-    // raises VekError with the code (Pabx unchanged).
+    // text or is damaged. A model code that does not fit a byte raises
+    // VekError with the code (Pabx unchanged).
     bool LeArquivo(const QString& Arquivo, TRPabx& Pabx);
 
     // The same, in memory.

@@ -41,6 +41,11 @@ constexpr LinhaModelo kModelos[] = {
 };
 constexpr LinhaModelo kOutroModelo = {0, "", 16, 744, 200, 5, 65530};
 
+[[noreturn]] void modeloDesconhecido(int modelo)
+{
+    throw VekError(QStringLiteral("O arquivo é de um modelo de PABX desconhecido (código %1).").arg(modelo));
+}
+
 const LinhaModelo& linhaDe(quint8 modelo)
 {
     for (const LinhaModelo& linha : kModelos)
@@ -96,10 +101,17 @@ QString NomeModelo(quint8 Modelo)
     return QString::fromUtf8(linhaDe(Modelo).nome);
 }
 
+void VerificaCodigoModelo(int Modelo)
+{
+    if (Modelo < 0 || Modelo > 0xFF)
+        modeloDesconhecido(Modelo);
+}
+
 void VerificaModeloConhecido(int Modelo)
 {
-    if (Modelo < 0 || Modelo > 0xFF || NomeModelo(quint8(Modelo)).isEmpty())
-        throw VekError(QStringLiteral("O arquivo é de um modelo de PABX desconhecido (código %1).").arg(Modelo));
+    VerificaCodigoModelo(Modelo);
+    if (NomeModelo(quint8(Modelo)).isEmpty())
+        modeloDesconhecido(Modelo);
 }
 
 void ConfiguraModelo(quint8 Modelo, TRPabx& Pabx)

@@ -34,6 +34,10 @@ bool TArquivoPabxLocal::AbreLocal()
             Vek->UltimoArquivo.clear();
             return;
         }
+        // The PBX's clock as last read stays: a file's is not the PBX's clock
+        // now, and the offset of the PBX's tickets is judged by it.
+        const double dataPabx = PabxVivo().Programacoes.fdDataPabx;
+        const double diferencaRelogio = PabxVivo().Programacoes.fdDiferencaRelogio;
         bool lido = false;
         try {
             lido = LeArquivo(arquivo, PabxVivo()) || LeArquivoPabxAntigo();
@@ -42,10 +46,13 @@ bool TArquivoPabxLocal::AbreLocal()
             Vek->UltimoArquivo.clear();
             throw;
         }
-        if (lido)
+        if (lido) {
+            PabxVivo().Programacoes.fdDataPabx = dataPabx;
+            PabxVivo().Programacoes.fdDiferencaRelogio = diferencaRelogio;
             ReiniciaProgramacao(false);
-        else
+        } else {
             Vek->UltimoArquivo.clear();
+        }
         resultado = true;
     });
     return ok && resultado;

@@ -5,6 +5,11 @@
 
 const QString TEsperaInstalacao::TextoAguardando = QStringLiteral("Aguardando Instalação ...");
 
+namespace {
+// Binding answers taken so far: a wait tells by it whether one came.
+quint64 respostasInstalacao = 0;
+}
+
 void RecebeInstalacao(const TBuffer& Buffer)
 {
     Buffer.Exige(3, 3);
@@ -15,11 +20,13 @@ void RecebeInstalacao(const TBuffer& Buffer)
         return;
     Vek->Codigo = codigo;
     Vek->Ramal = Buffer.LeByte(4) * 256 + Buffer.LeByte(5);
+    ++respostasInstalacao;
 }
 
 void TEsperaInstalacao::Inicia()
 {
     iniciada_ = true;
+    respostasAntes_ = respostasInstalacao;
     codigoAnterior_ = Vek->Codigo;
     ramalAnterior_ = Vek->Ramal;
     confirmada_ = false;
@@ -64,6 +71,7 @@ void TEsperaInstalacao::Confirma()
 
 void TEsperaInstalacao::Recusa()
 {
+    respostasAntes_ = respostasInstalacao;
     Vek->Codigo = 255;
     Vek->AguardandoInstalacao = true;
     ativa_ = true;
@@ -78,7 +86,9 @@ void TEsperaInstalacao::Encerra()
     piscada_ = 0;
     rotulo_.clear();
     Vek->AguardandoInstalacao = false;
-    if (!confirmada_) {
+    // A code the PBX sent stays, confirmed or not; only a wait that got none
+    // (or whose code was refused) gives the station its binding back.
+    if (!confirmada_ && respostasInstalacao == respostasAntes_) {
         Vek->Codigo = codigoAnterior_;
         Vek->Ramal = ramalAnterior_;
     }

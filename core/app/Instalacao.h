@@ -13,7 +13,8 @@ class TBuffer;
 void RecebeInstalacao(const TBuffer& Buffer);
 
 // The wait for a binding, apart from its window. It keeps the binding held
-// before the wait and puts it back unless a new one is confirmed.
+// before the wait and puts it back when the wait ends without a code from
+// the PBX (none came, or the one that came was refused).
 class TEsperaInstalacao {
 public:
     enum class Passo { Aguarda, Confirma };
@@ -33,8 +34,8 @@ public:
     void Confirma();
     // The user refused: waiting again for another "#91".
     void Recusa();
-    // Closing the window: the flag is cleared and, without a confirmation,
-    // the previous binding comes back.
+    // Closing the window: the flag is cleared; a code the PBX sent stays,
+    // and without one the previous binding comes back.
     void Encerra();
 
     int Intervalo() const { return intervalo_; }
@@ -44,6 +45,7 @@ public:
     bool Confirmada() const { return confirmada_; }
 
 private:
+    quint64 respostasAntes_ = 0;
     quint32 codigoAnterior_ = 255;
     int ramalAnterior_ = 0xFFFF;
     int intervalo_ = 500;

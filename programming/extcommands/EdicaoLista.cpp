@@ -138,9 +138,7 @@ TEdicaoLista::Resultado TEdicaoLista::Adiciona(const QString& Texto)
     case Tipo::Grupo: {
         const quint16 indice = num.RamalFisico(Texto);
         if (!SoDigitos(Texto, true) || !num.RamalValido(indice))
-            return {-1, true,
-                    num.GrupoValido(Texto) ? QStringLiteral("Um grupo não pode ser membro de outro grupo.")
-                                           : QStringLiteral("O ramal %1 não existe nesta central.").arg(Texto)};
+            return {-1, true};
         if (indices_.Contem(indice))
             return {};
         return naLista(indices_, int(indice));
@@ -150,7 +148,7 @@ TEdicaoLista::Resultado TEdicaoLista::Adiciona(const QString& Texto)
             return {-1, true};
         const quint16 indice = num.RamalFisico(Texto);
         if (!num.RamalValido(indice) && !num.GrupoValido(Texto))
-            return {-1, true, QStringLiteral("O ramal ou grupo %1 não existe nesta central.").arg(Texto)};
+            return {-1, true};
         return naLista(indices_, int(indice));
     }
     case Tipo::Operadoras: {

@@ -21,7 +21,6 @@ public:
     struct Resultado {
         int Linha = -1;
         bool LimpaTexto = false;
-        QString Motivo;   // why the text was refused, for the user
     };
 
     // The fill of each dialog from the working copy.

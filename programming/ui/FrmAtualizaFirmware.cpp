@@ -155,9 +155,10 @@ void TfrmAtualizaFirmWare::AvancaOperacao(bool Avancar)
         const QString escolhido = s_.EscolheArquivo ? s_.EscolheArquivo(inicial) : QString();
         // Whatever the user chose, the link stops: in automatic mode the PBX
         // was already told to enter its boot loader and no longer answers.
-        // A link that was up comes back, with its handshake, when the wizard closes.
+        // It stays stopped when the wizard closes: the device is switched
+        // back on with its new firmware, and the last step tells the user
+        // to connect again.
         if (!linkParado_) {
-            reconecta_ = enlace_.EstadoLink() != 0;
             enlace_.FinalizaComunicacao();
             enlace_.MostraDesconectado();
             linkParado_ = true;
@@ -280,13 +281,6 @@ bool TfrmAtualizaFirmWare::podeFechar()
     if (Gravando()) {
         Mensagens().warn(QStringLiteral("Aguarde o fim da gravação do firmware."));
         return false;
-    }
-    if (linkParado_) {
-        linkParado_ = false;
-        // As the main window's "Conectar": the connect request follows the opening.
-        if (reconecta_ && enlace_.EstadoLink() == 0)
-            enlace_.AlternaConexao();
-        reconecta_ = false;
     }
     return true;
 }

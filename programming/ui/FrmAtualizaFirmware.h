@@ -13,9 +13,8 @@ class TEnlaceProgramacao;
 
 // "Atualização de Firmware": a wizard that writes a new firmware file into
 // the PBX or another device on the serial port. The file is checked first;
-// the link is stopped (the main window shows it), the flashing program runs
-// with its output shown, and a link that was up connects again when the
-// wizard closes.
+// the link is stopped (the main window shows it) and stays stopped when the
+// wizard closes; the flashing program runs with its output shown.
 class TfrmAtualizaFirmWare : public QDialog {
     Q_OBJECT
 public:
@@ -71,7 +70,6 @@ private:
     int passo_ = 0;
     bool automatico_ = false;
     bool linkParado_ = false;
-    bool reconecta_ = false;
     bool verificando_ = false;
     QString arquivo_;
     QPointer<QProcess> processo_;

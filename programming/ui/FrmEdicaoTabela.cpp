@@ -42,8 +42,6 @@ TTabelaDialogo TabelaLista(const std::shared_ptr<TEdicaoLista>& Lista, TContexto
     t.Adiciona = [Lista, linha](const QString& Texto, bool& Limpa) {
         const TEdicaoLista::Resultado r = Lista->Adiciona(Texto);
         Limpa = r.LimpaTexto;
-        if (!r.Motivo.isEmpty())
-            Mensagens().error(r.Motivo);
         if (r.Linha >= 0)
             *linha = r.Linha;
         return r.Linha >= 0;

@@ -107,11 +107,6 @@ void TfrmListaProgs::btnRemoverClick()
     const int linha = stgListaProgs->currentRow();
     if (ListaProgramacoes.isEmpty() || linha < 0 || linha >= ListaProgramacoes.Count())
         return;
-    // "Não" is the default: a held Enter in the question removes nothing either.
-    if (Mensagens().askDefault(QStringLiteral("Deseja realmente remover a programação selecionada?\r\n") +
-                                   ListaProgramacoes.PegaProgramacao(linha)->Descricao,
-                               MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, MsgButton::No) != MsgButton::Yes)
-        return;
     ListaProgramacoes.ExcluiProgramacao(ListaProgramacoes.PegaProgramacao(linha));
     MostraListaProgs();
 }

@@ -116,9 +116,12 @@ bool TfrmNumeracaoLogica::tecla(QKeyEvent* e)
     const QString texto = item->text();
     const bool ultima = linha + 1 >= stgNumeracao->rowCount();
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (ultima || texto.isEmpty())
+        if (ultima)
             return true;
         if (coluna == ColunaLogico) {
+            // The next number follows from this one; a name may stay empty.
+            if (texto.isEmpty())
+                return true;
             const QString proximo = ProximoNumeroLogico(C.Pabx, texto);
             if (proximo.isEmpty())
                 return true;

@@ -1,7 +1,7 @@
 // The firmware wizard through the PABX menu: choosing the file, or cancelling
 // its dialog, stops the link and the main window says so at once (status, connect button, New and Open);
-// closing the wizard connects again with the PBX's handshake, as the connect
-// button does.
+// the link stays stopped when the wizard closes, and the connect button
+// connects again with the PBX's handshake.
 #include "Jornada.h"
 #include "SimuladorPabx.h"
 
@@ -31,7 +31,7 @@ int pedidosConexao(const QStringList& Recebidos)
     return n;
 }
 
-TEST_F(Firmware, OArquivoEscolhidoOuCanceladoDesconectaEFecharReconectaComOPabx)
+TEST_F(Firmware, OArquivoEscolhidoOuCanceladoDesconectaEOAssistenteFechadoDeixaDesconectado)
 {
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
@@ -90,7 +90,13 @@ TEST_F(Firmware, OArquivoEscolhidoOuCanceladoDesconectaEFecharReconectaComOPabx)
                 j.close();
             });
 
-        // Closed: connected again, and the PBX was asked for the connection.
+        // Closed: the link stays stopped until the user connects again.
+        QTest::qWait(500);
+        EXPECT_EQ(Programa().Comunicacao()->EstadoLink(), 0);
+        EXPECT_EQ(pedidosConexao(Simulador(QStringLiteral("recebidos"))), pedidosAntes);
+        EXPECT_EQ(vek.lbPainelEstado->text(), QStringLiteral("Desconectado"));
+        EXPECT_FALSE(vek.sbtnConecta->isChecked());
+        vek.sbtnConecta->click();
         ++conectado;
         ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(2), 10000);
         ESPERA_QUE(pedidosConexao(Simulador(QStringLiteral("recebidos"))) > pedidosAntes, 10000);

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QFile>
+#include <QFileDialog>
 #include <algorithm>
 
 namespace {
@@ -265,6 +266,26 @@ void Jornada::RecebeProgramacoes()
                                  j.btnOk->click();
                              },
                              70000);
+}
+
+void Jornada::SalvaProgramacaoComo(const QString& Arquivo)
+{
+    Caixas.Espera(QStringLiteral("Deseja que o arquivo salvo seja o arquivo de configurações padrão?"), MsgButton::No);
+    NaJanela<QFileDialog>([&] { Menu(QStringLiteral("menuSalvarComo")); },
+                          [&](QFileDialog& d) {
+                              d.selectFile(Arquivo);
+                              static_cast<QDialog&>(d).accept();
+                          });
+    ESPERA_QUE(QFile::exists(Arquivo), 10000);
+}
+
+void Jornada::AbreProgramacao(const QString& Arquivo)
+{
+    NaJanela<QFileDialog>([&] { Menu(QStringLiteral("menuAbrir")); },
+                          [&](QFileDialog& d) {
+                              d.selectFile(Arquivo);
+                              static_cast<QDialog&>(d).accept();
+                          });
 }
 
 void Jornada::naJanela(const std::function<bool(QWidget*)>& DaClasse, const std::function<void()>& Abre,

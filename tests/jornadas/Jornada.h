@@ -119,6 +119,12 @@ protected:
     // PABX › Receber Programações, as a person does first on a new station
     // (the terminal knows the trunks from it); waits until all is received.
     void RecebeProgramacoes();
+    // Arquivo › Salvar como, Arquivo given in the file dialog; not made the
+    // file opened at start.
+    void SalvaProgramacaoComo(const QString& Arquivo);
+    // Arquivo › Abrir, Arquivo given in the file dialog (the link down, as
+    // the menu asks).
+    void AbreProgramacao(const QString& Arquivo);
     // The program's clock runs on from Segundos later (a call lasts that long).
     void AvancaRelogio(int Segundos) { avanco_ += Segundos; }
     // The program's wall clock is set Segundos away (an NTP step, a person

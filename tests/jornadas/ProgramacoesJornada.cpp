@@ -4,7 +4,10 @@
 #include "Jornada.h"
 #include "SimuladorPabx.h"
 
+#include "core/link/FormComunicacao.h"
+#include "core/app/ui/FrmVEK.h"
 #include "pbx/ModeloPabx.h"
+#include "programming/ProgramacoesEdicao.h"
 #include "tools/pbxsim/modelo/ProgramacaoSimulada.h"
 #include "programming/ui/FrmEnviaProgs.h"
 #include "programming/ui/FrmListaProgs.h"
@@ -22,6 +25,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -141,6 +146,58 @@ TEST_F(ProgramacoesSemMudanca, OkSemMudancaDeixaOsTroncosDoTerminal)
     });
     ASSERT_EQ(terminalAtualizado(), t);
     EXPECT_EQ(legendas(t->lwTroncos), antes);
+}
+
+// A PBX of a model the program's model table does not know (0x27, newer
+// than the program): its programming, received and saved, opens again once
+// disconnected, with the model and what was received, and no refusal.
+using ProgramacoesModeloNovo = Programacoes;
+
+TEST_F(ProgramacoesModeloNovo, ProgramacaoSalvaDeModeloDesconhecidoAbreDeNovo)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    Simulador(QStringLiteral("modelo 27"));
+    TRProgramacoes& noPabx = ProgramacaoPabx().Pabx.Programacoes;
+    noPabx.fbTipo = 0x27;
+    noPabx.Troncos[1].fbEntrante = 0;   // trunk 02 outgoing only
+    noPabx.fsNumeracao[2] = QStringLiteral("4202");
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    ASSERT_NO_FATAL_FAILURE(recebe());
+    ASSERT_EQ(PabxVivo().Programacoes.fbTipo, 0x27);
+    ASSERT_EQ(PabxVivo().Programacoes.fsNumeracao[2].texto(), QStringLiteral("4202"));
+    ASSERT_EQ(PabxVivo().Programacoes.Troncos[1].fbEntrante, 0);
+    const auto recebido = std::make_unique<TRPabx>(PabxVivo());
+    const QString pax = pasta.filePath(QStringLiteral("central27.pax"));
+    ASSERT_NO_FATAL_FAILURE(SalvaProgramacaoComo(pax));
+
+    // Disconnected, "Novo" and then "Abrir" of the saved file.
+    Caixas.Espera(QStringLiteral("VEK desconectado do PABX"));
+    Principal().ConectaDesconecta();
+    ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(0), 15000);
+    Menu(QStringLiteral("menuNovo"));
+    ASSERT_EQ(PabxVivo().Programacoes.fbTipo, CodigoModelo::Serra);
+    Caixas.Espera(QStringLiteral("Existem alterações não salvas"), MsgButton::No);
+    ASSERT_NO_FATAL_FAILURE(AbreProgramacao(pax));
+
+    const TRPabx& aberto = PabxVivo();
+    EXPECT_EQ(aberto.Programacoes.fbTipo, 0x27);
+    EXPECT_EQ(aberto.Programacoes.fwNumRamais, recebido->Programacoes.fwNumRamais);
+    EXPECT_EQ(aberto.Programacoes.fbNumTroncos, recebido->Programacoes.fbNumTroncos);
+    EXPECT_EQ(aberto.fwNumMaxRamais, recebido->fwNumMaxRamais);
+    EXPECT_EQ(aberto.fbNumMaxTroncos, recebido->fbNumMaxTroncos);
+    EXPECT_EQ(aberto.Programacoes.Troncos[1].fbEntrante, 0);
+    EXPECT_EQ(aberto.Programacoes.Troncos[1].fbSainte, 1);
+    EXPECT_TRUE(aberto.Programacoes.fsNumeracao == recebido->Programacoes.fsNumeracao);
+    EXPECT_TRUE(aberto.Programacoes.Ramais == recebido->Programacoes.Ramais);
+    EXPECT_EQ(Caixas.Vistas(QStringLiteral("desconhecido")), 0);
+    EXPECT_EQ(Caixas.Vistas(QStringLiteral("Erro")), 0);
+
+    // The editor shows it.
+    NaJanela<TfrmProgramacoes>([&] { Menu(QStringLiteral("menuProgramacoes")); }, [&](TfrmProgramacoes& j) {
+        EXPECT_EQ(j.pgGerais->eTcoCapacidade->text(), QString::number(recebido->Programacoes.fbNumTroncos));
+        j.bbtnOK->click();
+    });
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 
 #include <QFileDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <functional>
 #include <ostream>
 
@@ -60,6 +61,8 @@ public:
     using Jornada::RecebeProgramacoes;
     using Jornada::SaltaRelogio;
     using Jornada::Simulador;
+    using Jornada::AbreProgramacao;
+    using Jornada::SalvaProgramacaoComo;
     int emAndamento() const { return ListaChamadas ? ListaChamadas->Count() : -1; }
     // The program's clock now, to the second, as the tickets and rows hold it.
     static QDateTime agora()
@@ -109,7 +112,7 @@ public:
         ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(2), 15000);
     }
     // The firmware wizard's file dialog, cancelled: the link stops while the
-    // wizard is open and comes back when it closes.
+    // wizard is open, and the user connects again once it is closed.
     void assistenteFirmware(const std::function<void()>& Enquanto)
     {
         Caixas.Espera(QStringLiteral("Nenhum arquivo foi escolhido."));
@@ -121,7 +124,8 @@ public:
                                            Enquanto();
                                            j.close();
                                        });
-        ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(2), 15000);
+        EXPECT_EQ(Programa().Comunicacao()->EstadoLink(), 0);
+        conecta();
     }
 
     // Programações › Gerais › "Sincronizar": the program sets the PBX's
@@ -296,6 +300,42 @@ std::vector<Esperada> relogioDoPabxMudado(U& j, int desvio)
     return duasChamadas(j);
 }
 
+// Two calls made while the link is down, an answered one and an outgoing
+// one; Desconectado runs first, once the link is down.
+std::vector<Esperada> feitasDesconectado(U& j, const std::function<void()>& Desconectado = {})
+{
+    j.desconecta();
+    if (Desconectado)
+        Desconectado();
+    const QDateTime t1 = j.liga(3, 1, false);
+    j.AvancaRelogio(12);
+    j.Simulador(QStringLiteral("desliga 3 1"));
+    j.AvancaRelogio(5);
+    const QDateTime t2 = j.liga(4, 2, true);
+    j.AvancaRelogio(70);
+    j.Simulador(QStringLiteral("desliga 4 2"));
+    j.AvancaRelogio(5);
+    j.conecta();
+    return {{3, TipoRecebida, t1, 12}, {4, TipoEfetuada, t2, 70}};
+}
+
+// The PBX's clock an hour ahead, read with its programming and borne out by
+// a call; the programming saved, then, disconnected, the ".pax" opened and
+// two calls made meanwhile. A file's record is not the PBX's clock now: their
+// tickets, read once connected again, are brought to the program's clock.
+std::vector<Esperada> paxAbertoDesconectado(U& j)
+{
+    QTemporaryDir pasta;
+    const QString pax = pasta.filePath(QStringLiteral("central.pax"));
+    j.Simulador(QStringLiteral("desvio 3600"));
+    j.RecebeProgramacoes();
+    const Esperada antes = fala(j, 3, 1, false, 15);
+    j.SalvaProgramacaoComo(pax);
+    std::vector<Esperada> r = feitasDesconectado(j, [&] { j.AbreProgramacao(pax); });
+    r.insert(r.begin(), antes);
+    return r;
+}
+
 // The extension calls the same number on the same trunk again `pausa` s after
 // the first call ended: two calls, each with its own start and duration.
 std::vector<Esperada> rediscagem(U& j, int pausa)
@@ -361,20 +401,7 @@ const Ordem Ordens[] = {
     {"NaoAtendida20s", [](U& j) { return naoAtendida(j, 20); }},
     {"RetidaAoDesconectarEConectar", [](U& j) { return retida(j, 20, 75, false); }},
     {"RetidaNoAssistenteDeFirmware", [](U& j) { return retida(j, 20, 75, true); }},
-    {"FeitasDesconectado",
-     [](U& j) -> std::vector<Esperada> {
-         j.desconecta();
-         const QDateTime t1 = j.liga(3, 1, false);
-         j.AvancaRelogio(12);
-         j.Simulador(QStringLiteral("desliga 3 1"));
-         j.AvancaRelogio(5);
-         const QDateTime t2 = j.liga(4, 2, true);
-         j.AvancaRelogio(70);
-         j.Simulador(QStringLiteral("desliga 4 2"));
-         j.AvancaRelogio(5);
-         j.conecta();
-         return {{3, TipoRecebida, t1, 12}, {4, TipoEfetuada, t2, 70}};
-     }},
+    {"FeitasDesconectado", [](U& j) { return feitasDesconectado(j); }},
     {"RelogioDoPabxUmaHoraAtras", [](U& j) { return relogioDoPabx(j, -3600); }},
     {"RelogioDoPabx30sAtras", [](U& j) { return relogioDoPabx(j, -30); }},
     {"RelogioDoPabxIgual", [](U& j) { return relogioDoPabx(j, 0); }},
@@ -382,6 +409,7 @@ const Ordem Ordens[] = {
     {"RelogioDoPabxUmaHoraAtrasSemAviso", [](U& j) { return relogioDoPabxSemAviso(j, -3600); }},
     {"RelogioDoPabx45sAFrenteSemAviso", [](U& j) { return relogioDoPabxSemAviso(j, 45); }},
     {"RelogioDoPabxMudadoDepoisDeAcertado", [](U& j) { return relogioDoPabxMudado(j, -3600); }},
+    {"PaxAbertoDesconectadoRelogioDoPabxUmaHoraAFrente", [](U& j) { return paxAbertoDesconectado(j); }},
     {"Rediscagem1sDepois", [](U& j) { return rediscagem(j, 1); }},
     {"Rediscagem2sDepois", [](U& j) { return rediscagem(j, 2); }},
     {"RediscagemDeMesmaDuracaoRelogioDoPabxUmaHoraAtrasSemAviso",

@@ -329,10 +329,22 @@ TEST_F(PaxArquivo, ValoresDeForaFicamDentroDosCampos)
     EXPECT_EQ(lido->fsDescricao.size(), 39);
 }
 
-// A model code the model table does not know is refused with the code, not
-// taken as it stands (or cut to a byte) without a word.
-TEST_F(PaxArquivo, ModeloQueATabelaNaoConheceERecusadoComOCodigo)
+// A model the model table does not know (a PBX newer than the table, model
+// 0x27) is read as the program wrote it, every field with it. A model code
+// that is no byte names no model this program wrote: refused with the code,
+// not cut to a byte that would name another, the record left as it was.
+TEST_F(PaxArquivo, ModeloQueATabelaNaoConheceVoltaComoFoiGravado)
 {
+    for (int modelo : {0x27, 0x17, 0x30, 0x00, 0xFF}) {
+        SCOPED_TRACE(modelo);
+        auto pabx = reiniciado(quint8(modelo));
+        std::mt19937 aleatorio(modelo + 1);
+        Teste::AlteraCamposDoArquivo(*pabx, aleatorio);
+        ASSERT_EQ(pabx->Programacoes.fbTipo, modelo);
+        auto lido = idaEVolta(*pabx);
+        EXPECT_TRUE(*lido == *pabx) << Teste::Diferencas(*lido, *pabx).toStdString();
+    }
+
     TArquivoPabx escritor;
     const QString bom = DeWindows1252(escritor.Texto(*reiniciado(0x23)));
     const QRegularExpression tipo(QStringLiteral("(\r\nfwVersao=\\d+\r\nfbTipo=)35\r\n"));
@@ -340,7 +352,7 @@ TEST_F(PaxArquivo, ModeloQueATabelaNaoConheceERecusadoComOCodigo)
     ASSERT_TRUE(linha.hasMatch());
     auto pabx = reiniciado(0x21);
     const auto antes = std::make_unique<TRPabx>(*pabx);
-    for (int modelo : {255, 0, 1000, 0x23 + 256, -1, 0x17}) {
+    for (int modelo : {256, 1000, 0x23 + 256, -1}) {
         const QString texto = bom.left(linha.capturedStart(0)) + linha.captured(1) + QString::number(modelo)
             + QStringLiteral("\r\n") + bom.mid(linha.capturedEnd(0));
         TArquivoPabx leitor;

@@ -168,6 +168,40 @@ TEST_F(DialogosEditor, LogicalNumberingTypesIntoCellsAndChecksOnOk)
     EXPECT_EQ(codigos().size(), linhas + 1);
 }
 
+// Enter moves down a row in the name column whatever the name holds, empty
+// included, and never from the last row; in the number column an empty cell
+// has no next number and Enter stays.
+TEST_F(DialogosEditor, LogicalNumberingEnterInTheNameColumnMovesDown)
+{
+    TfrmNumeracaoLogica d(*C);
+    const int linhas = d.stgNumeracao->rowCount();
+    ASSERT_GT(linhas, 3);
+    const int L = TfrmNumeracaoLogica::ColunaLogico, N = TfrmNumeracaoLogica::ColunaNome;
+    const struct {
+        const char* caso;
+        int linha, coluna;
+        QString texto;
+        int depois;
+    } casos[] = {
+        {"nome", 1, N, QStringLiteral("Portaria"), 2},
+        {"nome vazio", 1, N, QString(), 2},
+        {"nome vazio na última linha", linhas - 1, N, QString(), linhas - 1},
+        {"número vazio", 1, L, QString(), 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        d.stgNumeracao->setCurrentCell(c.linha, c.coluna);
+        d.stgNumeracao->item(c.linha, c.coluna)->setText(c.texto);
+        const QString abaixo = c.linha + 1 < linhas ? celula(d.stgNumeracao, c.linha + 1, c.coluna) : QString();
+        QTest::keyClick(d.stgNumeracao, Qt::Key_Return);
+        EXPECT_EQ(d.stgNumeracao->currentRow(), c.depois);
+        EXPECT_EQ(d.stgNumeracao->currentColumn(), c.coluna);
+        EXPECT_EQ(celula(d.stgNumeracao, c.linha, c.coluna), c.texto);
+        if (c.linha + 1 < linhas)
+            EXPECT_EQ(celula(d.stgNumeracao, c.linha + 1, c.coluna), abaixo);
+    }
+}
+
 // A key typed into a cell that holds a number replaces it, and the list
 // says which number became which.
 TEST_F(DialogosEditor, LogicalNumberTypedReplacesTheCell)

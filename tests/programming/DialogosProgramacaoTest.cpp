@@ -50,37 +50,33 @@ TEST_F(Dialogos, GroupMembersAddRefuseRemoveAndOk)
     EXPECT_EQ(linha(d, 2), QStringLiteral("03 - ") + ramal(2));
     EXPECT_EQ(d.stgTabela->currentRow(), 2);
 
-    // An extension that does not exist, or a group, is refused saying why.
+    // A refused member is dropped without a message: a member already there
+    // leaves the text in the box, a group or an extension that does not
+    // exist clears it. The overflow queue takes groups, but no extension
+    // that does not exist.
     ASSERT_FALSE(C->Numeracao().RamalValido(C->Numeracao().RamalFisico(QStringLiteral("999"))));
-    struct Caso {
+    TfrmEdicaoTabela fila(TabelaLista(std::make_shared<TEdicaoLista>(
+                                          TEdicaoLista::Transbordo(C->Pabx, C->Edicao, FilaTransbordo::Geral, 0)),
+                                      *C));
+    const struct {
+        TfrmEdicaoTabela* dialogo;
         QString texto;
         bool limpa;
-        QString motivo;
+        int vazia;   // the first empty row, which stays empty
     } casos[] = {
-        {ramal(1), false, {}},   // already a member: the text stays
-        {QStringLiteral("61"), true, QStringLiteral("Um grupo não pode ser membro de outro grupo.")},
-        {QStringLiteral("999"), true, QStringLiteral("O ramal 999 não existe nesta central.")},
-        {QStringLiteral("*"), true, QStringLiteral("O ramal * não existe nesta central.")},
+        {&d, ramal(1), false, 3},
+        {&d, QStringLiteral("61"), true, 3},
+        {&d, QStringLiteral("999"), true, 3},
+        {&d, QStringLiteral("*"), true, 3},
+        {&fila, QStringLiteral("999"), true, 0},
     };
-    for (const Caso& c : casos) {
+    for (const auto& c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
-        mensagens.clear();
-        adiciona(d, c.texto);
-        EXPECT_EQ(d.eEntrada->text().isEmpty(), c.limpa);
-        EXPECT_TRUE(linha(d, 3).isEmpty());
-        EXPECT_EQ(mensagens.texts(), c.motivo.isEmpty() ? QStringList{} : QStringList{c.motivo});
+        adiciona(*c.dialogo, c.texto);
+        EXPECT_EQ(c.dialogo->eEntrada->text().isEmpty(), c.limpa);
+        EXPECT_TRUE(linha(*c.dialogo, c.vazia).isEmpty());
     }
-    {
-        // The overflow queue, which takes groups too, says so as well.
-        TfrmEdicaoTabela t(TabelaLista(std::make_shared<TEdicaoLista>(
-                                           TEdicaoLista::Transbordo(C->Pabx, C->Edicao, FilaTransbordo::Geral, 0)),
-                                       *C));
-        mensagens.clear();
-        adiciona(t, QStringLiteral("999"));
-        EXPECT_TRUE(t.eEntrada->text().isEmpty());
-        EXPECT_TRUE(linha(t, 0).isEmpty());
-        EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("O ramal ou grupo 999 não existe nesta central.")});
-    }
+    EXPECT_TRUE(mensagens.shown().empty());
 
     d.stgTabela->setCurrentCell(1, 0);
     d.btnRemover->click();

@@ -178,14 +178,24 @@ TEST_F(Firmware, AutomaticModeSkipsTheJumperStepsAndReportsAFailedFlash)
     EXPECT_EQ(d.btnAvancar->text(), QStringLiteral("&Atualizar"));
     EXPECT_EQ(enlace.finalizacoes, 1);
     EXPECT_EQ(enlace.desconectadosMostrados, 1);
-    // The link that was up connects again as the connect button does (with
-    // its handshake), not by opening the port alone.
     enlace.estado = 0;
-    d.close();
+
+    // Tried again, it succeeds: the last step tells the user to connect
+    // again, and the link that was up stays stopped when the wizard closes
+    // (the PBX restarts with its new firmware).
+    programa(QStringLiteral("stm32flash"), 0);
+    d.btnAvancar->click();
+    ESPERA_QUE(d.lbResultado->text().contains(QStringLiteral("sucesso")), 10000);
+    const QString ultimo = d.mmOperacao->toPlainText();
+    EXPECT_TRUE(ultimo.startsWith(QStringLiteral("Para verificar a atualização")));
+    EXPECT_TRUE(ultimo.endsWith(QStringLiteral("conecte o programa novamente."))) << ultimo.toStdString();
+    EXPECT_EQ(d.btnAvancar->text(), QStringLiteral("&Concluir"));
+    d.btnAvancar->click();
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(enlace.alternancias, 1);
+    EXPECT_EQ(enlace.alternancias, 0);
     EXPECT_EQ(enlace.inicios, 0);
-    EXPECT_EQ(enlace.estado, 2);
+    EXPECT_EQ(enlace.estado, 0);
+    EXPECT_EQ(enlace.finalizacoes, 1);
 }
 
 }

@@ -116,26 +116,21 @@ TEST_F(Janelas, RemoverLimparEEnviar)
     int aberturas = 0;
     janela.AbreEnvio = [&] { ++aberturas; };
 
-    // Enter in the list, whatever row is chosen, removes nothing; Remover
-    // asks with "Não" as the answer Enter gives.
+    // Enter in the list, whatever row is chosen, removes nothing: it is "OK".
     janela.show();
     QApplication::setActiveWindow(&janela);
     janela.stgListaProgs->setFocus();
     janela.stgListaProgs->selectRow(1);
     QTest::keyClick(janela.stgListaProgs, Qt::Key_Return);
     EXPECT_EQ(ListaProgramacoes.Count(), 3);
-    EXPECT_FALSE(janela.isVisible());   // Enter is "OK"
+    EXPECT_FALSE(janela.isVisible());
+    // Remover takes the selected change out at once, without a question.
     janela.show();
     janela.stgListaProgs->selectRow(1);
-    mensagens.answer(MsgButton::No);
     janela.btnRemover->click();
-    ASSERT_EQ(ListaProgramacoes.Count(), 3);
-    ASSERT_EQ(mensagens.shown().size(), 1u);
-    EXPECT_EQ(mensagens.last(), QStringLiteral("Deseja realmente remover a programação selecionada?\r\ndois"));
-    EXPECT_EQ(mensagens.shown().back().defaultButton, MsgButton::No);
-    mensagens.answer(MsgButton::Yes);
-    janela.btnRemover->click();
+    EXPECT_TRUE(mensagens.shown().empty());
     ASSERT_EQ(ListaProgramacoes.Count(), 2);
+    EXPECT_EQ(ListaProgramacoes.PegaProgramacao(0)->Descricao, QStringLiteral("um"));
     EXPECT_EQ(ListaProgramacoes.PegaProgramacao(1)->Descricao, QStringLiteral("tres"));
     EXPECT_EQ(janela.stgListaProgs->rowCount(), 2);
 

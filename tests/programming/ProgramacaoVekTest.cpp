@@ -46,6 +46,20 @@ protected:
         vek.reset();
     }
 
+    // An old binary programming file (the smaller layout) in the folder, zero
+    // but for the bytes given.
+    QString arquivoAntigo(const QString& Nome, std::initializer_list<std::pair<int, char>> Bytes)
+    {
+        QByteArray dados(ArquivoBinario::TamanhoS, '\0');
+        for (const auto& [posicao, valor] : Bytes)
+            dados[posicao] = valor;
+        const QString caminho = pasta.filePath(Nome);
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(f.write(dados), dados.size());
+        return caminho;
+    }
+
     QTemporaryDir pasta;
     std::optional<VekScope> vek;
     ScriptedMessages mensagens;
@@ -271,14 +285,7 @@ TEST_F(ProgramacaoVek, AbreLocalSemArquivoOuComArquivoAntigo)
     EXPECT_TRUE(Vek->UltimoArquivo.isEmpty());
 
     // Not a ".pax" text: the old binary form.
-    QByteArray antigo(ArquivoBinario::TamanhoS, '\0');
-    antigo[1564] = 0x22;
-    antigo[1568] = 12;
-    const QString velho = pasta.filePath(QStringLiteral("velho.pab"));
-    QFile f(velho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(antigo);
-    f.close();
+    const QString velho = arquivoAntigo(QStringLiteral("velho.pab"), {{1564, 0x22}, {1568, 12}});
     Vek->UltimoArquivo = velho;
     EXPECT_TRUE(arquivo.AbreLocal());
     EXPECT_EQ(PabxVivo().Programacoes.fbTipo, 0x22);
@@ -299,42 +306,78 @@ TEST_F(ProgramacaoVek, AbreLocalSemArquivoOuComArquivoAntigo)
 }
 
 
-// A file of a model this program does not know is refused at the start with
-// its code, forgotten, and the record open before stays.
-TEST_F(ProgramacaoVek, AbreLocalRecusaModeloDesconhecido)
+// A ".pax" of a model the model table does not know, as the program saves
+// it after receiving such a PBX's programming, opens again with the model and
+// the values it was saved with (the table's row for any other model). An old
+// binary file of such a model is refused with its code, forgotten, and the
+// record open before stays.
+TEST_F(ProgramacaoVek, AbreLocalDeModeloQueATabelaNaoConhece)
 {
-    TArquivoPabx escritor;
-    TRPabx desconhecido;
-    IniciaProgramacao(desconhecido, 0x23);
-    desconhecido.Programacoes.fbTipo = 0xFF;
-    const QString pax = pasta.filePath(QStringLiteral("estranho.pax"));
-    escritor.SalvaArquivo(pax, desconhecido);
+    TArquivoPabxLocal local;
+    IniciaProgramacao(PabxVivo(), 0x27);
+    PabxVivo().Programacoes.Ramais[3].fsNomeUsuario = QStringLiteral("Portaria");
+    const TRPabx salvo = PabxVivo();
+    const QString pax = pasta.filePath(QStringLiteral("modelo27.pax"));
+    Vek->UltimoArquivo = pax;
+    ASSERT_TRUE(local.SalvaLocal());
 
-    QByteArray antigo(ArquivoBinario::TamanhoS, '\0');
-    antigo[1564] = char(0x99);
-    const QString velho = pasta.filePath(QStringLiteral("estranho.pab"));
-    QFile f(velho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(antigo);
-    f.close();
-
-    const std::pair<QString, QString> casos[] = {
-        {pax, QStringLiteral("Erro ao abrir o arquivo do pabx local.\r\nErro: O arquivo é de um modelo de PABX "
-                             "desconhecido (código 255).")},
-        {velho, QStringLiteral("Erro ao ler Arquivo: %1. O arquivo é de um modelo de PABX desconhecido (código 153).")
-                    .arg(velho)},
+    IniciaProgramacao(PabxVivo(), 0x23);
+    EXPECT_TRUE(local.AbreLocal());
+    EXPECT_EQ(mensagens.texts(), QStringList{});
+    EXPECT_EQ(Vek->UltimoArquivo, pax);
+    const TRPabx& aberto = PabxVivo();
+    EXPECT_EQ(aberto.Programacoes.fbTipo, 0x27);
+    EXPECT_EQ(ProgramacoesEdicao.fbTipo, 0x27);
+    EXPECT_EQ(aberto.Programacoes.Ramais[3].fsNomeUsuario.texto(), QStringLiteral("Portaria"));
+    const auto capacidades = [](const TRPabx& p) {
+        return QList<qint64>{p.fbNumMaxTroncos, p.fwNumMaxRamais, p.fbNumMaxGrupos, p.fbNumMaxRamaisGrupos,
+                             p.fbNumMaxTransbordos, p.fwNumeracaoIni, p.fbNumMaxRetencoes, p.fbNumMaxDigitos,
+                             p.fiNumeracaoMax, p.fbNumMaxNumEsp, p.foCom8Digitos};
     };
-    for (const auto& [arquivo, texto] : casos) {
+    EXPECT_EQ(capacidades(aberto), capacidades(salvo));
+    EXPECT_EQ(aberto.fwNumMaxRamais, 744);
+
+    const QString velho = arquivoAntigo(QStringLiteral("estranho.pab"), {{1564, char(0x99)}});
+    PabxVivo().fsDescricao = QStringLiteral("aberto antes");
+    mensagens.clear();
+    Vek->UltimoArquivo = velho;
+    local.AbreLocal();
+    EXPECT_EQ(mensagens.texts(),
+              QStringList{QStringLiteral("Erro ao ler Arquivo: %1. O arquivo é de um modelo de PABX desconhecido "
+                                         "(código 153).")
+                              .arg(velho)});
+    EXPECT_TRUE(Vek->UltimoArquivo.isEmpty());
+    EXPECT_EQ(PabxVivo().Programacoes.fbTipo, 0x27);
+    EXPECT_EQ(PabxVivo().fsDescricao, QStringLiteral("aberto antes"));
+}
+
+// Opening a file leaves the PBX's clock as the program last read it: the
+// file's record is not the PBX's clock now (the offset of the PBX's tickets
+// is judged by it), neither a ".pax" nor an old binary file.
+TEST_F(ProgramacaoVek, AbrirArquivoNaoMudaORelogioDoPabx)
+{
+    TArquivoPabxLocal local;
+    const QString pax = pasta.filePath(QStringLiteral("salvo.pax"));
+    Vek->UltimoArquivo = pax;
+    PabxVivo().Programacoes.fdDataPabx = 45000;
+    PabxVivo().Programacoes.fdDiferencaRelogio = 44999.5;
+    ASSERT_TRUE(local.SalvaLocal());
+    const QString velho = arquivoAntigo(QStringLiteral("velho.pab"), {{1564, 0x22}});
+
+    for (const QString& arquivo : {pax, velho}) {
         SCOPED_TRACE(arquivo.toStdString());
-        PabxVivo().fsDescricao = QStringLiteral("aberto antes");
-        mensagens.clear();
-        TArquivoPabxLocal local;
+        // Read again since the file was saved, an hour's offset.
+        PabxVivo().Programacoes.fdDataPabx = 45678;
+        PabxVivo().Programacoes.fdDiferencaRelogio = 45678 - 1.0 / 24;
         Vek->UltimoArquivo = arquivo;
-        local.AbreLocal();
-        EXPECT_EQ(mensagens.texts(), QStringList{texto});
-        EXPECT_TRUE(Vek->UltimoArquivo.isEmpty());
-        EXPECT_EQ(PabxVivo().Programacoes.fbTipo, 0x23);
-        EXPECT_EQ(PabxVivo().fsDescricao, QStringLiteral("aberto antes"));
+        EXPECT_TRUE(local.AbreLocal());
+        EXPECT_EQ(Vek->UltimoArquivo, arquivo);
+        for (const TRProgramacoes* p : {&PabxVivo().Programacoes, &ProgramacoesEdicao}) {
+            EXPECT_EQ(p->fdDataPabx, 45678);
+            EXPECT_EQ(p->fdDiferencaRelogio, 45678 - 1.0 / 24);
+        }
     }
+    EXPECT_EQ(PabxVivo().Programacoes.fbTipo, 0x22);
+    EXPECT_TRUE(mensagens.shown().empty());
 }
 }

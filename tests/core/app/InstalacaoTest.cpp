@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -81,6 +82,69 @@ TEST_F(Instalacao, EsperaConfirmaRecusaECancelaRestaurando)
     EXPECT_EQ(v.Codigo, 5u);
     EXPECT_EQ(v.Ramal, 10);
     EXPECT_FALSE(v.AguardandoInstalacao);
+}
+
+// Closing the wait ("Cancelar") keeps a code the PBX sent before it,
+// confirmed or not, an unbinding (255) included; the binding held before the
+// wait comes back only when no code came (or the one that came was refused).
+TEST_F(Instalacao, CancelarGuardaOCodigoQueOPabxMandou)
+{
+    TVek& v = **vek;
+    const struct {
+        const char* caso;
+        std::function<void(TEsperaInstalacao&)> durante;
+        quint32 codigo;
+        int ramal;
+    } casos[] = {
+        {"nenhuma resposta", [](TEsperaInstalacao&) {}, 5, 10},
+        {"código antes da programação", [](TEsperaInstalacao&) { RecebeInstalacao(quadro94(9, 44)); }, 9, 44},
+        {"código e programação, sem resposta à pergunta",
+         [&](TEsperaInstalacao& e) {
+             RecebeInstalacao(quadro94(9, 44));
+             v.AguardandoInstalacao = false;
+             EXPECT_EQ(e.Tick(), TEsperaInstalacao::Passo::Confirma);
+         },
+         9, 44},
+        {"desinstalação", [](TEsperaInstalacao&) { RecebeInstalacao(quadro94(255, 0xFFFF)); }, 255, 0xFFFF},
+        {"código recusado",
+         [&](TEsperaInstalacao& e) {
+             RecebeInstalacao(quadro94(9, 44));
+             e.Recusa();
+         },
+         5, 10},
+        {"recusado e outro código",
+         [&](TEsperaInstalacao& e) {
+             RecebeInstalacao(quadro94(9, 44));
+             e.Recusa();
+             RecebeInstalacao(quadro94(7, 33));
+         },
+         7, 33},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        v.Codigo = 5;
+        v.Ramal = 10;
+        TEsperaInstalacao e;
+        e.Inicia();
+        c.durante(e);
+        e.Encerra();
+        EXPECT_EQ(v.Codigo, c.codigo);
+        EXPECT_EQ(v.Ramal, c.ramal);
+        EXPECT_FALSE(v.AguardandoInstalacao);
+    }
+
+    // The window's "Cancelar" after the code came.
+    v.Codigo = 5;
+    v.Ramal = 10;
+    TfrmInstalando janela;
+    janela.show();
+    ASSERT_TRUE(v.AguardandoInstalacao);
+    RecebeInstalacao(quadro94(3, 12));
+    janela.btnCancelar->click();
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(v.Codigo, 3u);
+    EXPECT_EQ(v.Ramal, 12);
+    EXPECT_TRUE(msgs->shown().empty());
 }
 
 TEST_F(Instalacao, ConfirmadaFicaComANovaInstalacao)

@@ -42,6 +42,8 @@ TfrmComunicacao::TfrmComunicacao(QObject* parent)
       Modem(Vek->Modem)
 {
     ativa = this;
+    ComunicacaoRede.EnderecoLocal = ConfigRede().IPComputador;
+    ComunicacaoPabxIP.EnderecoLocal = ConfigRede().IPComputador;
     RegistraQuadrosEnlace(*this);
     guard(QStringLiteral("Erro ao iniciar componentes de comunicação.\r\nErro: "), [this] {
         ComunicacaoRede.LogComunicacao = &LogComunicacao;

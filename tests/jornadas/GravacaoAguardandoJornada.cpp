@@ -61,8 +61,11 @@ TEST_P(GravacaoAguardando, AJanelaPrincipalDizQueAsChamadasEsperamEQuandoForamSa
     EXPECT_FALSE(aviso.isVisible());
     // The passing notices, each once.
     QStringList passageiros;
-    QObject::connect(Principal().statusBar(), &QStatusBar::messageChanged, &Principal(),
-                     [&](const QString& m) { passageiros << m; });
+    // One text at a time: a passing notice hides the lasting one while it shows.
+    QObject::connect(Principal().statusBar(), &QStatusBar::messageChanged, &Principal(), [&](const QString& m) {
+        passageiros << m;
+        EXPECT_FALSE(!m.isEmpty() && aviso.isVisible()) << m.toStdString() << " over " << aviso.text().toStdString();
+    });
 
     // The disk fills.
     std::optional<LimiteDeArquivo> cheio;
@@ -90,7 +93,8 @@ TEST_P(GravacaoAguardando, AJanelaPrincipalDizQueAsChamadasEsperamEQuandoForamSa
     const QString esperando = d.soOBanco
                                   ? QStringLiteral("Chamadas aguardando gravação: sem espaço no disco")
                                   : QStringLiteral("Chamadas aguardando gravação, só na memória: ");
-    ESPERA_QUE(aviso.isVisible() && aviso.text().startsWith(esperando), 15000) << aviso.text().toStdString();
+    // After the failure's passing notice (15 s).
+    ESPERA_QUE(aviso.isVisible() && aviso.text().startsWith(esperando), 30000) << aviso.text().toStdString();
     // Whole in the status bar, however narrow the window.
     const auto inteiro = [&] {
         QCoreApplication::processEvents();
@@ -125,7 +129,7 @@ TEST_P(GravacaoAguardando, AJanelaPrincipalDizQueAsChamadasEsperamEQuandoForamSa
     ESPERA_QUE(aviso.text().startsWith(QStringLiteral("As chamadas que aguardavam foram salvas às ")),
                TChamadasPendentes::RetentativaMs + 10000)
         << aviso.text().toStdString();
-    EXPECT_TRUE(aviso.isVisible());
+    ESPERA_QUE(aviso.isVisible(), 20000);
     inteiro();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("às \\d\\d:\\d\\d:\\d\\d\\.$")).match(aviso.text()).hasMatch())
         << aviso.text().toStdString();

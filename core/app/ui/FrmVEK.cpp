@@ -333,6 +333,9 @@ void TfrmVEK::montaComponentes()
     stbVek->addPermanentWidget(lbPainelEstado);
     AtualizaUsuarioLogado();
     stbVek->addPermanentWidget(plLed);
+    // A passing notice is drawn where the hints go, up to the first panel
+    // shown: the lasting state gives it that room while it shows.
+    connect(stbVek, &QStatusBar::messageChanged, this, [this] { alternaAviso(); });
     // A lost database connection and its return.
     connect(&ReconexaoBanco(), &TReconexaoBanco::Estado, lbPainelHint, &QLabel::setText);
 
@@ -821,10 +824,22 @@ void TfrmVEK::MostraAviso(const QString& Texto, const QString& Dica, bool Alerta
     lbAviso->setText(Texto);
     lbAviso->setToolTip(Dica);
     lbAviso->setStyleSheet(Alerta ? QStringLiteral("QLabel { color: #b00000; }") : QString());
-    lbAviso->setVisible(!Texto.isEmpty());
+    // The newest text is the one shown.
+    if (!Texto.isEmpty())
+        statusBar()->clearMessage();
+    alternaAviso();
+}
+
+void TfrmVEK::alternaAviso()
+{
+    const bool mostra = !lbAviso->text().isEmpty() && statusBar()->currentMessage().isEmpty();
     // A state that lasts takes its room from the passing hints, on a window
-    // of the least width too.
-    lbPainelHint->setMinimumWidth(Texto.isEmpty() ? LarguraPainelHint : 1);
+    // of the least width too: before it shows, since showing it lays the bar
+    // out at once, and a hint as wide as before would lie under it.
+    lbPainelHint->setMinimumWidth(mostra ? 1 : LarguraPainelHint);
+    lbAviso->setVisible(mostra);
+    // Hidden, it leaves its room now, not after the text that takes it is drawn.
+    statusBar()->layout()->activate();
 }
 
 void TfrmVEK::MostraHint(const QString& Texto)

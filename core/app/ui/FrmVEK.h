@@ -50,7 +50,9 @@ public:
     void AtualizaUsuarioLogado();
     // A state that lasts, in the status bar until it changes (calls waiting
     // for the database); Dica is its tip, Alerta shows it as a fault. An
-    // empty text hides it.
+    // empty text hides it. The status bar shows one text at a time, the
+    // newest, whole: a passing notice (showMessage) hides the state until the
+    // notice ends, and a new state takes the place of a notice.
     void MostraAviso(const QString& Texto, const QString& Dica = {}, bool Alerta = false);
     void RestauraJanelaPrincipal();
     void MostraScreenPop();
@@ -144,6 +146,8 @@ private:
     static void ExigePermissao(quint8 Direito, quint8 Acao);
     void AtualizaIconeLogo();
     void salvaAoSair();
+    // The lasting state shows while no passing notice does.
+    void alternaAviso();
 
     QString iniFile_;
     QStringList parametros_;

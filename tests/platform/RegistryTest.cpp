@@ -161,8 +161,8 @@ TEST_F(RegistryTest, APathThatIsNoFileIsNeitherReadNorWritten)
         EXPECT_EQ(depois.isDir(), antes.isDir());
         EXPECT_FALSE(depois.isFile());
         EXPECT_EQ(depois.permissions(), antes.permissions());
-        EXPECT_EQ(QDir(dir.filePath("Norlit")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
-                  QStringList{"Vek.ini"});
+        const auto todos = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden;
+        EXPECT_EQ(QDir(dir.filePath("Norlit")).entryList(todos), QStringList{"Vek.ini"});
     }
     // A plain file is read and written as ever.
     QDir(dir.filePath("Norlit")).removeRecursively();

@@ -428,10 +428,10 @@ bool TfrmConfCom::bbtnOKClick()
     }
     const TValoresComunicacao antes = CC::Le(modemLink());
     TfrmComunicacao* f = comunicacao_;
-    const TMudancasComunicacao m =
-        CC::Compara(antes, novos,
-                    f ? std::optional(TEnderecosSockets{f->ComunicacaoPabxIP.EnderecoLocal, f->ComunicacaoRede.EnderecoLocal})
-                      : std::nullopt);
+    std::optional<TEnderecosSockets> sockets;
+    if (f)
+        sockets = TEnderecosSockets{f->ComunicacaoPabxIP.EnderecoLocal, f->ComunicacaoRede.EnderecoLocal};
+    const TMudancasComunicacao m = CC::Compara(antes, novos, sockets);
     CC::Grava(novos, modemLink());
     bool reiniciar = false;
     if (m.EnderecoPabx) {

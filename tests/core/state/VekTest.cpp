@@ -799,8 +799,8 @@ TEST_F(VekTest, SettingsPathThatIsNoFileIsToldAtLoadAndNothingIsWrittenOverIt)
         const QFileInfo depois(ini());
         EXPECT_FALSE(depois.isFile());
         EXPECT_EQ(depois.permissions(), permissoes);
-        EXPECT_EQ(QDir(dir.filePath("config/Norlit")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
-                  QStringList{"Vek.ini"});
+        const auto todos = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden;
+        EXPECT_EQ(QDir(dir.filePath("config/Norlit")).entryList(todos), QStringList{"Vek.ini"});
         if (depois.isDir())
             EXPECT_TRUE(QDir(ini()).isEmpty());
     }

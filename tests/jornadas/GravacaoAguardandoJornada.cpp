@@ -61,10 +61,12 @@ TEST_P(GravacaoAguardando, AJanelaPrincipalDizQueAsChamadasEsperamEQuandoForamSa
     EXPECT_FALSE(aviso.isVisible());
     // The passing notices, each once.
     QStringList passageiros;
-    // One text at a time: a passing notice hides the lasting one while it shows.
-    QObject::connect(Principal().statusBar(), &QStatusBar::messageChanged, &Principal(), [&](const QString& m) {
+    // One text at a time: no passing notice is drawn beside the lasting one.
+    QStatusBar* barra = Principal().statusBar();
+    QObject::connect(barra, &QStatusBar::messageChanged, &Principal(), [&](const QString& m) {
         passageiros << m;
-        EXPECT_FALSE(!m.isEmpty() && aviso.isVisible()) << m.toStdString() << " over " << aviso.text().toStdString();
+        EXPECT_FALSE(!barra->currentMessage().isEmpty() && aviso.isVisible())
+            << barra->currentMessage().toStdString() << " beside " << aviso.text().toStdString();
     });
 
     // The disk fills.
@@ -93,8 +95,7 @@ TEST_P(GravacaoAguardando, AJanelaPrincipalDizQueAsChamadasEsperamEQuandoForamSa
     const QString esperando = d.soOBanco
                                   ? QStringLiteral("Chamadas aguardando gravação: sem espaço no disco")
                                   : QStringLiteral("Chamadas aguardando gravação, só na memória: ");
-    // After the failure's passing notice (15 s).
-    ESPERA_QUE(aviso.isVisible() && aviso.text().startsWith(esperando), 30000) << aviso.text().toStdString();
+    ESPERA_QUE(aviso.isVisible() && aviso.text().startsWith(esperando), 15000) << aviso.text().toStdString();
     // Whole in the status bar, however narrow the window.
     const auto inteiro = [&] {
         QCoreApplication::processEvents();
@@ -115,7 +116,8 @@ TEST_P(GravacaoAguardando, AJanelaPrincipalDizQueAsChamadasEsperamEQuandoForamSa
     semCaixas();
     EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS")), 0);
     // A journal that cannot be written says the system's reason.
-    const QString todos = passageiros.join(u'\n');
+    // Notices that came while the alert held its place are in its tip.
+    const QString todos = passageiros.join(u'\n') + u'\n' + aviso.toolTip();
     if (!d.soOBanco)
         EXPECT_TRUE(todos.contains(QStringLiteral("Erro ao guardar as chamadas pendentes. Erro: ")
                                    + TextoErroSistema(EFBIG)))

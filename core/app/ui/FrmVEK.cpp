@@ -822,8 +822,12 @@ void TfrmVEK::menuTrocarSenha()
 void TfrmVEK::MostraAviso(const QString& Texto, const QString& Dica, bool Alerta)
 {
     lbAviso->setText(Texto);
-    lbAviso->setToolTip(Dica);
     lbAviso->setStyleSheet(Alerta ? QStringLiteral("QLabel { color: #b00000; }") : QString());
+    avisoAlerta_ = Alerta && !Texto.isEmpty();
+    dicaAviso_ = Dica;
+    if (!avisoAlerta_)
+        retidos_.clear();
+    dicaComRetidos();
     // The newest text is the one shown.
     if (!Texto.isEmpty())
         statusBar()->clearMessage();
@@ -832,6 +836,15 @@ void TfrmVEK::MostraAviso(const QString& Texto, const QString& Dica, bool Alerta
 
 void TfrmVEK::alternaAviso()
 {
+    // A fault that still holds keeps its place: a passing notice meanwhile
+    // joins its tip, where it can still be read (clearing it comes back here).
+    if (avisoAlerta_ && !statusBar()->currentMessage().isEmpty()) {
+        if (const QString m = statusBar()->currentMessage(); !retidos_.contains(m))
+            retidos_.append(m);
+        dicaComRetidos();
+        statusBar()->clearMessage();
+        return;
+    }
     const bool mostra = !lbAviso->text().isEmpty() && statusBar()->currentMessage().isEmpty();
     // A state that lasts takes its room from the passing hints, on a window
     // of the least width too: before it shows, since showing it lays the bar
@@ -840,6 +853,12 @@ void TfrmVEK::alternaAviso()
     lbAviso->setVisible(mostra);
     // Hidden, it leaves its room now, not after the text that takes it is drawn.
     statusBar()->layout()->activate();
+}
+
+void TfrmVEK::dicaComRetidos()
+{
+    lbAviso->setToolTip(retidos_.isEmpty() ? dicaAviso_
+                                           : dicaAviso_ + QStringLiteral("\r\n\r\n") + retidos_.join(QStringLiteral("\r\n")));
 }
 
 void TfrmVEK::MostraHint(const QString& Texto)

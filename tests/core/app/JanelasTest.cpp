@@ -229,9 +229,9 @@ TEST_F(JanelaPrincipal, EstadoDaConexaoNaJanela)
     EXPECT_EQ(msgs.texts(), QStringList({"VEK desconectado do PABX"}));
 }
 
-// The status bar shows one text at a time, the newest, whole: a passing
-// notice takes the lasting state's place until it ends (the state then comes
-// back), and a new state takes the place of a notice still showing.
+// The status bar shows one text at a time, whole: a passing notice takes the
+// lasting text's place until it ends (the text then comes back), a new
+// lasting text ends a notice, and an alert holds its place against notices.
 TEST_F(JanelaPrincipal, BarraDeStatusUmTextoDeCadaVezInteiro)
 {
     ASSERT_EQ(inicia(), TInicializacao::Resultado::Concluida);
@@ -256,19 +256,26 @@ TEST_F(JanelaPrincipal, BarraDeStatusUmTextoDeCadaVezInteiro)
     barra->showMessage(leitura, 3000);
     EXPECT_FALSE(janela->lbAviso->isVisible());
     EXPECT_TRUE(inteira());
-    // The notice ends: the state is back, whole.
+    // The notice ends: the lasting text is back, whole.
     EXPECT_TRUE(QTest::qWaitFor([&] { return janela->lbAviso->isVisible(); }, 5000));
     EXPECT_TRUE(barra->currentMessage().isEmpty());
     EXPECT_GE(janela->lbAviso->width(), janela->lbAviso->sizeHint().width());
 
-    // A new state while a notice shows: the state, the notice gone.
+    // A new lasting text while a notice shows: the text, the notice gone.
     barra->showMessage(leitura, 60000);
-    EXPECT_FALSE(janela->lbAviso->isVisible());
     janela->MostraAviso(QStringLiteral("Chamadas aguardando gravação: sem espaço no disco"), {}, true);
     EXPECT_TRUE(janela->lbAviso->isVisible());
     EXPECT_TRUE(barra->currentMessage().isEmpty());
-    // A state that ends leaves a notice where it is.
+    // An alert holds its place: a notice meanwhile joins its tip.
     barra->showMessage(leitura, 60000);
+    EXPECT_TRUE(janela->lbAviso->isVisible());
+    EXPECT_TRUE(barra->currentMessage().isEmpty());
+    EXPECT_TRUE(janela->lbAviso->toolTip().endsWith(leitura)) << janela->lbAviso->toolTip().toStdString();
+    // Once it has ended, notices show again, and a lasting text that ends
+    // leaves a notice where it is.
+    janela->MostraAviso(salvas);
+    barra->showMessage(leitura, 60000);
+    EXPECT_FALSE(janela->lbAviso->isVisible());
     janela->MostraAviso(QString());
     EXPECT_EQ(barra->currentMessage(), leitura);
     EXPECT_FALSE(janela->lbAviso->isVisible());

@@ -87,12 +87,5 @@ bool TFiltroEstacoes::Imprimivel(const QString& Texto)
 
 int TFiltroEstacoes::ContaRecusa(int Motivo, qint64 AgoraMs)
 {
-    Recusas& r = recusas_[qBound(0, Motivo, NumeroMotivos - 1)];
-    ++r.Quantidade;
-    if (r.UltimoRegistro >= 0 && AgoraMs - r.UltimoRegistro < 1000 && AgoraMs >= r.UltimoRegistro)
-        return 0;
-    r.UltimoRegistro = AgoraMs;
-    const int n = r.Quantidade;
-    r.Quantidade = 0;
-    return n;
+    return recusas_[qBound(0, Motivo, NumeroMotivos - 1)].Conta(AgoraMs, 1000);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/util/ContagemPeriodica.h"
+
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
@@ -48,10 +50,6 @@ public:
     int ContaRecusa(int Motivo, qint64 AgoraMs);
 
 private:
-    struct Recusas {
-        qint64 UltimoRegistro = -1;
-        int Quantidade = 0;
-    };
     QHash<QString, qint64> respostas_;
-    Recusas recusas_[NumeroMotivos];
+    TContagemPeriodica recusas_[NumeroMotivos];
 };

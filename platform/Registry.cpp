@@ -59,11 +59,27 @@ std::unique_ptr<QSettings> settingsCom(const QString& file, const Valores& valor
 } // namespace
 
 Registry::Registry(const QString& iniFile)
-    : settings_(std::make_unique<QSettings>(iniFile.isEmpty() ? defaultFile() : iniFile, QSettings::IniFormat))
+    : file_(QFileInfo(iniFile.isEmpty() ? defaultFile() : iniFile).absoluteFilePath())
 {
+    // A path that is no file (a folder, a pipe, a device) is not opened: a
+    // pipe would block the read. Nothing is read from it nor written over it;
+    // the values live in memory only (a settings object without a file).
+    const QFileInfo info(file_);
+    if (info.exists() && !info.isFile()) {
+        unreadable_ = info.isDir() ? QStringLiteral("\"%1\" é uma pasta, não um arquivo").arg(file_)
+                                   : QStringLiteral("\"%1\" não é um arquivo comum").arg(file_);
+        settings_ = std::make_unique<QSettings>(QString(), QSettings::IniFormat);
+        return;
+    }
+    settings_ = std::make_unique<QSettings>(file_, QSettings::IniFormat);
     // Sections are parsed when first read: all of them now, so that a damaged
     // file is known before anything is written over it.
     const Valores readable = valoresDe(*settings_);
+    if (settings_->status() == QSettings::AccessError && info.exists()) {
+        unreadable_ = QStringLiteral("\"%1\" não pôde ser lido").arg(file_);
+        settings_ = std::make_unique<QSettings>(QString(), QSettings::IniFormat);
+        return;
+    }
     if (settings_->status() != QSettings::FormatError)
         return;
     // The file goes aside for the user to look at; what could be read of it
@@ -89,7 +105,13 @@ QString Registry::defaultFile()
     return base + QStringLiteral("/Norlit/Vek.ini");
 }
 
-QString Registry::fileName() const { return settings_->fileName(); }
+QString Registry::fileName() const { return file_; }
+
+void Registry::requireFile() const
+{
+    if (!unreadable_.isEmpty())
+        throw VekError(QStringLiteral("O arquivo de configurações %1: nada foi gravado nele.").arg(unreadable_));
+}
 
 QString Registry::mapKey(const QString& key, const QString& name)
 {
@@ -293,6 +315,7 @@ void Registry::deleteKey(const QString& key)
 
 void Registry::sync()
 {
+    requireFile();
     // QSettings keeps the first error for good: after a failed save, a fresh
     // object with the same values reports what the next save really does.
     if (settings_->status() != QSettings::NoError)

@@ -31,6 +31,12 @@ public:
     // registry goes on with what could be read of it: the name it now has,
     // empty otherwise.
     QString setAsideFile() const { return setAside_; }
+    // Why the file cannot be used, empty when it can: a folder or something
+    // else that is no file, or a file that could not be read. The registry
+    // then reads nothing, keeps its values in memory only, and every sync()
+    // throws (requireFile) without touching the path.
+    QString unreadable() const { return unreadable_; }
+    void requireFile() const;
 
     bool keyExists(const QString& key) const;
     bool valueExists(const QString& key, const QString& name) const;
@@ -66,6 +72,8 @@ private:
     std::optional<QString> storedKey(const QString& wanted) const;
     QString keyForWrite(const QString& key, const QString& name) const;
     QString storedGroupPrefix(const QString& key) const;
+    QString file_;
     std::unique_ptr<QSettings> settings_;
     QString setAside_;
+    QString unreadable_;
 };

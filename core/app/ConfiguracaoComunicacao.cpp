@@ -200,13 +200,17 @@ void Grava(const TValoresComunicacao& v, TSequenciaModem* Modem)
         Servicos().Registros.RecarregaConfIoT();
 }
 
-TMudancasComunicacao Compara(const TValoresComunicacao& a, const TValoresComunicacao& d)
+TMudancasComunicacao Compara(const TValoresComunicacao& a, const TValoresComunicacao& d,
+                             const std::optional<TEnderecosSockets>& Sockets)
 {
     TMudancasComunicacao m;
     m.EnderecoPabx = d.PabxIP && d.UsarTCP && (a.IPPabx != d.IPPabx || a.PortaPabxTCP != d.PortaPabxTCP);
     m.PortaEstacoes = a.PortaUDP != d.PortaUDP;
-    const bool enderecoLocal = !d.IPDinamicoLocal && a.IPComputador != d.IPComputador;
-    m.EnderecoLocal = enderecoLocal || a.PortaPabx != d.PortaPabx;
+    // A dynamic address is not stored: the one in force stays.
+    const QString ip = d.IPDinamicoLocal ? a.IPComputador : d.IPComputador;
+    const TEnderecosSockets s = Sockets.value_or(TEnderecosSockets{a.IPComputador, a.IPComputador});
+    m.EnderecoLocal = ip != s.Pabx || a.PortaPabx != d.PortaPabx;
+    m.EnderecoEstacoes = !m.EnderecoLocal && ip != s.Estacoes;
     return m;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The values of the communication settings dialog, apart from its controls:
 // read from the settings, checked as a whole, compared with the values in
@@ -65,7 +66,18 @@ class TSequenciaModem;
 struct TMudancasComunicacao {
     bool EnderecoPabx = false;     // TCP: the PBX's address or port
     bool PortaEstacoes = false;    // the station network's port: rebound at once
-    bool EnderecoLocal = false;    // this computer's address or the PBX's UDP port
+    // This computer's address differs from the PBX socket's, or the PBX's UDP
+    // port changed: that socket takes them.
+    bool EnderecoLocal = false;
+    // Otherwise, the address differs from the station socket's: that one takes it.
+    bool EnderecoEstacoes = false;
+};
+
+// This computer's address as each IP socket has taken it (the PBX's and the
+// station network's).
+struct TEnderecosSockets {
+    QString Pabx;
+    QString Estacoes;
 };
 
 namespace ConfiguracaoComunicacao {
@@ -73,6 +85,8 @@ inline const QString PerguntaPabx = QStringLiteral(
     "O endereço do Pabx foi alterado!\r\nÉ recomendável reiniciar o VEK para a conexão.\r\n\r\nDeseja reiniciar agora?");
 inline const QString PerguntaLocal = QStringLiteral(
     "O endereço do IP Local/Portas foi alterado!\r\nPara continuar é necessário reiniciar o VEK.\r\n\r\nDeseja reiniciar agora?");
+inline const QString PerguntaLocalEstacoes = QStringLiteral(
+    "O endereço do IP Local/Porta foi alterado!\r\nPara continuar é necessário reiniciar o VEK.\r\n\r\nDeseja reiniciar agora?");
 inline const QString PerguntaProtocolo = QStringLiteral(
     "Para alternar o protocolo de comunição é necessário salvar e reiniciar o VEK.\r\nDeseja continuar?");
 
@@ -84,7 +98,9 @@ TValoresComunicacao Le(const TSequenciaModem* Modem = nullptr);
 QString Valida(const TValoresComunicacao& Valores);
 // Stores every value (after Valida).
 void Grava(const TValoresComunicacao& Valores, TSequenciaModem* Modem = nullptr);
-TMudancasComunicacao Compara(const TValoresComunicacao& Antes, const TValoresComunicacao& Depois);
+// Sockets: what the sockets have taken; none, the address Antes held.
+TMudancasComunicacao Compara(const TValoresComunicacao& Antes, const TValoresComunicacao& Depois,
+                             const std::optional<TEnderecosSockets>& Sockets = std::nullopt);
 
 // "&Restaurar Padrão" of the pages "Serial" and "Rede".
 void PadraoSerial(TValoresComunicacao& Valores, const QString& PrimeiraPorta);

@@ -208,7 +208,7 @@ void RegistraQuadrosEnlace(TfrmComunicacao& Link)
     TRotasQuadros& Rotas = Link.Rotas;
     const QString dono = QStringLiteral("enlace");
     Rotas.Registra(0x81, dono, [&Link](TBuffer& b) { TrataConexao(b, Link); });
-    Rotas.Registra(0x83, dono, [](TBuffer& b) { TrataConfirmacao(b); });
+    Rotas.Registra(0x83, dono, [&Link](TBuffer& b) { TrataConfirmacao(b, Link); });
 }
 
 void RespondeIdentificacao(const TBuffer& Buffer, TfrmComunicacao& Link)
@@ -273,13 +273,13 @@ void TrataConexao(const TBuffer& Buffer, TfrmComunicacao& f)
     f.tmConectado.start();
 }
 
-void TrataConfirmacao(const TBuffer& Buffer)
+void TrataConfirmacao(const TBuffer& Buffer, TfrmComunicacao& Link)
 {
     if (!CabecaEspera(0x83))
         return;
     const TBuffer& cabeca = *ComunicacaoPabx()->PrimeiroBuffer();
     if (!PedidosPabx().Responde(cabeca.Numero, Buffer))
-        qCDebug(lcLink, "acknowledgement of frame 0x%02X that nothing waits for", cabeca.Opcode);
+        Link.ConfirmacaoAvulsa(cabeca.Opcode);
 }
 
 void AvisaNaoInstalado(const TBuffer& Resposta)

@@ -53,8 +53,9 @@ void RegistraQuadrosEnlace(TfrmComunicacao& Link);
 void RespondeIdentificacao(const TBuffer& Buffer, TfrmComunicacao& Link);
 // 0x81: the PBX's model, firmware and whether this station is installed.
 void TrataConexao(const TBuffer& Buffer, TfrmComunicacao& Link);
-// 0x83: acknowledgement of the link's head, taken to the request that waits for it.
-void TrataConfirmacao(const TBuffer& Buffer);
+// 0x83: acknowledgement of the link's head, taken to the request that waits
+// for it; one that none waits for is counted on Link.
+void TrataConfirmacao(const TBuffer& Buffer, TfrmComunicacao& Link);
 // The answer to an installation check (0x9F): a station the PBX does not
 // know is warned, after the frame is dealt with.
 void AvisaNaoInstalado(const TBuffer& Resposta);

@@ -93,6 +93,15 @@ void TComunicacaoRede::Ativar(bool Valor)
     }
 }
 
+void TComunicacaoRede::TomaEndereco(const QString& Endereco)
+{
+    EnderecoLocal = Endereco;
+    if (!Ativo || ConexaoTCP)
+        return;
+    Ativar(false);
+    Ativar(true);
+}
+
 void TComunicacaoRede::AposAdicionarBuffer(TBuffer& Buffer)
 {
     TComunicacao::AposAdicionarBuffer(Buffer);

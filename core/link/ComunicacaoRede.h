@@ -28,6 +28,15 @@ public:
 
     TComunicacaoRede(TControleLink& Controle, int IdLink, const Portas& Portas);
 
+    // This computer's address as the link has taken it: the settings' when
+    // the communication object was made, then each TomaEndereco. The socket
+    // listens on every address (one bound to a single address hears no
+    // broadcast), so the address is what the station goes by on the link.
+    QString EnderecoLocal;
+    // Takes Endereco; an open UDP socket is closed and bound again (a TCP
+    // connection goes on to the PBX it reached).
+    void TomaEndereco(const QString& Endereco);
+
     // Set by the owner: the PBX's address as the settings hold it now.
     std::function<EnderecoPabx()> LeEnderecoPabx;
     // Set by the owner: the TCP connection was asked for (Ativar with TCP).

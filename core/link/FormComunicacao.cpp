@@ -8,6 +8,7 @@
 #include "core/state/Vek.h"
 #include "core/util/TimerTarefa.h"
 #include "core/util/Util.h"
+#include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/AvisosUnicos.h"
 #include "platform/Messages.h"
@@ -41,6 +42,8 @@ TfrmComunicacao::TfrmComunicacao(QObject* parent)
       Modem(Vek->Modem)
 {
     ativa = this;
+    ComunicacaoRede.EnderecoLocal = ConfigRede().IPComputador;
+    ComunicacaoPabxIP.EnderecoLocal = ConfigRede().IPComputador;
     RegistraQuadrosEnlace(*this);
     guard(QStringLiteral("Erro ao iniciar componentes de comunicação.\r\nErro: "), [this] {
         ComunicacaoRede.LogComunicacao = &LogComunicacao;
@@ -456,6 +459,13 @@ void TfrmComunicacao::EnviaDepois(std::unique_ptr<TBuffer> Buffer, int Ms)
     pendentes_.push_back({QDeadlineTimer(Ms), std::move(Buffer)});
     if (!tmRespostas.isActive())
         tmRespostas.start(int(qMax<qint64>(0, pendentes_.front().Quando.remainingTime())));
+}
+
+void TfrmComunicacao::ConfirmacaoAvulsa(quint8 Opcode)
+{
+    if (const int n = confirmacoesAvulsas_[Opcode].Conta(Clock::monotonicMs(), IntervaloConfirmacoesAvulsas))
+        qCDebug(lcLink, "%d acknowledgement(s) of frame 0x%02X that nothing waits for (traced at most once a minute)",
+                n, Opcode);
 }
 
 void TfrmComunicacao::DescartaRespostasPendentes()

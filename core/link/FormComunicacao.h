@@ -5,7 +5,9 @@
 #include "GanchosComunicacao.h"
 #include "RotasQuadros.h"
 #include "SequenciaModem.h"
+#include "core/util/ContagemPeriodica.h"
 
+#include <QHash>
 #include <QObject>
 #include <functional>
 #include <QSerialPort>
@@ -95,6 +97,13 @@ public:
     void DescartaRespostasPendentes();
     int RespostasPendentes() const { return int(pendentes_.size()); }
 
+    // An acknowledgement that no request waits for is normal here (the PBX
+    // acknowledges frames sent without being followed, such as the answer
+    // 0x9B to every caller number): counted by the opcode it answers and
+    // traced once in IntervaloConfirmacoesAvulsas, with the count.
+    static constexpr qint64 IntervaloConfirmacoesAvulsas = 60000;
+    void ConfirmacaoAvulsa(quint8 Opcode);
+
     // Device names of the serial ports present, sorted.
     static void ListaPortasSeriais(QStringList& Lista);
     // Where the trace is saved when the link stops.
@@ -143,6 +152,7 @@ private:
         std::unique_ptr<TBuffer> Buffer;
     };
     std::deque<Pendente> pendentes_;
+    QHash<quint8, TContagemPeriodica> confirmacoesAvulsas_;
     quint8 estadoLink_ = 0;
     bool sessaoRemota_ = false;
     void Reconectado();

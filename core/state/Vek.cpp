@@ -295,6 +295,12 @@ bool TVek::CarregaConfiguracoes()
     AvisaArquivoGuardado();
     return guard(kFalhaLeitura, [this] {
         naoLidos_.clear();
+        // A folder, or anything else that is no file, where the settings file
+        // goes: the defaults stand, and no save writes over it.
+        if (const QString motivo = registro_->unreadable(); !motivo.isEmpty())
+            throw VekError(QStringLiteral("O arquivo de configurações %1: o VEK segue com as configurações padrão e "
+                                          "não grava nada nele.")
+                               .arg(motivo));
         LeituraFalha falha{{}, naoLidos_};
         const QString chave = ChaveRegistro();
         if (registro_->keyExists(chave))
@@ -384,6 +390,8 @@ void TVek::SalvaSubchaves(const QString& chave)
 
 void TVek::GravaArquivo()
 {
+    // Before anything touches the path, its permissions too.
+    registro_->requireFile();
     // The auto-logon token is a credential: the file is then its owner's only,
     // before the token first reaches the disk and after every write.
     const bool secreto = !SenhaAutoLogin.isEmpty();

@@ -121,7 +121,9 @@ public:
     // type) keeps its default, is named in the trace and the message, and the
     // load goes on; the save then leaves that stored value as it was unless
     // the field was changed. A settings file that could not be parsed was
-    // moved aside by the registry: the load says so once.
+    // moved aside by the registry: the load says so once. A settings path that
+    // is no file (a folder), or a file that cannot be read, fails the load
+    // with that reason and every save, which writes nothing over it.
     bool CarregaConfiguracoes();
     bool SalvaConfiguracoes();
 

@@ -1,4 +1,5 @@
 #include "terminal/cctv/Equipamento.h"
+#include "core/state/Vek.h"
 
 #include <QUrl>
 
@@ -30,7 +31,7 @@ const ModeloCFTV& modelo(int m)
 
 } // namespace
 
-TEquipamento::TEquipamento()
+TEquipamento::TEquipamento() : Senha(SenhaPadraoEquipamento())
 {
     Url = UrlCamera(*this, Snapshot, 1);
     for (int i = 0; i < MaxCameras; ++i) {
@@ -39,6 +40,14 @@ TEquipamento::TEquipamento()
         c.Canal = i;
         c.Nome = TCamera::NomePadrao(i + 1);
     }
+}
+
+QString SenhaPadraoEquipamento()
+{
+    QString senha = QStringLiteral("80736");
+    if (Vek)
+        Vek->LeParametroTexto(QStringLiteral("SenhaPadraoCFTV"), senha);
+    return senha;
 }
 
 QString TEquipamento::NomeModelo(int Modelo)

@@ -22,7 +22,7 @@ public:
     QString Nome = QStringLiteral("DVR Norlit");
     QString IP = QStringLiteral("192.168.0.100");
     QString Usuario = QStringLiteral("admin");
-    // Empty until the user types the device's password.
+    // A new device's is SenhaPadraoEquipamento() until the user types its own.
     QString Senha;
     int PortaHTTP = 80;
     int CamerasAtivas = 4;
@@ -34,6 +34,10 @@ public:
     static QString NomeModelo(int Modelo);
     static int CamerasModelo(int Modelo);
 };
+
+// The password a new device starts with: "SenhaPadraoCFTV" of the settings
+// file's "Parametros", "80736" when none is stored.
+QString SenhaPadraoEquipamento();
 
 // One camera address (Tipo 0 stream, 1 snapshot) of camera number Numero from 1.
 // The credentials never go into an address: the request gets them

@@ -61,8 +61,6 @@ Linhas estado3(quint8 s)
     case 31:
     case 255: return {QStringLiteral("  "), NumeroPontos};
     case 32: return {QStringLiteral("  Captura"), QStringLiteral(" Posição: ...")};
-    // An incoming call answered: the caller stays named while they talk.
-    case 252: return {QStringLiteral("  Externa << ") + L(), E()};
     default: return {};
     }
 }

@@ -110,10 +110,6 @@ TfrmDifusao::TfrmDifusao(QWidget* parent) : QDialog(parent)
     lr->addWidget(titulo(QStringLiteral("Ramais/Aptos com difusão programada:"), pnlRecebendo));
     stgRamaisRecebendo = novaGrade(pnlRecebendo, QStringLiteral("stgRamaisRecebendo"), colunas);
     lr->addWidget(stgRamaisRecebendo, 1);
-    lbAviso = new QLabel(pnlRecebendo);
-    lbAviso->setObjectName(QStringLiteral("lbAviso"));
-    lbAviso->setWordWrap(true);
-    lr->addWidget(lbAviso);
     auto* botoes = new QHBoxLayout;
     btnMostraPainel = new QPushButton(QStringLiteral("<< Mais"), pnlRecebendo);
     btnMostraPainel->setObjectName(QStringLiteral("btnMostraPainel"));
@@ -136,19 +132,11 @@ TfrmDifusao::TfrmDifusao(QWidget* parent) : QDialog(parent)
                                     QStringLiteral("Hora")});
     dbgRamaisReceberam->setSelectionMode(QAbstractItemView::NoSelection);
 
-    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setAutoDefault(false);
-    auto* rodape = new QHBoxLayout;
-    rodape->addStretch();
-    rodape->addWidget(btnFechar);
-
     auto* l = new QVBoxLayout(this);
     l->addLayout(topo);
     l->addLayout(listas, 1);
     l->addWidget(titulo(QStringLiteral("Ramais/Aptos que já receberam difusão:"), this));
     l->addWidget(dbgRamaisReceberam, 1);
-    l->addLayout(rodape);
     resize(380, 460);
 
     connect(btnAdicionarRamal, &QPushButton::clicked, this,
@@ -159,7 +147,6 @@ TfrmDifusao::TfrmDifusao(QWidget* parent) : QDialog(parent)
     connect(btnParar, &QPushButton::clicked, this, [this] { IniciarPararDifusao(false); });
     connect(btnMostraPainel, &QPushButton::clicked, this, [this] { MostrarPainelRamais(true); });
     connect(btnEscondePainel, &QPushButton::clicked, this, [this] { MostrarPainelRamais(false); });
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
     tmAtualiza.setInterval(1000);
     connect(&tmAtualiza, &QTimer::timeout, this, [this] {
         MostraStatusDifusao();
@@ -175,28 +162,8 @@ void TfrmDifusao::showEvent(QShowEvent* e)
     MostraListaRamaisRecebendo();
     pnlDisponiveis->hide();
     btnMostraPainel->show();
-    // Nobody receives yet: the extensions to choose from are shown at once.
-    if (RamaisDifusao(true).isEmpty() && !RamaisDifusao(false).isEmpty())
-        MostrarPainelRamais(true);
-    mostraAviso();
     MostraRamaisReceberam();
     tmAtualiza.start();
-}
-
-void TfrmDifusao::mostraAviso()
-{
-    QString aviso;
-    if (RamaisDifusao(true).isEmpty()) {
-        if (RamaisDifusao(false).isEmpty())
-            aviso = QStringLiteral("Nenhum ramal conhecido: receba as programações do PABX "
-                                   "(PABX › Receber Programações).");
-        else if (pnlDisponiveis->isVisibleTo(this))
-            aviso = QStringLiteral("Nenhum ramal com difusão programada: escolha um ramal ao lado e clique em \">>\".");
-        else
-            aviso = QStringLiteral("Nenhum ramal com difusão programada: clique em \"<< Mais\" para escolher os ramais.");
-    }
-    lbAviso->setText(aviso);
-    lbAviso->setVisible(!aviso.isEmpty());
 }
 
 void TfrmDifusao::done(int r)
@@ -254,7 +221,6 @@ void TfrmDifusao::MostrarPainelRamais(bool mostrar)
     pnlDisponiveis->setVisible(mostrar);
     btnMostraPainel->setVisible(!mostrar);
     resize(width() + (mostrar ? largura : -largura), height());
-    mostraAviso();
 }
 
 void TfrmDifusao::alteraRamal(QTableWidget* lista, int linha, bool recebe)
@@ -272,7 +238,6 @@ void TfrmDifusao::alteraRamal(QTableWidget* lista, int linha, bool recebe)
     });
     MostraListaRamaisDisponiveis();
     MostraListaRamaisRecebendo();
-    mostraAviso();
 }
 
 void TfrmDifusao::AdicionaRamalDifusao(int linha)

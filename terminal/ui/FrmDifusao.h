@@ -25,9 +25,6 @@ public:
     QPushButton* btnParar;
     QPushButton* btnMostraPainel;
     QPushButton* btnEscondePainel;
-    QPushButton* btnFechar;
-    // Says why the receiving list is empty and what to do.
-    QLabel* lbAviso;
     QTimer tmAtualiza;
 
     void MostraStatusDifusao();
@@ -47,7 +44,6 @@ protected:
 
 private:
     void alteraRamal(QTableWidget* Lista, int Linha, bool Recebe);
-    void mostraAviso();
 };
 
 // Opens the window modally (right 0, open) and frees it when it closes.

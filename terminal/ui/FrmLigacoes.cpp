@@ -12,7 +12,6 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -120,36 +119,12 @@ void TfrmLigacoes::TarifaLigacoes()
     });
 }
 
-namespace {
-
-QPointer<TfrmLigacoes>& janelaLigacoes()
-{
-    static QPointer<TfrmLigacoes> j;
-    return j;
-}
-
-} // namespace
-
 void MostraTelaLigacoes()
 {
     guard(QStringLiteral("Erro ao abrir as ligações em andamento.\r\nErro: "), [] {
         if (!VerificaPermissao(5, 0))
             NegaAcao();
-        // A window of its own beside the terminal and the menus, which go on
-        // answering while it is open; a second call brings it forward.
-        QPointer<TfrmLigacoes>& j = janelaLigacoes();
-        if (!j) {
-            j = new TfrmLigacoes;
-            j->setAttribute(Qt::WA_DeleteOnClose);
-        }
-        j->AtualizaLigacoes();
-        j->show();
-        j->raise();
-        j->activateWindow();
+        TfrmLigacoes janela;
+        janela.exec();
     });
-}
-
-TfrmLigacoes* JanelaLigacoes()
-{
-    return janelaLigacoes();
 }

@@ -25,8 +25,5 @@ protected:
     void done(int r) override;
 };
 
-// Opens the window (right 5), not modal: the rest of the program stays in
-// use; one window, freed when it closes.
+// Opens the window modally (right 5) and frees it when it closes.
 void MostraTelaLigacoes();
-// The open window (tests); null when none is.
-TfrmLigacoes* JanelaLigacoes();

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QStatusBar>
 
 #include <QAbstractItemModel>
@@ -94,7 +95,8 @@ TEST_F(BilhetesGuardados, DiscoCheioParaALeituraSemPerderBilhetes)
             .exec();
     }));
     ASSERT_NO_FATAL_FAILURE(Inicia());
-    const auto barra = [&] { return Principal().statusBar()->currentMessage(); };
+    // As a passing notice, or in the tip of the calls' alert that holds the bar.
+    const auto barra = [&] { return Principal().statusBar()->currentMessage() + Principal().lbAviso->toolTip(); };
     ESPERA_QUE(barra().contains(QStringLiteral("Leitura de bilhetes interrompida")), 15000)
         << barra().toStdString();
     EXPECT_EQ(Pabx().BilhetesGuardados.size(), size_t(total - 1));

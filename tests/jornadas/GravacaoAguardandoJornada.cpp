@@ -61,8 +61,13 @@ TEST_P(GravacaoAguardando, AJanelaPrincipalDizQueAsChamadasEsperamEQuandoForamSa
     EXPECT_FALSE(aviso.isVisible());
     // The passing notices, each once.
     QStringList passageiros;
-    QObject::connect(Principal().statusBar(), &QStatusBar::messageChanged, &Principal(),
-                     [&](const QString& m) { passageiros << m; });
+    // One text at a time: no passing notice is drawn beside the lasting one.
+    QStatusBar* barra = Principal().statusBar();
+    QObject::connect(barra, &QStatusBar::messageChanged, &Principal(), [&](const QString& m) {
+        passageiros << m;
+        EXPECT_FALSE(!barra->currentMessage().isEmpty() && aviso.isVisible())
+            << barra->currentMessage().toStdString() << " beside " << aviso.text().toStdString();
+    });
 
     // The disk fills.
     std::optional<LimiteDeArquivo> cheio;
@@ -111,7 +116,8 @@ TEST_P(GravacaoAguardando, AJanelaPrincipalDizQueAsChamadasEsperamEQuandoForamSa
     semCaixas();
     EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS")), 0);
     // A journal that cannot be written says the system's reason.
-    const QString todos = passageiros.join(u'\n');
+    // Notices that came while the alert held its place are in its tip.
+    const QString todos = passageiros.join(u'\n') + u'\n' + aviso.toolTip();
     if (!d.soOBanco)
         EXPECT_TRUE(todos.contains(QStringLiteral("Erro ao guardar as chamadas pendentes. Erro: ")
                                    + TextoErroSistema(EFBIG)))
@@ -125,7 +131,7 @@ TEST_P(GravacaoAguardando, AJanelaPrincipalDizQueAsChamadasEsperamEQuandoForamSa
     ESPERA_QUE(aviso.text().startsWith(QStringLiteral("As chamadas que aguardavam foram salvas às ")),
                TChamadasPendentes::RetentativaMs + 10000)
         << aviso.text().toStdString();
-    EXPECT_TRUE(aviso.isVisible());
+    ESPERA_QUE(aviso.isVisible(), 20000);
     inteiro();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("às \\d\\d:\\d\\d:\\d\\d\\.$")).match(aviso.text()).hasMatch())
         << aviso.text().toStdString();

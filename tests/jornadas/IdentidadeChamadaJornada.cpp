@@ -1,6 +1,7 @@
 // A call from outside rings at the operator's own extension and is answered:
-// the pop-up and the terminal keep naming the caller while they talk, and the
-// pop-up goes when the operator hangs up.
+// the pop-up names the caller while it rings, the display's two lines go blank
+// once the call is answered on the trunk, and the pop-up goes when the operator
+// hangs up.
 #include "Jornada.h"
 
 #include "terminal/live/Qor.h"
@@ -12,7 +13,7 @@ namespace {
 
 using Identidade = Jornada;
 
-TEST_F(Identidade, ChamadorContinuaNoPopUpDepoisDeAtendida)
+TEST_F(Identidade, ChamadorNoPopUpEnquantoTocaDisplayVazioDepoisDeAtendida)
 {
     // The station is extension 3 (terminal code 7); an external call pops up.
     Ajusta(QStringLiteral("Codigo"), QStringLiteral("dword:7"));
@@ -29,10 +30,10 @@ TEST_F(Identidade, ChamadorContinuaNoPopUpDepoisDeAtendida)
 
     Simulador(QStringLiteral("ramal 3 3 252 1 255 7"));
     Simulador(QStringLiteral("tronco 1 2"));
-    ESPERA_QUE(pop->mmDisplay1->toPlainText().contains(QStringLiteral("Externa <<")), 5000);
-    EXPECT_TRUE(pop->mmDisplay1->toPlainText().contains(QStringLiteral("N: 2122212345")))
-        << pop->mmDisplay1->toPlainText().toStdString();
-    EXPECT_TRUE(Qor->Display[1].contains(QStringLiteral("2122212345"))) << Qor->Display[1].toStdString();
+    ESPERA_QUE(pop->mmDisplay1->toPlainText() == QStringLiteral("\n"), 5000);
+    EXPECT_TRUE(Qor->Display[0].isEmpty()) << Qor->Display[0].toStdString();
+    EXPECT_TRUE(Qor->Display[1].isEmpty()) << Qor->Display[1].toStdString();
+    EXPECT_TRUE(pop->isVisible());
 
     Simulador(QStringLiteral("ramal 3 0 255 - 255 7"));
     ESPERA_QUE(!pop->isVisible(), 5000);

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -49,6 +50,43 @@ TEST_F(Inicio, AvisosDaConexaoNaoCobremOQueMudou)
     EXPECT_EQ(Caixas.Vistas(QStringLiteral("VEK desconectado do PABX")), 0);
 }
 
+
+// A folder where the settings file goes: the start says so, as an unreadable
+// file is told, the program runs on the defaults, and nothing is written over
+// the folder (nor is it moved aside), the end's save included.
+TEST_F(Inicio, ConfiguracoesNumaPastaDizemPorQueENadaGravamNela)
+{
+    ASSERT_TRUE(QFile::remove(ArquivoIni()));
+    ASSERT_TRUE(QDir().mkpath(ArquivoIni()));
+    {
+        QFile dentro(QDir(ArquivoIni()).filePath(QStringLiteral("guardado.txt")));
+        ASSERT_TRUE(dentro.open(QIODevice::WriteOnly));
+        dentro.write("do usuário");
+    }
+    const QFile::Permissions permissoes = QFileInfo(ArquivoIni()).permissions();
+    const QString leitura = QStringLiteral("Erro ao ler configurações do VEK.\r\nErro: O arquivo de configurações \"")
+                            + ArquivoIni() + QStringLiteral("\" é uma pasta, não um arquivo");
+    Caixas.Espera(leitura);
+    Caixas.Espera(QStringLiteral("Erro ao salvar configurações do VEK.\r\nErro: O arquivo de configurações \"")
+                  + ArquivoIni() + QStringLiteral("\" é uma pasta, não um arquivo: nada foi gravado nele."));
+    // On the defaults: not connected, the version history shown.
+    ASSERT_NO_FATAL_FAILURE(Inicia({}, false));
+    if (QFile::exists(TfrmAlteracoes::ArquivoAlteracoes()))
+        NaJanela<TfrmAlteracoes>([] {}, [](TfrmAlteracoes& j) { j.btnOK->click(); });
+    EXPECT_EQ(Caixas.Vistas(leitura), 1);
+    EXPECT_TRUE(Principal().isVisible());
+    EXPECT_EQ(Programa().Comunicacao()->EstadoLink(), 0);
+    ASSERT_NO_FATAL_FAILURE(Encerra());
+
+    const QFileInfo depois(ArquivoIni());
+    EXPECT_TRUE(depois.isDir());
+    EXPECT_EQ(depois.permissions(), permissoes);
+    EXPECT_EQ(QDir(ArquivoIni()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("guardado.txt")});
+    EXPECT_EQ(QFileInfo(ArquivoIni()).dir().entryList({QStringLiteral("Vek.ini*")},
+                                                      QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("Vek.ini")});
+}
 
 // A database start the user refuses, or that cannot go on, ends the program
 // quietly: exit code 0, no main window, the database closed.

@@ -67,21 +67,15 @@ TEST_F(TerminalEmUso, ProgramacaoRecebidaApareceNosIcones)
     EXPECT_TRUE(terminal->isVisible());
 }
 
-// "Ligações em Andamento" open beside the terminal: the main window and the
-// terminal still answer.
-TEST_F(TerminalEmUso, LigacoesEmAndamentoNaoBloqueiaOResto)
+// "Ligações em Andamento" opens modally: the rest of the program waits
+// until it closes.
+TEST_F(TerminalEmUso, LigacoesEmAndamentoAbreModal)
 {
     ASSERT_NO_FATAL_FAILURE(Inicia());
     NaJanela<TfrmLigacoes>([&] { Menu(QStringLiteral("menuLigacoes")); },
                            [&](TfrmLigacoes& j) {
-                               ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
-                               Principal().sbtnTerminal2->click();
-                               TfrmTerminal* terminal = EsperaJanela<TfrmTerminal>();
-                               ASSERT_NE(terminal, nullptr);
-                               EXPECT_TRUE(j.isVisible());
-                               // A second call brings the same window forward.
-                               Menu(QStringLiteral("menuLigacoes"));
-                               EXPECT_EQ(JanelaLigacoes(), &j);
+                               EXPECT_TRUE(j.isModal());
+                               EXPECT_EQ(QApplication::activeModalWidget(), &j);
                                j.close();
                            });
 }

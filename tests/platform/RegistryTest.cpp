@@ -1,10 +1,14 @@
 #include "platform/Registry.h"
 #include "platform/VekError.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 class RegistryTest : public ::testing::Test {
@@ -118,4 +122,53 @@ TEST_F(RegistryTest, AnUnwritableFileIsReported)
     Registry relido(file());
     EXPECT_EQ(relido.readInteger("\\SOFTWARE\\Norlit\\Vek", "Ramal"), 1);
     EXPECT_EQ(relido.readInteger("\\SOFTWARE\\Norlit\\Vek", "Codigo"), 2);
+}
+
+// A path that is no file (a folder, a pipe that a read would block on) is
+// neither read nor written: the values live in memory, each sync says why it
+// wrote nothing, and the path stays as it was.
+TEST_F(RegistryTest, APathThatIsNoFileIsNeitherReadNorWritten)
+{
+    struct Caso {
+        const char* nome;
+        std::function<bool(const QString&)> cria;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"pasta", [](const QString& f) { return QDir().mkpath(f); }, "é uma pasta, não um arquivo"},
+        {"fifo", [](const QString& f) { return ::mkfifo(QFile::encodeName(f).constData(), 0600) == 0; },
+         "não é um arquivo comum"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(dir.filePath("Norlit")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("Norlit")));
+        ASSERT_TRUE(c.cria(file()));
+        const QFileInfo antes(file());
+        Registry r(file());
+        EXPECT_EQ(r.fileName(), file());
+        EXPECT_TRUE(r.unreadable().contains(QString::fromUtf8(c.motivo))) << r.unreadable().toStdString();
+        EXPECT_TRUE(r.unreadable().contains(file()));
+        r.writeInteger("\\SOFTWARE\\Norlit\\Vek", "Ramal", 201);
+        EXPECT_EQ(r.readInteger("\\SOFTWARE\\Norlit\\Vek", "Ramal"), 201);
+        try {
+            r.sync();
+            ADD_FAILURE() << "sync wrote";
+        } catch (const VekError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.motivo))) << e.message().toStdString();
+        }
+        const QFileInfo depois(file());
+        EXPECT_EQ(depois.isDir(), antes.isDir());
+        EXPECT_FALSE(depois.isFile());
+        EXPECT_EQ(depois.permissions(), antes.permissions());
+        const auto todos = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden;
+        EXPECT_EQ(QDir(dir.filePath("Norlit")).entryList(todos), QStringList{"Vek.ini"});
+    }
+    // A plain file is read and written as ever.
+    QDir(dir.filePath("Norlit")).removeRecursively();
+    Registry novo(file());
+    EXPECT_TRUE(novo.unreadable().isEmpty());
+    novo.writeInteger("\\SOFTWARE\\Norlit\\Vek", "Ramal", 7);
+    EXPECT_NO_THROW(novo.sync());
+    EXPECT_TRUE(QFileInfo(file()).isFile());
 }

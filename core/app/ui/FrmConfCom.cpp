@@ -427,10 +427,13 @@ bool TfrmConfCom::bbtnOKClick()
         return false;
     }
     const TValoresComunicacao antes = CC::Le(modemLink());
-    const TMudancasComunicacao m = CC::Compara(antes, novos);
+    TfrmComunicacao* f = comunicacao_;
+    std::optional<TEnderecosSockets> sockets;
+    if (f)
+        sockets = TEnderecosSockets{f->ComunicacaoPabxIP.EnderecoLocal, f->ComunicacaoRede.EnderecoLocal};
+    const TMudancasComunicacao m = CC::Compara(antes, novos, sockets);
     CC::Grava(novos, modemLink());
     bool reiniciar = false;
-    TfrmComunicacao* f = comunicacao_;
     if (m.EnderecoPabx) {
         // The connection goes to the old address: closed until the restart.
         if (f && f->ComunicacaoPabxIP.Ativo && f->ComunicacaoPabxIP.ConexaoTCP)
@@ -444,13 +447,20 @@ bool TfrmConfCom::bbtnOKClick()
             f->ComunicacaoRede.Ativar(true);
         });
     }
+    const auto tomaEndereco = [](TComunicacaoRede& link) {
+        guard(QStringLiteral("Erro na inicialização da comunicação.Verifique suas configurações.\r\nErro: "),
+              [&link] { link.TomaEndereco(ConfigRede().IPComputador); });
+    };
     if (m.EnderecoLocal) {
-        if (f && f->ComunicacaoPabxIP.Ativo && !f->ComunicacaoPabxIP.ConexaoTCP)
-            guard(QStringLiteral("Erro na inicialização da comunicação.Verifique suas configurações.\r\nErro: "), [f] {
-                f->ComunicacaoPabxIP.Ativar(false);
-                f->ComunicacaoPabxIP.Ativar(true);
-            });
+        if (f)
+            tomaEndereco(f->ComunicacaoPabxIP);
         reiniciar |= Mensagens().ask(CC::PerguntaLocal, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No)
+                     == MsgButton::Yes;
+    }
+    if (m.EnderecoEstacoes) {
+        if (f)
+            tomaEndereco(f->ComunicacaoRede);
+        reiniciar |= Mensagens().ask(CC::PerguntaLocalEstacoes, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No)
                      == MsgButton::Yes;
     }
     aplicaIoT(novos);

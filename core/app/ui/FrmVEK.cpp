@@ -333,6 +333,9 @@ void TfrmVEK::montaComponentes()
     stbVek->addPermanentWidget(lbPainelEstado);
     AtualizaUsuarioLogado();
     stbVek->addPermanentWidget(plLed);
+    // A passing notice is drawn where the hints go, up to the first panel
+    // shown: the lasting state gives it that room while it shows.
+    connect(stbVek, &QStatusBar::messageChanged, this, [this] { alternaAviso(); });
     // A lost database connection and its return.
     connect(&ReconexaoBanco(), &TReconexaoBanco::Estado, lbPainelHint, &QLabel::setText);
 
@@ -819,12 +822,43 @@ void TfrmVEK::menuTrocarSenha()
 void TfrmVEK::MostraAviso(const QString& Texto, const QString& Dica, bool Alerta)
 {
     lbAviso->setText(Texto);
-    lbAviso->setToolTip(Dica);
     lbAviso->setStyleSheet(Alerta ? QStringLiteral("QLabel { color: #b00000; }") : QString());
-    lbAviso->setVisible(!Texto.isEmpty());
+    avisoAlerta_ = Alerta && !Texto.isEmpty();
+    dicaAviso_ = Dica;
+    if (!avisoAlerta_)
+        retidos_.clear();
+    dicaComRetidos();
+    // The newest text is the one shown.
+    if (!Texto.isEmpty())
+        statusBar()->clearMessage();
+    alternaAviso();
+}
+
+void TfrmVEK::alternaAviso()
+{
+    // A fault that still holds keeps its place: a passing notice meanwhile
+    // joins its tip, where it can still be read (clearing it comes back here).
+    if (avisoAlerta_ && !statusBar()->currentMessage().isEmpty()) {
+        if (const QString m = statusBar()->currentMessage(); !retidos_.contains(m))
+            retidos_.append(m);
+        dicaComRetidos();
+        statusBar()->clearMessage();
+        return;
+    }
+    const bool mostra = !lbAviso->text().isEmpty() && statusBar()->currentMessage().isEmpty();
     // A state that lasts takes its room from the passing hints, on a window
-    // of the least width too.
-    lbPainelHint->setMinimumWidth(Texto.isEmpty() ? LarguraPainelHint : 1);
+    // of the least width too: before it shows, since showing it lays the bar
+    // out at once, and a hint as wide as before would lie under it.
+    lbPainelHint->setMinimumWidth(mostra ? 1 : LarguraPainelHint);
+    lbAviso->setVisible(mostra);
+    // Hidden, it leaves its room now, not after the text that takes it is drawn.
+    statusBar()->layout()->activate();
+}
+
+void TfrmVEK::dicaComRetidos()
+{
+    lbAviso->setToolTip(retidos_.isEmpty() ? dicaAviso_
+                                           : dicaAviso_ + QStringLiteral("\r\n\r\n") + retidos_.join(QStringLiteral("\r\n")));
 }
 
 void TfrmVEK::MostraHint(const QString& Texto)

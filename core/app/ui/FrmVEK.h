@@ -50,7 +50,10 @@ public:
     void AtualizaUsuarioLogado();
     // A state that lasts, in the status bar until it changes (calls waiting
     // for the database); Dica is its tip, Alerta shows it as a fault. An
-    // empty text hides it.
+    // empty text hides it. The status bar shows one text at a time, whole:
+    // an alert holds its place while it lasts (a passing notice meanwhile
+    // joins its tip); otherwise the newest: a passing notice (showMessage)
+    // hides the state until the notice ends, a new state ends the notice.
     void MostraAviso(const QString& Texto, const QString& Dica = {}, bool Alerta = false);
     void RestauraJanelaPrincipal();
     void MostraScreenPop();
@@ -144,6 +147,13 @@ private:
     static void ExigePermissao(quint8 Direito, quint8 Acao);
     void AtualizaIconeLogo();
     void salvaAoSair();
+    // The lasting state shows while no passing notice does.
+    void alternaAviso();
+    // The alert's tip, and the notices it held back after it.
+    void dicaComRetidos();
+    bool avisoAlerta_ = false;
+    QString dicaAviso_;
+    QStringList retidos_;
 
     QString iniFile_;
     QStringList parametros_;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QUdpSocket>
 
 namespace CC = ConfiguracaoComunicacao;
 
@@ -137,6 +138,44 @@ TEST_F(Comunicacao, MudancasPedemOQueCadaUmaPrecisa)
     m = CC::Compara(antes, d);
     EXPECT_TRUE(m.EnderecoPabx);
     EXPECT_FALSE(m.PortaEstacoes);
+}
+
+// The address is compared with what each socket has taken: the PBX's first
+// (with the PBX's UDP port), and only when that one has it, the station
+// network's.
+TEST_F(Comunicacao, EnderecoLocalComparadoComOsSockets)
+{
+    const TValoresComunicacao antes = validos();   // 10.0.0.1
+    TValoresComunicacao novo = antes;
+    novo.IPComputador = QStringLiteral("10.0.0.9");
+    TValoresComunicacao dinamico = antes;
+    dinamico.IPDinamicoLocal = true;
+    dinamico.IPComputador = QStringLiteral("10.0.0.77");
+    TValoresComunicacao porta = antes;
+    porta.PortaPabx = 6000;
+    struct Caso {
+        const char* nome;
+        const TValoresComunicacao& depois;
+        TEnderecosSockets sockets;
+        bool pabx, estacoes;
+    };
+    const Caso casos[] = {
+        {"nada muda", antes, {"10.0.0.1", "10.0.0.1"}, false, false},
+        {"endereco novo", novo, {"10.0.0.1", "10.0.0.1"}, true, false},
+        {"o do PABX ja o tem", novo, {"10.0.0.9", "10.0.0.1"}, false, true},
+        {"os dois ja o tem", novo, {"10.0.0.9", "10.0.0.9"}, false, false},
+        {"so o das estacoes o tem", novo, {"10.0.0.1", "10.0.0.9"}, true, false},
+        {"porta do PABX", porta, {"10.0.0.1", "10.0.0.5"}, true, false},
+        // A dynamic address is not stored: the one in force is compared.
+        {"dinamico", dinamico, {"10.0.0.1", "10.0.0.1"}, false, false},
+        {"dinamico, estacoes atras", dinamico, {"10.0.0.1", "10.0.0.5"}, false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const TMudancasComunicacao m = CC::Compara(antes, c.depois, c.sockets);
+        EXPECT_EQ(m.EnderecoLocal, c.pabx);
+        EXPECT_EQ(m.EnderecoEstacoes, c.estacoes);
+    }
 }
 
 TEST_F(Comunicacao, DeteccaoRecusaComTextos)
@@ -283,6 +322,57 @@ TEST_F(Comunicacao, FechaduraIoTNaoSeLigaNaJanela)
     EXPECT_EQ(outroCanal.CanalFechadura, QStringLiteral("12"));
     EXPECT_EQ(outroCanal.UltimaFechadura, 0);
     EXPECT_FALSE(outroCanal.FechaduraIniciada);
+}
+
+// A new "IP Local": the PBX socket takes it and the restart is asked with
+// "IP Local/Portas"; answered No, the next OK finds the station socket behind,
+// rebinds it (the link stays up) and asks with "IP Local/Porta"; then nothing
+// more is asked.
+TEST_F(Comunicacao, EnderecoLocalNovoChegaAoSocketDoPabxEDepoisAoDasEstacoes)
+{
+    ConfigRede().EscutaUDP = QHostAddress(QHostAddress::LocalHost);
+    {
+        QUdpSocket livre;
+        ASSERT_TRUE(livre.bind(QHostAddress::LocalHost, 0));
+        ConfigRede().PortaUDP = livre.localPort();
+    }
+    TfrmComunicacao link;
+    ASSERT_NO_THROW(link.ComunicacaoRede.Ativar(true));
+    ASSERT_EQ(link.ComunicacaoRede.EnderecoLocal, QStringLiteral("10.0.0.1"));
+    ASSERT_EQ(link.ComunicacaoPabxIP.EnderecoLocal, QStringLiteral("10.0.0.1"));
+    int reinicios = 0;
+    TfrmConfCom janela(&link);
+    janela.Reinicia = [&] {
+        ++reinicios;
+        return true;
+    };
+    janela.show();
+    janela.ckbIPDinamicoLocal->setChecked(false);
+    janela.cmbIPMaquina->setCurrentText(QStringLiteral("10.0.0.42"));
+    msgs->answer(MsgButton::No);
+    ASSERT_TRUE(janela.bbtnOKClick());
+    ASSERT_EQ(msgs->texts(), QStringList{CC::PerguntaLocal});
+    EXPECT_EQ(link.ComunicacaoPabxIP.EnderecoLocal, QStringLiteral("10.0.0.42"));
+    EXPECT_EQ(link.ComunicacaoRede.EnderecoLocal, QStringLiteral("10.0.0.1"));
+
+    TfrmConfCom outra(&link);
+    outra.Reinicia = janela.Reinicia;
+    outra.show();
+    msgs->answer(MsgButton::No);
+    ASSERT_TRUE(outra.bbtnOKClick());
+    ASSERT_EQ(msgs->texts(), (QStringList{CC::PerguntaLocal, CC::PerguntaLocalEstacoes}));
+    EXPECT_EQ(link.ComunicacaoRede.EnderecoLocal, QStringLiteral("10.0.0.42"));
+    EXPECT_TRUE(link.ComunicacaoRede.Ativo);
+    EXPECT_EQ(link.UDPSocket.state(), QAbstractSocket::BoundState);
+    EXPECT_EQ(link.UDPSocket.localPort(), ConfigRede().PortaUDP);
+    EXPECT_EQ(reinicios, 0);
+
+    TfrmConfCom terceira(&link);
+    terceira.Reinicia = janela.Reinicia;
+    terceira.show();
+    ASSERT_TRUE(terceira.bbtnOKClick());
+    EXPECT_EQ(msgs->texts().size(), 2) << msgs->last().toStdString();
+    link.ComunicacaoRede.Ativar(false);
 }
 
 TEST_F(Comunicacao, EnderecoLocalAlteradoPerguntaReinicio)

@@ -15,6 +15,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QToolButton>
@@ -226,6 +227,60 @@ TEST_F(JanelaPrincipal, EstadoDaConexaoNaJanela)
     EXPECT_EQ(janela->Acao(QStringLiteral("menuConectarAcessos"))->text(), QStringLiteral("&Conectar"));
     EXPECT_FALSE(janela->sbtnConecta->isChecked());
     EXPECT_EQ(msgs.texts(), QStringList({"VEK desconectado do PABX"}));
+}
+
+// The status bar shows one text at a time, whole: a passing notice takes the
+// lasting text's place until it ends (the text then comes back), a new
+// lasting text ends a notice, and an alert holds its place against notices.
+TEST_F(JanelaPrincipal, BarraDeStatusUmTextoDeCadaVezInteiro)
+{
+    ASSERT_EQ(inicia(), TInicializacao::Resultado::Concluida);
+    // Room for the panels and one of the texts, not for both.
+    janela->resize(820, 400);
+    janela->show();
+    QStatusBar* barra = janela->statusBar();
+    const QString salvas = QStringLiteral("As chamadas que aguardavam foram salvas às 10:00:00.");
+    const QString leitura = QStringLiteral("Leitura de bilhetes interrompida: não há espaço para guardá-los.");
+    // Room for the notice's text: up to the first panel shown.
+    const auto inteira = [&] {
+        QCoreApplication::processEvents();
+        int direita = barra->width();
+        for (QWidget* w : barra->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && w != janela->lbPainelHint && w->x() > 0)
+                direita = std::min(direita, w->x());
+        return barra->fontMetrics().horizontalAdvance(barra->currentMessage()) + 8 <= direita;
+    };
+
+    janela->MostraAviso(salvas);
+    EXPECT_TRUE(janela->lbAviso->isVisible());
+    barra->showMessage(leitura, 3000);
+    EXPECT_FALSE(janela->lbAviso->isVisible());
+    EXPECT_TRUE(inteira());
+    // The notice ends: the lasting text is back, whole.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return janela->lbAviso->isVisible(); }, 5000));
+    EXPECT_TRUE(barra->currentMessage().isEmpty());
+    EXPECT_GE(janela->lbAviso->width(), janela->lbAviso->sizeHint().width());
+
+    // A new lasting text while a notice shows: the text, the notice gone.
+    barra->showMessage(leitura, 60000);
+    janela->MostraAviso(QStringLiteral("Chamadas aguardando gravação: sem espaço no disco"), {}, true);
+    EXPECT_TRUE(janela->lbAviso->isVisible());
+    EXPECT_TRUE(barra->currentMessage().isEmpty());
+    // An alert holds its place: a notice meanwhile joins its tip.
+    barra->showMessage(leitura, 60000);
+    EXPECT_TRUE(janela->lbAviso->isVisible());
+    EXPECT_TRUE(barra->currentMessage().isEmpty());
+    EXPECT_TRUE(janela->lbAviso->toolTip().endsWith(leitura)) << janela->lbAviso->toolTip().toStdString();
+    // Once it has ended, notices show again, and a lasting text that ends
+    // leaves a notice where it is.
+    janela->MostraAviso(salvas);
+    barra->showMessage(leitura, 60000);
+    EXPECT_FALSE(janela->lbAviso->isVisible());
+    janela->MostraAviso(QString());
+    EXPECT_EQ(barra->currentMessage(), leitura);
+    EXPECT_FALSE(janela->lbAviso->isVisible());
+    barra->clearMessage();
+    EXPECT_FALSE(janela->lbAviso->isVisible());
 }
 
 } // namespace

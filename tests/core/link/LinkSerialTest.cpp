@@ -5,7 +5,9 @@
 #include "platform/Clock.h"
 #include "pbx/Pacote.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSerialPort>
 
 namespace {
@@ -97,6 +99,55 @@ TEST_F(LinkSerial, AnswersNobodyWaitsForAreIgnored)
     EXPECT_EQ(UltimaConexao().Modelo, antes.Modelo);
     EXPECT_EQ(mensagens_.texts().filter(QStringLiteral("não esta corretamente instalado")).size(), 0);
     EXPECT_EQ(Linhas(QStringLiteral(": PRODUTO -> FA 0F 81 ")).size(), 2);
+}
+
+// The PBX acknowledges the answer to every caller number (0x9B), which no
+// request follows: normal, so the trace gets it the first time and then at
+// most once a minute, with how many came, not a line for each.
+QStringList* linhasLink = nullptr;
+void guardaLinhaLink(QtMsgType, const QMessageLogContext& contexto, const QString& texto)
+{
+    if (linhasLink && contexto.category && QByteArray(contexto.category) == "vek.link"
+        && texto.contains(QStringLiteral("nothing waits for")))
+        linhasLink->append(texto);
+}
+
+TEST_F(LinkSerial, AcknowledgementsNothingWaitsForAreTracedOnceAMinuteWithTheirCount)
+{
+    ConectaEAguarda();
+    Form().Rotas.Registra(0x93, QStringLiteral("teste"), [this](TBuffer& b) { RespondeIdentificacao(b, Form()); });
+    QStringList linhas;
+    linhasLink = &linhas;
+    const QtMessageHandler anterior = qInstallMessageHandler(guardaLinhaLink);
+    QElapsedTimer decorrido;
+    decorrido.start();
+    qint64 adiante = 0;
+    Clock::setMonotonicSource([&] { return decorrido.elapsed() + adiante; });
+    const auto identifica = [&](int n) {
+        Sim().Empurra(0x93, Hex("002122212345ff"));
+        ESPERA_IGUAL(Contagem(0x9B), n, 10000);
+        ESPERA_QUE(Form().ComunicacaoPabx().Fila.empty() && Form().RespostasPendentes() == 0, 10000);
+    };
+    const auto fim = qScopeGuard([&] {
+        Clock::setMonotonicSource({});
+        qInstallMessageHandler(anterior);
+        linhasLink = nullptr;
+    });
+
+    identifica(1);
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("1 acknowledgement(s) of frame 0x9B "))) << linhas[0].toStdString();
+    identifica(2);
+    identifica(3);
+    adiante += 30000;
+    identifica(4);
+    EXPECT_EQ(linhas.size(), 1) << linhas.join(u'\n').toStdString();
+    adiante += 30000;
+    identifica(5);
+    ASSERT_EQ(linhas.size(), 2) << linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("4 acknowledgement(s) of frame 0x9B "))) << linhas[1].toStdString();
+    identifica(6);
+    EXPECT_EQ(linhas.size(), 2);
 }
 
 TEST_F(LinkSerial, EveryBuilderSendsItsExactBytes)

@@ -15,6 +15,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <functional>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -753,6 +754,55 @@ TEST_F(VekTest, DamagedSettingsFileIsKeptAsideWhatCouldBeReadStaysAndTheUserIsTo
         EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.last().toStdString();
         EXPECT_EQ(bruto("SOFTWARE/Norlit/Vek/BaseDados").toString(), "/srv/DADOS");
         EXPECT_EQ(bruto("SOFTWARE/Norlit/Vek/Senha").toString(), "**********");
+    }
+}
+
+// A folder where the settings file goes, or a pipe (which a read would block
+// on): the load says so, as a read failure, and the defaults stand; no save
+// writes over it, nor touches its permissions (the logon token's save would).
+TEST_F(VekTest, SettingsPathThatIsNoFileIsToldAtLoadAndNothingIsWrittenOverIt)
+{
+    struct Caso {
+        const char* nome;
+        std::function<bool()> cria;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"pasta", [this] { return QDir().mkpath(ini()); }, "é uma pasta, não um arquivo"},
+        {"fifo", [this] { return ::mkfifo(QFile::encodeName(ini()).constData(), 0600) == 0; },
+         "não é um arquivo comum"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(dir.filePath("config/Norlit")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("config/Norlit")));
+        ASSERT_TRUE(c.cria());
+        const QFile::Permissions permissoes = QFileInfo(ini()).permissions();
+        mensagens.clear();
+        TVek v(ini(), {"vek"});
+        EXPECT_FALSE(v.CarregaConfiguracoes());
+        ASSERT_EQ(mensagens.texts().size(), 1);
+        EXPECT_EQ(mensagens.last(), "Erro ao ler configurações do VEK.\r\nErro: O arquivo de configurações \"" + ini()
+                                        + "\" " + QString::fromUtf8(c.motivo)
+                                        + ": o VEK segue com as configurações padrão e não grava nada nele.");
+        EXPECT_EQ(v.Codigo, 255u);
+        EXPECT_EQ(v.ServidorDB, "127.0.0.1");
+
+        v.Codigo = 9;
+        v.SenhaAutoLogin = "token";
+        EXPECT_FALSE(v.SalvaConfiguracoes());
+        EXPECT_EQ(mensagens.last(), "Erro ao salvar configurações do VEK.\r\nErro: O arquivo de configurações \"" + ini()
+                                        + "\" " + QString::fromUtf8(c.motivo) + ": nada foi gravado nele.");
+        EXPECT_FALSE(v.SalvaParametroTexto("SenhaPadraoCFTV", "1234"));
+        // What the run set is still in force.
+        EXPECT_EQ(v.Codigo, 9u);
+        const QFileInfo depois(ini());
+        EXPECT_FALSE(depois.isFile());
+        EXPECT_EQ(depois.permissions(), permissoes);
+        const auto todos = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden;
+        EXPECT_EQ(QDir(dir.filePath("config/Norlit")).entryList(todos), QStringList{"Vek.ini"});
+        if (depois.isDir())
+            EXPECT_TRUE(QDir(ini()).isEmpty());
     }
 }
 

@@ -84,7 +84,8 @@ TEST_F(JanelasCFTV, EquipamentosAdicionarQuintoAtivoEModelo)
     EXPECT_EQ(janela.lsEquipamentos->item(0)->checkState(), Qt::Checked);
     EXPECT_TRUE(cftv.Equipamento(0)->Ativado);
     EXPECT_TRUE(janela.eNome->isEnabled());
-    EXPECT_TRUE(janela.eSenha->text().isEmpty());
+    // A new device starts with the default password, shown masked.
+    EXPECT_EQ(janela.eSenha->text(), QStringLiteral("80736"));
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(janela.btnAdicionar, Qt::LeftButton);
     QTest::mouseClick(janela.btnAdicionar, Qt::LeftButton);

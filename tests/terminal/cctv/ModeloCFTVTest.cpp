@@ -1,6 +1,10 @@
 // The CCTV model: camera addresses, models, flat camera index, the cycling rules.
+#include "core/state/Vek.h"
 #include "terminal/cctv/CFTV.h"
+#include "terminal/cctv/ConfigCFTV.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -35,6 +39,7 @@ TEST(ModeloCFTV, EnderecosPorModeloNuncaComCredenciais)
     }
     // Only the player gets them, and only when both are there.
     TEquipamento e;
+    e.Senha.clear();
     const QString stream = UrlCamera(e, TEquipamento::Stream, 1);
     EXPECT_EQ(CredenciaisUrl(e, stream), stream);   // no password: none
     e.Senha = QStringLiteral("s3@:x");
@@ -44,10 +49,10 @@ TEST(ModeloCFTV, EnderecosPorModeloNuncaComCredenciais)
     EXPECT_EQ(comCredenciais.adjusted(QUrl::RemoveUserInfo).toString(), stream);
 }
 
-TEST(ModeloCFTV, EquipamentoNovoSemSenhaComSuasCameras)
+TEST(ModeloCFTV, EquipamentoNovoComSenhaPadraoESuasCameras)
 {
     TEquipamento e;
-    EXPECT_TRUE(e.Senha.isEmpty());
+    EXPECT_EQ(e.Senha, QStringLiteral("80736"));
     EXPECT_EQ(e.Usuario, QStringLiteral("admin"));
     EXPECT_EQ(e.Modelo, 2);
     EXPECT_EQ(e.CamerasAtivas, 4);
@@ -56,6 +61,32 @@ TEST(ModeloCFTV, EquipamentoNovoSemSenhaComSuasCameras)
     EXPECT_EQ(e.Cameras[31].Canal, 31);
     EXPECT_EQ(e.Cameras[31].Ramal, 0xFFFF);
     EXPECT_EQ(e.Cameras[31].Url, QStringLiteral("http://192.168.0.100:80/Streaming/channels/3201/picture"));
+}
+
+// The password a new device starts with is a setting of the settings file,
+// "80736" until one is stored; a device read from CFTV.ini keeps its own.
+TEST(ModeloCFTV, SenhaDoEquipamentoNovoVemDasConfiguracoes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    VekScope vek(dir.filePath(QStringLiteral("Vek.ini")));
+    EXPECT_EQ(TEquipamento().Senha, QStringLiteral("80736"));
+    ASSERT_TRUE(vek->SalvaParametroTexto(QStringLiteral("SenhaPadraoCFTV"), QStringLiteral("2468")));
+    EXPECT_EQ(TEquipamento().Senha, QStringLiteral("2468"));
+
+    const QString ini = dir.filePath(QStringLiteral("CFTV.ini"));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[CFTV]\nVersao=1.0.0\nAtivado=0\nFrameRate=3\nTempoChaveamento=7\nMensagens=0\nCaminhoImagens=\n"
+            "EquipamentosCount=2\n[EQUIPAMENTO0]\nAtivado=1\nModelo=2\nNome=A\nIP=10.0.0.1\nPortaHTTP=80\n"
+            "Usuario=admin\nSenha=propria\nGravar=0\nCamerasAtivas=4\n");
+    f.close();
+    TCFTV cftv;
+    TConfigCFTV config(cftv, ini);
+    ASSERT_EQ(cftv.Count(), 2);
+    EXPECT_EQ(cftv.Equipamento(0)->Senha, QStringLiteral("propria"));
+    // A device the file names without a section of its own starts as new.
+    EXPECT_EQ(cftv.Equipamento(1)->Senha, QStringLiteral("2468"));
 }
 
 TEST(ModeloCFTV, TrocaDeModeloRefazSoAsCamerasDoModelo)

@@ -61,8 +61,8 @@ TEST_F(DisplayIndicadores, LinhasDoDisplayPorEstado)
         {1, 255, 255, 255, 49, " Monitorando Ambiente...", "  "},
         {1, 255, 255, 255, 0, "", ""},
         {3, 0, 2, 255, 0, "  Externa >> Linha:03", " N: ..."},
-        // An incoming call answered keeps naming the line's caller.
-        {3, 252, 2, 255, 0, "  Externa << Linha:03", " Linha: 03"},
+        // An incoming call answered on a trunk: both lines empty.
+        {3, 252, 2, 255, 0, "", ""},
         {4, 0, 255, 255, 0, "  Tronco Ocupado", " N: ..."},
         {4, 2, 255, 40, 0, "  Ramal Desligou", " Portaria"},
         {4, 2, 255, 255, 0, "  Ramal Incorreto", "   "},

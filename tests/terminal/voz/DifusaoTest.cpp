@@ -187,31 +187,43 @@ TEST_P(Difusao, JanelaProgramaRamalEIniciaNoPabx)
     EXPECT_TRUE(mensagens->texts().isEmpty()) << mensagens->texts().join('|').toStdString();
 }
 
-// Nobody receives yet: the window opens on the extensions to choose from and
-// says why the receiving list is empty; with no extension known it says to
-// receive the programming; "Fechar" closes it.
-TEST_P(Difusao, SemRamalRecebendoMostraOsRamaisEDizOQueFazer)
+// The window opens on the receiving list alone, whoever receives: the
+// extensions to choose from come with "<< Mais", which widens it, and go with
+// "Menos >>". It has no button or line beyond those.
+TEST_P(Difusao, AbreSoComOsRamaisQueRecebem)
 {
-    {
+    for (const bool alguemRecebe : {false, true}) {
+        SCOPED_TRACE(alguemRecebe);
+        ProgramacoesEdicao.Ramais[10].foRecebeDifusao = alguemRecebe ? 1 : 0;
         TfrmDifusao j;
         j.show();
+        EXPECT_FALSE(j.pnlDisponiveis->isVisible());
+        EXPECT_TRUE(j.btnMostraPainel->isVisible());
+        EXPECT_EQ(j.stgRamaisRecebendo->item(0, 0) ? j.stgRamaisRecebendo->item(0, 0)->text() : QString(),
+                  alguemRecebe ? RamalFlexivel(10) : QString());
+        QStringList botoes;
+        for (const QPushButton* b : j.findChildren<QPushButton*>())
+            botoes.append(b->text());
+        botoes.sort();
+        EXPECT_EQ(botoes, QStringList({"<<", "<< Mais", ">>", "Iniciar", "Menos >>", "Parar"}));
+        QStringList textos;
+        for (const QLabel* l : j.findChildren<QLabel*>())
+            if (l->isVisibleTo(&j) && l != j.lbPorcentagem)
+                textos.append(l->text());
+        textos.sort();
+        EXPECT_EQ(textos, QStringList({"Difusão atual:", "Ramais/Aptos com difusão programada:",
+                                       "Ramais/Aptos que já receberam difusão:"}));
+
+        const int largura = j.width();
+        j.btnMostraPainel->click();
         EXPECT_TRUE(j.pnlDisponiveis->isVisible());
         EXPECT_FALSE(j.btnMostraPainel->isVisible());
-        ASSERT_TRUE(j.lbAviso->isVisible());
-        EXPECT_TRUE(j.lbAviso->text().contains(QStringLiteral("\">>\""))) << j.lbAviso->text().toStdString();
-        j.AdicionaRamalDifusao(10);
-        EXPECT_FALSE(j.lbAviso->isVisible());
-        ESPERA_QUE(programacoesDesde(0).size() >= 2 && linkOcioso(), 10000);
-        j.btnFechar->click();
-        EXPECT_FALSE(j.isVisible());
-        EXPECT_EQ(j.result(), QDialog::Accepted);
+        EXPECT_GT(j.width(), largura);
+        j.btnEscondePainel->click();
+        EXPECT_FALSE(j.pnlDisponiveis->isVisible());
+        EXPECT_EQ(j.width(), largura);
     }
     ProgramacoesEdicao.Ramais[10].foRecebeDifusao = 0;
-    ProgramacoesEdicao.fwNumRamais = 0;
-    TfrmDifusao j;
-    j.show();
-    ASSERT_TRUE(j.lbAviso->isVisible());
-    EXPECT_TRUE(j.lbAviso->text().contains(QStringLiteral("Receber Programações"))) << j.lbAviso->text().toStdString();
 }
 
 // Refusals send nothing: a door phone, an old firmware, a user who may open

@@ -171,6 +171,38 @@ void BM_ListaChamadas100milSoDados(benchmark::State& state)
 }
 BENCHMARK(BM_ListaChamadas100milSoDados)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The billing lists' rows and totals, without pages: the general list (its
+// total the billing window's sum over the same calls) and the list per
+// extension with its group totals, over the month's 20,000 outgoing calls.
+void tarifacaoSoDados(benchmark::State& state, TRelatorio (*relatorio)(const TSqlRelChamadas&, const TNomesRelatorio&))
+{
+    bancoCemMil().reabre();
+    TSqlRelChamadas c;
+    c.Condicao = QStringLiteral(" TIPO = 1");
+    c.Ordem = QStringLiteral(" ORDER BY DATA DESC,HORA DESC");
+    const TRelatorio r = relatorio(c, nomes());
+    qint64 itens = 0;
+    for (auto _ : state) {
+        const std::unique_ptr<TFonteRelatorio> fonte = r.AbreFonte();
+        TParteRelatorio item;
+        while (fonte->Proximo(item))
+            ++itens;
+    }
+    state.counters["itens"] = double(itens);
+}
+
+void BM_Tarifacao100milSoDados(benchmark::State& state)
+{
+    tarifacaoSoDados(state, RelTarifacao);
+}
+BENCHMARK(BM_Tarifacao100milSoDados)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TarifacaoRamal100milSoDados(benchmark::State& state)
+{
+    tarifacaoSoDados(state, RelTarifacaoRamal);
+}
+BENCHMARK(BM_TarifacaoRamal100milSoDados)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The preview's pages: the saved-report file it reads a page at a time.
 void BM_ListaChamadas100milPaginasPreview(benchmark::State& state)
 {

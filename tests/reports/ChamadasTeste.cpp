@@ -34,14 +34,31 @@ QString TextoPdfSimples(const QString& Arquivo)
     return TextoPdf(Arquivo).normalized(QString::NormalizationForm_KC).replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
 }
 
-int PaginasPdf(const QString& Arquivo)
+namespace {
+// A line of pdfinfo's answer ("Pages:", "Page size:"); empty when none.
+QString infoPdf(const QString& Arquivo, const QString& Campo)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {Arquivo});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return -1;
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
+        return {};
+    const auto m = QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(Campo) + QStringLiteral("\\s+(.*)$"),
+                                      QRegularExpression::MultilineOption)
+                       .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+} // namespace
+
+int PaginasPdf(const QString& Arquivo)
+{
+    bool ok = false;
+    const int n = infoPdf(Arquivo, QStringLiteral("Pages:")).toInt(&ok);
+    return ok ? n : -1;
+}
+
+QString PapelPdf(const QString& Arquivo)
+{
+    return infoPdf(Arquivo, QStringLiteral("Page size:"));
 }
 
 QString CelulasPlanilha(const QString& Arquivo)

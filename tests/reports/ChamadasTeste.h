@@ -34,6 +34,8 @@ QString TextoPdf(const QString& Arquivo);
 QString TextoPdfSimples(const QString& Arquivo);
 // The page count of a PDF file (pdfinfo); -1 when it cannot be read.
 int PaginasPdf(const QString& Arquivo);
+// The first page's size as pdfinfo names it ("792 x 612 pts (letter)").
+QString PapelPdf(const QString& Arquivo);
 // The cells of a spreadsheet's first sheet, a row a line: "A=s:text" for a
 // text, "B=n:1.52[0.00" horas"]" for a number with its format's code.
 QString CelulasPlanilha(const QString& Arquivo);

@@ -153,32 +153,12 @@ BENCHMARK(BM_ListaChamadas100milPlanilha)->Unit(benchmark::kSecond)->Iterations(
 
 // The rows alone (query and display rules), without laying out pages: what
 // the report costs before any drawing.
-void BM_ListaChamadas100milSoDados(benchmark::State& state)
+void soDados(benchmark::State& state, TRelatorio (*relatorio)(const TSqlRelChamadas&, const TNomesRelatorio&),
+             const QString& condicao)
 {
     bancoCemMil().reabre();
     TSqlRelChamadas c;
-    c.Condicao = QStringLiteral(" (1 = 1)");
-    c.Ordem = QStringLiteral(" ORDER BY DATA DESC,HORA DESC");
-    const TRelatorio r = RelChamadas(c, nomes());
-    qint64 itens = 0;
-    for (auto _ : state) {
-        const std::unique_ptr<TFonteRelatorio> fonte = r.AbreFonte();
-        TParteRelatorio item;
-        while (fonte->Proximo(item))
-            ++itens;
-    }
-    state.counters["itens"] = double(itens);
-}
-BENCHMARK(BM_ListaChamadas100milSoDados)->Unit(benchmark::kSecond)->Iterations(1);
-
-// The billing lists' rows and totals, without pages: the general list (its
-// total the billing window's sum over the same calls) and the list per
-// extension with its group totals, over the month's 20,000 outgoing calls.
-void tarifacaoSoDados(benchmark::State& state, TRelatorio (*relatorio)(const TSqlRelChamadas&, const TNomesRelatorio&))
-{
-    bancoCemMil().reabre();
-    TSqlRelChamadas c;
-    c.Condicao = QStringLiteral(" TIPO = 1");
+    c.Condicao = condicao;
     c.Ordem = QStringLiteral(" ORDER BY DATA DESC,HORA DESC");
     const TRelatorio r = relatorio(c, nomes());
     qint64 itens = 0;
@@ -191,15 +171,24 @@ void tarifacaoSoDados(benchmark::State& state, TRelatorio (*relatorio)(const TSq
     state.counters["itens"] = double(itens);
 }
 
+void BM_ListaChamadas100milSoDados(benchmark::State& state)
+{
+    soDados(state, RelChamadas, QStringLiteral(" (1 = 1)"));
+}
+BENCHMARK(BM_ListaChamadas100milSoDados)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The billing lists over the month's 20,000 outgoing calls: the general list
+// (its total the billing window's sum over the same calls) and the list per
+// extension with its group totals.
 void BM_Tarifacao100milSoDados(benchmark::State& state)
 {
-    tarifacaoSoDados(state, RelTarifacao);
+    soDados(state, RelTarifacao, QStringLiteral(" TIPO = 1"));
 }
 BENCHMARK(BM_Tarifacao100milSoDados)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_TarifacaoRamal100milSoDados(benchmark::State& state)
 {
-    tarifacaoSoDados(state, RelTarifacaoRamal);
+    soDados(state, RelTarifacaoRamal, QStringLiteral(" TIPO = 1"));
 }
 BENCHMARK(BM_TarifacaoRamal100milSoDados)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,5 +1,6 @@
 #include "ChamadasTeste.h"
 #include "calls/Chamadas.h"
+#include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +19,23 @@ void GravaChamadas(const QList<LinhaTeste>& Linhas)
         q.bind("custo", l.custo).bind("rl", l.ramalLog).bind("ral", l.ramalALog);
         q.exec();
     }
+}
+
+void GravaDepartamentos(const QList<std::pair<int, QString>>& Departamentos, const QList<std::pair<int, int>>& Ramais)
+{
+    {
+        TAtualizaEsquema e(QStringLiteral("TESTE_DEPARTAMENTOS"));
+        e.criaTabela(QStringLiteral("DEPARTAMENTOS"), QStringLiteral("CODIGO INTEGER PRIMARY KEY, NOME VARCHAR(40)"));
+        e.criaTabela(QStringLiteral("RAMAIS_DEPTO"), QStringLiteral("CODIGO INTEGER PRIMARY KEY, RAMAL INTEGER, COD_DEP INTEGER"));
+        e.conclui();
+    }
+    TXQuery d(QStringLiteral("INSERT INTO DEPARTAMENTOS VALUES (:c, :n)"));
+    for (const auto& [codigo, nome] : Departamentos)
+        d.bind("c", codigo).bind("n", nome).exec();
+    TXQuery r(QStringLiteral("INSERT INTO RAMAIS_DEPTO VALUES (:c, :r, :d)"));
+    int codigo = 0;
+    for (const auto& [ramal, departamento] : Ramais)
+        r.bind("c", ++codigo).bind("r", ramal).bind("d", departamento).exec();
 }
 
 QString TextoPdf(const QString& Arquivo)

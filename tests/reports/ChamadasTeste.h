@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+#include <utility>
 
 // A call row of the report tests.
 struct LinhaTeste {
@@ -27,6 +28,9 @@ struct LinhaTeste {
 
 // Creates CHAMADAS on the open database and puts the rows in.
 void GravaChamadas(const QList<LinhaTeste>& Linhas);
+// Creates DEPARTAMENTOS and RAMAIS_DEPTO with the departments (code, name)
+// and the extensions of each (extension, department code).
+void GravaDepartamentos(const QList<std::pair<int, QString>>& Departamentos, const QList<std::pair<int, int>>& Ramais);
 
 // The text of a PDF file (pdftotext -layout); empty when it cannot be read.
 QString TextoPdf(const QString& Arquivo);

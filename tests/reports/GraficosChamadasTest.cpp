@@ -1,7 +1,5 @@
 #include "BancoTeste.h"
 #include "ChamadasTeste.h"
-#include "core/db/Esquema.h"
-#include "core/db/XQuery.h"
 #include "reports/ExportaRelatorio.h"
 #include "reports/GraficosChamadas.h"
 
@@ -197,15 +195,7 @@ TEST_P(GraficosChamadas, CustosSomadosExatos)
     EXPECT_DOUBLE_EQ(custo.Pontos[1].Valor, 12.355);
     EXPECT_EQ(custo.Pontos[1].Legenda.simplified(), QString::fromUtf8("R$ 12,36 - Recepção").simplified());
 
-    {
-        TAtualizaEsquema e(QStringLiteral("TESTE_DEPARTAMENTOS"));
-        e.criaTabela(QStringLiteral("DEPARTAMENTOS"), QStringLiteral("CODIGO INTEGER PRIMARY KEY, NOME VARCHAR(40)"));
-        e.criaTabela(QStringLiteral("RAMAIS_DEPTO"), QStringLiteral("CODIGO INTEGER PRIMARY KEY, RAMAL INTEGER, COD_DEP INTEGER"));
-        e.conclui();
-    }
-    TXQuery(QStringLiteral("INSERT INTO DEPARTAMENTOS VALUES (1, 'Vendas')")).exec();
-    TXQuery(QStringLiteral("INSERT INTO DEPARTAMENTOS VALUES (2, 'Vazio')")).exec();
-    TXQuery(QStringLiteral("INSERT INTO RAMAIS_DEPTO VALUES (1, 5, 1)")).exec();
+    GravaDepartamentos({{1, QStringLiteral("Vendas")}, {2, QStringLiteral("Vazio")}}, {{5, 1}});
     // The dialog's condition may hold a department of its own.
     TSqlRelChamadas c = todasAsChamadas();
     c.Condicao = QStringLiteral(" (1 = 1) AND ( (RAMAL = :fdp0) OR (RAMALA = :fdp1))");

@@ -2,8 +2,6 @@
 #include "billing/SqlTarifacao.h"
 #include "BancoTeste.h"
 #include "ChamadasTeste.h"
-#include "core/db/Esquema.h"
-#include "core/db/XQuery.h"
 #include "reports/ExportaRelatorio.h"
 #include "reports/GraficosChamadas.h"
 #include "reports/RelatoriosChamadas.h"
@@ -335,13 +333,7 @@ protected:
             {6, 1, 3, 2, 7, 65535, "991230006", 0, 255, d, QTime(9, 50), 60, 2, 0.334},
             {7, 2, 5, 0, 5, 65535, "2133330007", 0, 255, d, QTime(10, 0), 60, -1, 0},
         });
-        TAtualizaEsquema e(QStringLiteral("TESTE_DEPARTAMENTOS"));
-        e.criaTabela(QStringLiteral("DEPARTAMENTOS"), QStringLiteral("CODIGO INTEGER PRIMARY KEY, NOME VARCHAR(40)"));
-        e.criaTabela(QStringLiteral("RAMAIS_DEPTO"), QStringLiteral("CODIGO INTEGER PRIMARY KEY, RAMAL INTEGER, COD_DEP INTEGER"));
-        e.conclui();
-        TXQuery(QStringLiteral("INSERT INTO DEPARTAMENTOS VALUES (1, 'Vendas')")).exec();
-        TXQuery(QStringLiteral("INSERT INTO RAMAIS_DEPTO VALUES (1, 6, 1)")).exec();
-        TXQuery(QStringLiteral("INSERT INTO RAMAIS_DEPTO VALUES (2, 7, 1)")).exec();
+        GravaDepartamentos({{1, QStringLiteral("Vendas")}}, {{6, 1}, {7, 1}});
     }
 
     // The billing window's "Custo Total:" over the outgoing calls and Mais.

@@ -45,17 +45,22 @@ void MontaFiltroChamadas(const TRConfChamadas& f, const QDate& hoje, QString& Te
     QString t = tipos.join(QStringLiteral(" OR"));
 
     QString c = QStringLiteral("(1=1)");
-    if (f.ExibirSomenteRamal) {
-        if (f.ExibirRamal != 0xFFFF) {
-            const QString a = valor(valores, p, int(f.ExibirRamal));
-            const QString b = valor(valores, p, int(f.ExibirRamal));
-            c += QStringLiteral(" AND ( RAMAL = %1 OR RAMALA = %2 ) ").arg(a, b);
-        }
-        if (!f.ExibirRamalLogico.isEmpty()) {
-            const QString a = valor(valores, p, f.ExibirRamalLogico);
-            const QString b = valor(valores, p, f.ExibirRamalLogico);
-            c += QStringLiteral(" AND ( RAMAL_LOG = %1 OR RAMALA_LOG = %2 ) ").arg(a, b);
-        }
+    const auto doRamal = [&](const QVariant& ramal, const char* a, const char* b) {
+        const QString x = valor(valores, p, ramal);
+        const QString y = valor(valores, p, ramal);
+        c += QStringLiteral(" AND ( %1 = %2 OR %3 = %4 ) ").arg(QLatin1String(a), x, QLatin1String(b), y);
+    };
+    if (f.SomenteRamalProprio) {
+        // Held to his own extension: without one, nothing of anyone else's.
+        if (f.ExibirRamal == 0xFFFF)
+            c += QStringLiteral(" AND (1=0)");
+        else
+            doRamal(int(f.ExibirRamal), "RAMAL", "RAMALA");
+    } else if (f.ExibirSomenteRamal) {
+        if (f.ExibirRamal != 0xFFFF)
+            doRamal(int(f.ExibirRamal), "RAMAL", "RAMALA");
+        if (!f.ExibirRamalLogico.isEmpty())
+            doRamal(f.ExibirRamalLogico, "RAMAL_LOG", "RAMALA_LOG");
     }
 
     auto entre = [&](const QDate& de, const QDate& ate) {

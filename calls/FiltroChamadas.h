@@ -10,7 +10,9 @@
 
 // " WHERE " + the type terms + the extension and period conditions of a
 // calls-window filter. `hoje` is the day "today", "this week" and "this month"
-// are counted from.
+// are counted from. A filter held to the user's own extension
+// (SomenteRamalProprio) without one selects no call; an unset extension
+// otherwise selects every one.
 void MontaFiltroChamadas(const TRConfChamadas& Filtro, QString& Texto, QVariantMap& Valores);
 void MontaFiltroChamadas(const TRConfChamadas& Filtro, const QDate& hoje, QString& Texto,
                          QVariantMap& Valores);

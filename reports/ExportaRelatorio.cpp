@@ -207,8 +207,12 @@ public:
         QTextStream& s = f_.s();
         s << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/><title>" << l.Titulo.toHtmlEscaped()
           << "</title></head>\n<body>\n<h1>" << l.Titulo.toHtmlEscaped() << "</h1>\n<table border=\"1\">\n<tr>";
-        for (const TColunaRelatorio& c : l.Colunas)
-            s << "<th>" << c.Titulo.toHtmlEscaped() << "</th>";
+        for (const TColunaRelatorio& c : l.Colunas) {
+            s << "<th";
+            if (!c.Dica.isEmpty())
+                s << " title=\"" << c.Dica.toHtmlEscaped() << "\"";
+            s << ">" << c.Titulo.toHtmlEscaped() << "</th>";
+        }
         s << "</tr>\n";
     }
     void Item(const TParteRelatorio& i) override
@@ -499,6 +503,9 @@ private:
         const QString t = texto.trimmed();
         if (tipo == TTipoColuna::Inteiro && t.size() > 1 && t.startsWith(u'0'))
             return formatoNumero(mascaraInteiro(t));
+        // An amount printed without the currency ("1234,56") is no currency on the sheet either.
+        if (tipo == TTipoColuna::Moeda && !t.contains(u'$'))
+            return formatoNumero(QStringLiteral("0.00"));
         return formatos_[int(tipo)];
     }
     lxw_format* formatoNumero(const QString& mascara)

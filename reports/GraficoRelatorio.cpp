@@ -168,7 +168,7 @@ TRelatorio RelatorioGrafico(const QString& Titulo, const TGrafico& Grafico, TExp
     TRelatorio r;
     r.Layout.Titulo = Titulo;
     r.Layout.Paisagem = true;
-    r.Layout.Carta = false;   // A4, the paper in use in Brazil
+    r.Layout.Carta = true;
     r.Layout.Exportacoes = Exportacoes;
     r.Layout.ArquivoLogo = ArquivoLogoRelatorios();
     r.Layout.Grafico = [Grafico](QPainter& p, const QRectF& area) { DesenhaGrafico(Grafico, p, area); };

@@ -42,7 +42,7 @@ bool RotuloNaFatia(const QList<TPontoGrafico>& Pontos, int Indice);
 bool GraficoVazio(const TGrafico& Grafico);
 extern const QString SemDadosGrafico;
 
-// A chart report: A4 landscape, the header with the title, the chart
+// A chart report: Letter landscape, the header with the title, the chart
 // filling the detail band of its one page, the footer. Saved as PDF or as pictures.
 TRelatorio RelatorioGrafico(const QString& Titulo, const TGrafico& Grafico,
                             TExportacoes Exportacoes = TExportacoes::Figura);

@@ -71,14 +71,19 @@ QList<TSomaRamal> somasPorRamal(const QString& sql, const TSqlRelChamadas& c)
     return r;
 }
 
-// Costs in whole cents row by row, as the billing lists sum them.
-qint64 somaCentavos(TXQuery& q)
+// The costs of the rows, summed as the billing lists sum them.
+qint64 somaFracoes(TXQuery& q)
 {
     qint64 soma = 0;
     for (; !q.eof(); q.next())
         if (!q.field(0).isNull())
-            soma += RegrasRelChamadas::Centavos(q.field(0).asFloat());
+            soma += RegrasRelChamadas::Fracoes(q.field(0).asFloat());
     return soma;
+}
+
+double valorGrafico(qint64 fracoes)
+{
+    return double(fracoes) / double(RegrasRelChamadas::FracoesPorReal);
 }
 
 TRelatorio relGrafico(const char* titulo, const TGrafico& g, TExportacoes e)
@@ -107,13 +112,12 @@ QList<TPontoGrafico> PontosTrafego(const std::array<qint64, 24>& Contagens)
     return r;
 }
 
-QList<TPontoGrafico> PontosCustoRamal(const QList<TSomaRamal>& Linhas, qint64 TotalCentavos, const TNomesRelatorio& Nomes)
+QList<TPontoGrafico> PontosCustoRamal(const QList<TSomaRamal>& Linhas, qint64 TotalFracoes, const TNomesRelatorio& Nomes)
 {
     // "More than R$ 1,00" left over.
     return maiores(
-        Linhas, TotalCentavos, 101, Nomes,
-        [](qint64 c) { return RegrasRelChamadas::Moeda(c) + QStringLiteral(" - "); },
-        [](qint64 c) { return double(c) / 100.0; });
+        Linhas, TotalFracoes, RegrasRelChamadas::FracoesPorReal + 1, Nomes,
+        [](qint64 f) { return RegrasRelChamadas::Moeda(f) + QStringLiteral(" - "); }, valorGrafico);
 }
 
 QList<TPontoGrafico> PontosChamadasRamal(const QList<TSomaRamal>& Linhas, qint64 Total, const TNomesRelatorio& Nomes)
@@ -135,8 +139,8 @@ QList<TPontoGrafico> PontosDuracaoRamal(const QList<TSomaRamal>& Linhas, const T
 QList<TPontoGrafico> PontosCustoDepto(const QList<std::pair<QString, qint64>>& Departamentos)
 {
     QList<TPontoGrafico> r;
-    for (const auto& [nome, centavos] : Departamentos)
-        r << TPontoGrafico{nome, double(centavos) / 100.0, nome + QStringLiteral(" - ") + RegrasRelChamadas::Moeda(centavos)};
+    for (const auto& [nome, fracoes] : Departamentos)
+        r << TPontoGrafico{nome, valorGrafico(fracoes), nome + QStringLiteral(" - ") + RegrasRelChamadas::Moeda(fracoes)};
     return r;
 }
 
@@ -199,16 +203,16 @@ TGrafico GraficoCustoDepto(const TSqlRelChamadas& Consulta, const FiltroDepartam
     for (const auto& [codigo, nome] : departamentos) {
         QString texto;
         QVariantMap valores;
-        qint64 centavos = 0;
+        qint64 fracoes = 0;
         if (Filtro(codigo, texto, valores)) {
             TXQuery q(QStringLiteral("SELECT CUSTO FROM CHAMADAS WHERE  (") + texto + QStringLiteral(") AND (")
                       + Consulta.Condicao + QLatin1Char(')'));
             for (auto it = valores.cbegin(); it != valores.cend(); ++it)
                 q.bind(it.key(), it.value());
             abreGrafico(q, Consulta);
-            centavos = somaCentavos(q);
+            fracoes = somaFracoes(q);
         }
-        somas << std::pair{nome, centavos};
+        somas << std::pair{nome, fracoes};
     }
     TGrafico g;
     g.Pontos = PontosCustoDepto(somas);
@@ -221,7 +225,7 @@ TGrafico GraficoCustoRamal(const TSqlRelChamadas& Consulta, const TNomesRelatori
     qint64 total = 0;
     TXQuery q(QStringLiteral("SELECT CUSTO,RAMAL FROM CHAMADAS WHERE  TIPO = 1 AND ") + Consulta.Condicao);
     for (abreGrafico(q, Consulta); !q.eof(); q.next()) {
-        const qint64 c = q.field(0).isNull() ? 0 : RegrasRelChamadas::Centavos(q.field(0).asFloat());
+        const qint64 c = q.field(0).isNull() ? 0 : RegrasRelChamadas::Fracoes(q.field(0).asFloat());
         porRamal[quint16(q.field(1).asInteger())] += c;
         total += c;
     }

@@ -11,7 +11,8 @@
 
 // Extensions are labelled by RegrasRelChamadas::NomeRamal.
 
-// One extension's sum: a count, whole cents, or milliseconds of talk.
+// One extension's sum: a count, money (RegrasRelChamadas::Fracoes), or
+// milliseconds of talk.
 struct TSomaRamal {
     quint16 Ramal = 0xFFFF;
     qint64 Soma = 0;
@@ -22,16 +23,16 @@ struct TSomaRamal {
 QList<TPontoGrafico> PontosTiposChamadas(const std::array<bool, 5>& Marcados, const std::array<qint64, 5>& Contagens);
 // 24 points, hour by hour; even hours labelled "HH:00".
 QList<TPontoGrafico> PontosTrafego(const std::array<qint64, 24>& Contagens);
-// Cost per extension (cents, largest first): at most 16 slices, then
-// "Outros" for the rest when it is more than R$ 1,00.
-QList<TPontoGrafico> PontosCustoRamal(const QList<TSomaRamal>& Linhas, qint64 TotalCentavos, const TNomesRelatorio& Nomes);
+// Cost per extension (largest first): at most 16 slices, then "Outros" for
+// the rest when it is more than R$ 1,00.
+QList<TPontoGrafico> PontosCustoRamal(const QList<TSomaRamal>& Linhas, qint64 TotalFracoes, const TNomesRelatorio& Nomes);
 // Calls per extension (largest first): at most 16 slices, then "Outros"
 // when two calls or more are left.
 QList<TPontoGrafico> PontosChamadasRamal(const QList<TSomaRamal>& Linhas, qint64 Total, const TNomesRelatorio& Nomes);
 // Talk hours per extension (sums in milliseconds): a slice for every
 // extension above 3,6 s.
 QList<TPontoGrafico> PontosDuracaoRamal(const QList<TSomaRamal>& Linhas, const TNomesRelatorio& Nomes);
-// Cost per department: each name with its sum of cents.
+// Cost per department: each name with its sum.
 QList<TPontoGrafico> PontosCustoDepto(const QList<std::pair<QString, qint64>>& Departamentos);
 
 // The condition of a department's extensions by its code; false when the

@@ -19,6 +19,9 @@ struct TColunaRelatorio {
     int Largura = 10;
     Qt::Alignment Alinhamento = Qt::AlignLeft;
     TTipoColuna Tipo = TTipoColuna::Texto;
+    // What the caption stands for, where the short caption does not say it
+    // (the web page export shows it over the caption).
+    QString Dica{};
 };
 
 // Which file types a report's preview offers besides its own saved file.
@@ -30,7 +33,7 @@ enum class TExportacoes { Listas, ListasRtf, Figura, Nenhuma };
 struct TLayoutRelatorio {
     QString Titulo;
     QList<TColunaRelatorio> Colunas;
-    bool Paisagem = false;     // lists A4 portrait; charts A4 landscape
+    bool Paisagem = false;     // lists A4 portrait; charts Letter landscape
     bool Carta = false;
     TExportacoes Exportacoes = TExportacoes::Listas;
     QString ArquivoLogo;       // a picture file; empty or missing: no logo

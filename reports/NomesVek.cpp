@@ -12,7 +12,7 @@ TNomesRelatorio NomesDoVek(TModoNomes Modo)
     TNomesRelatorio n;
     n.Modo = Modo;
     n.DescricaoRamal = [](quint16 i) {
-        return Vek && i < Pabx::Ramais ? Vek->Pabx.Programacoes.Ramais[i].fsNomeUsuario.texto().trimmed() : QString();
+        return Vek && i < Pabx::Ramais ? Vek->Pabx.Programacoes.Ramais[i].fsDescricao.texto().trimmed() : QString();
     };
     n.RamalFlexivel = [](quint16 i) { return RamalFlexivel(i); };
     n.RamalFisico = [](const QString& t) { return RamalFisico(t); };

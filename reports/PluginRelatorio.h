@@ -1,7 +1,8 @@
 /* The interface between VEK and a report plug-in: a Linux shared library
- * ("*.so") placed in the folder "Relatorios" beside the program. VEK looks the
- * functions up by name; texts are UTF-8 and zero-terminated. Plain C, so a
- * plug-in can be written in any language that exports C functions. */
+ * ("*.so") placed in the folder "Relatorios" beside the program or in the
+ * database folder. VEK looks the functions up by name; texts are UTF-8 and
+ * zero-terminated. Plain C, so a plug-in can be written in any language that
+ * exports C functions. */
 #ifndef VEK_PLUGIN_RELATORIO_H
 #define VEK_PLUGIN_RELATORIO_H
 

@@ -103,14 +103,18 @@ TRelatorioDLL::~TRelatorioDLL()
     DescarregaDLL();
 }
 
+QString TRelatorioDLL::motivoInseguro() const
+{
+    const QString motivo = MotivoPastaInsegura(QFileInfo(Arquivo).absolutePath());
+    return motivo.isEmpty() ? MotivoArquivoInseguro(Arquivo) : motivo;
+}
+
 bool TRelatorioDLL::CarregaDLL(QString* Erro)
 {
     if (lib_.isLoaded())
         return true;
     // Checked at every load: the file may have changed since the last one.
-    QString motivo = MotivoPastaInsegura(QFileInfo(Arquivo).absolutePath());
-    if (motivo.isEmpty())
-        motivo = MotivoArquivoInseguro(Arquivo);
+    QString motivo = motivoInseguro();
     if (motivo.isEmpty()) {
         lib_.setFileName(Arquivo);
         if (lib_.load())
@@ -124,14 +128,14 @@ bool TRelatorioDLL::CarregaDLL(QString* Erro)
 
 bool TRelatorioDLL::EumRelatorio(QString* Erro)
 {
-    QString erro;
+    // Only what the guard leaves out is named: a library that does not load,
+    // or is no report, is some other program's.
+    QString erro = motivoInseguro();
     bool ok = false;
-    if (CarregaDLL(&erro)) {
+    if (erro.isEmpty() && CarregaDLL()) {
         const auto eum = reinterpret_cast<int (*)()>(lib_.resolve("EumRelatorioDLL"));
         const auto interface = reinterpret_cast<int (*)()>(lib_.resolve("VersaoInterfaceDLL"));
-        if (!eum)
-            erro = QStringLiteral("não é um relatório do VEK (falta a função EumRelatorioDLL)");
-        else if (eum() == 0)
+        if (!eum || eum() == 0)
             erro.clear();
         else if (!interface)
             erro = QStringLiteral("não informa a versão da interface de relatórios (VersaoInterfaceDLL)");
@@ -293,7 +297,10 @@ TExameRelatorio TListaRelatorios::examinaAParte(const QString& Arquivo) const
 void TListaRelatorios::CarregaRelatoriosDaPasta(const QString& Pasta)
 {
     const QDir pasta(Pasta);
-    if (!pasta.exists())
+    if (Pasta.isEmpty() || !pasta.exists())
+        return;
+    const QStringList bibliotecas = pasta.entryList({QStringLiteral("*.so")}, QDir::Files | QDir::System, QDir::Name);
+    if (bibliotecas.isEmpty())
         return;
     if (const QString motivo = MotivoPastaInsegura(Pasta); !motivo.isEmpty()) {
         recusas_ << QStringLiteral("%1: %2; nenhum relatório dela foi carregado.").arg(QDir::toNativeSeparators(Pasta), motivo);
@@ -302,7 +309,7 @@ void TListaRelatorios::CarregaRelatoriosDaPasta(const QString& Pasta)
     TQuarentenaPlugins quarentena(PastaExame);
     quarentena.RecolheQueda();
     int n = Quantidade();
-    for (const QString& nome : pasta.entryList({QStringLiteral("*.so")}, QDir::Files | QDir::System, QDir::Name)) {
+    for (const QString& nome : bibliotecas) {
         auto r = std::make_unique<TRelatorioDLL>();
         r->Arquivo = pasta.absoluteFilePath(nome);
         if (quarentena.Recusado(r->Arquivo)) {
@@ -337,12 +344,13 @@ QString PastaRelatoriosDLL()
     return QDir(PastaPrograma()).filePath(QStringLiteral("Relatorios"));
 }
 
-TListaRelatorios& CarregaRelatoriosDLL(const QString& Pasta)
+TListaRelatorios& CarregaRelatoriosDLL(const QStringList& Pastas)
 {
     listaGlobalPlugins = std::make_unique<TListaRelatorios>();
     listaGlobalPlugins->PastaExame = Paths::dataFolder();
     listaGlobalPlugins->ProgramaExame = programaExameGlobal();
-    listaGlobalPlugins->CarregaRelatoriosDaPasta(Pasta);
+    for (const QString& pasta : Pastas)
+        listaGlobalPlugins->CarregaRelatoriosDaPasta(pasta);
     return *listaGlobalPlugins;
 }
 

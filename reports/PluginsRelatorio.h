@@ -31,9 +31,10 @@ public:
     bool Carregado() const { return lib_.isLoaded(); }
     // True when loaded or already loaded; else false with the reason in Erro.
     bool CarregaDLL(QString* Erro = nullptr);
-    // A plug-in of this program's interface version; a library that is none,
-    // or of another version, answers false with the reason in Erro (empty when
-    // the library itself says it is no report).
+    // A plug-in of this program's interface version. Otherwise false, with
+    // the reason in Erro when the library is left out by the guard above or
+    // is a report of another version; empty when it does not load or is no
+    // report (a library of some other program).
     bool EumRelatorio(QString* Erro = nullptr);
     // Version, category and title, each when the library gives it.
     bool LeInformacoes();
@@ -43,12 +44,15 @@ public:
     bool ExecutaRelatorio(int Usuario, const VekRelatorioHost* Host);
 
 private:
+    // The guard's reason not to load the file; empty when it may.
+    QString motivoInseguro() const;
+
     QLibrary lib_;
 };
 
 // What examining one library found: a report of this interface with its
-// version, category and title, or why it is none (Erro empty when the
-// library itself says it is no report).
+// version, category and title, or why it is left out (Erro empty when it is
+// no report at all).
 struct TExameRelatorio {
     bool EhRelatorio = false;
     QString Erro;
@@ -84,8 +88,9 @@ public:
     // How long an examination apart may take before the library is left out.
     int PrazoExameMs = 5000;
 
-    // Adds the plug-ins of one folder (its "*.so" files, by name). A missing
-    // folder adds nothing; an unsafe one adds nothing and says why.
+    // Adds the plug-ins of one folder (its "*.so" files, by name), numbered
+    // on from those already listed. A missing folder, or one without
+    // libraries, adds nothing; an unsafe one adds nothing and says why.
     void CarregaRelatoriosDaPasta(const QString& Pasta);
     int Quantidade() const { return int(itens_.size()); }
     TRelatorioDLL* PegaRelatorio(int Posicao) const;
@@ -108,8 +113,9 @@ QString PastaRelatoriosDLL();
 // the program itself at its start; empty: in this process).
 void DefineProgramaExameRelatorios(const QString& Programa);
 
-// The program's list, rebuilt from a folder (the previous one is freed).
-TListaRelatorios& CarregaRelatoriosDLL(const QString& Pasta);
+// The program's list, rebuilt from the folders in order (the previous one is
+// freed): the program's plug-in folder, then the database folder.
+TListaRelatorios& CarregaRelatoriosDLL(const QStringList& Pastas);
 TListaRelatorios* ListaRelatoriosDLL();
 void LiberaRelatoriosDLL();
 

@@ -97,14 +97,36 @@ QString Horas(qint64 Segundos)
            + QStringLiteral(" horas");
 }
 
-QString Moeda(qint64 Centavos)
+qint64 Fracoes(double Custo)
 {
-    return CelulaTarifacao::Moeda(double(Centavos) / 100.0);
+    // A value no call costs (a damaged row) is held at R$ 10 billion, so
+    // that no sum of a call log overflows.
+    constexpr double limite = 1e14;
+    if (!std::isfinite(Custo))
+        return 0;
+    return qint64(std::llround(qBound(-limite, Custo * double(FracoesPorReal), limite)));
 }
 
-qint64 Centavos(double Custo)
+namespace {
+// The cents of a sum, half a cent away from zero.
+double reaisEmCentavos(qint64 fracoes)
 {
-    return std::isfinite(Custo) ? qint64(std::llround(Custo * 100.0)) : 0;
+    const qint64 meio = FracoesPorReal / 200;
+    const qint64 centavos = (fracoes >= 0 ? fracoes + meio : fracoes - meio) / (FracoesPorReal / 100);
+    return double(centavos) / 100.0;
+}
+}
+
+QString Moeda(qint64 Fracoes)
+{
+    return CelulaTarifacao::Moeda(reaisEmCentavos(Fracoes));
+}
+
+QString Mascara(qint64 Fracoes)
+{
+    QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    br.setNumberOptions(QLocale::OmitGroupSeparator);
+    return br.toString(reaisEmCentavos(Fracoes), 'f', 2);
 }
 
 } // namespace RegrasRelChamadas

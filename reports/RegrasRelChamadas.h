@@ -41,8 +41,16 @@ QString Numero(const TNomesRelatorio& N, const QString& Valor, int Tipo, const Q
 QString Senha(const TNomesRelatorio& N, const QString& Valor);
 // Hours from seconds with two decimals and the decimal comma, then " horas".
 QString Horas(qint64 Segundos);
-// A value in cents as "R$ 1.234,56".
-QString Moeda(qint64 Centavos);
-// A stored cost in whole cents (half a cent up).
-qint64 Centavos(double Custo);
+
+// Money is summed in ten-thousandths of a real, exactly and in any order, and
+// rounded to cents (half a cent away from zero) only when printed: a sum
+// reads as the billing window's SUM(CUSTO) of the same calls, whatever the
+// cents its rows print.
+inline constexpr qint64 FracoesPorReal = 10000;
+// A stored cost in ten-thousandths (half of one away from zero).
+qint64 Fracoes(double Custo);
+// An amount as "R$ 1.234,56".
+QString Moeda(qint64 Fracoes);
+// An amount with the mask "#0.00": "1234,56".
+QString Mascara(qint64 Fracoes);
 }

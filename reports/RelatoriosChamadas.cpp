@@ -1,5 +1,6 @@
 #include "reports/RelatoriosChamadas.h"
 #include "billing/FiltroTarifacao.h"
+#include "billing/SqlTarifacao.h"
 #include "calls/TextosChamada.h"
 #include "core/util/Util.h"
 #include "reports/FonteConsulta.h"
@@ -48,26 +49,26 @@ TColunaRelatorio col(const char* titulo, int largura, Qt::Alignment a = Qt::Alig
     return {t, largura, a, tipo};
 }
 
-// Tariff and cost of a billing row. In the billing list a row without a
-// tariff (-1, or a value that is no number) prints no cost and adds none; the
-// per-extension list prints and sums every cost. Money reads the same in every
-// report ("R$ 1.234,56").
-void tarifaCusto(const TXQuery& q, QString& tarifa, QString& custo, qint64& centavos, bool todos)
+// Tariff and cost of a billing row: TARIFA as printed, and the cost, which
+// the billing list leaves blank on a row without a tariff (-1, or a value
+// that is no number). Every cost counts in the sums.
+struct TCustoLinha {
+    QString Tarifa;
+    bool SemTarifa = true;
+    qint64 Fracoes = 0;
+};
+
+TCustoLinha custoLinha(const TXQuery& q)
 {
+    TCustoLinha c;
     const QString t = texto(q, "TARIFA");
     bool ok = false;
     const int n = t.toInt(&ok);
-    centavos = Centavos(q.field(QStringLiteral("CUSTO")).isNull() ? 0 : q.field(QStringLiteral("CUSTO")).asFloat());
-    const bool semTarifa = !ok || n == -1;
-    tarifa = !ok ? t : CelulaTarifacao::Tarifa(n);
-    if (todos) {
-        custo = Moeda(centavos);
-    } else if (semTarifa) {
-        custo.clear();
-        centavos = 0;
-    } else {
-        custo = Moeda(centavos);
-    }
+    c.SemTarifa = !ok || n == -1;
+    c.Tarifa = !ok ? t : CelulaTarifacao::Tarifa(n);
+    const TXField custo = q.field(QStringLiteral("CUSTO"));
+    c.Fracoes = custo.isNull() ? 0 : Fracoes(custo.asFloat());
+    return c;
 }
 
 // A list report of the call log: its title, columns and the header's logo.
@@ -83,7 +84,7 @@ TRelatorio listaChamadas(const char* titulo, QList<TColunaRelatorio> colunas)
 // Rows and money of a list, summed as its rows are read.
 struct TContagem {
     qint64 linhas = 0;
-    qint64 centavos = 0;
+    qint64 fracoes = 0;
 };
 
 QString selecaoTarifacao()
@@ -174,30 +175,31 @@ TRelatorio RelTarifacao(const TSqlRelChamadas& Consulta, const TNomesRelatorio& 
                                  {col("Linha", 7), col("Ramal", 14), col("Número", 18), col("Data", 10),
                                   col("Hora", 8), col("Duração", 9), col("Tarifa", 6),
                                   col("Custo", 12, Qt::AlignRight), col("Senha", 8), col("Destino", 20)});
+    r.Layout.Colunas[8].Dica = QStringLiteral("Código da Senha Particular");
     const QString sql = SqlRelTarifacao(Consulta);
-    const QVariantMap valores = Consulta.Valores;
-    r.AbreFonte = [sql, valores, Nomes]() -> std::unique_ptr<TFonteRelatorio> {
-        auto t = std::make_shared<TContagem>();
+    r.AbreFonte = [sql, Consulta, Nomes]() -> std::unique_ptr<TFonteRelatorio> {
+        // The billing window's figure: every call of the selection, those
+        // priced by hand (no tariff) among them, whatever rows the SQL lists.
+        const QString total = CelulaTarifacao::Moeda(CalculaCustoTotal(Consulta.Condicao, Consulta.Valores));
+        auto linhas = std::make_shared<qint64>(0);
         return std::make_unique<TFonteConsulta>(
-            sql, valores,
-            [t, Nomes](const TXQuery& q, QList<TParteRelatorio>& itens) {
-                QString tarifa, custo;
-                qint64 centavos = 0;
-                tarifaCusto(q, tarifa, custo, centavos, false);
-                ++t->linhas;
-                t->centavos += centavos;
+            sql, Consulta.Valores,
+            [linhas, Nomes](const TXQuery& q, QList<TParteRelatorio>& itens) {
+                const TCustoLinha c = custoLinha(q);
+                ++*linhas;
                 const TXField d = q.field(QStringLiteral("DURACAO"));
                 itens << TParteRelatorio{TParteRelatorio::Detalhe,
                                         {Linha(texto(q, "TRONCO")), Ramal(Nomes, texto(q, "RAMAL"), {}),
                                          Numero(Nomes, texto(q, "NUMERO"), texto(q, "TIPO").toInt(), {}),
                                          dataBr(q.field(QStringLiteral("DATA")).asDate()), horaTexto(q),
-                                         d.isNull() ? QString() : TextoTempo(d.asLargeInt()), tarifa, custo,
-                                         Senha(Nomes, texto(q, "SENHA")), texto(q, "DESTINO")}};
+                                         d.isNull() ? QString() : TextoTempo(d.asLargeInt()), c.Tarifa,
+                                         c.SemTarifa ? QString() : Moeda(c.Fracoes), Senha(Nomes, texto(q, "SENHA")),
+                                         texto(q, "DESTINO")}};
             },
-            [t](QList<TParteRelatorio>& itens) {
+            [linhas, total](QList<TParteRelatorio>& itens) {
                 itens << TParteRelatorio{TParteRelatorio::Resumo,
-                                        {QStringLiteral("Total: %1 Chamadas").arg(t->linhas, 2, 10, QLatin1Char('0')),
-                                         QStringLiteral("Total: ") + Moeda(t->centavos)}};
+                                        {QStringLiteral("Total: %1 Chamadas").arg(*linhas, 2, 10, QLatin1Char('0')),
+                                         QStringLiteral("Total: ") + total}};
             });
     };
     return r;
@@ -215,7 +217,7 @@ TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelato
         struct Grupo {
             bool aberto = false;
             QString ramal;
-            qint64 linhas = 0, centavos = 0;
+            qint64 linhas = 0, fracoes = 0;
         };
         auto g = std::make_shared<Grupo>();
         auto geral = std::make_shared<TContagem>();
@@ -223,17 +225,17 @@ TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelato
             if (!g->aberto)
                 return;
             itens << TParteRelatorio{TParteRelatorio::RodapeGrupo,
-                                    {QStringLiteral("Total Custo: ") + Moeda(g->centavos),
+                                    {QStringLiteral("Total Custo: ") + Mascara(g->fracoes),
                                      QStringLiteral("Total Chamadas: %1").arg(g->linhas)}};
             geral->linhas += g->linhas;
-            geral->centavos += g->centavos;
+            geral->fracoes += g->fracoes;
             *g = Grupo();
         };
         auto fim = [fecha, geral](QList<TParteRelatorio>& itens) {
             fecha(itens);
             itens << TParteRelatorio{TParteRelatorio::Resumo,
                                     {QStringLiteral("Total Geral de Chamadas: %1").arg(geral->linhas),
-                                     QStringLiteral("Custo Total Geral: ") + Moeda(geral->centavos)}};
+                                     QStringLiteral("Custo Total Geral: ") + Mascara(geral->fracoes)}};
         };
         return std::make_unique<TFonteConsulta>(
             sql, valores,
@@ -246,18 +248,17 @@ TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelato
                     itens << TParteRelatorio{TParteRelatorio::CabecalhoGrupo,
                                             {QStringLiteral("Ramal Listado: ") + Ramal(Nomes, ramal, {})}};
                 }
-                QString tarifa, custo;
-                qint64 centavos = 0;
-                tarifaCusto(q, tarifa, custo, centavos, true);
+                const TCustoLinha c = custoLinha(q);
                 ++g->linhas;
-                g->centavos += centavos;
+                g->fracoes += c.Fracoes;
                 const TXField d = q.field(QStringLiteral("DURACAO"));
                 itens << TParteRelatorio{TParteRelatorio::Detalhe,
                                         {Linha(texto(q, "TRONCO")), Ramal(Nomes, ramal, {}),
                                          Numero(Nomes, texto(q, "NUMERO"), texto(q, "TIPO").toInt(), {}),
                                          texto(q, "DESTINO"), Senha(Nomes, texto(q, "SENHA")),
                                          dataBr(q.field(QStringLiteral("DATA")).asDate()), horaTexto(q),
-                                         d.isNull() ? QString() : TextoTempo(d.asLargeInt()), tarifa, custo}};
+                                         d.isNull() ? QString() : TextoTempo(d.asLargeInt()), c.Tarifa,
+                                         Mascara(c.Fracoes)}};
             },
             fim);
     };
@@ -276,16 +277,16 @@ TRelatorio RelTarifacaoResumo(const TSqlRelChamadas& Consulta, const TNomesRelat
             sql, valores,
             [t, Nomes](const TXQuery& q, QList<TParteRelatorio>& itens) {
                 const TXField soma = q.field(QStringLiteral("SOMA"));
-                const qint64 centavos = soma.isNull() ? 0 : Centavos(soma.asFloat());
+                const qint64 fracoes = soma.isNull() ? 0 : Fracoes(soma.asFloat());
                 ++t->linhas;
-                t->centavos += centavos;
+                t->fracoes += fracoes;
                 itens << TParteRelatorio{TParteRelatorio::Detalhe,
-                                        {Ramal(Nomes, texto(q, "RAMAL"), {}), Moeda(centavos)}};
+                                        {Ramal(Nomes, texto(q, "RAMAL"), {}), Mascara(fracoes)}};
             },
             [t](QList<TParteRelatorio>& itens) {
                 itens << TParteRelatorio{TParteRelatorio::Resumo,
                                         {QStringLiteral("Total Ramais: %1").arg(t->linhas),
-                                         QStringLiteral("Total Custo: ") + Moeda(t->centavos)}};
+                                         QStringLiteral("Total Custo: ") + Mascara(t->fracoes)}};
             });
     };
     return r;

@@ -153,13 +153,14 @@ BENCHMARK(BM_ListaChamadas100milPlanilha)->Unit(benchmark::kSecond)->Iterations(
 
 // The rows alone (query and display rules), without laying out pages: what
 // the report costs before any drawing.
-void BM_ListaChamadas100milSoDados(benchmark::State& state)
+void soDados(benchmark::State& state, TRelatorio (*relatorio)(const TSqlRelChamadas&, const TNomesRelatorio&),
+             const QString& condicao)
 {
     bancoCemMil().reabre();
     TSqlRelChamadas c;
-    c.Condicao = QStringLiteral(" (1 = 1)");
+    c.Condicao = condicao;
     c.Ordem = QStringLiteral(" ORDER BY DATA DESC,HORA DESC");
-    const TRelatorio r = RelChamadas(c, nomes());
+    const TRelatorio r = relatorio(c, nomes());
     qint64 itens = 0;
     for (auto _ : state) {
         const std::unique_ptr<TFonteRelatorio> fonte = r.AbreFonte();
@@ -169,7 +170,27 @@ void BM_ListaChamadas100milSoDados(benchmark::State& state)
     }
     state.counters["itens"] = double(itens);
 }
+
+void BM_ListaChamadas100milSoDados(benchmark::State& state)
+{
+    soDados(state, RelChamadas, QStringLiteral(" (1 = 1)"));
+}
 BENCHMARK(BM_ListaChamadas100milSoDados)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The billing lists over the month's 20,000 outgoing calls: the general list
+// (its total the billing window's sum over the same calls) and the list per
+// extension with its group totals.
+void BM_Tarifacao100milSoDados(benchmark::State& state)
+{
+    soDados(state, RelTarifacao, QStringLiteral(" TIPO = 1"));
+}
+BENCHMARK(BM_Tarifacao100milSoDados)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TarifacaoRamal100milSoDados(benchmark::State& state)
+{
+    soDados(state, RelTarifacaoRamal, QStringLiteral(" TIPO = 1"));
+}
+BENCHMARK(BM_TarifacaoRamal100milSoDados)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The preview's pages: the saved-report file it reads a page at a time.
 void BM_ListaChamadas100milPaginasPreview(benchmark::State& state)

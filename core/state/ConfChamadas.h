@@ -15,6 +15,9 @@ struct TRConfChamadas {
     bool ExibirSomenteRamal = false;
     quint16 ExibirRamal = 0xFFFF;
     QString ExibirRamalLogico;  // not stored
+    // Not stored: the list is held to the user's own extension (he may not
+    // see the others' calls); without an extension it holds no call.
+    bool SomenteRamalProprio = false;
     bool ExibirNomes = true;
     bool SalvarSaintes = true;
     bool SalvarEntrantes = true;

@@ -210,8 +210,11 @@ void TfrmPreviewRelatorio::Imprime(QPagedPaintDevice& Dispositivo)
 void TfrmPreviewRelatorio::PreparaImpressora(QPagedPaintDevice& Impressora) const
 {
     const QSizeF pagina = paginas_->Pagina();
-    Impressora.setPageSize(QPageSize(QPageSize::A4));
-    Impressora.setPageOrientation(pagina.width() > pagina.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const bool deitada = pagina.width() > pagina.height();
+    // The report's own paper (A4 for lists, Letter for charts), by its name when it has one.
+    Impressora.setPageSize(QPageSize(deitada ? pagina.transposed() : pagina, QPageSize::Point, QString(),
+                                     QPageSize::FuzzyMatch));
+    Impressora.setPageOrientation(deitada ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void TfrmPreviewRelatorio::salvar()

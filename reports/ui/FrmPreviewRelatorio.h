@@ -37,7 +37,7 @@ public:
     // Saving and printing without their dialogs (the buttons ask first).
     void SalvaComo(const QString& Arquivo, TFormatoExportacao Formato);
     void Imprime(QPagedPaintDevice& Dispositivo);
-    // The print dialog's paper at first: A4, turned as the report's pages are.
+    // The print dialog's paper at first: the report's own, turned as its pages are.
     void PreparaImpressora(QPagedPaintDevice& Impressora) const;
     // Shows the preview modally over the whole screen.
     int ExecMaximizado();

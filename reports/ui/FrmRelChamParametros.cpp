@@ -21,14 +21,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
-TfrmRelChamParametros*& instancia()
+// Watched: the program's end may free the dialog (its windows go with it),
+// and a program started again in the same process must not reach the old one.
+QPointer<TfrmRelChamParametros>& instancia()
 {
-    static TfrmRelChamParametros* d = nullptr;
+    static QPointer<TfrmRelChamParametros> d;
     return d;
 }
 }
@@ -214,7 +217,9 @@ void TfrmRelChamParametros::Prepara(const QString& Tipo)
         // The calls window follows: this user's extension only.
         if (Vek) {
             Vek->ConfChamadas.ExibirRamal = c.RamalUsuario;
+            Vek->ConfChamadas.ExibirRamalLogico.clear();
             Vek->ConfChamadas.ExibirSomenteRamal = true;
+            Vek->ConfChamadas.SomenteRamalProprio = true;
         }
     }
     const bool tarifacao = TipoTarifacao(Tipo);

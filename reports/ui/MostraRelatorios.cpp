@@ -1,4 +1,5 @@
 #include "reports/ui/MostraRelatorios.h"
+#include "core/state/Vek.h"
 #include "core/users/Permissoes.h"
 #include "platform/ErrorGuard.h"
 #include "programming/ProgramacoesEdicao.h"
@@ -9,6 +10,7 @@
 #include "reports/ui/FrmPreviewRelatorio.h"
 #include "reports/ui/FrmRelChamParametros.h"
 #include "reports/ui/FrmVisualizador.h"
+#include "reports/ui/MostraGraficos.h"
 #include "reports/PluginsRelatorio.h"
 #include <QApplication>
 #include <QFileInfo>
@@ -21,7 +23,7 @@ void lista(TRelatorio (*monta)(const TSqlRelChamadas&, const TNomesRelatorio&), 
 {
     if (!VerificaPermissao(DireitoRelatorios, AcaoAbrir))
         NegaAcao();
-    MostraPreviewRelatorio(monta(consulta, NomesDoVek(ModoNomesRelatorios())));
+    ExibeRelatorio()(monta(consulta, NomesDoVek(ModoNomesRelatorios())));
 }
 }
 
@@ -88,7 +90,7 @@ void MostraVisualizadorRelatorios()
 
 void CarregaRelatoriosPlugins()
 {
-    const TListaRelatorios& lista = CarregaRelatoriosDLL(PastaRelatoriosDLL());
+    const TListaRelatorios& lista = CarregaRelatoriosDLL({PastaRelatoriosDLL(), Vek ? Vek->BaseDados : QString()});
     if (!lista.Recusas().isEmpty())
         Mensagens().warn(QStringLiteral("Relatórios adicionais não carregados:\r\n") + lista.Recusas().join(QStringLiteral("\r\n")));
 }

@@ -62,8 +62,7 @@ void registraMenus()
     for (const auto& [texto, tipo] : graficosChamadas)
         relatorio(graficos, ordem += 10, QStringLiteral("menuGraf") + QLatin1String(tipo), QString::fromUtf8(texto),
                   MostraParametrosRelChamadas, QLatin1String(tipo));
-    // "C&usto por Ramal" holds the U already.
-    relatorio(graficos, 70, QStringLiteral("menuGrafUsuario"), QStringLiteral("U&suários"), MostraParametrosRelUsuarios,
+    relatorio(graficos, 70, QStringLiteral("menuGrafUsuario"), QStringLiteral("&Usuários"), MostraParametrosRelUsuarios,
               QStringLiteral("GrafUsuario"));
     relatorio(graficos, 80, QStringLiteral("menuGrafEventos"), QStringLiteral("&Eventos"), MostraParametrosRelEventos,
               QStringLiteral("GrafEventos"));

@@ -343,6 +343,7 @@ void TfrmChamadasDB::ramalProprio()
     f.ExibirRamal = ramal;
     f.ExibirRamalLogico.clear();
     f.ExibirSomenteRamal = true;
+    f.SomenteRamalProprio = true;
     ckbRamal->setChecked(true);
 }
 
@@ -378,6 +379,8 @@ void TfrmChamadasDB::showEvent(QShowEvent* e)
         eRamal->setEnabled(todas);
         if (!todas)
             ramalProprio();
+        else
+            filtroVek().SomenteRamalProprio = false;
         // Logical numbers run to 10 characters, longer than any extension number.
         eRamal->setMaxLength(10);
         bbtnDiscar->setEnabled(Vek && Vek->Pabx.EstadoTerminal.Instalado == 1);

@@ -96,6 +96,30 @@ TEST_P(FiltroChamadas, SelecionaAsLinhasDoFiltro)
              f.ExibirSomenteRamal = true;
              f.ExibirRamalLogico = QStringLiteral("' OR 1=1 --");
          }, {}},
+        {"ramal marcado e vazio nao filtra", [](TRConfChamadas& f) {
+             f.ExibirPeriodo = 4;
+             f.ExibirSomenteRamal = true;
+         }, {1, 2, 3, 4, 5, 6}},
+        // A user held to his own extension who has none sees no call, not
+        // every call; a logical number left in the filter does not widen it.
+        {"preso ao ramal proprio sem ramal", [](TRConfChamadas& f) {
+             f.ExibirPeriodo = 4;
+             f.ExibirSomenteRamal = true;
+             f.SomenteRamalProprio = true;
+         }, {}},
+        {"preso ao ramal proprio sem ramal, com logico", [](TRConfChamadas& f) {
+             f.ExibirPeriodo = 4;
+             f.ExibirSomenteRamal = true;
+             f.SomenteRamalProprio = true;
+             f.ExibirRamalLogico = QStringLiteral("2001");
+         }, {}},
+        {"preso ao ramal proprio", [](TRConfChamadas& f) {
+             f.ExibirPeriodo = 4;
+             f.ExibirSomenteRamal = true;
+             f.SomenteRamalProprio = true;
+             f.ExibirRamal = 10;
+             f.ExibirRamalLogico = QStringLiteral("2001");
+         }, {1, 3}},
         {"exemplo: efetuadas e recebidas do ramal 12 hoje", [&](TRConfChamadas& f) {
              nenhumTipo(f);
              f.ExibirSaintes = f.ExibirEntrantes = true;

@@ -1,18 +1,30 @@
-// A billing clerk's report: Relatórios › Tarifação › Custo por Ramal with
+// A billing clerk's reports: Relatórios › Tarifação › Custo por Ramal with
 // costs of millions and a long locality name, saved from its preview as PDF,
-// text and spreadsheet, and saved again over the PDF on a disk that fills up.
+// text and spreadsheet, and saved again over the PDF on a disk that fills up;
+// a cost typed by hand counted in the billing window's total and in the
+// totals it prints, the extensions named by their descriptions, and a chart
+// on its Letter page.
+#include "DadosTarifacao.h"
 #include "Jornada.h"
 #include "SalvaPrevia.h"
 #include "LimiteDeArquivo.h"
 
+#include "billing/ui/FrmDigitar.h"
+#include "billing/ui/FrmTarifacao.h"
+#include "billing/ui/ModeloTarifacao.h"
 #include "calls/Chamadas.h"
 #include "core/db/XQuery.h"
+#include "core/state/Vek.h"
 #include "reports/ui/FrmPreviewRelatorio.h"
 #include "reports/ui/FrmRelChamParametros.h"
 
 #include <QDate>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTime>
 
 namespace {
@@ -88,11 +100,122 @@ TEST_F(Jornada, CustoPorRamalComValoresGrandesSaiInteiroEUmaGravacaoQueFalhaGuar
     const QString papel = textoDe(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const QString corrido = textoDe(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).simplified();
     const QString texto = QString::fromUtf8(conteudo(txt)).replace(QChar(0xA0), QLatin1Char(' '));
-    for (const char* valor : {"R$ 4.199,96", "R$ 112.281,99", "R$ 9.999.999,99", "Porto Simulado - RJ"}) {
+    // Amounts with the mask "#0.00".
+    for (const char* valor : {"4199,96", "112281,99", "9999999,99", "Total Custo: 116481,95", "Porto Simulado - RJ"}) {
         EXPECT_TRUE(papel.contains(QString::fromUtf8(valor))) << valor << "\n" << papel.toStdString();
         EXPECT_TRUE(texto.contains(QString::fromUtf8(valor))) << valor << "\n" << texto.toStdString();
     }
     EXPECT_TRUE(corrido.contains(Longa)) << corrido.toStdString();
     EXPECT_TRUE(texto.contains(Longa)) << texto.toStdString();
     EXPECT_FALSE(papel.contains(QStringLiteral("…")));
+}
+
+namespace {
+
+// The texts of a PDF as pdftotext lays them out, blanks made one.
+QString textoPdfTarifacao(const QString& Arquivo)
+{
+    return textoDe(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Arquivo, QStringLiteral("-")});
+}
+
+int linhaTarifacaoDoNumero(const QAbstractItemModel& m, const QString& Numero)
+{
+    for (int i = 0; i < m.rowCount(); ++i)
+        if (m.index(i, TModeloTarifacao::ColNumero).data().toString() == Numero)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(Jornada, CustoDigitadoEntraNoTotalDaJanelaEDoQueElaImprime)
+{
+    const QDate hoje = QDate::currentDate();
+    ASSERT_NO_FATAL_FAILURE(PreparaBanco([&] {
+        CriaCenarioTarifacao();
+        AtualizaTabelaChamadas();
+        TXQuery q(QStringLiteral(
+            "INSERT INTO CHAMADAS (CODIGO,TIPO,CATEGORIA,DESCRICAO,TRONCO,RAMAL,RAMALA,USUARIO,OPERADORA,DDD,NUMERO,"
+            "DESTINO,SENHA,DATA,HORA,DURACAO,TARIFA,CUSTO,TEM_VOZ,SUB_SISTEMA) VALUES (:c,1,0,'x',0,:r,65535,65535,0,"
+            "11,:n,'São Paulo - SP',255,:d,:h,120,1,:custo,FALSE,2)"));
+        const struct {
+            int ramal;
+            const char* numero;
+            double custo;
+        } chamadas[] = {{0, "33330001", 0.50}, {0, "33330002", 1.00}, {1, "33330003", 2.00}};
+        int codigo = 0;
+        for (const auto& c : chamadas)
+            q.bind("c", ++codigo).bind("r", c.ramal).bind("n", QString::fromLatin1(c.numero)).bind("d", hoje)
+                .bind("h", QTime(9, codigo)).bind("custo", c.custo).exec();
+    }));
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    // The first extension as the station knows it: its description, and the
+    // name of its user.
+    Vek->Pabx.Programacoes.Ramais[0].fsDescricao = QStringLiteral("Recepção");
+    Vek->Pabx.Programacoes.Ramais[0].fsNomeUsuario = QStringLiteral("Ana Souza");
+
+    QTemporaryDir pasta;
+    const QString daJanela = pasta.filePath(QStringLiteral("janela.pdf"));
+    NaJanela<TfrmTarifacao>(
+        [&] { Menu(QStringLiteral("menuTarifacao")); },
+        [&](TfrmTarifacao& j) {
+            const QAbstractItemModel& m = *j.dbgTarifacao->model();
+            ESPERA_IGUAL(m.rowCount(), 3, 5000);
+            EXPECT_EQ(j.lbTotal->text().replace(QChar(0xA0), QLatin1Char(' ')), QStringLiteral("Custo Total: R$ 3,50"));
+            // The second call's price typed by hand, without a tariff.
+            j.dbgTarifacao->setCurrentIndex(m.index(linhaTarifacaoDoNumero(m, QStringLiteral("33330002")), 0));
+            NaJanela<TfrmDigitar>([&] { j.btnDigitar->click(); },
+                                  [&](TfrmDigitar& d) {
+                                      d.eTarifa->clear();
+                                      d.eCusto->setText(QStringLiteral("5,00"));
+                                      d.btnSalvar->click();
+                                  });
+            EXPECT_EQ(m.index(linhaTarifacaoDoNumero(m, QStringLiteral("33330002")), TModeloTarifacao::ColTarifa).data().toString(),
+                      QString());
+            EXPECT_EQ(j.lbTotal->text().replace(QChar(0xA0), QLatin1Char(' ')), QStringLiteral("Custo Total: R$ 7,50"));
+            NaJanela<TfrmPreviewRelatorio>([&] { j.btnImprimir->click(); },
+                                           [&](TfrmPreviewRelatorio& p) {
+                                               SalvaPrevia(p, daJanela);
+                                               p.close();
+                                           });
+            j.reject();
+        });
+    EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS WHERE TARIFA = -1 AND CUSTO = 5")), 1);
+
+    const QString geral = pasta.filePath(QStringLiteral("geral.pdf"));
+    NaJanela<TfrmRelChamParametros>([&] { Menu(QStringLiteral("menuRelTarifacao")); },
+                                    [&](TfrmRelChamParametros& d) {
+                                        EXPECT_TRUE(d.ckbNomes->isChecked());
+                                        NaJanela<TfrmPreviewRelatorio>([&] { d.btnVisualizar->click(); },
+                                                                       [&](TfrmPreviewRelatorio& p) {
+                                                                           SalvaPrevia(p, geral);
+                                                                           p.close();
+                                                                       });
+                                        d.close();
+                                    });
+    for (const QString& pdf : {daJanela, geral}) {
+        const QString t = textoPdfTarifacao(pdf);
+        EXPECT_TRUE(t.contains(QStringLiteral("Total: 03 Chamadas"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Total: R$ 7,50"))) << t.toStdString();
+    }
+    // "Mostrar Nomes": the extension's description, not its user.
+    const QString t = textoPdfTarifacao(geral);
+    EXPECT_EQ(t.count(QStringLiteral("Recepção")), 2) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Ana Souza")));
+
+    // A chart prints on a Letter page, landscape.
+    const QString grafico = pasta.filePath(QStringLiteral("grafico.pdf"));
+    NaJanela<TfrmRelChamParametros>([&] { Menu(QStringLiteral("menuGrafCustoRamal")); },
+                                    [&](TfrmRelChamParametros& d) {
+                                        NaJanela<TfrmPreviewRelatorio>([&] { d.btnVisualizar->click(); },
+                                                                       [&](TfrmPreviewRelatorio& p) {
+                                                                           SalvaPrevia(p, grafico);
+                                                                           p.close();
+                                                                       });
+                                        d.close();
+                                    });
+    const QString info = textoDe(QStringLiteral("pdfinfo"), {grafico});
+    EXPECT_TRUE(info.contains(QStringLiteral("Page size: 792 x 612 pts (letter)"))) << info.toStdString();
+    const QString pizza = textoPdfTarifacao(grafico);
+    EXPECT_TRUE(pizza.contains(QStringLiteral("R$ 5,50 - Recepção"))) << pizza.toStdString();
 }

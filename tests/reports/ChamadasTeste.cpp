@@ -1,5 +1,6 @@
 #include "ChamadasTeste.h"
 #include "calls/Chamadas.h"
+#include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,6 +21,23 @@ void GravaChamadas(const QList<LinhaTeste>& Linhas)
     }
 }
 
+void GravaDepartamentos(const QList<std::pair<int, QString>>& Departamentos, const QList<std::pair<int, int>>& Ramais)
+{
+    {
+        TAtualizaEsquema e(QStringLiteral("TESTE_DEPARTAMENTOS"));
+        e.criaTabela(QStringLiteral("DEPARTAMENTOS"), QStringLiteral("CODIGO INTEGER PRIMARY KEY, NOME VARCHAR(40)"));
+        e.criaTabela(QStringLiteral("RAMAIS_DEPTO"), QStringLiteral("CODIGO INTEGER PRIMARY KEY, RAMAL INTEGER, COD_DEP INTEGER"));
+        e.conclui();
+    }
+    TXQuery d(QStringLiteral("INSERT INTO DEPARTAMENTOS VALUES (:c, :n)"));
+    for (const auto& [codigo, nome] : Departamentos)
+        d.bind("c", codigo).bind("n", nome).exec();
+    TXQuery r(QStringLiteral("INSERT INTO RAMAIS_DEPTO VALUES (:c, :r, :d)"));
+    int codigo = 0;
+    for (const auto& [ramal, departamento] : Ramais)
+        r.bind("c", ++codigo).bind("r", ramal).bind("d", departamento).exec();
+}
+
 QString TextoPdf(const QString& Arquivo)
 {
     QProcess p;
@@ -34,14 +52,31 @@ QString TextoPdfSimples(const QString& Arquivo)
     return TextoPdf(Arquivo).normalized(QString::NormalizationForm_KC).replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
 }
 
-int PaginasPdf(const QString& Arquivo)
+namespace {
+// A line of pdfinfo's answer ("Pages:", "Page size:"); empty when none.
+QString infoPdf(const QString& Arquivo, const QString& Campo)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {Arquivo});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return -1;
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
+        return {};
+    const auto m = QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(Campo) + QStringLiteral("\\s+(.*)$"),
+                                      QRegularExpression::MultilineOption)
+                       .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+} // namespace
+
+int PaginasPdf(const QString& Arquivo)
+{
+    bool ok = false;
+    const int n = infoPdf(Arquivo, QStringLiteral("Pages:")).toInt(&ok);
+    return ok ? n : -1;
+}
+
+QString PapelPdf(const QString& Arquivo)
+{
+    return infoPdf(Arquivo, QStringLiteral("Page size:"));
 }
 
 QString CelulasPlanilha(const QString& Arquivo)

@@ -1,7 +1,5 @@
 #include "BancoTeste.h"
 #include "ChamadasTeste.h"
-#include "core/db/Esquema.h"
-#include "core/db/XQuery.h"
 #include "reports/ExportaRelatorio.h"
 #include "reports/GraficosChamadas.h"
 
@@ -108,19 +106,20 @@ TEST(PontosGraficosChamadas, DezesseisRamaisEOutrosComOQueSobra)
     EXPECT_EQ(PontosChamadasRamal({{5, 1234}}, 1234, nomesGrafico())[0].Legenda, QStringLiteral("1.234 - Recepção"));
 }
 
-TEST(PontosGraficosChamadas, CustoPorRamalEmCentavosExatos)
+TEST(PontosGraficosChamadas, CustoPorRamalComSomasExatas)
 {
+    using RegrasRelChamadas::FracoesPorReal;
     QList<TSomaRamal> linhas;
     for (int i = 0; i < 16; ++i)
-        linhas << TSomaRamal{quint16(i), 1000};
-    // R$ 1,00 left over is not enough for "Outros"; R$ 1,01 is.
-    EXPECT_EQ(PontosCustoRamal(linhas, 16000 + 100, nomesGrafico()).size(), 16);
-    const auto p = PontosCustoRamal(linhas, 16000 + 101, nomesGrafico());
+        linhas << TSomaRamal{quint16(i), 10 * FracoesPorReal};
+    // R$ 1,00 left over is not enough for "Outros"; R$ 1,0001 is.
+    EXPECT_EQ(PontosCustoRamal(linhas, 160 * FracoesPorReal + FracoesPorReal, nomesGrafico()).size(), 16);
+    const auto p = PontosCustoRamal(linhas, 160 * FracoesPorReal + FracoesPorReal + 1, nomesGrafico());
     ASSERT_EQ(p.size(), 17);
     EXPECT_EQ(p.last().Rotulo, QStringLiteral("Outros"));
-    EXPECT_DOUBLE_EQ(p.last().Valor, 1.01);
+    EXPECT_DOUBLE_EQ(p.last().Valor, 1.0001);
     // A cost of nothing ends the slices with an empty "Outros".
-    const auto z = PontosCustoRamal({{5, 123456789}, {6, 0}, {7, 0}}, 123456789, nomesGrafico());
+    const auto z = PontosCustoRamal({{5, 12345678900}, {6, 0}, {7, 0}}, 12345678900, nomesGrafico());
     EXPECT_EQ(rotulos(z), (QStringList{"Recepção", "Outros"}));
     EXPECT_DOUBLE_EQ(z[0].Valor, 1234567.89);
     EXPECT_EQ(z[0].Legenda.simplified(), QString::fromUtf8("R$ 1.234.567,89 - Recepção").simplified());
@@ -186,23 +185,17 @@ TEST_P(GraficosChamadas, ContagensDasConsultas)
     EXPECT_EQ(rotulos(GraficoCustoRamal(nada, nomesGrafico()).Pontos), QStringList{"Outros"});
 }
 
-TEST_P(GraficosChamadas, CustosSomadosEmCentavos)
+TEST_P(GraficosChamadas, CustosSomadosExatos)
 {
-    // Outgoing only: 12,34 + 0,02 for extension 5, 1.234,50 for 6.
+    // Outgoing only: 12,34 + 0,015 for extension 5, 1.234,50 for 6; the
+    // cents only in the legend.
     const TGrafico custo = GraficoCustoRamal(todasAsChamadas(), nomesGrafico());
     EXPECT_EQ(rotulos(custo.Pontos), (QStringList{"206", "Recepção"}));
     EXPECT_DOUBLE_EQ(custo.Pontos[0].Valor, 1234.5);
-    EXPECT_DOUBLE_EQ(custo.Pontos[1].Valor, 12.36);
+    EXPECT_DOUBLE_EQ(custo.Pontos[1].Valor, 12.355);
+    EXPECT_EQ(custo.Pontos[1].Legenda.simplified(), QString::fromUtf8("R$ 12,36 - Recepção").simplified());
 
-    {
-        TAtualizaEsquema e(QStringLiteral("TESTE_DEPARTAMENTOS"));
-        e.criaTabela(QStringLiteral("DEPARTAMENTOS"), QStringLiteral("CODIGO INTEGER PRIMARY KEY, NOME VARCHAR(40)"));
-        e.criaTabela(QStringLiteral("RAMAIS_DEPTO"), QStringLiteral("CODIGO INTEGER PRIMARY KEY, RAMAL INTEGER, COD_DEP INTEGER"));
-        e.conclui();
-    }
-    TXQuery(QStringLiteral("INSERT INTO DEPARTAMENTOS VALUES (1, 'Vendas')")).exec();
-    TXQuery(QStringLiteral("INSERT INTO DEPARTAMENTOS VALUES (2, 'Vazio')")).exec();
-    TXQuery(QStringLiteral("INSERT INTO RAMAIS_DEPTO VALUES (1, 5, 1)")).exec();
+    GravaDepartamentos({{1, QStringLiteral("Vendas")}, {2, QStringLiteral("Vazio")}}, {{5, 1}});
     // The dialog's condition may hold a department of its own.
     TSqlRelChamadas c = todasAsChamadas();
     c.Condicao = QStringLiteral(" (1 = 1) AND ( (RAMAL = :fdp0) OR (RAMALA = :fdp1))");
@@ -211,7 +204,7 @@ TEST_P(GraficosChamadas, CustosSomadosEmCentavos)
     ASSERT_EQ(depto.Pontos.size(), 2);
     const QMap<QString, double> porNome{{depto.Pontos[0].Rotulo, depto.Pontos[0].Valor},
                                         {depto.Pontos[1].Rotulo, depto.Pontos[1].Valor}};
-    EXPECT_DOUBLE_EQ(porNome.value("Vendas"), 12.36);
+    EXPECT_DOUBLE_EQ(porNome.value("Vendas"), 12.355);
     // A department without extensions costs nothing (not every call).
     EXPECT_DOUBLE_EQ(porNome.value("Vazio"), 0);
 }
@@ -235,7 +228,7 @@ TEST_P(GraficosChamadas, CadaGraficoNumaPaginaComTituloEFatias)
          "2 - Recepção"},
         {RelGraficoDuracaoRamal(GraficoDuracaoRamal(todasAsChamadas(), n)), "Gráfico de Duração(h) Chamadas por Ramal",
          "Recepção"},
-        {RelGraficoCustoDepto(TGrafico{TGrafico::Pizza, PontosCustoDepto({{"Vendas", 1236}}), true}),
+        {RelGraficoCustoDepto(TGrafico{TGrafico::Pizza, PontosCustoDepto({{"Vendas", 123600}}), true}),
          "Gráfico Custo de Ligações de Departamentos.", "Vendas - R$ 12,36"},
     };
     for (const Caso& c : casos) {
@@ -245,5 +238,7 @@ TEST_P(GraficosChamadas, CadaGraficoNumaPaginaComTituloEFatias)
         EXPECT_TRUE(t.contains(QString::fromUtf8(c.titulo))) << c.titulo << "\n" << t.toStdString();
         EXPECT_TRUE(t.contains(QString::fromUtf8(c.marca))) << c.marca << "\n" << t.toStdString();
         EXPECT_EQ(PaginasPdf(pdf), 1);
+        // Letter, landscape.
+        EXPECT_EQ(PapelPdf(pdf), QStringLiteral("792 x 612 pts (letter)")) << c.titulo;
     }
 }

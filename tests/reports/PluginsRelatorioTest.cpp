@@ -83,7 +83,10 @@ TEST(PluginsRelatorio, ExemploEntraNaListaComSeusDadosERodaNaPrevia)
     EXPECT_FALSE(r.Carregado());
 }
 
-TEST(PluginsRelatorio, BibliotecasQueNaoServemSaoRecusadasComMotivo)
+// A library that does not load, or says it is no report, is some other
+// program's: left out without a word. A report of another interface version
+// is named.
+TEST(PluginsRelatorio, BibliotecasQueNaoSaoRelatoriosFicamDeForaSemPalavra)
 {
     PastaPlugins p;
     p.copia(VEK_PLUGIN_CHEIO, QStringLiteral("a_cheio.so"));
@@ -99,8 +102,7 @@ TEST(PluginsRelatorio, BibliotecasQueNaoServemSaoRecusadasComMotivo)
 
     TListaRelatorios lista;
     lista.CarregaRelatoriosDaPasta(p.pasta);
-    // Scan order, numbered from 0; a library that says it is no report is
-    // left out without a word.
+    // Scan order, numbered from 0.
     ASSERT_EQ(lista.Quantidade(), 2);
     EXPECT_EQ(lista.PegaRelatorio(0)->Indice, 0);
     EXPECT_EQ(lista.PegaRelatorio(1)->Indice, 1);
@@ -112,11 +114,8 @@ TEST(PluginsRelatorio, BibliotecasQueNaoServemSaoRecusadasComMotivo)
     EXPECT_EQ(cheio.Titulo, QString(64, 'T'));
     EXPECT_EQ(cheio.Versao, 100);
 
-    const QStringList& recusas = lista.Recusas();
-    ASSERT_EQ(recusas.size(), 3) << recusas.join('\n').toStdString();
-    EXPECT_TRUE(recusas[0].startsWith("b_sem_eum.so: não é um relatório do VEK (falta a função EumRelatorioDLL)"));
-    EXPECT_EQ(recusas[1], "c_versao.so: foi feito para a versão 99 da interface de relatórios; este VEK usa a versão 1.");
-    EXPECT_TRUE(recusas[2].startsWith("f_lixo.so: ")) << recusas[2].toStdString();
+    EXPECT_EQ(lista.Recusas(),
+              QStringList{"c_versao.so: foi feito para a versão 99 da interface de relatórios; este VEK usa a versão 1."});
     for (int i = 0; i < lista.Quantidade(); ++i) {
         EXPECT_FALSE(lista.PegaRelatorio(i)->Carregado());
     }
@@ -126,6 +125,53 @@ TEST(PluginsRelatorio, BibliotecasQueNaoServemSaoRecusadasComMotivo)
     vazia.CarregaRelatoriosDaPasta(p.base.filePath(QStringLiteral("nao-existe")));
     EXPECT_EQ(vazia.Quantidade(), 0);
     EXPECT_TRUE(vazia.Recusas().isEmpty());
+}
+
+// The program's plug-in folder first, then the database folder, numbered on;
+// the database folder under the same guard: a library others could change is
+// refused and named, a folder others could write into is named only when it
+// holds a library.
+TEST(PluginsRelatorio, PastaDoProgramaEDepoisADoBanco)
+{
+    PastaPlugins programa;
+    programa.copia(VEK_PLUGIN_CHEIO, QStringLiteral("cheio.so"));
+    PastaPlugins dados;
+    dados.copia(VEK_PLUGIN_EXEMPLO, QStringLiteral("calendario_mes.so"));
+    dados.copia(VEK_PLUGIN_SEM_EUM, QStringLiteral("libqualquer.so"));
+    const QString aberto = dados.copia(VEK_PLUGIN_CHEIO, QStringLiteral("aberto.so"));
+    QFile::setPermissions(aberto, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                      | QFile::WriteGroup | QFile::ExeGroup);
+
+    const TListaRelatorios& lista = CarregaRelatoriosDLL({programa.pasta, dados.pasta});
+    ASSERT_EQ(lista.Quantidade(), 2);
+    EXPECT_EQ(lista.PegaRelatorio(0)->Arquivo, QDir(programa.pasta).filePath(QStringLiteral("cheio.so")));
+    EXPECT_EQ(lista.PegaRelatorio(1)->Titulo, QStringLiteral("Calendário do Mês"));
+    EXPECT_EQ(lista.PegaRelatorio(1)->Indice, 1);
+    EXPECT_EQ(ListaRelatoriosDLL()->LocalizaRelatorio(1), lista.PegaRelatorio(1));
+    EXPECT_EQ(lista.Recusas(), QStringList{"aberto.so: outros usuários podem alterar o arquivo."});
+
+    // A database folder others may write into: nothing of it is loaded; said
+    // only when a library lies there.
+    using P = QFileDevice::Permission;
+    QFile::remove(aberto);
+    QFile::setPermissions(dados.pasta, P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::WriteGroup | P::ExeGroup);
+    const TListaRelatorios& aberta = CarregaRelatoriosDLL({programa.pasta, dados.pasta});
+    EXPECT_EQ(aberta.Quantidade(), 1);
+    ASSERT_EQ(aberta.Recusas().size(), 1);
+    EXPECT_TRUE(aberta.Recusas()[0].startsWith(QDir::toNativeSeparators(dados.pasta) + QStringLiteral(": outros usuários podem gravar")))
+        << aberta.Recusas()[0].toStdString();
+    for (const QString& n : QDir(dados.pasta).entryList({QStringLiteral("*.so")}))
+        QFile::remove(QDir(dados.pasta).filePath(n));
+    const TListaRelatorios& vazia = CarregaRelatoriosDLL({programa.pasta, dados.pasta});
+    EXPECT_EQ(vazia.Quantidade(), 1);
+    EXPECT_TRUE(vazia.Recusas().isEmpty()) << vazia.Recusas().join('\n').toStdString();
+
+    // The same folder twice: each plug-in listed twice, with two numbers.
+    const TListaRelatorios& dobrada = CarregaRelatoriosDLL({programa.pasta, programa.pasta});
+    ASSERT_EQ(dobrada.Quantidade(), 2);
+    EXPECT_EQ(dobrada.PegaRelatorio(1)->Arquivo, dobrada.PegaRelatorio(0)->Arquivo);
+    EXPECT_EQ(dobrada.PegaRelatorio(1)->Indice, 1);
+    LiberaRelatoriosDLL();
 }
 
 TEST(PluginsRelatorio, NadaSeCarregaDeOndeOutrosUsuariosPodemGravar)

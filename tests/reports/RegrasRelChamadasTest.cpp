@@ -1,6 +1,7 @@
 #include "reports/RegrasRelChamadas.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -94,9 +95,18 @@ TEST(RegrasRelChamadas, HorasEDinheiroExatos)
 {
     using namespace RegrasRelChamadas;
     EXPECT_EQ(Horas(5400), "1,50 horas");
-    EXPECT_EQ(Centavos(12.345), 1235);   // half a cent up
-    EXPECT_EQ(Centavos(0.1 + 0.2), 30);
+    const auto semEspacos = [](QString t) { return t.remove(QChar(0xA0)).remove(' '); };
+    // Rounded to cents once, half a cent away from zero; the sums exact.
+    EXPECT_EQ(semEspacos(Moeda(Fracoes(12.345))), "R$12,35");
+    EXPECT_EQ(semEspacos(Moeda(Fracoes(0.1) + Fracoes(0.2))), "R$0,30");
+    EXPECT_EQ(semEspacos(Moeda(3 * Fracoes(0.334))), "R$1,00");
     // Every digit of a large total stays (not rounded to 4 significant digits).
-    EXPECT_EQ(Moeda(1234567).remove(QChar(0xA0)).remove(' '), "R$12.345,67");
-    EXPECT_EQ(Moeda(1234).remove(QChar(0xA0)).remove(' '), "R$12,34");
+    EXPECT_EQ(semEspacos(Moeda(Fracoes(12345.67))), "R$12.345,67");
+    // The mask "#0.00": no currency, no thousands separator.
+    EXPECT_EQ(Mascara(Fracoes(9999999.99)), "9999999,99");
+    EXPECT_EQ(Mascara(0), "0,00");
+    EXPECT_EQ(Mascara(Fracoes(117716.465)), "117716,47");
+    // A damaged cost counts as nothing or is held, never overflowing a sum.
+    EXPECT_EQ(Fracoes(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_LT(Fracoes(1e300), std::numeric_limits<qint64>::max() / 1000);
 }

@@ -1,7 +1,9 @@
 #include "billing/FiltroTarifacao.h"
+#include "billing/SqlTarifacao.h"
 #include "BancoTeste.h"
 #include "ChamadasTeste.h"
 #include "reports/ExportaRelatorio.h"
+#include "reports/GraficosChamadas.h"
 #include "reports/RelatoriosChamadas.h"
 
 #include <gtest/gtest.h>
@@ -82,22 +84,32 @@ TEST_P(RelatoriosChamadas, ListaGeralComNomesTotaisEPeriodo)
     EXPECT_TRUE(simples(TextoPdf(pdf)).contains("Sainte 01 205 33335555 11/12/2024 09:00:00 00:30:00 07"));
 }
 
-TEST_P(RelatoriosChamadas, TarifacaoSomaCentavosExatos)
+TEST_P(RelatoriosChamadas, TarifacaoComOTotalDaJanela)
 {
     const QString pdf = dir.filePath("tarifacao.pdf");
     TSqlRelChamadas s = todas();
     s.Condicao = QStringLiteral(" TIPO = 1");
-    ExportaRelatorio(RelTarifacao(s, nomesLista()), TFormatoExportacao::Pdf, pdf, ImpressaoLista);
+    const TRelatorio r = RelTarifacao(s, nomesLista());
+    ExportaRelatorio(r, TFormatoExportacao::Pdf, pdf, ImpressaoLista);
     const QString t = simples(TextoPdf(pdf));
     EXPECT_TRUE(t.contains("Relatório de Tarifação"));
     EXPECT_TRUE(t.contains("R$ 1.234,50")) << t.toStdString();
     EXPECT_TRUE(t.contains("R$ 12,34"));
-    // A row without a tariff prints neither tariff nor cost, and counts nothing.
+    // A row without a tariff prints neither tariff nor cost...
     EXPECT_TRUE(t.contains("991234567 02/12/2024 11:00:00 00:15:00")) << t.toStdString();
     EXPECT_FALSE(t.contains("R$ 5,00"));
     EXPECT_TRUE(t.contains("Total: 04 Chamadas"));
-    // 12,34 + 1.234,50 + 0,02
-    EXPECT_TRUE(t.contains("Total: R$ 1.246,86")) << t.toStdString();
+    // ... and its cost counts in the total all the same: 12,34 + 1.234,50 +
+    // 5,00 + 0,015, the billing window's figure.
+    EXPECT_TRUE(t.contains("Total: R$ 1.251,86")) << t.toStdString();
+    EXPECT_TRUE(t.contains(simples("Total: " + CelulaTarifacao::Moeda(CalculaCustoTotal(s.Condicao, {})))));
+
+    // The "Senha" caption says what it stands for where a page can show it.
+    const QString html = dir.filePath("tarifacao.html");
+    ExportaRelatorio(r, TFormatoExportacao::Html, html, ImpressaoLista);
+    QFile f(html);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains("<th title=\"Código da Senha Particular\">Senha</th>"));
 }
 
 TEST_P(RelatoriosChamadas, TarifacaoPorRamalAgrupaComTotaisDeCadaGrupoEGeral)
@@ -107,26 +119,27 @@ TEST_P(RelatoriosChamadas, TarifacaoPorRamalAgrupaComTotaisDeCadaGrupoEGeral)
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bruto = f.readAll();
-    // UTF-8 with a byte-order mark, ";" between fields, amounts as plain decimals,
-    // and a blank line between the data rows and each group's totals.
+    // UTF-8 with a byte-order mark, ";" between fields, amounts with the
+    // mask "#0.00", and a blank line between the data rows and each group's totals.
     ASSERT_TRUE(bruto.startsWith("\xEF\xBB\xBF"));
     const QString texto = QString::fromUtf8(bruto.mid(3));
-    EXPECT_TRUE(texto.contains("5,00\r\n\r\nTotal Custo: " + CelulaTarifacao::Moeda(17.34) + "\r\n")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("5,00\r\n\r\nTotal Custo: 17,34\r\n")) << texto.toStdString();
     const QStringList l = texto.split("\r\n", Qt::SkipEmptyParts);
+    // Each cost and sum rounded to cents once, half a cent up (0,015 prints 0,02).
     const QStringList esperado = {
         "Linha;Ramal;Número;Destino;Senha;Data;Hora;Duração;Tarifa;Custo",
         "Ramal Listado: Recepção",
         "01;Recepção;Padaria;;Ana;11/12/2024;09:00:00;00:30:00;03;12,34",
         ";Recepção;991234567;;;02/12/2024;11:00:00;00:15:00;;5,00",
-        "Total Custo: " + CelulaTarifacao::Moeda(17.34),
+        "Total Custo: 17,34",
         "Total Chamadas: 2",
         "Ramal Listado: 206",
         "05;206;0152133334444;;12;10/12/2024;10:00:00;00:45:00;02;1234,50",
         "01;206;33334444;;;09/12/2024;08:00:00;00:01:00;03;0,02",
-        "Total Custo: " + CelulaTarifacao::Moeda(1234.52),
+        "Total Custo: 1234,52",
         "Total Chamadas: 2",
         "Total Geral de Chamadas: 4",
-        "Custo Total Geral: " + CelulaTarifacao::Moeda(1251.86),
+        "Custo Total Geral: 1251,86",
     };
     EXPECT_EQ(l.join('\n').toStdString(), esperado.join('\n').toStdString());
 }
@@ -172,11 +185,12 @@ TEST_P(RelatoriosChamadas, ResumoPorRamal)
     const QString pdf = dir.filePath("resumo.pdf");
     ExportaRelatorio(RelTarifacaoResumo(todas(), nomesLista()), TFormatoExportacao::Pdf, pdf, ImpressaoLista);
     const QString t = simples(TextoPdf(pdf));
-    EXPECT_TRUE(t.contains("Recepção R$ 17,34")) << t.toStdString();
-    EXPECT_TRUE(t.contains("206 R$ 1.234,52"));
+    // Amounts with the mask "#0.00".
+    EXPECT_TRUE(t.contains("Recepção 17,34")) << t.toStdString();
+    EXPECT_TRUE(t.contains("206 1234,52"));
     EXPECT_TRUE(t.contains("Total Ramais: 2"));
-    // Money reads as in the general billing report.
-    EXPECT_TRUE(t.contains("Total Custo: R$ 1.251,86"));
+    EXPECT_TRUE(t.contains("Total Custo: 1251,86"));
+    EXPECT_FALSE(t.contains("R$"));
 }
 
 TEST_P(RelatoriosChamadas, UmaCondicaoQueOBancoRecusaChegaAQuemPediu)
@@ -201,19 +215,21 @@ TEST_P(RelatoriosChamadas, CustosGrandesELocalidadesLongasSaemInteiros)
         {13, 1, 2, 1, 6, 65535, "0015551234567", 0, 255, QDate(2024, 12, 7), QTime(16, 0), 7200, 2, 112281.99, {}, {}, longa},
     });
     const QStringList figuras{"R$ 9.999.999,99", "R$ 4.199,96", "R$ 112.281,99", "Porto Simulado - RJ"};
+    // The per-extension lists print amounts with the mask "#0.00".
+    const QStringList mascaras{"9999999,99", "4199,96", "112281,99", "Porto Simulado - RJ"};
     const struct {
         const char* nome;
         TRelatorio relatorio;
         QStringList inteiros;   // each whole on one line
         QStringList nomes;      // whole, the row wrapping between words where the page is too narrow
+        QString custo;          // a cost that starts where its caption does in the text export
     } casos[] = {
-        {"geral", RelTarifacao(todas(), nomesLista()), figuras + QStringList{"99:59:59"}, {longa}},
-        {"por ramal", RelTarifacaoRamal(todas(), nomesLista()),
-         figuras + QStringList{simples("Total Custo: " + CelulaTarifacao::Moeda(9999999.99 + 12.34 + 5.0))}, {longa}},
-        {"resumo", RelTarifacaoResumo(todas(), nomesLista()),
-         {simples(CelulaTarifacao::Moeda(9999999.99 + 12.34 + 5.0)),
-          simples(CelulaTarifacao::Moeda(4199.96 + 112281.99 + 1234.5 + 0.02))},
-         {}},
+        {"geral", RelTarifacao(todas(), nomesLista()), figuras + QStringList{"99:59:59"}, {longa}, "R$ 9.999.999,99"},
+        // 12,34 + 5,00 + 9.999.999,99
+        {"por ramal", RelTarifacaoRamal(todas(), nomesLista()), mascaras + QStringList{"Total Custo: 10000017,33"}, {longa},
+         "9999999,99"},
+        // 1.234,50 + 0,015 + 4.199,96 + 112.281,99
+        {"resumo", RelTarifacaoResumo(todas(), nomesLista()), {"10000017,33", "117716,47"}, {}, "10000017,33"},
     };
     for (const auto& c : casos) {
         const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(c.nome));
@@ -223,7 +239,8 @@ TEST_P(RelatoriosChamadas, CustosGrandesELocalidadesLongasSaemInteiros)
         const QString papel = simples(TextoPdf(pdf));
         QFile f(txt);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QString texto = simples(QString::fromUtf8(f.readAll()));
+        const QString bruto = QString::fromUtf8(f.readAll()).replace(QChar(0xA0), QLatin1Char(' '));
+        const QString texto = simples(bruto);
         // The page's texts in the order they were drawn, a wrapped cell's lines one after the other.
         QProcess corrido;
         corrido.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
@@ -237,13 +254,16 @@ TEST_P(RelatoriosChamadas, CustosGrandesELocalidadesLongasSaemInteiros)
             EXPECT_TRUE(ordem.contains(t)) << c.nome << ": " << t.toStdString() << "\n" << ordem.toStdString();
         EXPECT_FALSE(papel.contains(QStringLiteral("…"))) << c.nome;
         // The text export's rows keep their columns: each caption starts where its values do.
-        const QStringList linhas = texto.split(QStringLiteral("\r\n"));
-        const QString titulos = linhas.value(2);
-        const qsizetype custo = titulos.indexOf(QStringLiteral("Custo"));
+        const QStringList linhas = bruto.split(QStringLiteral("\r\n"));
+        const qsizetype custo = linhas.value(2).indexOf(QStringLiteral("Custo"));
         ASSERT_GE(custo, 0) << c.nome;
+        int vistas = 0;
         for (const QString& l : linhas)
-            if (l.contains(QStringLiteral("R$ 9.999.999,99")) && !l.contains(QLatin1Char(':')))
-                EXPECT_EQ(l.indexOf(QStringLiteral("R$ 9.999.999,99")), custo) << c.nome << "\n" << texto.toStdString();
+            if (l.contains(c.custo) && !l.contains(QStringLiteral(": "))) {
+                ++vistas;
+                EXPECT_EQ(l.indexOf(c.custo), custo) << c.nome << "\n" << bruto.toStdString();
+            }
+        EXPECT_EQ(vistas, 1) << c.nome;
     }
 }
 
@@ -281,7 +301,7 @@ TEST_P(RelatoriosChamadas, PlanilhaComContagensEDuracaoComoNumeros)
          {"A=s:Total :|B=n:5[0\" chamadas\"]", "A=s:Duração total :|B=n:1.52[0.00\" horas\"]",
           "A=s:Periodo: 01/12/2024 à 11/12/2024"}},
         {"tarifacao", RelTarifacao(todas(), nomesLista()),
-         {"A=s:Total:|B=n:5[00\" Chamadas\"]", "A=s:Total:|B=n:1246.86[\"R$\" #,##0.00]"}},
+         {"A=s:Total:|B=n:5[00\" Chamadas\"]", "A=s:Total:|B=n:1251.86[\"R$\" #,##0.00]"}},
     };
     for (const auto& c : casos) {
         const QString xlsx = dir.filePath(QStringLiteral("%1.xlsx").arg(c.nome));
@@ -290,4 +310,103 @@ TEST_P(RelatoriosChamadas, PlanilhaComContagensEDuracaoComoNumeros)
         for (const QString& l : c.linhas)
             EXPECT_TRUE(folha.contains(l)) << c.nome << ": " << l.toStdString() << "\n" << folha.join('\n').toStdString();
     }
+}
+
+// Every list, export and chart that sums costs gives the billing window's
+// figure (CalculaCustoTotal) for the same calls: those priced by hand (no
+// tariff) count, and no row's cents are rounded before the sum.
+class CustosComoNaJanela : public BancoParam {
+protected:
+    void SetUp() override
+    {
+        BancoParam::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QDate d(2024, 12, 10);
+        GravaChamadas({
+            // codigo tipo cat tronco ramal ramalA numero ddd senha data hora duracao tarifa custo
+            {1, 1, 0, 0, 5, 65535, "33330001", 0, 255, d, QTime(9, 0), 60, 1, 0.50},
+            {2, 1, 1, 0, 5, 65535, "2133330002", 21, 255, d, QTime(9, 10), 60, -1, 5.00},   // typed in "Digitar"
+            {3, 1, 0, 1, 6, 65535, "33330003", 0, 255, d, QTime(9, 20), 60, 1, 2.00},
+            {4, 1, 3, 1, 6, 65535, "991230004", 0, 255, d, QTime(9, 30), 60, 2, 0.334},
+            {5, 1, 3, 1, 6, 65535, "991230005", 0, 255, d, QTime(9, 40), 60, 2, 0.334},
+            {6, 1, 3, 2, 7, 65535, "991230006", 0, 255, d, QTime(9, 50), 60, 2, 0.334},
+            {7, 2, 5, 0, 5, 65535, "2133330007", 0, 255, d, QTime(10, 0), 60, -1, 0},
+        });
+        GravaDepartamentos({{1, QStringLiteral("Vendas")}}, {{6, 1}, {7, 1}});
+    }
+
+    // The billing window's "Custo Total:" over the outgoing calls and Mais.
+    static QString janela(const QString& Mais = {})
+    {
+        return semBrancos(CelulaTarifacao::Moeda(CalculaCustoTotal(QStringLiteral(" TIPO = 1") + Mais, {})));
+    }
+    // The same with the mask "#0.00" the per-extension lists print.
+    static QString mascara(const QString& Mais = {})
+    {
+        return janela(Mais).remove(QStringLiteral("R$")).remove(QLatin1Char(' ')).remove(QLatin1Char('.'));
+    }
+    static QString semBrancos(QString t) { return t.replace(QChar(0xA0), QLatin1Char(' ')).simplified(); }
+
+    // A report's texts as a person reads them: the pages (pdftotext), the
+    // comma-separated file or the spreadsheet's cells.
+    QString saida(const TRelatorio& r, TFormatoExportacao formato)
+    {
+        const QString arquivo = dir.filePath(QStringLiteral("saida.%1").arg(int(formato)));
+        ExportaRelatorio(r, formato, arquivo, ImpressaoLista);
+        if (formato == TFormatoExportacao::Pdf)
+            return simples(TextoPdf(arquivo));
+        if (formato == TFormatoExportacao::Planilha)
+            return CelulasPlanilha(arquivo);
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? semBrancos(QString::fromUtf8(f.readAll()).replace("\r\n", "|")) : QString();
+    }
+
+    QTemporaryDir dir;
+};
+VEK_NOS_DOIS_MOTORES(CustosComoNaJanela);
+
+TEST_P(CustosComoNaJanela, CadaListaEGraficoSomaComoAJanela)
+{
+    TSqlRelChamadas saintes = todas();
+    saintes.Condicao = QStringLiteral(" TIPO = 1");
+    // The billing window prints its own SELECT with its condition.
+    TSqlRelChamadas daJanela = saintes;
+    daJanela.SQL = QStringLiteral("SELECT TIPO,TRONCO,RAMAL,RAMALA,NUMERO,DESTINO,SENHA,DATA,HORA,DURACAO,TARIFA,CUSTO "
+                                  "FROM CHAMADAS WHERE  TIPO = 1 ORDER BY DATA ASC,HORA ASC");
+    const TNomesRelatorio n = nomesLista();
+    const auto legendas = [](const TGrafico& g) {
+        QStringList r;
+        for (const TPontoGrafico& p : g.Pontos)
+            r << semBrancos(p.Legenda);
+        return r.join(QLatin1Char('|'));
+    };
+    const QString ramal5 = QStringLiteral(" AND RAMAL = 5"), ramal6 = QStringLiteral(" AND RAMAL = 6"),
+                  ramal7 = QStringLiteral(" AND RAMAL = 7");
+    ASSERT_EQ(janela(), QStringLiteral("R$ 8,50"));   // 0,50 + 5,00 + 2,00 + 3 x 0,334
+    const struct {
+        const char* nome;
+        QString texto;
+        QStringList figuras;
+    } casos[] = {
+        {"Tarifação Geral", saida(RelTarifacao(saintes, n), TFormatoExportacao::Pdf), {"Total: " + janela()}},
+        {"Imprimir da janela", saida(RelTarifacao(daJanela, n), TFormatoExportacao::Pdf), {"Total: " + janela()}},
+        {"Tarifação Geral em CSV", saida(RelTarifacao(saintes, n), TFormatoExportacao::Csv), {"|Total: " + janela() + "|"}},
+        {"Tarifação Geral em planilha", saida(RelTarifacao(saintes, n), TFormatoExportacao::Planilha),
+         {"A=s:Total:|B=n:8.5["}},
+        {"Custo por Ramal", saida(RelTarifacaoRamal(saintes, n), TFormatoExportacao::Pdf),
+         {"Total Custo: " + mascara(ramal5), "Total Custo: " + mascara(ramal6), "Total Custo: " + mascara(ramal7),
+          "Custo Total Geral: " + mascara()}},
+        {"Custo/Ramal Resumo", saida(RelTarifacaoResumo(saintes, n), TFormatoExportacao::Pdf),
+         {"Recepção " + mascara(ramal5), "206 " + mascara(ramal6), "207 " + mascara(ramal7), "Total Custo: " + mascara()}},
+        {"Gráfico Custo por Ramal", legendas(GraficoCustoRamal(saintes, n)),
+         {janela(ramal5) + " - Recepção|" + janela(ramal6) + " - 206|" + janela(ramal7) + " - 207"}},
+        {"Gráfico Custo por Departamento", legendas(GraficoCustoDepto(saintes, FiltroDepartamentoDoBanco())),
+         {"Vendas - " + janela(QStringLiteral(" AND (RAMAL = 6 OR RAMAL = 7)"))}},
+    };
+    for (const auto& c : casos)
+        for (const QString& f : c.figuras)
+            EXPECT_TRUE(c.texto.contains(f)) << c.nome << ": " << f.toStdString() << "\n" << c.texto.toStdString();
+    // Rounded before the sum, three calls of 0,334 would make 0,99.
+    EXPECT_EQ(janela(ramal6), QStringLiteral("R$ 2,67"));
 }

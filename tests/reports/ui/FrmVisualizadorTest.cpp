@@ -158,7 +158,7 @@ TEST(PluginsRelatorioJanela, OExemploCarregadoApareceNaListaERodaComAPrevia)
     QDir().mkpath(pasta);
     QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(QFile::copy(VEK_PLUGIN_EXEMPLO, pasta + "/calendario_mes.so"));
-    CarregaRelatoriosDLL(pasta);
+    CarregaRelatoriosDLL({pasta});
     const std::vector<TItemRelatorio> itens = RelatoriosPlugins();
     ASSERT_EQ(itens.size(), 1u);
     EXPECT_EQ(itens[0].Numero, 0);

@@ -5,6 +5,7 @@
 #include "ChamadasTeste.h"
 #include "PontoTeste.h"
 #include "QuandoModal.h"
+#include "billing/FiltroTarifacao.h"
 #include "billing/Tarifacao.h"
 #include "billing/ui/FrmTarifacao.h"
 #include "core/app/RegistroPrincipal.h"
@@ -24,6 +25,7 @@
 #include "calls/Chamadas.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -213,6 +215,8 @@ TEST_P(ImprimirJanelas, TarifacaoImprimeAsChamadasDoFiltroDaJanela)
         {1, 1, 0, 0, 5, 65535, "33335555", 0, 255, QuartaJanela, QTime(9, 0), 60, 3, 1.25},
         {2, 1, 0, 1, 6, 65535, "33336666", 0, 255, QuartaJanela, QTime(10, 0), 120, 3, 2.5},
         {3, 1, 0, 1, 6, 65535, "33337777", 0, 255, QuartaJanela.addMonths(-2), QTime(10, 0), 120, 3, 4},
+        // Priced by hand: no tariff.
+        {4, 1, 0, 1, 6, 65535, "33336667", 0, 255, QuartaJanela, QTime(11, 0), 120, -1, 5},
     });
     AtualizaTabelasTarifacao();
     TfrmTarifacao janela;
@@ -225,7 +229,10 @@ TEST_P(ImprimirJanelas, TarifacaoImprimeAsChamadasDoFiltroDaJanela)
     EXPECT_TRUE(t.contains("33336666"));
     EXPECT_FALSE(t.contains("33335555")) << "another number than the window's";
     EXPECT_FALSE(t.contains("33337777")) << "outside the window's month";
-    EXPECT_TRUE(t.contains("Total: 01 Chamadas"));
+    EXPECT_TRUE(t.contains("Total: 02 Chamadas"));
+    // The window's total, the call priced by hand in it.
+    EXPECT_EQ(janela.lbTotal->text(), "Custo Total: " + CelulaTarifacao::Moeda(7.5));
+    EXPECT_TRUE(t.contains("Total: R$ 7,50")) << t.toStdString();
 }
 
 TEST_P(ImprimirJanelas, NumeracaoLogicaDoMenuImprimeACopiaDeTrabalho)

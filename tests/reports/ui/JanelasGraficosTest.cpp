@@ -1,5 +1,7 @@
 #include "BancoTeste.h"
 #include "ChamadasTeste.h"
+#include "calls/Chamadas.h"
+#include "calls/ListaChamadas.h"
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -87,11 +90,60 @@ TEST_F(JanelasGraficos, CadaTipoDoDialogoAbreSeuGrafico)
         d.btnVisualizar->click();
         ASSERT_EQ(exibidos.relatorios.size(), 1u) << tipo << " " << mensagens.last().toStdString();
         EXPECT_EQ(exibidos.relatorios[0].Layout.Titulo, QString::fromUtf8(titulo));
-        EXPECT_TRUE(exibidos.relatorios[0].Layout.Paisagem && !exibidos.relatorios[0].Layout.Carta) << tipo;
+        EXPECT_TRUE(exibidos.relatorios[0].Layout.Paisagem && exibidos.relatorios[0].Layout.Carta) << tipo;
         EXPECT_EQ(exibidos.relatorios[0].Layout.Exportacoes, TExportacoes::Figura) << "PDF, PNG and SVG offered";
         exibidos.relatorios.clear();
     }
     EXPECT_TRUE(mensagens.last().isEmpty()) << mensagens.last().toStdString();
+}
+
+// With "Mostrar Nomes" the call and billing lists and the per-extension
+// charts name an extension by its description, not by its user's name.
+TEST_F(JanelasGraficos, RamalPelaDescricaoComMostrarNomes)
+{
+    ScriptedMessages mensagens;
+    Exibidos exibidos;
+    Vek->Pabx.Programacoes.Ramais[5].fsDescricao = QStringLiteral("Recepção");
+    Vek->Pabx.Programacoes.Ramais[5].fsNomeUsuario = QStringLiteral("Ana Souza");
+    TfrmRelChamParametros& d = TfrmRelChamParametros::Instancia();
+    ASSERT_TRUE(d.ckbNomes->isChecked());
+    for (const char* tipo : {"Chamadas", "Tarifação", "TarifacaoRamal", "TarifacaoRamalResumo", "CustoRamal",
+                             "ChamadaRamal", "DuracaoPorRamal"}) {
+        d.Prepara(QString::fromUtf8(tipo));
+        d.btnVisualizar->click();
+        ASSERT_EQ(exibidos.relatorios.size(), 1u) << tipo << " " << mensagens.last().toStdString();
+        const QString pdf = banco->pasta() + QStringLiteral("/nomes.pdf");
+        ExportaRelatorio(exibidos.relatorios[0], TFormatoExportacao::Pdf, pdf, QDateTime(QDate(2024, 12, 11), QTime(9, 0)));
+        const QString t = TextoPdfSimples(pdf);
+        EXPECT_TRUE(t.contains(QStringLiteral("Recepção"))) << tipo << "\n" << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("Ana Souza"))) << tipo;
+        exibidos.relatorios.clear();
+    }
+}
+
+// A user held to his own extension who has none: opening the call reports
+// holds the calls window's filter to no call, where an extension left empty
+// by anyone else lists them all.
+TEST_F(JanelasGraficos, UsuarioSemRamalPresoAoProprioNaoVeChamadas)
+{
+    TRConfChamadas& f = Vek->ConfChamadas;
+    f.ExibirPeriodo = 4;
+    f.ExibirSomenteRamal = true;
+    ContadorChamadas = -1;
+    ASSERT_TRUE(ContaChamadas());
+    EXPECT_EQ(ContadorChamadas, 4);
+
+    TfrmRelChamParametros& d = TfrmRelChamParametros::Instancia();
+    d.Contexto = [] {
+        TContextoRelChamadas c = contextoGraficos();
+        c.TodosRamais = false;
+        c.RamalUsuario = 0xFFFF;
+        return c;
+    };
+    d.Prepara(QStringLiteral("Chamadas"));
+    EXPECT_FALSE(d.eRamal->isEnabled());
+    ASSERT_TRUE(ContaChamadas());
+    EXPECT_EQ(ContadorChamadas, 0);
 }
 
 TEST_F(JanelasGraficos, TiposSegueAsCaixasDoDialogo)

@@ -4,6 +4,7 @@
 #include "platform/VekError.h"
 #include "reports/ChaveRelatorios.h"
 #include "reports/ui/FrmPreviewRelatorio.h"
+#include "reports/GraficoRelatorio.h"
 #include "reports/ui/FrmRelChamParametros.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -184,6 +186,31 @@ TEST(FrmPreviewRelatorio, PaginasZoomESalvar)
     EXPECT_EQ(html.readAll().count("<svg"), p.Paginas());
     EXPECT_THROW(visualizador.SalvaComo(d.filePath("l2.csv"), TFormatoExportacao::Csv), VekError);
     EXPECT_FALSE(QFile::exists(d.filePath("l2.csv")));
+}
+
+// The print dialog starts on the report's own paper: a list on A4 portrait,
+// a chart on Letter landscape.
+TEST(FrmPreviewRelatorio, ImpressoraComOPapelDoRelatorio)
+{
+    TGrafico g;
+    g.Pontos = {TPontoGrafico{QStringLiteral("Um"), 1, {}}};
+    const struct {
+        const char* nome;
+        TRelatorio relatorio;
+        QPageSize::PageSizeId papel;
+        QPageLayout::Orientation orientacao;
+    } casos[] = {
+        {"lista", relatorioLongo(), QPageSize::A4, QPageLayout::Portrait},
+        {"gráfico", RelatorioGrafico(QStringLiteral("Pizza"), g), QPageSize::Letter, QPageLayout::Landscape},
+    };
+    for (const auto& c : casos) {
+        TfrmPreviewRelatorio p(c.relatorio);
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        p.PreparaImpressora(impressora);
+        EXPECT_EQ(impressora.pageLayout().pageSize().id(), c.papel) << c.nome;
+        EXPECT_EQ(impressora.pageLayout().orientation(), c.orientacao) << c.nome;
+    }
 }
 
 // Saving over an older file on a disk that fills up part-way: the preview

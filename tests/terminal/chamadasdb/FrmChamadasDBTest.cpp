@@ -183,6 +183,31 @@ TEST_P(TelaChamadas, SemDireitoTresSoOProprioRamal)
     EXPECT_EQ(conta(QStringLiteral("CHAMADAS")), 5);
 }
 
+// Held to his own extension and without one, a user sees no call at all, in
+// the list, its count and its export; a user who may see every extension
+// then gets the whole list back from the same window.
+TEST_P(TelaChamadas, SemDireitoTresESemRamalNenhumaChamada)
+{
+    entra(3, 0xFFFF, false);
+    TfrmChamadasDB& j = abre();
+    EXPECT_FALSE(j.eRamal->isEnabled());
+    EXPECT_TRUE(j.eRamal->text().isEmpty());
+    EXPECT_TRUE(j.ckbRamal->isChecked());
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(j.stbTotal->currentMessage(), QStringLiteral("Nenhuma chamada"));
+    ASSERT_TRUE(ContaChamadas());
+    EXPECT_EQ(ContadorChamadas, 0);
+    const QString arquivo = config.filePath(QStringLiteral("nenhuma.txt"));
+    j.SalvaLista(arquivo);
+    EXPECT_TRUE(conteudo(arquivo).isEmpty());
+    j.close();
+
+    entra(1, 0xFFFF, true);
+    j.show();
+    EXPECT_TRUE(j.eRamal->isEnabled());
+    EXPECT_EQ(linhas(), 4);
+}
+
 // The text export: fixed widths, the listed rows only; an empty list gives an empty file.
 TEST_P(TelaChamadas, ExportaComoTexto)
 {

@@ -21,6 +21,9 @@ struct TRConfEventos {
     bool ExibirAutorizado = false;  // not stored
     quint16 ExibirRamal = 0xFFFF;
     qint32 ExibirTag = 0;
+    // Not stored: the list is held to the user's own extension (he may not
+    // see the others' events); without an extension it holds no event.
+    bool SomenteRamalProprio = false;
     QString TextoCodigo;            // not stored
     QString TextoAutorizado;        // not stored
     bool ExibirNomesAg = true;

@@ -55,7 +55,9 @@ QString filtroEventos(const TRConfEventos& f, const QDate& hoje, LadoRamalEvento
         k << QString::number(t);
 
     QString r = QStringLiteral("(1=1)");
-    if (f.ExibirSomenteRamal) {
+    if (f.SomenteRamalProprio && f.ExibirRamal == 0xFFFF) {
+        r = QStringLiteral("(1=0)");
+    } else if (f.ExibirSomenteRamal) {
         if (f.ExibirRamal != 0xFFFF) {
             const QString a = valorFiltroEventos(v, int(f.ExibirRamal));
             if (lado == LadoRamalEvento::Local) {

@@ -180,6 +180,7 @@ void TJanelaEventos::prendeRamal()
 {
     TRConfEventos& f = filtro();
     if (VerificaPermissao(10, 0)) {
+        f.SomenteRamalProprio = false;
         eRamal->setEnabled(true);
         return;
     }
@@ -187,7 +188,8 @@ void TJanelaEventos::prendeRamal()
     f.ExibirRamal = quint16(ramal);
     f.ExibirTag = 0;
     f.ExibirSomenteRamal = true;
-    eRamal->setText(RamalFlexivel(quint16(ramal)));
+    f.SomenteRamalProprio = true;
+    eRamal->setText(ramal != 0xFFFF ? RamalFlexivel(quint16(ramal)) : QString());
     eRamal->setEnabled(false);
     ckbRamal->setChecked(true);
 }

@@ -111,6 +111,18 @@ TEST_F(JanelasEventos, SemDireitoDeAcessosPresoAoProprioRamal)
     evento(2, 5, 0xFFFF);
     evento(2, 6, 0xFFFF);
     evento(2, 9, 5);
+    {
+        // A user with no extension of his own sees nobody's events.
+        usuario->Ramal = 0xFFFF;
+        TfrmEventos janela;
+        janela.show();
+        EXPECT_FALSE(janela.eRamal->isEnabled());
+        EXPECT_TRUE(janela.ckbRamal->isChecked());
+        EXPECT_TRUE(janela.eRamal->text().isEmpty());
+        EXPECT_EQ(janela.Modelo->rowCount(), 0);
+        janela.close();
+    }
+    usuario->Ramal = 5;
     TfrmEventos janela;
     janela.show();
     EXPECT_FALSE(janela.eRamal->isEnabled());

@@ -371,8 +371,6 @@ void TfrmRecados::Apagar()
         Mensagens().inform(QStringLiteral("Você não pode alterar este recado!"));
         return;
     }
-    if (!Mensagens().confirmDestructive(QStringLiteral("Deseja apagar o recado?")))
-        return;
     guard(QStringLiteral("Erro ao apagar o recado.\r\nErro: "), [this] { ApagaRecado(atual_.Recado.CODIGO); });
     atual_ = {};
     editando_ = false;

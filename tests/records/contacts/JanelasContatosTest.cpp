@@ -198,6 +198,15 @@ TEST_P(JanelasContatos, RecadosNavegadorPerguntaAntesDeMover)
     q.open();
     EXPECT_EQ(q.field(0).asInteger(), 1) << "Yes: saved before moving";
     EXPECT_EQ(mensagens->unanswered(), 0);
+
+    // "Apagar" deletes the author's own message at once, with no question.
+    const auto vistas = mensagens->shown().size();
+    f.btApagar->click();
+    EXPECT_EQ(mensagens->shown().size(), vistas);
+    EXPECT_EQ(f.Linhas(), 2);
+    TXQuery r(QStringLiteral("SELECT COUNT(*) FROM RECADOS WHERE ASSUNTO = 'terceiro'"));
+    r.open();
+    EXPECT_EQ(r.field(0).asInteger(), 0);
     f.close();
 }
 

@@ -7,6 +7,7 @@
 
 #include "calls/ListaChamadas.h"
 #include "core/db/XQuery.h"
+#include "platform/Clock.h"
 #include "terminal/live/DiarioLigacoes.h"
 
 #include <QFile>
@@ -69,6 +70,9 @@ TEST_F(LigacaoEmAndamento, ChamadaQueAtravessaUmReinicioESalvaUmaVezComSeuInicio
     ESPERA_QUE(DiarioLigacoes().Retidas().empty() && ListaChamadas->Count() == 1, 10000);
     Simulador(QStringLiteral("desliga 3 1"));
     ESPERA_QUE(!chamadas().isEmpty(), 10000);
+    // No longer than the program's clock ran from the answer to the row: the
+    // 660 s moved by hand and whatever a slow machine took besides.
+    const qint64 decorrido = inicio.secsTo(Clock::now());
     ESPERA_QUE(!QFile::exists(diario), 10000);
     const auto r = chamadas();
     ASSERT_EQ(r.size(), 1);
@@ -79,7 +83,7 @@ TEST_F(LigacaoEmAndamento, ChamadaQueAtravessaUmReinicioESalvaUmaVezComSeuInicio
     // The PBX showed it going on after the restart, then its hang-up: the
     // call went on through the ten minutes away.
     EXPECT_GE(r[0][4].toInt(), 660);
-    EXPECT_LT(r[0][4].toInt(), 665);
+    EXPECT_LE(r[0][4].toInt(), decorrido + 1);
 }
 
 // The call ends while the program is away and the PBX keeps its ticket: the

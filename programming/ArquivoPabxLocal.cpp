@@ -34,12 +34,9 @@ bool TArquivoPabxLocal::AbreLocal()
             Vek->UltimoArquivo.clear();
             return;
         }
-        // The PBX's clock as last read stays: a file's is not the PBX's clock
-        // now, and the offset of the PBX's tickets is judged by it.
-        const double dataPabx = PabxVivo().Programacoes.fdDataPabx;
-        const double diferencaRelogio = PabxVivo().Programacoes.fdDiferencaRelogio;
         bool lido = false;
         try {
+            const TGuardaRelogioPabx relogio(PabxVivo().Programacoes);
             lido = LeArquivo(arquivo, PabxVivo()) || LeArquivoPabxAntigo();
         } catch (...) {
             // A file that cannot be opened is not offered again.
@@ -47,8 +44,6 @@ bool TArquivoPabxLocal::AbreLocal()
             throw;
         }
         if (lido) {
-            PabxVivo().Programacoes.fdDataPabx = dataPabx;
-            PabxVivo().Programacoes.fdDiferencaRelogio = diferencaRelogio;
             ReiniciaProgramacao(false);
         } else {
             Vek->UltimoArquivo.clear();

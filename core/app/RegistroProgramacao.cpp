@@ -127,7 +127,10 @@ void RegistraServicosProgramacao()
     // it that has the database.
     p.ConverteBase = [](const QString& VersaoAnterior) { return ::ConverteBase(VersaoAnterior); };
     p.NovaProgramacao = [] {
-        padrao();
+        {
+            const TGuardaRelogioPabx relogio(PabxVivo().Programacoes);
+            padrao();
+        }
         ReiniciaProgramacao(true);
     };
     p.AbreLocal = [](const QString& Arquivo) {

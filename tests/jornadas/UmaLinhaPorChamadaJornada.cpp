@@ -63,6 +63,7 @@ public:
     using Jornada::Simulador;
     using Jornada::AbreProgramacao;
     using Jornada::SalvaProgramacaoComo;
+    using Jornada::Menu;
     int emAndamento() const { return ListaChamadas ? ListaChamadas->Count() : -1; }
     // The program's clock now, to the second, as the tickets and rows hold it.
     static QDateTime agora()
@@ -320,10 +321,11 @@ std::vector<Esperada> feitasDesconectado(U& j, const std::function<void()>& Desc
 }
 
 // The PBX's clock an hour ahead, read with its programming and borne out by
-// a call; the programming saved, then, disconnected, the ".pax" opened and
-// two calls made meanwhile. A file's record is not the PBX's clock now: their
-// tickets, read once connected again, are brought to the program's clock.
-std::vector<Esperada> paxAbertoDesconectado(U& j)
+// a call; the programming saved, then, disconnected, the ".pax" opened (or a
+// new programming begun) and two calls made meanwhile. Neither a file's record
+// nor the defaults are the PBX's clock now: their tickets, read once connected
+// again, are brought to the program's clock.
+std::vector<Esperada> paxAbertoDesconectado(U& j, bool Novo)
 {
     QTemporaryDir pasta;
     const QString pax = pasta.filePath(QStringLiteral("central.pax"));
@@ -331,7 +333,12 @@ std::vector<Esperada> paxAbertoDesconectado(U& j)
     j.RecebeProgramacoes();
     const Esperada antes = fala(j, 3, 1, false, 15);
     j.SalvaProgramacaoComo(pax);
-    std::vector<Esperada> r = feitasDesconectado(j, [&] { j.AbreProgramacao(pax); });
+    std::vector<Esperada> r = feitasDesconectado(j, [&] {
+        if (Novo)
+            j.Menu(QStringLiteral("menuNovo"));
+        else
+            j.AbreProgramacao(pax);
+    });
     r.insert(r.begin(), antes);
     return r;
 }
@@ -409,7 +416,8 @@ const Ordem Ordens[] = {
     {"RelogioDoPabxUmaHoraAtrasSemAviso", [](U& j) { return relogioDoPabxSemAviso(j, -3600); }},
     {"RelogioDoPabx45sAFrenteSemAviso", [](U& j) { return relogioDoPabxSemAviso(j, 45); }},
     {"RelogioDoPabxMudadoDepoisDeAcertado", [](U& j) { return relogioDoPabxMudado(j, -3600); }},
-    {"PaxAbertoDesconectadoRelogioDoPabxUmaHoraAFrente", [](U& j) { return paxAbertoDesconectado(j); }},
+    {"PaxAbertoDesconectadoRelogioDoPabxUmaHoraAFrente", [](U& j) { return paxAbertoDesconectado(j, false); }},
+    {"NovoDesconectadoRelogioDoPabxUmaHoraAFrente", [](U& j) { return paxAbertoDesconectado(j, true); }},
     {"Rediscagem1sDepois", [](U& j) { return rediscagem(j, 1); }},
     {"Rediscagem2sDepois", [](U& j) { return rediscagem(j, 2); }},
     {"RediscagemDeMesmaDuracaoRelogioDoPabxUmaHoraAtrasSemAviso",

@@ -52,6 +52,7 @@ void TerminalAoVivoParam::TearDown()
 {
     ChamadasPendentes().Descarta();
     ChamadasPendentes().DefineDiario({});
+    ChamadasPendentes().DefineEsperaBilhetes({});
     DiarioLigacoes().Descarta();
     DiarioLigacoes().DefineDiario({});
     LiberaListaChamadas();

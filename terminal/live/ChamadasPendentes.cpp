@@ -13,6 +13,7 @@
 #include "terminal/live/ArquivosLigacoes.h"
 #include "terminal/live/AvisoGravacaoChamadas.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/CabecalhoDiario.h"
 #include "terminal/live/DiarioDanificado.h"
 #include "terminal/live/DiarioInstancia.h"
 #include "terminal/live/RegistroChamada.h"
@@ -34,8 +35,7 @@ constexpr quint16 VersaoDiario = 2;
 
 void escreveCabecalho(QDataStream& s)
 {
-    s.setVersion(QDataStream::Qt_6_0);
-    s << AssinaturaDiario << VersaoDiario;
+    TCabecalhoDiario::Escreve(s, AssinaturaDiario, VersaoDiario);
 }
 
 QByteArray cabecalho()
@@ -514,10 +514,7 @@ TChamadasPendentes::Leitura TChamadasPendentes::leDiario(const QString& Arquivo)
     }
     l.aberto = true;
     QDataStream s(&f);
-    s.setVersion(QDataStream::Qt_6_0);
-    quint32 assinatura = 0;
-    quint16 versao = 0;
-    s >> assinatura >> versao;
+    const auto [assinatura, versao] = TCabecalhoDiario::Le(s);
     l.atual = versao == VersaoDiario;
     if (assinatura == AssinaturaDiario && versao == 1) {
         quint32 total = 0;

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/ErroSistema.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/CabecalhoDiario.h"
 #include "terminal/live/DiarioDanificado.h"
 
 #include <QDataStream>
@@ -85,10 +86,7 @@ bool TEsperaBilhetes::le(const QString& Arquivo)
         return false;
     }
     QDataStream s(&f);
-    s.setVersion(QDataStream::Qt_6_0);
-    quint32 assinatura = 0;
-    quint16 versao = 0;
-    s >> assinatura >> versao;
+    const auto [assinatura, versao] = TCabecalhoDiario::Le(s);
     if (s.status() != QDataStream::Ok || assinatura != AssinaturaEspera || versao != VersaoEspera) {
         f.close();
         return GuardaDiarioDanificado(Arquivo, QStringLiteral("Erro ao ler as chamadas à espera de bilhete."));
@@ -248,8 +246,7 @@ bool TEsperaBilhetes::regrava()
     QByteArray conteudo;
     {
         QDataStream s(&conteudo, QIODevice::WriteOnly);
-        s.setVersion(QDataStream::Qt_6_0);
-        s << AssinaturaEspera << VersaoEspera;
+        TCabecalhoDiario::Escreve(s, AssinaturaEspera, VersaoEspera);
     }
     for (const auto& [codigo, m] : marcas_)
         conteudo += registroMarca(codigo, m);

@@ -318,14 +318,7 @@ TEST_P(Bilhetes, BilheteLidoDepoisDeReinicioEncontraAChamadaAoVivo)
             TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
             reinicia();
             avanca(600);
-            // Answered at extension 10 on trunk 1, 5 s, then the extension hangs up.
-            bina(1, n);
-            troncos({0, 2, 0, 0});
-            estado(10, 3, 252, 1);
-            const QDateTime inicio = agora;
-            avanca(5);
-            estado(10, 0, 255);
-            troncos({0, 0, 0, 0});
+            const QDateTime inicio = recebidaAoVivo(10, 1, n, 5);
             ASSERT_EQ(chamadas().size(), 1);
             for (int i = 0; i < reinicios; ++i)
                 reinicia();
@@ -351,13 +344,7 @@ TEST_P(Bilhetes, BilheteRepetidoDepoisDeReinicioNaoDuplica)
     const QString arquivo = config.filePath(QStringLiteral("EsperaBilhetes.dat"));
     ChamadasPendentes().DefineEsperaBilhetes(arquivo);
     const QString n = QStringLiteral("1122223333");
-    bina(1, n);
-    troncos({0, 2, 0, 0});
-    estado(10, 3, 252, 1);
-    const QDateTime inicio = agora;
-    avanca(40);
-    estado(10, 0, 255);
-    troncos({0, 0, 0, 0});
+    const QDateTime inicio = recebidaAoVivo(10, 1, n, 40);
     ASSERT_EQ(chamadas().size(), 1);
     const QByteArray seguida = TSimuladorPabx::Bilhete(252, 10, 1, n, false, inicio.addSecs(-3600), 40);
     const QByteArray semOPrograma

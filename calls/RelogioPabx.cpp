@@ -41,6 +41,14 @@ void TRelogioPabx::Esquece()
     Desvios();
 }
 
+void TRelogioPabx::Recorda(const QList<qint64>& Anteriores)
+{
+    Desvios();
+    for (qint64 d : Anteriores)
+        if (vistos_.size() < Lembrados && !vistos_.contains(d))
+            vistos_.append(d);
+}
+
 QList<qint64> TRelogioPabx::Desvios()
 {
     const std::optional<std::pair<double, double>> l = leitura();

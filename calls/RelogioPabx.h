@@ -33,6 +33,10 @@ public:
     // Forgets what was seen and starts over from the clocks as they are now
     // (the program starts).
     void Esquece();
+    // The offsets a run before this one saw: after this run's own, they only
+    // let a ticket meet a row already made (the PBX's clock may have been
+    // moved since; the offset now stays this run's).
+    void Recorda(const QList<qint64>& Anteriores);
 
 private:
     QList<qint64> vistos_;

@@ -57,6 +57,10 @@ void RegistraServicosTerminal()
         // Calls that waited for the database when the program last ended
         // (also in the journal all instances shared before).
         AvisoGravacaoChamadas().Reinicia();
+        // Rows made live before the exit whose tickets the PBX still holds.
+        const QString espera = ArquivoEsperaBilhetes();
+        ChamadasPendentes().DefineEsperaBilhetes(espera,
+                                                 AcolheDiarioCompartilhado(QStringLiteral("EsperaBilhetes"), espera));
         const QString pendentes = ArquivoChamadasPendentes();
         ChamadasPendentes().DefineDiario(
             pendentes, AcolheDiarioCompartilhado(QStringLiteral("ChamadasPendentes"), pendentes));

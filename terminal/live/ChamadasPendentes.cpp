@@ -13,6 +13,7 @@
 #include "terminal/live/ArquivosLigacoes.h"
 #include "terminal/live/AvisoGravacaoChamadas.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/CabecalhoDiario.h"
 #include "terminal/live/DiarioDanificado.h"
 #include "terminal/live/DiarioInstancia.h"
 #include "terminal/live/RegistroChamada.h"
@@ -34,8 +35,7 @@ constexpr quint16 VersaoDiario = 2;
 
 void escreveCabecalho(QDataStream& s)
 {
-    s.setVersion(QDataStream::Qt_6_0);
-    s << AssinaturaDiario << VersaoDiario;
+    TCabecalhoDiario::Escreve(s, AssinaturaDiario, VersaoDiario);
 }
 
 QByteArray cabecalho()
@@ -48,14 +48,15 @@ QByteArray cabecalho()
 
 // Joins the call to the logged row of the same call, when there is one, and
 // answers that row's code; a ticket is tried at each clock offset of the PBX
-// seen in this run, then (its time told nothing) against the calls followed
-// live that no ticket met yet, which may show the offset (Seguintes: the
-// tickets that wait after it); otherwise it is left at the offset now, to be
-// stored by the program's clock. A live call meets no row that a live call of
-// this run made; a ticket meets no row that another ticket of this run made
-// or met, unless it is that ticket again.
+// seen in this run (and the runs before), then (its time told nothing)
+// against the calls followed live that no ticket met yet, in this run or one
+// before it (Espera), which may show the offset (Seguintes: the tickets that
+// wait after it); otherwise it is left at the offset now, to be stored by the
+// program's clock. A live call meets no row that a live call of this run
+// made; a ticket meets no row that another ticket of this run made or met,
+// unless it is that ticket again.
 std::optional<qint32> UneAChamadaGuardada(TChamada& c, const TLinhasLembradas& aoVivo,
-                                          const TLinhasLembradas& deBilhete,
+                                          const TLinhasLembradas& deBilhete, const TEsperaBilhetes& espera,
                                           const std::vector<const TChamada*>& Seguintes)
 {
     const auto aceita = [&](const TChamada& logada) {
@@ -81,12 +82,14 @@ std::optional<qint32> UneAChamadaGuardada(TChamada& c, const TLinhasLembradas& a
         if (guardada)
             break;
     }
-    if (!guardada && c.DoBilhete && !aoVivo.Vazia()) {
+    if (!guardada && c.DoBilhete && (!aoVivo.Vazia() || !espera.Vazia())) {
         const auto vivaSemBilhete = [&](const TChamada& logada) {
-            return aoVivo.Contem(logada.Codigo) && !deBilhete.Contem(logada.Codigo);
+            return (aoVivo.Contem(logada.Codigo) || espera.Contem(logada)) && !deBilhete.Contem(logada.Codigo);
         };
-        if (std::optional<TChamadaDeslocada> d
-            = LocalizaChamadaDeslocada(c, Seguintes, aoVivo.Primeira(), vivaSemBilhete)) {
+        const qint32 desde = aoVivo.Vazia()   ? espera.Primeira()
+                           : espera.Vazia() ? aoVivo.Primeira()
+                                            : std::min(aoVivo.Primeira(), espera.Primeira());
+        if (std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(c, Seguintes, desde, vivaSemBilhete)) {
             RelogioPabx().Aprende(d->Desvio);
             qCInfo(lcTerminal).noquote()
                 << QStringLiteral("Relógio do PABX %1 s distante do programa, visto pelas chamadas; os bilhetes"
@@ -161,6 +164,16 @@ TChamadasPendentes& ChamadasPendentes()
 QString ArquivoChamadasPendentes()
 {
     return ArquivoDiarioInstancia(QStringLiteral("ChamadasPendentes"));
+}
+
+QString ArquivoEsperaBilhetes()
+{
+    return ArquivoDiarioInstancia(QStringLiteral("EsperaBilhetes"));
+}
+
+void TChamadasPendentes::DefineEsperaBilhetes(const QString& Arquivo, const QString& Anterior)
+{
+    RelogioPabx().Recorda(espera_.Define(Arquivo, Anterior));
 }
 
 void TChamadasPendentes::acrescenta(std::unique_ptr<TChamada> Chamada)
@@ -279,6 +292,10 @@ void TChamadasPendentes::TentaNovamente()
     size_t feitos = 0;
     std::vector<char> pronta(fila_.size(), 0);   // stored, joined or skipped
     std::vector<const TChamada*> paraOLog;       // live calls whose line goes to the running log
+    // The rows that wait for their tickets once the batch is in: those live
+    // calls stored (to be marked), those tickets met (a code, to be unmarked).
+    std::vector<TChamada> marcar;
+    std::vector<qint32> desmarcar;
     bool falhou = false;
     if (!fila_.empty()) {
         if (!BancoAberto()) {
@@ -328,9 +345,12 @@ void TChamadasPendentes::TentaNovamente()
                 TChamada& c = bilhete ? *bilhete : *p.Chamada;
                 // The same call logged by the other way (or stored before
                 // the last exit, or a ticket handed out twice): one row.
-                if (const std::optional<qint32> unida = UneAChamadaGuardada(
-                        c, linhasAoVivo_, linhasBilhete_, bilhete ? seguintes(i) : std::vector<const TChamada*>{})) {
+                if (const std::optional<qint32> unida
+                    = UneAChamadaGuardada(c, linhasAoVivo_, linhasBilhete_, espera_,
+                                          bilhete ? seguintes(i) : std::vector<const TChamada*>{})) {
                     lembra(c, *unida);
+                    if (bilhete)
+                        desmarcar.push_back(*unida);
                     return true;
                 }
                 if (bilhete) {
@@ -346,8 +366,12 @@ void TChamadasPendentes::TentaNovamente()
                 const TResultadoArmazenamento r = ArmazenaChamada(c, falhas, true);
                 if (r == TResultadoArmazenamento::Falhou)
                     throw TFalhaLote{};
-                if (r == TResultadoArmazenamento::Armazenada)
+                if (r == TResultadoArmazenamento::Armazenada) {
                     lembra(c, c.Codigo);
+                    // Of the kinds a ticket tells.
+                    if (!bilhete && c.Tipo <= TipoNaoAtendida)
+                        marcar.push_back(c);
+                }
                 return true;
             };
             const auto conclui = [&](size_t i) {
@@ -384,10 +408,19 @@ void TChamadasPendentes::TentaNovamente()
                     linhas->Esquece(codigo);
                 std::fill(pronta.begin(), pronta.end(), 0);
                 paraOLog.clear();
+                marcar.clear();
+                desmarcar.clear();
                 feitos = 0;
                 falhou = true;
             }
         }
+    }
+    if (feitos > 0) {
+        for (const TChamada& c : marcar)
+            espera_.Marca(c);
+        for (qint32 codigo : desmarcar)
+            espera_.Desmarca(codigo);
+        espera_.Grava(RelogioPabx().Desvios());
     }
     // The calls are in the log: their lines go to the running text log.
     for (const TChamada* c : paraOLog)
@@ -459,6 +492,7 @@ void TChamadasPendentes::DefineDiario(const QString& Arquivo, const QString& Ant
 void TChamadasPendentes::Descarta()
 {
     fila_.clear();
+    espera_.Descarta();
     linhasAoVivo_.Limpa();
     linhasBilhete_.Limpa();
     timer_.stop();
@@ -480,10 +514,7 @@ TChamadasPendentes::Leitura TChamadasPendentes::leDiario(const QString& Arquivo)
     }
     l.aberto = true;
     QDataStream s(&f);
-    s.setVersion(QDataStream::Qt_6_0);
-    quint32 assinatura = 0;
-    quint16 versao = 0;
-    s >> assinatura >> versao;
+    const auto [assinatura, versao] = TCabecalhoDiario::Le(s);
     l.atual = versao == VersaoDiario;
     if (assinatura == AssinaturaDiario && versao == 1) {
         quint32 total = 0;

@@ -7,6 +7,7 @@
 
 #include "calls/Chamada.h"
 #include "terminal/live/DiarioReservado.h"
+#include "terminal/live/EsperaBilhetes.h"
 #include "terminal/live/LinhasLembradas.h"
 
 // Ended calls and stored tickets on their way to the call log. A call the
@@ -79,6 +80,13 @@ public:
     // Anterior: a journal of an earlier version taken over (its calls join
     // this one's file, then it is removed).
     void DefineDiario(const QString& Arquivo, const QString& Anterior = {});
+    // The file of the rows that wait for their tickets (and the PBX's clock
+    // offsets seen), so that a ticket read after a restart still meets the
+    // row its call made live: read now (empty: memory only), and the offsets
+    // it held are recalled to the PBX's clock. Anterior: a file taken over.
+    void DefineEsperaBilhetes(const QString& Arquivo, const QString& Anterior = {});
+    // Rows stored live that no ticket met, of this run and the runs before.
+    const TEsperaBilhetes& EsperaBilhetes() const { return espera_; }
     // Forgets the waiting calls without storing them (a program killed, in
     // tests; the journal stays).
     void Descarta();
@@ -115,6 +123,9 @@ private:
     TLinhasLembradas linhasAoVivo_;
     TLinhasLembradas linhasBilhete_;
     quint64 aberturaLinhas_ = 0;   // the database's opening those rows are of
+    // Rows stored live that no ticket met yet, kept across restarts: a ticket
+    // that meets nothing else may be of one of them.
+    TEsperaBilhetes espera_;
 
     std::vector<Pendente> fila_;
     QTimer timer_;
@@ -134,3 +145,6 @@ private:
 TChamadasPendentes& ChamadasPendentes();
 // The journal of the waiting calls of this instance, in the database folder.
 QString ArquivoChamadasPendentes();
+// The file of the rows that wait for their tickets of this instance, in the
+// database folder.
+QString ArquivoEsperaBilhetes();

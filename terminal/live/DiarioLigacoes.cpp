@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/ErroSistema.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/CabecalhoDiario.h"
 #include "terminal/live/DiarioDanificado.h"
 #include "terminal/live/DiarioInstancia.h"
 #include "terminal/live/RegistroChamada.h"
@@ -79,10 +80,7 @@ bool TDiarioLigacoes::le(const QString& Arquivo)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     QDataStream s(&f);
-    s.setVersion(QDataStream::Qt_6_0);
-    quint32 assinatura = 0;
-    quint16 versao = 0;
-    s >> assinatura >> versao;
+    const auto [assinatura, versao] = TCabecalhoDiario::Le(s);
     bool inteiro = s.status() == QDataStream::Ok && assinatura == AssinaturaLigacoes && versao == VersaoLigacoes;
     while (inteiro && !s.atEnd()) {
         QByteArray r;
@@ -149,8 +147,7 @@ bool TDiarioLigacoes::grava(const TListaChamadas& Lista)
         bool ok = f.open(QIODevice::WriteOnly);
         if (ok) {
             QDataStream s(&f);
-            s.setVersion(QDataStream::Qt_6_0);
-            s << AssinaturaLigacoes << VersaoLigacoes;
+            TCabecalhoDiario::Escreve(s, AssinaturaLigacoes, VersaoLigacoes);
             for (int i = 0; i < Lista.Count(); ++i)
                 s << registroVisto(agora, *Lista.PegaChamada(i));
             for (const Retida& r : retidas_)

@@ -53,11 +53,11 @@ void notificaJanelaPrincipal(const QString& texto)
 void AtualizaVisoesChamadasTerminal()
 {
     const TfrmChamadasDB* chamadas = JanelaChamadas();
-    const TfrmTerminal* terminal = JanelaTerminal();
-    // The calls window counts as it lists; the terminal's display only shows the count.
+    // The calls window counts as it lists; otherwise the count is taken for
+    // the terminal's display, whether or not it shows now.
     if (chamadas && chamadas->isVisible())
         AtualizaTelaChamadas();
-    else if (terminal && terminal->isVisible())
+    else
         ContaChamadas();
     if (const auto& tarifacao = Servicos().Tarifacao.AtualizaTelaTarifacao)
         tarifacao();

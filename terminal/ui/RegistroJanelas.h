@@ -10,7 +10,7 @@ void RegistraJanelasTerminal();
 
 // After calls are stored (the call log's AtualizaVisoesChamadas): the calls
 // window's list and count when it shows, else the count of the terminal's
-// display when the terminal window shows; the billing window's list.
+// display; the billing window's list.
 void AtualizaVisoesChamadasTerminal();
 
 // The contact editor of the contacts subsystem; empty while it is not there.

@@ -203,4 +203,17 @@ TEST_F(RelogioPabx_, AprendidoDasChamadasAteONovoAcerto)
     EXPECT_EQ(r.Desvios().first(), -600);
 }
 
+// The offsets a run before this one saw come after this run's own: the
+// offset now is the reading or what the calls show, never one recalled.
+TEST_F(RelogioPabx_, DesviosDeUmaExecucaoAnteriorVemDepoisDosDestaExecucao)
+{
+    TRelogioPabx r;
+    r.Recorda({-2400, 0, 45, 600});
+    EXPECT_EQ(r.Desvios(), (QList<qint64>{0, -2400, 45}));
+    r.Aprende(30);
+    EXPECT_EQ(r.Desvios(), (QList<qint64>{30, 0, -2400}));
+    le(-3600);
+    EXPECT_EQ(r.Desvios(), (QList<qint64>{-3600, 30, 0}));
+}
+
 } // namespace relogio_pabx

@@ -19,6 +19,7 @@
 #include "tools/pbxsim/modelo/LigaSimulador.h"
 #include "programming/ui/FrmEnviaProgs.h"
 #include "calls/Chamadas.h"
+#include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/Qor.h"
 
 #include <QAction>
@@ -147,8 +148,10 @@ void Jornada::Encerra()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     LiberaTerminal();
-    // What the end of the process closes.
+    // What the end of the process closes, and the calls it held in memory
+    // (those that waited are in its journal).
     FechaBanco();
+    ChamadasPendentes().Descarta();
 }
 
 void Jornada::TearDown()

@@ -6,6 +6,10 @@
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/XQuery.h"
 #include "pbx/Pacote.h"
+#include "core/link/FormComunicacao.h"
+#include "core/app/programa/Programa.h"
+#include "terminal/live/ChamadasPendentes.h"
+#include "terminal/live/LeituraBilhetes.h"
 #include "terminal/live/Qor.h"
 #include "terminal/ui/FrmTerminal.h"
 #include "tools/pbxsim/SimuladorPabx.h"
@@ -100,6 +104,37 @@ TEST_F(TerminalJanelasChamadas, TerminalETarifacaoAcompanhamAsChamadas)
         ESPERA_IGUAL(tarifacao->dbgTarifacao->model()->rowCount(), antes + n, 10000);
     }
     tarifacao->close();
+    terminal->close();
+}
+
+// Calls stored while no window shows the count: the terminal opened
+// afterwards shows them counted at once. Their tickets are read before it
+// opens: nothing stored after the opening counts them.
+TEST_F(TerminalJanelasChamadas, TerminalAbertoDepoisContaAsChamadasJaSalvas)
+{
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const quint64 recebidosAntes = LeituraBilhetes().Recebidos() - Pabx().BilhetesEntregues;
+    for (int n = 1; n <= 2; ++n) {
+        Simulador(QStringLiteral("disca 5 1 3344556%1").arg(n));
+        ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1, 10000);
+        AvancaRelogio(30);
+        Simulador(QStringLiteral("desliga 5 1"));
+        ESPERA_IGUAL(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS")), n, 10000);
+    }
+    const auto lidos = [&] {
+        if (!Pabx().BilhetesGuardados.empty() && Programa().Comunicacao()->EstadoLink() == 2)
+            LeituraBilhetes().Sonda();
+        return Pabx().BilhetesGuardados.empty()
+            && LeituraBilhetes().Recebidos() - recebidosAntes == Pabx().BilhetesEntregues
+            && ChamadasPendentes().Quantidade() == 0;
+    };
+    ESPERA_QUE(lidos(), 15000);
+    EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS")), 2);
+    Principal().sbtnTerminal2->click();
+    TfrmTerminal* terminal = EsperaJanela<TfrmTerminal>();
+    ASSERT_NE(terminal, nullptr);
+    ESPERA_QUE(terminal->mmDisplay2->toPlainText().contains(QStringLiteral("Chamadas: 2")), 10000)
+        << terminal->mmDisplay2->toPlainText().toStdString();
     terminal->close();
 }
 

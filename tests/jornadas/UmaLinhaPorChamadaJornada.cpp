@@ -1,7 +1,8 @@
 // A call reaches Chamadas by two ways, followed live and from the PBX's
-// stored ticket; in every order, and whatever the two clocks do, it is one
-// row with the PBX's start and duration and the price of that duration, and
-// nothing is made up when the link comes back. Billing on; the ticket poll is
+// stored ticket; in every order, whatever the two clocks do and with the
+// program started again between the two, it is one row with the PBX's start
+// and duration and the price of that duration, and nothing is made up when
+// the link comes back. Billing on; the ticket poll is
 // run at once instead of waiting its 30 s.
 #include "Jornada.h"
 #include "SimuladorPabx.h"
@@ -106,6 +107,13 @@ public:
     {
         Principal().ConectaDesconecta();
         ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(0), 15000);
+    }
+    // The program is ended as the end of the session ends it (SIGTERM) and
+    // started again on the same settings and data.
+    void reinicia()
+    {
+        Encerra();
+        ASSERT_NO_FATAL_FAILURE(Inicia());
     }
     void conecta()
     {
@@ -398,6 +406,18 @@ std::vector<Esperada> relogioDoPrograma(U& j, int salto)
     return r;
 }
 
+// `antes` runs with the ticket poll stopped, and the program starts again
+// before any of its tickets is read: they are read after the restart.
+std::vector<Esperada> reiniciado(U& j, const std::function<std::vector<Esperada>()>& antes)
+{
+    if (QTimer* sondagem = LeituraBilhetes().Sondagem())
+        sondagem->stop();
+    std::vector<Esperada> r = antes();
+    EXPECT_FALSE(j.Pabx().BilhetesGuardados.empty());
+    j.reinicia();
+    return r;
+}
+
 const Ordem Ordens[] = {
     {"BilheteDepoisDaLigacao", [](U& j) { return std::vector<Esperada>{fala(j, 3, 1, true, 75)}; }},
     {"BilheteAntesDoRamalDesligarEfetuada", [](U& j) { return bilheteAntesDoRamal(j, true); }},
@@ -428,6 +448,27 @@ const Ordem Ordens[] = {
     {"NaoAtendidaEnquantoOutroRamalLiga", [](U& j) { return naoAtendidaEnquantoOutroLiga(j); }},
     {"RelogioDoProgramaVoltaUmaHora", [](U& j) { return relogioDoPrograma(j, -3600); }},
     {"RelogioDoProgramaAvancaUmaHora", [](U& j) { return relogioDoPrograma(j, 3600); }},
+    {"ReinicioAntesDoBilhete",
+     [](U& j) { return reiniciado(j, [&] { return std::vector<Esperada>{fala(j, 5, 1, true, 5)}; }); }},
+    {"ReinicioAntesDoBilheteRelogioDoPabx40minAtrasSemAviso",
+     [](U& j) {
+         return reiniciado(j, [&] {
+             j.Simulador(QStringLiteral("desvio -2400"));
+             return std::vector<Esperada>{fala(j, 5, 1, true, 5)};
+         });
+     }},
+    {"ReinicioAntesDosBilhetesDaRediscagemRelogioDoPabx45sAFrenteSemAviso",
+     [](U& j) { return reiniciado(j, [&] { return rediscagemDeslocada(j, 2, 45); }); }},
+    // The offset seen from a call and its ticket before the restart.
+    {"ReinicioAntesDoBilheteRelogioDoPabx40minAtrasVistoAntes",
+     [](U& j) {
+         return reiniciado(j, [&] {
+             j.Simulador(QStringLiteral("desvio -2400"));
+             const Esperada primeira = fala(j, 3, 1, false, 10);
+             j.leBilhetes();
+             return std::vector<Esperada>{primeira, fala(j, 5, 1, true, 5)};
+         });
+     }},
     // The second begins 8 s after the first, 5 s after it ended.
     {"DuasChamadas8sDistantes",
      [](U& j) {

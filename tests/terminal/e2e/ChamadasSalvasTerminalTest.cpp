@@ -1,6 +1,6 @@
 // What the terminal shows and says as calls are stored: the count of its
-// display follows the call log while its window shows, and a recording that
-// cannot be kept is named as such (the call itself is stored).
+// display follows the call log, whether or not its window shows, and a
+// recording that cannot be kept is named as such (the call itself is stored).
 #include "TerminalPbxsim.h"
 #include "terminal/live/DisplayTerminal.h"
 #include "terminal/ui/FrmTerminal.h"
@@ -50,13 +50,18 @@ TEST_P(ChamadasSalvasTerminal, ContagemDoDisplayAcompanhaAsChamadasSalvas)
         TChamada c = interna(r);
         ASSERT_TRUE(SalvaChamada(c));
     }
-    // No window shows the count: nothing counted.
-    EXPECT_EQ(ContadorChamadas, 0);
+    // No window shows the count: counted all the same, and the terminal
+    // opened afterwards shows it at once.
+    EXPECT_EQ(ContadorChamadas, 2);
 
     MostraTelaTerminal();
     TfrmTerminal* j = JanelaTerminal();
     ASSERT_NE(j, nullptr);
     j->tmStatus2.stop();
+    AtualizaRelogioTerminal();
+    j->tmStatus2Timer();
+    EXPECT_TRUE(j->mmDisplay2->toPlainText().contains(QStringLiteral("Chamadas: 2")))
+        << j->mmDisplay2->toPlainText().toStdString();
     for (quint16 r : {8, 10, 12}) {
         TChamada c = interna(r);
         ASSERT_TRUE(SalvaChamada(c));

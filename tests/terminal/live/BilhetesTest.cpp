@@ -299,6 +299,77 @@ TEST_P(Bilhetes, AoVivoEBilheteSaoUmaLinhaComOsTemposDoPabx)
     EXPECT_EQ(r[0].duracao, 25);
 }
 
+// The program ends and starts again (what it held in memory gone, its files
+// kept) between a call followed live and the reading of the call's ticket,
+// once or twice: one row with the PBX's start and duration, whatever the
+// PBX's clock, told or not.
+TEST_P(Bilhetes, BilheteLidoDepoisDeReinicioEncontraAChamadaAoVivo)
+{
+    const QString arquivo = config.filePath(QStringLiteral("EsperaBilhetes.dat"));
+    const QString n = QStringLiteral("1122223333");
+    const auto reinicia = [&] {
+        ChamadasPendentes().Descarta();
+        IniciaLigacoes();
+        ChamadasPendentes().DefineEsperaBilhetes(arquivo);
+    };
+    for (const int relogio : {0, -2400, 45}) {
+        for (const int reinicios : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << relogio << " s, " << reinicios << " reinício(s)");
+            TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+            reinicia();
+            avanca(600);
+            const QDateTime inicio = recebidaAoVivo(10, 1, n, 5);
+            ASSERT_EQ(chamadas().size(), 1);
+            for (int i = 0; i < reinicios; ++i)
+                reinicia();
+            avanca(20);
+            LeituraBilhetes().RecebeBilhete(
+                bilhete(0, TSimuladorPabx::Bilhete(252, 10, 1, n, false, inicio.addSecs(relogio), 6)));
+            ChamadasPendentes().TentaNovamente();
+            const auto r = chamadas();
+            ASSERT_EQ(r.size(), 1);
+            EXPECT_EQ(r[0].inicio, inicio);
+            EXPECT_EQ(r[0].duracao, 6);
+            EXPECT_TRUE(ChamadasPendentes().EsperaBilhetes().Vazia());
+        }
+    }
+}
+
+// With the PBX's clock an hour off and never told, an offset learnt from the
+// calls before a restart still lets the tickets handed out again after it (the
+// last poll was never answered) meet their rows: a call followed live and a
+// call made while nobody listened.
+TEST_P(Bilhetes, BilheteRepetidoDepoisDeReinicioNaoDuplica)
+{
+    const QString arquivo = config.filePath(QStringLiteral("EsperaBilhetes.dat"));
+    ChamadasPendentes().DefineEsperaBilhetes(arquivo);
+    const QString n = QStringLiteral("1122223333");
+    const QDateTime inicio = recebidaAoVivo(10, 1, n, 40);
+    ASSERT_EQ(chamadas().size(), 1);
+    const QByteArray seguida = TSimuladorPabx::Bilhete(252, 10, 1, n, false, inicio.addSecs(-3600), 40);
+    const QByteArray semOPrograma
+        = TSimuladorPabx::Bilhete(0, 12, 2, QStringLiteral("33335555"), false, inicio.addSecs(60 - 3600), 30);
+    LeituraBilhetes().RecebeBilhete(bilhete(1, seguida));
+    LeituraBilhetes().RecebeBilhete(bilhete(0, semOPrograma));
+    auto r = chamadas();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].inicio, inicio);
+    EXPECT_EQ(r[1].inicio, inicio.addSecs(60));
+
+    ChamadasPendentes().Descarta();
+    IniciaLigacoes();
+    ChamadasPendentes().DefineEsperaBilhetes(arquivo);
+    avanca(600);
+    Vek->LeituraBilhetesConcluida = 0;
+    LeituraBilhetes().RecebeBilhete(bilhete(1, seguida));
+    LeituraBilhetes().RecebeBilhete(bilhete(0, semOPrograma));
+    r = chamadas();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].inicio, inicio);
+    EXPECT_EQ(r[0].duracao, 40);
+    EXPECT_EQ(r[1].inicio, inicio.addSecs(60));
+}
+
 // Tickets are in the journal before the next is asked for: a program killed
 // in the middle of a reading stores them at its next start, and a reading
 // repeated after it stores nothing twice.

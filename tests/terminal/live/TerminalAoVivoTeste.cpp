@@ -52,6 +52,7 @@ void TerminalAoVivoParam::TearDown()
 {
     ChamadasPendentes().Descarta();
     ChamadasPendentes().DefineDiario({});
+    ChamadasPendentes().DefineEsperaBilhetes({});
     DiarioLigacoes().Descarta();
     DiarioLigacoes().DefineDiario({});
     LiberaListaChamadas();
@@ -86,6 +87,20 @@ void TerminalAoVivoParam::bina(quint8 tronco, const QString& numero)
 void TerminalAoVivoParam::progresso(quint8 tronco, quint8 fase)
 {
     RecebeProgressoChamada(Quadro(0xA3, Bytes({tronco, fase})));
+}
+
+QDateTime TerminalAoVivoParam::recebidaAoVivo(quint16 Ramal, quint8 Tronco, const QString& Numero, int Segundos)
+{
+    bina(Tronco, Numero);
+    QByteArray ocupado(4, 0);
+    ocupado[Tronco] = 2;
+    RecebeEstadoTroncos(Quadro(0x95, ocupado));
+    estado(Ramal, 3, 252, Tronco);
+    const QDateTime inicio = agora;
+    avanca(Segundos);
+    estado(Ramal, 0, 255);
+    troncos({0, 0, 0, 0});
+    return inicio;
 }
 
 QList<TerminalAoVivoParam::Linha> TerminalAoVivoParam::chamadas()

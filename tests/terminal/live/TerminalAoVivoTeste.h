@@ -26,6 +26,9 @@ protected:
     void bina(quint8 tronco, const QString& numero);
     void progresso(quint8 tronco, quint8 fase);
     void avanca(int segundos) { agora = agora.addSecs(segundos); }
+    // A call from Numero answered at Ramal on Tronco (of the 4), followed live
+    // for Segundos until the extension hangs up: its start.
+    QDateTime recebidaAoVivo(quint16 Ramal, quint8 Tronco, const QString& Numero, int Segundos);
 
     struct Linha {
         int tipo;

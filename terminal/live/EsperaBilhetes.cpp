@@ -1,0 +1,275 @@
+#include "terminal/live/EsperaBilhetes.h"
+#include "calls/Chamada.h"
+#include "platform/Clock.h"
+#include "platform/ErroSistema.h"
+#include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/CabecalhoDiario.h"
+#include "terminal/live/DiarioDanificado.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace {
+
+constexpr quint32 AssinaturaEspera = 0x56455342;   // "VESB"
+constexpr quint16 VersaoEspera = 1;
+
+// The records: a mark made, a mark gone, the offsets now.
+enum : quint8 { RegistroMarca = 1, RegistroDesmarca = 2, RegistroDesvios = 3 };
+
+QTime aoSegundo(const QTime& t)
+{
+    return t.isValid() ? QTime(t.hour(), t.minute(), t.second()) : t;
+}
+
+// One record as the file holds it (a byte array of its own, so that one cut
+// short is told from a whole one).
+template <class Escreve>
+QByteArray registro(quint8 Tipo, const Escreve& escreve)
+{
+    QByteArray r;
+    {
+        QDataStream s(&r, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_6_0);
+        s << Tipo;
+        escreve(s);
+    }
+    QByteArray b;
+    QDataStream s(&b, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << r;
+    return b;
+}
+
+} // namespace
+
+QList<qint64> TEsperaBilhetes::Define(const QString& Arquivo, const QString& Anterior)
+{
+    Descarta();
+    arquivo_ = Arquivo;
+    avisado_ = false;
+    if (arquivo_.isEmpty())
+        return {};
+    // Never written over unread.
+    if (!le(arquivo_))
+        arquivo_.clear();
+    const QList<qint64> proprios = desvios_;
+    const bool acolhido = !Anterior.isEmpty() && !arquivo_.isEmpty() && le(Anterior);
+    if (!proprios.isEmpty())
+        desvios_ = proprios;
+    // Written whole: what was read, less what is too old.
+    if (regrava() && acolhido && QFileInfo(Anterior).isFile())
+        QFile::remove(Anterior);
+    return desvios_;
+}
+
+void TEsperaBilhetes::Descarta()
+{
+    marcas_.clear();
+    desvios_.clear();
+    pendentes_.clear();
+    registros_ = 0;
+    inteiro_ = false;
+}
+
+bool TEsperaBilhetes::le(const QString& Arquivo)
+{
+    if (!QFileInfo(Arquivo).isFile() || DiarioVazio(Arquivo))
+        return true;
+    QFile f(Arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        qCWarning(lcTerminal).noquote()
+            << QStringLiteral("Não foi possível ler %1: %2.").arg(Arquivo, f.errorString());
+        return false;
+    }
+    QDataStream s(&f);
+    const auto [assinatura, versao] = TCabecalhoDiario::Le(s);
+    if (s.status() != QDataStream::Ok || assinatura != AssinaturaEspera || versao != VersaoEspera) {
+        f.close();
+        return GuardaDiarioDanificado(Arquivo, QStringLiteral("Erro ao ler as chamadas à espera de bilhete."));
+    }
+    while (!s.atEnd()) {
+        QByteArray r;
+        s >> r;
+        if (s.status() != QDataStream::Ok || !aplica(r)) {
+            // The program ended while writing it: what came before stands.
+            qCInfo(lcTerminal).noquote() << QStringLiteral("Registro incompleto ao fim de %1 desprezado.").arg(Arquivo);
+            break;
+        }
+    }
+    return true;
+}
+
+bool TEsperaBilhetes::aplica(const QByteArray& r)
+{
+    QDataStream s(r);
+    s.setVersion(QDataStream::Qt_6_0);
+    quint8 tipo = 0;
+    s >> tipo;
+    switch (tipo) {
+    case RegistroMarca: {
+        qint32 codigo = 0;
+        TMarca m;
+        s >> codigo >> m.ramal >> m.tronco >> m.tipo >> m.data >> m.hora >> m.em;
+        if (s.status() != QDataStream::Ok)
+            return false;
+        marcas_[codigo] = m;
+        return true;
+    }
+    case RegistroDesmarca: {
+        qint32 codigo = 0;
+        s >> codigo;
+        if (s.status() != QDataStream::Ok)
+            return false;
+        marcas_.erase(codigo);
+        return true;
+    }
+    case RegistroDesvios: {
+        QList<qint64> d;
+        s >> d;
+        if (s.status() != QDataStream::Ok)
+            return false;
+        desvios_ = d;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+QByteArray TEsperaBilhetes::registroMarca(qint32 Codigo, const TMarca& m)
+{
+    return registro(RegistroMarca,
+                    [&](QDataStream& s) { s << Codigo << m.ramal << m.tronco << m.tipo << m.data << m.hora << m.em; });
+}
+
+QByteArray TEsperaBilhetes::registroDesvios(const QList<qint64>& Desvios)
+{
+    return registro(RegistroDesvios, [&](QDataStream& s) { s << Desvios; });
+}
+
+void TEsperaBilhetes::Marca(const TChamada& l)
+{
+    const TMarca m{l.Ramal, l.Tronco, l.Tipo, l.Data, aoSegundo(l.Hora), Clock::now()};
+    marcas_[l.Codigo] = m;
+    pendentes_ += registroMarca(l.Codigo, m);
+    ++registros_;
+    // The rows grow with their codes: the oldest go first.
+    while (marcas_.size() > Maximo)
+        marcas_.erase(marcas_.begin());
+}
+
+void TEsperaBilhetes::Desmarca(qint32 Codigo)
+{
+    if (marcas_.erase(Codigo) == 0)
+        return;
+    pendentes_ += registro(RegistroDesmarca, [&](QDataStream& s) { s << Codigo; });
+    ++registros_;
+}
+
+bool TEsperaBilhetes::Contem(const TChamada& l) const
+{
+    const auto it = marcas_.find(l.Codigo);
+    if (it == marcas_.end())
+        return false;
+    const TMarca& m = it->second;
+    return m.ramal == l.Ramal && m.tronco == l.Tronco && m.tipo == l.Tipo && m.data == l.Data
+        && m.hora == aoSegundo(l.Hora);
+}
+
+void TEsperaBilhetes::poda()
+{
+    const QDateTime limite = Clock::now().addSecs(-qint64(HorasMaximas) * 3600);
+    for (auto it = marcas_.begin(); it != marcas_.end();)
+        it = it->second.em < limite ? marcas_.erase(it) : std::next(it);
+    while (marcas_.size() > Maximo)
+        marcas_.erase(marcas_.begin());
+}
+
+bool TEsperaBilhetes::guardar() const
+{
+    return !marcas_.empty() || std::any_of(desvios_.begin(), desvios_.end(), [](qint64 d) { return d != 0; });
+}
+
+void TEsperaBilhetes::Grava(const QList<qint64>& Desvios)
+{
+    if (Desvios != desvios_) {
+        desvios_ = Desvios;
+        pendentes_ += registroDesvios(desvios_);
+        ++registros_;
+    }
+    if (pendentes_.isEmpty() && inteiro_)
+        return;
+    if (arquivo_.isEmpty()) {
+        pendentes_.clear();
+        return;
+    }
+    // Nothing left to wait for, a file to be made, or one that holds far more
+    // records than marks: written whole.
+    if (!inteiro_ || !guardar() || !QFileInfo(arquivo_).isFile()
+        || registros_ > 2 * qint64(marcas_.size()) + 256) {
+        regrava();
+        return;
+    }
+    QFile f(arquivo_);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(pendentes_) != pendentes_.size() || !f.flush()) {
+        // A record cut short at the end would hide those after it.
+        f.close();
+        inteiro_ = false;
+        regrava();
+        return;
+    }
+    pendentes_.clear();
+    avisado_ = false;
+}
+
+bool TEsperaBilhetes::regrava()
+{
+    pendentes_.clear();
+    inteiro_ = false;
+    poda();
+    if (arquivo_.isEmpty())
+        return false;
+    if (!guardar()) {
+        if (QFile::exists(arquivo_) && !QFile::remove(arquivo_)) {
+            falhou(QStringLiteral("não foi possível apagar ") + arquivo_);
+            return false;
+        }
+        registros_ = 0;
+        inteiro_ = true;
+        avisado_ = false;
+        return true;
+    }
+    QByteArray conteudo;
+    {
+        QDataStream s(&conteudo, QIODevice::WriteOnly);
+        TCabecalhoDiario::Escreve(s, AssinaturaEspera, VersaoEspera);
+    }
+    for (const auto& [codigo, m] : marcas_)
+        conteudo += registroMarca(codigo, m);
+    conteudo += registroDesvios(desvios_);
+    QSaveFile f(arquivo_);
+    const bool ok = f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size() && f.commit();
+    if (!ok) {
+        falhou(DesisteGravacao(f));
+        return false;
+    }
+    registros_ = qint64(marcas_.size()) + 1;
+    inteiro_ = true;
+    avisado_ = false;
+    return true;
+}
+
+void TEsperaBilhetes::falhou(const QString& Erro)
+{
+    // Once until a write succeeds again.
+    if (!avisado_)
+        qCWarning(lcTerminal).noquote()
+            << QStringLiteral("Erro ao guardar as chamadas à espera de bilhete: %1. Um bilhete que chegue depois de um"
+                              " reinício pode não encontrar a sua chamada.")
+                   .arg(Erro);
+    avisado_ = true;
+}

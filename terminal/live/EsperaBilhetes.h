@@ -1,0 +1,77 @@
+#pragma once
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QTime>
+#include <QtGlobal>
+#include <map>
+
+class TChamada;
+
+// What a ticket still to come needs of the runs before it: the rows that calls
+// followed live stored and that no ticket met yet (its ticket, read after the
+// program started again, finds its row among them when the PBX's clock is
+// unknown), and the offsets of the PBX's clock the program saw (a ticket
+// handed out again after a restart meets the row it made).
+//
+// Kept in a small file of the instance in the database folder: appended after
+// each batch of the call queue, written whole at the start and once it has
+// grown well past what it holds. A mark goes once a ticket meets its row, or
+// HorasMaximas after it was made (the readings of the days between would have
+// brought its ticket). Losing the file loses no call: a ticket that meets no
+// row is stored on its own, as before a restart.
+class TEsperaBilhetes {
+public:
+    static constexpr int HorasMaximas = 72;
+    static constexpr size_t Maximo = 20000;
+
+    // The file from now on (empty: memory only). What it holds is read, with
+    // Anterior's (a file taken over, removed once joined); a file that cannot
+    // be read is kept aside. Answers the offsets they held, newest first.
+    QList<qint64> Define(const QString& Arquivo, const QString& Anterior = {});
+    // A row a call followed live stored (its code, extension, trunk, type
+    // and start).
+    void Marca(const TChamada& Linha);
+    // A row a ticket stored or met.
+    void Desmarca(qint32 Codigo);
+    // Whether the row is one a live call stored and no ticket met: the same
+    // code, and still that call (a code freed by a deletion may come back).
+    bool Contem(const TChamada& Linha) const;
+    bool Vazia() const { return marcas_.empty(); }
+    // The lowest code marked.
+    qint32 Primeira() const { return marcas_.empty() ? 0 : marcas_.begin()->first; }
+    int Quantidade() const { return int(marcas_.size()); }
+    // Writes the marks changed since the last time, and the offsets when they
+    // changed. A failure is logged once; the next write is of the whole.
+    void Grava(const QList<qint64>& Desvios);
+    // Forgets what it holds without touching the file (a program killed, in tests).
+    void Descarta();
+
+private:
+    struct TMarca {
+        quint16 ramal = 0;
+        quint8 tronco = 0;
+        quint8 tipo = 0;
+        QDate data;
+        QTime hora;
+        QDateTime em;   // when it was made
+    };
+    static QByteArray registroMarca(qint32 Codigo, const TMarca& Marca);
+    static QByteArray registroDesvios(const QList<qint64>& Desvios);
+    bool le(const QString& Arquivo);
+    bool aplica(const QByteArray& Registro);
+    void poda();
+    bool regrava();
+    bool guardar() const;
+    void falhou(const QString& Erro);
+
+    QString arquivo_;
+    std::map<qint32, TMarca> marcas_;
+    QList<qint64> desvios_;
+    QByteArray pendentes_;   // records not written yet
+    qint64 registros_ = 0;   // records in the file
+    bool inteiro_ = true;    // false: the next write is of the whole
+    bool avisado_ = false;
+};

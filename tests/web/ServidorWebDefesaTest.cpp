@@ -326,8 +326,10 @@ TEST_F(ServidorWebDefesa, RodizioNoLimiteTemTeto)
     relogio.start();
     InundacaoLenta lentas(servidor.Porta(), 40, 10, 50);
     ESPERA_QUE(lentas.Fechadas() >= 3 * PorJanela, 30000);
-    const qint64 passou = relogio.elapsed();
+    // The count before the time: the server's thread goes on closing, and
+    // a closing counted after the time was read would have no window.
     const qint64 trocas = servidor.Http().Trocas();
+    const qint64 passou = relogio.elapsed();
     // The first window's closings, then one window's for each that ended.
     EXPECT_LE(trocas, PorJanela * (passou / JanelaMs + 1)) << passou << " ms";
     const QByteArray r = get("/index.htm");

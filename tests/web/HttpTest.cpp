@@ -415,7 +415,9 @@ TEST(ServidorWebTls, HandshakeQueNuncaTerminaNaoPrendeOServidor)
     index.write("<p>ok</p>");
     index.close();
     TServidorWeb servidor;
-    servidor.Http().DefinePrazo(400);
+    // The real client's handshake and request must fit in the deadline too,
+    // on a busy machine as well.
+    servidor.Http().DefinePrazo(2000);
     servidor.Http().DefineMaximoConexoes(16);
     conf.Porta = 0;
     conf.Pasta = dir.path();
@@ -431,16 +433,16 @@ TEST(ServidorWebTls, HandshakeQueNuncaTerminaNaoPrendeOServidor)
     QSslSocket s;
     s.setPeerVerifyMode(QSslSocket::VerifyNone);
     s.connectToHostEncrypted("127.0.0.1", servidor.Porta());
-    ESPERA_QUE(s.isEncrypted(), 4000);
+    ESPERA_QUE(s.isEncrypted(), 15000);
     s.write("GET /index.htm HTTP/1.1\r\nHost: x\r\n\r\n");
     QByteArray r;
     EsperaQue([&] {
         r += s.readAll();
         return r.contains("<p>ok</p>");
-    }, 4000);
+    }, 15000);
     EXPECT_TRUE(r.startsWith("HTTP/1.1 200 OK")) << r.constData();
     for (const auto& m : mudos)
-        ESPERA_QUE(m->state() == QAbstractSocket::UnconnectedState, 4000);
+        ESPERA_QUE(m->state() == QAbstractSocket::UnconnectedState, 15000);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
@@ -175,7 +176,9 @@ TEST_F(ServidorHttpTest, ClienteLentoRecebe408EAConexaoFecha)
 
 // A client that goes on sending what is too big (a URL, a header section, a
 // body) gets its status and then the close, never a reset: what it sends
-// after the answer is read and dropped until it stops.
+// after the answer is read and dropped until it stops. It sends until the
+// answer is there, so that what the server drops is what the system's
+// buffers held then, however slowly the machine drains them.
 TEST_F(ServidorHttpTest, ExcessoRecebeSeuStatusSemReset)
 {
     servidor->DefinePrazo(15000);
@@ -208,10 +211,22 @@ TEST_F(ServidorHttpTest, ExcessoRecebeSeuStatusSemReset)
             } else {
                 if (::send(fd, c.inicio.constData(), size_t(c.inicio.size()), MSG_NOSIGNAL) < 0)
                     erroEnvio = errno;
-                // Far more than the system's buffers hold: still sending when answered.
-                for (qsizetype total = 0; total < 32 * 1024 * 1024 && erroEnvio == 0; total += c.enchimento.size())
-                    if (::send(fd, c.enchimento.constData(), size_t(c.enchimento.size()), MSG_NOSIGNAL) < 0)
+                // Up to far more than the system's buffers hold: still sending when answered.
+                pollfd p{fd, POLLIN | POLLOUT, 0};
+                for (qsizetype total = 0; total < 32 * 1024 * 1024 && erroEnvio == 0;) {
+                    if (::poll(&p, 1, 60000) <= 0 || (p.revents & POLLIN))
+                        break;
+                    const ssize_t n = ::send(fd, c.enchimento.constData(), size_t(c.enchimento.size()),
+                                             MSG_NOSIGNAL | MSG_DONTWAIT);
+                    if (n >= 0)
+                        total += n;
+                    else if (errno != EAGAIN && errno != EWOULDBLOCK)
                         erroEnvio = errno;
+                }
+                // Once more after the answer, then the end of the sending.
+                if (erroEnvio == 0 && ::send(fd, c.enchimento.constData(), size_t(c.enchimento.size()), MSG_NOSIGNAL) < 0)
+                    erroEnvio = errno;
+                ::shutdown(fd, SHUT_WR);
                 char buf[4096];
                 for (;;) {
                     const ssize_t n = ::recv(fd, buf, sizeof buf, 0);

@@ -77,14 +77,10 @@ void registraMenus()
               MostraParametrosRelChamadas, QStringLiteral("TarifacaoRamal"));
     relatorio(tarifacao, 30, QStringLiteral("menuRelTarifacaoResumo"), QStringLiteral("Custo/Ramal &Resumo"),
               MostraParametrosRelChamadas, QStringLiteral("TarifacaoRamalResumo"));
-    TItemMenu visualizador;
-    visualizador.Menu = M::Relatorios;
-    visualizador.Ordem = 120;
-    visualizador.Nome = QStringLiteral("menuVisualizaRel");
-    visualizador.Texto = QStringLiteral("&Visualizador");
-    visualizador.Atalho = QStringLiteral("Ctrl+W");
-    visualizador.Acao = [] { MostraVisualizadorRelatorios(); };
-    r.Item(std::move(visualizador));
+    // Open to every user, always enabled.
+    r.Item({.Menu = M::Relatorios, .Ordem = 120, .Nome = QStringLiteral("menuVisualizaRel"), .Texto = QStringLiteral("&Visualizador"),
+            .Atalho = QStringLiteral("Ctrl+W"), .Direito = std::nullopt, .Habilitado = nullptr,
+            .Acao = [] { MostraVisualizadorRelatorios(); }});
 }
 
 } // namespace

@@ -349,7 +349,11 @@ TEST(ServidorWebPorta, PortaQueNaoAbreDizOMotivoEAbaixoDe1024OsDireitos)
             ASSERT_TRUE(ocupante.listen(QHostAddress::LocalHost, 0));
             porta = ocupante.serverPort();
         } else {
-            ocupante.listen(QHostAddress::LocalHost, porta);
+            // Held here when the system lets this user have one (root): a
+            // port another process holds may be let go before the server
+            // tries it.
+            while (!ocupante.listen(QHostAddress::LocalHost, porta) && porta > 512)
+                --porta;
         }
         TConfiguracaoWeb conf;
         conf.Endereco = QHostAddress::LocalHost;

@@ -13,8 +13,6 @@
 #include "platform/Clock.h"
 #include "platform/VekError.h"
 
-#include <optional>
-
 
 namespace {
 
@@ -33,15 +31,18 @@ public:
     }
     qint32 departamento()
     {
-        if (!departamento_)
+        if (!temDepartamento_) {
             departamento_ = PegaDepartamentoRamal(c_.Ramal);
-        return *departamento_;
+            temDepartamento_ = true;
+        }
+        return departamento_;
     }
 
 private:
     TChamada& c_;
     bool tarifada_ = false;
-    std::optional<qint32> departamento_;
+    bool temDepartamento_ = false;
+    qint32 departamento_ = 0;
 };
 
 bool DiaDoControle(const TControle& r, const QDate& data)

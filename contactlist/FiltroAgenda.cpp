@@ -65,7 +65,9 @@ public:
         // The index folds letter case, but only as the Unicode tables do: the
         // capitals of a text in plain ASCII find nothing more, so one form serves.
         const bool ascii = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; });
-        const QStringList formas = ascii ? QStringList{t} : QStringList{t, t.toUpper()};
+        QStringList formas{t};
+        if (!ascii)
+            formas << t.toUpper();
         for (const QString& v : formas) {
             const QStringList g = trigramas(v);
             if (g.isEmpty())

@@ -104,8 +104,7 @@ qint64 TContagensWeb::Conta(const QString& tabela, const QString& filtro, const 
         descartaRenovacoes();
     }
     const qint64 total = contaDireto(tabela, filtro, valores);
-    Contagem nova{total, ultimo, agora};
-    nova.conferida = marca;
+    const Contagem nova{.total = total, .ultimoCodigo = ultimo, .feitaEm = agora, .conferida = marca};
     contagens_.insert(chave, nova);
     return total;
 }

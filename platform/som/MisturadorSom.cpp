@@ -4,12 +4,12 @@
 #include <alsa/asoundlib.h>
 #include <poll.h>
 
-namespace {
-
-struct Elemento {
+struct TMisturadorAlsa::Elemento {
     snd_mixer_elem_t* Elem = nullptr;
     QString Nome;
 };
+
+namespace {
 
 QString nomeElemento(snd_mixer_elem_t* e)
 {

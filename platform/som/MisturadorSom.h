@@ -69,6 +69,7 @@ public:
     QStringList Listagem() const override;
 
 private:
+    struct Elemento;
     struct Aberto;
     struct Dispositivo {
         QString Nome;

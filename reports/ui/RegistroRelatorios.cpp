@@ -76,8 +76,10 @@ void registraMenus()
               MostraParametrosRelChamadas, QStringLiteral("TarifacaoRamal"));
     relatorio(tarifacao, 30, QStringLiteral("menuRelTarifacaoResumo"), QStringLiteral("Custo/Ramal &Resumo"),
               MostraParametrosRelChamadas, QStringLiteral("TarifacaoRamalResumo"));
+    // Open to every user, always enabled.
     r.Item({.Menu = M::Relatorios, .Ordem = 120, .Nome = QStringLiteral("menuVisualizaRel"), .Texto = QStringLiteral("&Visualizador"),
-            .Atalho = QStringLiteral("Ctrl+W"), .Acao = [] { MostraVisualizadorRelatorios(); }});
+            .Atalho = QStringLiteral("Ctrl+W"), .Direito = std::nullopt, .Habilitado = nullptr,
+            .Acao = [] { MostraVisualizadorRelatorios(); }});
 }
 
 } // namespace

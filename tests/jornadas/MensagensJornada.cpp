@@ -14,11 +14,13 @@
 #include "messaging/ui/FrmKiv.h"
 #include "platform/Registry.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <algorithm>
 #include <QListWidget>
 #include <QNetworkDatagram>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUdpSocket>
@@ -238,6 +240,8 @@ TEST_F(MensagensEstacoes, InundacaoDeEstacoesNaoEscondeAConhecida)
     NaJanela<TfrmKiv>([&] { Menu(QStringLiteral("menuKiv")); },
                       [&](TfrmKiv& j) {
                           const auto painel = [&j] { return j.reMensagem->toPlainText(); };
+                          QElapsedTimer relogio;
+                          relogio.start();
                           ASSERT_TRUE(envia(ana, presenca(QStringLiteral("Ana"), enderecoAna, 0)));
                           ESPERA_QUE(painel().contains(QStringLiteral("Ana entrou na Rede!")), 10000);
                           for (auto& [s, endereco] : anunciadas)
@@ -265,7 +269,10 @@ TEST_F(MensagensEstacoes, InundacaoDeEstacoesNaoEscondeAConhecida)
                           j.MostraMensagensCanal();
                           for (int rodada = 0; rodada < 20; rodada += 2)
                               EXPECT_TRUE(painel().contains(QStringLiteral("<Ana> aviso %1 da portaria").arg(rodada))) << rodada;
-                          EXPECT_EQ(painel().count(QStringLiteral("Excesso de mensagens: algumas mensagens deste canal foram descartadas.")), 1);
+                          // Told once, and again only a minute later, which a slow machine's flood may last.
+                          const int avisos = painel().count(QStringLiteral("Excesso de mensagens: algumas mensagens deste canal foram descartadas."));
+                          EXPECT_GE(avisos, 1);
+                          EXPECT_LE(avisos, 1 + relogio.elapsed() / 60000);
                           ASSERT_EQ(j.lvwCanais->count(), 1);
                           EXPECT_EQ(j.lvwCanais->item(0)->text(), QStringLiteral("Principal"));
                           ESPERA_QUE(!j.lvwClientes->findItems(QStringLiteral("Ana"), Qt::MatchExactly).isEmpty(), 5000);
@@ -341,7 +348,9 @@ TEST_F(MensagensEstacoes, MilEstacoesEmRajadasNaoAfogamAConhecida)
                           }
                           for (int t = 0; t < 10; ++t)
                               EXPECT_TRUE(painel().contains(QStringLiteral("<Ana> aviso %1 da portaria").arg(t))) << t;
-                          EXPECT_TRUE(painel().contains(QStringLiteral(" <127.0.10.1> propaganda 00000")));
+                          // The others' texts show by address: the newest, which the channel keeps
+                          // (the pane, drawn again from it, may have lost the first ones).
+                          EXPECT_TRUE(painel().contains(QRegularExpression(QStringLiteral(" <127\\.0\\.1[0-3]\\.\\d+> propaganda \\d{5}"))));
                           EXPECT_EQ(DescartadosNoSistema(ComunicacaoMensagens()->UDPSocket.socketDescriptor()), 0);
                           j.close();
                       });

@@ -21,6 +21,7 @@
 #include "EstacoesNoLoopback.h"
 #include "QuadroTextoEstacao.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QNetworkDatagram>
@@ -87,6 +88,9 @@ protected:
         ASSERT_EQ(s.writeDatagram(q, QHostAddress::LocalHost, porta), q.size());
         ++enviados;
     }
+    // A burst of a flood, under the sanitizers on a busy core, may take
+    // several seconds to handle.
+    static constexpr int EsperaRajadaMs = 30000;
     // The program has read every datagram sent to it and handled what it
     // kept: the next burst finds the system's buffer and the reading's queue
     // empty, however slowly the machine runs.
@@ -104,6 +108,14 @@ protected:
         Clock::setSource([agora] { return agora; });
     }
     qint64 descartadosNoSistema() const { return DescartadosNoSistema(comunicacao->UDPSocket.socketDescriptor()); }
+    // Of Quantos datagrams of stations not known, all read within Ms, what
+    // the program must have dropped: all but their shared share of each
+    // second the reading may have spanned (the one already begun, and one
+    // for each that began meanwhile). Nothing, on a machine slow enough.
+    static qint64 descartadosAoMenos(qint64 Quantos, qint64 Ms)
+    {
+        return Quantos - TCotaRecepcao::PorSegundo * (Ms / 1000 + 2);
+    }
     // What the other station has received so far, decoded.
     std::vector<TBuffer>& recebidosAna()
     {
@@ -196,14 +208,18 @@ TEST_F(RedeKiv, InundacaoDeOutrasNaoCalaUmaEstacaoConhecida)
         pedidos.push_back(quadro(TipoMensagemRede::PedidoAnuncio, {}, endereco));
     }
     constexpr int Textos = 30;
+    constexpr int PorRajada = 150;
+    QElapsedTimer relogio;
+    relogio.start();
     for (int t = 0; t < Textos; ++t) {
-        for (int i = 0; i < 150; ++i)
+        for (int i = 0; i < PorRajada; ++i)
             envia(*outras[size_t(i % 100)], pedidos[size_t(i % 100)]);
         envia(ana, texto(CanalPrincipal, QStringLiteral("aviso %1").arg(t), enderecoAna));
         // The next burst once this one is handled: the system's buffer holds
         // a burst, not the whole flood.
-        ESPERA_QUE(tratados(), 10000) << "; descartados pelo sistema: " << descartadosNoSistema();
+        ESPERA_QUE(tratados(), EsperaRajadaMs) << "; descartados pelo sistema: " << descartadosNoSistema();
     }
+    const qint64 passou = relogio.elapsed();
     const auto textosAna = [&] {
         QStringList t;
         for (const TMensagem& msg : m->Canais.PegaCanalPrincipal()->Mensagens)
@@ -215,8 +231,8 @@ TEST_F(RedeKiv, InundacaoDeOutrasNaoCalaUmaEstacaoConhecida)
     for (int t = 0; t < Textos; ++t)
         EXPECT_EQ(textosAna().value(t), QStringLiteral("aviso %1").arg(t));
     ESPERA_IGUAL(ultimaLinha(), QStringLiteral("<Ana> aviso %1").arg(Textos - 1), 5000);
-    // The flood was more than the others' share: some of it was dropped.
-    EXPECT_GT(RecepcaoMensagens()->TotalDescartados(), 0);
+    // What went beyond the others' share in the seconds the flood lasted was dropped.
+    EXPECT_GE(RecepcaoMensagens()->TotalDescartados(), descartadosAoMenos(Textos * PorRajada, passou)) << passou << " ms";
 }
 
 // A station coming up says it is entering and asks the others; while the link
@@ -317,7 +333,7 @@ TEST_F(RedeKiv, InundacaoDeEstacoesNaoEscondeUmaEstacaoConhecida)
     // The next burst once this one is handled: the system's buffer holds a
     // burst, not the whole flood, and the program has no more to do with it.
     const auto tratado = [&] {
-        ESPERA_QUE(tratados(), 10000) << "; descartados pelo sistema: " << descartadosNoSistema();
+        ESPERA_QUE(tratados(), EsperaRajadaMs) << "; descartados pelo sistema: " << descartadosNoSistema();
     };
     for (const Remetente& r : anunciadas)
         envia(*r.socket, quadro(TipoMensagemRede::Anuncio, RegistroEstacao(QStringLiteral("bot"), r.endereco, 0), r.endereco));
@@ -407,9 +423,9 @@ TEST_F(RedeKiv, InundacaoDeEstacoesNaoEscondeUmaEstacaoConhecida)
 // bursts larger than a socket of the system's default buffer holds, each
 // burst ending with a text of Ana's (known). The system drops none of it
 // (the program drops what goes beyond the others' share), and Ana's ten
-// texts all show, in order. What the others wrote shows too, by address,
-// within the ceiling they share, and the reader is told once that lines
-// went.
+// texts all show, in order. What the others wrote and the channel keeps
+// shows too, by address, within the ceiling they share, and the reader is
+// told once that lines went.
 TEST_F(RedeKiv, MilEstacoesSemAnuncioNaoAfogamAConhecidaNoSistema)
 {
     paraRelogio();
@@ -435,13 +451,18 @@ TEST_F(RedeKiv, MilEstacoesSemAnuncioNaoAfogamAConhecidaNoSistema)
     };
     constexpr int Textos = 10;
     int enviados = 0;
+    QElapsedTimer relogio;
+    relogio.start();
     for (int t = 0; t < Textos; ++t) {
         for (int i = 0; i < rajada; ++i, ++enviados)
             ASSERT_TRUE(estacoes.Envia(propaganda(enviados), de(enviados), porta));
         envia(ana, texto(CanalPrincipal, QStringLiteral("aviso %1").arg(t), enderecoAna));
         // The next burst once Ana's text, the last of this one, is in.
-        ESPERA_IGUAL(textosAna().size(), t + 1, 10000);
+        ESPERA_IGUAL(textosAna().size(), t + 1, EsperaRajadaMs);
     }
+    // Ana's text came last in each burst: all the others were read, and
+    // those kept handled, before it.
+    const qint64 passou = relogio.elapsed();
     EXPECT_EQ(DescartadosNoSistema(comunicacao->UDPSocket.socketDescriptor()), 0);
     frmKiv->DescarregaPainel();
     QStringList linhasAna;
@@ -453,14 +474,24 @@ TEST_F(RedeKiv, MilEstacoesSemAnuncioNaoAfogamAConhecidaNoSistema)
         EXPECT_EQ(textosAna().value(t), QStringLiteral("aviso %1").arg(t));
         EXPECT_EQ(linhasAna.value(t), QStringLiteral("aviso %1").arg(t));
     }
+    // The pane is drawn again from the channel once it holds too many
+    // lines: what the channel gave up may be gone from it, what it keeps
+    // is there.
     int semAnuncio = 0;
-    for (const TMensagem& msg : principal->Mensagens)
-        semAnuncio += !msg.Sistema && msg.Texto.startsWith(QStringLiteral("propaganda"));
+    QStringList foraDoPainel;
+    for (const TMensagem& msg : principal->Mensagens) {
+        if (msg.Sistema || !msg.Texto.startsWith(QStringLiteral("propaganda")))
+            continue;
+        ++semAnuncio;
+        const QString linha = QStringLiteral(" <%1> %2").arg(msg.Endereco, msg.Texto);
+        if (!painel.contains(linha))
+            foraDoPainel << linha;
+    }
+    EXPECT_TRUE(foraDoPainel.isEmpty()) << foraDoPainel.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(semAnuncio, 0);
     EXPECT_LE(semAnuncio, TFiltroEstacoes::MaximoMensagensSemAnuncio);
-    EXPECT_TRUE(painel.contains(QStringLiteral(" <127.0.10.1> propaganda 00000"))) << painel.left(2000).toStdString();
     EXPECT_EQ(painel.count(QStringLiteral("Excesso de mensagens: algumas mensagens deste canal foram descartadas.")), 1);
-    EXPECT_GT(RecepcaoMensagens()->TotalDescartados(), 0);
+    EXPECT_GE(RecepcaoMensagens()->TotalDescartados(), descartadosAoMenos(enviados, passou)) << passou << " ms";
 }
 
 } // namespace

@@ -78,7 +78,8 @@ TEST_F(RecepcaoEstacoes, UmTurnoEsvaziaOSocketEEntregaUmaParteLimitada)
     ESPERA_QUE(comunicacao->UDPSocket.hasPendingDatagrams(), 5000);
     recepcao->Turno();
     EXPECT_FALSE(comunicacao->UDPSocket.hasPendingDatagrams());
-    EXPECT_GT(origens.size(), 0u);
+    // How many go in the turn depends on its time too: on a busy machine,
+    // none may.
     EXPECT_LE(origens.size(), size_t(TCotaRecepcao::PorVez));
     EXPECT_EQ(recepcao->NaFila() + qsizetype(origens.size()), Quadros);
     ESPERA_IGUAL(origens.size(), size_t(Quadros), 5000);

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
@@ -175,7 +176,9 @@ TEST_F(ServidorHttpTest, ClienteLentoRecebe408EAConexaoFecha)
 
 // A client that goes on sending what is too big (a URL, a header section, a
 // body) gets its status and then the close, never a reset: what it sends
-// after the answer is read and dropped until it stops.
+// after the answer is read and dropped until it stops. It sends until the
+// answer is there, so that what the server drops is what the system's
+// buffers held then, however slowly the machine drains them.
 TEST_F(ServidorHttpTest, ExcessoRecebeSeuStatusSemReset)
 {
     servidor->DefinePrazo(15000);
@@ -208,10 +211,22 @@ TEST_F(ServidorHttpTest, ExcessoRecebeSeuStatusSemReset)
             } else {
                 if (::send(fd, c.inicio.constData(), size_t(c.inicio.size()), MSG_NOSIGNAL) < 0)
                     erroEnvio = errno;
-                // Far more than the system's buffers hold: still sending when answered.
-                for (qsizetype total = 0; total < 32 * 1024 * 1024 && erroEnvio == 0; total += c.enchimento.size())
-                    if (::send(fd, c.enchimento.constData(), size_t(c.enchimento.size()), MSG_NOSIGNAL) < 0)
+                // Up to far more than the system's buffers hold: still sending when answered.
+                pollfd p{fd, POLLIN | POLLOUT, 0};
+                for (qsizetype total = 0; total < 32 * 1024 * 1024 && erroEnvio == 0;) {
+                    if (::poll(&p, 1, 60000) <= 0 || (p.revents & POLLIN))
+                        break;
+                    const ssize_t n = ::send(fd, c.enchimento.constData(), size_t(c.enchimento.size()),
+                                             MSG_NOSIGNAL | MSG_DONTWAIT);
+                    if (n >= 0)
+                        total += n;
+                    else if (errno != EAGAIN && errno != EWOULDBLOCK)
                         erroEnvio = errno;
+                }
+                // Once more after the answer, then the end of the sending.
+                if (erroEnvio == 0 && ::send(fd, c.enchimento.constData(), size_t(c.enchimento.size()), MSG_NOSIGNAL) < 0)
+                    erroEnvio = errno;
+                ::shutdown(fd, SHUT_WR);
                 char buf[4096];
                 for (;;) {
                     const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
@@ -334,7 +349,11 @@ TEST(ServidorWebPorta, PortaQueNaoAbreDizOMotivoEAbaixoDe1024OsDireitos)
             ASSERT_TRUE(ocupante.listen(QHostAddress::LocalHost, 0));
             porta = ocupante.serverPort();
         } else {
-            ocupante.listen(QHostAddress::LocalHost, porta);
+            // Held here when the system lets this user have one (root): a
+            // port another process holds may be let go before the server
+            // tries it.
+            while (!ocupante.listen(QHostAddress::LocalHost, porta) && porta > 512)
+                --porta;
         }
         TConfiguracaoWeb conf;
         conf.Endereco = QHostAddress::LocalHost;
@@ -415,7 +434,9 @@ TEST(ServidorWebTls, HandshakeQueNuncaTerminaNaoPrendeOServidor)
     index.write("<p>ok</p>");
     index.close();
     TServidorWeb servidor;
-    servidor.Http().DefinePrazo(400);
+    // The real client's handshake and request must fit in the deadline too,
+    // on a busy machine as well.
+    servidor.Http().DefinePrazo(2000);
     servidor.Http().DefineMaximoConexoes(16);
     conf.Porta = 0;
     conf.Pasta = dir.path();
@@ -431,16 +452,16 @@ TEST(ServidorWebTls, HandshakeQueNuncaTerminaNaoPrendeOServidor)
     QSslSocket s;
     s.setPeerVerifyMode(QSslSocket::VerifyNone);
     s.connectToHostEncrypted("127.0.0.1", servidor.Porta());
-    ESPERA_QUE(s.isEncrypted(), 4000);
+    ESPERA_QUE(s.isEncrypted(), 15000);
     s.write("GET /index.htm HTTP/1.1\r\nHost: x\r\n\r\n");
     QByteArray r;
     EsperaQue([&] {
         r += s.readAll();
         return r.contains("<p>ok</p>");
-    }, 4000);
+    }, 15000);
     EXPECT_TRUE(r.startsWith("HTTP/1.1 200 OK")) << r.constData();
     for (const auto& m : mudos)
-        ESPERA_QUE(m->state() == QAbstractSocket::UnconnectedState, 4000);
+        ESPERA_QUE(m->state() == QAbstractSocket::UnconnectedState, 15000);
 }
 
 } // namespace

@@ -326,8 +326,10 @@ TEST_F(ServidorWebDefesa, RodizioNoLimiteTemTeto)
     relogio.start();
     InundacaoLenta lentas(servidor.Porta(), 40, 10, 50);
     ESPERA_QUE(lentas.Fechadas() >= 3 * PorJanela, 30000);
-    const qint64 passou = relogio.elapsed();
+    // The count before the time: the server's thread goes on closing, and
+    // a closing counted after the time was read would have no window.
     const qint64 trocas = servidor.Http().Trocas();
+    const qint64 passou = relogio.elapsed();
     // The first window's closings, then one window's for each that ended.
     EXPECT_LE(trocas, PorJanela * (passou / JanelaMs + 1)) << passou << " ms";
     const QByteArray r = get("/index.htm");
@@ -486,6 +488,9 @@ protected:
         r += s.readAll();
         return s.state() != QAbstractSocket::ConnectedState;
     }
+    // A password check, one at a time, takes seconds under the sanitizers
+    // on a busy core: a wait for a few of them.
+    static constexpr int EsperaSenhasMs = 60000;
     UsuariosScope usuarios;
 };
 
@@ -500,13 +505,13 @@ TEST_F(LoginWebDefesa, SenhaConferidaForaDaThreadDoServidor)
         if (get("/index.htm").startsWith("HTTP/1.1 200 "))
             ++servidasNoMeio;
     }
-    EXPECT_TRUE(EsperaQue([&] { return fechou(*login, r); }, 15000));
+    EXPECT_TRUE(EsperaQue([&] { return fechou(*login, r); }, EsperaSenhasMs));
     EXPECT_TRUE(r.startsWith("HTTP/1.1 200 ") && r.contains("Usuário/Senha incorreta.")) << r.constData();
     EXPECT_GE(servidasNoMeio, 3);
     // The right password still logs in.
     auto certo = posta("TELA=LOGIN&ACAO=LOGIN&eLogin=ana&eSenha=pw");
     r.clear();
-    ESPERA_QUE(fechou(*certo, r), 15000);
+    ESPERA_QUE(fechou(*certo, r), EsperaSenhasMs);
     EXPECT_TRUE(r.contains("Set-Cookie: VEKSESSAO=") && r.contains("home.htm")) << r.constData();
 }
 
@@ -521,7 +526,7 @@ TEST_F(LoginWebDefesa, AdivinhadorEsperaCadaVezMaisEAUsuariaEntraDeOutroLugar)
     const auto resposta = [this](const QByteArray& senha, const QHostAddress& de) {
         auto s = posta("TELA=LOGIN&ACAO=LOGIN&eLogin=ana&eSenha=" + senha, de);
         QByteArray r;
-        EXPECT_TRUE(EsperaQue([&] { return fechou(*s, r); }, 15000));
+        EXPECT_TRUE(EsperaQue([&] { return fechou(*s, r); }, EsperaSenhasMs));
         return r;
     };
     const QString espere = QStringLiteral("Muitas tentativas sem sucesso. Tente de novo em %1 segundos.");
@@ -571,7 +576,7 @@ TEST_F(LoginWebDefesa, AdivinhacoesEmParaleloNaoPassamDoFreio)
             fechadas = fechou(*chutes[i], r[i]) && fechadas;
         return fechadas;
     };
-    ESPERA_QUE(todas(), 20000);
+    ESPERA_QUE(todas(), EsperaSenhasMs);
     int conferidas = 0;
     int freadas = 0;
     for (const QByteArray& x : r) {
@@ -605,7 +610,7 @@ TEST_F(LoginWebDefesa, MeioFechadoRecebeARespostaInteira)
             while ((n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT)) > 0)
                 r.append(buf, qsizetype(n));
             return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
-        }, 20000);
+        }, EsperaSenhasMs);
         ::close(fd);
         return r;
     };
@@ -639,7 +644,7 @@ TEST_F(LoginWebDefesa, FilaDeSenhasCheiaResponde503)
     for (const char* login : {"ana", "ninguem", "ana"})
         logins.push_back(posta(QByteArray("TELA=LOGIN&ACAO=LOGIN&eSenha=x&eLogin=") + login));
     std::vector<QByteArray> r(logins.size());
-    ESPERA_QUE(fechou(*logins[0], r[0]) && fechou(*logins[1], r[1]) && fechou(*logins[2], r[2]), 20000);
+    ESPERA_QUE(fechou(*logins[0], r[0]) && fechou(*logins[1], r[1]) && fechou(*logins[2], r[2]), EsperaSenhasMs);
     int ocupado = 0;
     int recusado = 0;
     for (const QByteArray& x : r) {

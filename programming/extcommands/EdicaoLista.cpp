@@ -133,7 +133,7 @@ TEdicaoLista::Resultado TEdicaoLista::Adiciona(const QString& Texto)
     if (Texto.isEmpty())
         return {};
     const TNumeracao num(pabx_, edicao_);
-    const auto naLista = [](auto& tabela, const auto& valor) { return Resultado{tabela.Adiciona(valor), true, {}}; };
+    const auto naLista = [](auto& tabela, const auto& valor) { return Resultado{tabela.Adiciona(valor), true}; };
     switch (tipo_) {
     case Tipo::Grupo: {
         const quint16 indice = num.RamalFisico(Texto);
@@ -145,7 +145,7 @@ TEdicaoLista::Resultado TEdicaoLista::Adiciona(const QString& Texto)
     }
     case Tipo::Transbordo: {
         if (!SoDigitos(Texto))
-            return {-1, true, {}};
+            return {-1, true};
         const quint16 indice = num.RamalFisico(Texto);
         if (!num.RamalValido(indice) && !num.GrupoValido(Texto))
             return {-1, true};
@@ -153,7 +153,7 @@ TEdicaoLista::Resultado TEdicaoLista::Adiciona(const QString& Texto)
     }
     case Tipo::Operadoras: {
         if (Texto.size() != 2)
-            return {-1, true, {}};
+            return {-1, true};
         const int codigo = Texto.toInt();
         if (!SoDigitos(Texto) || codigo < 10 || codigo > 89)
             return {};

@@ -5,6 +5,7 @@
 #include "core/users/ListaUsuarios.h"
 #include "core/users/NumeracaoUsuarios.h"
 #include "core/users/Permissoes.h"
+#include "core/users/Senha.h"
 #include "core/users/ui/FiltroTeclas.h"
 #include "core/users/ui/ProgressoUsuarios.h"
 #include "core/util/Util.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -123,6 +125,9 @@ TfrmUsuarios::TfrmUsuarios(QWidget* parent)
     pnCampos->setObjectName(QStringLiteral("pnCampos"));
     lcbCategoria->setObjectName(QStringLiteral("lcbCategoria"));
     eSenha->setEchoMode(QLineEdit::Password);
+    // The longest password shows whole, none of it scrolled past the edge.
+    const QChar marca(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, eSenha));
+    eSenha->setMinimumWidth(eSenha->fontMetrics().horizontalAdvance(QString(TamanhoMaximoSenha + 1, marca)) + 16);
     ckbContato->setObjectName(QStringLiteral("ckbContato"));
     ckbContato->hide();
     leCodUsuario->hide();
@@ -305,6 +310,14 @@ TfrmUsuarios::TfrmUsuarios(QWidget* parent)
     connect(leCodUsuario, &QLineEdit::editingFinished, this, [this] { aplicaContato(); });
 
     abreTabelas();
+}
+
+TfrmUsuarios::~TfrmUsuarios()
+{
+    // A field that loses the focus as the window goes (the program ending with
+    // it open) must not reach the record, which is gone by then.
+    for (QLineEdit* campo : findChildren<QLineEdit*>())
+        disconnect(campo, nullptr, this, nullptr);
 }
 
 void TfrmUsuarios::abreTabelas()

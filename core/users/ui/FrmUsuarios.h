@@ -20,6 +20,7 @@ class TfrmUsuarios : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmUsuarios(QWidget* parent = nullptr);
+    ~TfrmUsuarios() override;
 
     // Top panel.
     QWidget* pnOpcoes;

@@ -432,6 +432,28 @@ TEST_P(CadastroJanelaTest, PastedPasswordIsKeptAsTheKeysTypeIt)
     EXPECT_TRUE(mensagens->texts().isEmpty()) << mensagens->texts().join('|').toStdString();
 }
 
+// A password of the longest length is seen whole in its field, none of it
+// scrolled out of sight: from its first mark to its last, the cursor travels
+// the width of every mark. The window then goes with the focus still in the
+// field, as when the program ends with it open.
+TEST_P(CadastroJanelaTest, TheLongestPasswordShowsWholeInItsField)
+{
+    janela->bbtnNovo->click();
+    QLineEdit* campo = janela->eSenha;
+    campo->setFocus();
+    QTest::keyClicks(campo, QString(TamanhoMaximoSenha, u'W'));
+    ASSERT_EQ(campo->text().size(), TamanhoMaximoSenha);
+    // The field scrolls its text as it paints.
+    QTest::keyClick(campo, Qt::Key_End);
+    campo->repaint();
+    const int fim = campo->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    QTest::keyClick(campo, Qt::Key_Home);
+    campo->repaint();
+    const int inicio = campo->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    EXPECT_GE(fim - inicio, campo->fontMetrics().horizontalAdvance(campo->displayText()) - 1)
+        << "field " << campo->width() << " px";
+}
+
 TEST_P(CadastroJanelaTest, ShowingRecordsStartsNoEditAndFieldsFollowTheType)
 {
     insereComSenha(0, "Admin", "admin", 1, 3, "abc");

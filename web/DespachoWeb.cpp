@@ -130,16 +130,16 @@ void TDespachoWeb::processa(const TEntradaWeb& e, const Conferencia& confere, Fi
         const QString tela = r.Itens.Valor(QStringLiteral("TELA"));
         const TSessaoWeb* sessao = e.Token.isEmpty() ? nullptr : sessoes_.Localiza(e.Token);
         // A session ends with its user.
-        if (sessao && !usuarioDe(*sessao)) {
+        std::optional<TUsuario> usuario = sessao ? usuarioDe(*sessao) : std::nullopt;
+        if (sessao && !usuario) {
             sessoes_.Encerra(e.Token);
             sessao = nullptr;
         }
-        TUsuario usuario;
         if (tela == QLatin1String("LOGIN")) {
             if (!processaLogin(r, e, confere, saida))
                 return;
         } else if (tela == QLatin1String("TOP")) {
-            processaTopo(r, sessao);
+            processaTopo(r, sessao, usuario ? &*usuario : nullptr);
         } else if (tela == QLatin1String("SAIR")) {
             // The session's own cookie asks to end it (SameSite keeps other
             // sites' pages from sending it): no form token is needed.
@@ -148,7 +148,7 @@ void TDespachoWeb::processa(const TEntradaWeb& e, const Conferencia& confere, Fi
             s.ApagaCookie = true;
             r.Resposta = modelos_.PaginaScript({QStringLiteral("window.open(\"index.htm\",\"_top\");")});
         } else {
-            verificaSessao(r, tela, sessao, usuario);
+            verificaSessao(r, tela, sessao, usuario ? &*usuario : nullptr);
             if (auto it = telas_.constFind(tela); it != telas_.cend())
                 it->Handler(r);
         }
@@ -176,6 +176,9 @@ bool TDespachoWeb::processaLogin(TRequisicaoWeb& r, const TEntradaWeb& e, const 
         if (const qint64 espera = freio_.Tentativa(e.Endereco, login); espera > 0)
             throw VekError(QStringLiteral("Muitas tentativas sem sucesso. Tente de novo em %1 segundos.")
                                .arg((espera + 999) / 1000));
+        // Another station may have deleted, replaced or added users since.
+        if (!login.isEmpty())
+            RecarregaUsuarios();
         const TUsuario* u = ListaUsuarios && !login.isEmpty() ? ListaUsuarios->LocalizaLogin(login) : nullptr;
         const TUsuario conferido = u ? *u : TUsuario{};
         if (senha.isEmpty()) {
@@ -210,8 +213,10 @@ void TDespachoWeb::concluiLogin(const TEntradaWeb& e, const QString& login, cons
         const QString& hash = conferido.SenhaCry;
         // The user may have gone, been followed by another under its code, or
         // changed password while the check ran.
-        TUsuario* u = ok && ListaUsuarios ? ListaUsuarios->LocalizaMesmo(conferido.Codigo, conferido.Selo) : nullptr;
-        if (!u || u->SenhaCry != hash)
+        const std::optional<TUsuario> vigente =
+            ok && ListaUsuarios ? ListaUsuarios->Vigente(conferido.Codigo, conferido.Selo) : std::nullopt;
+        TUsuario* u = vigente ? ListaUsuarios->LocalizaMesmo(conferido.Codigo, conferido.Selo) : nullptr;
+        if (!u || u->SenhaCry != hash || vigente->SenhaCry != hash)
             throw VekError(QStringLiteral("Usuário/Senha incorreta."));
         // An old form or weaker settings are written again as a hash (the
         // desktop's own path; it checks once more, rarely and only for the
@@ -232,18 +237,17 @@ void TDespachoWeb::concluiLogin(const TEntradaWeb& e, const QString& login, cons
     }
 }
 
-const TUsuario* TDespachoWeb::usuarioDe(const TSessaoWeb& sessao)
+std::optional<TUsuario> TDespachoWeb::usuarioDe(const TSessaoWeb& sessao)
 {
-    return ListaUsuarios ? ListaUsuarios->LocalizaMesmo(sessao.CodigoUsuario, sessao.SeloUsuario) : nullptr;
+    return ListaUsuarios ? ListaUsuarios->Vigente(sessao.CodigoUsuario, sessao.SeloUsuario) : std::nullopt;
 }
 
-void TDespachoWeb::processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao)
+void TDespachoWeb::processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao, const TUsuario* u)
 {
     QStringList linhas;
     try {
         if (r.Itens.Valor(QStringLiteral("ACAO")) == QLatin1String("SALVAR")) {
-            const TUsuario* u = sessao ? usuarioDe(*sessao) : nullptr;
-            if (!u) {
+            if (!sessao || !u) {
                 linhas << QStringLiteral("window.open(\"index.htm\",\"_top\");");
             } else {
                 linhas << QStringLiteral("top.fraTop.document.frmTop.COD_CONTATO.value = ") + QString::number(u->Codigo)
@@ -254,14 +258,12 @@ void TDespachoWeb::processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao)
                 // The menu offers only the screens the user may open, and the
                 // listings tick rows for deletion only where it may delete:
                 // the same check as the user check's.
-                TUsuario copia = *u;
-                DefinePermissoes(&copia);
                 QStringList telas;
                 QStringList apagar;
                 for (const QString& t : Telas()) {
-                    if (Permite(copia, t, QStringLiteral("ATUALIZAR")))
+                    if (Permite(*u, t, QStringLiteral("ATUALIZAR")))
                         telas << t;
-                    if (Permite(copia, t, QStringLiteral("APAGAR")))
+                    if (Permite(*u, t, QStringLiteral("APAGAR")))
                         apagar << t;
                 }
                 linhas << QStringLiteral("top.fraTop.document.frmTop.TELAS.value = \"") + telas.join(u' ')
@@ -277,21 +279,17 @@ void TDespachoWeb::processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao)
     }
 }
 
-void TDespachoWeb::verificaSessao(TRequisicaoWeb& r, const QString& tela, const TSessaoWeb* sessao, TUsuario& copia)
+void TDespachoWeb::verificaSessao(TRequisicaoWeb& r, const QString& tela, const TSessaoWeb* sessao, TUsuario* usuario)
 {
     QStringList linhas;
     try {
-        if (!sessao)
+        if (!sessao || !usuario)
             throw VekError(MsgSessaoEncerrada);
         if (!TSessoesWeb::CsrfConfere(*sessao, r.Itens.Valor(QStringLiteral("CSRF")).toLatin1()))
             throw VekError(MsgCsrf);
-        const TUsuario* u = usuarioDe(*sessao);
-        if (!u)
-            throw VekError(MsgSessaoEncerrada);
         // Rights come from the category as it stands now, whatever the user
         // list's objects hold from an earlier login.
-        copia = *u;
-        DefinePermissoes(&copia);
+        TUsuario& copia = *usuario;
         r.Usuario = &copia;
         const QString acao = r.Itens.Valor(QStringLiteral("ACAO"));
         // A screen is served only under the rights it names; a name that is

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class TVerificadorSenhasWeb;
 
@@ -104,12 +105,15 @@ private:
     // Conferido: the user as it stood when its password went to be checked.
     void concluiLogin(const TEntradaWeb& e, const QString& login, const QString& senha, const TUsuario& conferido,
                       bool ok, TSaidaWeb& s);
-    // The session's user while it is still the one who logged on; nullptr
-    // once deleted, whoever took its code since.
-    static const TUsuario* usuarioDe(const TSessaoWeb& sessao);
-    void processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao);
-    // The user check: session, form token, rights; fills r.Usuario.
-    void verificaSessao(TRequisicaoWeb& r, const QString& tela, const TSessaoWeb* sessao, TUsuario& copia);
+    // The session's user as it stands now, with its rights, while it is still
+    // the one who logged on; empty once deleted (also by another station),
+    // whoever took its code since.
+    static std::optional<TUsuario> usuarioDe(const TSessaoWeb& sessao);
+    // Usuario: the session's user (nullptr without a session).
+    void processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao, const TUsuario* usuario);
+    // The user check: session, form token, rights; fills r.Usuario with
+    // usuario, the session's user.
+    void verificaSessao(TRequisicaoWeb& r, const QString& tela, const TSessaoWeb* sessao, TUsuario* usuario);
 
     TSessoesWeb& sessoes_;
     TFreioLogin& freio_;

@@ -109,6 +109,30 @@ TUsuario* TListaUsuarios::LocalizaMesmo(int Codigo, const QString& Selo) const
     return u && u->Selo == Selo ? u : nullptr;
 }
 
+std::optional<TUsuario> TListaUsuarios::Vigente(int Codigo, const QString& Selo) const
+{
+    std::optional<TUsuario> vigente;
+    if (!doBanco_ || !BancoAberto()) {
+        if (const TUsuario* u = LocalizaMesmo(Codigo, Selo)) {
+            vigente = *u;
+        }
+    } else {
+        TXQuery q(QStringLiteral("SELECT * FROM USUARIOS WHERE CODIGO = :codigo"));
+        q.bind("codigo", Codigo);
+        q.open();
+        if (!q.eof()) {
+            TUsuario u = LeUsuario(q);
+            if (!Selo.isEmpty() && u.Selo == Selo) {
+                vigente = std::move(u);
+            }
+        }
+    }
+    if (vigente) {
+        DefinePermissoes(&*vigente);
+    }
+    return vigente;
+}
+
 bool TListaUsuarios::ExisteUsuarioLogon() const
 {
     for (const auto& u : usuarios_) {
@@ -228,13 +252,25 @@ void CarregaUsuarios()
         return;
     }
     auto nova = std::make_unique<TListaUsuarios>();
+    nova->doBanco_ = true;
+    auto padrao = UsuarioAtual && UsuarioAtual->Codigo == CodigoUsuarioPadrao && UsuarioAtual->Selo.isEmpty()
+                      ? std::make_unique<TUsuario>(*UsuarioAtual)
+                      : nullptr;
     try {
+        try {
+            SelaUsuarios();
+        } catch (...) {
+            // Read-only, say: the rows are stamped for this load below.
+        }
         const QSet<int> turnos = turnosExistentes();
         TXQuery q(QStringLiteral("SELECT * FROM USUARIOS ORDER BY CODIGO"));
         for (q.open(); !q.eof(); q.next()) {
             auto u = std::make_unique<TUsuario>(LeUsuario(q));
             if (!turnos.contains(u->Turno)) {
                 u->Turno = 0;
+            }
+            if (u->Selo.isEmpty()) {
+                u->Selo = NovoSeloUsuario();
             }
             nova->AdicionaUsuario(std::move(u));
         }
@@ -246,10 +282,37 @@ void CarregaUsuarios()
     ListaUsuarios = nova.release();
     // Another station may have deleted the user and given the code to another.
     UsuarioAtual = ListaUsuarios->LocalizaMesmo(codigoAtual, seloAtual);
+    // The standing user after a failed logon is no row: it stays until the next logon.
+    if (!UsuarioAtual && padrao) {
+        UsuarioAtual = ListaUsuarios->AdicionaUsuario(std::move(padrao));
+    }
     // Every user carries its rights, so that a web session judged after a
     // reload keeps them.
     for (int i = 0; i < ListaUsuarios->Count(); ++i) {
         DefinePermissoes(ListaUsuarios->PegaUsuario(i));
+    }
+}
+
+void RecarregaUsuarios()
+{
+    if (ListaUsuarios && ListaUsuarios->DoBanco() && BancoAberto()) {
+        CarregaUsuarios();
+    }
+}
+
+void SelaUsuarios()
+{
+    QList<int> codigos;
+    {
+        TXQuery q(QStringLiteral("SELECT CODIGO FROM USUARIOS WHERE SELO IS NULL OR SELO = ''"));
+        for (q.open(); !q.eof(); q.next()) {
+            codigos.append(q.field(0).asInteger());
+        }
+    }
+    TXQuery u(QStringLiteral("UPDATE USUARIOS SET SELO = :selo WHERE CODIGO = :codigo AND (SELO IS NULL OR SELO = '')"));
+    for (const int codigo : std::as_const(codigos)) {
+        u.bind("selo", NovoSeloUsuario()).bind("codigo", codigo);
+        u.exec();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TXQuery;
@@ -28,6 +29,15 @@ public:
     // The user a remembered logon still names: that code with the same stamp.
     // nullptr once that user is gone, also when a later user took the code.
     TUsuario* LocalizaMesmo(int Codigo, const QString& Selo) const;
+    // The user a remembered login still names, as it stands now. A list
+    // loaded from the database reads that row again (one read by code):
+    // another station may have deleted the user, given the code to another or
+    // changed its category; a row without a stamp is nobody's. Answers a copy
+    // with its rights; empty once that user is gone. Throws VekError when the
+    // read fails.
+    std::optional<TUsuario> Vigente(int Codigo, const QString& Selo) const;
+    // Loaded by CarregaUsuarios: the list mirrors USUARIOS.
+    bool DoBanco() const { return doBanco_; }
 
     // The code for a new user: the first code at or above the number of rows
     // of USUARIOS that no row of the table holds. 0 with the database-open
@@ -55,7 +65,9 @@ public:
     bool ExisteAdministradorLogon() const;
 
 private:
+    friend void CarregaUsuarios();
     std::vector<std::unique_ptr<TUsuario>> usuarios_;
+    bool doBanco_ = false;
 };
 
 // The one user list (nullptr until CriaListaUsuarios) and the user logged on at
@@ -70,11 +82,23 @@ void CriaListaUsuarios();
 void LiberaListaUsuarios();
 
 // Loads USUARIOS into a new list that replaces ListaUsuarios; UsuarioAtual
-// follows its code and stamp into the new list (nullptr when that user is gone). With the database closed it shows the
-// database-open message and changes nothing; on a read error the previous
-// list stays and VekError "Erro ao carregar tabela usuarios.\r\nErro: " + cause
-// is raised.
+// follows its code and stamp into the new list (nullptr when that user is
+// gone). Rows without a stamp (written by another program) get one first;
+// where it cannot be written, one of this load alone, so that no earlier
+// session names them. With the database closed it shows the database-open
+// message and changes nothing; on a read error the previous list stays and
+// VekError "Erro ao carregar tabela usuarios.\r\nErro: " + cause is raised.
 void CarregaUsuarios();
+// Gives a stamp to every row of USUARIOS without one (older rows, or rows
+// written by another program); a row another station stamped meanwhile keeps
+// its own. Throws VekError.
+void SelaUsuarios();
+
+// Before a logon or a web login: a list loaded from the database is loaded
+// again while the database is open (another station may have deleted,
+// replaced or added users since); otherwise nothing changes. Errors as
+// CarregaUsuarios.
+void RecarregaUsuarios();
 
 // The user of the current row of a query over USUARIOS; columns the query
 // lacks keep their defaults, an extension out of range is none. Turno is the

@@ -46,12 +46,19 @@ TUsuario* CriaUsuarioPadrao()
     return UsuarioAtual;
 }
 
+bool EfetuaLogonDigitado(const QString& Login, const QString& Senha)
+{
+    RecarregaUsuarios();
+    return ListaUsuarios && ListaUsuarios->EfetuaLogon(Login, Senha, QString());
+}
+
 bool EfetuaLogonAutomatico(const QString& Login, const QString& Token)
 {
-    if (Login.isEmpty() || Token.isEmpty() || !ListaUsuarios) {
+    if (Login.isEmpty() || Token.isEmpty()) {
         return false;
     }
-    return ListaUsuarios->EfetuaLogon(Login, QString(), Token);
+    RecarregaUsuarios();
+    return ListaUsuarios && ListaUsuarios->EfetuaLogon(Login, QString(), Token);
 }
 
 void TrocaSenha(const QString& SenhaAtual, const QString& NovaSenha)

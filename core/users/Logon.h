@@ -19,9 +19,15 @@ bool LogonNecessario();
 // list (until its next reload) as UsuarioAtual.
 TUsuario* CriaUsuarioPadrao();
 
+// The logon window's check of a login and its password as typed. The list is
+// read again first: a user deleted at another station no longer logs on, and
+// one created there does.
+bool EfetuaLogonDigitado(const QString& Login, const QString& Senha);
+
 // The automatic logon of the remembered user: Login and the station's token
 // (TVek's Usuario and SenhaAutoLogin). False when either is empty or the
-// token is not the one the users table holds for that login.
+// token is not the one the users table holds for that login (read again, as
+// for EfetuaLogonDigitado).
 bool EfetuaLogonAutomatico(const QString& Login, const QString& Token);
 
 // Changes UsuarioAtual's password to NovaSenha as typed keys give it (a

@@ -94,23 +94,6 @@ void hashSenhasClaras()
     executa(QStringLiteral("ALTER TABLE USUARIOS DROP COLUMN SENHA"));
 }
 
-// Rows of older tables, or written by another program, get their stamp.
-void selaUsuarios()
-{
-    QList<int> codigos;
-    {
-        TXQuery q(QStringLiteral("SELECT CODIGO FROM USUARIOS WHERE SELO IS NULL OR SELO = ''"));
-        for (q.open(); !q.eof(); q.next()) {
-            codigos.append(q.field(0).asInteger());
-        }
-    }
-    TXQuery u(QStringLiteral("UPDATE USUARIOS SET SELO = :selo WHERE CODIGO = :codigo"));
-    for (const int codigo : std::as_const(codigos)) {
-        u.bind("selo", NovoSeloUsuario()).bind("codigo", codigo);
-        u.exec();
-    }
-}
-
 quint8 tipoDasMarcas(bool vekPonto, bool vek, bool bloqueado, bool ponto)
 {
     if (vekPonto) {
@@ -262,7 +245,7 @@ void AtualizaTabelaUsuarios(const QString& VersaoAnterior, const JanelaProgresso
         alargaSenha();
         e.adicionaColuna(Usuarios, QStringLiteral("TOKENAUTOLOGIN"), QStringLiteral("VARCHAR(64)"));
         e.adicionaColuna(Usuarios, QStringLiteral("SELO"), QStringLiteral("VARCHAR(32)"));
-        selaUsuarios();
+        SelaUsuarios();
     }
     e.conclui();
     if (feito) {

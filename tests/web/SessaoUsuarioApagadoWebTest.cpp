@@ -1,30 +1,38 @@
 // A web session and a login being checked belong to the user who logged on,
-// not to a code: deleting the user in the users window ends them, and the
-// next new user, given the same code, never inherits them.
+// not to a code: deleting the user in the users window, or at another station
+// sharing the database, ends them, and the next new user, given the same
+// code, never inherits them. On both database engines.
 #include "BancoTeste.h"
 #include "Espera.h"
 #include "core/db/Esquema.h"
 #include "core/state/Vek.h"
 #include "core/users/CadastroUsuarios.h"
+#include "core/db/XQuery.h"
 #include "core/users/ListaUsuarios.h"
+#include "core/users/Logon.h"
+#include "core/users/Senha.h"
 #include "core/users/TabelaUsuarios.h"
 #include "platform/Messages.h"
 #include "web/DespachoWeb.h"
 #include "web/TelasWeb.h"
 #include "web/VerificadorSenhasWeb.h"
 
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
 
 namespace {
 
-class SessaoUsuarioApagado : public ::testing::Test {
+const QString Outra = QStringLiteral("OUTRA");
+
+class SessaoUsuarioApagado : public BancoParam {
 protected:
     void SetUp() override
     {
-        banco = std::make_unique<BancoDeTeste>(MotorBanco::SQLite);
-        ASSERT_TRUE(banco->ativo()) << banco->motivo.toStdString();
+        BancoParam::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         mensagens.emplace();
         usuarios.emplace();
         vek.emplace(pastaIni.filePath(QStringLiteral("Vek.ini")));
@@ -45,7 +53,9 @@ protected:
         vek.reset();
         usuarios.reset();
         mensagens.reset();
-        banco.reset();
+        if (QSqlDatabase::contains(Outra))
+            FechaBanco(Outra);
+        BancoParam::TearDown();
     }
 
     // A user as the users window creates one; answers its code.
@@ -68,6 +78,39 @@ protected:
         mensagens->answer(MsgButton::Yes);
         ASSERT_TRUE(cadastro.Apaga());
     }
+    // Another station on the same database, or another program, writing
+    // USUARIOS over its own connection. An empty stamp writes none.
+    void outraApaga(int codigo)
+    {
+        abreOutra();
+        TXQuery q(QStringLiteral("DELETE FROM USUARIOS WHERE CODIGO = :codigo"), Outra);
+        q.bind("codigo", codigo);
+        q.exec();
+        ASSERT_EQ(q.rowsAffected(), 1);
+    }
+    void outraCria(int codigo, const QString& login, quint8 categoria, const QString& selo)
+    {
+        abreOutra();
+        TXQuery q(QStringLiteral("INSERT INTO USUARIOS (CODIGO, NOME, CATEGORIA, TIPO, LOGIN, SENHACRY, SELO)"
+                                 " VALUES (:codigo, :nome, :categoria, 1, :login, :senha, :selo)"),
+                  Outra);
+        q.bind("codigo", codigo).bind("nome", login.toUpper()).bind("categoria", int(categoria)).bind("login", login);
+        q.bind("senha", CriptografaSenha(QStringLiteral("senha1")));
+        q.bind("selo", selo.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(selo));
+        q.exec();
+    }
+    void abreOutra()
+    {
+        if (!QSqlDatabase::contains(Outra))
+            banco->abre(Outra);
+    }
+    QString seloNoBanco(int codigo)
+    {
+        TXQuery q(QStringLiteral("SELECT SELO FROM USUARIOS WHERE CODIGO = :codigo"));
+        q.bind("codigo", codigo);
+        q.open();
+        return q.eof() ? QString() : q.field(0).asString().trimmed();
+    }
     TSaidaWeb posta(const QByteArray& corpo, const QByteArray& token = {})
     {
         return despacho.Processa({corpo, token, QStringLiteral("10.0.0.1")});
@@ -81,7 +124,6 @@ protected:
         return {token, s ? s->Csrf : QByteArray()};
     }
 
-    std::unique_ptr<BancoDeTeste> banco;
     QTemporaryDir pastaIni;
     std::optional<ScriptedMessages> mensagens;
     std::optional<UsuariosScope> usuarios;
@@ -98,7 +140,7 @@ protected:
 // her and creates Davi (Administrador), who gets code 2 again. Cris's cookie,
 // still within its idle time, answers as nobody: no page with Davi's rights,
 // no top frame with his code.
-TEST_F(SessaoUsuarioApagado, OCookieDeUmUsuarioApagadoNaoPassaAoProximo)
+TEST_P(SessaoUsuarioApagado, OCookieDeUmUsuarioApagadoNaoPassaAoProximo)
 {
     const auto [token, csrf] = entra(QStringLiteral("cris"));
     const QByteArray programacao = "TELA=PROGRAMACOES&ACAO=ATUALIZAR&CSRF=" + csrf;
@@ -122,7 +164,7 @@ TEST_F(SessaoUsuarioApagado, OCookieDeUmUsuarioApagadoNaoPassaAoProximo)
 // A password answered by the worker after its user was deleted and a user of
 // the same login and password took the code: the answer is refused, and the
 // login that follows is the new user's.
-TEST_F(SessaoUsuarioApagado, SenhaConferidaDeUmUsuarioApagadoNaoAbreSessao)
+TEST_P(SessaoUsuarioApagado, SenhaConferidaDeUmUsuarioApagadoNaoAbreSessao)
 {
     TVerificadorSenhasWeb verificador;
     QObject contexto;
@@ -140,5 +182,69 @@ TEST_F(SessaoUsuarioApagado, SenhaConferidaDeUmUsuarioApagadoNaoAbreSessao)
     const auto [token, csrf] = entra(QStringLiteral("cris"));
     EXPECT_TRUE(posta("TELA=PROGRAMACOES&ACAO=ATUALIZAR&CSRF=" + csrf, token).Pagina.startsWith("SERVIDA"));
 }
+
+// Another station deletes Cris (Consulta, code 2) and creates Davi
+// (Administrador) under her code. Here, with the user list as it was loaded,
+// her cookie ends at its next request, her login is refused, and Davi's is
+// taken with his own rights.
+TEST_P(SessaoUsuarioApagado, UmUsuarioApagadoEmOutraEstacaoSaiNaProximaRequisicao)
+{
+    const auto [token, csrf] = entra(QStringLiteral("cris"));
+    const QByteArray programacao = "TELA=PROGRAMACOES&ACAO=ATUALIZAR&CSRF=" + csrf;
+    ASSERT_TRUE(posta(programacao, token).Pagina.contains(MsgAcaoNegada));
+
+    outraApaga(2);
+    outraCria(2, QStringLiteral("davi"), CategoriaAdministrador, NovoSeloUsuario());
+
+    const TSaidaWeb tela = posta(programacao, token);
+    EXPECT_FALSE(tela.Pagina.contains("SERVIDA")) << tela.Pagina.toStdString();
+    EXPECT_TRUE(tela.Pagina.contains(TDespachoWeb::MsgSessaoEncerrada)) << tela.Pagina.toStdString();
+    EXPECT_EQ(sessoes.Quantas(), 0);
+    EXPECT_TRUE(posta("TELA=LOGIN&ACAO=LOGIN&eSenha=senha1&eLogin=cris").NovoToken.isEmpty());
+
+    const auto [deDavi, csrfDavi] = entra(QStringLiteral("davi"));
+    EXPECT_TRUE(posta("TELA=PROGRAMACOES&ACAO=ATUALIZAR&CSRF=" + csrfDavi, deDavi).Pagina.startsWith("SERVIDA"));
+}
+
+// The desktop logon the same way: the deleted user no longer logs on, the one
+// created in her place does, and the code passes to nobody else.
+TEST_P(SessaoUsuarioApagado, OLogonSegueOBancoEscritoPorOutraEstacao)
+{
+    ASSERT_TRUE(EfetuaLogonDigitado(QStringLiteral("cris"), QStringLiteral("senha1")));
+    outraApaga(2);
+    outraCria(2, QStringLiteral("davi"), CategoriaAdministrador, NovoSeloUsuario());
+
+    EXPECT_FALSE(EfetuaLogonDigitado(QStringLiteral("cris"), QStringLiteral("senha1")));
+    EXPECT_EQ(UsuarioAtual, nullptr) << "Cris is gone here too";
+    ASSERT_TRUE(EfetuaLogonDigitado(QStringLiteral("davi"), QStringLiteral("senha1")));
+    EXPECT_EQ(UsuarioAtual->Nome, QStringLiteral("DAVI"));
+    EXPECT_EQ(UsuarioAtual->Categoria, CategoriaAdministrador);
+}
+
+// Another program writes rows with no stamp: Eva, who logs on to the web,
+// then, in her place under her code, Fabio (Administrador). Once the list is
+// loaded again her cookie is nobody's, and each row has a stamp of its own.
+TEST_P(SessaoUsuarioApagado, UmaLinhaSemSeloNaoHerdaASessaoDeOutra)
+{
+    outraCria(3, QStringLiteral("eva"), 4, QString());
+    const auto [token, csrf] = entra(QStringLiteral("eva"));
+    const QString seloEva = seloNoBanco(3);
+    EXPECT_FALSE(seloEva.isEmpty()) << "stamped when the list was read again";
+
+    outraApaga(3);
+    outraCria(3, QStringLiteral("fabio"), CategoriaAdministrador, QString());
+    CarregaUsuarios();
+
+    const TSaidaWeb tela = posta("TELA=PROGRAMACOES&ACAO=ATUALIZAR&CSRF=" + csrf, token);
+    EXPECT_FALSE(tela.Pagina.contains("SERVIDA")) << tela.Pagina.toStdString();
+    EXPECT_TRUE(tela.Pagina.contains(TDespachoWeb::MsgSessaoEncerrada)) << tela.Pagina.toStdString();
+    const QString seloFabio = seloNoBanco(3);
+    EXPECT_FALSE(seloFabio.isEmpty());
+    EXPECT_NE(seloFabio, seloEva);
+    ASSERT_NE(ListaUsuarios->LocalizaCodigo(3), nullptr);
+    EXPECT_EQ(ListaUsuarios->LocalizaCodigo(3)->Selo, seloFabio);
+}
+
+VEK_NOS_DOIS_MOTORES(SessaoUsuarioApagado);
 
 } // namespace

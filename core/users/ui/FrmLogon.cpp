@@ -113,7 +113,7 @@ void TfrmLogon::bbtnOKClick()
 {
     bool entrou = false;
     if (!guard(QString(), [&] {
-            entrou = ListaUsuarios && ListaUsuarios->EfetuaLogon(cmbNome->currentText(), eSenha->text(), QString());
+            entrou = EfetuaLogonDigitado(cmbNome->currentText(), eSenha->text());
         })) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
 #include "records/events/Eventos.h"
+#include "records/events/FiltroEventos.h"
 #include "records/events/ListaEventos.h"
 #include "terminal/chamadasdb/ModeloChamadas.h"
 #include "web/ListagemWeb.h"
@@ -18,7 +19,9 @@ void atualizaEventosWeb(const TRequisicaoWeb& r, QStringList& linhas)
     const TItensWeb& itens = r.Itens;
     QString sql;
     QVariantMap valores;
-    const std::optional<TRConfEventos> filtro = FiltroEventosWeb(itens);
+    if (!r.Usuario)
+        throw VekError(TDespachoWeb::MsgSessaoEncerrada);
+    const std::optional<TRConfEventos> filtro = FiltroEventosWeb(itens, *r.Usuario);
     if (!filtro) {
         // Nothing can match: an empty list, its total said.
         linhas << QStringLiteral("top.fraMain.fraDados.limpa_grid();")
@@ -70,7 +73,7 @@ void apagaEventosWeb(const TRequisicaoWeb& r, QStringList& linhas)
 
 } // namespace
 
-std::optional<TRConfEventos> FiltroEventosWeb(const TItensWeb& itens)
+std::optional<TRConfEventos> FiltroEventosWeb(const TItensWeb& itens, const TUsuario& usuario)
 {
     TRConfEventos f;
     // Built afresh: every kind and option off but those posted.
@@ -89,7 +92,8 @@ std::optional<TRConfEventos> FiltroEventosWeb(const TItensWeb& itens)
     const QString ramal = itens.Valor(QStringLiteral("eRamal")).trimmed();
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,8}$"));
     f.ExibirRamal = digitos.match(ramal).hasMatch() ? RamalFisico(ramal) : quint16(0xFFFF);
-    if (f.ExibirSomenteRamal && !ramal.isEmpty() && (f.ExibirRamal == 0xFFFF || !RamalValido(f.ExibirRamal)))
+    const bool preso = PrendeEventosAoRamalProprio(f, &usuario);
+    if (!preso && f.ExibirSomenteRamal && !ramal.isEmpty() && (f.ExibirRamal == 0xFFFF || !RamalValido(f.ExibirRamal)))
         return std::nullopt;
     f.ExibirPeriodo = PeriodoWeb(itens);
     f.PeriodoDe = itens.Valor(QStringLiteral("eDe"));

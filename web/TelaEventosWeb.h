@@ -9,6 +9,8 @@
 
 // The filter the form posts; what it does not post stays off. Nullopt when
 // "Somente o ramal" names an extension that does not exist: nothing matches.
-std::optional<TRConfEventos> FiltroEventosWeb(const TItensWeb& Itens);
+// A user the desktop holds to his own extension is held to it here too,
+// whatever the form posts.
+std::optional<TRConfEventos> FiltroEventosWeb(const TItensWeb& Itens, const TUsuario& Usuario);
 
 void ProcessaEventosWeb(TRequisicaoWeb& Requisicao);

@@ -1,4 +1,7 @@
 #include "records/events/FiltroEventos.h"
+#include "core/state/Vek.h"
+#include "core/users/ListaUsuarios.h"
+#include "core/users/Permissoes.h"
 #include "platform/Clock.h"
 #include <QLocale>
 
@@ -136,4 +139,17 @@ QStringList MontaPartesFiltroEventos(const TRConfEventos& f, const QDate& hoje, 
     }
     Valores = v;
     return partes;
+}
+
+bool PrendeEventosAoRamalProprio(TRConfEventos& f, const TUsuario* usuario)
+{
+    if (VerificaPermissao(DireitoAcessos, AcaoAbrir, usuario))
+        return false;
+    const TUsuario* u = usuario ? usuario : UsuarioAtual;
+    const int ramal = u ? u->Ramal : (Vek ? Vek->Ramal : 0xFFFF);
+    f.ExibirRamal = quint16(ramal);
+    f.ExibirTag = 0;
+    f.ExibirSomenteRamal = true;
+    f.SomenteRamalProprio = true;
+    return true;
 }

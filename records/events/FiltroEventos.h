@@ -1,5 +1,6 @@
 #pragma once
 #include "core/state/ConfEventos.h"
+#include "core/users/Usuario.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -17,3 +18,9 @@ void MontaFiltroEventos(const TRConfEventos& Filtro, const QDate& hoje, QString&
 // or as the authoriser gives two (a row of both sides is in both), anything
 // else one. The values of all go to Valores under names of their own.
 QStringList MontaPartesFiltroEventos(const TRConfEventos& Filtro, const QDate& hoje, QVariantMap& Valores);
+
+// A user without right 10 lists only the events of his own extension: the
+// filter is held to it (nothing at all without one) and he cannot widen it.
+// Usuario nullptr is the desktop's user, and with nobody logged on the
+// station's extension. False, the filter untouched, for a user with the right.
+bool PrendeEventosAoRamalProprio(TRConfEventos& Filtro, const TUsuario* Usuario = nullptr);

@@ -9,6 +9,7 @@
 #include "core/users/Permissoes.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "programming/NumeracaoPabx.h"
 #include "records/events/Eventos.h"
 #include "records/events/ui/FrmEventos.h"
 #include "records/events/ui/JanelaEventos.h"
@@ -185,6 +186,58 @@ TEST_F(DireitosEventos, ApagarExigeODireitoDaWebEODaJanela)
         copia.Permissoes[DireitoEventos][AcaoAbrir] = c.eventos;
         copia.Permissoes[DireitoAcessos][AcaoApagar] = c.apagar;
         EXPECT_EQ(despacho.Pode(copia, QStringLiteral("EVENTOS"), QStringLiteral("APAGAR")), c.apaga);
+    }
+}
+
+// A user without right 10 (Consulta) lists only his own extension's events,
+// on the web as in the desktop's window, whatever the form posts; without an
+// extension, none. A user with the right (Administrador) lists them all.
+TEST_F(DireitosEventos, SemODireitoSoOsEventosDoProprioRamal)
+{
+    for (quint16 ramal = 10; ramal < 16; ++ramal) {
+        TEvento e;
+        e.TIPO = 2;
+        e.DESCRICAO = QStringLiteral("Ronda");
+        e.RAMAL = ramal;
+        e.RAMALA = 0xFFFF;
+        e.DATA = Clock::today();
+        e.HORA = QTime(9, 0);
+        InsereEvento(e);
+    }
+    const struct {
+        const char* login;
+        quint16 ramal;
+        int vistos;
+    } casos[] = {
+        {"cat4", 10, 1}, {"cat4", RamalNenhum, 0}, {"cat1", 10, 6}, {"cat1", RamalNenhum, 6},
+    };
+    const QByteArray filtros[] = {
+        "TELA=EVENTOS&ckbRonda=1&NUM_LINHAS=10&ACAO=ATUALIZAR",
+        "TELA=EVENTOS&ckbRonda=1&ckbRamal=1&eRamal=" + RamalFlexivel(11).toLatin1() + "&NUM_LINHAS=10&ACAO=ATUALIZAR",
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.login << " " << c.ramal);
+        TUsuario* u = ListaUsuarios->LocalizaLogin(QString::fromLatin1(c.login));
+        ASSERT_NE(u, nullptr);
+        u->Ramal = c.ramal;
+        for (const QByteArray& filtro : filtros) {
+            const QString lista = posta(*u, filtro);
+            const bool soO11 = filtro.contains("eRamal=");
+            EXPECT_EQ(lista.count(QRegularExpression(QStringLiteral("lkForm\\.eCodigo\\d+\\.value"))),
+                      soO11 && c.vistos == 6 ? 1 : c.vistos)
+                << filtro.toStdString() << lista.toStdString();
+        }
+        UsuarioAtual = u;
+        MostraEventos();
+        TfrmEventos* janela = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* j = qobject_cast<TfrmEventos*>(w); j && j->isVisible())
+                janela = j;
+        ASSERT_NE(janela, nullptr);
+        EXPECT_EQ(janela->Modelo->rowCount(), c.vistos);
+        janela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        UsuarioAtual = nullptr;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ErrorGuard.h"
 #include "programming/NumeracaoPabx.h"
 #include "records/events/Eventos.h"
+#include "records/events/FiltroEventos.h"
 #include "records/events/ui/FrmAcessos.h"
 #include "records/events/ui/FrmEventos.h"
 
@@ -179,17 +180,12 @@ QVBoxLayout* TJanelaEventos::colunaBotoes()
 void TJanelaEventos::prendeRamal()
 {
     TRConfEventos& f = filtro();
-    if (VerificaPermissao(10, 0)) {
+    if (!PrendeEventosAoRamalProprio(f)) {
         f.SomenteRamalProprio = false;
         eRamal->setEnabled(true);
         return;
     }
-    const int ramal = UsuarioAtual ? UsuarioAtual->Ramal : (Vek ? Vek->Ramal : 0xFFFF);
-    f.ExibirRamal = quint16(ramal);
-    f.ExibirTag = 0;
-    f.ExibirSomenteRamal = true;
-    f.SomenteRamalProprio = true;
-    eRamal->setText(ramal != 0xFFFF ? RamalFlexivel(quint16(ramal)) : QString());
+    eRamal->setText(f.ExibirRamal != 0xFFFF ? RamalFlexivel(f.ExibirRamal) : QString());
     eRamal->setEnabled(false);
     ckbRamal->setChecked(true);
 }

@@ -105,7 +105,7 @@ void enviaAbaWeb(const TAbaWeb& aba, TAbaProgramacoesWeb& A, const TAmbienteProg
         desfaz();
         if (motivo.isEmpty())
             motivo = mensagens.Desde(vistas).join(QStringLiteral("\r\n"));
-        throw VekError(motivo.isEmpty() ? QStringLiteral("O servidor está desconectado.") : motivo);
+        throw VekError(falha + (motivo.isEmpty() ? QStringLiteral("O servidor está desconectado.") : motivo));
     }
     if (aba.SoAlerta)
         A.Linhas.clear();

@@ -56,7 +56,7 @@ protected:
                                         [this](QString& motivo) {
                                             ++envios;
                                             if (!linkNoAr)
-                                                motivo = QStringLiteral("O servidor está desconectado.");
+                                                motivo = motivoRecusa;
                                             return linkNoAr;
                                         },
                                         [this] { ++editorAtualizado; }});
@@ -117,6 +117,7 @@ protected:
     TDespachoWeb despacho{sessoes, freio, modelos};
     QByteArray token, csrf;
     bool linkNoAr = true;
+    QString motivoRecusa = QStringLiteral("O servidor está desconectado.");
     int envios = 0;
     int editorAtualizado = 0;
 };
@@ -202,7 +203,9 @@ TEST_F(ProgramacoesWebTest, EnvioRecusadoNaoDeixaNadaNaFila)
     linkNoAr = false;
     const TRProgramacoes vivoAntes = vivo();
     QString p = posta(QStringLiteral("GERAIS"), QStringLiteral("ENVIAR"), gerais());
-    EXPECT_TRUE(p.contains("Erro nas programações.<br><br>Erro: O servidor está desconectado.")) << p.toStdString();
+    EXPECT_TRUE(p.contains("Erro nas programações.<br><br>Erro: Erro ao enviar as programações gerais.<br>Motivo(s):"
+                           "O servidor está desconectado."))
+        << p.toStdString();
     EXPECT_TRUE(ListaProgramacoesWeb.isEmpty());
     EXPECT_EQ(vivo(), vivoAntes);
     EXPECT_EQ(ed().fwTempoLoop, 750);   // SALVAR's part stays in the working copy
@@ -229,6 +232,54 @@ TEST_F(ProgramacoesWebTest, EnvioRecusadoNaoDeixaNadaNaFila)
     EXPECT_EQ(envios, 0);
     EXPECT_TRUE(ListaProgramacoesWeb.isEmpty());
     EXPECT_EQ(vivo(), vivoAntes);
+}
+
+// The link down or busy: each tab's ENVIAR answers with its own sending
+// failure in front of the reason, and queues nothing.
+TEST_F(ProgramacoesWebTest, EnvioRecusadoComOTextoDeCadaGuia)
+{
+    const struct {
+        const char* guia;
+        Campos campos;
+        const char* falha;
+    } guias[] = {
+        {"GERAIS", gerais(), "Erro ao enviar as programações gerais."},
+        {"ACESSORIOS", {{"NUM_CAMERAS", "0"}}, "Erro ao enviar as programações de acessórios."},
+        {"TRONCOS", {{"eTroncoAtual", "1"}, {"cmbCategoriaTronco", "Somente Sainte"}},
+         "Erro ao enviar as programações dos troncos."},
+        {"GRUPOS", {{"eGrupoAtual", "62"}, {"cmbTipoGrupo", "Sequencial"}, {"eRamal0", "211"}},
+         "Erro ao enviar as programações dos grupos."},
+        {"TRANSBORDO", {{"cmbFilaTransbordo", "Fila Geral"}, {"eNumToquesTrans", "3"}, {"eRamal0", "210"}},
+         "Erro ao enviar as programações transbordo."},
+        {"RAMAIS",
+         {{"RAMAL_ATUAL", "13"}, {"cmbTipoCatRamal", "Geral"}, {"cmbCategoriaRamal", "Ligações DDD"},
+          {"eSubRotas", "01,02,"}, {"cmbHotLine", "Nenhum"}, {"eRamalFlexivel", "213"}, {"eTempoFlash", "250"}},
+         "Erro ao enviar as programações dos ramais."},
+        {"PORT_RAMAIS", {{"PAGINA_PORT", "3"}, {"PAGINA_RML", "11"}, {"leBloco", "07"}, {"leTempoFech1", "1500"},
+                         {"leTempoFech2", "900"}, {"meDespertador", "07:30"}, {"lbeSenha", "4321"}},
+         "Erro ao enviar as programações porteiros/ramais."},
+        {"PLANO", {{"NUM_LINHAS", "1"}, {"PAGINA", "0"}, {"eLogico0", ed().fsNumeracao[0]}, {"eNome0", "N0"}},
+         "Erro ao enviar as programações gerais."},
+        {"TABELAS", {{"NUM_LINHAS", "3"}, {"PAGINA_OP", "0"}, {"PAGINA_ESP", "0"}, {"PAGINA_PREF", "0"},
+                     {"PAGINA_SENHA", "0"}},
+         "Erro ao enviar as programações gerais."},
+        {"ENC_CALL", {{"PAGINA", "0"}, {"NUM_MAX_LINHAS", "5"}, {"PAGINA_ENC", "0"}, {"PAGINA_CALL", "0"}},
+         "Erro ao enviar as programações de encaminhamento e call back."},
+    };
+    linkNoAr = false;
+    for (const QString& motivo : {QStringLiteral("O servidor está desconectado."),
+                                  QStringLiteral("O servidor está ocupado no momento\r\nAguarde alguns segundos e tente "
+                                                 "novamente.")}) {
+        motivoRecusa = motivo;
+        for (const auto& g : guias) {
+            const QString p = posta(QString::fromLatin1(g.guia), QStringLiteral("ENVIAR"), g.campos);
+            QString esperado = QStringLiteral("Erro nas programações.\r\n\r\nErro: ") + QString::fromUtf8(g.falha)
+                               + QStringLiteral("\r\nMotivo(s):") + motivo;
+            esperado.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+            EXPECT_TRUE(p.contains(esperado)) << g.guia << "\n" << p.toStdString();
+            EXPECT_TRUE(ListaProgramacoesWeb.isEmpty()) << g.guia;
+        }
+    }
 }
 
 TEST_F(ProgramacoesWebTest, AcessoriosPlacasEVideo)

@@ -42,7 +42,9 @@ void TAbasGeraisWeb::atualizaGerais(TAbaProgramacoesWeb& A)
         A.V(QStringLiteral("eRamais"), QString::number(e.fwNumRamais));
         A.S(QStringLiteral("cmbTipoPabx"), ModeloParaIndice(e.fbTipo));
         A.S(QStringLiteral("cmbPerfil"), e.fbPerfil);
-        A.V(QStringLiteral("eSenha"), QString::number(e.fwSenha));
+        // The programming password never goes to the browser: the field
+        // stays empty, and left so it keeps the stored one.
+        A.V(QStringLiteral("eSenha"), QString());
         A.V(QStringLiteral("eProgramador"), A.Flex(e.fwProgramador));
         A.S(QStringLiteral("cmbMusica"), e.fbMusica);
         A.V(QStringLiteral("eSenhaExterna"),
@@ -77,7 +79,7 @@ void TAbasGeraisWeb::salvaGerais(TAbaProgramacoesWeb& A)
         TRProgramacoes& e = A.Ed();
         const TNumeracao n = A.Num();
         QString t = A.Valor(QStringLiteral("eSenha"));
-        if (A.Confere(QStringLiteral("Senha"), t, 6, 0, false))
+        if (!t.isEmpty() && A.Confere(QStringLiteral("Senha"), t, 6, 0, false))
             e.fwSenha = quint16(t.toInt());
         t = A.Valor(QStringLiteral("eProgramador"));
         if (A.Confere(QStringLiteral("Ramal Programador"), t, 4, -1, false))

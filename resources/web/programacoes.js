@@ -7,7 +7,7 @@ var ABAS = [
     ["Central", [["r", "eTroncos", "Troncos"], ["r", "eRamais", "Ramais"],
       ["s", "cmbTipoPabx", "Modelo", ["Outro", "Modelo 1", "Modelo 2", "Modelo 3", "Modelo 4", "Modelo 5", "Modelo 6"], true],
       ["s", "cmbPerfil", "Perfil", ["Condomínio", "Hotel", "Comercial", "Residencial"], true],
-      ["t", "eSenha", "Senha programação", 4], ["t", "eProgramador", "Ramal programador", 8],
+      ["w", "eSenha", "Senha programação", 4], ["t", "eProgramador", "Ramal programador", 8],
       ["s", "cmbMusica", "Música de espera", ["Padrão(BIP)", "Externa", "Música 2", "Música 3", "Música 4", "Música 5",
         "Música 6", "Música 7", "Música 8", "Música 9", "Todas sequencial"]],
       ["t", "leRamalSindico", "Ramal síndico", 8], ["t", "leEnlaces", "Enlaces externos", 2]]],
@@ -119,7 +119,9 @@ function campo(tipo, nome, titulo, extra, naoEnviado, porIndice) {
   } else if (tipo == "c") {
     e = elemento("input", { type: "checkbox", name: nome, value: "1" });
   } else {
-    e = elemento("input", { type: "text", name: nome, className: tipo == "r" ? "lido" : "" });
+    // "w": a secret, typed over and never shown (the server sends it empty).
+    e = elemento("input", { type: tipo == "w" ? "password" : "text", name: nome, className: tipo == "r" ? "lido" : "" });
+    if (tipo == "w") e.autocomplete = "new-password";
     if (tipo == "r") { e.readOnly = true; e.tabIndex = -1; }
     if (extra) { e.maxLength = extra; e.size = Math.min(Math.max(extra, 4), 24); }
   }

@@ -234,6 +234,31 @@ TEST_F(ProgramacoesWebTest, EnvioRecusadoNaoDeixaNadaNaFila)
     EXPECT_EQ(vivo(), vivoAntes);
 }
 
+// The programming password reaches no browser, whether its user may change
+// it or only look; a form sent with the field untouched keeps it, a typed one
+// replaces it.
+TEST_F(ProgramacoesWebTest, ASenhaDeProgramacaoNaoVaiAoNavegador)
+{
+    ed().fwSenha = vivo().fwSenha = 9587;
+    for (const int categoria : {1, 2}) {
+        entra(categoria);
+        const QString p = posta(QStringLiteral("GERAIS"), QStringLiteral("ATUALIZAR"), {{"cmbTipoAtendedor", "Geral"}});
+        EXPECT_TRUE(contem(p, "lkForm.eTempoLoop.value = \"" + QString::number(ed().fwTempoLoop) + "\";"))
+            << categoria << p.toStdString();
+        EXPECT_FALSE(p.contains("9587")) << categoria << p.toStdString();
+    }
+    entra(1);
+    Campos campos = gerais();
+    campos[0].second.clear();   // eSenha, untouched
+    QString p = posta(QStringLiteral("GERAIS"), QStringLiteral("SALVAR"), campos);
+    EXPECT_FALSE(p.contains("Erro")) << p.toStdString();
+    EXPECT_EQ(ed().fwSenha, 9587);
+    EXPECT_FALSE(p.contains("9587")) << p.toStdString();
+    campos[0].second = QStringLiteral("1234");
+    posta(QStringLiteral("GERAIS"), QStringLiteral("SALVAR"), campos);
+    EXPECT_EQ(ed().fwSenha, 1234);
+}
+
 // The link down or busy: each tab's ENVIAR answers with its own sending
 // failure in front of the reason, and queues nothing.
 TEST_F(ProgramacoesWebTest, EnvioRecusadoComOTextoDeCadaGuia)

@@ -164,6 +164,11 @@ try:
     espera.until(lambda d: d.find_elements(By.NAME, "eTempoLoop") and valor("eTempoLoop"))
     captura("5-programacoes")
     no_quadro("fraMain", "fraDados")
+    # The programming password is typed over, never shown; left empty it
+    # keeps the stored one, and the sending below still goes through.
+    senha = browser.find_element(By.NAME, "eSenha")
+    if senha.get_attribute("type") != "password" or senha.get_attribute("value"):
+        falha("senha de programação à vista: %s %r" % (senha.get_attribute("type"), senha.get_attribute("value")))
     campo = browser.find_element(By.NAME, "eTempoLoop")
     campo.clear()
     campo.send_keys("750")

@@ -252,25 +252,7 @@ void TDespachoWeb::processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao, con
             } else {
                 linhas << QStringLiteral("top.fraTop.document.frmTop.COD_CONTATO.value = ") + QString::number(u->Codigo)
                        << QStringLiteral("top.fraTop.document.frmTop.CSRF.value = \"")
-                              + EscapaJs(QString::fromLatin1(sessao->Csrf)) + QStringLiteral("\";")
-                       << QStringLiteral("top.fraTop.document.frmTop.NOME_CONTATO.value = \"") + EscapaJs(u->Nome)
-                              + QStringLiteral("\";");
-                // The menu offers only the screens the user may open, and the
-                // listings tick rows for deletion only where it may delete:
-                // the same check as the user check's.
-                QStringList telas;
-                QStringList apagar;
-                for (const QString& t : Telas()) {
-                    if (Permite(*u, t, QStringLiteral("ATUALIZAR")))
-                        telas << t;
-                    if (Permite(*u, t, QStringLiteral("APAGAR")))
-                        apagar << t;
-                }
-                linhas << QStringLiteral("top.fraTop.document.frmTop.TELAS.value = \"") + telas.join(u' ')
-                              + QStringLiteral("\";")
-                       << QStringLiteral("top.fraTop.document.frmTop.APAGAR.value = \"") + apagar.join(u' ')
-                              + QStringLiteral("\";")
-                       << QStringLiteral("top.fraTop.vekMostraMenus();");
+                              + EscapaJs(QString::fromLatin1(sessao->Csrf)) + QStringLiteral("\";");
             }
         }
         r.Resposta = modelos_.PaginaScript(linhas);

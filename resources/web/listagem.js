@@ -2,15 +2,14 @@
 // data-campos; each listed row gets read-only fields named field + row number
 // (eCodigo0, eTipo0, ...), filled by the program's reply. data-apagar adds a
 // tick box per row (ckbApagarN); data-linhas fixes the rows when the form
-// posts no NUM_LINHAS. Rows the reply leaves empty are hidden. Rows are ticked
-// and "Apagar marcadas" shown only where the user may delete.
+// posts no NUM_LINHAS. Rows the reply leaves empty are hidden.
 function vekFormListagem() { return document.querySelector("form.listagem"); }
 
 function monta_grid(linhas) {
   var f = vekFormListagem();
   var campos = f.getAttribute("data-campos").split(" ");
   var largos = (f.getAttribute("data-largos") || "").split(" ");
-  var apagar = f.hasAttribute("data-apagar") && vekPodeApagar(f.TELA.value);
+  var apagar = f.hasAttribute("data-apagar");
   var corpo = document.getElementById("linhas");
   corpo.textContent = "";
   for (var i = 0; i < linhas; i++) {
@@ -82,15 +81,10 @@ window.addEventListener("load", function () {
     var p = parseInt(f.PAGINA.value, 10) || 0;
     if ((p + 1) * vekLinhasPagina() < (parseInt(f.TOTAL.value, 10) || 0)) atualiza(p + 1);
   });
-  botao("btnApagar", function () {
-    if (confirm("Apagar os registros marcados?")) vekEnvia(f, "APAGAR");
-  });
-  var btnApagar = document.getElementById("btnApagar");
-  if (btnApagar) btnApagar.hidden = true;
+  botao("btnApagar", function () { vekEnvia(f, "APAGAR"); });
   if (f.NUM_LINHAS) f.NUM_LINHAS.addEventListener("change", function () { limpa_grid(); atualiza(0); });
   var intervalo = parseInt(f.getAttribute("data-intervalo") || "0", 10);
   vekQuandoPronto(function () {
-    if (btnApagar) btnApagar.hidden = !vekPodeApagar(f.TELA.value);
     atualiza(0);
     if (intervalo > 0) setInterval(function () { atualiza(0); }, intervalo);
   });

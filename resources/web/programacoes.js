@@ -327,7 +327,7 @@ window.addEventListener("load", function () {
     var f = document.frmProgramacoes;
     if (f.TIPO) f.TIPO.value = "0";
     if (abaAtual.guia == "ENC_CALL") f.PAGINA.value = "0";
-    if (confirm("Enviar as programações desta guia ao PABX?")) envia("ENVIAR");
+    envia("ENVIAR");
   });
   var resposta = top.document.getElementById("fraResposta");
   if (resposta) resposta.addEventListener("load", aposResposta);

@@ -1,24 +1,3 @@
-// The menu shows the screens the user may open (TELAS, filled by the reply to
-// the top frame's request); until then it shows none.
-function vekMostraMenus() {
-  var telas = document.frmTop.TELAS.value.split(" ");
-  var links = document.querySelectorAll("a[data-tela]");
-  var primeira = null;
-  for (var i = 0; i < links.length; i++) {
-    links[i].hidden = telas.indexOf(links[i].getAttribute("data-tela")) < 0;
-    if (!links[i].hidden && !primeira) primeira = links[i].getAttribute("href");
-  }
-  vekAbrePrimeira(primeira);
-}
-
-// The data frame starts empty and opens the first screen the user may use.
-function vekAbrePrimeira(pagina) {
-  if (!pagina) return;
-  var dados = top.fraMain && top.fraMain.fraDados;
-  if (!dados || !dados.location) { setTimeout(function () { vekAbrePrimeira(pagina); }, 100); return; }
-  if (dados.location.href === "about:blank") dados.location = pagina;
-}
-
 // The top frame asks who is logged in (and the form token) as it loads.
 window.addEventListener("load", function () {
   var f = document.frmTop;

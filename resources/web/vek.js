@@ -21,9 +21,3 @@ function vekQuandoPronto(f) {
   else setTimeout(function () { vekQuandoPronto(f); }, 100);
 }
 
-// Whether the user may delete on the screen (APAGAR, filled with the top
-// frame's form token).
-function vekPodeApagar(tela) {
-  var topo = top.fraTop && top.fraTop.document && top.fraTop.document.frmTop;
-  return !!topo && topo.APAGAR.value.split(" ").indexOf(tela) >= 0;
-}

@@ -83,10 +83,9 @@ TEST_F(DespachoWebTest, LoginCriaSessaoSemDevolverASenha)
     EXPECT_EQ(sessoes.Quantas(), 1);
 
     const QString topo = posta("TELA=TOP&ACAO=SALVAR&LOGIN_CONTATO=cat0", s.NovoToken).Pagina;
-    // The session names the user, not the posted login; the name is escaped.
-    EXPECT_TRUE(topo.contains("top.fraTop.document.frmTop.COD_CONTATO.value = 11\r\n")) << topo.toStdString();
-    EXPECT_TRUE(topo.contains("top.fraTop.document.frmTop.CSRF.value = \"" + sessoes.Localiza(s.NovoToken)->Csrf + "\";"));
-    EXPECT_TRUE(topo.contains("NOME_CONTATO.value = \"Usuário \\\"\\u003c/script\\u003e1\";")) << topo.toStdString();
+    // The session names the user, not the posted login.
+    EXPECT_EQ(topo, "top.fraTop.document.frmTop.COD_CONTATO.value = 11\r\ntop.fraTop.document.frmTop.CSRF.value = \""
+                        + sessoes.Localiza(s.NovoToken)->Csrf + "\";\r\n" + Ok);
     // Without a session the top frame goes back to the login.
     EXPECT_EQ(posta("TELA=TOP&ACAO=SALVAR&LOGIN_CONTATO=cat1").Pagina,
               "window.open(\"index.htm\",\"_top\");\r\n" + Ok);
@@ -343,25 +342,6 @@ TEST_F(DespachoWebTest, CadaTelaDoServidorNomeiaSeusDireitos)
                 EXPECT_TRUE(p.contains(MsgAcaoNegada)) << login.toStdString() << " " << corpo.constData();
             }
     }
-}
-
-// The top frame learns which screens the user may open and where it may
-// delete: a Consulta user gets no programming, PBX or calls-in-progress menu,
-// and deletes nothing (events need the desktop's right to delete them too).
-TEST_F(DespachoWebTest, MenusSoDasTelasQueOUsuarioPodeUsar)
-{
-    registraTelasDoServidor(despacho);
-    const auto topo = [&](const QString& login) { return posta("TELA=TOP&ACAO=SALVAR", entra(login)).Pagina; };
-    const QString consulta = topo("cat4");
-    EXPECT_TRUE(consulta.contains("frmTop.TELAS.value = \"AGENDA CHAMADAS CONTATOS EVENTOS TARIFACAO\";"))
-        << consulta.toStdString();
-    EXPECT_TRUE(consulta.contains("frmTop.APAGAR.value = \"\";")) << consulta.toStdString();
-    EXPECT_TRUE(consulta.contains("top.fraTop.vekMostraMenus();"));
-    const QString adm = topo("cat1");
-    EXPECT_TRUE(adm.contains("frmTop.TELAS.value = \"AGENDA CHAMADAS CONTATOS EVENTOS INFORMACOES LIGACOES "
-                             "PROGRAMACOES TARIFACAO\";"));
-    EXPECT_TRUE(adm.contains("frmTop.APAGAR.value = \"CHAMADAS EVENTOS TARIFACAO\";")) << adm.toStdString();
-    EXPECT_TRUE(topo("cat0").contains("frmTop.TELAS.value = \"\";"));
 }
 
 TEST_F(DespachoWebTest, SemODireitoATodasAsChamadasORamalProprioEForcado)

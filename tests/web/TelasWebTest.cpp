@@ -434,10 +434,11 @@ TEST_P(TarifacaoWeb, ContagemRefeitaQuandoAsMaisNovasSaem)
     EXPECT_EQ(contagens.Conta("CHAMADAS", filtro, saintes), 1);
 }
 
-// The menu a user is offered, for each category with and without an
-// extension of its own, and every screen of it opens for that user as its
-// page asks on opening (the real screens, through the server's dispatch).
-class MenuWeb : public TelasWeb {
+// The screens a user is served, for each category with and without an
+// extension of its own, each opening for that user as its page asks on
+// opening (the real screens, through the server's dispatch); the others are
+// refused.
+class TelasServidasWeb : public TelasWeb {
 protected:
     void SetUp() override
     {
@@ -449,12 +450,12 @@ protected:
     }
 };
 
-TEST_P(MenuWeb, CadaTelaDoMenuAbreParaOUsuario)
+TEST_P(TelasServidasWeb, CadaTelaAbreParaQuemAPode)
 {
     const struct {
         quint8 categoria;
         bool ramal;
-        const char* menu;
+        const char* servidas;
     } casos[] = {
         {CategoriaAdministrador, true, "AGENDA CHAMADAS CONTATOS EVENTOS INFORMACOES LIGACOES PROGRAMACOES TARIFACAO"},
         {CategoriaAdministrador, false, "AGENDA CHAMADAS CONTATOS EVENTOS INFORMACOES LIGACOES PROGRAMACOES TARIFACAO"},
@@ -485,25 +486,26 @@ TEST_P(MenuWeb, CadaTelaDoMenuAbreParaOUsuario)
             EXPECT_EQ(resposta.Status, 200) << corpo.constData();
             return QString::fromUtf8(resposta.Corpo);
         };
-        const QString topo = posta("TELA=TOP&ACAO=SALVAR");
-        static const QRegularExpression telas(QStringLiteral("frmTop\\.TELAS\\.value = \"([^\"]*)\";"));
-        const QStringList menu = telas.match(topo).captured(1).split(u' ', Qt::SkipEmptyParts);
         const QString rotulo = QStringLiteral("categoria %1%2").arg(c.categoria).arg(c.ramal ? " com ramal" : " sem ramal");
-        EXPECT_EQ(menu.join(u' '), QString::fromLatin1(c.menu)) << rotulo.toStdString();
-        for (const QString& tela : menu) {
-            const QString p = posta(("TELA=" + tela + "&ACAO=ATUALIZAR&GUIA=GERAIS&NUM_LINHAS=10&PAGINA=0&rbtnPeriodo=1"
-                                     "&ckbEfetuadas=1&ckbRecebidas=1")
-                                        .toUtf8());
-            EXPECT_FALSE(p.contains(MsgAcaoNegada)) << rotulo.toStdString() << " " << tela.toStdString();
-            EXPECT_FALSE(p.contains(QStringLiteral("Erro"))) << rotulo.toStdString() << " " << tela.toStdString()
+        QStringList servidas;
+        for (const char* tela : {"AGENDA", "CHAMADAS", "CONTATOS", "EVENTOS", "INFORMACOES", "LIGACOES", "PROGRAMACOES",
+                                 "TARIFACAO"}) {
+            const QString p = posta(QByteArray("TELA=") + tela
+                                    + "&ACAO=ATUALIZAR&GUIA=GERAIS&NUM_LINHAS=10&PAGINA=0&rbtnPeriodo=1"
+                                      "&ckbEfetuadas=1&ckbRecebidas=1");
+            if (p.contains(MsgAcaoNegada))
+                continue;
+            servidas << QString::fromLatin1(tela);
+            EXPECT_FALSE(p.contains(QStringLiteral("Erro"))) << rotulo.toStdString() << " " << tela
                                                             << p.left(300).toStdString();
         }
+        EXPECT_EQ(servidas.join(u' '), QString::fromLatin1(c.servidas)) << rotulo.toStdString();
     }
 }
 
 VEK_NOS_DOIS_MOTORES(TarifacaoWeb);
 VEK_NOS_DOIS_MOTORES(EventosWeb);
 VEK_NOS_DOIS_MOTORES(AgendaWeb);
-VEK_NOS_DOIS_MOTORES(MenuWeb);
+VEK_NOS_DOIS_MOTORES(TelasServidasWeb);
 
 } // namespace

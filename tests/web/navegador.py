@@ -2,7 +2,7 @@
 """The web pages in headless Chromium against web_servidor_demo: log in, open
 the call log, filter it, open billing and the event log, change a
 programming setting and send it to the simulated PBX (pbxsim), log out, a
-request with the old cookie refused, and a Consulta user's menu and refusal.
+request with the old cookie refused, and a Consulta user's screens and refusal.
 Exits 77 (skipped) only when Chromium, its driver or Selenium is missing.
 VEK_CAPTURAS=folder keeps screenshots of each step."""
 import os, shutil, subprocess, sys, tempfile, time, urllib.request
@@ -74,16 +74,23 @@ def valor(nome):
     return browser.find_element(By.NAME, nome).get_attribute("value")
 
 
-def entra_e_ve_o_menu(login, senha):
-    """Logs in from the login page; the ids of the menu entries shown."""
+def entra(login, senha):
+    """Logs in from the login page and waits for the top frame's form token."""
     browser.get(base)
     browser.find_element(By.NAME, "eLogin").send_keys(login)
     browser.find_element(By.NAME, "eSenha").send_keys(senha)
     browser.find_element(By.ID, "btnEntrar").click()
     espera.until(lambda d: d.current_url.endswith("/home.htm"))
     no_quadro("fraTop")
-    espera.until(lambda d: valor("TELAS"))
-    return [a.get_attribute("id") for a in browser.find_elements(By.CSS_SELECTOR, "a[data-tela]") if a.is_displayed()]
+    espera.until(lambda d: valor("CSRF"))
+
+
+def abre(link):
+    """Opens a screen from the top frame's menu and waits for its list."""
+    no_quadro("fraTop")
+    browser.find_element(By.ID, link).click()
+    no_quadro("fraMain", "fraDados")
+    espera.until(lambda d: valor("eTotal").startswith("Total: "))
 
 
 try:
@@ -123,11 +130,8 @@ try:
     no_quadro("fraTop")
     espera.until(lambda d: valor("CSRF"))
     csrf = valor("CSRF")
-    if valor("NOME_CONTATO") != "admin":
-        falha("usuário do topo: " + valor("NOME_CONTATO"))
 
-    no_quadro("fraMain", "fraDados")
-    espera.until(lambda d: valor("eTotal").startswith("Total: "))
+    abre("mnuChamadas")
     total = int(valor("TOTAL"))
     if total < 1 or not valor("eCodigo0"):
         falha("lista vazia: " + valor("eTotal"))
@@ -173,7 +177,6 @@ try:
     campo.clear()
     campo.send_keys("750")
     browser.find_element(By.ID, "btnEnviar").click()
-    espera.until(EC.alert_is_present()).accept()   # "Enviar ... ao PABX?"
     alerta = espera.until(EC.alert_is_present())
     if "Operação Concluída!" not in alerta.text:
         falha("envio: " + alerta.text)
@@ -212,19 +215,14 @@ try:
     if "Sessão encerrada" not in resposta or "eCodigo0" in resposta:
         falha("o cookie antigo ainda vale: " + resposta[:300])
 
-    # A Consulta user: the menu offers only its screens, the call log opens
-    # first, with no deletion, and the total reads "de 1 a N".
-    visiveis = entra_e_ve_o_menu("consulta", "consulta1")
-    if visiveis != ["mnuChamadas", "mnuTarifacao", "mnuEventos", "mnuAgenda"]:
-        falha("menu da consulta: %s" % visiveis)
-    no_quadro("fraMain", "fraDados")
-    espera.until(lambda d: valor("eTotal").startswith("Total: "))
-    if browser.find_element(By.ID, "btnApagar").is_displayed() or browser.find_elements(By.NAME, "ckbApagar0"):
-        falha("a consulta pode apagar chamadas")
+    # A Consulta user: its own extension's calls, the total reading "de 1 a
+    # N"; a screen it may not use, asked for directly, answers with the
+    # refusal alone.
+    entra("consulta", "consulta1")
+    abre("mnuChamadas")
     if " à " in valor("eTotal") or (int(valor("TOTAL")) > 0 and " - Exibindo de 1 a " not in valor("eTotal")):
         falha("total: " + valor("eTotal"))
     captura("8-consulta")
-    # A screen it may not use, asked for directly: the refusal alone.
     no_quadro("fraTop")
     csrf = valor("CSRF")
     cookie = next(c["value"] for c in browser.get_cookies() if c["name"] == "VEKSESSAO")
@@ -234,21 +232,28 @@ try:
     resposta = urllib.request.urlopen(pedido, timeout=10).read().decode()
     if "Esse usuário não pode executar essa ação!" not in resposta or "Erro ao validar" in resposta:
         falha("recusa da consulta: " + resposta[:300])
+    # Deleting, from the page, is refused by the server and deletes nothing.
+    abre("mnuChamadas")
+    total = valor("TOTAL")
+    if int(total) > 0:
+        browser.find_element(By.NAME, "ckbApagar0").click()
+        browser.find_element(By.ID, "btnApagar").click()
+        alerta = espera.until(EC.alert_is_present())
+        if "Esse usuário não pode executar essa ação!" not in alerta.text:
+            falha("apagar da consulta: " + alerta.text)
+        alerta.accept()
+        abre("mnuChamadas")
+        if valor("TOTAL") != total:
+            falha("a consulta apagou: %s de %s" % (valor("TOTAL"), total))
 
-    # A Consulta user with no extension sees no call at all: the menu leaves
-    # the call lists out, and the screen it opens first is served, no refusal.
+    # A Consulta user with no extension sees the events of none.
+    no_quadro("fraTop")
     browser.find_element(By.ID, "btnSair").click()
     espera.until(lambda d: d.current_url.endswith("/index.htm") or d.current_url == base)
-    visiveis = entra_e_ve_o_menu("semramal", "semramal1")
-    if visiveis != ["mnuEventos", "mnuAgenda"]:
-        falha("menu sem ramal: %s" % visiveis)
-    no_quadro("fraMain", "fraDados")
-    espera.until(lambda d: valor("eTotal").startswith("Total: "))
-    try:
-        alerta = browser.switch_to.alert
-        falha("a primeira tela recusada: " + alerta.text)
-    except Exception:
-        pass
+    entra("semramal", "semramal1")
+    abre("mnuEventos")
+    if valor("TOTAL") != "0":
+        falha("eventos sem ramal: " + valor("eTotal"))
     captura("9-consulta-sem-ramal")
     print("ok")
 finally:

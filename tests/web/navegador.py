@@ -85,6 +85,14 @@ def entra(login, senha):
     espera.until(lambda d: valor("CSRF"))
 
 
+def aceita_alerta(esperado, motivo):
+    """Waits for the alert that must hold the text, and closes it."""
+    alerta = espera.until(EC.alert_is_present())
+    if esperado not in alerta.text:
+        falha(motivo + ": " + alerta.text)
+    alerta.accept()
+
+
 def abre(link):
     """Opens a screen from the top frame's menu and waits for its list."""
     no_quadro("fraTop")
@@ -116,10 +124,7 @@ try:
     browser.find_element(By.NAME, "eLogin").send_keys("admin")
     browser.find_element(By.NAME, "eSenha").send_keys("errada")
     browser.find_element(By.ID, "btnEntrar").click()
-    alerta = espera.until(EC.alert_is_present())
-    if "Usuário/Senha incorreta." not in alerta.text:
-        falha("recusa inesperada: " + alerta.text)
-    alerta.accept()
+    aceita_alerta("Usuário/Senha incorreta.", "recusa inesperada")
     captura("1-login")
 
     browser.find_element(By.NAME, "eSenha").clear()
@@ -177,10 +182,7 @@ try:
     campo.clear()
     campo.send_keys("750")
     browser.find_element(By.ID, "btnEnviar").click()
-    alerta = espera.until(EC.alert_is_present())
-    if "Operação Concluída!" not in alerta.text:
-        falha("envio: " + alerta.text)
-    alerta.accept()
+    aceita_alerta("Operação Concluída!", "envio")
     fim = time.time() + 30
     recebidos = []
     while time.time() < fim:
@@ -238,10 +240,7 @@ try:
     if int(total) > 0:
         browser.find_element(By.NAME, "ckbApagar0").click()
         browser.find_element(By.ID, "btnApagar").click()
-        alerta = espera.until(EC.alert_is_present())
-        if "Esse usuário não pode executar essa ação!" not in alerta.text:
-            falha("apagar da consulta: " + alerta.text)
-        alerta.accept()
+        aceita_alerta("Esse usuário não pode executar essa ação!", "apagar da consulta")
         abre("mnuChamadas")
         if valor("TOTAL") != total:
             falha("a consulta apagou: %s de %s" % (valor("TOTAL"), total))

@@ -209,6 +209,20 @@ TEST_P(LogonTest, ReloadDoesNotPassTheLogonToANewUserOfTheSameCode)
     EXPECT_FALSE(VerificaPermissao(DireitoFecharPrograma, AcaoAlterar));
 }
 
+// The standing user of a failed logon is no row: a reload before the next
+// logon (or a web login) keeps it as the desktop's user, with no right.
+TEST_P(LogonTest, TheStandingUserOutlivesAReload)
+{
+    insereComSenha(0, "Admin", "admin", 1, 3, "abc");
+    CarregaUsuarios();
+    CriaUsuarioPadrao();
+    RecarregaUsuarios();
+    ASSERT_NE(UsuarioAtual, nullptr);
+    EXPECT_EQ(UsuarioAtual->Codigo, CodigoUsuarioPadrao);
+    EXPECT_FALSE(VerificaPermissao(DireitoFecharPrograma, AcaoAlterar));
+    EXPECT_EQ(ListaUsuarios->LocalizaCodigo(CodigoUsuarioPadrao), UsuarioAtual);
+}
+
 // A password pasted into the logon window is taken as typed keys give it; a
 // row stored with a symbol before still takes it as it came.
 TEST_P(LogonTest, PastedPasswordLogsOnAsTyped)

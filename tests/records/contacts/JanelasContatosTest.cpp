@@ -136,6 +136,29 @@ TEST_P(JanelasContatos, RecadosDoLeitor)
     f.close();
 }
 
+// With nobody logged on, a message saved with "Para Todos" unticked has no
+// author and no addressee; it stays in the list of whoever wrote it.
+TEST_P(JanelasContatos, RecadoSemNinguemLogadoContinuaNaLista)
+{
+    TfrmRecados f;
+    f.show();
+    EXPECT_EQ(f.lbStatus->text(), QStringLiteral(" Nenhum Recado"));
+    f.Novo();
+    EXPECT_TRUE(f.ckTodos->isChecked());
+    QTest::keyClicks(f.edAssunto, QStringLiteral("Ligar para o fornecedor"));
+    f.ckTodos->click();
+    ASSERT_FALSE(f.ckTodos->isChecked());
+    ASSERT_TRUE(f.Salvar()) << mensagens->last().toStdString();
+    ASSERT_EQ(f.Linhas(), 1);
+    EXPECT_EQ(f.grade->item(0, 1)->text(), QStringLiteral("Ligar para o fornecedor"));
+    EXPECT_EQ(f.lbStatus->text(), QStringLiteral("01 recados"));
+    f.close();
+    TfrmRecados outra;
+    outra.show();
+    EXPECT_EQ(outra.Linhas(), 1) << "the next time the window opens too";
+    outra.close();
+}
+
 // The navigator walks the messages the reader sees, in code order, and asks
 // about unsaved changes before it moves: Cancel stays, No drops them, Yes
 // saves them.

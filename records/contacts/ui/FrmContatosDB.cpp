@@ -1121,10 +1121,6 @@ void TfrmContatosDB::ApagaAtendimentoAtual()
             return;
         }
         ExigeDireito(ficha_.Particular(), AcaoApagar);
-        if (Mensagens().askDefault(QStringLiteral("Deseja apagar as Informações Atuais?"), MsgKind::Confirmation,
-                                   MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::No)
-            != MsgButton::Yes)
-            return;
         ApagaAtendimento(codigo);
         if (atendimento_.CODIGO == codigo) {
             LimpaCamposAtendimento();

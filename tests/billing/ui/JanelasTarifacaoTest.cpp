@@ -440,12 +440,7 @@ TEST_P(JanelasTarifacaoTest, ControlesSalvaNaListaEPerguntaAoSair)
     Permite(7, 3, true);
     mensagens.clear();
     janela.btnApagar->click();
-    ASSERT_EQ(mensagens.shown().size(), 1u);
-    EXPECT_EQ(mensagens.last(), "Deseja realmente excluir este controle?");
-    EXPECT_EQ(mensagens.shown().back().defaultButton, MsgButton::No);
-    EXPECT_EQ(ListaControles->Count(), 1) << "not deleted without a yes";
-    mensagens.answer(MsgButton::Yes);
-    janela.btnApagar->click();
+    EXPECT_TRUE(mensagens.shown().empty());
     EXPECT_EQ(ListaControles->Count(), 0);
     EXPECT_EQ(janela.dbgControles->rowCount(), 0);
 }

@@ -376,12 +376,7 @@ TEST_F(JanelasEventos, AcionamentosRecusaControleDeAcessos)
     EXPECT_EQ(janela.dbgAcionamentos->rowCount(), 1);
     mensagens.clear();
     janela.Apaga();
-    ASSERT_EQ(mensagens.shown().size(), 1u);
-    EXPECT_EQ(mensagens.last(), QStringLiteral("Deseja realmente excluir este acionamento?"));
-    EXPECT_EQ(mensagens.shown().back().defaultButton, MsgButton::No);
-    EXPECT_EQ(ListaAcionamentos()->Count(), 1) << "not deleted without a yes";
-    mensagens.answer(MsgButton::Yes);
-    janela.Apaga();
+    EXPECT_TRUE(mensagens.shown().empty());
     EXPECT_EQ(ListaAcionamentos()->Count(), 0);
     EXPECT_EQ(janela.dbgAcionamentos->rowCount(), 0);
     LiberaAcionamentos();

@@ -8,6 +8,7 @@
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
+#include "core/users/NumeracaoUsuarios.h"
 #include "core/users/Permissoes.h"
 #include "pbx/ModeloPabx.h"
 #include "platform/Clock.h"
@@ -226,6 +227,26 @@ TEST_F(JanelasEventos, AcessosComNomeEFotoSemMudarOsTiposDosEventos)
     EXPECT_FALSE((*vek)->ConfEventos.ExibirRondas);
     EXPECT_TRUE((*vek)->ConfEventos.ExibirPontos);
     EXPECT_TRUE((*vek)->ConfEventos.ExibirAcessos);
+}
+
+// The access window's "Ramal:" takes as many digits as the connected model's
+// extension numbers have.
+TEST_F(JanelasEventos, RamalDosAcessosTemOsDigitosDoModelo)
+{
+    permite(DireitoAcessos, AcaoAbrir);
+    IniciaProgramacao((*vek)->Pabx, 0x11);
+    ASSERT_EQ((*vek)->Pabx.fbNumMaxDigitos, 5);
+    DefineNumeracaoUsuarios([this] { return TRegistrosNumeracao{&(*vek)->Pabx, &(*vek)->Pabx.Programacoes}; });
+    struct Repoe {
+        ~Repoe() { DefineNumeracaoUsuarios({}); }
+    } repoe;
+    TfrmAcessos janela;
+    janela.show();
+    ASSERT_TRUE(janela.eRamal->isEnabled());
+    janela.eRamal->clear();
+    QTest::keyClicks(janela.eRamal, QStringLiteral("123456789"));
+    EXPECT_EQ(janela.eRamal->text(), QStringLiteral("12345"));
+    janela.close();
 }
 
 // An access by a tag: "Autorizado por" shows the tag after the extension's

@@ -473,6 +473,19 @@ TEST_P(JanelasTarifacaoTest, ConfTarifacaoRecusaAtivarSemOperadoraEGravaOResto)
     EXPECT_TRUE(janela.ckbAtivar->isChecked());
     EXPECT_EQ(janela.eNumero->text(), "33334444");
     EXPECT_FALSE(LeConfTarifacao().ATIVADA);
+    // "&Fechar" and Esc are refused the same way: the reason, and the window stays.
+    for (const char* saida : {"Fechar", "Esc"}) {
+        SCOPED_TRACE(saida);
+        mensagens.clear();
+        if (QByteArray(saida) == "Fechar")
+            janela.btnFechar->click();
+        else
+            QTest::keyClick(&janela, Qt::Key_Escape);
+        EXPECT_EQ(mensagens.texts(),
+                  QStringList({"Para ativar a tarifação é necessário antes configurar o número e operadora local"}));
+        EXPECT_TRUE(janela.isVisible());
+        EXPECT_TRUE(janela.ckbAtivar->isChecked());
+    }
 
     // With the carrier but no register in the data folder: says so and where it goes.
     QTemporaryDir dados;

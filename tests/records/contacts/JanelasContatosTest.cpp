@@ -675,6 +675,34 @@ TEST_P(JanelasContatos, EncaminhamentoDocumentoEAtendimentos)
     EXPECT_EQ(editor.gradeAtendimentos->rowCount(), 2);
 }
 
+// Without the delete right a user files new attendances but may not change
+// or delete one.
+TEST_P(JanelasContatos, AtendimentoNovoSemDireitoDeApagar)
+{
+    UsuarioLogado u(5, true, true);
+    UsuarioAtual->Permissoes[DireitoRegistrosComuns][AcaoApagar] = 0;
+    TfrmContatosDB editor;
+    ASSERT_TRUE(editor.Posiciona(1));
+    editor.paginas->setCurrentIndex(1);
+    editor.NovoAtendimento();
+    editor.cbCampos[5]->setCurrentText(QStringLiteral("Orçamento"));
+    ASSERT_TRUE(editor.SalvaAtendimento()) << mensagens->last().toStdString();
+    ASSERT_EQ(editor.gradeAtendimentos->rowCount(), 1);
+    const qint32 codigo = editor.AtendimentoAtual();
+    const auto titulo = [&] {
+        TXQuery q(QStringLiteral("SELECT TITULO FROM ATENDIMENTOS WHERE CODIGO = :c"));
+        q.bind(QStringLiteral("c"), codigo);
+        q.open();
+        return q.field(0).asString();
+    };
+    editor.cbCampos[5]->setCurrentText(QStringLiteral("Orçamento aprovado"));
+    EXPECT_FALSE(editor.SalvaAtendimento());
+    EXPECT_EQ(titulo(), QStringLiteral("Orçamento"));
+    editor.gradeAtendimentos->setCurrentCell(0, 1);
+    editor.btApagar->click();
+    EXPECT_EQ(titulo(), QStringLiteral("Orçamento")) << "not deleted";
+}
+
 TEST_P(JanelasContatos, MenuDeTelefonesDaAgenda)
 {
     QTemporaryDir pasta;

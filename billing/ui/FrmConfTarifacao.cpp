@@ -183,7 +183,6 @@ void TfrmConfTarifacao::showEvent(QShowEvent* e)
     const bool pode = VerificaPermissao(1, 1);
     for (int i = 0; i < pcConf->count(); ++i)
         pcConf->widget(i)->setEnabled(pode);
-    btnOK->setEnabled(pode);
     Carrega();
 }
 

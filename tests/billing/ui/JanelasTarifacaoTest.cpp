@@ -587,6 +587,25 @@ TEST_P(JanelasTarifacaoTest, ConfTarifacaoRecusaAtivarSemOperadoraEGravaOResto)
 // they are typed, so the holidays are kept however the window closes, and
 // billing and the time clock see them at once; the settings row keeps only
 // what "&OK" saved.
+// A user who may only look sees the settings in disabled tabs; "&OK" stays
+// his to press and leaves them as they were.
+TEST_P(JanelasTarifacaoTest, ConfTarifacaoSoParaOlhar)
+{
+    Permite(1, 0, true);
+    Permite(1, 1, false);
+    TfrmConfTarifacao janela;
+    janela.show();
+    for (int i = 0; i < janela.pcConf->count(); ++i)
+        EXPECT_FALSE(janela.pcConf->widget(i)->isEnabled()) << i;
+    EXPECT_TRUE(janela.btnOK->isEnabled());
+    EXPECT_TRUE(janela.btnFechar->isEnabled());
+    const TConfiguracaoTarifacao antes = LeConfTarifacao();
+    janela.btnOK->click();
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(LeConfTarifacao().ATIVADA, antes.ATIVADA);
+    EXPECT_EQ(LeConfTarifacao().DDD, antes.DDD);
+}
+
 TEST_P(JanelasTarifacaoTest, FeriadosFicamComoQuerQueAJanelaFeche)
 {
     Permite(1, 1, true);

@@ -211,7 +211,8 @@ TEST_P(JanelasTarifacaoTest, TarifacaoListaRecalculaEDireitos)
     EXPECT_EQ(precificadas(), 2);
 
     // With the register and billing on: the listed calls are priced again (no
-    // carrier: no tariff applies, so the priced rows lose theirs) and it says so.
+    // carrier: no tariff applies, so the priced rows lose theirs); only the
+    // question is shown.
     for (const auto& [nome, linha] : {std::pair{"cnlpref.dat", "11333=1\r\n"}, std::pair{"cnlloc.dat", "1=11; ;Sao Paulo;SP\r\n"}}) {
         QFile f(dados.filePath(nome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -221,9 +222,8 @@ TEST_P(JanelasTarifacaoTest, TarifacaoListaRecalculaEDireitos)
     mensagens.clear();
     mensagens.answer(MsgButton::Yes);
     janela.btnCalcular->click();
-    ASSERT_EQ(mensagens.shown().size(), 2u);
+    ASSERT_EQ(mensagens.shown().size(), 1u) << mensagens.texts().join('|').toStdString();
     EXPECT_EQ(mensagens.shown()[0].defaultButton, MsgButton::No);
-    EXPECT_EQ(mensagens.last(), "Cálculo concluído: 2 chamada(s) calculada(s), 2 com valor alterado.");
     TXQuery q(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS WHERE TARIFA = -1 AND CUSTO = 0"));
     q.open();
     EXPECT_EQ(q.field(0).asInteger(), 2) << "the unticked category is not listed, so not priced";
@@ -340,8 +340,7 @@ TEST_P(JanelasTarifacaoTest, CalculoInterrompidoPerguntaAoAbrirERepete)
 
     mensagens.answer(MsgButton::Yes);
     abre(janela);
-    ASSERT_EQ(mensagens.shown().size(), 2u);
-    EXPECT_EQ(mensagens.last(), "Cálculo concluído: 2 chamada(s) calculada(s), 2 com valor alterado.");
+    ASSERT_EQ(mensagens.shown().size(), 1u) << mensagens.texts().join('|').toStdString();
     EXPECT_EQ(precificadas(), 0) << "no carrier: no tariff applies";
     EXPECT_EQ(janela.lbTotal->text(), "Custo Total: " + CelulaTarifacao::Moeda(0));
 

@@ -214,13 +214,19 @@ void TfrmConfTarifacao::Encerra()
 
 QString TfrmConfTarifacao::RecusaDoMarcado()
 {
+    TConfiguracaoTarifacao c = AtivacaoDosControles();
+    return RecusaAtivacao(c, PastaRegistro());
+}
+
+TConfiguracaoTarifacao TfrmConfTarifacao::AtivacaoDosControles() const
+{
     TConfiguracaoTarifacao c;
     c.ATIVADA = ckbAtivar->isChecked();
     c.OPERADORA = cbOperadora->currentIndex() >= 0 ? cbOperadora->currentData().toInt() : -1;
     c.DDD = eDDD->text().trimmed();
     c.NUMERO = eNumero->text().trimmed();
     c.CIDADE = eCidade->text().trimmed();
-    return RecusaAtivacao(c, PastaRegistro());
+    return c;
 }
 
 void TfrmConfTarifacao::reject()
@@ -295,12 +301,7 @@ void TfrmConfTarifacao::Mostra(const TConfiguracaoTarifacao& c)
 
 TConfiguracaoTarifacao TfrmConfTarifacao::DosControles() const
 {
-    TConfiguracaoTarifacao c;
-    c.ATIVADA = ckbAtivar->isChecked();
-    c.OPERADORA = cbOperadora->currentIndex() >= 0 ? cbOperadora->currentData().toInt() : -1;
-    c.DDD = eDDD->text().trimmed();
-    c.NUMERO = eNumero->text().trimmed();
-    c.CIDADE = eCidade->text().trimmed();
+    TConfiguracaoTarifacao c = AtivacaoDosControles();
     c.ESTADO = eEstado->text().trimmed();
     c.OPEAUTO = ckbOpeAuto->isChecked();
     c.CUSTO_CHAMADA = LeValor(QStringLiteral("Custo"), eCusto->text());

@@ -70,6 +70,8 @@ private:
     // Why the tick may not be on as the controls stand; empty when it may
     // (or is off).
     QString RecusaDoMarcado();
+    // What activation depends on: the tick, the carrier and the local number.
+    TConfiguracaoTarifacao AtivacaoDosControles() const;
     // The data folder whose register billing runs on.
     static QString PastaRegistro();
     bool preenchendo_ = false;

@@ -1,4 +1,5 @@
 #include "contactlist/Contatos.h"
+#include "contactlist/AvisoAtualizacao.h"
 #include "contactlist/FiltroAgenda.h"
 #include "core/db/Esquema.h"
 #include "core/db/Transaction.h"
@@ -6,6 +7,9 @@
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -109,35 +113,54 @@ void CriaIndicesBusca(TAtualizaEsquema& e)
 
 } // namespace
 
-void AtualizaTabelaContatos()
+void AtualizaTabelaContatos(const JanelaProgresso& Progresso)
 {
     TAtualizaEsquema e(QStringLiteral("CONTATOS"));
     const QString contatos = QStringLiteral("CONTATOS");
     const QString atendimentos = QStringLiteral("ATENDIMENTOS");
+    TAvisoAtualizacao aviso(Progresso);
     bool alterou = false;
-    if (!e.criaTabela(contatos, ColunasContatos)) {
-        if (e.adicionaColuna(contatos, QStringLiteral("TIPO_PESSOA"), QStringLiteral("SMALLINT"))) {
-            TXQuery(QStringLiteral("UPDATE CONTATOS SET TIPO_PESSOA = 0")).exec();
-            alterou = true;
-        }
-        alterou |= e.adicionaColuna(contatos, QStringLiteral("CNPJ"), QStringLiteral("VARCHAR(30)"));
-        if (e.adicionaColuna(contatos, QStringLiteral("EMAIL"), QStringLiteral("VARCHAR(80)"))) {
+    // One step of the upgrade: when a column is missing, its statements run
+    // under the progress window, which then moves on.
+    const auto passo = [&](const QString& tabela, std::initializer_list<const char*> colunas, int de, int ate,
+                           const std::function<void()>& Altera) {
+        if (std::all_of(colunas.begin(), colunas.end(),
+                        [&](const char* c) { return ColunaExiste(tabela, QString::fromLatin1(c)); }))
+            return;
+        aviso.Mostra(de);
+        Altera();
+        alterou = true;
+        aviso.Mostra(ate);
+    };
+    const bool contatosAntigos = !e.criaTabela(contatos, ColunasContatos);
+    const bool atendimentosAntigos = !e.criaTabela(atendimentos, ColunasAtendimentos);
+    if (contatosAntigos)
+        passo(contatos, {"TIPO_PESSOA", "CNPJ"}, 1, 20, [&] {
+            if (e.adicionaColuna(contatos, QStringLiteral("TIPO_PESSOA"), QStringLiteral("SMALLINT")))
+                TXQuery(QStringLiteral("UPDATE CONTATOS SET TIPO_PESSOA = 0")).exec();
+            e.adicionaColuna(contatos, QStringLiteral("CNPJ"), QStringLiteral("VARCHAR(30)"));
+        });
+    if (atendimentosAntigos)
+        passo(atendimentos, {"CAMPO1", "CAMPO2", "CAMPO3"}, 30, 40, [&] {
+            for (const char* campo : {"CAMPO1", "CAMPO2", "CAMPO3"})
+                e.adicionaColuna(atendimentos, QString::fromLatin1(campo), QStringLiteral("VARCHAR(32)"));
+        });
+    if (contatosAntigos) {
+        passo(contatos, {"EMAIL"}, 50, 70, [&] {
+            e.adicionaColuna(contatos, QStringLiteral("EMAIL"), QStringLiteral("VARCHAR(80)"));
             // The older layout's first address moves over; its columns stay.
             if (ColunaExiste(contatos, QStringLiteral("EMAIL1")))
                 TXQuery(QStringLiteral("UPDATE CONTATOS SET EMAIL = EMAIL1")).exec();
-            alterou = true;
-        }
-        if (e.adicionaColuna(contatos, QStringLiteral("TEM_FOTO"), QStringLiteral("BOOLEAN"))) {
-            TXQuery(QStringLiteral("UPDATE CONTATOS SET TEM_FOTO = FALSE")).exec();
-            alterou = true;
-        }
-        alterou |= e.adicionaColuna(contatos, QStringLiteral("BMP"), QStringLiteral("BOOLEAN"));
-        alterou |= e.adicionaColuna(contatos, QStringLiteral("PLACA"), QStringLiteral("VARCHAR(10)"));
-        alterou |= e.adicionaColuna(contatos, QStringLiteral("RAMAL_ACESSO"), QStringLiteral("INTEGER"));
-    }
-    if (!e.criaTabela(atendimentos, ColunasAtendimentos)) {
-        for (const char* campo : {"CAMPO1", "CAMPO2", "CAMPO3"})
-            alterou |= e.adicionaColuna(atendimentos, QString::fromLatin1(campo), QStringLiteral("VARCHAR(32)"));
+        });
+        passo(contatos, {"TEM_FOTO", "BMP"}, 80, 100, [&] {
+            if (e.adicionaColuna(contatos, QStringLiteral("TEM_FOTO"), QStringLiteral("BOOLEAN")))
+                TXQuery(QStringLiteral("UPDATE CONTATOS SET TEM_FOTO = FALSE")).exec();
+            e.adicionaColuna(contatos, QStringLiteral("BMP"), QStringLiteral("BOOLEAN"));
+        });
+        passo(contatos, {"PLACA", "RAMAL_ACESSO"}, 1, 20, [&] {
+            e.adicionaColuna(contatos, QStringLiteral("PLACA"), QStringLiteral("VARCHAR(10)"));
+            e.adicionaColuna(contatos, QStringLiteral("RAMAL_ACESSO"), QStringLiteral("INTEGER"));
+        });
     }
     e.criaTabela(QStringLiteral("CAMPOS"), ColunasCampos);
     e.criaTabela(QStringLiteral("FOTOSAGE"), ColunasFotos);
@@ -147,6 +170,7 @@ void AtualizaTabelaContatos()
     if (e.versao() < VersaoContatos)
         e.defineVersao(VersaoContatos);
     e.conclui();
+    aviso.Fecha();
     if (alterou)
         Mensagens().inform(QStringLiteral("Atualização Concluída!"));
 }

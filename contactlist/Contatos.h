@@ -1,12 +1,14 @@
 #pragma once
+#include "core/users/JanelaProgresso.h"
 #include <QString>
 #include <QtGlobal>
 
 // The contact tables: CONTATOS, ATENDIMENTOS, CAMPOS and FOTOSAGE.
 
-// Creates the tables when missing and brings older ones up to date; shows
-// "Atualização Concluída!" when an older table was changed. Throws VekError.
-void AtualizaTabelaContatos();
+// Creates the tables when missing and brings older ones up to date under the
+// progress window; shows "Atualização Concluída!" when an older table was
+// changed. Throws VekError.
+void AtualizaTabelaContatos(const JanelaProgresso& Progresso = {});
 
 // Deletes a user's private contacts with their attendances (shared ones
 // stay). A failure is shown and answers false.

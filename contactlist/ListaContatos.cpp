@@ -182,9 +182,9 @@ void CarregaContatos()
     global() = std::move(nova);
 }
 
-void IniciaContatos()
+void IniciaContatos(const JanelaProgresso& Progresso)
 {
-    AtualizaTabelaContatos();
+    AtualizaTabelaContatos(Progresso);
     CarregaContatos();
 }
 

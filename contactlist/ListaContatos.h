@@ -1,6 +1,7 @@
 #pragma once
 #include <QStringList>
 #include "contactlist/Contato.h"
+#include "core/users/JanelaProgresso.h"
 #include <memory>
 #include <vector>
 
@@ -53,8 +54,8 @@ private:
 // The global cache (empty until CarregaContatos).
 TListaContatos& ListaContatos();
 
-// Start-up: upgrade of the contact tables, then the load.
-void IniciaContatos();
+// Start-up: upgrade of the contact tables (under Progresso), then the load.
+void IniciaContatos(const JanelaProgresso& Progresso = {});
 // Replaces the global cache with the whole table, in name order.
 void CarregaContatos();
 // Empties the global cache (program exit).

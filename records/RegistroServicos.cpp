@@ -2,11 +2,12 @@
 #include "contactlist/ListaContatos.h"
 #include "core/app/Servicos.h"
 #include "core/link/FormComunicacao.h"
+#include "core/users/ui/ProgressoUsuarios.h"
 
 void RegistraServicosRegistros()
 {
     TServicosRegistros& r = Servicos().Registros;
-    r.IniciaContatos = [] { IniciaContatos(); };
+    r.IniciaContatos = [] { IniciaContatos(JanelaProgressoUsuarios()); };
     r.LiberaContatos = [] { LiberaContatos(); };
     // Reports its own failure.
     r.AtualizaContato = [](int Codigo) { ListaContatos().AtualizaContato(Codigo); };

@@ -183,7 +183,6 @@ void TfrmConfTarifacao::showEvent(QShowEvent* e)
     const bool pode = VerificaPermissao(1, 1);
     for (int i = 0; i < pcConf->count(); ++i)
         pcConf->widget(i)->setEnabled(pode);
-    btnOK->setEnabled(pode);
     Carrega();
 }
 
@@ -204,19 +203,43 @@ void TfrmConfTarifacao::Encerra()
             importou_ = false;
             IniciaTarifacao();
         }
-        // The engine follows the tick, as far as it may be on.
-        TConfiguracaoTarifacao c;
-        c.ATIVADA = ckbAtivar->isChecked();
-        c.OPERADORA = cbOperadora->currentIndex() >= 0 ? cbOperadora->currentData().toInt() : -1;
-        c.DDD = eDDD->text().trimmed();
-        c.NUMERO = eNumero->text().trimmed();
-        c.CIDADE = eCidade->text().trimmed();
-        // Refused (nothing was saved): the engine stays as the saved settings left it.
-        if (!RecusaAtivacao(c, PastaRegistro()).isEmpty())
+        // The engine follows the tick, as far as it may be on. Refused
+        // (nothing was saved): it stays as the saved settings left it.
+        if (!RecusaDoMarcado().isEmpty())
             return;
-        if (Tarifador && Tarifador->Ativo != c.ATIVADA)
-            Tarifador->AtivaTarifador(c.ATIVADA);
+        if (Tarifador && Tarifador->Ativo != ckbAtivar->isChecked())
+            Tarifador->AtivaTarifador(ckbAtivar->isChecked());
     });
+}
+
+QString TfrmConfTarifacao::RecusaDoMarcado()
+{
+    TConfiguracaoTarifacao c = AtivacaoDosControles();
+    return RecusaAtivacao(c, PastaRegistro());
+}
+
+TConfiguracaoTarifacao TfrmConfTarifacao::AtivacaoDosControles() const
+{
+    TConfiguracaoTarifacao c;
+    c.ATIVADA = ckbAtivar->isChecked();
+    c.OPERADORA = cbOperadora->currentIndex() >= 0 ? cbOperadora->currentData().toInt() : -1;
+    c.DDD = eDDD->text().trimmed();
+    c.NUMERO = eNumero->text().trimmed();
+    c.CIDADE = eCidade->text().trimmed();
+    return c;
+}
+
+void TfrmConfTarifacao::reject()
+{
+    // Only a user who may change the tick can be held to it.
+    QString recusa;
+    if (ckbAtivar->isEnabled())
+        guard(QStringLiteral("Erro ao salvar configuração.\r\nErro: "), [&] { recusa = RecusaDoMarcado(); });
+    if (!recusa.isEmpty()) {
+        Mensagens().inform(recusa);
+        return;
+    }
+    QDialog::reject();
 }
 
 void TfrmConfTarifacao::Carrega()
@@ -278,12 +301,7 @@ void TfrmConfTarifacao::Mostra(const TConfiguracaoTarifacao& c)
 
 TConfiguracaoTarifacao TfrmConfTarifacao::DosControles() const
 {
-    TConfiguracaoTarifacao c;
-    c.ATIVADA = ckbAtivar->isChecked();
-    c.OPERADORA = cbOperadora->currentIndex() >= 0 ? cbOperadora->currentData().toInt() : -1;
-    c.DDD = eDDD->text().trimmed();
-    c.NUMERO = eNumero->text().trimmed();
-    c.CIDADE = eCidade->text().trimmed();
+    TConfiguracaoTarifacao c = AtivacaoDosControles();
     c.ESTADO = eEstado->text().trimmed();
     c.OPEAUTO = ckbOpeAuto->isChecked();
     c.CUSTO_CHAMADA = LeValor(QStringLiteral("Custo"), eCusto->text());

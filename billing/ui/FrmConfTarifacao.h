@@ -51,6 +51,9 @@ public:
     void CancelarClick();
     void ImportarClick();
 
+    // Closing: refused, with the reason, while the tick may not be on.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -64,6 +67,11 @@ private:
     // On leaving: the engine back to the saved settings after an import, and
     // switched as the tick says (a tick that may not be on is cleared).
     void Encerra();
+    // Why the tick may not be on as the controls stand; empty when it may
+    // (or is off).
+    QString RecusaDoMarcado();
+    // What activation depends on: the tick, the carrier and the local number.
+    TConfiguracaoTarifacao AtivacaoDosControles() const;
     // The data folder whose register billing runs on.
     static QString PastaRegistro();
     bool preenchendo_ = false;

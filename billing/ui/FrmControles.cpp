@@ -469,8 +469,6 @@ void TfrmControles::ApagarClick()
             Descarta();
             return;
         }
-        if (!Mensagens().confirmDestructive(QStringLiteral("Deseja realmente excluir este controle?")))
-            return;
         const qint32 codigo = Atual.CODIGO;
         ApagaControle(codigo);
         Atualizar();

@@ -87,14 +87,12 @@ void classificaGravada(TChamada& c)
     TarifaLigacao(c, *ListaTarifas);
 }
 
-QString textoCalculoConcluido(const TResultadoRecalculo& r)
+// Calls that could not be rated keep their old prices: said, so that the
+// list is not taken for priced again.
+void AvisaFalhasCalculo(const TResultadoRecalculo& r)
 {
-    QString feito = QStringLiteral("Cálculo concluído: %1 chamada(s) calculada(s), %2 com valor alterado.")
-                        .arg(r.Lidas)
-                        .arg(r.Alteradas);
     if (r.Falhas > 0)
-        feito += QStringLiteral("\r\n%1 chamada(s) não puderam ser tarifadas e ficaram como estavam.").arg(r.Falhas);
-    return feito;
+        Mensagens().warn(QStringLiteral("%1 chamada(s) não puderam ser tarifadas e ficaram como estavam.").arg(r.Falhas));
 }
 
 QLineEdit* campo(QWidget* pai, int tamanho)
@@ -433,7 +431,7 @@ void TfrmTarifacao::CalcularClick()
         const TResultadoRecalculo r =
             RecalculaComMarca(Filtro(), ramalFisicoOuMenos1, classificaGravada, JanelaProgressoUsuarios());
         AtualizaListaTarifacao(true);
-        Mensagens().inform(textoCalculoConcluido(r));
+        AvisaFalhasCalculo(r);
     });
 }
 
@@ -475,7 +473,7 @@ void TfrmTarifacao::VerificaRecalculoInterrompido()
         const TResultadoRecalculo r =
             RecalculaComMarca(*p->Filtro, ramalFisicoOuMenos1, classificaGravada, JanelaProgressoUsuarios(), p->Codigo);
         AtualizaListaTarifacao(true);
-        Mensagens().inform(textoCalculoConcluido(r));
+        AvisaFalhasCalculo(r);
     });
 }
 

@@ -515,8 +515,6 @@ void TfrmTarifas::ApagarClick()
                 MostraTarifaDaGrade();
                 return;
             }
-            if (!Mensagens().confirmDestructive(QStringLiteral("Deseja realmente excluir esta tarifa?")))
-                return;
             ApagaTarifa(Tarifa.CODIGO);
             AtualizaTarifas();
             MostraTarifaDaGrade();

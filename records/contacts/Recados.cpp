@@ -115,7 +115,7 @@ bool AtualizaRecado(TListaRecados& lista, qint32 codigo, bool removido)
 QString FiltroRecados(const TLeitorRecados& leitor, QVariantMap& valores)
 {
     if (!leitor.Usuario)
-        return QStringLiteral("(TODOS = TRUE)");
+        return QStringLiteral("(TODOS = TRUE) OR (DE IS NULL)");
     valores.insert(QStringLiteral(":leitor_de"), *leitor.Usuario);
     valores.insert(QStringLiteral(":leitor_para"), *leitor.Usuario);
     return QStringLiteral("(TODOS = TRUE) OR (DE = :leitor_de) OR (PARA = :leitor_para) OR (DE IS NULL)");
@@ -123,11 +123,9 @@ QString FiltroRecados(const TLeitorRecados& leitor, QVariantMap& valores)
 
 bool RecadoVisivel(const TRecado& r, const TLeitorRecados& leitor)
 {
-    if (r.TODOS)
+    if (r.TODOS || !r.DE)
         return true;
-    if (!leitor.Usuario)
-        return false;
-    return !r.DE || r.DE == *leitor.Usuario || r.PARA == *leitor.Usuario;
+    return leitor.Usuario && (r.DE == *leitor.Usuario || r.PARA == *leitor.Usuario);
 }
 
 std::optional<qint32> NavegaRecado(const TListaRecados& lista, const TLeitorRecados& leitor, qint32 atual, int passo)

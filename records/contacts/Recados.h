@@ -56,10 +56,10 @@ bool CarregaRecados();
 // reads it again from the table. A failure is shown and answers false.
 bool AtualizaRecado(TListaRecados& Lista, qint32 Codigo, bool Removido);
 
-// The messages a reader may see: every message to all, and for a logged-on
-// user also the ones written by or to that user and the ones nobody signed.
-// Nobody logged on sees only the messages to all. WHERE text without the word
-// WHERE; its values go to Valores.
+// The messages a reader may see: every message to all and every one nobody
+// signed (so one written with nobody logged on stays in sight of its writer),
+// and for a logged-on user also the ones written by or to that user. WHERE
+// text without the word WHERE; its values go to Valores.
 QString FiltroRecados(const TLeitorRecados& Leitor, QVariantMap& Valores);
 // Whether the reader may see this message (the same rule in memory).
 bool RecadoVisivel(const TRecado& Recado, const TLeitorRecados& Leitor);

@@ -1,5 +1,6 @@
 #include "records/events/Eventos.h"
 #include "calls/RelogioPabx.h"
+#include "contactlist/AvisoAtualizacao.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/db/NovoCodigo.h"
@@ -86,29 +87,16 @@ TGanchosEventos& GanchosEventos()
 void AtualizaTabelaEventos(const JanelaProgresso& Progresso)
 {
     const QString eventos = QStringLiteral("EVENTOS");
-    // Shown while an older table takes its tag column; closed however the upgrade ends.
-    struct Aviso {
-        const JanelaProgresso& progresso;
-        bool mostrado = false;
-        void mostra(int posicao)
-        {
-            mostrado = true;
-            progresso.mostra(QStringLiteral("Aguarde. Atualizando ..."), posicao);
-        }
-        ~Aviso()
-        {
-            if (mostrado)
-                progresso.fecha();
-        }
-    } aviso{Progresso};
+    // Shown while an older table takes its tag column.
+    TAvisoAtualizacao aviso(Progresso);
     TAtualizaEsquema e(eventos);
     if (!e.criaTabela(eventos, ColunasEventos)) {
         if (!ColunaExiste(eventos, QStringLiteral("RFID"))) {
-            aviso.mostra(1);
+            aviso.Mostra(1);
             e.adicionaColuna(eventos, QStringLiteral("RFID"), QStringLiteral("INTEGER"));
-            aviso.mostra(50);
+            aviso.Mostra(50);
             TXQuery(QStringLiteral("UPDATE EVENTOS SET RFID = 0")).exec();
-            aviso.mostra(100);
+            aviso.Mostra(100);
         }
         if (e.adicionaColuna(eventos, QStringLiteral("TEM_FOTO"), QStringLiteral("BOOLEAN")))
             TXQuery(QStringLiteral("UPDATE EVENTOS SET TEM_FOTO = FALSE")).exec();

@@ -1,5 +1,6 @@
 #include "records/timeclock/TabelasPonto.h"
 #include "billing/Feriados.h"
+#include "contactlist/AvisoAtualizacao.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include "platform/Messages.h"
@@ -108,36 +109,28 @@ void numeraTurnos(TAtualizaEsquema& e)
 
 void AtualizaTabelasPonto(const JanelaProgresso& Progresso)
 {
-    const auto mostra = [&](int posicao) {
-        if (Progresso.Mostra)
-            Progresso.Mostra(QStringLiteral("Aguarde. Atualizando ..."), posicao);
-    };
-    bool atualizou = false;
+    TAvisoAtualizacao aviso(Progresso);
     {
         TAtualizaEsquema e(QStringLiteral("PONTOS"));
         e.criaTabela(QStringLiteral("PONTOS"), ColunasPontos);
         e.criaIndice(QStringLiteral("PONTOS_USUARIO_DATA"), QStringLiteral("PONTOS"), QStringLiteral("COD_USUARIO, DATA"));
         const bool novaConf = e.criaTabela(QStringLiteral("PONTOCONF"), colunasPontoConf());
         if (!novaConf && !ColunaExiste(QStringLiteral("PONTOCONF"), QStringLiteral("SEGUNDA"))) {
-            mostra(1);
+            aviso.Mostra(1);
             acrescentaDias(e);
-            atualizou = true;
         }
         if (e.adicionaColuna(QStringLiteral("PONTOS"), QStringLiteral("TURNO"), QStringLiteral("SMALLINT"))) {
-            mostra(50);
+            aviso.Mostra(50);
             TXQuery(QStringLiteral("UPDATE PONTOS SET TURNO = 1")).exec();
-            atualizou = true;
         }
         if (!novaConf && !ColunaExiste(QStringLiteral("PONTOCONF"), QStringLiteral("TURNO"))) {
-            mostra(100);
+            aviso.Mostra(100);
             numeraTurnos(e);
-            atualizou = true;
         }
         e.conclui();
     }
-    if (atualizou) {
-        if (Progresso.Fecha)
-            Progresso.Fecha();
+    if (aviso.Mostrado()) {
+        aviso.Fecha();
         Mensagens().inform(QStringLiteral("Atualização Concluída!"));
     }
 }

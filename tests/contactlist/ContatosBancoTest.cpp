@@ -141,8 +141,16 @@ TEST_P(ContatosBanco, TabelaAntigaGanhaFotoEColunasNovas)
     }
     TXQuery(QStringLiteral("INSERT INTO CONTATOS (CODIGO, NOME, EMAIL1) VALUES (1, 'A', 'a@b.c')")).exec();
     TXQuery(QStringLiteral("INSERT INTO CONTATOS (CODIGO, NOME) VALUES (2, 'B')")).exec();
-    AtualizaTabelaContatos();
+    // The steps run under the progress window, closed before the notice.
+    QStringList passos;
+    const JanelaProgresso progresso{[&](const QString& t, int p) { passos << QStringLiteral("%1 %2").arg(t).arg(p); },
+                                    [&] { passos << QStringLiteral("fecha ") + QString::number(mensagens->texts().size()); }};
+    AtualizaTabelaContatos(progresso);
     EXPECT_EQ(mensagens->texts(), QStringList{QStringLiteral("Atualização Concluída!")});
+    const QString aguarde = QStringLiteral("Aguarde. Atualizando ... ");
+    EXPECT_EQ(passos, (QStringList{aguarde + "50", aguarde + "70", aguarde + "80", aguarde + "100", aguarde + "1",
+                                   aguarde + "20", QStringLiteral("fecha 0")}))
+        << passos.join(u'|').toStdString();
     EXPECT_EQ(codigos(QStringLiteral("SELECT CODIGO FROM CONTATOS WHERE TEM_FOTO = FALSE ORDER BY CODIGO")),
               (QList<int>{1, 2}));
     EXPECT_EQ(codigos(QStringLiteral("SELECT CODIGO FROM CONTATOS WHERE EMAIL = 'a@b.c'")), QList<int>{1});
@@ -150,8 +158,10 @@ TEST_P(ContatosBanco, TabelaAntigaGanhaFotoEColunasNovas)
         EXPECT_TRUE(ColunaExiste(QStringLiteral("CONTATOS"), QString::fromLatin1(coluna))) << coluna;
 
     mensagens->clear();
-    AtualizaTabelaContatos();
+    passos.clear();
+    AtualizaTabelaContatos(progresso);
     EXPECT_TRUE(mensagens->texts().isEmpty());
+    EXPECT_TRUE(passos.isEmpty()) << passos.join(u'|').toStdString();
 }
 
 TEST_P(ContatosBanco, ContatosDeUmUsuario)

@@ -84,11 +84,9 @@ TEST_F(Atendimento, BotoesDeBaixoAgemNoAtendimentoEOContatoFica)
     EXPECT_EQ(titulos(), QStringLiteral("Proposta aprovada"));
     EXPECT_EQ(editor->gradeAtendimentos->rowCount(), 1);
 
-    // "Apagar" deletes the attendance chosen, after the question; the contact stays.
+    // "Apagar" deletes the attendance chosen; the contact stays.
     editor->gradeAtendimentos->setCurrentCell(0, 1);
-    Caixas.Espera(QStringLiteral("Deseja apagar as Informações Atuais?"), MsgButton::Yes);
     editor->btApagar->click();
-    EXPECT_EQ(Caixas.Vistas(QStringLiteral("Deseja apagar")), 1);
     EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM ATENDIMENTOS")), 0);
     EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM CONTATOS")), contatos);
     EXPECT_EQ(editor->gradeAtendimentos->rowCount(), 0);

@@ -1,7 +1,8 @@
 // The messages window as a reader uses it: a reminder that falls due while
 // the window is open waits until it is closed, and then opens on its own,
 // modal, once; the navigator walks the messages and asks about unsaved
-// changes before it moves.
+// changes before it moves; a message saved with nobody logged on stays in
+// sight.
 #include "Jornada.h"
 
 #include "platform/Clock.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -143,6 +145,38 @@ TEST_F(Recados, NavegadorPerguntaPelasAlteracoesAntesDeMover)
     EXPECT_EQ(Caixas.Vistas(pergunta), 2);
     EXPECT_EQ(janela->edAssunto->text(), QStringLiteral("Limpeza"));
     EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM RECADOS WHERE ASSUNTO = 'Garagem'")), 1);
+    janela->close();
+}
+
+// With nobody logged on, a message saved with "Para Todos" unticked (no
+// author, no addressee) is listed to the one who wrote it, now and after a
+// restart.
+TEST_F(Recados, SemNinguemLogadoORecadoSalvoFicaNaLista)
+{
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    Menu(QStringLiteral("menuRecados"));
+    TfrmRecados* janela = EsperaJanela<TfrmRecados>(10000);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->lbStatus->text(), QStringLiteral(" Nenhum Recado"));
+    QTest::mouseClick(janela->btNovo, Qt::LeftButton);
+    QTest::keyClicks(janela->edAssunto, QStringLiteral("Ligar para o fornecedor"));
+    ASSERT_TRUE(janela->ckTodos->isChecked());
+    janela->ckTodos->click();
+    ASSERT_FALSE(janela->ckTodos->isChecked());
+    QTest::mouseClick(janela->btSalvar, Qt::LeftButton);
+    EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM RECADOS WHERE DE IS NULL AND PARA IS NULL")), 1);
+    ASSERT_EQ(ListaRecados().Count(), 1);
+    EXPECT_FALSE(ListaRecados().PegaRecado(0)->TODOS);
+    EXPECT_EQ(janela->Linhas(), 1);
+    EXPECT_EQ(janela->lbStatus->text(), QStringLiteral("01 recados"));
+    janela->close();
+
+    Encerra();
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    Menu(QStringLiteral("menuRecados"));
+    janela = EsperaJanela<TfrmRecados>(10000);
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->Linhas(), 1);
     janela->close();
 }
 

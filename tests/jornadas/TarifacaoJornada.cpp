@@ -45,16 +45,14 @@ TEST_F(Tarifacao, CalculoInterrompidoEAvisadoAoAbrirERepetidoComSim)
     }));
     ASSERT_NO_FATAL_FAILURE(Inicia());
     Caixas.Espera(QStringLiteral("não terminou"), MsgButton::Yes);
-    Caixas.Espera(QStringLiteral("Cálculo concluído"));
     const auto linha = [](const TfrmTarifacao& j, int coluna) {
         const QAbstractItemModel& m = *j.dbgTarifacao->model();
         return m.rowCount() == 1 ? m.index(0, coluna).data().toString() : QString();
     };
     NaJanela<TfrmTarifacao>([&] { Menu(QStringLiteral("menuTarifacao")); },
                             [&](TfrmTarifacao& j) {
-                                ESPERA_QUE(Caixas.Vistas(QStringLiteral("Cálculo concluído")) == 1, 10000);
+                                ESPERA_QUE(linha(j, TModeloTarifacao::ColDestino) == QStringLiteral("São Paulo - SP"), 10000);
                                 EXPECT_EQ(Caixas.Vistas(QStringLiteral("não terminou")), 1);
-                                EXPECT_EQ(linha(j, TModeloTarifacao::ColDestino), QStringLiteral("São Paulo - SP"));
                                 const QString custo = linha(j, TModeloTarifacao::ColCusto);
                                 EXPECT_TRUE(custo.startsWith(QStringLiteral("R$")) && custo != QStringLiteral("R$ 99,00"))
                                     << custo.toStdString();

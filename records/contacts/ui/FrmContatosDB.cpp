@@ -1090,8 +1090,9 @@ bool TfrmContatosDB::SalvaAtendimento()
     return guard(QStringLiteral("Erro ao salvar o atendimento.\r\nErro: "), [this] {
         if (ficha_.CodigoOriginal < 0)
             throw VekError(QStringLiteral("Salve o contato antes de registrar um atendimento."));
-        // Attendances ask for the contact's delete right.
-        ExigeDireito(ficha_.Particular(), AcaoApagar);
+        // Changing an attendance asks for the contact's delete right; a new one asks nothing.
+        if (atendimento_.CODIGO != 0)
+            ExigeDireito(ficha_.Particular(), AcaoApagar);
         TAtendimento a = atendimento_;
         a.COD_CONTATO = ficha_.CodigoOriginal;
         a.ATENDEDOR = cbCampos[4]->currentText();
@@ -1121,10 +1122,6 @@ void TfrmContatosDB::ApagaAtendimentoAtual()
             return;
         }
         ExigeDireito(ficha_.Particular(), AcaoApagar);
-        if (Mensagens().askDefault(QStringLiteral("Deseja apagar as Informações Atuais?"), MsgKind::Confirmation,
-                                   MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::No)
-            != MsgButton::Yes)
-            return;
         ApagaAtendimento(codigo);
         if (atendimento_.CODIGO == codigo) {
             LimpaCamposAtendimento();

@@ -210,8 +210,6 @@ void TfrmAcionamentosAuto::Apaga()
         btnApagar->setEnabled(false);
         return;
     }
-    if (!Mensagens().confirmDestructive(QStringLiteral("Deseja realmente excluir este acionamento?")))
-        return;
     const qint32 codigo = codigo_;
     // Out of the running list only once it is out of the table.
     if (guard(QStringLiteral("Erro ao atualizar acionamento.\r\nErro: "), [&] { ApagaAcionamento(codigo); }))

@@ -211,7 +211,8 @@ TEST_P(JanelasTarifacaoTest, TarifacaoListaRecalculaEDireitos)
     EXPECT_EQ(precificadas(), 2);
 
     // With the register and billing on: the listed calls are priced again (no
-    // carrier: no tariff applies, so the priced rows lose theirs) and it says so.
+    // carrier: no tariff applies, so the priced rows lose theirs); only the
+    // question is shown.
     for (const auto& [nome, linha] : {std::pair{"cnlpref.dat", "11333=1\r\n"}, std::pair{"cnlloc.dat", "1=11; ;Sao Paulo;SP\r\n"}}) {
         QFile f(dados.filePath(nome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -221,9 +222,8 @@ TEST_P(JanelasTarifacaoTest, TarifacaoListaRecalculaEDireitos)
     mensagens.clear();
     mensagens.answer(MsgButton::Yes);
     janela.btnCalcular->click();
-    ASSERT_EQ(mensagens.shown().size(), 2u);
+    ASSERT_EQ(mensagens.shown().size(), 1u) << mensagens.texts().join('|').toStdString();
     EXPECT_EQ(mensagens.shown()[0].defaultButton, MsgButton::No);
-    EXPECT_EQ(mensagens.last(), "Cálculo concluído: 2 chamada(s) calculada(s), 2 com valor alterado.");
     TXQuery q(QStringLiteral("SELECT COUNT(*) FROM CHAMADAS WHERE TARIFA = -1 AND CUSTO = 0"));
     q.open();
     EXPECT_EQ(q.field(0).asInteger(), 2) << "the unticked category is not listed, so not priced";
@@ -340,8 +340,7 @@ TEST_P(JanelasTarifacaoTest, CalculoInterrompidoPerguntaAoAbrirERepete)
 
     mensagens.answer(MsgButton::Yes);
     abre(janela);
-    ASSERT_EQ(mensagens.shown().size(), 2u);
-    EXPECT_EQ(mensagens.last(), "Cálculo concluído: 2 chamada(s) calculada(s), 2 com valor alterado.");
+    ASSERT_EQ(mensagens.shown().size(), 1u) << mensagens.texts().join('|').toStdString();
     EXPECT_EQ(precificadas(), 0) << "no carrier: no tariff applies";
     EXPECT_EQ(janela.lbTotal->text(), "Custo Total: " + CelulaTarifacao::Moeda(0));
 
@@ -440,12 +439,7 @@ TEST_P(JanelasTarifacaoTest, ControlesSalvaNaListaEPerguntaAoSair)
     Permite(7, 3, true);
     mensagens.clear();
     janela.btnApagar->click();
-    ASSERT_EQ(mensagens.shown().size(), 1u);
-    EXPECT_EQ(mensagens.last(), "Deseja realmente excluir este controle?");
-    EXPECT_EQ(mensagens.shown().back().defaultButton, MsgButton::No);
-    EXPECT_EQ(ListaControles->Count(), 1) << "not deleted without a yes";
-    mensagens.answer(MsgButton::Yes);
-    janela.btnApagar->click();
+    EXPECT_TRUE(mensagens.shown().empty());
     EXPECT_EQ(ListaControles->Count(), 0);
     EXPECT_EQ(janela.dbgControles->rowCount(), 0);
 }
@@ -478,6 +472,19 @@ TEST_P(JanelasTarifacaoTest, ConfTarifacaoRecusaAtivarSemOperadoraEGravaOResto)
     EXPECT_TRUE(janela.ckbAtivar->isChecked());
     EXPECT_EQ(janela.eNumero->text(), "33334444");
     EXPECT_FALSE(LeConfTarifacao().ATIVADA);
+    // "&Fechar" and Esc are refused the same way: the reason, and the window stays.
+    for (const char* saida : {"Fechar", "Esc"}) {
+        SCOPED_TRACE(saida);
+        mensagens.clear();
+        if (QByteArray(saida) == "Fechar")
+            janela.btnFechar->click();
+        else
+            QTest::keyClick(&janela, Qt::Key_Escape);
+        EXPECT_EQ(mensagens.texts(),
+                  QStringList({"Para ativar a tarifação é necessário antes configurar o número e operadora local"}));
+        EXPECT_TRUE(janela.isVisible());
+        EXPECT_TRUE(janela.ckbAtivar->isChecked());
+    }
 
     // With the carrier but no register in the data folder: says so and where it goes.
     QTemporaryDir dados;
@@ -579,6 +586,25 @@ TEST_P(JanelasTarifacaoTest, ConfTarifacaoRecusaAtivarSemOperadoraEGravaOResto)
 // they are typed, so the holidays are kept however the window closes, and
 // billing and the time clock see them at once; the settings row keeps only
 // what "&OK" saved.
+// A user who may only look sees the settings in disabled tabs; "&OK" stays
+// his to press and leaves them as they were.
+TEST_P(JanelasTarifacaoTest, ConfTarifacaoSoParaOlhar)
+{
+    Permite(1, 0, true);
+    Permite(1, 1, false);
+    TfrmConfTarifacao janela;
+    janela.show();
+    for (int i = 0; i < janela.pcConf->count(); ++i)
+        EXPECT_FALSE(janela.pcConf->widget(i)->isEnabled()) << i;
+    EXPECT_TRUE(janela.btnOK->isEnabled());
+    EXPECT_TRUE(janela.btnFechar->isEnabled());
+    const TConfiguracaoTarifacao antes = LeConfTarifacao();
+    janela.btnOK->click();
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(LeConfTarifacao().ATIVADA, antes.ATIVADA);
+    EXPECT_EQ(LeConfTarifacao().DDD, antes.DDD);
+}
+
 TEST_P(JanelasTarifacaoTest, FeriadosFicamComoQuerQueAJanelaFeche)
 {
     Permite(1, 1, true);

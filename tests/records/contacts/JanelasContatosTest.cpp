@@ -136,6 +136,29 @@ TEST_P(JanelasContatos, RecadosDoLeitor)
     f.close();
 }
 
+// With nobody logged on, a message saved with "Para Todos" unticked has no
+// author and no addressee; it stays in the list of whoever wrote it.
+TEST_P(JanelasContatos, RecadoSemNinguemLogadoContinuaNaLista)
+{
+    TfrmRecados f;
+    f.show();
+    EXPECT_EQ(f.lbStatus->text(), QStringLiteral(" Nenhum Recado"));
+    f.Novo();
+    EXPECT_TRUE(f.ckTodos->isChecked());
+    QTest::keyClicks(f.edAssunto, QStringLiteral("Ligar para o fornecedor"));
+    f.ckTodos->click();
+    ASSERT_FALSE(f.ckTodos->isChecked());
+    ASSERT_TRUE(f.Salvar()) << mensagens->last().toStdString();
+    ASSERT_EQ(f.Linhas(), 1);
+    EXPECT_EQ(f.grade->item(0, 1)->text(), QStringLiteral("Ligar para o fornecedor"));
+    EXPECT_EQ(f.lbStatus->text(), QStringLiteral("01 recados"));
+    f.close();
+    TfrmRecados outra;
+    outra.show();
+    EXPECT_EQ(outra.Linhas(), 1) << "the next time the window opens too";
+    outra.close();
+}
+
 // The navigator walks the messages the reader sees, in code order, and asks
 // about unsaved changes before it moves: Cancel stays, No drops them, Yes
 // saves them.
@@ -650,6 +673,34 @@ TEST_P(JanelasContatos, EncaminhamentoDocumentoEAtendimentos)
     editor.AtualizaAtendimentos();
     EXPECT_EQ(editor.edFiltroData->text(), QString());
     EXPECT_EQ(editor.gradeAtendimentos->rowCount(), 2);
+}
+
+// Without the delete right a user files new attendances but may not change
+// or delete one.
+TEST_P(JanelasContatos, AtendimentoNovoSemDireitoDeApagar)
+{
+    UsuarioLogado u(5, true, true);
+    UsuarioAtual->Permissoes[DireitoRegistrosComuns][AcaoApagar] = 0;
+    TfrmContatosDB editor;
+    ASSERT_TRUE(editor.Posiciona(1));
+    editor.paginas->setCurrentIndex(1);
+    editor.NovoAtendimento();
+    editor.cbCampos[5]->setCurrentText(QStringLiteral("Orçamento"));
+    ASSERT_TRUE(editor.SalvaAtendimento()) << mensagens->last().toStdString();
+    ASSERT_EQ(editor.gradeAtendimentos->rowCount(), 1);
+    const qint32 codigo = editor.AtendimentoAtual();
+    const auto titulo = [&] {
+        TXQuery q(QStringLiteral("SELECT TITULO FROM ATENDIMENTOS WHERE CODIGO = :c"));
+        q.bind(QStringLiteral("c"), codigo);
+        q.open();
+        return q.field(0).asString();
+    };
+    editor.cbCampos[5]->setCurrentText(QStringLiteral("Orçamento aprovado"));
+    EXPECT_FALSE(editor.SalvaAtendimento());
+    EXPECT_EQ(titulo(), QStringLiteral("Orçamento"));
+    editor.gradeAtendimentos->setCurrentCell(0, 1);
+    editor.btApagar->click();
+    EXPECT_EQ(titulo(), QStringLiteral("Orçamento")) << "not deleted";
 }
 
 TEST_P(JanelasContatos, MenuDeTelefonesDaAgenda)

@@ -57,7 +57,7 @@ TEST_P(Recados, CadaLeitorVeOsSeusEOsDeTodos)
     const qint32 c = grava(0, 5, {}, true);    // 5 to all
     const qint32 d = grava(0, {}, {}, true);   // unsigned, to all
     const qint32 e = grava(0, {}, 4, false);   // unsigned, to 4
-    EXPECT_EQ(visiveis({}), QList<int>({c, d}));
+    EXPECT_EQ(visiveis({}), QList<int>({c, d, e})) << "nobody logged on: to all, and unsigned as written so";
     EXPECT_EQ(visiveis({4}), QList<int>({a, c, d, e}));
     EXPECT_EQ(visiveis({6}), QList<int>({b, c, d, e}));
     // The same rule over the list in memory.
@@ -137,7 +137,7 @@ TEST_P(Recados, OPrimeiroUsuarioTemCodigoZero)
     const qint32 semAutor = grava(0, {}, 4, false);
     const qint32 de4para5 = grava(0, 4, 5, false);
     EXPECT_EQ(visiveis({0}), QList<int>({paraSi, de0para4, de4para0, semAutor}));
-    EXPECT_EQ(visiveis({}), QList<int>());
+    EXPECT_EQ(visiveis({}), QList<int>({semAutor}));
     ASSERT_TRUE(CarregaRecados());
     EXPECT_TRUE(UsuarioPodeAlterarRecado(*ListaRecados().LocalizaRecado(de0para4), {0}));
     EXPECT_FALSE(UsuarioPodeAlterarRecado(*ListaRecados().LocalizaRecado(de0para4), {4}));

@@ -8,6 +8,7 @@
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
+#include "core/users/NumeracaoUsuarios.h"
 #include "core/users/Permissoes.h"
 #include "pbx/ModeloPabx.h"
 #include "platform/Clock.h"
@@ -228,6 +229,26 @@ TEST_F(JanelasEventos, AcessosComNomeEFotoSemMudarOsTiposDosEventos)
     EXPECT_TRUE((*vek)->ConfEventos.ExibirAcessos);
 }
 
+// The access window's "Ramal:" takes as many digits as the connected model's
+// extension numbers have.
+TEST_F(JanelasEventos, RamalDosAcessosTemOsDigitosDoModelo)
+{
+    permite(DireitoAcessos, AcaoAbrir);
+    IniciaProgramacao((*vek)->Pabx, 0x11);
+    ASSERT_EQ((*vek)->Pabx.fbNumMaxDigitos, 5);
+    DefineNumeracaoUsuarios([this] { return TRegistrosNumeracao{&(*vek)->Pabx, &(*vek)->Pabx.Programacoes}; });
+    struct Repoe {
+        ~Repoe() { DefineNumeracaoUsuarios({}); }
+    } repoe;
+    TfrmAcessos janela;
+    janela.show();
+    ASSERT_TRUE(janela.eRamal->isEnabled());
+    janela.eRamal->clear();
+    QTest::keyClicks(janela.eRamal, QStringLiteral("123456789"));
+    EXPECT_EQ(janela.eRamal->text(), QStringLiteral("12345"));
+    janela.close();
+}
+
 // An access by a tag: "Autorizado por" shows the tag after the extension's
 // number, or alone ("/" and the tag) when no usable extension came with it,
 // or the tag's name when names are shown; "Número/Código" stays empty. Both
@@ -376,12 +397,7 @@ TEST_F(JanelasEventos, AcionamentosRecusaControleDeAcessos)
     EXPECT_EQ(janela.dbgAcionamentos->rowCount(), 1);
     mensagens.clear();
     janela.Apaga();
-    ASSERT_EQ(mensagens.shown().size(), 1u);
-    EXPECT_EQ(mensagens.last(), QStringLiteral("Deseja realmente excluir este acionamento?"));
-    EXPECT_EQ(mensagens.shown().back().defaultButton, MsgButton::No);
-    EXPECT_EQ(ListaAcionamentos()->Count(), 1) << "not deleted without a yes";
-    mensagens.answer(MsgButton::Yes);
-    janela.Apaga();
+    EXPECT_TRUE(mensagens.shown().empty());
     EXPECT_EQ(ListaAcionamentos()->Count(), 0);
     EXPECT_EQ(janela.dbgAcionamentos->rowCount(), 0);
     LiberaAcionamentos();

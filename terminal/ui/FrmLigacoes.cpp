@@ -25,8 +25,8 @@ TfrmLigacoes::TfrmLigacoes(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     stgLigacoes = new QTableWidget(this);
     stgLigacoes->setObjectName(QStringLiteral("stgLigacoes"));
-    stgLigacoes->setColumnCount(8);
-    stgLigacoes->setHorizontalHeaderLabels({QStringLiteral("Tipo"), QStringLiteral("Ramal/Usuário"),
+    stgLigacoes->setColumnCount(ColunasLigacoes);
+    stgLigacoes->setHorizontalHeaderLabels({QStringLiteral("Tipo"), QStringLiteral("Ramal/Usuario"),
                                             QStringLiteral("Linha"), QStringLiteral("Número/Contato"),
                                             QStringLiteral("Local"), QStringLiteral("Início"),
                                             QStringLiteral("Duração"), QStringLiteral("Valor")});
@@ -84,11 +84,8 @@ void TfrmLigacoes::AtualizaLigacoes()
 {
     // A timer: failures go to the trace and the status bar, never to a box.
     ProtegeTerminal(QStringLiteral("Erro ao atualizar lista de ligações.\r\nErro: "), [this] {
-        if (!ListaChamadas) {
-            stgLigacoes->setRowCount(0);
-            return;
-        }
-        const QList<QStringList> linhas = LinhasLigacoes(*ListaChamadas, Clock::now());
+        static const TListaChamadas nenhuma;
+        const QList<QStringList> linhas = LinhasLigacoes(ListaChamadas ? *ListaChamadas : nenhuma, Clock::now());
         stgLigacoes->setRowCount(int(linhas.size()));
         for (int r = 0; r < linhas.size(); ++r)
             for (int c = 0; c < linhas[r].size(); ++c) {
@@ -99,7 +96,6 @@ void TfrmLigacoes::AtualizaLigacoes()
                 }
                 item->setText(linhas[r][c]);
             }
-        sbStatus->showMessage(QStringLiteral("%1 ligação(ões) em andamento").arg(linhas.size()));
     });
 }
 

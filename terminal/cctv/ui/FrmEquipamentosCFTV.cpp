@@ -57,7 +57,7 @@ TfrmEquipamentosCFTV::TfrmEquipamentosCFTV(TCFTV& Cftv, TConfigCFTV& Config, QWi
     ePortaHTTP = new QLineEdit(this);
     ePortaHTTP->setValidator(new QIntValidator(1, 65535, ePortaHTTP));
     speCameras = new QSpinBox(this);
-    speCameras->setRange(1, TEquipamento::MaxCameras);
+    speCameras->setRange(1, CamerasAtivasNaJanela);
     ckbGravar = new QCheckBox(QStringLiteral("Gravar"), this);
     imgTeste = new QLabel(this);
     imgTeste->setObjectName(QStringLiteral("imgTeste"));
@@ -87,7 +87,7 @@ TfrmEquipamentosCFTV::TfrmEquipamentosCFTV(TCFTV& Cftv, TConfigCFTV& Config, QWi
     f->addRow(QStringLiteral("Usuário:"), eUsuario);
     f->addRow(QStringLiteral("Senha"), eSenha);
     f->addRow(QStringLiteral("Porta HTTP:"), ePortaHTTP);
-    f->addRow(QStringLiteral("Câmeras Ativas:"), speCameras);
+    f->addRow(QStringLiteral("Cameras Ativas:"), speCameras);
     f->addRow(ckbGravar);
     f->addRow(imgTeste);
 

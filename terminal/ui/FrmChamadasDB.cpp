@@ -542,7 +542,7 @@ void TfrmChamadasDB::OuveOuSalva(bool salvar, const QString& arquivo)
         if (!l)
             return;
         if (!l->TemVoz) {
-            Mensagens().inform(QStringLiteral("Não há gravação disponível para esta chamada."));
+            Mensagens().inform(QStringLiteral("Não a gravação disponível para esta chamada."));
             return;
         }
         if (!PodeAcessarGravacao(UsuarioAtual, *l)) {

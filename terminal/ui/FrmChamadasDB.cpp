@@ -510,7 +510,7 @@ void TfrmChamadasDB::SalvaLista(const QString& arquivo)
 
 void TfrmChamadasDB::Disca()
 {
-    guard(QStringLiteral("Erro ao discar um número das chamadas.\r\nErro: "), [&] {
+    guard(QStringLiteral("Erro ao discar um numero das chamadas.\r\nErro: "), [&] {
         if (!Vek || Vek->Pabx.EstadoTerminal.Instalado != 1)
             return;
         if (!Qor || Qor->Estado != 3) {

@@ -728,7 +728,7 @@ void TfrmTerminal::AdicionaDiscagem()
     // Nothing is saved here: the list is written when the window goes.
     guard(FalhaDiscagemDireta, [this] {
         QString numero;
-        if (LeValor(QStringLiteral("Discagem Direta"), QStringLiteral("Digite o número a ser discado"), numero) != 1)
+        if (LeValor(QStringLiteral("Discagem Direta"), QStringLiteral("Digite o numero a ser discado"), numero) != 1)
             return;
         if (const QString recusa = TDiscagemDireta::RecusaNumero(numero); !recusa.isEmpty()) {
             Mensagens().error(recusa);

@@ -33,6 +33,7 @@ TfrmLigacoes::TfrmLigacoes(QWidget* parent) : QDialog(parent)
     stgLigacoes->setSelectionBehavior(QAbstractItemView::SelectRows);
     stgLigacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stgLigacoes->verticalHeader()->setDefaultSectionSize(20);
+    stgLigacoes->verticalHeader()->setMinimumWidth(12);
     stgLigacoes->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     stgLigacoes->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(stgLigacoes);
@@ -87,7 +88,10 @@ void TfrmLigacoes::AtualizaLigacoes()
         static const TListaChamadas nenhuma;
         const QList<QStringList> linhas = LinhasLigacoes(ListaChamadas ? *ListaChamadas : nenhuma, Clock::now());
         stgLigacoes->setRowCount(int(linhas.size()));
-        for (int r = 0; r < linhas.size(); ++r)
+        for (int r = 0; r < linhas.size(); ++r) {
+            // The fixed first column is blank, not a row count.
+            if (!stgLigacoes->verticalHeaderItem(r))
+                stgLigacoes->setVerticalHeaderItem(r, new QTableWidgetItem);
             for (int c = 0; c < linhas[r].size(); ++c) {
                 QTableWidgetItem* item = stgLigacoes->item(r, c);
                 if (!item) {
@@ -96,6 +100,7 @@ void TfrmLigacoes::AtualizaLigacoes()
                 }
                 item->setText(linhas[r][c]);
             }
+        }
     });
 }
 

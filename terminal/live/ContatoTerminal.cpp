@@ -70,8 +70,8 @@ bool MostraAtendimentoTerminal(const TMostraContato& Mostra)
 void CadastraNumeroTerminal(const TMostraContato& Mostra, const TEditorOcupado& Ocupado)
 {
     if (Ocupado && Ocupado()) {
-        Mensagens().error(QStringLiteral("O numero dessa ligação não pode ser cadastrado no momento. \r\n"
-                                         "O numero dessa ligação estará disponivel na lista de chamadas."));
+        Mensagens().error(QStringLiteral("O número dessa ligação não pode ser cadastrado no momento. \r\n"
+                                         "O número dessa ligação estará disponível na lista de chamadas."));
         return;
     }
     if (Mostra)

@@ -42,19 +42,19 @@ void TDiscagemDireta::Salva(const QString& Arquivo) const
 
 QString TDiscagemDireta::RecusaNumero(const QString& Numero)
 {
-    const QString invalido = QStringLiteral("Esse não é um numero de telefone válido\r\nErro: ");
+    const QString invalido = QStringLiteral("Esse não é um número de telefone válido\r\nErro: ");
     for (QChar c : Numero)
         if (!(c.isDigit() && c.unicode() < 128) && c != u'*')
-            return invalido + QStringLiteral("caracteres não numericos");
+            return invalido + QStringLiteral("caracteres não numéricos");
     if (Numero.size() > MaximoTexto)
-        return invalido + QStringLiteral("exesso de caracteres");
+        return invalido + QStringLiteral("excesso de caracteres");
     return {};
 }
 
 QString TDiscagemDireta::RecusaNome(const QString& Nome)
 {
     if (Nome.size() > MaximoTexto)
-        return QStringLiteral("Esse não é um descrição/nome válida\r\nErro: exesso de caracteres");
+        return QStringLiteral("Essa não é uma descrição/nome válida\r\nErro: excesso de caracteres");
     return {};
 }
 

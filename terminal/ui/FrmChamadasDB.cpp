@@ -510,7 +510,7 @@ void TfrmChamadasDB::SalvaLista(const QString& arquivo)
 
 void TfrmChamadasDB::Disca()
 {
-    guard(QStringLiteral("Erro ao discar um numero das chamadas.\r\nErro: "), [&] {
+    guard(QStringLiteral("Erro ao discar um número das chamadas.\r\nErro: "), [&] {
         if (!Vek || Vek->Pabx.EstadoTerminal.Instalado != 1)
             return;
         if (!Qor || Qor->Estado != 3) {
@@ -541,7 +541,7 @@ void TfrmChamadasDB::OuveOuSalva(bool salvar, const QString& arquivo)
         if (!l)
             return;
         if (!l->TemVoz) {
-            Mensagens().inform(QStringLiteral("Não a gravação disponível para esta chamada."));
+            Mensagens().inform(QStringLiteral("Não há gravação disponível para esta chamada."));
             return;
         }
         if (!PodeAcessarGravacao(UsuarioAtual, *l)) {

@@ -64,7 +64,7 @@ const char* const ChavesPaineis[8] = {
     "QorIITelaCamerasAtiva",  "QorIITelaMensagensAtiva", "QorIITelaDiscagemAtiva", "QorIITelaVideoAtiva",
 };
 const char* const NomesPaineis[8] = {"Ramais", "Troncos", "Teclado", "Funções",
-                                     "Cameras", "Mensagens", "Disc. Direta", "Video"};
+                                     "Câmeras", "Mensagens", "Disc. Direta", "Vídeo"};
 
 // The direct-dial list's failure text, adding an entry or writing the file.
 const QString FalhaDiscagemDireta = QStringLiteral("Erro ao salvar disc.dat \r\nErro: ");
@@ -228,7 +228,7 @@ void TfrmTerminal::criaMenus()
 
     QMenu* funcoes = menuBar()->addMenu(QStringLiteral("&Funções"));
     funcoes->addAction(QStringLiteral("Atuali&zar"), this, [this] { OrdenaIcones(); });
-    funcoes->addAction(QStringLiteral("&Ligacoes"), this, [] { ExecutaFuncaoTerminal(FuncaoLigacoes); });
+    funcoes->addAction(QStringLiteral("&Ligações"), this, [] { ExecutaFuncaoTerminal(FuncaoLigacoes); });
     funcoes->addAction(QStringLiteral("&Chamadas"), this, [] { ExecutaFuncaoTerminal(FuncaoChamadas); });
     funcoes->addAction(QStringLiteral("&Agenda"), this, [] { ExecutaFuncaoTerminal(FuncaoAgenda); });
     funcoes->addAction(QStringLiteral("Co&ntatos"), this, [] { ExecutaFuncaoTerminal(FuncaoContatos); });
@@ -237,8 +237,8 @@ void TfrmTerminal::criaMenus()
 
     QMenu* exibir = menuBar()->addMenu(QStringLiteral("&Exibir"));
     auto* vistas = new QActionGroup(this);
-    const QString nomesVistas[3] = {QStringLiteral("Icones &Espaçados"), QStringLiteral("Icones em &Lista"),
-                                    QStringLiteral("Icones &Automáticos")};
+    const QString nomesVistas[3] = {QStringLiteral("Ícones &Espaçados"), QStringLiteral("Ícones em &Lista"),
+                                    QStringLiteral("Ícones &Automáticos")};
     for (int v = 0; v < 3; ++v) {
         acVistas[size_t(v)] = exibir->addAction(nomesVistas[v], this, [this, v] { defineVista(v); });
         acVistas[size_t(v)]->setCheckable(true);
@@ -260,7 +260,7 @@ void TfrmTerminal::criaMenus()
         acPaineis[size_t(i)]->setCheckable(true);
         acPaineis[size_t(i)]->setChecked(true);
     }
-    QMenu* icones = exibir->addMenu(QStringLiteral("Icones"));
+    QMenu* icones = exibir->addMenu(QStringLiteral("Ícones"));
     auto* tamanhos = new QActionGroup(this);
     ac23 = icones->addAction(QStringLiteral("23 x 23"), this, [this] { defineTamanho(0); });
     ac32 = icones->addAction(QStringLiteral("32 x 32"), this, [this] { defineTamanho(1); });
@@ -317,7 +317,7 @@ void TfrmTerminal::criaBarra()
     btnFuncoes[FuncaoFlash] = botao(QStringLiteral("btnFlash"), QStringLiteral("F&lash"), funcao(FuncaoFlash));
     btnFuncoes[FuncaoCaptura] = botao(QStringLiteral("btnCaptura"), QStringLiteral("&Captura"), funcao(FuncaoCaptura));
     btnFuncoes[FuncaoConferencia] =
-        botao(QStringLiteral("btnConferencia"), QStringLiteral("C&onferen."), funcao(FuncaoConferencia));
+        botao(QStringLiteral("btnConferencia"), QStringLiteral("C&onferên."), funcao(FuncaoConferencia));
     btnFuncoes[FuncaoRetencao] = botao(QStringLiteral("btnRetencao"), QStringLiteral("Re&tenção"), [this] {
         guard(QStringLiteral("Erro ao reter posição especifica terminal 2.\r\nErro: "), [this] {
             PreparaRetencao();
@@ -728,7 +728,7 @@ void TfrmTerminal::AdicionaDiscagem()
     // Nothing is saved here: the list is written when the window goes.
     guard(FalhaDiscagemDireta, [this] {
         QString numero;
-        if (LeValor(QStringLiteral("Discagem Direta"), QStringLiteral("Digite o numero a ser discado"), numero) != 1)
+        if (LeValor(QStringLiteral("Discagem Direta"), QStringLiteral("Digite o número a ser discado"), numero) != 1)
             return;
         if (const QString recusa = TDiscagemDireta::RecusaNumero(numero); !recusa.isEmpty()) {
             Mensagens().error(recusa);

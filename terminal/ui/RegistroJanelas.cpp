@@ -139,7 +139,7 @@ void RegistraJanelasTerminal()
     r.Item(M::Pabx, 70, QStringLiteral("DifusoControleProg1"), QStringLiteral("&Difusão Controle/Prog"),
            [] { MostraTelaDifusao(); });
     r.Item(M::Ferramentas, 10, QStringLiteral("menuChamadas"), QStringLiteral("&Chamadas"), [] { MostraTelaChamadas(); });
-    r.Item(M::Ferramentas, 20, QStringLiteral("menuLigacoes"), QStringLiteral("&Ligacoes"), [] { MostraTelaLigacoes(); });
+    r.Item(M::Ferramentas, 20, QStringLiteral("menuLigacoes"), QStringLiteral("&Ligações"), [] { MostraTelaLigacoes(); });
     // The door outputs, driven by the terminal's commands when they are in the build.
     const QString aciona = M::Sub(M::Acessos, QStringLiteral("Aciona"));
     r.Menu({aciona, 110, QStringLiteral("menuAciona")});

@@ -133,7 +133,7 @@ QStringList RecusasDifusao(bool linkAtivo, const QString& versao)
     if (!linkAtivo)
         recusas << QStringLiteral("Vek deve estar conectador para efetuar essa operação.");
     if (VersaoParaInteiro(versao) < 300)
-        recusas << QStringLiteral("Função disponivel somente para versão 3.00 ou superior.");
+        recusas << QStringLiteral("Função disponível somente para versão 3.00 ou superior.");
     return recusas;
 }
 

@@ -65,8 +65,8 @@ TEST_F(Cadastros, NumeroDaLigacaoNaoSobrepoeContatoEmEdicao)
     Simulador(QStringLiteral("bina 1 2122212345"));
     Simulador(QStringLiteral("ramal 3 9 0 1 255 7"));
     ESPERA_QUE(Servicos().Terminal.PegaNumeroExterno() == QStringLiteral("2122212345"), 10000);
-    const QString recusa = QStringLiteral("O numero dessa ligação não pode ser cadastrado no momento. \r\n"
-                                          "O numero dessa ligação estará disponivel na lista de chamadas.");
+    const QString recusa = QStringLiteral("O número dessa ligação não pode ser cadastrado no momento. \r\n"
+                                          "O número dessa ligação estará disponível na lista de chamadas.");
     Caixas.Espera(recusa);
     Caixas.Espera(QStringLiteral("Para a identificação de um contato"));
 

@@ -61,11 +61,11 @@ TEST_F(DiscagemDireta, NumeroOuNomeRecusadoComOTextoDaLista)
         QString recusa;
     } casos[] = {
         {"letters in the number", {QStringLiteral("12ab")},
-         QStringLiteral("Esse não é um numero de telefone válido\r\nErro: caracteres não numericos")},
+         QStringLiteral("Esse não é um número de telefone válido\r\nErro: caracteres não numéricos")},
         {"a number of 27 digits", {QString(27, u'9')},
-         QStringLiteral("Esse não é um numero de telefone válido\r\nErro: exesso de caracteres")},
+         QStringLiteral("Esse não é um número de telefone válido\r\nErro: excesso de caracteres")},
         {"a name of 27 characters", {QStringLiteral("*55"), QString(27, u'n')},
-         QStringLiteral("Esse não é um descrição/nome válida\r\nErro: exesso de caracteres")},
+         QStringLiteral("Essa não é uma descrição/nome válida\r\nErro: excesso de caracteres")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

@@ -23,7 +23,7 @@ TfrmCameras::TfrmCameras(TCFTV& Cftv, TConfigCFTV& Config, QWidget* parent)
       RamalFisico([](const QString& t) { return ::RamalFisico(t); }), cftv_(Cftv), config_(Config)
 {
     setObjectName(QStringLiteral("frmCameras"));
-    setWindowTitle(QStringLiteral("Configurações das Cameras"));
+    setWindowTitle(QStringLiteral("Configurações das Câmeras"));
     lsCameras = new QListWidget(this);
     lsCameras->setObjectName(QStringLiteral("lsCameras"));
     eNome = new QLineEdit(this);
@@ -47,9 +47,9 @@ TfrmCameras::TfrmCameras(TCFTV& Cftv, TConfigCFTV& Config, QWidget* parent)
 
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Nome:"), eNome);
-    f->addRow(QStringLiteral("Caminho (url) da camera:"), eURL);
+    f->addRow(QStringLiteral("Caminho (url) da câmera:"), eURL);
     f->addRow(QStringLiteral("Equipamento (DVR)"), eEquipamento);
-    f->addRow(QStringLiteral("Canal/Camera"), eCanal);
+    f->addRow(QStringLiteral("Canal/Câmera"), eCanal);
     f->addRow(QStringLiteral("Ramal/Porteiro associado:"), eRamal);
     f->addRow(QStringLiteral("Tempo de Exibição"), cmbTempoCamera);
     f->addRow(ckbGravar);

@@ -87,7 +87,7 @@ TfrmEquipamentosCFTV::TfrmEquipamentosCFTV(TCFTV& Cftv, TConfigCFTV& Config, QWi
     f->addRow(QStringLiteral("Usuário:"), eUsuario);
     f->addRow(QStringLiteral("Senha"), eSenha);
     f->addRow(QStringLiteral("Porta HTTP:"), ePortaHTTP);
-    f->addRow(QStringLiteral("Cameras Ativas:"), speCameras);
+    f->addRow(QStringLiteral("Câmeras Ativas:"), speCameras);
     f->addRow(ckbGravar);
     f->addRow(imgTeste);
 

@@ -54,8 +54,8 @@ TfrmMonitoramento::TfrmMonitoramento(TCFTV& Cftv, QWidget* parent)
     pnVideo->setObjectName(QStringLiteral("pnVideo"));
     pnVideo->setMinimumSize(480, 360);
     pnVideo->hide();
-    lbNota = new QLabel(QStringLiteral("Para ver no formato tela inteira de um duplo clique sobre o video, para sair "
-                                       "precione \"ESC\"."),
+    lbNota = new QLabel(QStringLiteral("Para ver no formato tela inteira dê um duplo clique sobre o vídeo; para sair "
+                                       "pressione \"ESC\"."),
                         this);
     lbNota->setWordWrap(true);
     lbStatus = new QLabel(this);

@@ -28,15 +28,15 @@ void RegistraServicosCFTV()
 
     namespace M = MenuPrincipal;
     TRegistroPrincipal& r = RegistroPrincipal();
-    r.Item(M::Acessos, 100, QStringLiteral("menuMonitoramentoAcessos"), QStringLiteral("Monitoramento de Video"),
+    r.Item(M::Acessos, 100, QStringLiteral("menuMonitoramentoAcessos"), QStringLiteral("Monitoramento de Vídeo"),
            [] { MostraTelaMonitoramento(); });
     const QString cftv = M::Sub(M::Ferramentas, QStringLiteral("CFTV"));
     r.Menu({cftv, 120, QStringLiteral("menuCFTV")});
     r.Item(cftv, 10, QStringLiteral("CadastraDispositivos1"), QStringLiteral("Cadastrar Equipamentos"),
            [] { MostraTelaEquipamentosCFTV(); });
-    r.Item(cftv, 20, QStringLiteral("ConfiguraCameras1"), QStringLiteral("Configurar Cameras"),
+    r.Item(cftv, 20, QStringLiteral("ConfiguraCameras1"), QStringLiteral("Configurar Câmeras"),
            [] { MostraTelaCameras(); });
-    r.Item(cftv, 30, QStringLiteral("MonitorarCameras1"), QStringLiteral("Monitorar Cameras"),
+    r.Item(cftv, 30, QStringLiteral("MonitorarCameras1"), QStringLiteral("Monitorar Câmeras"),
            [] { MostraTelaMonitoramento(); });
     RegistraPaginaVideo();
 }

@@ -309,7 +309,7 @@ TEST_P(TelaChamadas, GravacaoSoParaQuemPode)
     // A call with no recording says so.
     j.dbgChamadas->setCurrentIndex(j.qListaChamadas->index(1, 1));
     j.OuveOuSalva(false);
-    EXPECT_EQ(mensagens->last(), QStringLiteral("Não a gravação disponível para esta chamada."));
+    EXPECT_EQ(mensagens->last(), QStringLiteral("Não há gravação disponível para esta chamada."));
 }
 
 // Deleting: the selected rows go with their recordings, after one question.

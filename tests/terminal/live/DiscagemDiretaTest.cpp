@@ -49,8 +49,8 @@ TEST(DiscagemDireta, ValidaAdicionaERemove)
 {
     // The refusal says what is wrong: a character that is no digit or "*"
     // (checked first), or too many.
-    const QString caracteres = QStringLiteral("Esse não é um numero de telefone válido\r\nErro: caracteres não numericos");
-    const QString excesso = QStringLiteral("Esse não é um numero de telefone válido\r\nErro: exesso de caracteres");
+    const QString caracteres = QStringLiteral("Esse não é um número de telefone válido\r\nErro: caracteres não numéricos");
+    const QString excesso = QStringLiteral("Esse não é um número de telefone válido\r\nErro: excesso de caracteres");
     const struct {
         QString texto;
         QString recusa;   // empty: taken
@@ -67,7 +67,7 @@ TEST(DiscagemDireta, ValidaAdicionaERemove)
         EXPECT_EQ(TDiscagemDireta::RecusaNumero(n.texto), n.recusa) << n.texto.toStdString();
     EXPECT_TRUE(TDiscagemDireta::RecusaNome(QString(26, u'a')).isEmpty());
     EXPECT_EQ(TDiscagemDireta::RecusaNome(QString(27, u'a')),
-              QStringLiteral("Esse não é um descrição/nome válida\r\nErro: exesso de caracteres"));
+              QStringLiteral("Essa não é uma descrição/nome válida\r\nErro: excesso de caracteres"));
 
     TDiscagemDireta d;
     EXPECT_FALSE(d.Adiciona(QStringLiteral("1"), QString()));   // an empty name adds nothing

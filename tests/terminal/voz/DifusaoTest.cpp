@@ -123,7 +123,7 @@ TEST_P(Difusao, LogDosRamaisAlcancados)
 TEST(RecusasDifusao, LinkEFirmware)
 {
     const QString link = QStringLiteral("Vek deve estar conectador para efetuar essa operação.");
-    const QString versao = QStringLiteral("Função disponivel somente para versão 3.00 ou superior.");
+    const QString versao = QStringLiteral("Função disponível somente para versão 3.00 ou superior.");
     const struct {
         bool ativo;
         const char* firmware;
@@ -240,7 +240,7 @@ TEST_P(Difusao, RecusasNaoEnviamNada)
     mensagens->clear();
     j.AdicionaRamalDifusao(10);
     j.IniciarPararDifusao(true);
-    EXPECT_EQ(mensagens->texts(), QStringList(2, QStringLiteral("Função disponivel somente para versão 3.00 ou superior.")));
+    EXPECT_EQ(mensagens->texts(), QStringList(2, QStringLiteral("Função disponível somente para versão 3.00 ou superior.")));
 
     PabxVivo().fsVersaoSoftware = QStringLiteral("V5.15");
     entraSemDireitoDeAlterar();

@@ -26,7 +26,7 @@ TfrmLigacoes::TfrmLigacoes(QWidget* parent) : QDialog(parent)
     stgLigacoes = new QTableWidget(this);
     stgLigacoes->setObjectName(QStringLiteral("stgLigacoes"));
     stgLigacoes->setColumnCount(ColunasLigacoes);
-    stgLigacoes->setHorizontalHeaderLabels({QStringLiteral("Tipo"), QStringLiteral("Ramal/Usuario"),
+    stgLigacoes->setHorizontalHeaderLabels({QStringLiteral("Tipo"), QStringLiteral("Ramal/Usuário"),
                                             QStringLiteral("Linha"), QStringLiteral("Número/Contato"),
                                             QStringLiteral("Local"), QStringLiteral("Início"),
                                             QStringLiteral("Duração"), QStringLiteral("Valor")});

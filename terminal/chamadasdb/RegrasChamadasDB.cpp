@@ -33,32 +33,21 @@ void DefineRamalFiltro(const QString& texto, TRConfChamadas& f)
     }
 }
 
-QString NumeroParaDiscar(const QString& numero, QString* motivo)
+QString NumeroParaDiscar(const QString& numero)
 {
-    const auto recusa = [motivo](const QString& texto) {
-        if (motivo)
-            *motivo = texto;
-        return QString();
-    };
     const QString n = numero.trimmed().left(22);
     if (n.isEmpty())
-        return recusa(QStringLiteral("A chamada selecionada não tem número para discar."));
+        return {};
     const TContato* contato = ListaContatos().LocalizaTelefone(n, false, -1);
     int indice = -1;
     if (contato && LocalizaTelefoneContato(contato, n, indice)) {
         if (!TListaContatos::VerificaTelefone(contato, indice))
-            return recusa(QStringLiteral("O número %1 não pode ser discado: o telefone do contato \"%2\" não tem DDD "
-                                         "nem número completo.\r\nCorrija o telefone no cadastro do contato.")
-                              .arg(n, contato->NOME));
+            return {};
         return TextoDiscagem(PegaTelefoneContato(contato, indice));
     }
     switch (n.size()) {
     case 7: case 8: case 12: case 13: return n;
-    default:
-        return recusa(QStringLiteral("O número %1 não pode ser discado: só são discados números de 7 ou 8 dígitos "
-                                     "(locais) e de 12 ou 13 (com operadora e DDD).\r\nPara discá-lo, cadastre-o "
-                                     "em um contato com a operadora e o DDD.")
-                          .arg(n));
+    default: return {};
     }
 }
 

@@ -16,9 +16,8 @@ void DefineRamalFiltro(const QString& Texto, TRConfChamadas& Filtro);
 
 // The number to dial for a listed number: a contact's phone that can be
 // dialled ("0" + carrier + area code + number with a carrier), else the
-// number itself when it has 7, 8, 12 or 13 characters; empty: nothing to
-// dial, and Motivo (when given) says why for the user.
-QString NumeroParaDiscar(const QString& Numero, QString* Motivo = nullptr);
+// number itself when it has 7, 8, 12 or 13 characters; empty: nothing to dial.
+QString NumeroParaDiscar(const QString& Numero);
 
 // Recordings are sensitive: once users who log on exist, only a logged-on
 // user may reach them, an administrator every call's, anyone else only those

@@ -11,7 +11,7 @@
 #include "platform/Messages.h"
 #include "programming/extcommands/ComandoTerminal.h"
 #include "terminal/live/AvisosTerminal.h"
-#include "calls/ListaChamadas.h"
+#include "terminal/live/ChamadaEstacao.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/TerminalAoVivo.h"
 #include "terminal/live/TextosTerminal.h"
@@ -128,16 +128,6 @@ void acao(int codigo, F&& f)
     } catch (...) {
         falhaAcao(codigo, exceptionMessage(std::current_exception()));
     }
-}
-
-TChamada* chamadaEstacao(bool ramalAPrimeiro)
-{
-    if (!ListaChamadas || !Vek)
-        return nullptr;
-    const quint16 r = quint16(Vek->Ramal);
-    TChamada* a = ListaChamadas->LocalizaRamalA(r);
-    TChamada* b = ListaChamadas->LocalizaRamal(r);
-    return ramalAPrimeiro ? (a ? a : b) : (b ? b : a);
 }
 
 void enviaVoiceMail(bool atende)
@@ -266,7 +256,7 @@ void ExecutaFuncaoTerminal(int Funcao)
             }
             break;
         case 6: {
-            TChamada* c = chamadaEstacao(false);
+            TChamada* c = ChamadaDaEstacao(TBuscaEstacao::RamalPrimeiro);
             if (!c)
                 Mensagens().inform(QStringLiteral("Não existe nenhuma chamada em andamento para a gravação."));
             else if (c->Gravando && GanchosAcoes().ParaGravacaoChamada)
@@ -341,7 +331,7 @@ void ProcessaVoiceMail()
                 prazo = agora + 5000;
             }
             if (Qor->SubEstado == 134) {
-                if (TChamada* c = chamadaEstacao(true)) {
+                if (TChamada* c = ChamadaDaEstacao(TBuscaEstacao::RamalAPrimeiro)) {
                     if (c->Gravando && GanchosAcoes().ParaGravacaoChamada)
                         GanchosAcoes().ParaGravacaoChamada(*c);
                     c->DefineTipo(5);
@@ -351,7 +341,7 @@ void ProcessaVoiceMail()
                 fase = 3;
             }
         } else if (em(e, {6, 7, 13, 14}) && fase == 3) {
-            const TChamada* c = chamadaEstacao(true);
+            const TChamada* c = ChamadaDaEstacao(TBuscaEstacao::RamalAPrimeiro);
             if (!c || !c->Gravando)
                 liberaVoiceMail();
         }

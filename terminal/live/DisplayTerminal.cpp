@@ -1,9 +1,9 @@
 #include "terminal/live/DisplayTerminal.h"
-#include "calls/ListaChamadas.h"
 #include "calls/TextosChamada.h"
 #include "core/state/Vek.h"
 #include "platform/Clock.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/ChamadaEstacao.h"
 #include "terminal/live/ChamadaEspera.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/RecebeTerminal.h"
@@ -369,16 +369,10 @@ void AtualizaRelogioTerminal()
         l[3].clear();
         l[4].clear();
         l[5].clear();
-        if (ListaChamadas && Vek) {
-            const quint16 ramal = quint16(Vek->Ramal);
-            const TChamada* c = ListaChamadas->LocalizaRamal(ramal);
-            if (!c)
-                c = ListaChamadas->LocalizaRamalA(ramal);
-            if (c) {
-                l[3] = TextoTempo(c->Finalizada ? c->Duracao : TempoDecorrido(c->Inicio(), Clock::now()));
-                if (c->Custo != 0)
-                    l[5] = QLocale(QLocale::Portuguese, QLocale::Brazil).toCurrencyString(c->Custo, QStringLiteral("R$"), 2);
-            }
+        if (const TChamada* c = ChamadaDaEstacao(TBuscaEstacao::RamalPrimeiro)) {
+            l[3] = TextoTempo(c->Finalizada ? c->Duracao : TempoDecorrido(c->Inicio(), Clock::now()));
+            if (c->Custo != 0)
+                l[5] = QLocale(QLocale::Portuguese, QLocale::Brazil).toCurrencyString(c->Custo, QStringLiteral("R$"), 2);
         }
         for (QString& t : l)
             t.truncate(LarguraLateral);

@@ -1,8 +1,8 @@
 #include "terminal/live/IndicadoresTerminal.h"
-#include "calls/ListaChamadas.h"
 #include "core/state/Vek.h"
 #include "programming/NumeracaoPabx.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/ChamadaEstacao.h"
 #include "terminal/live/ChamadaEspera.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/TextosTerminal.h"
@@ -173,12 +173,7 @@ void HabilitaFuncoesTerminal()
 
 bool GravandoChamadaTerminal()
 {
-    if (!ListaChamadas || !Vek)
-        return false;
-    const quint16 ramal = quint16(Vek->Ramal);
-    const TChamada* c = ListaChamadas->LocalizaRamal(ramal);
-    if (!c)
-        c = ListaChamadas->LocalizaRamalA(ramal);
+    const TChamada* c = ChamadaDaEstacao(TBuscaEstacao::RamalPrimeiro);
     return c && c->Gravando;
 }
 

@@ -6,7 +6,6 @@
 #include "calls/ServicosChamada.h"
 #include "core/link/Buffer.h"
 #include "core/state/Vek.h"
-#include "platform/Clock.h"
 #include "programming/NumeracaoPabx.h"
 #include "terminal/live/ArquivosLigacoes.h"
 #include "terminal/live/AvisosTerminal.h"
@@ -22,15 +21,6 @@ std::array<qint32, Pabx::Ramais> chamadorInterno;
 std::array<qint32, Pabx::Ramais> chamadoInterno;
 std::array<quint16, Pabx::Troncos> ramalDoTronco; // Pabx::Nenhum: none
 std::array<QString, Pabx::Troncos> numeroDoTronco;
-std::array<QDateTime, Pabx::Troncos> toqueDoTronco;   // when it began ringing at ramalDoTronco
-
-// The trunk rings at extension e (again, or from now on).
-void tocaTronco(size_t t, quint16 e)
-{
-    if (ramalDoTronco[t] != e)
-        toqueDoTronco[t] = Clock::now();
-    ramalDoTronco[t] = e;
-}
 
 void reinicia(TChamada& c)
 {
@@ -323,12 +313,12 @@ void passaTroncos(quint16 e, const TREstadoRamal& r)
         case 4:
         case 5:
             if (tocaDoTronco(r, t))
-                tocaTronco(t, e);
+                ramalDoTronco[t] = e;
             break;
         case 7:
             numeroDoTronco[t] = Qor->BinaTroncos[t];
             if (tocaDoTronco(r, t))
-                tocaTronco(t, e);
+                ramalDoTronco[t] = e;
             break;
         default:
             break;
@@ -359,7 +349,7 @@ QList<TToqueTronco> ToquesTroncos()
         // Answered, it is a live call of its own.
         if (ramal == Pabx::Nenhum || ListaChamadas->LocalizaTronco(quint8(i)))
             continue;
-        r.append({quint8(i), ramal, toqueDoTronco[size_t(i)]});
+        r.append({quint8(i), ramal});
     }
     return r;
 }

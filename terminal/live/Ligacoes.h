@@ -1,5 +1,4 @@
 #pragma once
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -58,10 +57,9 @@ qint32 ChamadorInterno(quint16 Ramal);
 qint32 ChamadoInterno(quint16 Ramal);
 quint16 RamalDoTronco(quint8 Tronco);
 QString NumeroDoTronco(quint8 Tronco);
-// The trunks ringing at an extension and not answered yet, and since when.
+// The trunks ringing at an extension and not answered yet.
 struct TToqueTronco {
     quint8 Tronco;
     quint16 Ramal;
-    QDateTime Desde;
 };
 QList<TToqueTronco> ToquesTroncos();

@@ -6,7 +6,6 @@
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
 #include "programming/NumeracaoPabx.h"
-#include "terminal/live/Ligacoes.h"
 #include "terminal/live/Qor.h"
 
 #include <QLocale>
@@ -59,12 +58,6 @@ QString MostraNumeroInterno(quint16 Ramal)
     return nome.isEmpty() ? PrefixoNumero + RamalFlexivel(Ramal) : QStringLiteral(" ") + nome;
 }
 
-QString NumeroInterno(quint16 Ramal)
-{
-    const QString nome = nomeInterno(Ramal);
-    return nome.isEmpty() ? RamalFlexivel(Ramal) : nome;
-}
-
 QString MostraNumeroExterno(quint8 Tronco, bool ComLocalidade)
 {
     if (!TroncoIndexavel(Tronco))
@@ -101,21 +94,18 @@ QList<QStringList> LinhasLigacoes(const TListaChamadas& Lista, const QDateTime& 
     for (int i = 0; i < Lista.Count(); ++i) {
         const TChamada& c = *Lista.PegaChamada(i);
         QStringList l;
-        l << NomeTipoChamada(c) << NumeroInterno(c.Ramal);
+        l << NomeTipoChamada(c) << MostraNumeroInterno(c.Ramal);
         if (c.Tronco == 255) {
-            l << QString() << NumeroInterno(RamalFisico(c.Numero));
+            l << QString() << MostraNumeroInterno(RamalFisico(c.Numero));
         } else {
-            l << QStringLiteral(" %1").arg(c.Tronco + 1, 2, 10, QLatin1Char('0')) << binaDescrita(c.Tronco, false);
+            l << QStringLiteral(" %1").arg(c.Tronco + 1, 2, 10, QLatin1Char('0')) << MostraNumeroExterno(c.Tronco, false);
         }
         l << c.Destino << c.Hora.toString(QStringLiteral("HH:mm:ss"))
           << TextoTempo(c.Finalizada ? c.Duracao : TempoDecorrido(c.Inicio(), Agora))
           << (c.Custo != 0 ? local.toCurrencyString(c.Custo, QStringLiteral("R$"), 2) : QString());
         linhas.append(l);
     }
-    // The calls still ringing: they are in progress too.
-    for (const TToqueTronco& t : ToquesTroncos())
-        linhas.append({QStringLiteral("Tocando"), NumeroInterno(t.Ramal),
-                       QStringLiteral(" %1").arg(t.Tronco + 1, 2, 10, QLatin1Char('0')), binaDescrita(t.Tronco, false), QString(), t.Desde.toString(QStringLiteral("HH:mm:ss")),
-                       TextoTempo(TempoDecorrido(t.Desde, Agora)), QString()});
+    if (linhas.isEmpty())
+        linhas.append(QStringList(ColunasLigacoes, QString()));
     return linhas;
 }

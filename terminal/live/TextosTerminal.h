@@ -13,9 +13,6 @@ class TListaChamadas;
 // " " + the extension's name when it has one; " N: " alone for an index
 // that names neither.
 QString MostraNumeroInterno(quint16 Ramal);
-// The grids' form: the extension's name, else the number of the extension
-// or group; empty for an index that names neither.
-QString NumeroInterno(quint16 Ramal);
 // " N: " for an invalid trunk; the caller id with its contact's name, or
 // (ComLocalidade) the live call's destination; " Linha: %2.2d" without one.
 QString MostraNumeroExterno(quint8 Tronco, bool ComLocalidade);
@@ -24,9 +21,10 @@ QString PegaNumeroExterno();
 // The number, or the name of its contact.
 QString MostraNomeOuNumero(const QString& Numero);
 
-// Rows of the calls-in-progress window at Agora: type, extension, line,
-// number or contact, locality, start, elapsed time, value; then the trunks
-// still ringing at an extension ("Tocando"). No call gives no row.
+// Rows of the calls-in-progress window at Agora, one per live call: type,
+// extension, line, number or contact (both as the display names them),
+// locality, start, elapsed time, value. No call gives one empty row.
+inline constexpr int ColunasLigacoes = 8;
 QList<QStringList> LinhasLigacoes(const TListaChamadas& Lista, const QDateTime& Agora);
 // Seconds from Inicio to Agora; a start "later" than now on an earlier day
 // counts across midnight.

@@ -381,8 +381,10 @@ void TfrmChamadasDB::showEvent(QShowEvent* e)
             ramalProprio();
         else
             filtroVek().SomenteRamalProprio = false;
-        // Logical numbers run to 10 characters, longer than any extension number.
-        eRamal->setMaxLength(10);
+        // As long as the PBX's extension numbers; a model not known yet takes
+        // the longest an extension number has.
+        const int digitos = Vek ? Vek->Pabx.fbNumMaxDigitos : 0;
+        eRamal->setMaxLength(digitos > 0 ? digitos : 8);
         bbtnDiscar->setEnabled(Vek && Vek->Pabx.EstadoTerminal.Instalado == 1);
         AtualizaChamadas(false);
     });
@@ -520,11 +522,8 @@ void TfrmChamadasDB::Disca()
             Mensagens().error(QStringLiteral("Erro no Banco de Dados!"));
             return;
         }
-        QString motivo;
-        const QString numero = NumeroParaDiscar(l->Numero, &motivo);
-        if (numero.isEmpty())
-            Mensagens().inform(motivo);
-        else
+        const QString numero = NumeroParaDiscar(l->Numero);
+        if (!numero.isEmpty())
             DiscaNumero(numero);
     });
 }

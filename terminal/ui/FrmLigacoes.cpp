@@ -25,7 +25,7 @@ TfrmLigacoes::TfrmLigacoes(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     stgLigacoes = new QTableWidget(this);
     stgLigacoes->setObjectName(QStringLiteral("stgLigacoes"));
-    stgLigacoes->setColumnCount(8);
+    stgLigacoes->setColumnCount(ColunasLigacoes);
     stgLigacoes->setHorizontalHeaderLabels({QStringLiteral("Tipo"), QStringLiteral("Ramal/Usuário"),
                                             QStringLiteral("Linha"), QStringLiteral("Número/Contato"),
                                             QStringLiteral("Local"), QStringLiteral("Início"),
@@ -33,6 +33,7 @@ TfrmLigacoes::TfrmLigacoes(QWidget* parent) : QDialog(parent)
     stgLigacoes->setSelectionBehavior(QAbstractItemView::SelectRows);
     stgLigacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stgLigacoes->verticalHeader()->setDefaultSectionSize(20);
+    stgLigacoes->verticalHeader()->setMinimumWidth(12);
     stgLigacoes->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     stgLigacoes->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(stgLigacoes);
@@ -84,13 +85,13 @@ void TfrmLigacoes::AtualizaLigacoes()
 {
     // A timer: failures go to the trace and the status bar, never to a box.
     ProtegeTerminal(QStringLiteral("Erro ao atualizar lista de ligações.\r\nErro: "), [this] {
-        if (!ListaChamadas) {
-            stgLigacoes->setRowCount(0);
-            return;
-        }
-        const QList<QStringList> linhas = LinhasLigacoes(*ListaChamadas, Clock::now());
+        static const TListaChamadas nenhuma;
+        const QList<QStringList> linhas = LinhasLigacoes(ListaChamadas ? *ListaChamadas : nenhuma, Clock::now());
         stgLigacoes->setRowCount(int(linhas.size()));
-        for (int r = 0; r < linhas.size(); ++r)
+        for (int r = 0; r < linhas.size(); ++r) {
+            // The fixed first column is blank, not a row count.
+            if (!stgLigacoes->verticalHeaderItem(r))
+                stgLigacoes->setVerticalHeaderItem(r, new QTableWidgetItem);
             for (int c = 0; c < linhas[r].size(); ++c) {
                 QTableWidgetItem* item = stgLigacoes->item(r, c);
                 if (!item) {
@@ -99,7 +100,7 @@ void TfrmLigacoes::AtualizaLigacoes()
                 }
                 item->setText(linhas[r][c]);
             }
-        sbStatus->showMessage(QStringLiteral("%1 ligação(ões) em andamento").arg(linhas.size()));
+        }
     });
 }
 

@@ -17,6 +17,7 @@
 #include "terminal/ui/RegistroJanelas.h"
 #include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/ChamadaEstacao.h"
 #include "terminal/live/DisplayTerminal.h"
 #include "terminal/live/IndicadoresTerminal.h"
 #include "terminal/live/Qor.h"
@@ -165,9 +166,7 @@ TfrmTerminal::TfrmTerminal(QWidget* parent) : QMainWindow(parent)
         tmTarifacao.setInterval(6000);
         // The station's own call, priced so that its cost shows in side line 5.
         ProtegeTerminal(QStringLiteral("Erro ao tarifar a ligação do terminal.\r\nErro: "), [] {
-            if (!Qor || !ListaChamadas)
-                return;
-            TChamada* c = ListaChamadas->LocalizaRamal(Qor->RamalProprio);
+            TChamada* c = ChamadaDaEstacao(TBuscaEstacao::SoRamal);
             const TServicosChamada& s = ServicosChamada();
             if (!c || !s.TarifaLigacao)
                 return;

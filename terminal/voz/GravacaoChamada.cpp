@@ -9,6 +9,7 @@
 #include "calls/ServicosChamada.h"
 #include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/ChamadaEstacao.h"
 #include "terminal/live/Ligacoes.h"
 #include "terminal/voz/Sons.h"
 
@@ -45,7 +46,7 @@ QString guardaGravacaoAvulsa(const TChamada& c)
 
 bool DeveGravarChamada(const TChamada& c, const TRConfVoz& conf, int ramalEstacao, bool forcar)
 {
-    if (c.Gravando || (ramalEstacao != c.Ramal && ramalEstacao != c.RamalA))
+    if (c.Gravando || !ChamadaEnvolveEstacao(c, ramalEstacao))
         return false;
     if (forcar)
         return true;

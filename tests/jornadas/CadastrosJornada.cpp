@@ -146,10 +146,10 @@ TEST_F(Cadastros, RetornoDeChamadaPelaListaDeChamadas)
         << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "nenhuma");
 
     ESPERA_QUE(chamadas->bbtnDiscar->isEnabled(), 5000);
-    const QString motivo = QStringLiteral("O número 2122212345 não pode ser discado");
-    Caixas.Espera(motivo);
+    // A number of 10 digits without a contact is not dialled, and nothing is said.
+    const size_t caixas = Caixas.Mostradas().size();
     chamadas->bbtnDiscar->click();
-    EXPECT_EQ(Caixas.Vistas(motivo), 1);
+    EXPECT_EQ(Caixas.Mostradas().size(), caixas);
     EXPECT_TRUE(Qor->NumeroDiscar.isEmpty());
 
     Caixas.Espera(QStringLiteral("Deseja realmente excluir a chamada selecionada?"), MsgButton::No);

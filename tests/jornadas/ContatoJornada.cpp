@@ -52,6 +52,7 @@ TEST_F(Contato, CriadoNoEditorDaNomeAProximaChamada)
     NaJanela<TfrmLigacoes>([&] { Menu(QStringLiteral("menuLigacoes")); },
                            [&](TfrmLigacoes& j) {
                                Simulador(QStringLiteral("toca 3 1 2122212345"));
+                               Simulador(QStringLiteral("atende 3 1"));
                                ESPERA_QUE(j.stgLigacoes->rowCount() == 1 && j.stgLigacoes->item(0, 3)
                                               && j.stgLigacoes->item(0, 3)->text().contains(QStringLiteral("Padaria Estrela")),
                                           10000);

@@ -1,15 +1,16 @@
 // A call from outside: it rings, is answered and ends; "Ligações em
-// Andamento" shows it while it rings and lasts, and "Chamadas" after with its
+// Andamento" shows it while it lasts, and "Chamadas" after with its
 // duration; so does a call made after it, with its locality.
 #include "billing/ui/FrmTarifacao.h"
 #include "Jornada.h"
 
 #include "terminal/ui/FrmChamadasDB.h"
+#include "terminal/live/Ligacoes.h"
+#include "terminal/live/TextosTerminal.h"
 #include "terminal/ui/FrmLigacoes.h"
 
 #include <QAbstractItemModel>
 #include <QRegularExpression>
-#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -49,24 +50,24 @@ TEST_F(Ligacao, TocaEAtendidaApareceEmLigacoesEDepoisEmChamadas)
     ASSERT_NO_FATAL_FAILURE(RecebeProgramacoes());
     NaJanela<TfrmLigacoes>([&] { Menu(QStringLiteral("menuLigacoes")); },
                            [&](TfrmLigacoes& j) {
-                               // No call: no row, not an empty one.
-                               ESPERA_QUE(j.sbStatus->currentMessage().startsWith(QStringLiteral("0 ")), 5000);
-                               EXPECT_EQ(j.stgLigacoes->rowCount(), 0) << linhas(*j.stgLigacoes).join(QLatin1Char('\n')).toStdString();
+                               // No call: one empty row under the header.
+                               const QString vazia(ColunasLigacoes - 1, QLatin1Char('|'));
+                               ESPERA_QUE(linhas(*j.stgLigacoes) == QStringList{vazia}, 5000);
+                               // A trunk ringing is no call yet.
                                Simulador(QStringLiteral("toca 3 1 1122223333"));
-                               ESPERA_QUE(linhas(*j.stgLigacoes).join(QLatin1Char('\n')).contains(QStringLiteral("1122223333")), 10000);
-                               EXPECT_TRUE(j.sbStatus->currentMessage().startsWith(QStringLiteral("1 ")))
-                                   << j.sbStatus->currentMessage().toStdString();
+                               ESPERA_QUE(!ToquesTroncos().isEmpty(), 10000);
+                               j.AtualizaLigacoes();
+                               EXPECT_EQ(linhas(*j.stgLigacoes), QStringList{vazia});
                                Simulador(QStringLiteral("atende 3 1"));
-                               ESPERA_QUE(!linhas(*j.stgLigacoes).join(QLatin1Char('\n')).contains(QStringLiteral("Tocando")), 10000);
-                               EXPECT_TRUE(linhas(*j.stgLigacoes).join(QLatin1Char('\n')).contains(QStringLiteral("1122223333")));
+                               ESPERA_QUE(linhas(*j.stgLigacoes).join(QLatin1Char('\n')).contains(QStringLiteral(" N: 1122223333")), 10000);
                                AvancaRelogio(95);
                                Simulador(QStringLiteral("desliga 3 1"));
-                               ESPERA_QUE(j.stgLigacoes->rowCount() == 0, 10000);
+                               ESPERA_QUE(linhas(*j.stgLigacoes) == QStringList{vazia}, 10000);
                                Simulador(QStringLiteral("disca 3 2 33335555"));
                                ESPERA_QUE(linhas(*j.stgLigacoes).join(QLatin1Char('\n')).contains(QStringLiteral("33335555")), 10000);
                                AvancaRelogio(125);
                                Simulador(QStringLiteral("desliga 3 2"));
-                               ESPERA_QUE(j.stgLigacoes->rowCount() == 0, 10000);
+                               ESPERA_QUE(linhas(*j.stgLigacoes) == QStringList{vazia}, 10000);
                                j.reject();
                            });
     NaJanela<TfrmChamadasDB>([&] { Menu(QStringLiteral("menuChamadas")); },

@@ -7,6 +7,7 @@
 #include "core/db/XQuery.h"
 #include "pbx/Pacote.h"
 #include "core/link/FormComunicacao.h"
+#include "core/state/Vek.h"
 #include "core/app/programa/Programa.h"
 #include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/LeituraBilhetes.h"
@@ -104,6 +105,29 @@ TEST_F(TerminalJanelasChamadas, TerminalETarifacaoAcompanhamAsChamadas)
         ESPERA_IGUAL(tarifacao->dbgTarifacao->model()->rowCount(), antes + n, 10000);
     }
     tarifacao->close();
+    terminal->close();
+}
+
+// A station not installed yet has no extension of its own: extension 201
+// talks on trunk 1 and the terminal's side lines show no call time as the
+// station's, though they are written again as the clock runs on.
+TEST_F(TerminalJanelasChamadas, EstacaoSemRamalNaoMostraOTempoDeOutroRamal)
+{
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    ASSERT_EQ(Vek->Ramal, 0xFFFF);
+    Principal().sbtnTerminal2->click();
+    TfrmTerminal* terminal = EsperaJanela<TfrmTerminal>();
+    ASSERT_NE(terminal, nullptr);
+    Simulador(QStringLiteral("toca 1 1 2122212345"));
+    Simulador(QStringLiteral("atende 1 1"));
+    ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1 && ListaChamadas->PegaChamada(0)->Tipo == TipoRecebida,
+               10000);
+    const QString relogio = terminal->mmDisplay2->toPlainText();
+    AvancaRelogio(65);
+    ESPERA_QUE(terminal->mmDisplay2->toPlainText() != relogio, 10000);
+    EXPECT_TRUE(terminal->mmDisplay3->toPlainText().trimmed().isEmpty()) << terminal->mmDisplay3->toPlainText().toStdString();
+    Simulador(QStringLiteral("desliga 1 1"));
+    ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 0, 10000);
     terminal->close();
 }
 

@@ -57,7 +57,7 @@ TfrmEquipamentosCFTV::TfrmEquipamentosCFTV(TCFTV& Cftv, TConfigCFTV& Config, QWi
     ePortaHTTP = new QLineEdit(this);
     ePortaHTTP->setValidator(new QIntValidator(1, 65535, ePortaHTTP));
     speCameras = new QSpinBox(this);
-    speCameras->setRange(1, TEquipamento::MaxCameras);
+    speCameras->setRange(1, CamerasAtivasNaJanela);
     ckbGravar = new QCheckBox(QStringLiteral("Gravar"), this);
     imgTeste = new QLabel(this);
     imgTeste->setObjectName(QStringLiteral("imgTeste"));

@@ -19,6 +19,9 @@ class TfrmEquipamentosCFTV : public QDialog {
 public:
     TfrmEquipamentosCFTV(TCFTV& Cftv, TConfigCFTV& Config, QWidget* parent = nullptr);
 
+    // Cameras a device may be given here; the model holds up to 32.
+    static constexpr int CamerasAtivasNaJanela = 20;
+
     QListWidget* lsEquipamentos;
     QComboBox* cmbModelo;
     QLineEdit* eNome;

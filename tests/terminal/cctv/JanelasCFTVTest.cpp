@@ -78,6 +78,9 @@ TEST_F(JanelasCFTV, EquipamentosAdicionarQuintoAtivoEModelo)
     EXPECT_FALSE(janela.eNome->isEnabled());
     EXPECT_FALSE(janela.btnTeste->isEnabled());
     EXPECT_EQ(janela.eSenha->echoMode(), QLineEdit::Password);
+    // The window takes 1 to 20 cameras for a device.
+    EXPECT_EQ(janela.speCameras->minimum(), 1);
+    EXPECT_EQ(janela.speCameras->maximum(), 20);
     QTest::mouseClick(janela.btnAdicionar, Qt::LeftButton);
     ASSERT_EQ(cftv.Count(), 1);
     EXPECT_EQ(janela.lsEquipamentos->item(0)->text(), QStringLiteral("Equipamento1"));

@@ -165,6 +165,16 @@ TEST_P(TelaChamadas, FiltrosMudamAListaEOFiltroDoVek)
     EXPECT_EQ(linhas(), 4);
 }
 
+// "Do Ramal:" takes as many characters as the PBX's extension numbers have.
+TEST_P(TelaChamadas, RamalTemOsDigitosDoPabx)
+{
+    for (const auto& [digitos, limite] : {std::pair{3, 3}, std::pair{4, 4}, std::pair{0, 8}}) {
+        (*vek)->Pabx.fbNumMaxDigitos = quint8(digitos);
+        TfrmChamadasDB& j = abre();
+        EXPECT_EQ(j.eRamal->maxLength(), limite) << digitos;
+    }
+}
+
 // Without right 3 the list is held to the user's own extension.
 TEST_P(TelaChamadas, SemDireitoTresSoOProprioRamal)
 {
@@ -596,29 +606,23 @@ TEST_P(TelaChamadas, PaginasEmQualquerOrdemFormamAListaInteira)
 
 namespace {
 
-// A listed number, what is dialled for it, and the start of the reason
-// given when nothing is (empty when something is dialled).
+// A listed number and what is dialled for it (empty: nothing).
 struct CasoDiscagem {
     const char* numero;
     const char* discado;
-    const char* motivo;
 };
 
 template <size_t N>
 void confereDiscagem(const CasoDiscagem (&casos)[N])
 {
-    for (const CasoDiscagem& k : casos) {
-        QString motivo;
-        EXPECT_EQ(NumeroParaDiscar(QString::fromUtf8(k.numero), &motivo), QString::fromUtf8(k.discado)) << k.numero;
-        EXPECT_TRUE(QByteArray(k.motivo).isEmpty() ? motivo.isEmpty() : motivo.startsWith(QString::fromUtf8(k.motivo)))
-            << k.numero << ": " << motivo.toStdString();
-    }
+    for (const CasoDiscagem& k : casos)
+        EXPECT_EQ(NumeroParaDiscar(QString::fromUtf8(k.numero)), QString::fromUtf8(k.discado)) << k.numero;
 }
 
 } // namespace
 
 // A listed number with a contact dials the contact's phone; a phone that
-// cannot be dialled says so, naming the contact.
+// cannot be dialled dials nothing.
 TEST_P(TelaChamadas, NumeroParaDiscarPeloContato)
 {
     auto contato = [](int codigo, const char* nome, const char* operadora, const char* ddd, const char* tel) {
@@ -635,10 +639,10 @@ TEST_P(TelaChamadas, NumeroParaDiscarPeloContato)
     contato(3, "Filial", "21", "11", "33334444");
     CarregaContatos();
     const CasoDiscagem casos[] = {
-        {"2122212345", "22212345", ""},          // no carrier: a local call
-        {"1133334444", "0211133334444", ""},     // through the contact's carrier
-        {"123456", "", "O número 123456 não pode ser discado: o telefone do contato \"Banca\""},
-        {"4133334444", "", "O número 4133334444 não pode ser discado: só são discados"},
+        {"2122212345", "22212345"},          // no carrier: a local call
+        {"1133334444", "0211133334444"},     // through the contact's carrier
+        {"123456", ""},
+        {"4133334444", ""},
     };
     confereDiscagem(casos);
     // The cache is the process's: the other tests name no contact.
@@ -649,14 +653,13 @@ TEST_P(TelaChamadas, NumeroParaDiscarPeloContato)
 // Rules of their own: dialling and the extension filter.
 TEST(RegrasChamadasDB, NumeroParaDiscarPeloTamanho)
 {
-    // A number that is not dialled says why.
     const CasoDiscagem casos[] = {
-        {"33334444", "33334444", ""},
-        {"3333444", "3333444", ""},
-        {"021333344445", "021333344445", ""},
-        {"333344445", "", "O número 333344445 não pode ser discado: só são discados números de 7 ou 8 dígitos"},
-        {"2122212345", "", "O número 2122212345 não pode ser discado: só são discados números de 7 ou 8 dígitos"},
-        {"", "", "A chamada selecionada não tem número para discar."},
+        {"33334444", "33334444"},
+        {"3333444", "3333444"},
+        {"021333344445", "021333344445"},
+        {"333344445", ""},
+        {"2122212345", ""},
+        {"", ""},
     };
     confereDiscagem(casos);
 }

@@ -62,18 +62,19 @@ TEST_P(LigacoesPbxsim, ChamadaTocaEAtendidaTransferidaEEncerradaVaiDaJanelaParaO
     janela.AtualizaLigacoes();
     EXPECT_EQ(janela.stgLigacoes->item(0, 0)->text(), QStringLiteral("Recebida"));
     EXPECT_EQ(janela.stgLigacoes->item(0, 2)->text(), QStringLiteral(" 02"));
-    EXPECT_EQ(janela.stgLigacoes->item(0, 3)->text(), QStringLiteral("2122212345"));
+    EXPECT_EQ(janela.stgLigacoes->item(0, 3)->text(), QStringLiteral(" N: 2122212345"));
     EXPECT_EQ(janela.stgLigacoes->item(0, 6)->text(), QStringLiteral("00:00:30"));
 
     comando(QStringLiteral("transfere 10 12 1"));
     ESPERA_QUE(ListaChamadas->Count() == 1 && ListaChamadas->PegaChamada(0)->Ramal == 12, 3000);
     janela.AtualizaLigacoes();
-    EXPECT_EQ(janela.stgLigacoes->item(0, 1)->text(), QStringLiteral("212"));
+    EXPECT_EQ(janela.stgLigacoes->item(0, 1)->text(), QStringLiteral(" N: 212"));
     agora = agora.addSecs(45);
     comando(QStringLiteral("desliga 12 1"));
     ESPERA_IGUAL(ListaChamadas->Count(), 0, 3000);
     janela.AtualizaLigacoes();
-    EXPECT_EQ(janela.stgLigacoes->rowCount(), 0);
+    ASSERT_EQ(janela.stgLigacoes->rowCount(), 1);
+    EXPECT_TRUE(janela.stgLigacoes->item(0, 0)->text().isEmpty());
 
     // An outgoing call, priced; the digits the PBX reports start with the line seize "0".
     comando(QStringLiteral("disca 11 2 00152122212345"));

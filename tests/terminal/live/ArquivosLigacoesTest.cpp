@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -105,21 +106,17 @@ TEST_P(ArquivosLigacoes, TextosDosRamaisETelaDeLigacoes)
     EXPECT_EQ(RamalFlexivelSemAster(4103), QStringLiteral("68"));
     EXPECT_EQ(RamalFlexivelSemAster(50), QStringLiteral("250"));
     EXPECT_EQ(RamalFlexivelSemAster(300), QStringLiteral("Inválido"));   // equal to the count
-    // The display's form and the grids' form, which has no display prefixes.
     const struct {
         quint16 indice;
-        const char* display;
-        const char* grade;
+        const char* texto;
     } internos[] = {
-        {5, " Portaria", "Portaria"},
-        {6, " N: 206", "206"},
-        {4096, " N: 61", "61"},   // a group
-        {744, " N: ", ""},
+        {5, " Portaria"},
+        {6, " N: 206"},
+        {4096, " N: 61"},   // a group
+        {744, " N: "},
     };
-    for (const auto& k : internos) {
-        EXPECT_EQ(MostraNumeroInterno(k.indice), QString::fromUtf8(k.display)) << k.indice;
-        EXPECT_EQ(NumeroInterno(k.indice), QString::fromUtf8(k.grade)) << k.indice;
-    }
+    for (const auto& k : internos)
+        EXPECT_EQ(MostraNumeroInterno(k.indice), QString::fromUtf8(k.texto)) << k.indice;
     EXPECT_EQ(MostraNumeroExterno(1, false), QStringLiteral(" Linha: 02"));
     EXPECT_EQ(MostraNumeroExterno(9, false), QStringLiteral(" N: "));
     bina(1, QStringLiteral("33445566"));
@@ -130,12 +127,47 @@ TEST_P(ArquivosLigacoes, TextosDosRamaisETelaDeLigacoes)
     estado(5, 3, 252, 1);
     const auto linhas = LinhasLigacoes(*ListaChamadas, QDateTime(QDate(2024, 4, 1), QTime(0, 0, 10)));
     ASSERT_EQ(linhas.size(), 1);
-    EXPECT_EQ(linhas[0], QStringList({QStringLiteral("Recebida"), QStringLiteral("Portaria"), QStringLiteral(" 02"),
-                                      QStringLiteral("33445566"), QString(), QStringLiteral("23:59:50"),
-                                      QStringLiteral("00:00:20"), QString()}));
-    // No call, no row (not an empty one).
+    EXPECT_EQ(linhas[0].mid(5, 2), QStringList({QStringLiteral("23:59:50"), QStringLiteral("00:00:20")}));
     estado(5, 0, 255);
-    EXPECT_TRUE(LinhasLigacoes(*ListaChamadas, agora).isEmpty());
+}
+
+// Each row of "Ligações em Andamento" names the extension and the other party
+// as the display does; a trunk still ringing is no call yet, and without a
+// call the grid keeps one empty row under its header.
+TEST_P(ArquivosLigacoes, TelaDeLigacoesNomeiaAsPartesComoODisplay)
+{
+    Vek->Pabx.Programacoes.Ramais[5].fsNomeUsuario = QStringLiteral("Portaria");
+    bina(1, QStringLiteral("33445566"));
+    const QStringList vazia(ColunasLigacoes, QString());
+    const auto linha = [](const char* tipo, const char* ramal, const char* tronco, const char* parte) {
+        return QList<QStringList>{{QString::fromUtf8(tipo), QString::fromUtf8(ramal), QString::fromUtf8(tronco),
+                                   QString::fromUtf8(parte), QString(), QStringLiteral("10:00:00"),
+                                   QStringLiteral("00:00:00"), QString()}};
+    };
+    const struct Caso {
+        const char* nome;
+        std::function<void()> chamada;
+        std::function<void()> fim;
+        QList<QStringList> linhas;
+    } casos[] = {
+        {"interna", [this] { estado(10, 6, 0, 255, 6); }, [this] { estado(10, 0, 255); },
+         linha("Interna", " N: 210", "", " N: 206")},
+        {"ramal com nome", [this] { estado(10, 6, 0, 255, 5); }, [this] { estado(10, 0, 255); },
+         linha("Interna", " N: 210", "", " Portaria")},
+        {"tronco com número", [this] { estado(5, 3, 252, 1); }, [this] { estado(5, 0, 255); },
+         linha("Recebida", " Portaria", " 02", " N: 33445566")},
+        {"tronco sem número", [this] { estado(6, 3, 0, 2); }, [this] { estado(6, 0, 255); },
+         linha("Efetuada", " N: 206", " 03", " Linha: 03")},
+        {"tronco tocando", [this] { troncos({0, 0, 0, 7}); estado(7, 9, 0, 3); },
+         [this] { troncos({0, 0, 0, 0}); estado(7, 0, 255); }, {vazia}},
+        {"nenhuma", [] {}, [] {}, {vazia}},
+    };
+    for (const Caso& c : casos) {
+        c.chamada();
+        EXPECT_EQ(LinhasLigacoes(*ListaChamadas, agora), c.linhas) << c.nome;
+        c.fim();
+        EXPECT_EQ(LinhasLigacoes(*ListaChamadas, agora), QList<QStringList>{vazia}) << c.nome;
+    }
 }
 
 VEK_NOS_DOIS_MOTORES(ArquivosLigacoes);

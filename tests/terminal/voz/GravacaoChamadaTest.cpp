@@ -6,7 +6,12 @@
 #include "platform/VekError.h"
 #include "platform/som/EscritorWave.h"
 #include "platform/som/LeitorWave.h"
+#include "calls/ListaChamadas.h"
+#include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/DisplayTerminal.h"
+#include "terminal/live/IndicadoresTerminal.h"
+#include "terminal/live/Ligacoes.h"
 #include "terminal/live/Qor.h"
 #include "terminal/voz/GravacaoChamada.h"
 #include "terminal/voz/GravacoesPendentes.h"
@@ -18,6 +23,7 @@
 #include <QFileInfo>
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <functional>
 
 namespace {
 
@@ -106,6 +112,61 @@ TEST(DeveGravarChamada, TipoConfiguracaoForcaERamalDaEstacao)
     gravando.Ramal = 10;
     gravando.Gravando = true;
     EXPECT_FALSE(DeveGravarChamada(gravando, tudo, 10, true));
+}
+
+// A station with no extension yet (before its installation) has no call of its
+// own: extension 201's outside call names no second extension, and must show
+// no timer on the station, be recorded by no setting and not by "Gravar".
+TEST_P(GravacaoChamada, EstacaoSemRamalNaoTomaAChamadaDeOutroRamal)
+{
+    (*vek)->Ramal = 0xFFFF;
+    (*vek)->ConfVoz.SalvarEntrantes = true;
+    RegistraGravacaoChamadas();
+    IniciaTerminal();
+    RecriaListaChamadas();
+    TChamada* c = ListaChamadas->AdicionaChamada(std::make_unique<TChamada>(
+        chamada(TipoRecebida, QStringLiteral("33334444"), agora.addSecs(-65), 0, 1)));
+    c->Finalizada = false;
+    c->RamalA = 0xFFFF;
+
+    struct Lugar {
+        const char* nome;
+        std::function<bool()> tomaComoSua;
+    };
+    const Lugar lugares[] = {
+        {"tempo da ligação no display", [] {
+             AtualizaRelogioTerminal();
+             return !Qor->LinhasLaterais[3].isEmpty();
+         }},
+        {"luz de Gravar", [c] {
+             c->Gravando = true;
+             const bool acesa = FuncaoAtivaTerminal(FuncaoGravar);
+             c->Gravando = false;
+             return acesa;
+         }},
+        {"gravação automática", [this, c] {
+             GanchosLigacoes().IniciaGravacaoChamada(*c);
+             return c->Gravando || !avisos.isEmpty();
+         }},
+        {"Gravar", [this, c] {
+             mensagens->clear();
+             ExecutaFuncaoTerminal(6);
+             return c->Gravando || !avisos.isEmpty()
+                 || mensagens->last() != QStringLiteral("Não existe nenhuma chamada em andamento para a gravação.");
+         }},
+    };
+    for (const Lugar& l : lugares)
+        EXPECT_FALSE(l.tomaComoSua()) << l.nome;
+
+    // The station of that extension sees its call.
+    (*vek)->Ramal = 1;
+    EXPECT_TRUE(lugares[0].tomaComoSua());
+    EXPECT_EQ(Qor->LinhasLaterais[3], QStringLiteral("00:01:05"));
+
+    GanchosLigacoes() = {};
+    GanchosAcoes() = {};
+    LiberaListaChamadas();
+    LiberaTerminal();
 }
 
 // No room in the VOZ folder: the call keeps no empty file and no false mark;

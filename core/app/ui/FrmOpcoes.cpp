@@ -511,7 +511,8 @@ void TfrmOpcoes::closeEvent(QCloseEvent* event)
 
 bool TfrmOpcoes::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == eBaseDados && evento->type() == QEvent::MouseButtonPress
+    // A disabled field takes no click, as its tab is closed to the user.
+    if (objeto == eBaseDados && eBaseDados->isEnabled() && evento->type() == QEvent::MouseButtonPress
         && (static_cast<QMouseEvent*>(evento)->modifiers() & Qt::ShiftModifier)) {
         guard(QString(), [] { MostraConsoleSQL(); });
         return true;

@@ -44,8 +44,6 @@ public:
     // Routines other parts of the program call.
     void AtualizaBotoesConexao(bool Desconectado, bool Avisar);
     void ConectaDesconecta();
-    // The connection command of the menus and the button: disconnecting asks the settings right.
-    void ConectaDesconectaUsuario();
     // The status bar's panel of the logged-on user.
     void AtualizaUsuarioLogado();
     // A state that lasts, in the status bar until it changes (calls waiting

@@ -343,6 +343,14 @@ void TfrmOpcoes::atualizaCamposWeb()
     lbLinkWap->setText(QStringLiteral("<a href='%1index.wml'>%1index.wml</a>").arg(base));
 }
 
+TfrmOpcoes::~TfrmOpcoes()
+{
+    // A field that loses the focus as the window goes (the program ending with
+    // it open) must not reach the window, which is gone by then.
+    for (QLineEdit* campo : findChildren<QLineEdit*>())
+        disconnect(campo, nullptr, this, nullptr);
+}
+
 // Loading ---------------------------------------------------------------------------
 
 void TfrmOpcoes::showEvent(QShowEvent* event)

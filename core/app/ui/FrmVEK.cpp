@@ -317,18 +317,13 @@ void TfrmVEK::montaComponentes()
     hhLedRX->setObjectName(QStringLiteral("hhLedRX"));
     layoutLed->addWidget(hhLedTX);
     layoutLed->addWidget(hhLedRX);
-    lbUsuario = new QLabel(this);
-    lbUsuario->setObjectName(QStringLiteral("lbUsuario"));
-    lbUsuario->setMinimumWidth(160);
     lbAviso = new QLabel(this);
     lbAviso->setObjectName(QStringLiteral("lbAviso"));
     lbAviso->setVisible(false);
     stbVek->addWidget(lbPainelHint, 1);
     // Beside the panels, not under them: a hint or a passing notice never hides it.
     stbVek->addPermanentWidget(lbAviso);
-    stbVek->addPermanentWidget(lbUsuario);
     stbVek->addPermanentWidget(lbPainelEstado);
-    AtualizaUsuarioLogado();
     stbVek->addPermanentWidget(plLed);
     // A passing notice is drawn where the hints go, up to the first panel
     // shown: the lasting state gives it that room while it shows.
@@ -412,10 +407,7 @@ void TfrmVEK::registraComandos(TRegistroPrincipal& r)
          false);
 
     item(M::Usuarios, 10, "menuLoginLogout", QStringLiteral("&Login/Logout"), [this] { menuLoginLogout(); });
-    item(M::Usuarios, 20, "menuCadastroUsuarios", QStringLiteral("&Cadastro"), [this] {
-        MostraUsuarios(-1);
-        AtualizaUsuarioLogado();
-    });
+    item(M::Usuarios, 20, "menuCadastroUsuarios", QStringLiteral("&Cadastro"), [] { MostraUsuarios(-1); });
     item(M::Usuarios, 40, "menuTrocarsenha", QStringLiteral("&Trocar Senha"), [this] { menuTrocarSenha(); });
 
     item(M::Configuracao, 10, "menuComunicacao", QStringLiteral("Co&municação"),
@@ -661,7 +653,6 @@ JanelaProgresso TfrmVEK::ProgressoUsuarios()
 void TfrmVEK::SolicitaLogin()
 {
     ::SolicitaLogin(true);
-    AtualizaUsuarioLogado();
 }
 
 void TfrmVEK::MostraIconeBandeja(const QString& Dica, const QString& Arquivo)
@@ -752,14 +743,6 @@ void TfrmVEK::ExigePermissao(quint8 Direito, quint8 Acao)
         NegaAcao();
 }
 
-void TfrmVEK::AtualizaUsuarioLogado()
-{
-    const TUsuario* u = UsuarioAtual;
-    lbUsuario->setText(u ? QStringLiteral("Usuário: ") + (u->Login.isEmpty() ? u->Nome : u->Login) + QStringLiteral(" (")
-                                   + NomeCategoria(u->Categoria) + QLatin1Char(')')
-                         : QStringLiteral("Nenhum usuário logado"));
-}
-
 void TfrmVEK::ReceberProgsPabx()
 {
     if (!comunicacao_ || comunicacao_->EstadoLink() == 0) {
@@ -781,7 +764,6 @@ void TfrmVEK::menuUsuariosAbre()
 void TfrmVEK::menuLoginLogout()
 {
     const bool pedido = ::SolicitaLogin(false);
-    AtualizaUsuarioLogado();
     if (!pedido)
         Mensagens().inform(QStringLiteral("Não existe nenhum usuário!"));
 }

@@ -117,6 +117,14 @@ protected:
         return RegistroEstacao(apelido, endereco, status);
     }
     void recebe(TBuffer b) { TrataMensagemRede(b); }
+    // A fresh model that hears Ana at origem announce each status in turn.
+    void anunciosDeAna(const std::vector<quint8>& Status)
+    {
+        CriaModeloKiv();
+        m = ModeloKiv();
+        for (quint8 status : Status)
+            recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, status)));
+    }
     QStringList textos(const QString& canal) const
     {
         QStringList t;
@@ -806,10 +814,7 @@ TEST_F(Estacoes, CadaEntradaNaRedeAvisada)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        CriaModeloKiv();
-        m = ModeloKiv();
-        for (quint8 status : c.status)
-            recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, status)));
+        anunciosDeAna(c.status);
         EXPECT_EQ(textos(CanalPrincipal), QStringList(qsizetype(c.avisos), entrou));
         ASSERT_NE(m->Clientes.ProcuraEndereco(origem), nullptr);
         EXPECT_EQ(m->Clientes.ProcuraEndereco(origem)->Status, c.status.back() == 0 ? 1 : c.status.back());
@@ -837,10 +842,7 @@ TEST_F(Estacoes, SaidaDaRedeAvisadaUmaVezPorSaida)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        CriaModeloKiv();
-        m = ModeloKiv();
-        for (quint8 status : c.status)
-            recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, status)));
+        anunciosDeAna(c.status);
         EXPECT_EQ(textos(CanalPrincipal), c.avisos);
         EXPECT_EQ(m->Clientes.ProcuraEndereco(origem) != nullptr, c.listada);
     }

@@ -110,7 +110,9 @@ void TConsoleSQL::somenteLeitura()
         executaNa(conexao_, QStringLiteral("PRAGMA query_only = ON"));
         return;
     }
-    // A transaction a statement opened (BEGIN READ WRITE) would outlive the setting.
+    // A transaction a statement opened (BEGIN READ WRITE) would outlive the
+    // setting; with none open the rollback's warning is not wanted.
+    executaNa(conexao_, QStringLiteral("SET client_min_messages = error"));
     executaNa(conexao_, QStringLiteral("ROLLBACK"));
     executaNa(conexao_, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
 }

@@ -393,8 +393,6 @@ void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem)
     }
     bool alterado = false;
     TCliente* cliente = m->Clientes.ProcuraEndereco(Origem);
-    // A station already listed that says again it is entering (it answers
-    // a request, or restarts its link) has entered once: no second notice.
     const bool novo = !cliente;
     if (cliente) {
         const QString apelido = cliente->Apelido;
@@ -424,8 +422,9 @@ void RecebeAnuncioEstacao(const TBuffer& Buffer, const QString& Origem)
     }
     cliente->Local = 0;
     if (cliente->Status == 0) {
-        if (novo)
-            CriaMensagemLocal(true, NomeEstacaoKiv(cliente) + QStringLiteral(" entrou na Rede!"), CanalPrincipal);
+        // Each announcement of entering is told, a station already listed too
+        // (back from "Away", or its link started again).
+        CriaMensagemLocal(true, NomeEstacaoKiv(cliente) + QStringLiteral(" entrou na Rede!"), CanalPrincipal);
         cliente->Status = 1;
     } else if (cliente->Status == 3) {
         CriaMensagemLocal(true, NomeEstacaoKiv(cliente) + QStringLiteral(" saiu da Rede!"), CanalPrincipal);

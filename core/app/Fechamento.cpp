@@ -29,32 +29,20 @@ bool TFechamento::PodeSair()
     return UsuarioAtual && !ExisteAdministrador();
 }
 
-QString TFechamento::MotivoRecusa()
-{
-    if (UsuarioAtual)
-        return MsgAcaoNegada + QStringLiteral("\r\nSomente um administrador pode sair do VEK.");
-    return ExisteAdministrador() ? QStringLiteral("Nenhum usuário está conectado.\r\n"
-                                                  "Para sair do VEK, efetue o logon como administrador.")
-                                 : QStringLiteral("Nenhum usuário está conectado.\r\nPara sair do VEK, efetue o logon.");
-}
-
 bool TFechamento::PodeFechar()
 {
     if (Mensagens().ask(PerguntaSair, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No) != MsgButton::Yes)
         return false;
+    // Refused, the program stays open without a word; a check that failed
+    // shows its error.
     bool permitido = false;
-    QString motivo;
     try {
         permitido = Permitido ? Permitido() : PodeSair();
-        if (!permitido)
-            motivo = MotivoRecusa();
     } catch (const VekError& e) {
-        motivo = e.message();
+        Mensagens().warn(e.message());
     }
-    if (!permitido) {
-        Mensagens().warn(motivo);
+    if (!permitido)
         return false;
-    }
     // Without the programming subsystem nothing can be changed or saved.
     if (!TComandosArquivo::Disponivel())
         return true;

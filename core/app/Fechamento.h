@@ -21,13 +21,11 @@ public:
     // Whether the user at the desktop may close the program: only an
     // administrator may; while no administrator exists, anyone logged on.
     static bool PodeSair();
-    // Why PodeSair refused, as the user reads it.
-    static QString MotivoRecusa();
 
     // What the unsaved programming asks for at the close.
     static Alteracoes DecideAlteracoes(bool Alterado, int AutoSalvar, bool ArquivoNovo, const QString& UltimoArquivo);
 
-    // True when the program may close. A refusal of the right says why; a
+    // True when the program may close. A refusal of the right shows nothing; a
     // save that fails or is cancelled keeps the program open.
     bool PodeFechar();
 

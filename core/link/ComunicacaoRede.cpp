@@ -80,6 +80,11 @@ void TComunicacaoRede::Ativar(bool Valor)
             AoConectarTCP();
         return;
     }
+    abreSocket();
+}
+
+void TComunicacaoRede::abreSocket()
+{
     if (!portas_.Udp)
         return;
     const quint16 porta = quint16(IdLink == 2 ? Pabx().PortaPabx : ConfigRede().PortaUDP);
@@ -88,7 +93,7 @@ void TComunicacaoRede::Ativar(bool Valor)
     if (!portas_.Udp->bind(endereco, porta,
                            QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
         const QString erro = portas_.Udp->errorString();
-        TComunicacao::Ativar(false);
+        Ativar(false);
         throw VekError(QStringLiteral("Não foi possível usar a porta UDP %1: %2").arg(porta).arg(erro));
     }
 }
@@ -96,10 +101,16 @@ void TComunicacaoRede::Ativar(bool Valor)
 void TComunicacaoRede::TomaEndereco(const QString& Endereco)
 {
     EnderecoLocal = Endereco;
+    Reabre();
+}
+
+void TComunicacaoRede::Reabre()
+{
+    // Only the socket changes: what waits in the queue goes out through the
+    // new one (a head already written is answered or retried as before).
     if (!Ativo || ConexaoTCP)
         return;
-    Ativar(false);
-    Ativar(true);
+    abreSocket();
 }
 
 void TComunicacaoRede::AposAdicionarBuffer(TBuffer& Buffer)

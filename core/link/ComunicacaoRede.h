@@ -33,9 +33,12 @@ public:
     // listens on every address (one bound to a single address hears no
     // broadcast), so the address is what the station goes by on the link.
     QString EnderecoLocal;
-    // Takes Endereco; an open UDP socket is closed and bound again (a TCP
-    // connection goes on to the PBX it reached).
+    // Takes Endereco; an open UDP socket is bound again (Reabre).
     void TomaEndereco(const QString& Endereco);
+    // An open UDP socket is closed and bound again on the settings' port,
+    // the frames waiting kept; a TCP connection goes on to the PBX it
+    // reached. A bind that fails stops the link and raises VekError.
+    void Reabre();
 
     // Set by the owner: the PBX's address as the settings hold it now.
     std::function<EnderecoPabx()> LeEnderecoPabx;
@@ -65,5 +68,6 @@ protected:
 
 private:
     EnderecoPabx Pabx() const;
+    void abreSocket();
     Portas portas_;
 };

@@ -2,13 +2,10 @@
 
 #include "core/db/BancoDados.h"
 #include "core/db/ConverteSQL.h"
-#include "core/users/ListaUsuarios.h"
 #include "core/users/Permissoes.h"
-#include "platform/Messages.h"
 #include "platform/VekError.h"
 
 #include <QAtomicInt>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -62,25 +59,8 @@ TConsoleSQL::~TConsoleSQL()
 
 bool TConsoleSQL::Permitido()
 {
-    return UsuarioAtual && UsuarioAtual->Categoria == CategoriaAdministrador;
-}
-
-bool TConsoleSQL::EhConsulta(const QString& SQL)
-{
-    // Leading blanks and comments, then the first word.
-    static const QRegularExpression inicio(QStringLiteral("^(?:\\s+|--[^\\n]*(?:\\n|$)|/\\*.*?\\*/)*([A-Za-z]+)"),
-                                           QRegularExpression::DotMatchesEverythingOption);
-    const auto m = inicio.match(SQL);
-    if (!m.hasMatch() || m.captured(1).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0) {
-        return false;
-    }
-    // A second statement behind it is asked about as a whole.
-    QString corpo = SQL.trimmed();
-    while (corpo.endsWith(QLatin1Char(';'))) {
-        corpo.chop(1);
-        corpo = corpo.trimmed();
-    }
-    return !corpo.contains(QLatin1Char(';'));
+    // Where the options window lets the database folder be changed.
+    return VerificaPermissao(DireitoConfiguracoes, AcaoAlterar);
 }
 
 // A connection of its own, so that the console's statements never run inside
@@ -117,21 +97,24 @@ void TConsoleSQL::abreConexao()
                 }
             }
         }
-        somenteLeitura(true);
+        somenteLeitura();
     } catch (...) {
         FechaBanco(conexao_);
         throw;
     }
 }
 
-void TConsoleSQL::somenteLeitura(bool ligado)
+void TConsoleSQL::somenteLeitura()
 {
     if (MotorDaConexao(conexao_) == MotorBanco::SQLite) {
-        executaNa(conexao_, ligado ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF"));
-    } else {
-        executaNa(conexao_, ligado ? QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")
-                                   : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"));
+        executaNa(conexao_, QStringLiteral("PRAGMA query_only = ON"));
+        return;
     }
+    // A transaction a statement opened (BEGIN READ WRITE) would outlive the
+    // setting; with none open the rollback's warning is not wanted.
+    executaNa(conexao_, QStringLiteral("SET client_min_messages = error"));
+    executaNa(conexao_, QStringLiteral("ROLLBACK"));
+    executaNa(conexao_, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
 }
 
 void TConsoleSQL::Executa(const QString& Texto)
@@ -139,35 +122,16 @@ void TConsoleSQL::Executa(const QString& Texto)
     if (Texto.isEmpty()) {
         return;
     }
-    if (!Permitido()) {
-        NegaAcao();
-    }
-    const bool consulta = EhConsulta(Texto);
-    if (!consulta
-        && Mensagens().askDefault(MsgConfirmaAlteracao, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No, MsgButton::No)
-            != MsgButton::Yes) {
-        return;
-    }
     modelo_->clear();
     log_ << QStringLiteral("Comando: ") + literal(Texto);
     try {
         abreConexao();
+        // Read-only again before each statement, whatever the last one set;
+        // prepared, so that the engine takes one statement only.
+        somenteLeitura();
         QSqlQuery q(ConexaoBanco(conexao_));
-        bool ok = false;
-        QSqlError erro;
-        if (consulta) {
-            // Prepared, so that the engine takes one statement only.
-            somenteLeitura(true);
-            ok = q.prepare(ConverteSQL(Texto)) && q.exec();
-            erro = q.lastError();
-        } else {
-            somenteLeitura(false);
-            ok = q.exec(ConverteSQL(Texto));
-            erro = q.lastError();
-            somenteLeitura(true);
-        }
-        if (!ok) {
-            throw VekError(mensagemDe(erro));
+        if (!q.prepare(ConverteSQL(Texto)) || !q.exec()) {
+            throw VekError(mensagemDe(q.lastError()));
         }
         int registros = 0;
         if (q.isSelect()) {
@@ -179,8 +143,6 @@ void TConsoleSQL::Executa(const QString& Texto)
                 throw VekError(mensagemDe(modelo_->lastError()));
             }
             registros = modelo_->rowCount();
-        } else {
-            registros = qMax(0, q.numRowsAffected());
         }
         log_ << QStringLiteral("OK! - Registros encontrados:") + QString::number(registros);
     } catch (const VekError& e) {

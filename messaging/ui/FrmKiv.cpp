@@ -10,6 +10,7 @@
 #include "core/ui/FrmLeValor.h"
 #include "core/ui/FrmSobre.h"
 #include "core/users/ListaUsuarios.h"
+#include "core/users/Permissoes.h"
 #include "messaging/ConfiguracoesKiv.h"
 #include "messaging/ControleKiv.h"
 #include "messaging/LigacaoMensagens.h"
@@ -528,13 +529,9 @@ void TfrmKiv::TrazJanela()
 
 bool TfrmKiv::PedeEncerramentoEstacoes()
 {
-    // It ends the program on every trusted station that hears it.
-    if (!UsuarioAtual || UsuarioAtual->Categoria != CategoriaAdministrador)
-        return false;
-    if (Mensagens().ask(QStringLiteral("O programa será encerrado em todas as estações da rede que aceitam este "
-                                       "pedido.\r\n\r\nDeseja realmente encerrá-las?"),
-                        MsgKind::Confirmation, MsgButton::Yes | MsgButton::No)
-        != MsgButton::Yes)
+    // It ends the program on every trusted station that hears it: for one who
+    // may close the program.
+    if (!VerificaPermissao(DireitoFecharPrograma, AcaoAlterar))
         return false;
     if (!EncerraEstacoes()) {
         Mensagens().error(QStringLiteral("Nenhuma chave de encerramento está configurada (ChaveEncerramento): "

@@ -83,8 +83,8 @@ public:
     // An arriving text brings the window up (not over a modal window).
     void TrazJanela();
     // Ctrl+Alt+right button on the help button: asks the other stations to
-    // end the program. Only an administrator, and only after confirming;
-    // answers whether the request went out.
+    // end the program; only for one who may close the program. Answers
+    // whether the request went out.
     bool PedeEncerramentoEstacoes();
 
 protected:

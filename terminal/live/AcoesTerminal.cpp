@@ -428,9 +428,6 @@ bool AcionaSaida(quint8 Saida, quint8 Porteiro, TOrigemAcionamento Origem, const
     if (!linkConectado() || Porteiro == 255 || Porteiro >= Pabx::PorteirosUsados || !Vek)
         return false;
     const TUsuario* quem = Usuario ? Usuario : UsuarioAtual;
-    // A door opens for a person only with the access right.
-    if (Origem == TOrigemAcionamento::Usuario && !VerificaPermissao(10, 0, Usuario))
-        NegaAcao();
     if (modoEscuta()) {
         AvisaTerminal(QStringLiteral("Fechadura não acionada: o VEK está em modo escuta."));
         return false;

@@ -57,11 +57,9 @@ QLabel* titulo(const QString& texto, QWidget* pai)
     return l;
 }
 
-// A broadcast change needs the programming right to change, the link and the firmware.
+// A broadcast command needs the link and the firmware.
 bool podeAlterarDifusao()
 {
-    if (!VerificaPermissao(DireitoProgramacao, AcaoAlterar))
-        NegaAcao();
     const QStringList recusas = RecusasDifusao();
     for (const QString& r : recusas)
         Mensagens().error(r);
@@ -229,6 +227,9 @@ void TfrmDifusao::alteraRamal(QTableWidget* lista, int linha, bool recebe)
         const QTableWidgetItem* item = lista->item(linha, 0);
         if (!item || item->text().isEmpty() || !podeAlterarDifusao())
             return;
+        // The flag is programmed into the PBX at once: not for one who may only look at the programming.
+        if (!VerificaPermissao(DireitoProgramacao, AcaoAlterar))
+            NegaAcao();
         const quint16 ramal = RamalFisico(item->text());
         if (recebe && RamalPorteiro(ramal)) {
             Mensagens().inform(QStringLiteral("Porteiros Eletrônicos nao podem receber difusão de mensagens."));

@@ -288,7 +288,6 @@ void TfrmTerminal::criaMenus()
                                QStringLiteral("Abre Fech. 1 e 2")};
     for (int s = 1; s <= 3; ++s)
         pmPorteiro->addAction(portas[s - 1], this, [this, s] {
-            // A person opens the door: the action checks the door right.
             guard(QStringLiteral("Erro ao acionar porteiro terminal 2.\r\nErro: "),
                   [this, s] { AcionaSaida(quint8(s), PorteiroSelecionado); });
         });
@@ -1256,9 +1255,6 @@ void CopiaPainelMensagens(const QTextDocument& Painel)
 void MostraTelaTerminal()
 {
     guard(QStringLiteral("Erro ao mostrar terminal.\r\nErro: "), [] {
-        // The console sends commands for the station: the calls-in-progress right.
-        if (!VerificaPermissao(5, 0))
-            NegaAcao();
         if (!janela()) {
             janela() = new TfrmTerminal;
             // Freed with the program, its settings saved.

@@ -2,6 +2,7 @@
 
 #include "core/link/Buffer.h"
 #include "core/users/ListaUsuarios.h"
+#include "core/users/Permissoes.h"
 #include "messaging/Canal.h"
 #include "messaging/Cliente.h"
 #include "messaging/ConfiguracoesKiv.h"
@@ -164,28 +165,35 @@ TEST_F(JanelaKiv, RajadaDeTextosChegaInteiraENaOrdem)
     EXPECT_EQ(linhasPainel(), QStringList{QStringLiteral("<Ana> em vendas")});
 }
 
-// The stop request to the other stations: an administrator's, confirmed.
-TEST_F(JanelaKiv, EncerramentoDasEstacoesSoDoAdministradorConfirmado)
+// The stop request to the other stations: sent, nothing asked, by one who may
+// close the program (an administrator); with no key set, a box says why not.
+TEST_F(JanelaKiv, EncerramentoDasEstacoesPorQuemPodeFecharOPrograma)
 {
-    TUsuario operador;
-    operador.Categoria = 3;
-    TUsuario administrador;
-    administrador.Categoria = CategoriaAdministrador;
+    UsuariosScope usuarios;
+    const auto adiciona = [](int codigo, quint8 categoria) {
+        auto u = std::make_unique<TUsuario>();
+        u->Codigo = codigo;
+        u->Login = QStringLiteral("u%1").arg(codigo);
+        u->Tipo = 1;
+        u->Categoria = categoria;
+        DefinePermissoes(u.get());
+        return ListaUsuarios->AdicionaUsuario(std::move(u));
+    };
+    TUsuario* administrador = adiciona(1, CategoriaAdministrador);
+    TUsuario* operador = adiciona(2, 3);
     struct Caso {
         const char* nome;
         TUsuario* usuario;
         QString chave;
-        MsgButton resposta;
-        size_t caixas;  // the question, and the box that says no key is set
+        size_t caixas;  // the box that says no key is set
         bool envia;
     };
     const QString chave = QStringLiteral("segredo das estações");
     const Caso casos[] = {
-        {"ninguém conectado", nullptr, chave, MsgButton::Yes, 0, false},
-        {"operador", &operador, chave, MsgButton::Yes, 0, false},
-        {"administrador desiste", &administrador, chave, MsgButton::No, 1, false},
-        {"administrador confirma", &administrador, chave, MsgButton::Yes, 1, true},
-        {"administrador sem chave", &administrador, QString(), MsgButton::Yes, 2, false},
+        {"ninguém conectado", nullptr, chave, 0, false},
+        {"operador", operador, chave, 0, false},
+        {"administrador", administrador, chave, 0, true},
+        {"administrador sem chave", administrador, QString(), 1, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -193,8 +201,6 @@ TEST_F(JanelaKiv, EncerramentoDasEstacoesSoDoAdministradorConfirmado)
         enviados.clear();
         UsuarioAtual = c.usuario;
         Kiv().ChaveEncerramento = c.chave;
-        if (c.caixas > 0)
-            msgs->answer(c.resposta);
         EXPECT_EQ(frmKiv->PedeEncerramentoEstacoes(), c.envia);
         EXPECT_EQ(msgs->shown().size(), c.caixas);
         ASSERT_EQ(enviados.size(), c.envia ? 1u : 0u);

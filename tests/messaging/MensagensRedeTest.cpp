@@ -117,6 +117,14 @@ protected:
         return RegistroEstacao(apelido, endereco, status);
     }
     void recebe(TBuffer b) { TrataMensagemRede(b); }
+    // A fresh model that hears Ana at origem announce each status in turn.
+    void anunciosDeAna(const std::vector<quint8>& Status)
+    {
+        CriaModeloKiv();
+        m = ModeloKiv();
+        for (quint8 status : Status)
+            recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, status)));
+    }
     QStringList textos(const QString& canal) const
     {
         QStringList t;
@@ -787,18 +795,30 @@ TEST_F(Estacoes, DuasInstanciasNoMesmoComputadorSaoDuasEstacoes)
     Kiv().Instancia = 1;
 }
 
-// A station says it is entering when its link starts and again whenever it
-// answers as entering: it has entered once. After it left, it enters anew.
-TEST_F(Estacoes, EntradaNaRedeAvisadaUmaVez)
+// Every announcement with status 0 tells of the station entering, a station
+// already listed too: back from "Away", or announcing again as its link
+// starts. Its other statuses tell nothing.
+TEST_F(Estacoes, CadaEntradaNaRedeAvisada)
 {
-    for (quint8 status : {0, 0, 1, 0, 2, 0})
-        recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, status)));
-    EXPECT_EQ(textos(CanalPrincipal), QStringList({"Ana entrou na Rede!"}));
-    EXPECT_EQ(m->Clientes.ProcuraEndereco(origem)->Status, 1);
-    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 3)));
-    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 0)));
-    recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, 0)));
-    EXPECT_EQ(textos(CanalPrincipal), QStringList({"Ana entrou na Rede!", "Ana saiu da Rede!", "Ana entrou na Rede!"}));
+    const QString entrou = QStringLiteral("Ana entrou na Rede!");
+    const struct {
+        const char* nome;
+        std::vector<quint8> status;
+        int avisos;
+    } casos[] = {
+        {"entra", {0}, 1},
+        {"anuncia de novo", {0, 0}, 2},
+        {"volta de Away", {0, 2, 0}, 2},
+        {"segue conectada", {0, 1, 1}, 1},
+        {"listada sem entrar e depois entra", {1, 2, 0}, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        anunciosDeAna(c.status);
+        EXPECT_EQ(textos(CanalPrincipal), QStringList(qsizetype(c.avisos), entrou));
+        ASSERT_NE(m->Clientes.ProcuraEndereco(origem), nullptr);
+        EXPECT_EQ(m->Clientes.ProcuraEndereco(origem)->Status, c.status.back() == 0 ? 1 : c.status.back());
+    }
 }
 
 // A station left "Desconectado" keeps announcing status 3 every few seconds:
@@ -822,10 +842,7 @@ TEST_F(Estacoes, SaidaDaRedeAvisadaUmaVezPorSaida)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        CriaModeloKiv();
-        m = ModeloKiv();
-        for (quint8 status : c.status)
-            recebe(mensagem(0, anuncio(QStringLiteral("Ana"), origem, status)));
+        anunciosDeAna(c.status);
         EXPECT_EQ(textos(CanalPrincipal), c.avisos);
         EXPECT_EQ(m->Clientes.ProcuraEndereco(origem) != nullptr, c.listada);
     }

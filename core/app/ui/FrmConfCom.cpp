@@ -442,10 +442,8 @@ bool TfrmConfCom::bbtnOKClick()
                      == MsgButton::Yes;
     }
     if (m.PortaEstacoes && f && f->ComunicacaoRede.Ativo) {
-        guard(QStringLiteral("Erro na inicialização da comunicação.Verifique suas configurações.\r\nErro: "), [f] {
-            f->ComunicacaoRede.Ativar(false);
-            f->ComunicacaoRede.Ativar(true);
-        });
+        guard(QStringLiteral("Erro na inicialização da comunicação.Verifique suas configurações.\r\nErro: "),
+              [f] { f->ComunicacaoRede.Reabre(); });
     }
     const auto tomaEndereco = [](TComunicacaoRede& link) {
         guard(QStringLiteral("Erro na inicialização da comunicação.Verifique suas configurações.\r\nErro: "),

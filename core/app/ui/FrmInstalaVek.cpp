@@ -3,7 +3,6 @@
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/state/Vek.h"
-#include "core/users/Permissoes.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 
@@ -67,8 +66,6 @@ TfrmInstalaVek::TfrmInstalaVek(QWidget* parent) : QDialog(parent)
     connect(btnAjuda, &QPushButton::clicked, this, [] { MostraAjuda(28); });
     connect(btnInstala, &QPushButton::clicked, this, [this] {
         guard(QString(), [this] {
-            if (!VerificaPermissao(DireitoConfiguracoes, AcaoAlterar))
-                NegaAcao();
             MostraInstalando(this);
             Atualiza();
         });
@@ -167,10 +164,7 @@ void TfrmInstalando::done(int resultado)
 
 void MostraInstalacao()
 {
-    if (!VerificaPermissao(DireitoConfiguracoes, AcaoAbrir))
-        NegaAcao();
     TfrmInstalaVek janela(frmVEK);
-    janela.btnInstala->setEnabled(VerificaPermissao(DireitoConfiguracoes, AcaoAlterar));
     janela.exec();
 }
 

@@ -343,6 +343,14 @@ void TfrmOpcoes::atualizaCamposWeb()
     lbLinkWap->setText(QStringLiteral("<a href='%1index.wml'>%1index.wml</a>").arg(base));
 }
 
+TfrmOpcoes::~TfrmOpcoes()
+{
+    // A field that loses the focus as the window goes (the program ending with
+    // it open) must not reach the window, which is gone by then.
+    for (QLineEdit* campo : findChildren<QLineEdit*>())
+        disconnect(campo, nullptr, this, nullptr);
+}
+
 // Loading ---------------------------------------------------------------------------
 
 void TfrmOpcoes::showEvent(QShowEvent* event)
@@ -511,7 +519,8 @@ void TfrmOpcoes::closeEvent(QCloseEvent* event)
 
 bool TfrmOpcoes::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == eBaseDados && evento->type() == QEvent::MouseButtonPress
+    // A disabled field takes no click, as its tab is closed to the user.
+    if (objeto == eBaseDados && eBaseDados->isEnabled() && evento->type() == QEvent::MouseButtonPress
         && (static_cast<QMouseEvent*>(evento)->modifiers() & Qt::ShiftModifier)) {
         guard(QString(), [] { MostraConsoleSQL(); });
         return true;

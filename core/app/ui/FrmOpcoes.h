@@ -19,6 +19,7 @@ class TfrmOpcoes : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmOpcoes(QWidget* parent = nullptr);
+    ~TfrmOpcoes() override;
 
     QTabWidget* pgcOpcoes;
     QWidget *tsGerais, *tsDados, *tsAtualizacao, *tsWebServer;

@@ -237,13 +237,10 @@ void TfrmVEK::montaComponentes()
     sbtnAbrir = botao(QStringLiteral("sbtnAbrir"), QStringLiteral("Abrir"), st->standardIcon(QStyle::SP_DialogOpenButton),
                       [this] { arquivo_.Abrir(); }, TComandosArquivo::Disponivel());
     sbtnSalvar = botao(QStringLiteral("sbtnSalvar"), QStringLiteral("Salvar"),
-                       st->standardIcon(QStyle::SP_DialogSaveButton), [this] {
-                           ExigePermissao(DireitoProgramacao, AcaoAbrir);
-                           arquivo_.Salvar();
-                       },
+                       st->standardIcon(QStyle::SP_DialogSaveButton), [this] { arquivo_.Salvar(); },
                        TComandosArquivo::Disponivel());
     sbtnConecta = botao(QStringLiteral("sbtnConecta"), QStringLiteral("Conecta/Desconecta"), glifoConexao(false),
-                        [this] { ConectaDesconectaUsuario(); }, false);
+                        [this] { ConectaDesconecta(); }, false);
     sbtnConecta->setCheckable(true);
     sbtnInformacoes = botao(QStringLiteral("sbtnInformacoes"), QStringLiteral("Informações do Pabx"),
                             st->standardIcon(QStyle::SP_MessageBoxInformation),
@@ -320,18 +317,13 @@ void TfrmVEK::montaComponentes()
     hhLedRX->setObjectName(QStringLiteral("hhLedRX"));
     layoutLed->addWidget(hhLedTX);
     layoutLed->addWidget(hhLedRX);
-    lbUsuario = new QLabel(this);
-    lbUsuario->setObjectName(QStringLiteral("lbUsuario"));
-    lbUsuario->setMinimumWidth(160);
     lbAviso = new QLabel(this);
     lbAviso->setObjectName(QStringLiteral("lbAviso"));
     lbAviso->setVisible(false);
     stbVek->addWidget(lbPainelHint, 1);
     // Beside the panels, not under them: a hint or a passing notice never hides it.
     stbVek->addPermanentWidget(lbAviso);
-    stbVek->addPermanentWidget(lbUsuario);
     stbVek->addPermanentWidget(lbPainelEstado);
-    AtualizaUsuarioLogado();
     stbVek->addPermanentWidget(plLed);
     // A passing notice is drawn where the hints go, up to the first panel
     // shown: the lasting state gives it that room while it shows.
@@ -388,14 +380,11 @@ void TfrmVEK::registraComandos(TRegistroPrincipal& r)
     r.Menu({M::Relatorios, 70, QStringLiteral("menuRelatorios")});
     r.Menu({M::Ajuda, 80, QStringLiteral("menuAjuda")});
 
-    // Saving writes the programming file and its shared copy: for those who may see the programming.
-    const TDireitoComando verProgramacao{DireitoProgramacao, AcaoAbrir};
     item(M::Arquivo, 10, "menuNovo", QStringLiteral("&Novo"), [this] { arquivo_.Novo(); }, arquivos);
     item(M::Arquivo, 20, "menuAbrir", QStringLiteral("&Abrir"), [this] { arquivo_.Abrir(); }, arquivos);
-    item(M::Arquivo, 30, "menuSalvar", QStringLiteral("&Salvar"), [this] { arquivo_.Salvar(); }, arquivos,
-         verProgramacao);
+    item(M::Arquivo, 30, "menuSalvar", QStringLiteral("&Salvar"), [this] { arquivo_.Salvar(); }, arquivos);
     item(M::Arquivo, 40, "menuSalvarComo", QStringLiteral("Salvar &como"), [this] { arquivo_.SalvarComo(); },
-         arquivos, verProgramacao);
+         arquivos);
     TItemMenu sair;
     sair.Menu = M::Arquivo;
     sair.Ordem = 50;
@@ -406,23 +395,19 @@ void TfrmVEK::registraComandos(TRegistroPrincipal& r)
     r.Item(std::move(sair));
 
     // The link's commands are enabled once the link is there.
-    item(M::Pabx, 20, "menuConectarse", QStringLiteral("&Conectar"), [this] { ConectaDesconectaUsuario(); }, false);
-    // Receiving replaces the station's programming record: a programming command.
+    item(M::Pabx, 20, "menuConectarse", QStringLiteral("&Conectar"), [this] { ConectaDesconecta(); }, false);
     item(M::Pabx, 40, "menuLerProgramacoes", QStringLiteral("Receber &Programações"), [this] { ReceberProgsPabx(); },
-         disponivel(s.Programacao.AbreRecebimentoProgramacoes), verProgramacao);
+         disponivel(s.Programacao.AbreRecebimentoProgramacoes));
 
     // These three do nothing in this program.
     item(M::Acessos, 10, "menuProgsAcessos", QStringLiteral("Progra&mações"), [] {});
     item(M::Acessos, 20, "menuLerProgsAcessos", QStringLiteral("Receber &Programações"), [] {});
     item(M::Acessos, 30, "menuReprogramarAcessos", QStringLiteral("&Reprogramar"), [] {});
-    item(M::Acessos, 40, "menuConectarAcessos", QStringLiteral("&Conectar"), [this] { ConectaDesconectaUsuario(); },
+    item(M::Acessos, 40, "menuConectarAcessos", QStringLiteral("&Conectar"), [this] { ConectaDesconecta(); },
          false);
 
     item(M::Usuarios, 10, "menuLoginLogout", QStringLiteral("&Login/Logout"), [this] { menuLoginLogout(); });
-    item(M::Usuarios, 20, "menuCadastroUsuarios", QStringLiteral("&Cadastro"), [this] {
-        MostraUsuarios(-1);
-        AtualizaUsuarioLogado();
-    });
+    item(M::Usuarios, 20, "menuCadastroUsuarios", QStringLiteral("&Cadastro"), [] { MostraUsuarios(-1); });
     item(M::Usuarios, 40, "menuTrocarsenha", QStringLiteral("&Trocar Senha"), [this] { menuTrocarSenha(); });
 
     item(M::Configuracao, 10, "menuComunicacao", QStringLiteral("Co&municação"),
@@ -668,7 +653,6 @@ JanelaProgresso TfrmVEK::ProgressoUsuarios()
 void TfrmVEK::SolicitaLogin()
 {
     ::SolicitaLogin(true);
-    AtualizaUsuarioLogado();
 }
 
 void TfrmVEK::MostraIconeBandeja(const QString& Dica, const QString& Arquivo)
@@ -759,25 +743,6 @@ void TfrmVEK::ExigePermissao(quint8 Direito, quint8 Acao)
         NegaAcao();
 }
 
-void TfrmVEK::ConectaDesconectaUsuario()
-{
-    // Disconnecting stops the call log, billing and events of every station: not
-    // for a user who may not even open the settings. Connecting is for everyone.
-    if (comunicacao_ && comunicacao_->EstadoLink() != 0 && !VerificaPermissao(DireitoConfiguracoes, AcaoAbrir)) {
-        sbtnConecta->setChecked(true);
-        NegaAcao();
-    }
-    ConectaDesconecta();
-}
-
-void TfrmVEK::AtualizaUsuarioLogado()
-{
-    const TUsuario* u = UsuarioAtual;
-    lbUsuario->setText(u ? QStringLiteral("Usuário: ") + (u->Login.isEmpty() ? u->Nome : u->Login) + QStringLiteral(" (")
-                                   + NomeCategoria(u->Categoria) + QLatin1Char(')')
-                         : QStringLiteral("Nenhum usuário logado"));
-}
-
 void TfrmVEK::ReceberProgsPabx()
 {
     if (!comunicacao_ || comunicacao_->EstadoLink() == 0) {
@@ -799,7 +764,6 @@ void TfrmVEK::menuUsuariosAbre()
 void TfrmVEK::menuLoginLogout()
 {
     const bool pedido = ::SolicitaLogin(false);
-    AtualizaUsuarioLogado();
     if (!pedido)
         Mensagens().inform(QStringLiteral("Não existe nenhum usuário!"));
 }

@@ -44,10 +44,6 @@ public:
     // Routines other parts of the program call.
     void AtualizaBotoesConexao(bool Desconectado, bool Avisar);
     void ConectaDesconecta();
-    // The connection command of the menus and the button: disconnecting asks the settings right.
-    void ConectaDesconectaUsuario();
-    // The status bar's panel of the logged-on user.
-    void AtualizaUsuarioLogado();
     // A state that lasts, in the status bar until it changes (calls waiting
     // for the database); Dica is its tip, Alerta shows it as a fault. An
     // empty text hides it. The status bar shows one text at a time, whole:
@@ -75,7 +71,6 @@ public:
     QLabel* imLogo;
     QLabel* lbPainelHint;
     QLabel* lbPainelEstado;
-    QLabel* lbUsuario;   // who is logged on
     QLabel* lbAviso;     // a state that lasts (MostraAviso)
     QWidget* plLed;
     TLampada* hhLedTX;

@@ -102,19 +102,13 @@ void TfrmCameras::Recarrega()
     for (int i = 0; i < total; ++i) {
         const TCamera* c = cftv_.PegaCamera(i);
         auto* item = new QListWidgetItem(c->Nome, lsCameras);
-        item->setFlags(podeAlterar_ ? item->flags() | Qt::ItemIsUserCheckable : item->flags() & ~Qt::ItemIsUserCheckable);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(c->Ativar ? Qt::Checked : Qt::Unchecked);
     }
     if (total > 0)
         lsCameras->setCurrentRow(0);
     carregando_ = false;
     mostraCamera();
-}
-
-void TfrmCameras::DefinePodeAlterar(bool Pode)
-{
-    podeAlterar_ = Pode;
-    Recarrega();
 }
 
 void TfrmCameras::mostraCamera()
@@ -136,7 +130,7 @@ void TfrmCameras::mostraCamera()
     }
     carregando_ = false;
     for (QWidget* w : std::initializer_list<QWidget*>{eNome, eRamal, cmbTempoCamera, btnSalvar})
-        w->setEnabled(c && podeAlterar_);
+        w->setEnabled(c != nullptr);
     for (QWidget* w : std::initializer_list<QWidget*>{eURL, eEquipamento, eCanal})
         w->setEnabled(c != nullptr);
 }

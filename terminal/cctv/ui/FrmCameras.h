@@ -33,7 +33,6 @@ public:
     std::function<quint16(const QString&)> RamalFisico;
 
     void Recarrega();
-    void DefinePodeAlterar(bool Pode);
 
 private:
     void mostraCamera();
@@ -43,7 +42,6 @@ private:
     TCFTV& cftv_;
     TConfigCFTV& config_;
     bool carregando_ = false;
-    bool podeAlterar_ = true;
 };
 
 void MostraTelaCameras();

@@ -225,24 +225,9 @@ void TfrmEquipamentosCFTV::habilita()
 {
     const bool ha = selecionado() != nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{cmbModelo, eNome, eIP, eUsuario, eSenha, ePortaHTTP, speCameras, ckbGravar})
-        w->setEnabled(ha && podeAlterar_);
+        w->setEnabled(ha);
     btnTeste->setEnabled(ha && !baixa_->Ocupado());
-    btnRemover->setEnabled(ha && podeAlterar_);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnAdicionar, btnSalvar, ckbAtivar, udFrames, udTempoChaveamento})
-        w->setEnabled(podeAlterar_);
-    lsEquipamentos->setEnabled(true);
-}
-
-void TfrmEquipamentosCFTV::DefinePodeAlterar(bool Pode)
-{
-    podeAlterar_ = Pode;
-    carregando_ = true;
-    for (int i = 0; i < lsEquipamentos->count(); ++i) {
-        QListWidgetItem* item = lsEquipamentos->item(i);
-        item->setFlags(Pode ? item->flags() | Qt::ItemIsUserCheckable : item->flags() & ~Qt::ItemIsUserCheckable);
-    }
-    carregando_ = false;
-    habilita();
+    btnRemover->setEnabled(ha);
 }
 
 void TfrmEquipamentosCFTV::marcasClicadas()

@@ -44,8 +44,6 @@ public:
 
     // Fills the window from the model (each time it is opened).
     void Recarrega();
-    // Without the right to change, everything is shown and nothing can change.
-    void DefinePodeAlterar(bool Pode);
     TBaixaUrl& Baixador() { return *baixa_; }
 
 private:
@@ -62,7 +60,6 @@ private:
     TConfigCFTV& config_;
     TBaixaUrl* baixa_;
     bool carregando_ = false;
-    bool podeAlterar_ = true;
 };
 
 // Opens the device window (right 1 to open; to change, right 1 action 1).

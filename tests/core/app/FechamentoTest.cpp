@@ -87,15 +87,14 @@ TEST_F(Fechamento, RespostaNaoOuSemDireitoMantemOProgramaAberto)
     permitido = false;
     msgs->answer(MsgButton::Yes);
     EXPECT_FALSE(fechamento.PodeFechar());
-    // The refusal says why.
-    ASSERT_EQ(msgs->texts().size(), 2);
-    EXPECT_FALSE(msgs->texts()[1].isEmpty());
+    // The refusal shows nothing more.
+    EXPECT_EQ(msgs->texts(), QStringList({"Deseja realmente sair?"}));
     EXPECT_TRUE(salvos.isEmpty());
 }
 
 // Who may close, with the program's own users: only an administrator, or
-// anyone logged on while no administrator exists; a refusal always says why.
-TEST_F(Fechamento, SoOAdministradorSaiEAsRecusasDizemPorque)
+// anyone logged on while no administrator exists; a refusal shows nothing.
+TEST_F(Fechamento, SoOAdministradorSai)
 {
     (*vek)->Alterado = false;
     fechamento.Permitido = nullptr;
@@ -103,20 +102,17 @@ TEST_F(Fechamento, SoOAdministradorSaiEAsRecusasDizemPorque)
         const char* nome;
         std::vector<int> categorias;   // the users, all of a logon type
         int logado;                    // index into categorias, -1 nobody
-        const char* recusa;            // nullptr: closes
+        bool fecha;
     };
-    const QString negada = MsgAcaoNegada + QStringLiteral("\r\nSomente um administrador pode sair do VEK.");
     const Caso casos[] = {
-        {"nenhum usuario ainda", {}, -1, nullptr},
-        {"ninguem logado, com administrador", {1, 0}, -1,
-         "Nenhum usuário está conectado.\r\nPara sair do VEK, efetue o logon como administrador."},
-        {"ninguem logado, sem administrador", {2, 0}, -1,
-         "Nenhum usuário está conectado.\r\nPara sair do VEK, efetue o logon."},
-        {"categoria Nenhum", {1, 0}, 1, ""},
-        {"supervisor", {1, 2}, 1, ""},
-        {"administrador", {1, 2}, 0, nullptr},
-        {"sem administrador, supervisor", {2, 0}, 0, nullptr},
-        {"sem administrador, categoria Nenhum", {2, 0}, 1, nullptr},
+        {"nenhum usuario ainda", {}, -1, true},
+        {"ninguem logado, com administrador", {1, 0}, -1, false},
+        {"ninguem logado, sem administrador", {2, 0}, -1, false},
+        {"categoria Nenhum", {1, 0}, 1, false},
+        {"supervisor", {1, 2}, 1, false},
+        {"administrador", {1, 2}, 0, true},
+        {"sem administrador, supervisor", {2, 0}, 0, true},
+        {"sem administrador, categoria Nenhum", {2, 0}, 1, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -136,13 +132,8 @@ TEST_F(Fechamento, SoOAdministradorSaiEAsRecusasDizemPorque)
         }
         msgs->clear();
         msgs->answer(MsgButton::Yes);
-        EXPECT_EQ(fechamento.PodeFechar(), c.recusa == nullptr);
-        QStringList esperadas{TFechamento::PerguntaSair};
-        if (c.recusa)
-            esperadas << (*c.recusa ? QString::fromUtf8(c.recusa) : negada);
-        EXPECT_EQ(msgs->texts(), esperadas);
-        if (c.recusa)
-            EXPECT_EQ(msgs->shown().back().kind, MsgKind::Warning);
+        EXPECT_EQ(fechamento.PodeFechar(), c.fecha);
+        EXPECT_EQ(msgs->texts(), QStringList{TFechamento::PerguntaSair});
     }
 }
 

@@ -201,9 +201,10 @@ TEST_F(Instalacao, JanelaDaInstalacaoMostraOEstado)
     EXPECT_EQ(janela.lbUsuario->text(), QStringLiteral("Recepção"));
 }
 
-// The binding and the communication settings open only for a user with the
-// settings right; one who may only look sees them but changes nothing.
-TEST_F(Instalacao, JanelasDeConfiguracaoPedemODireitoDeConfiguracoes)
+// The binding window opens for every user, "&Instalar" usable; the
+// communication settings open only with the settings right, and one who may
+// only look sees them but changes nothing.
+TEST_F(Instalacao, InstalacaoParaTodosComunicacaoPeloDireitoDeConfiguracoes)
 {
     struct Caso {
         const char* nome;
@@ -232,27 +233,17 @@ TEST_F(Instalacao, JanelasDeConfiguracaoPedemODireitoDeConfiguracoes)
         SCOPED_TRACE(c.nome);
         UsuarioAtual = adiciona(10 + c.categoria, c.nome, c.categoria);
         const auto instalacao = [&] {
-            bool instalarHabilitado = !c.altera;
+            bool instalarHabilitado = false;
             QuandoModal modal([&](QWidget* w) {
                 auto* janela = qobject_cast<TfrmInstalaVek*>(w);
                 ASSERT_NE(janela, nullptr);
                 instalarHabilitado = janela->btnInstala->isEnabled();
                 janela->btnSair->click();
             });
-            if (!c.abre) {
-                try {
-                    MostraInstalacao();
-                    ADD_FAILURE() << "a janela de instalação abriu";
-                } catch (const VekError& e) {
-                    EXPECT_EQ(e.message(), MsgAcaoNegada);
-                }
-                EXPECT_FALSE(modal.feito());
-                return;
-            }
             EXPECT_NO_THROW(MostraInstalacao());
             EXPECT_TRUE(modal.feito());
             EXPECT_FALSE(modal.fechadoAForca());
-            EXPECT_EQ(instalarHabilitado, c.altera);
+            EXPECT_TRUE(instalarHabilitado);
         };
         const auto comunicacao = [&] {
             std::vector<bool> paginas;

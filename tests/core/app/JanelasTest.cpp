@@ -285,9 +285,9 @@ TEST_F(JanelaPrincipal, BarraDeStatusUmTextoDeCadaVezInteiro)
 
 } // namespace
 
-// A "Consulta" user may not receive the programming; a supervisor may. The
-// status bar says who is logged on.
-TEST_F(JanelaPrincipal, ReceberProgramacoesPedeODireitoDeProgramacaoEUsuarioNaBarra)
+// Receiving the programming asks no right: a "Consulta" user gets past it (and
+// then meets the missing link).
+TEST_F(JanelaPrincipal, ReceberProgramacoesSemDireitoAlgum)
 {
     int recebimentos = 0;
     servicos->Programacao.AbreRecebimentoProgramacoes = [&] { ++recebimentos; };
@@ -298,23 +298,9 @@ TEST_F(JanelaPrincipal, ReceberProgramacoesPedeODireitoDeProgramacaoEUsuarioNaBa
     DefinePermissoes(&consulta);
     TUsuario* antes = UsuarioAtual;
     UsuarioAtual = &consulta;
-    janela->AtualizaUsuarioLogado();
-    EXPECT_EQ(janela->lbUsuario->text(), QStringLiteral("Usuário: leitor (Consulta)"));
     msgs.clear();
     janela->Acao(QStringLiteral("menuLerProgramacoes"))->trigger();
     EXPECT_EQ(recebimentos, 0);
-    ASSERT_EQ(msgs.shown().size(), 1u);
-    EXPECT_TRUE(msgs.last() == MsgAcaoNegada || msgs.last() == MsgSemAdministrador) << msgs.last().toStdString();
-
-    // A supervisor gets past the right (and then meets the missing link).
-    TUsuario supervisor;
-    supervisor.Login = QStringLiteral("chefe");
-    supervisor.Categoria = 2;
-    DefinePermissoes(&supervisor);
-    UsuarioAtual = &supervisor;
-    msgs.clear();
-    janela->Acao(QStringLiteral("menuLerProgramacoes"))->trigger();
-    EXPECT_EQ(msgs.last(), QStringLiteral("É necessário conectar-se ao Pabx antes de receber as programações !"));
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("É necessário conectar-se ao Pabx antes de receber as programações !")});
     UsuarioAtual = antes;
-    janela->AtualizaUsuarioLogado();
 }

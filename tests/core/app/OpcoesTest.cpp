@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -310,6 +311,22 @@ TEST_F(JanelaOpcoes, SemDireitoDeConfiguracaoSoGerais)
     janela.ckbNaoSobrepor->setChecked(true);
     ASSERT_TRUE(janela.SalvaInformacoes());
     EXPECT_TRUE((*vek)->NaoSobrepor);
+}
+
+// The program ending with the window open and the focus in the database
+// folder: the field's exit check does not run on the window being freed.
+TEST_F(JanelaOpcoes, FechadaComOFocoNaPastaDaBaseNadaVerifica)
+{
+    auto* janela = new TfrmOpcoes;
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    janela->pgcOpcoes->setCurrentWidget(janela->tsDados);
+    janela->eBaseDados->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return janela->eBaseDados->hasFocus(); }, 5000));
+    janela->eBaseDados->setText(dir.filePath(QStringLiteral("NAO-EXISTE")));
+    delete janela;
+    EXPECT_TRUE(msgs->texts().isEmpty());
 }
 
 } // namespace

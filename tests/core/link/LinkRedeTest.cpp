@@ -201,4 +201,26 @@ TEST_F(RedeEstacoes, StationMessagesGoToTheirStation)
     EXPECT_TRUE(Linhas(QStringLiteral("127.0.0.2")).isEmpty());
 }
 
+// A new address for this computer binds the station socket again: the texts
+// waiting to go still go, in order, through the new socket.
+TEST_F(RedeEstacoes, TextosNaFilaSeguemAposNovoEndereco)
+{
+    std::vector<QByteArray> enviados;
+    for (int i = 0; i < 5; ++i) {
+        auto b = std::make_unique<TBuffer>(true, 0xA0);
+        b->Destino = QStringLiteral("127.0.0.2");
+        b->AdicionaTexto(QStringLiteral("texto %1").arg(i), -1);
+        b->Finaliza();
+        enviados.push_back(b->Quadro());
+        ASSERT_TRUE(Form().ComunicacaoRede.AdicionarBuffer(std::move(b)));
+    }
+    Form().ComunicacaoRede.TomaEndereco(QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(Form().ComunicacaoRede.Ativo);
+    EXPECT_EQ(Form().ComunicacaoRede.EnderecoLocal, QStringLiteral("127.0.0.1"));
+    ESPERA_IGUAL(Sim().Recebidos.size(), qsizetype(enviados.size()), 10000);
+    for (size_t i = 0; i < enviados.size(); ++i)
+        EXPECT_EQ(Sim().Recebidos[qsizetype(i)], enviados[i]) << i;
+    ESPERA_QUE(Form().ComunicacaoRede.Fila.empty(), 5000);
+}
+
 } // namespace

@@ -27,23 +27,6 @@ protected:
 
 } // namespace
 
-TEST(ConsoleSQL, OnlyASingleSelectCountsAsAQuery)
-{
-    struct Caso { const char* sql; bool consulta; } casos[] = {
-        {"SELECT * FROM USUARIOS", true},
-        {"  select 1;", true},
-        {"-- nota\n/* x */ SELECT 1", true},
-        {"SELECT 1; DELETE FROM USUARIOS", false},
-        {"DELETE FROM USUARIOS", false},
-        {"WITH x AS (DELETE FROM USUARIOS RETURNING *) SELECT * FROM x", false},
-        {"UPDATE USUARIOS SET CATEGORIA = 1", false},
-        {"", false},
-    };
-    for (const auto& c : casos) {
-        EXPECT_EQ(TConsoleSQL::EhConsulta(c.sql), c.consulta) << c.sql;
-    }
-}
-
 TEST_P(ConsoleSQLTest, RunsAndLogsEachStatement)
 {
     TConsoleSQL console;
@@ -64,47 +47,59 @@ TEST_P(ConsoleSQLTest, RunsAndLogsEachStatement)
     EXPECT_TRUE(mensagens->texts().isEmpty()) << "errors go to the log only";
 }
 
-TEST_P(ConsoleSQLTest, AsksBeforeAnythingButASelectAndReadsOnlyOtherwise)
+// A statement is opened for its rows: one that writes fails in the log,
+// nothing asked and nothing changed, whatever an earlier statement set.
+TEST_P(ConsoleSQLTest, AStatementThatWritesFailsInTheLog)
 {
     TConsoleSQL console;
-    mensagens->answer(MsgButton::No);
-    console.Executa("UPDATE USUARIOS SET CATEGORIA = 1");
-    EXPECT_EQ(mensagens->last(), TConsoleSQL::MsgConfirmaAlteracao);
-    EXPECT_EQ(mensagens->shown().back().defaultButton, MsgButton::No);   // Enter changes nothing
-    EXPECT_TRUE(console.Log().isEmpty());
-    EXPECT_EQ(conta("USUARIOS", "CATEGORIA = 1"), 1);
-
-    mensagens->answer(MsgButton::Yes);
-    console.Executa("UPDATE USUARIOS SET NOME = 'X' WHERE CODIGO = 1");
-    EXPECT_EQ(console.Log().value(1), "OK! - Registros encontrados:1");
-    EXPECT_EQ(valor("SELECT NOME FROM USUARIOS WHERE CODIGO = 1").toString(), "X");
-
-    // A query cannot write, whatever it calls.
+    std::vector<const char*> escritas = {"UPDATE USUARIOS SET CATEGORIA = 1", "DELETE FROM USUARIOS",
+                                         "SELECT 1; DELETE FROM USUARIOS"};
     if (MotorDaConexao() == MotorBanco::PostgreSQL) {
         TXQuery("CREATE FUNCTION promove() RETURNS INTEGER AS 'UPDATE USUARIOS SET CATEGORIA = 1; SELECT 1' LANGUAGE SQL").exec();
-        mensagens->clear();
-        console.Executa("SELECT promove()");
-        EXPECT_TRUE(mensagens->texts().isEmpty());
-        EXPECT_TRUE(console.Log().last().startsWith("ERRO! - ")) << console.Log().last().toStdString();
-        EXPECT_EQ(conta("USUARIOS", "CATEGORIA = 1"), 1);
+        console.Executa("BEGIN READ WRITE");
+        escritas.push_back("SELECT promove()");
+    } else {
+        console.Executa("PRAGMA query_only = OFF");
     }
+    escritas.push_back("UPDATE USUARIOS SET CATEGORIA = 1");
+    for (const char* sql : escritas) {
+        SCOPED_TRACE(sql);
+        console.Executa(sql);
+        const QString ultima = console.Log().value(console.Log().size() - 1);
+        EXPECT_TRUE(ultima.startsWith("ERRO! - ")) << ultima.toStdString();
+    }
+    EXPECT_TRUE(mensagens->texts().isEmpty());
+    EXPECT_EQ(conta("USUARIOS"), 3);
+    EXPECT_EQ(conta("USUARIOS", "CATEGORIA = 1"), 1);
 }
 
-TEST_P(ConsoleSQLTest, OnlyAnAdministratorRunsStatements)
+// The console opens where the options window lets the database folder change:
+// the settings right to change, or no users who log on at all.
+TEST_P(ConsoleSQLTest, OpensWithTheRightToChangeTheSettingsOrWithoutUsers)
 {
-    UsuarioAtual = ListaUsuarios->LocalizaCodigo(1);
-    DefinePermissoes(UsuarioAtual);
-    TConsoleSQL console;
-    EXPECT_FALSE(TConsoleSQL::Permitido());
-    try {
-        console.Executa("SELECT * FROM USUARIOS");
-        ADD_FAILURE() << "not refused";
-    } catch (const VekError& e) {
-        EXPECT_EQ(e.message(), MsgAcaoNegada);
+    const struct {
+        const char* nome;
+        int codigo;   // the user logged on; -1 nobody
+        bool permitido;
+    } casos[] = {
+        {"administrador", 0, true},
+        {"operador", 1, false},
+        {"ninguem logado, com usuarios", -1, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        UsuarioAtual = c.codigo < 0 ? nullptr : ListaUsuarios->LocalizaCodigo(c.codigo);
+        if (UsuarioAtual)
+            DefinePermissoes(UsuarioAtual);
+        EXPECT_EQ(TConsoleSQL::Permitido(), c.permitido);
     }
-    EXPECT_TRUE(console.Log().isEmpty());
     UsuarioAtual = nullptr;
-    EXPECT_FALSE(TConsoleSQL::Permitido());
+    TXQuery("DELETE FROM USUARIOS").exec();
+    CarregaUsuarios();
+    EXPECT_TRUE(TConsoleSQL::Permitido()) << "no users";
+    TConsoleSQL console;
+    console.Executa("SELECT * FROM USUARIOS");
+    EXPECT_EQ(console.Log().value(1), "OK! - Registros encontrados:0");
 }
 
 VEK_NOS_DOIS_MOTORES(ConsoleSQLTest);

@@ -175,42 +175,40 @@ TEST_F(JanelasCFTV, TesteMostraOSnapshotDaPrimeiraCameraOuOErro)
     EXPECT_TRUE(janela.imgTeste->pixmap().isNull());
 }
 
-TEST_F(JanelasCFTV, SemDireitoNaoAbreESemAlterarSoMostra)
+// Both windows open and change for any user, one without any right too.
+TEST_F(JanelasCFTV, AbremEAlteramSemDireitoAlgum)
 {
     UsuariosScope usuarios;
     auto u = std::make_unique<TUsuario>();
     u->Codigo = 1;
     u->Login = QStringLiteral("op");
     u->Tipo = 1;
-    u->Categoria = 3;
+    u->Categoria = 4;
     u->Permissoes = {};
-    TUsuario* usuario = ListaUsuarios->AdicionaUsuario(std::move(u));
-    UsuarioAtual = usuario;
+    UsuarioAtual = ListaUsuarios->AdicionaUsuario(std::move(u));
     CriaCFTV();
     ASSERT_NE(CFTV, nullptr);
     CFTV->AdicionaEquipamento();
-    EXPECT_THROW(MostraTelaEquipamentosCFTV(), VekError);
-    EXPECT_THROW(MostraTelaCameras(), VekError);
-    // Allowed to open, not to change.
-    usuario->Permissoes[DireitoConfiguracoes][AcaoAbrir] = 1;
-    bool somenteLeitura = false;
+    bool altera = false;
     QuandoModal fecha([&](QWidget* w) {
         auto* j = qobject_cast<TfrmEquipamentosCFTV*>(w);
-        somenteLeitura = j && !j->eSenha->isEnabled() && !j->btnSalvar->isEnabled() && !j->btnAdicionar->isEnabled()
-                         && j->lsEquipamentos->count() == 1;
+        altera = j && j->eSenha->isEnabled() && j->btnSalvar->isEnabled() && j->btnAdicionar->isEnabled()
+                 && j->lsEquipamentos->count() == 1;
         w->close();
     });
-    MostraTelaEquipamentosCFTV();
+    EXPECT_NO_THROW(MostraTelaEquipamentosCFTV());
     EXPECT_TRUE(fecha.feito());
-    EXPECT_TRUE(somenteLeitura);
+    EXPECT_TRUE(altera);
+    altera = false;
     QuandoModal fechaCameras([&](QWidget* w) {
         auto* j = qobject_cast<TfrmCameras*>(w);
-        somenteLeitura = j && !j->eNome->isEnabled() && !j->eRamal->isEnabled() && !j->btnSalvar->isEnabled()
-                         && j->lsCameras->count() == 4;
+        altera = j && j->eNome->isEnabled() && j->eRamal->isEnabled() && j->btnSalvar->isEnabled()
+                 && j->lsCameras->count() == 4;
         w->close();
     });
-    MostraTelaCameras();
-    EXPECT_TRUE(somenteLeitura);
+    EXPECT_NO_THROW(MostraTelaCameras());
+    EXPECT_TRUE(fechaCameras.feito());
+    EXPECT_TRUE(altera);
     LiberaCFTV();
 }
 

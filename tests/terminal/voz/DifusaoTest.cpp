@@ -227,7 +227,8 @@ TEST_P(Difusao, AbreSoComOsRamaisQueRecebem)
 }
 
 // Refusals send nothing: a door phone, an old firmware, a user who may open
-// the window but not change the programming.
+// the window but not change the programming adding an extension (it programs
+// the PBX); starting and stopping ask no right.
 TEST_P(Difusao, RecusasNaoEnviamNada)
 {
     TfrmDifusao j;
@@ -246,16 +247,18 @@ TEST_P(Difusao, RecusasNaoEnviamNada)
     entraSemDireitoDeAlterar();
     mensagens->clear();
     j.AdicionaRamalDifusao(10);
-    j.IniciarPararDifusao(true);
-    ASSERT_EQ(mensagens->texts().size(), 2);
+    ASSERT_EQ(mensagens->texts().size(), 1);
     EXPECT_TRUE(mensagens->texts()[0].endsWith(MsgAcaoNegada));
+    j.IniciarPararDifusao(true);
+    EXPECT_EQ(mensagens->texts().size(), 1) << mensagens->texts().join(QStringLiteral(" / ")).toStdString();
+    ESPERA_IGUAL(pbx->Sim().ComandosTerminal.size(), 1, 10000);
 
     // Anything sent would be in by the time a connection answer comes back.
     ASSERT_TRUE(SolicitaConexao());
     const qsizetype recebidos = pbx->Sim().Recebidos.size();
     ESPERA_QUE(pbx->Sim().Recebidos.size() > recebidos, 5000);
     EXPECT_EQ(pbx->Sim().Programacoes.size(), antes);
-    EXPECT_TRUE(pbx->Sim().ComandosTerminal.isEmpty());
+    EXPECT_EQ(pbx->Sim().ComandosTerminal.size(), 1);
     for (int r = 0; r < 32; ++r)
         EXPECT_EQ(ProgramacoesEdicao.Ramais[size_t(r)].foRecebeDifusao, 0) << r;
 }

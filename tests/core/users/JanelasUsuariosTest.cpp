@@ -256,7 +256,7 @@ TEST_P(JanelasTest, PasswordChangeWindow)
     EXPECT_TRUE(segunda.feito());
 }
 
-TEST_P(JanelasTest, SqlConsoleIsForAdministratorsOnly)
+TEST_P(JanelasTest, SqlConsoleOpensWhereTheDatabaseFolderMayChange)
 {
     ASSERT_TRUE(ListaUsuarios->EfetuaLogon("oper", "123", ""));
     EXPECT_EQ(recusa([] { MostraConsoleSQL(); }), MsgAcaoNegada);

@@ -438,6 +438,14 @@ const Ordem Ordens[] = {
     {"RelogioDoPabxMudadoDepoisDeAcertado", [](U& j) { return relogioDoPabxMudado(j, -3600); }},
     {"PaxAbertoDesconectadoRelogioDoPabxUmaHoraAFrente", [](U& j) { return paxAbertoDesconectado(j, false); }},
     {"NovoDesconectadoRelogioDoPabxUmaHoraAFrente", [](U& j) { return paxAbertoDesconectado(j, true); }},
+    // Programações › Gerais › "Sincronizar" and "OK": the clock set is kept.
+    {"SincronizadoEOkDesconectadoRelogioDoPabxUmaHoraAFrente",
+     [](U& j) {
+         j.Simulador(QStringLiteral("desvio 3600"));
+         j.RecebeProgramacoes();
+         j.sincronizaRelogio();
+         return feitasDesconectado(j);
+     }},
     {"Rediscagem1sDepois", [](U& j) { return rediscagem(j, 1); }},
     {"Rediscagem2sDepois", [](U& j) { return rediscagem(j, 2); }},
     {"RediscagemDeMesmaDuracaoRelogioDoPabxUmaHoraAtrasSemAviso",

@@ -68,8 +68,7 @@ TEST_F(Firmware, OArquivoEscolhidoOuCanceladoDesconectaEOAssistenteFechadoDeixaD
                 NaJanela<QFileDialog>([&] { j.btnAvancar->click(); },
                                       [&](QFileDialog& d) {
                                           if (c.escolhe) {
-                                              d.selectFile(hex);
-                                              static_cast<QDialog&>(d).accept();
+                                              EscolheArquivo(d, hex);
                                           } else {
                                               static_cast<QDialog&>(d).reject();
                                           }

@@ -379,7 +379,6 @@ void LeArquivoPabxBinario(const QByteArray& Conteudo, TRPabx& Pabx)
     const Bytes b(Conteudo);
     if ((tamanho != ArquivoBinario::TamanhoS && tamanho != ArquivoBinario::TamanhoL) || !estruturaValida(b))
         throw VekError(QStringLiteral("O Arquivo não é um arquivo de Pabx válido."));
-    VerificaModeloConhecido(b.u8(1564));
     const bool layoutS = tamanho == ArquivoBinario::TamanhoS;
     const Layout& l = layoutS ? kS : kL;
 

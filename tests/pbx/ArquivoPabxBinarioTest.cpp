@@ -405,27 +405,23 @@ TEST(ArquivoPabxBinario, BytesAoAcasoDoTamanhoCertoSaoRecusados)
     EXPECT_TRUE(*pabx == *antes);
 }
 
-TEST(ArquivoPabxBinario, ModeloQueATabelaNaoConheceERecusadoComOCodigo)
+// The model byte selects nothing: a model the table does not know opens too,
+// every field read at its place in the layout of the file's size.
+TEST(ArquivoPabxBinario, ModeloQueATabelaNaoConheceAbrePelasPosicoes)
 {
-    auto pabx = registroAnterior();
-    const auto antes = std::make_unique<TRPabx>(*pabx);
-    for (int modelo : {0x00, 0x17, 0x30, 0xFF}) {
+    for (int modelo : {0x00, 0x17, 0x30, 0xFF, 0x26}) {
         for (qint64 tamanho : {ArquivoBinario::TamanhoS, ArquivoBinario::TamanhoL}) {
+            SCOPED_TRACE(testing::Message() << modelo << " " << tamanho);
+            auto pabx = registroAnterior();
             ArquivoAntigo a = cabecalho(tamanho);
             a.b(1564, modelo);
-            try {
-                LeArquivoPabxBinario(a.dados, *pabx);
-                ADD_FAILURE() << modelo;
-            } catch (const VekError& e) {
-                EXPECT_EQ(e.message(),
-                          QStringLiteral("O arquivo é de um modelo de PABX desconhecido (código %1).").arg(modelo));
-            }
+            ASSERT_NO_THROW(LeArquivoPabxBinario(a.dados, *pabx));
+            EXPECT_EQ(pabx->Programacoes.fbTipo, modelo);
+            EXPECT_EQ(pabx->fsDescricao.texto(), QStringLiteral("Centração"));
+            EXPECT_EQ(pabx->fwNumMaxRamais, 312);
+            EXPECT_EQ(pabx->fwNumeracaoIni, 200);
+            EXPECT_EQ(pabx->fsVersaoSoftware.texto(), QStringLiteral("V3.05"));
         }
     }
-    EXPECT_TRUE(*pabx == *antes);
-    ArquivoAntigo conhecido = cabecalho(ArquivoBinario::TamanhoL);
-    conhecido.b(1564, 0x26);
-    LeArquivoPabxBinario(conhecido.dados, *pabx);
-    EXPECT_EQ(pabx->Programacoes.fbTipo, 0x26);
 }
 }

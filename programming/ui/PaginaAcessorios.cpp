@@ -81,7 +81,6 @@ TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, 
     leNumSaidasVideo = Numerico("leNumSaidasVideo", 2, pv);
     leTempoChaveamento = Numerico("leTempoChaveamento", 2, pv);
     leTempoAmostragem = Numerico("leTempoAmostragem", 2, pv);
-    leNumPlacasVideo->setToolTip(QStringLiteral("0 a 10"));
     cmbCameras = Lista("cmbCameras", {QStringLiteral("Descrição/Ramal"), QStringLiteral("Ativar/Desativar")}, pv);
     TSomenteConsulta::MarcaConsulta(cmbCameras);
     stgCameras = Grade("stgCameras", {QString(), QStringLiteral("Descrição"), QStringLiteral("Ramal")}, pv);

@@ -70,8 +70,6 @@ TPaginaInterfones::TPaginaInterfones(TContextoComandos& C, bool& Preenchimento, 
                             pp);
     leTempoFech1 = Numerico("leTempoFech1", 4, pp);
     leTempoFech2 = Numerico("leTempoFech2", 4, pp);
-    leTempoFech1->setToolTip(QStringLiteral("0 a 9900 ms"));
-    leTempoFech2->setToolTip(QStringLiteral("0 a 9900 ms"));
     {
         auto* g = new QGridLayout(pp);
         auto* nav = new QHBoxLayout;

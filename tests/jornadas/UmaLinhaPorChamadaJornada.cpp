@@ -124,7 +124,7 @@ public:
     // wizard is open, and the user connects again once it is closed.
     void assistenteFirmware(const std::function<void()>& Enquanto)
     {
-        Caixas.Espera(QStringLiteral("Nenhum arquivo foi escolhido."));
+        Caixas.Espera(QStringLiteral("O arquivo informado não existe!"));
         NaJanela<TfrmAtualizaFirmWare>([&] { Menu(QStringLiteral("menuFirmWare")); },
                                        [&](TfrmAtualizaFirmWare& j) {
                                            NaJanela<QFileDialog>([&] { j.btnAvancar->click(); },

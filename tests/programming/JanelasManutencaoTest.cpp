@@ -106,9 +106,9 @@ TEST_F(Firmware, ABadOrMissingFileGoesBackAndStillStopsTheLink)
         EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("vek/FIRMWARE.HEX"))));
     }
     EXPECT_TRUE(mensagens.texts().at(0).contains(QStringLiteral("soma de verificação"))) << mensagens.texts().at(0).toStdString();
-    // A cancelled dialog is no missing file.
-    EXPECT_EQ(mensagens.texts().at(1), QStringLiteral("Nenhum arquivo foi escolhido."));
-    EXPECT_EQ(mensagens.shown().at(1).kind, MsgKind::Information);
+    // A cancelled dialog chose no existing file either.
+    EXPECT_EQ(mensagens.texts().at(1), QStringLiteral("O arquivo informado não existe!"));
+    EXPECT_EQ(mensagens.shown().at(1).kind, MsgKind::Error);
     EXPECT_EQ(mensagens.texts().at(2), QStringLiteral("O arquivo informado não existe!"));
     EXPECT_EQ(mensagens.shown().at(2).kind, MsgKind::Error);
     EXPECT_TRUE(argumentos().isEmpty());

@@ -88,18 +88,9 @@ private:
     qsizetype n_;
 };
 
-// The size alone does not make a programming file: its names and version are
-// text without control characters, and its dates are dates (or empty).
-bool estruturaValida(const Bytes& b)
+// The file's dates must be dates the program can hold (or empty).
+bool datasValidas(const Bytes& b)
 {
-    const std::pair<int, int> textos[] = {{0, 40}, {420, 13}, {656 + 5, 45}, {1108 + 5, 45}};
-    for (const auto& [o, sala] : textos) {
-        const int n = std::min<int>(b.u8(o), sala - 1);
-        for (int i = 1; i <= n; ++i) {
-            if (b.u8(o + i) < 0x20)
-                return false;
-        }
-    }
     for (int i = 0; i < 4; ++i) {
         const double d = b.f64(624 + 8 * i);
         // From the year 1 to the year 9999.
@@ -377,9 +368,8 @@ void LeArquivoPabxBinario(const QByteArray& Conteudo, TRPabx& Pabx)
 {
     const qint64 tamanho = Conteudo.size();
     const Bytes b(Conteudo);
-    if ((tamanho != ArquivoBinario::TamanhoS && tamanho != ArquivoBinario::TamanhoL) || !estruturaValida(b))
+    if ((tamanho != ArquivoBinario::TamanhoS && tamanho != ArquivoBinario::TamanhoL) || !datasValidas(b))
         throw VekError(QStringLiteral("O Arquivo não é um arquivo de Pabx válido."));
-    VerificaModeloConhecido(b.u8(1564));
     const bool layoutS = tamanho == ArquivoBinario::TamanhoS;
     const Layout& l = layoutS ? kS : kL;
 

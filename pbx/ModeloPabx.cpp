@@ -107,13 +107,6 @@ void VerificaCodigoModelo(int Modelo)
         modeloDesconhecido(Modelo);
 }
 
-void VerificaModeloConhecido(int Modelo)
-{
-    VerificaCodigoModelo(Modelo);
-    if (NomeModelo(quint8(Modelo)).isEmpty())
-        modeloDesconhecido(Modelo);
-}
-
 void ConfiguraModelo(quint8 Modelo, TRPabx& Pabx)
 {
     const LinhaModelo& linha = linhaDe(Modelo);

@@ -26,9 +26,6 @@ QString NomeModelo(quint8 Modelo);
 // Raises VekError naming the code when it is no model code at all (a
 // programming file's model that does not fit a byte).
 void VerificaCodigoModelo(int Modelo);
-// The same, and also when the model table does not know the code (an old
-// binary programming file of a model this program cannot program).
-void VerificaModeloConhecido(int Modelo);
 // The capacity fields of the model's row, then the eight-digit gate; nothing else.
 void ConfiguraModelo(quint8 Modelo, TRPabx& Pabx);
 // The whole record reset to the factory defaults of the model.

@@ -10,18 +10,6 @@
 
 #include <QFile>
 
-TGuardaRelogioPabx::TGuardaRelogioPabx(TRProgramacoes& Programacoes)
-    : programacoes_(Programacoes), dataPabx_(Programacoes.fdDataPabx),
-      diferencaRelogio_(Programacoes.fdDiferencaRelogio)
-{
-}
-
-TGuardaRelogioPabx::~TGuardaRelogioPabx()
-{
-    programacoes_.fdDataPabx = dataPabx_;
-    programacoes_.fdDiferencaRelogio = diferencaRelogio_;
-}
-
 void ReiniciaProgramacao(bool Valor)
 {
     TRPabx& pabx = PabxVivo();

@@ -3,6 +3,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
+#include "pbx/GuardaRelogioPabx.h"
 #include "pbx/ModeloPabx.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ void TEdicaoProgramacoes::Mostra()
 
 void TEdicaoProgramacoes::Ok()
 {
+    // The PBX's clock may have been set or read since the copy was made.
+    const TGuardaRelogioPabx relogio(pabx_.Programacoes);
     pabx_.Programacoes = Programacoes;
 }
 

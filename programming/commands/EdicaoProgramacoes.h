@@ -25,7 +25,8 @@ public:
     // Showing the editor: the range flags cleared, the working copy loaded,
     // the desktop list emptied (changes of an earlier opening are dropped).
     void Mostra();
-    // "OK": the working copy becomes the live programming.
+    // "OK": the working copy becomes the live programming; the PBX's clock
+    // stays as the live record holds it (set or read since the copy was made).
     void Ok();
     // "Cancelar": with nothing pending, says so; otherwise asks and, on Yes,
     // reloads the working copy and empties the desktop list. Answers whether

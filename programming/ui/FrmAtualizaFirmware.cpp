@@ -164,14 +164,7 @@ void TfrmAtualizaFirmWare::AvancaOperacao(bool Avancar)
             linkParado_ = true;
         }
         QString recusa;
-        if (escolhido.isEmpty()) {
-            // The dialog was cancelled: nothing is wrong, the wizard only goes back.
-            Mensagens().inform(QStringLiteral("Nenhum arquivo foi escolhido."));
-            arquivo_.clear();
-            AvancaOperacao(false);
-            return;
-        }
-        if (!QFileInfo(escolhido).isFile()) {
+        if (escolhido.isEmpty() || !QFileInfo(escolhido).isFile()) {
             recusa = QStringLiteral("O arquivo informado não existe!");
         } else {
             QFile f(escolhido);

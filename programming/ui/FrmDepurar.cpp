@@ -60,7 +60,6 @@ TfrmDepurar::TfrmDepurar(Servicos S, QWidget* parent) : QDialog(parent), s_(std:
     botoes->addWidget(bbtnAtualizar);
     botoes->addWidget(bbtnVisualizar);
     auto* v = new QVBoxLayout(this);
-    v->addWidget(new QLabel(QStringLiteral("Insert: nova variável; Delete: apaga a variável selecionada."), this));
     v->addWidget(divisor, 1);
     v->addLayout(botoes);
     resize(720, 560);
@@ -82,7 +81,6 @@ TfrmDepurar::TfrmDepurar(Servicos S, QWidget* parent) : QDialog(parent), s_(std:
                 if (const int c = tabela_->fieldIndex(QString::fromLatin1(t.Campo)); c >= 0)
                     tabela_->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(t.Titulo));
             grdVariaveis->setModel(tabela_);
-            grdVariaveis->setToolTip(QStringLiteral("Insert: nova variável; Delete: apaga a variável selecionada"));
             grdVariaveis->installEventFilter(this);
         }
     });
@@ -124,11 +122,6 @@ bool TfrmDepurar::eventFilter(QObject* Objeto, QEvent* Evento)
 
 void TfrmDepurar::ApagaVariavel(int Linha)
 {
-    const QString nome = tabela_->data(tabela_->index(Linha, tabela_->fieldIndex(QStringLiteral("NOME")))).toString().trimmed();
-    const QString pergunta = nome.isEmpty() ? QStringLiteral("Deseja apagar a variável selecionada?")
-                                            : QStringLiteral("Deseja apagar a variável \"%1\"?").arg(nome);
-    if (!Mensagens().confirmDestructive(pergunta))
-        return;
     if (!tabela_->removeRow(Linha)) {
         Mensagens().error(QStringLiteral("Erro ao apagar a variável.\r\nErro: ") + tabela_->lastError().text());
         tabela_->select();

@@ -425,16 +425,16 @@ bool TfrmInformacoes::eventFilter(QObject* Objeto, QEvent* Evento)
         auto* m = static_cast<QMouseEvent*>(Evento);
         if (m->button() == Qt::RightButton && (m->modifiers() & Qt::ShiftModifier) &&
             (Objeto == eVersaoSoftware || Objeto == eVersaoProgramacoes)) {
-            // Maintenance tools that read the PBX's memory or overwrite its
-            // prompts: the programming right.
+            if (Objeto == eVersaoSoftware) {
+                MostraDepurador(this);
+                return true;
+            }
+            // Recording overwrites the PBX's prompts: the programming right.
             if (!DireitoSemErro(DireitoProgramacao, AcaoAlterar)) {
                 Mensagens().error(MsgAcaoNegada);
                 return true;
             }
-            if (Objeto == eVersaoSoftware)
-                MostraDepurador(this);
-            else
-                MostraGravacaoISD(this);
+            MostraGravacaoISD(this);
             return true;
         }
     }

@@ -3,6 +3,7 @@
 #include "core/users/Permissoes.h"
 #include "platform/ErrorGuard.h"
 #include "programming/commands/ContextoComandos.h"
+#include "programming/ui/CoresGrade.h"
 #include "programming/ui/FrmEdicaoTabela.h"
 
 #include <QHBoxLayout>
@@ -12,11 +13,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-// The shading of the even boards.
-const QColor CeuAzul(166, 202, 240);
-}
 
 TfrmNumeracaoLogica::TfrmNumeracaoLogica(TContextoComandos& Contexto, QWidget* parent)
     : QDialog(parent), C(Contexto)
@@ -70,7 +66,7 @@ TfrmNumeracaoLogica::TfrmNumeracaoLogica(TContextoComandos& Contexto, QWidget* p
             const QString textos[] = {l.BastidorPlaca, l.Fixo, l.Logico, l.Nome};
             for (int c = 0; c < 4; ++c) {
                 auto* item = new QTableWidgetItem(textos[c]);
-                item->setBackground(l.Sombra ? janela : CeuAzul);
+                item->setBackground(l.Sombra ? janela : CorCeuAzul);
                 stgNumeracao->setItem(int(r) - 1, c, item);
             }
         }

@@ -48,6 +48,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <optional>
 #include <QVBoxLayout>
 
 namespace {
@@ -546,9 +547,12 @@ void MostraTelaProgramacoes(bool Modal)
         NegaAcao();
     QPointer<TfrmProgramacoes>& janela = janelaProgramacoes();
     if (!janela) {
-        static TContextoComandos contexto = ContextoPrograma();
+        // The window went with the program state it was made for: a new one
+        // works on the state there is now.
+        static std::optional<TContextoComandos> contexto;
+        contexto.emplace(ContextoPrograma());
         static TEnlaceComunicacao enlace;
-        janela = new TfrmProgramacoes(contexto, enlace);
+        janela = new TfrmProgramacoes(*contexto, enlace);
     }
     if (Modal)
         janela->exec();

@@ -9,6 +9,7 @@
 #include "programming/extcommands/DisplayPorteiro.h"
 #include "programming/extcommands/EnvioPorteiro.h"
 #include "programming/extcommands/NumeracaoLogica.h"
+#include "programming/ui/CoresGrade.h"
 #include "programming/ui/PaginaInterfones.h"
 
 #include <QGridLayout>
@@ -91,19 +92,23 @@ TfrmProgsDisplayPorteiro::TfrmProgsDisplayPorteiro(TContextoComandos& Contexto,
     udProximo->setArrowType(Qt::RightArrow);
     stgNumeracao = new QTableWidget(Pabx::DisplayTextosUsados, 3, this);
     stgNumeracao->setObjectName(QStringLiteral("stgNumeracao"));
-    stgNumeracao->setHorizontalHeaderLabels({QString(), QStringLiteral("Número"), QStringLiteral("Texto")});
+    stgNumeracao->setHorizontalHeaderLabels({QString(), QStringLiteral("Numero"), QStringLiteral("Texto")});
     stgNumeracao->verticalHeader()->hide();
     stgNumeracao->setColumnWidth(0, 30);
     stgNumeracao->setColumnWidth(ColunaNumero, 60);
     stgNumeracao->horizontalHeader()->setStretchLastSection(true);
-    stgNumeracao->setAlternatingRowColors(true);
     stgNumeracao->setItemDelegate(new TDelegadoDiretorio(C, stgNumeracao));
     for (int r = 0; r < Pabx::DisplayTextosUsados; ++r) {
         auto* ordem = new QTableWidgetItem(QString::asprintf("%02d", r + 1));
         ordem->setFlags(Qt::ItemIsEnabled);
         stgNumeracao->setItem(r, 0, ordem);
-        stgNumeracao->setItem(r, ColunaNumero, new QTableWidgetItem);
-        stgNumeracao->setItem(r, ColunaNome, new QTableWidgetItem);
+        for (int c : {ColunaNumero, ColunaNome}) {
+            auto* item = new QTableWidgetItem;
+            // Every second entry is shaded; the order column is not.
+            if (r % 2 == 1)
+                item->setBackground(CorCeuAzul);
+            stgNumeracao->setItem(r, c, item);
+        }
     }
     auto botao = [this](const char* Nome, const QString& Legenda, const QString& Dica) {
         return BotaoDialogoTabela(this, Nome, Legenda, Dica);

@@ -24,16 +24,33 @@ namespace {
 constexpr int ColunaDescricaoCamera = 1, ColunaRamalCamera = 2, DescricaoCameraDigitada = 14;
 
 // A camera's description takes 14 typed characters; a longer one read from a
-// file is kept whole when its cell is opened.
+// file is kept whole when its cell is opened. Enter and Backspace in an empty
+// cell step between the rows as they do on the grid itself.
 class TDelegadoDescricaoCamera : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TDelegadoDescricaoCamera(QObject* Pai, std::function<bool(int Tecla, const QString& Texto)> Passa)
+        : QStyledItemDelegate(Pai), passa_(std::move(Passa))
+    {
+    }
     void setEditorData(QWidget* Editor, const QModelIndex& Indice) const override
     {
         if (auto* e = qobject_cast<QLineEdit*>(Editor))
             e->setMaxLength(std::max<int>(DescricaoCameraDigitada, int(Indice.data(Qt::EditRole).toString().size())));
         QStyledItemDelegate::setEditorData(Editor, Indice);
     }
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override
+    {
+        if (Evento->type() == QEvent::KeyPress)
+            if (auto* e = qobject_cast<QLineEdit*>(Objeto);
+                e && passa_(static_cast<QKeyEvent*>(Evento)->key(), e->text()))
+                return true;
+        return QStyledItemDelegate::eventFilter(Objeto, Evento);
+    }
+
+private:
+    std::function<bool(int, const QString&)> passa_;
 };
 
 }
@@ -64,13 +81,14 @@ TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, 
     leNumSaidasVideo = Numerico("leNumSaidasVideo", 2, pv);
     leTempoChaveamento = Numerico("leTempoChaveamento", 2, pv);
     leTempoAmostragem = Numerico("leTempoAmostragem", 2, pv);
-    leNumPlacasVideo->setToolTip(QStringLiteral("0 a 10"));
     cmbCameras = Lista("cmbCameras", {QStringLiteral("Descrição/Ramal"), QStringLiteral("Ativar/Desativar")}, pv);
     TSomenteConsulta::MarcaConsulta(cmbCameras);
     stgCameras = Grade("stgCameras", {QString(), QStringLiteral("Descrição"), QStringLiteral("Ramal")}, pv);
     stgCameras->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed);
-    stgCameras->setItemDelegateForColumn(ColunaDescricaoCamera, new TDelegadoDescricaoCamera(stgCameras));
+    stgCameras->setItemDelegateForColumn(
+        ColunaDescricaoCamera,
+        new TDelegadoDescricaoCamera(stgCameras, [this](int Tecla, const QString& Texto) { return PassaCamera(Tecla, Texto); }));
     stgCameras->installEventFilter(this);
     stgCameras->setColumnWidth(0, 34);
     stgCameras->setColumnWidth(1, 145);
@@ -172,9 +190,13 @@ bool TPaginaAcessorios::eventFilter(QObject* Objeto, QEvent* Evento)
     if (Objeto != stgCameras || Evento->type() != QEvent::KeyPress)
         return TPaginaProgramacao::eventFilter(Objeto, Evento);
     const int coluna = stgCameras->currentIndex().isValid() ? stgCameras->currentIndex().column() : -1;
-    if (coluna < 0 || coluna == ColunaDescricaoCamera)
-        return false;
     const auto* k = static_cast<QKeyEvent*>(Evento);
+    if (coluna == ColunaDescricaoCamera) {
+        const QTableWidgetItem* item = stgCameras->currentItem();
+        return PassaCamera(k->key(), item ? item->text() : QString());
+    }
+    if (coluna < 0)
+        return false;
     const bool digito = k->text().size() == 1 && k->text().at(0).isDigit();
     if (coluna == ColunaRamalCamera && (digito || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete)) {
         Mensagens().inform(
@@ -182,6 +204,21 @@ bool TPaginaAcessorios::eventFilter(QObject* Objeto, QEvent* Evento)
         return true;
     }
     return !k->text().isEmpty() && k->text().at(0).isPrint();
+}
+
+bool TPaginaAcessorios::PassaCamera(int Tecla, const QString& Texto)
+{
+    const int linha = stgCameras->currentRow();
+    int destino = -1;
+    if ((Tecla == Qt::Key_Return || Tecla == Qt::Key_Enter) && linha + 1 < stgCameras->rowCount())
+        destino = linha + 1;
+    else if (Tecla == Qt::Key_Backspace && Texto.isEmpty() && linha > 0)
+        destino = linha - 1;
+    if (destino < 0)
+        return false;
+    // Leaving the cell keeps what its editor holds.
+    stgCameras->setCurrentCell(destino, ColunaDescricaoCamera);
+    return true;
 }
 
 void TPaginaAcessorios::leNumSaidasVideoExit()

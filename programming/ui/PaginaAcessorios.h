@@ -30,5 +30,8 @@ protected:
 
 private:
     void MostraVideo();
+    // Enter moves to the description below, Backspace in an empty one to the
+    // one above; true when it moved.
+    bool PassaCamera(int Tecla, const QString& Texto);
     void leNumSaidasVideoExit();
 };

@@ -34,7 +34,6 @@ TPaginaAlarme::TPaginaAlarme(TContextoComandos& C, bool& Preenchimento, QWidget*
     eAlarmeNumero->setMaximumWidth(QWIDGETSIZE_MAX);
     eAlarmeTempoRetardo = Numerico("eAlarmeTempoRetardo", 2, pa);
     eAlarmeTempoDisparo = Numerico("eAlarmeTempoDisparo", 2, pa);
-    eAlarmeTempoDisparo->setToolTip(QStringLiteral("0 a 30 min"));
     cmbAlarmeSensibilidade =
         Lista("cmbAlarmeSensibilidade", {QString(), QStringLiteral("1 - 100ms"), QStringLiteral("2 - 200ms"),
                                          QStringLiteral("3 - 400ms"), QStringLiteral("4 - 800ms"), QStringLiteral("5 - 1600ms"),

@@ -107,10 +107,6 @@ TPaginaGerais::TPaginaGerais(TContextoComandos& C, bool& Preenchimento, QWidget*
     leFlashExterno = Numerico("leFlashExterno", 4, pg);
     meNotInicial = Hora("meNotInicial", pg);
     meNotFinal = Hora("meNotFinal", pg);
-    eTempoLoop->setToolTip(QStringLiteral("200 a 2000 ms"));
-    eTempoExterna->setToolTip(QStringLiteral("10 a 160 s"));
-    eTempoInterface->setToolTip(QStringLiteral("500 a 5000 ms"));
-    leFlashExterno->setToolTip(QStringLiteral("100 a 2000 ms"));
     {
         auto* g = new QGridLayout(pg);
         Linha(g, 0, QStringLiteral("Senha Programação:"), eSenha);

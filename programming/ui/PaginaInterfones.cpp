@@ -7,9 +7,11 @@
 #include "programming/extcommands/ProgsPorteiro.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +46,8 @@ TPaginaInterfones::TPaginaInterfones(TContextoComandos& C, bool& Preenchimento, 
             Linha(g, 2 + k, legendas[k], cmbHorarios[size_t(k)]);
             lbHorariosInicial[size_t(k)] = Linha(g, 2 + k, QStringLiteral("Inicial:"), eHorariosInicial[size_t(k)], 2);
             lbHorariosFinal[size_t(k)] = Linha(g, 2 + k, QStringLiteral("Final:"), eHorariosFinal[size_t(k)], 4);
+            eHorariosInicial[size_t(k)]->installEventFilter(this);
+            eHorariosFinal[size_t(k)]->installEventFilter(this);
         }
         g->setColumnStretch(6, 1);
     }
@@ -66,8 +70,6 @@ TPaginaInterfones::TPaginaInterfones(TContextoComandos& C, bool& Preenchimento, 
                             pp);
     leTempoFech1 = Numerico("leTempoFech1", 4, pp);
     leTempoFech2 = Numerico("leTempoFech2", 4, pp);
-    leTempoFech1->setToolTip(QStringLiteral("0 a 9900 ms"));
-    leTempoFech2->setToolTip(QStringLiteral("0 a 9900 ms"));
     {
         auto* g = new QGridLayout(pp);
         auto* nav = new QHBoxLayout;
@@ -240,4 +242,18 @@ void TPaginaInterfones::MostraPorteiro()
                                                           leTempoFech2})
             w->setEnabled(!sem);
     });
+}
+
+bool TPaginaInterfones::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    // Enter in a schedule time goes on to the next field, as Tab does.
+    if (Evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(Evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(Objeto, &tab);
+            return true;
+        }
+    }
+    return TPaginaProgramacao::eventFilter(Objeto, Evento);
 }

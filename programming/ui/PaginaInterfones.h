@@ -45,6 +45,9 @@ signals:
     // The door phone in view changed (the RFID page shows it too).
     void PorteiroAlterado();
 
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+
 private:
     void MostraInterfone();
     void MostraPorteiro();

@@ -92,9 +92,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     eSubRotas->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), eSubRotas));
     eRamalFlexivel = Numerico("eRamalFlexivel", 8, pr);
     eTempoFlash = Numerico("eTempoFlash", 4, pr);
-    eTempoFlash->setToolTip(QStringLiteral("100 a 2000 ms"));
     leRetardo = Numerico("leRetardo", 3, pr);
-    leRetardo->setToolTip(QStringLiteral("0 a 255 s"));
     leNomeUsuario = Texto("leNomeUsuario", 14, pr);
     leCameraRamal = Numerico("leCameraRamal", 2, pr);
     eRamalChefeSecretaria = Numerico("eRamalChefeSecretaria", 4, pr);

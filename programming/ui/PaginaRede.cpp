@@ -63,8 +63,6 @@ TPaginaRede::TPaginaRede(TContextoComandos& C, bool& Preenchimento, QWidget* par
     eGateWay = Endereco("eGateWay");
     eIPDHCP = Texto("eIPDHCP", 20);
     eIPDHCP->setEnabled(false);
-    for (QLineEdit* p : {ePortaUDP, ePortaTCP, ePortaHTTP})
-        p->setToolTip(QStringLiteral("0 a 65535"));
 
     QGroupBox* gpbRede = Grupo("gpbRede", QStringLiteral(" Rede e IoT "));
     QGroupBox* gerais = Grupo("gpbRedeGerais", QStringLiteral("  Configurações Gerais "), gpbRede);

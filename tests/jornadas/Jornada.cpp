@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <algorithm>
 
 namespace {
@@ -275,20 +276,22 @@ void Jornada::SalvaProgramacaoComo(const QString& Arquivo)
 {
     Caixas.Espera(QStringLiteral("Deseja que o arquivo salvo seja o arquivo de configurações padrão?"), MsgButton::No);
     NaJanela<QFileDialog>([&] { Menu(QStringLiteral("menuSalvarComo")); },
-                          [&](QFileDialog& d) {
-                              d.selectFile(Arquivo);
-                              static_cast<QDialog&>(d).accept();
-                          });
+                          [&](QFileDialog& d) { EscolheArquivo(d, Arquivo); });
     ESPERA_QUE(QFile::exists(Arquivo), 10000);
 }
 
 void Jornada::AbreProgramacao(const QString& Arquivo)
 {
     NaJanela<QFileDialog>([&] { Menu(QStringLiteral("menuAbrir")); },
-                          [&](QFileDialog& d) {
-                              d.selectFile(Arquivo);
-                              static_cast<QDialog&>(d).accept();
-                          });
+                          [&](QFileDialog& d) { EscolheArquivo(d, Arquivo); });
+}
+
+void Jornada::EscolheArquivo(QFileDialog& Dialogo, const QString& Arquivo)
+{
+    auto* nome = Dialogo.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(nome, nullptr);
+    nome->setText(Arquivo);
+    static_cast<QDialog&>(Dialogo).accept();
 }
 
 void Jornada::naJanela(const std::function<bool(QWidget*)>& DaClasse, const std::function<void()>& Abre,

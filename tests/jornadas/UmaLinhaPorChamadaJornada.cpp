@@ -124,7 +124,7 @@ public:
     // wizard is open, and the user connects again once it is closed.
     void assistenteFirmware(const std::function<void()>& Enquanto)
     {
-        Caixas.Espera(QStringLiteral("Nenhum arquivo foi escolhido."));
+        Caixas.Espera(QStringLiteral("O arquivo informado não existe!"));
         NaJanela<TfrmAtualizaFirmWare>([&] { Menu(QStringLiteral("menuFirmWare")); },
                                        [&](TfrmAtualizaFirmWare& j) {
                                            NaJanela<QFileDialog>([&] { j.btnAvancar->click(); },
@@ -438,6 +438,14 @@ const Ordem Ordens[] = {
     {"RelogioDoPabxMudadoDepoisDeAcertado", [](U& j) { return relogioDoPabxMudado(j, -3600); }},
     {"PaxAbertoDesconectadoRelogioDoPabxUmaHoraAFrente", [](U& j) { return paxAbertoDesconectado(j, false); }},
     {"NovoDesconectadoRelogioDoPabxUmaHoraAFrente", [](U& j) { return paxAbertoDesconectado(j, true); }},
+    // Programações › Gerais › "Sincronizar" and "OK": the clock set is kept.
+    {"SincronizadoEOkDesconectadoRelogioDoPabxUmaHoraAFrente",
+     [](U& j) {
+         j.Simulador(QStringLiteral("desvio 3600"));
+         j.RecebeProgramacoes();
+         j.sincronizaRelogio();
+         return feitasDesconectado(j);
+     }},
     {"Rediscagem1sDepois", [](U& j) { return rediscagem(j, 1); }},
     {"Rediscagem2sDepois", [](U& j) { return rediscagem(j, 2); }},
     {"RediscagemDeMesmaDuracaoRelogioDoPabxUmaHoraAtrasSemAviso",

@@ -370,31 +370,37 @@ TEST(ArquivoPabxBinario, ContagensDoArquivoFicamDentroDasTabelas)
 }
 
 
-// The size alone made any file an old programming file, random bytes too.
-TEST(ArquivoPabxBinario, BytesAoAcasoDoTamanhoCertoSaoRecusados)
+// The size makes an old programming file, random bytes too: they open, or are
+// refused only for dates the program cannot hold, and never reach past the
+// tables.
+TEST(ArquivoPabxBinario, BytesAoAcasoDoTamanhoCertoAbremOuSaoRecusadosPelasDatas)
 {
-    auto pabx = registroAnterior();
-    const auto antes = std::make_unique<TRPabx>(*pabx);
+    int abertos = 0;
     for (qint64 tamanho : {ArquivoBinario::TamanhoS, ArquivoBinario::TamanhoL}) {
         for (unsigned semente = 1; semente <= 20; ++semente) {
             std::mt19937 aleatorio(semente);
             QByteArray dados(tamanho, '\0');
             for (char& c : dados)
                 c = char(aleatorio() & 0xFF);
-            try {
-                LeArquivoPabxBinario(dados, *pabx);
-                ADD_FAILURE() << tamanho << " " << semente;
-            } catch (const VekError& e) {
-                EXPECT_EQ(e.message(), QStringLiteral("O Arquivo não é um arquivo de Pabx válido."));
+            // Dates every program holds: the rest stays random.
+            for (int i = 0; i < 4; ++i) {
+                const double d = 40000.0 + i;
+                dados.replace(624 + 8 * i, 8, QByteArray(reinterpret_cast<const char*>(&d), 8));
             }
+            auto pabx = registroAnterior();
+            ASSERT_NO_THROW(LeArquivoPabxBinario(dados, *pabx)) << tamanho << " " << semente;
+            EXPECT_LE(pabx->Programacoes.fwNumRamais, Pabx::Ramais);
+            ++abertos;
         }
     }
-    // A name or a version with control characters, a date that is no date.
+    EXPECT_EQ(abertos, 40);
+
+    // A date that is no date is refused, the record kept; control characters
+    // in a name are only text.
+    auto pabx = registroAnterior();
+    const auto antes = std::make_unique<TRPabx>(*pabx);
     const std::pair<int, QByteArray> estragos[] = {
-        {1, QByteArray("\x01")},                       // inside the description "Centração"
-        {421, QByteArray("\x07")},                     // inside the version "V3.05"
-        {662, QByteArray("\x1B")},                     // inside the owner's name "Dono"
-        {624 + 16, QByteArray(8, '\xFF')},              // not a number
+        {624 + 16, QByteArray(8, '\xFF')},                                  // not a number
         {624 + 24, QByteArray("\x00\x00\x00\x00\x00\x00\xF0\x7F", 8)},  // infinity
     };
     for (const auto& [posicao, bytes] : estragos) {
@@ -403,29 +409,29 @@ TEST(ArquivoPabxBinario, BytesAoAcasoDoTamanhoCertoSaoRecusados)
         EXPECT_THROW(LeArquivoPabxBinario(a.dados, *pabx), VekError) << posicao;
     }
     EXPECT_TRUE(*pabx == *antes);
+    ArquivoAntigo a = cabecalho(ArquivoBinario::TamanhoS);
+    a.dados.replace(1, 1, QByteArray("\x01"));
+    ASSERT_NO_THROW(LeArquivoPabxBinario(a.dados, *pabx));
+    EXPECT_EQ(pabx->fsDescricao.texto().size(), 9);
 }
 
-TEST(ArquivoPabxBinario, ModeloQueATabelaNaoConheceERecusadoComOCodigo)
+// The model byte selects nothing: a model the table does not know opens too,
+// every field read at its place in the layout of the file's size.
+TEST(ArquivoPabxBinario, ModeloQueATabelaNaoConheceAbrePelasPosicoes)
 {
-    auto pabx = registroAnterior();
-    const auto antes = std::make_unique<TRPabx>(*pabx);
-    for (int modelo : {0x00, 0x17, 0x30, 0xFF}) {
+    for (int modelo : {0x00, 0x17, 0x30, 0xFF, 0x26}) {
         for (qint64 tamanho : {ArquivoBinario::TamanhoS, ArquivoBinario::TamanhoL}) {
+            SCOPED_TRACE(testing::Message() << modelo << " " << tamanho);
+            auto pabx = registroAnterior();
             ArquivoAntigo a = cabecalho(tamanho);
             a.b(1564, modelo);
-            try {
-                LeArquivoPabxBinario(a.dados, *pabx);
-                ADD_FAILURE() << modelo;
-            } catch (const VekError& e) {
-                EXPECT_EQ(e.message(),
-                          QStringLiteral("O arquivo é de um modelo de PABX desconhecido (código %1).").arg(modelo));
-            }
+            ASSERT_NO_THROW(LeArquivoPabxBinario(a.dados, *pabx));
+            EXPECT_EQ(pabx->Programacoes.fbTipo, modelo);
+            EXPECT_EQ(pabx->fsDescricao.texto(), QStringLiteral("Centração"));
+            EXPECT_EQ(pabx->fwNumMaxRamais, 312);
+            EXPECT_EQ(pabx->fwNumeracaoIni, 200);
+            EXPECT_EQ(pabx->fsVersaoSoftware.texto(), QStringLiteral("V3.05"));
         }
     }
-    EXPECT_TRUE(*pabx == *antes);
-    ArquivoAntigo conhecido = cabecalho(ArquivoBinario::TamanhoL);
-    conhecido.b(1564, 0x26);
-    LeArquivoPabxBinario(conhecido.dados, *pabx);
-    EXPECT_EQ(pabx->Programacoes.fbTipo, 0x26);
 }
 }

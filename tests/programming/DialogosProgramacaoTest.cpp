@@ -269,6 +269,18 @@ TEST_F(Dialogos, DoorPhoneTextsSaveNavigateAndSend)
         return true;
     });
     EXPECT_EQ(d.lePorteiro->text(), QStringLiteral("40"));
+    EXPECT_EQ(d.stgNumeracao->horizontalHeaderItem(1)->text(), QStringLiteral("Numero"));
+    EXPECT_EQ(d.stgNumeracao->horizontalHeaderItem(2)->text(), QStringLiteral("Texto"));
+    // Every second entry's number and text are sky blue, its order is not.
+    EXPECT_FALSE(d.stgNumeracao->alternatingRowColors());
+    for (int r = 0; r < d.stgNumeracao->rowCount(); ++r)
+        for (int c = 0; c < 3; ++c) {
+            const QBrush fundo = d.stgNumeracao->item(r, c)->background();
+            if (c > 0 && r % 2 == 1)
+                EXPECT_EQ(fundo.color(), QColor(166, 202, 240)) << r << " " << c;
+            else
+                EXPECT_EQ(fundo.style(), Qt::NoBrush) << r << " " << c;
+        }
     d.Navega(true);   // after the last comes the first
     EXPECT_EQ(TPaginaInterfones::PorteiroAtual, 0);
     EXPECT_EQ(d.lePorteiro->text(), QStringLiteral("01"));

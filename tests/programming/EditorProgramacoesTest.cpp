@@ -1217,6 +1217,90 @@ TEST_F(Editor, CameraGridTypesOnlyShortDescriptions)
     EXPECT_TRUE(ListaProgramacoes.isEmpty());
 }
 
+// In the camera descriptions Enter goes to the row below (not from the last)
+// and Backspace in an empty cell to the row above (not from the first), on
+// the grid and in a cell being typed in, which keeps what was typed.
+TEST_F(Editor, CameraDescriptionsStepWithEnterAndBackspace)
+{
+    TRProgramacoes& v = PabxVivo().Programacoes;
+    v.fbNumPlacas = 1;
+    v.fbNumCameras = 4;
+    v.fbNumSaidas = 1;
+    v.fsDescricaoCamera[1] = QStringLiteral("Entrada");
+    v.fsDescricaoCamera[3] = QStringLiteral("Fundos");
+    ProgramacoesEdicao = v;
+    TfrmProgramacoes& j = abre();
+    QApplication::setActiveWindow(&j);
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Acessorios);
+    QTableWidget* grade = j.pgAcessorios->stgCameras;
+    ASSERT_EQ(grade->rowCount(), 4);
+
+    // Rows 0 and 2 are empty.
+    const struct {
+        bool editando;
+        int linha;
+        Qt::Key tecla;
+        int destino;
+    } casos[] = {
+        {false, 0, Qt::Key_Return, 1},   {false, 2, Qt::Key_Enter, 3},   {false, 3, Qt::Key_Return, 3},
+        {false, 2, Qt::Key_Backspace, 1}, {false, 0, Qt::Key_Backspace, 0}, {true, 0, Qt::Key_Return, 1},
+        {true, 3, Qt::Key_Return, 3},    {true, 2, Qt::Key_Backspace, 1}, {true, 0, Qt::Key_Backspace, 0},
+        {true, 1, Qt::Key_Backspace, 1},   // a text being erased stays
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.editando << " " << c.linha << " " << int(c.tecla));
+        grade->setFocus(Qt::MouseFocusReason);
+        grade->setCurrentCell(c.linha, 1);
+        QWidget* alvo = grade;
+        if (c.editando) {
+            grade->editItem(grade->item(c.linha, 1));
+            alvo = QApplication::focusWidget();
+            ASSERT_NE(qobject_cast<QLineEdit*>(alvo), nullptr);
+        }
+        QTest::keyClick(alvo, c.tecla);
+        EXPECT_EQ(grade->currentRow(), c.destino);
+        EXPECT_EQ(grade->currentColumn(), 1);
+    }
+
+    // What was typed before Enter stays in the row left.
+    grade->setCurrentCell(2, 1);
+    grade->editItem(grade->item(2, 1));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Hall"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grade->currentRow(), 3);
+    EXPECT_EQ(grade->item(2, 1)->text(), QStringLiteral("Hall"));
+    EXPECT_EQ(ProgramacoesEdicao.fsDescricaoCamera[2].texto(), QStringLiteral("Hall"));
+    EXPECT_EQ(grade->item(3, 1)->text(), QStringLiteral("Fundos"));
+}
+
+// Enter in an interphone schedule time goes on to the next field, and the
+// time typed is taken as leaving the field takes it.
+TEST_F(Editor, EnterInAnInterphoneTimeGoesOn)
+{
+    TfrmProgramacoes& j = abre();
+    QApplication::setActiveWindow(&j);
+    TPaginaInterfones* p = j.pgInterfones;
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Interfones);
+    for (size_t k = 0; k < 3; ++k) {
+        escolhe(p->cmbHorarios[k], 2);
+        for (QLineEdit* campo : {p->eHorariosInicial[k], p->eHorariosFinal[k]}) {
+            SCOPED_TRACE(campo->objectName().toStdString());
+            digita(campo, QStringLiteral("07:45"));
+            QTest::keyClick(campo, Qt::Key_Return);
+            EXPECT_NE(QApplication::focusWidget(), campo);
+            EXPECT_TRUE(j.isVisible());
+        }
+        if (k == 0) {
+            EXPECT_EQ(QApplication::focusWidget(), p->cmbHorarios[1]);
+        }
+        const TRHorario& h = ProgramacoesEdicao.Horarios[k];
+        EXPECT_EQ(std::make_pair(h.fbInicialHora, h.fbInicialMin), std::make_pair(quint8(7), quint8(45)));
+        EXPECT_EQ(std::make_pair(h.fbFinalHora, h.fbFinalMin), std::make_pair(quint8(7), quint8(45)));
+    }
+}
+
 TEST_F(Editor, CapacityKeysFollowTheRowAndProgramQueuesTheLayout)
 {
     Inicia(CodigoModelo::Vale);

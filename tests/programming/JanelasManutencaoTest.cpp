@@ -106,9 +106,9 @@ TEST_F(Firmware, ABadOrMissingFileGoesBackAndStillStopsTheLink)
         EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("vek/FIRMWARE.HEX"))));
     }
     EXPECT_TRUE(mensagens.texts().at(0).contains(QStringLiteral("soma de verificação"))) << mensagens.texts().at(0).toStdString();
-    // A cancelled dialog is no missing file.
-    EXPECT_EQ(mensagens.texts().at(1), QStringLiteral("Nenhum arquivo foi escolhido."));
-    EXPECT_EQ(mensagens.shown().at(1).kind, MsgKind::Information);
+    // A cancelled dialog chose no existing file either.
+    EXPECT_EQ(mensagens.texts().at(1), QStringLiteral("O arquivo informado não existe!"));
+    EXPECT_EQ(mensagens.shown().at(1).kind, MsgKind::Error);
     EXPECT_EQ(mensagens.texts().at(2), QStringLiteral("O arquivo informado não existe!"));
     EXPECT_EQ(mensagens.shown().at(2).kind, MsgKind::Error);
     EXPECT_TRUE(argumentos().isEmpty());
@@ -328,7 +328,10 @@ TEST_F(Informacoes, ShowsTheRecordKeepsLinkStatesAndSavesOwnerData)
     EXPECT_TRUE(d.memLog->toPlainText().contains(QStringLiteral("Enlaces Verificados!")));
 }
 
-TEST_F(Informacoes, HiddenGesturesOpenTheToolsOnlyWithTheProgrammingRight)
+// Shift + right button: on the firmware version the debugger, which only
+// reads; on the programming version the voice-chip recording, which rewrites
+// the PBX's prompts and needs the programming right.
+TEST_F(Informacoes, HiddenGesturesOpenTheTools)
 {
     TfrmInformacoes d(PabxVivo());
     d.Atualiza();
@@ -336,18 +339,19 @@ TEST_F(Informacoes, HiddenGesturesOpenTheToolsOnlyWithTheProgrammingRight)
     TUsuario usuario;
     usuario.Permissoes[DireitoConfiguracoes][AcaoAbrir] = 1;
     UsuarioAtual = &usuario;
-    QTest::mouseClick(d.eVersaoSoftware, Qt::RightButton, Qt::ShiftModifier);
-    EXPECT_EQ(d.findChild<TfrmDepurar*>(), nullptr);
-    EXPECT_EQ(mensagens.last(), MsgAcaoNegada);
-    EXPECT_EQ(mensagens.shown().back().kind, MsgKind::Error);
-
-    usuario.Permissoes[DireitoProgramacao][AcaoAlterar] = 1;
     QTest::mouseClick(d.eVersaoSoftware, Qt::RightButton);   // without Shift: nothing
     EXPECT_EQ(d.findChild<TfrmDepurar*>(), nullptr);
     QTest::mouseClick(d.eVersaoSoftware, Qt::RightButton, Qt::ShiftModifier);
     auto* depurador = d.findChild<TfrmDepurar*>();
     ASSERT_NE(depurador, nullptr);
     EXPECT_TRUE(depurador->isVisible());
+    EXPECT_FALSE(mensagens.texts().contains(MsgAcaoNegada));
+
+    QTest::mouseClick(d.eVersaoProgramacoes, Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_EQ(d.findChild<TfrmGravaISD*>(), nullptr);
+    EXPECT_EQ(mensagens.last(), MsgAcaoNegada);
+    EXPECT_EQ(mensagens.shown().back().kind, MsgKind::Error);
+    usuario.Permissoes[DireitoProgramacao][AcaoAlterar] = 1;
     QTest::mouseClick(d.eVersaoProgramacoes, Qt::RightButton, Qt::ShiftModifier);
     EXPECT_NE(d.findChild<TfrmGravaISD*>(), nullptr);
 }
@@ -391,25 +395,16 @@ protected:
     std::unique_ptr<BancoDeTeste> banco;
 };
 
-// Delete asks first with "Não" as the default; a deleted variable leaves the
-// table and the tree at once.
-TEST_F(Depurador, DeleteAsksFirstAndTheTreeFollows)
+// Delete removes the variable at once; it leaves the table and the tree.
+TEST_F(Depurador, DeleteRemovesTheVariableAndTheTreeFollows)
 {
     TfrmDepurar d;
     d.show();
     d.bbtnAtualizar->click();
     ASSERT_EQ(arvore(d), (QStringList{"contador[02] = ", "estado[01] = "}));
 
-    mensagens.answer(MsgButton::No);
     apaga(d, QStringLiteral("contador"));
-    ASSERT_EQ(mensagens.shown().size(), 1u);
-    EXPECT_EQ(mensagens.last(), QStringLiteral("Deseja apagar a variável \"contador\"?"));
-    EXPECT_EQ(mensagens.shown().back().defaultButton, MsgButton::No);
-    EXPECT_EQ(TListaVariaveis::LeTabela().size(), 2u);
-    EXPECT_EQ(arvore(d).size(), 2);
-
-    mensagens.answer(MsgButton::Yes);
-    apaga(d, QStringLiteral("contador"));
+    EXPECT_TRUE(mensagens.texts().isEmpty());
     const std::vector<TListaVariaveis::Linha> linhas = TListaVariaveis::LeTabela();
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_EQ(linhas[0].Nome, QStringLiteral("estado"));

@@ -308,9 +308,8 @@ TEST_F(ProgramacaoVek, AbreLocalSemArquivoOuComArquivoAntigo)
 
 // A ".pax" of a model the model table does not know, as the program saves
 // it after receiving such a PBX's programming, opens again with the model and
-// the values it was saved with (the table's row for any other model). An old
-// binary file of such a model is refused with its code, forgotten, and the
-// record open before stays.
+// the values it was saved with (the table's row for any other model); an old
+// binary file of such a model opens too.
 TEST_F(ProgramacaoVek, AbreLocalDeModeloQueATabelaNaoConhece)
 {
     TArquivoPabxLocal local;
@@ -337,18 +336,14 @@ TEST_F(ProgramacaoVek, AbreLocalDeModeloQueATabelaNaoConhece)
     EXPECT_EQ(capacidades(aberto), capacidades(salvo));
     EXPECT_EQ(aberto.fwNumMaxRamais, 744);
 
-    const QString velho = arquivoAntigo(QStringLiteral("estranho.pab"), {{1564, char(0x99)}});
-    PabxVivo().fsDescricao = QStringLiteral("aberto antes");
+    const QString velho = arquivoAntigo(QStringLiteral("estranho.pab"), {{1564, char(0x99)}, {1568, 12}});
     mensagens.clear();
     Vek->UltimoArquivo = velho;
-    local.AbreLocal();
-    EXPECT_EQ(mensagens.texts(),
-              QStringList{QStringLiteral("Erro ao ler Arquivo: %1. O arquivo é de um modelo de PABX desconhecido "
-                                         "(código 153).")
-                              .arg(velho)});
-    EXPECT_TRUE(Vek->UltimoArquivo.isEmpty());
-    EXPECT_EQ(PabxVivo().Programacoes.fbTipo, 0x27);
-    EXPECT_EQ(PabxVivo().fsDescricao, QStringLiteral("aberto antes"));
+    EXPECT_TRUE(local.AbreLocal());
+    EXPECT_EQ(mensagens.texts(), QStringList{});
+    EXPECT_EQ(Vek->UltimoArquivo, velho);
+    EXPECT_EQ(PabxVivo().Programacoes.fbTipo, 0x99);
+    EXPECT_EQ(ProgramacoesEdicao.fbTipo, 0x99);
 }
 
 // Opening a file leaves the PBX's clock as the program last read it: the

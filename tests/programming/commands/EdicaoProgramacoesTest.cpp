@@ -25,6 +25,34 @@ TEST(EdicaoProgramacoes, MostrarCarregaEEsvaziaALista)
     EXPECT_EQ(c.V().fwSenha, 1111);
 }
 
+// The clock set at the PBX while the editor is open ("Sincronizar" writes the
+// live record) is not put back by the working copy's older one, whichever way
+// the changes are kept.
+TEST(EdicaoProgramacoes, GuardarMantemORelogioAcertadoComOEditorAberto)
+{
+    for (const bool fechando : {false, true}) {
+        SCOPED_TRACE(fechando);
+        CenarioEdicao c;
+        c.V().fdDataPabx = 46000;
+        c.V().fdDiferencaRelogio = 46000 - 1.0 / 24;   // the PBX an hour ahead
+        c.Ed.Mostra();
+        c.Ed.Programacoes.fwSenha = 1111;
+        c.V().fdDataPabx = 46001;
+        c.V().fdDiferencaRelogio = 46001;
+        if (fechando) {
+            c.Pendente();
+            c.Mensagens.answer(MsgButton::Yes);
+            bool alterado = false;
+            ASSERT_TRUE(c.Ed.PodeFechar(false, alterado));
+        } else {
+            c.Ed.Ok();
+        }
+        EXPECT_EQ(c.V().fwSenha, 1111);
+        EXPECT_EQ(c.V().fdDataPabx, 46001);
+        EXPECT_EQ(c.V().fdDiferencaRelogio, 46001);
+    }
+}
+
 TEST(EdicaoProgramacoes, Cancelar)
 {
     CenarioEdicao c;

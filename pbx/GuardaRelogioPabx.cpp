@@ -1,0 +1,15 @@
+#include "pbx/GuardaRelogioPabx.h"
+
+#include "pbx/Programacoes.h"
+
+TGuardaRelogioPabx::TGuardaRelogioPabx(TRProgramacoes& Programacoes)
+    : programacoes_(Programacoes), dataPabx_(Programacoes.fdDataPabx),
+      diferencaRelogio_(Programacoes.fdDiferencaRelogio)
+{
+}
+
+TGuardaRelogioPabx::~TGuardaRelogioPabx()
+{
+    programacoes_.fdDataPabx = dataPabx_;
+    programacoes_.fdDiferencaRelogio = diferencaRelogio_;
+}

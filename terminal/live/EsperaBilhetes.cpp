@@ -17,8 +17,8 @@ namespace {
 constexpr quint32 AssinaturaEspera = 0x56455342;   // "VESB"
 constexpr quint16 VersaoEspera = 1;
 
-// The records: a mark made, a mark gone, the offsets now.
-enum : quint8 { RegistroMarca = 1, RegistroDesmarca = 2, RegistroDesvios = 3 };
+// The records: a mark made, a mark gone, the offsets now, a row a ticket met.
+enum : quint8 { RegistroMarca = 1, RegistroDesmarca = 2, RegistroDesvios = 3, RegistroAtendida = 4 };
 
 QTime aoSegundo(const QTime& t)
 {
@@ -69,6 +69,7 @@ QList<qint64> TEsperaBilhetes::Define(const QString& Arquivo, const QString& Ant
 void TEsperaBilhetes::Descarta()
 {
     marcas_.clear();
+    atendidas_.clear();
     desvios_.clear();
     pendentes_.clear();
     registros_ = 0;
@@ -110,13 +111,19 @@ bool TEsperaBilhetes::aplica(const QByteArray& r)
     quint8 tipo = 0;
     s >> tipo;
     switch (tipo) {
-    case RegistroMarca: {
+    case RegistroMarca:
+    case RegistroAtendida: {
         qint32 codigo = 0;
         TMarca m;
         s >> codigo >> m.ramal >> m.tronco >> m.tipo >> m.data >> m.hora >> m.em;
         if (s.status() != QDataStream::Ok)
             return false;
-        marcas_[codigo] = m;
+        if (tipo == RegistroAtendida) {
+            marcas_.erase(codigo);
+            atendidas_[codigo] = m;
+        } else {
+            marcas_[codigo] = m;
+        }
         return true;
     }
     case RegistroDesmarca: {
@@ -140,9 +147,9 @@ bool TEsperaBilhetes::aplica(const QByteArray& r)
     }
 }
 
-QByteArray TEsperaBilhetes::registroMarca(qint32 Codigo, const TMarca& m)
+QByteArray TEsperaBilhetes::registroMarca(qint32 Codigo, const TMarca& m, bool Atendida)
 {
-    return registro(RegistroMarca,
+    return registro(Atendida ? RegistroAtendida : RegistroMarca,
                     [&](QDataStream& s) { s << Codigo << m.ramal << m.tronco << m.tipo << m.data << m.hora << m.em; });
 }
 
@@ -155,11 +162,37 @@ void TEsperaBilhetes::Marca(const TChamada& l)
 {
     const TMarca m{l.Ramal, l.Tronco, l.Tipo, l.Data, aoSegundo(l.Hora), Clock::now()};
     marcas_[l.Codigo] = m;
-    pendentes_ += registroMarca(l.Codigo, m);
+    pendentes_ += registroMarca(l.Codigo, m, false);
     ++registros_;
     // The rows grow with their codes: the oldest go first.
     while (marcas_.size() > Maximo)
         marcas_.erase(marcas_.begin());
+}
+
+void TEsperaBilhetes::Atende(const TChamada& l)
+{
+    const TMarca m{l.Ramal, l.Tronco, l.Tipo, l.Data, aoSegundo(l.Hora), Clock::now()};
+    const auto it = atendidas_.find(l.Codigo);
+    if (it != atendidas_.end() && mesmaLinha(it->second, l) && marcas_.count(l.Codigo) == 0)
+        return;
+    marcas_.erase(l.Codigo);
+    atendidas_[l.Codigo] = m;
+    pendentes_ += registroMarca(l.Codigo, m, true);
+    ++registros_;
+    while (atendidas_.size() > Maximo)
+        atendidas_.erase(atendidas_.begin());
+}
+
+bool TEsperaBilhetes::Atendida(const TChamada& l) const
+{
+    const auto it = atendidas_.find(l.Codigo);
+    return it != atendidas_.end() && mesmaLinha(it->second, l);
+}
+
+bool TEsperaBilhetes::mesmaLinha(const TMarca& m, const TChamada& l)
+{
+    return m.ramal == l.Ramal && m.tronco == l.Tronco && m.tipo == l.Tipo && m.data == l.Data
+        && m.hora == aoSegundo(l.Hora);
 }
 
 void TEsperaBilhetes::Desmarca(qint32 Codigo)
@@ -173,25 +206,23 @@ void TEsperaBilhetes::Desmarca(qint32 Codigo)
 bool TEsperaBilhetes::Contem(const TChamada& l) const
 {
     const auto it = marcas_.find(l.Codigo);
-    if (it == marcas_.end())
-        return false;
-    const TMarca& m = it->second;
-    return m.ramal == l.Ramal && m.tronco == l.Tronco && m.tipo == l.Tipo && m.data == l.Data
-        && m.hora == aoSegundo(l.Hora);
+    return it != marcas_.end() && mesmaLinha(it->second, l);
 }
 
 void TEsperaBilhetes::poda()
 {
     const QDateTime limite = Clock::now().addSecs(-qint64(HorasMaximas) * 3600);
-    for (auto it = marcas_.begin(); it != marcas_.end();)
-        it = it->second.em < limite ? marcas_.erase(it) : std::next(it);
-    while (marcas_.size() > Maximo)
-        marcas_.erase(marcas_.begin());
+    for (auto* linhas : {&marcas_, &atendidas_}) {
+        for (auto it = linhas->begin(); it != linhas->end();)
+            it = it->second.em < limite ? linhas->erase(it) : std::next(it);
+        while (linhas->size() > Maximo)
+            linhas->erase(linhas->begin());
+    }
 }
 
 bool TEsperaBilhetes::guardar() const
 {
-    return !marcas_.empty() || std::any_of(desvios_.begin(), desvios_.end(), [](qint64 d) { return d != 0; });
+    return !marcas_.empty() || !atendidas_.empty() || std::any_of(desvios_.begin(), desvios_.end(), [](qint64 d) { return d != 0; });
 }
 
 void TEsperaBilhetes::Grava(const QList<qint64>& Desvios)
@@ -210,7 +241,7 @@ void TEsperaBilhetes::Grava(const QList<qint64>& Desvios)
     // Nothing left to wait for, a file to be made, or one that holds far more
     // records than marks: written whole.
     if (!inteiro_ || !guardar() || !QFileInfo(arquivo_).isFile()
-        || registros_ > 2 * qint64(marcas_.size()) + 256) {
+        || registros_ > 2 * qint64(marcas_.size() + atendidas_.size()) + 256) {
         regrava();
         return;
     }
@@ -249,7 +280,9 @@ bool TEsperaBilhetes::regrava()
         TCabecalhoDiario::Escreve(s, AssinaturaEspera, VersaoEspera);
     }
     for (const auto& [codigo, m] : marcas_)
-        conteudo += registroMarca(codigo, m);
+        conteudo += registroMarca(codigo, m, false);
+    for (const auto& [codigo, m] : atendidas_)
+        conteudo += registroMarca(codigo, m, true);
     conteudo += registroDesvios(desvios_);
     QSaveFile f(arquivo_);
     const bool ok = f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size() && f.commit();
@@ -257,7 +290,7 @@ bool TEsperaBilhetes::regrava()
         falhou(DesisteGravacao(f));
         return false;
     }
-    registros_ = qint64(marcas_.size()) + 1;
+    registros_ = qint64(marcas_.size() + atendidas_.size()) + 1;
     inteiro_ = true;
     avisado_ = false;
     return true;

@@ -201,6 +201,29 @@ void TChamadasPendentes::DefineEsperaBilhetes(const QString& Arquivo, const QStr
     RelogioPabx().Recorda(espera_.Define(Arquivo, Anterior));
 }
 
+bool TChamadasPendentes::GuardadaAntes(const TChamada& Retida)
+{
+    if (!BancoAberto())
+        return false;
+    // Its row keeps the start it had, to the second.
+    TChamada momento = Retida;
+    momento.Hora = QTime(Retida.Hora.hour(), Retida.Hora.minute(), Retida.Hora.second());
+    momento.Duracao = 0;
+    std::optional<TChamada> linha;
+    try {
+        linha = LocalizaMesmaChamada(momento, [&](const TChamada& l) { return l.Inicio() == momento.Inicio(); });
+    } catch (...) {
+        return false;
+    }
+    if (!linha)
+        return false;
+    if (linha->Tipo <= TipoNaoAtendida && !linhasBilhete_.Contem(linha->Codigo) && !espera_.Atendida(*linha)) {
+        espera_.Marca(*linha);
+        espera_.Grava(RelogioPabx().Desvios());
+    }
+    return true;
+}
+
 void TChamadasPendentes::acrescenta(std::unique_ptr<TChamada> Chamada)
 {
     fila_.push_back({std::move(Chamada), false});
@@ -375,6 +398,12 @@ void TChamadasPendentes::TentaNovamente()
                                           bilhete ? seguintes(i) : std::vector<const TChamada*>{})) {
                     if (bilhete)
                         atendidas.push_back(*unida);
+                    else if (unida->Tipo <= TipoNaoAtendida && !linhasBilhete_.Contem(unida->Codigo)
+                             && !espera_.Atendida(*unida))
+                        // Its own row, stored before the program ended (its
+                        // mark may not have been written): it waits for its
+                        // ticket still.
+                        marcar.push_back(*unida);
                     lembra(c, unida->Codigo);
                     return true;
                 }

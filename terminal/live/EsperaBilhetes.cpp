@@ -5,6 +5,7 @@
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/CabecalhoDiario.h"
 #include "terminal/live/DiarioDanificado.h"
+#include "terminal/live/RegistrosVerificados.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -15,7 +16,10 @@
 namespace {
 
 constexpr quint32 AssinaturaEspera = 0x56455342;   // "VESB"
-constexpr quint16 VersaoEspera = 1;
+// 1: each record a byte array; 2: each record verified.
+constexpr quint16 VersaoEspera = 2;
+
+const QString TituloDanificado = QStringLiteral("Erro ao ler as chamadas à espera de bilhete.");
 
 // The records: a mark made, a mark gone, the offsets now, a row a ticket met.
 enum : quint8 { RegistroMarca = 1, RegistroDesmarca = 2, RegistroDesvios = 3, RegistroAtendida = 4 };
@@ -25,8 +29,7 @@ QTime aoSegundo(const QTime& t)
     return t.isValid() ? QTime(t.hour(), t.minute(), t.second()) : t;
 }
 
-// One record as the file holds it (a byte array of its own, so that one cut
-// short is told from a whole one).
+// One record as the file holds it.
 template <class Escreve>
 QByteArray registro(quint8 Tipo, const Escreve& escreve)
 {
@@ -37,11 +40,7 @@ QByteArray registro(quint8 Tipo, const Escreve& escreve)
         s << Tipo;
         escreve(s);
     }
-    QByteArray b;
-    QDataStream s(&b, QIODevice::WriteOnly);
-    s.setVersion(QDataStream::Qt_6_0);
-    s << r;
-    return b;
+    return TRegistrosVerificados::Emoldura(r);
 }
 
 } // namespace
@@ -86,20 +85,48 @@ bool TEsperaBilhetes::le(const QString& Arquivo)
             << QStringLiteral("Não foi possível ler %1: %2.").arg(Arquivo, f.errorString());
         return false;
     }
-    QDataStream s(&f);
+    const QByteArray dados = f.readAll();
+    f.close();
+    QDataStream s(dados);
     const auto [assinatura, versao] = TCabecalhoDiario::Le(s);
-    if (s.status() != QDataStream::Ok || assinatura != AssinaturaEspera || versao != VersaoEspera) {
-        f.close();
-        return GuardaDiarioDanificado(Arquivo, QStringLiteral("Erro ao ler as chamadas à espera de bilhete."));
-    }
-    while (!s.atEnd()) {
-        QByteArray r;
-        s >> r;
-        if (s.status() != QDataStream::Ok || !aplica(r)) {
-            // The program ended while writing it: what came before stands.
-            qCInfo(lcTerminal).noquote() << QStringLiteral("Registro incompleto ao fim de %1 desprezado.").arg(Arquivo);
-            break;
+    if (s.status() != QDataStream::Ok || assinatura != AssinaturaEspera || (versao != 1 && versao != VersaoEspera))
+        return GuardaDiarioDanificado(Arquivo, TituloDanificado);
+    bool cortado = false;    // a record cut short at the end
+    qint64 danificado = -1;  // where the first damaged record begins
+    if (versao == VersaoEspera) {
+        const TRegistrosVerificados::Leitura l = TRegistrosVerificados::Le(dados, s.device()->pos());
+        cortado = l.CortadoAoFim;
+        danificado = l.PrimeiroDanificado;
+        for (const TRegistrosVerificados::Registro& r : l.Registros)
+            if (!aplica(r.Conteudo) && (danificado < 0 || r.Posicao < danificado))
+                danificado = r.Posicao;   // whole, but of nothing this version knows
+    } else {
+        // Records without a check: the first that cannot be read ends the reading.
+        while (!s.atEnd()) {
+            const qint64 p = s.device()->pos();
+            QByteArray r;
+            s >> r;
+            if (s.status() == QDataStream::ReadPastEnd) {
+                cortado = true;
+                break;
+            }
+            if (s.status() != QDataStream::Ok || !aplica(r)) {
+                danificado = p;
+                break;
+            }
         }
+    }
+    if (cortado)
+        // The program ended while appending it: what came before stands.
+        qCInfo(lcTerminal).noquote() << QStringLiteral("Registro incompleto ao fim de %1 desprezado.").arg(Arquivo);
+    if (danificado >= 0) {
+        qCWarning(lcTerminal).noquote()
+            << QStringLiteral("Registro danificado no byte %1 de %2 desprezado; os registros íntegros foram lidos.")
+                   .arg(danificado)
+                   .arg(Arquivo);
+        // What it held stays for a person to look at: the file is written
+        // again with what could be read.
+        return GuardaDiarioDanificado(Arquivo, TituloDanificado, true);
     }
     return true;
 }

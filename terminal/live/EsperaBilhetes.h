@@ -18,7 +18,8 @@ class TChamada;
 // after a restart meets the row it made).
 //
 // Kept in a small file of the instance in the database folder: appended after
-// each batch of the call queue, written whole at the start and once it has
+// each batch of the call queue (each record verified: one cut short or
+// damaged costs only itself), written whole at the start and once it has
 // grown well past what it holds. A mark of a row waiting for its ticket turns
 // into a mark of a met row once a ticket meets it; a mark goes HorasMaximas
 // after it was made (the readings of the days between would have brought its

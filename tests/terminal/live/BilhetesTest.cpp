@@ -371,6 +371,49 @@ TEST_P(Bilhetes, BilheteRepetidoDepoisDeReinicioNaoDuplica)
     EXPECT_EQ(r[1].inicio, inicio.addSecs(60));
 }
 
+// A record damaged in the middle of the file of the rows that wait for their
+// tickets costs that row alone: after a restart, the ticket of a call whose
+// mark came after it still meets the call's row, the PBX's clock 40 min off
+// and never told.
+TEST_P(Bilhetes, MarcaDanificadaNoMeioNaoDuplicaAsSeguintes)
+{
+    const QString arquivo = config.filePath(QStringLiteral("EsperaBilhetes.dat"));
+    const QString n = QStringLiteral("1122223333");
+    ChamadasPendentes().DefineEsperaBilhetes(arquivo);
+    std::vector<QDateTime> inicios;
+    std::vector<qint64> fins;
+    for (quint16 ramal : {10, 11, 12}) {
+        avanca(60);
+        inicios.push_back(recebidaAoVivo(ramal, 1, n, 20));
+        fins.push_back(QFileInfo(arquivo).size());
+    }
+    ASSERT_EQ(chamadas().size(), 3);
+    {
+        // A byte in the middle of the second call's record.
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 p = (fins[0] + fins[1]) / 2;
+        ASSERT_TRUE(f.seek(p));
+        char b = 0;
+        ASSERT_TRUE(f.getChar(&b));
+        ASSERT_TRUE(f.seek(p));
+        ASSERT_TRUE(f.putChar(char(b ^ 0x5a)));
+    }
+    ChamadasPendentes().Descarta();
+    RelogioPabx().Esquece();
+    IniciaLigacoes();
+    ChamadasPendentes().DefineEsperaBilhetes(arquivo);
+    avanca(600);
+    LeituraBilhetes().RecebeBilhete(bilhete(0, TSimuladorPabx::Bilhete(252, 12, 1, n, false, inicios[2].addSecs(-2400), 20)));
+    ChamadasPendentes().TentaNovamente();
+    const auto r = chamadas();
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[2].ramal, 12);
+    EXPECT_EQ(r[2].inicio, inicios[2]);
+    EXPECT_EQ(QDir(config.path()).entryList({QStringLiteral("EsperaBilhetes.dat.danificado-*")}).size(), 1);
+    RelogioPabx().Esquece();
+}
+
 // An offset of the PBX's clock that the PBX has since left (its clock set
 // right at the PBX, the program not told) carries no ticket onto another
 // call, in the run that saw it or after a restart: a ticket met by its own

@@ -2,11 +2,13 @@
 #include "platform/Clock.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/EsperaBilhetes.h"
+#include "RastroLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,6 +138,125 @@ TEST_F(EsperaBilhetes_, RegistroCortadoEArquivoDanificado)
     TEsperaBilhetes depois;
     depois.Define(arquivo());
     EXPECT_TRUE(depois.Contem(comoGuardada(a)));
+}
+
+// The program killed while appending a record, at any byte of it: the
+// marks before it stand, the log says a record was cut at the end, and
+// nothing is set aside or said to the user.
+TEST_F(EsperaBilhetes_, UltimoRegistroCortadoEmCadaByte)
+{
+    const TChamada a = linha(11, 5, 1, agora);
+    const TChamada b = linha(12, 6, 1, agora.addSecs(30));
+    qint64 antes = 0;
+    QByteArray inteiro;
+    {
+        TEsperaBilhetes e;
+        e.Define(arquivo());
+        e.Marca(a);
+        e.Grava({0});
+        antes = QFileInfo(arquivo()).size();
+        e.Marca(b);
+        e.Grava({0});
+        QFile f(arquivo());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        inteiro = f.readAll();
+    }
+    ASSERT_GT(inteiro.size(), antes);
+    for (qint64 n = antes; n < inteiro.size(); ++n) {
+        SCOPED_TRACE(n - antes);
+        {
+            QFile f(arquivo());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(inteiro.left(n));
+        }
+        TEsperaBilhetes e;
+        const QStringList log = RastroDe([&] { e.Define(arquivo()); });
+        EXPECT_TRUE(e.Contem(comoGuardada(a)));
+        EXPECT_FALSE(e.Contem(comoGuardada(b)));
+        EXPECT_EQ(e.Quantidade(), 1);
+        if (n > antes)
+            EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("Registro incompleto ao fim"))) << log.join(u'\n').toStdString();
+        EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("danificado"))) << log.join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(QDir(pasta.path()).entryList({QStringLiteral("*.danificado-*")}).isEmpty());
+}
+
+// A record damaged in the middle of the file (a byte of its frame or of what
+// it holds changed, or bytes lost) costs only itself: the marks after it
+// stand, the log names the damage and where, and the file as it was is kept
+// aside before it is written again.
+TEST_F(EsperaBilhetes_, RegistroDanificadoNoMeioCustaSoASi)
+{
+    const TChamada a = linha(11, 5, 1, agora);
+    const TChamada b = linha(12, 6, 1, agora.addSecs(30));
+    const TChamada c = linha(13, 7, 2, agora.addSecs(60));
+    struct Dano {
+        const char* nome;
+        std::function<void(QByteArray&, qint64 inicio, qint64 fim)> aplica;   // b's record is [inicio, fim)
+    };
+    const Dano danos[] = {
+        {"um byte do que guarda", [](QByteArray& d, qint64 i, qint64 f) { d[(i + f) / 2] = char(d[(i + f) / 2] ^ 0x5a); }},
+        {"o comprimento", [](QByteArray& d, qint64 i, qint64) { d[i + 5] = char(0x7f); }},
+        {"a marca do registro", [](QByteArray& d, qint64 i, qint64) { d[i] = 'x'; }},
+        {"bytes perdidos", [](QByteArray& d, qint64 i, qint64 f) { d.remove(i + 3, (f - i) / 2); }},
+    };
+    for (const Dano& dano : danos) {
+        SCOPED_TRACE(dano.nome);
+        QFile::remove(arquivo());
+        for (const QString& n : QDir(pasta.path()).entryList({QStringLiteral("*.danificado-*")}))
+            QFile::remove(pasta.filePath(n));
+        avisos.clear();
+        qint64 inicio = 0;
+        qint64 fim = 0;
+        {
+            TEsperaBilhetes e;
+            e.Define(arquivo());
+            e.Marca(a);
+            e.Grava({0});
+            inicio = QFileInfo(arquivo()).size();
+            e.Marca(b);
+            e.Grava({0});
+            fim = QFileInfo(arquivo()).size();
+            e.Marca(c);
+            e.Grava({-2400, 0});
+        }
+        QByteArray d;
+        {
+            QFile f(arquivo());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            d = f.readAll();
+        }
+        dano.aplica(d, inicio, fim);
+        {
+            QFile f(arquivo());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(d);
+        }
+        {
+            TEsperaBilhetes e;
+            QList<qint64> desvios;
+            const QStringList log = RastroDe([&] { desvios = e.Define(arquivo()); });
+            EXPECT_TRUE(e.Contem(comoGuardada(a)));
+            EXPECT_FALSE(e.Contem(comoGuardada(b)));
+            EXPECT_TRUE(e.Contem(comoGuardada(c)));
+            EXPECT_EQ(desvios, (QList<qint64>{-2400, 0}));
+            const QString texto = log.join(u'\n');
+            EXPECT_TRUE(texto.contains(QStringLiteral("Registro danificado no byte %1 de").arg(inicio)))
+                << texto.toStdString();
+            EXPECT_FALSE(texto.contains(QStringLiteral("incompleto"))) << texto.toStdString();
+        }
+        ASSERT_EQ(avisos.size(), 1);
+        EXPECT_TRUE(avisos[0].contains(QStringLiteral("está danificado e foi guardado como"))) << avisos[0].toStdString();
+        const QStringList guardados = QDir(pasta.path()).entryList({QStringLiteral("*.danificado-*")});
+        ASSERT_EQ(guardados.size(), 1);
+        EXPECT_EQ(QFileInfo(pasta.filePath(guardados[0])).size(), d.size());
+        // Written again with what was read: the next start finds it whole.
+        TEsperaBilhetes depois;
+        const QStringList log = RastroDe([&] { depois.Define(arquivo()); });
+        EXPECT_TRUE(depois.Contem(comoGuardada(c)));
+        EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+    }
 }
 
 // A long run where each row meets its ticket soon: the file holds what waits,

@@ -5,7 +5,6 @@
 #include "core/link/PedidosPabx.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
-#include "core/users/Permissoes.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
@@ -438,9 +437,6 @@ bool AcionaSaida(quint8 Saida, quint8 Porteiro, TOrigemAcionamento Origem, const
     if (!linkConectado() || Porteiro == 255 || Porteiro >= Pabx::PorteirosUsados || !Vek)
         return false;
     const TUsuario* quem = Usuario ? Usuario : UsuarioAtual;
-    // A door opens for a person only with the access right.
-    if (Origem == TOrigemAcionamento::Usuario && !VerificaPermissao(10, 0, Usuario))
-        NegaAcao();
     if (modoEscuta()) {
         AvisaTerminal(QStringLiteral("Fechadura não acionada: o VEK está em modo escuta."));
         return false;

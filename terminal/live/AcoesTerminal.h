@@ -62,9 +62,9 @@ struct TAcessoPorta {
 };
 
 // Door actuation: frame 0xA9 [door phone][output], expecting 0x83. Nothing
-// while the link is down or for door phone 255. A person needs right 10;
-// the access event is stored only once the PBX confirms the opening. False
-// when nothing was sent (refused, disconnected, listen-only).
+// while the link is down or for door phone 255. The access event is stored
+// only once the PBX confirms the opening. False when nothing was sent
+// (disconnected, listen-only).
 bool AcionaSaida(quint8 Saida, quint8 Porteiro, TOrigemAcionamento Origem = TOrigemAcionamento::Usuario,
                  const TUsuario* Usuario = nullptr);
 // The first door phone of the programming with an extension; 255 when none.

@@ -102,20 +102,18 @@ TEST_P(LigacoesPbxsim, ChamadaTocaEAtendidaTransferidaEEncerradaVaiDaJanelaParaO
     EXPECT_NEAR(c[3].custo, 2.1 * 0.50 * 1.175 * 1.10 + 0.05, 1e-9);
 }
 
-TEST_P(LigacoesPbxsim, FechaduraAbertaPorQuemPodeFicaRegistradaARecusadaNao)
+// Opening a door from the terminal asks no right: a user without any opens
+// it and the opening is his.
+TEST_P(LigacoesPbxsim, FechaduraAbertaFicaRegistradaARecusadaNao)
 {
-    TUsuario permitido;
-    permitido.Codigo = 41;
-    permitido.Permissoes[10][0] = 1;
     TUsuario semDireito;
     semDireito.Codigo = 42;
 
-    EXPECT_THROW(AcionaSaida(1, 0, TOrigemAcionamento::Usuario, &semDireito), VekError);
-    EXPECT_TRUE(AcionaSaida(3, 0, TOrigemAcionamento::Usuario, &permitido));
+    EXPECT_TRUE(AcionaSaida(3, 0, TOrigemAcionamento::Usuario, &semDireito));
     ESPERA_IGUAL(acessos.size(), 1, 3000);
     EXPECT_EQ(acessos[0].Porteiro, 0);
     EXPECT_EQ(acessos[0].Saida, 3);
-    EXPECT_EQ(acessos[0].Usuario, 41);
+    EXPECT_EQ(acessos[0].Usuario, 42);
     EXPECT_EQ(acessos[0].RamalEstacao, 3);
     ASSERT_EQ(pbx->Sim().AcionamentosPortas.size(), 1);
     EXPECT_EQ(pbx->Sim().AcionamentosPortas[0], qMakePair(quint8(0), quint8(3)));

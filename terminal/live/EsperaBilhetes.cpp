@@ -21,7 +21,8 @@ constexpr quint16 VersaoEspera = 2;
 
 const QString TituloDanificado = QStringLiteral("Erro ao ler as chamadas à espera de bilhete.");
 
-// The records: a mark made, a mark gone, the offsets now, a row a ticket met.
+// The records: a mark made, a mark gone (written by version 1 only), the
+// offsets now, a row a ticket met.
 enum : quint8 { RegistroMarca = 1, RegistroDesmarca = 2, RegistroDesvios = 3, RegistroAtendida = 4 };
 
 QTime aoSegundo(const QTime& t)
@@ -222,14 +223,6 @@ bool TEsperaBilhetes::mesmaLinha(const TMarca& m, const TChamada& l)
         && m.hora == aoSegundo(l.Hora);
 }
 
-void TEsperaBilhetes::Desmarca(qint32 Codigo)
-{
-    if (marcas_.erase(Codigo) == 0)
-        return;
-    pendentes_ += registro(RegistroDesmarca, [&](QDataStream& s) { s << Codigo; });
-    ++registros_;
-}
-
 bool TEsperaBilhetes::Contem(const TChamada& l) const
 {
     const auto it = marcas_.find(l.Codigo);
@@ -265,6 +258,8 @@ void TEsperaBilhetes::Grava(const QList<qint64>& Desvios)
         pendentes_.clear();
         return;
     }
+    // What is too old no longer counts against what the file holds.
+    poda();
     // Nothing left to wait for, a file to be made, or one that holds far more
     // records than marks: written whole.
     if (!inteiro_ || !guardar() || !QFileInfo(arquivo_).isFile()

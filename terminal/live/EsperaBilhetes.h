@@ -37,8 +37,6 @@ public:
     // A row a call followed live stored (its code, extension, trunk, type
     // and start).
     void Marca(const TChamada& Linha);
-    // A row that no longer waits for its ticket.
-    void Desmarca(qint32 Codigo);
     // A row a ticket stored or met, as it stands now: it waits no longer,
     // and is that ticket's.
     void Atende(const TChamada& Linha);

@@ -67,7 +67,7 @@ TEST_F(EsperaBilhetes_, MarcasAtravessamReiniciosAteOBilheteOuOPrazo)
         e.Marca(a);
         e.Marca(b);
         e.Grava({0});
-        e.Desmarca(7);
+        e.Atende(comoGuardada(a));
         e.Grava({-2400, 0});
     }
     agora = agora.addSecs(14 * 3600);   // the next morning
@@ -75,7 +75,9 @@ TEST_F(EsperaBilhetes_, MarcasAtravessamReiniciosAteOBilheteOuOPrazo)
         TEsperaBilhetes e;
         EXPECT_EQ(e.Define(arquivo()), (QList<qint64>{-2400, 0}));
         EXPECT_FALSE(e.Contem(comoGuardada(a)));
+        EXPECT_TRUE(e.Atendida(comoGuardada(a)));
         EXPECT_TRUE(e.Contem(comoGuardada(b)));
+        EXPECT_FALSE(e.Atendida(comoGuardada(b)));
         EXPECT_EQ(e.Primeira(), 8);
         // Code 8 deleted and given to another call.
         EXPECT_FALSE(e.Contem(linha(8, 3, 0, agora)));
@@ -88,6 +90,7 @@ TEST_F(EsperaBilhetes_, MarcasAtravessamReiniciosAteOBilheteOuOPrazo)
         TEsperaBilhetes e;
         EXPECT_EQ(e.Define(arquivo()), (QList<qint64>{-2400, 0}));
         EXPECT_TRUE(e.Vazia());
+        EXPECT_FALSE(e.Atendida(comoGuardada(a)));
         e.Grava({0});
     }
     EXPECT_FALSE(QFile::exists(arquivo()));
@@ -259,24 +262,30 @@ TEST_F(EsperaBilhetes_, RegistroDanificadoNoMeioCustaSoASi)
     }
 }
 
-// A long run where each row meets its ticket soon: the file holds what waits,
-// not every mark ever made.
+// A long run where each row meets its ticket soon: the file holds what waits
+// and the rows met within HorasMaximas, not every record ever written.
 TEST_F(EsperaBilhetes_, ArquivoNaoCresceComAsMarcasJaDesfeitas)
 {
     TEsperaBilhetes e;
     e.Define(arquivo());
-    e.Marca(linha(1, 5, 1, agora));
-    for (qint32 i = 2; i < 1500; ++i) {
-        agora = agora.addSecs(30);
+    const qint32 total = 1500;
+    for (qint32 i = 2; i < total; ++i) {
+        agora = agora.addSecs(600);
         e.Marca(linha(i, 5, 1, agora));
         e.Grava({0});
-        e.Desmarca(i);
+        e.Atende(comoGuardada(linha(i, 5, 1, agora)));
         e.Grava({0});
     }
-    EXPECT_LT(QFileInfo(arquivo()).size(), 32 * 1024);
+    e.Marca(linha(total, 5, 1, agora));
+    e.Grava({0});
+    // Rows met within the last HorasMaximas, twice over between two rewrites.
+    const qint64 recentes = TEsperaBilhetes::HorasMaximas * 6;
+    EXPECT_LT(QFileInfo(arquivo()).size(), 2 * (recentes + 256) * 64);
     TEsperaBilhetes depois;
     depois.Define(arquivo());
     EXPECT_EQ(depois.Quantidade(), 1);
+    EXPECT_TRUE(depois.Atendida(comoGuardada(linha(total - 1, 5, 1, agora))));
+    EXPECT_FALSE(depois.Atendida(comoGuardada(linha(2, 5, 1, QDateTime(QDate(2024, 5, 3), QTime(18, 9, 0))))));
 }
 
 } // namespace

@@ -68,8 +68,8 @@ void registraDesvioVisto(qint64 desvio)
 // ticket met only by the offset now or when it is that ticket again, and
 // never a longer call it falls inside of.
 std::optional<TChamada> UneAChamadaGuardada(TChamada& c, const TLinhasLembradas& aoVivo,
-                                          const TLinhasLembradas& deBilhete, const TEsperaBilhetes& espera,
-                                          const std::vector<const TChamada*>& Seguintes)
+                                            const TLinhasLembradas& deBilhete, const TEsperaBilhetes& espera,
+                                            const std::vector<const TChamada*>& Seguintes)
 {
     const auto aceita = [&](const TChamada& logada) {
         if (!c.DoBilhete)

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +48,29 @@ protected:
         return c;
     }
     QString arquivo() const { return pasta.filePath(QStringLiteral("EsperaBilhetes-teste.dat")); }
+    // A run that marks each row in a write of its own: the file's size after each.
+    std::vector<qint64> marcaUmaAUma(const std::vector<TChamada>& Linhas, const QList<qint64>& Desvios = {0})
+    {
+        std::vector<qint64> tamanhos;
+        TEsperaBilhetes e;
+        e.Define(arquivo());
+        for (const TChamada& l : Linhas) {
+            e.Marca(l);
+            e.Grava(Desvios);
+            tamanhos.push_back(QFileInfo(arquivo()).size());
+        }
+        return tamanhos;
+    }
+    QByteArray conteudo() const
+    {
+        QFile f(arquivo());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool escreve(const QByteArray& Bytes) const
+    {
+        QFile f(arquivo());
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(Bytes) == Bytes.size();
+    }
 
     QTemporaryDir pasta;
     QDateTime agora{QDate(2024, 5, 3), QTime(17, 59, 0)};
@@ -150,28 +174,12 @@ TEST_F(EsperaBilhetes_, UltimoRegistroCortadoEmCadaByte)
 {
     const TChamada a = linha(11, 5, 1, agora);
     const TChamada b = linha(12, 6, 1, agora.addSecs(30));
-    qint64 antes = 0;
-    QByteArray inteiro;
-    {
-        TEsperaBilhetes e;
-        e.Define(arquivo());
-        e.Marca(a);
-        e.Grava({0});
-        antes = QFileInfo(arquivo()).size();
-        e.Marca(b);
-        e.Grava({0});
-        QFile f(arquivo());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        inteiro = f.readAll();
-    }
+    const qint64 antes = marcaUmaAUma({a, b})[0];
+    const QByteArray inteiro = conteudo();
     ASSERT_GT(inteiro.size(), antes);
     for (qint64 n = antes; n < inteiro.size(); ++n) {
         SCOPED_TRACE(n - antes);
-        {
-            QFile f(arquivo());
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(inteiro.left(n));
-        }
+        ASSERT_TRUE(escreve(inteiro.left(n)));
         TEsperaBilhetes e;
         const QStringList log = RastroDe([&] { e.Define(arquivo()); });
         EXPECT_TRUE(e.Contem(comoGuardada(a)));
@@ -210,32 +218,11 @@ TEST_F(EsperaBilhetes_, RegistroDanificadoNoMeioCustaSoASi)
         for (const QString& n : QDir(pasta.path()).entryList({QStringLiteral("*.danificado-*")}))
             QFile::remove(pasta.filePath(n));
         avisos.clear();
-        qint64 inicio = 0;
-        qint64 fim = 0;
-        {
-            TEsperaBilhetes e;
-            e.Define(arquivo());
-            e.Marca(a);
-            e.Grava({0});
-            inicio = QFileInfo(arquivo()).size();
-            e.Marca(b);
-            e.Grava({0});
-            fim = QFileInfo(arquivo()).size();
-            e.Marca(c);
-            e.Grava({-2400, 0});
-        }
-        QByteArray d;
-        {
-            QFile f(arquivo());
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            d = f.readAll();
-        }
-        dano.aplica(d, inicio, fim);
-        {
-            QFile f(arquivo());
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(d);
-        }
+        const std::vector<qint64> tamanhos = marcaUmaAUma({a, b, c}, {-2400, 0});
+        const qint64 inicio = tamanhos[0];
+        QByteArray d = conteudo();
+        dano.aplica(d, inicio, tamanhos[1]);
+        ASSERT_TRUE(escreve(d));
         {
             TEsperaBilhetes e;
             QList<qint64> desvios;

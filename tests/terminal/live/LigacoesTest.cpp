@@ -531,8 +531,10 @@ protected:
     QString diario() const { return config.filePath(QStringLiteral("LigacoesEmAndamento.dat")); }
 
     // Killed between two turns of the event loop: nothing of memory is kept,
-    // no call is ended; then started again, not yet told any state.
-    void morreEReinicia()
+    // no call is ended; then started again, not yet told any state. Espera:
+    // the file of the rows that wait for their tickets, read as the start
+    // reads it (before the calls in progress).
+    void morreEReinicia(const QString& Espera = {})
     {
         QCoreApplication::processEvents();
         ChamadasPendentes().Descarta();
@@ -540,6 +542,8 @@ protected:
         RecriaListaChamadas();
         IniciaTerminal();
         IniciaLigacoes();
+        if (!Espera.isEmpty())
+            ChamadasPendentes().DefineEsperaBilhetes(Espera);
         DiarioLigacoes().DefineDiario(diario());
         AtualizaTerminal();
     }
@@ -693,31 +697,15 @@ TEST_P(LigacoesEmAndamento, MortoAoGuardarAMarcaNaoDuplicaAChamada)
 {
     const QString espera = config.filePath(QStringLiteral("EsperaBilhetes.dat"));
     const QString foto = config.filePath(QStringLiteral("LigacoesEmAndamento.foto"));
-    const auto reinicia = [&] {
-        QCoreApplication::processEvents();
-        ChamadasPendentes().Descarta();
-        DiarioLigacoes().Descarta();
-        RecriaListaChamadas();
-        IniciaTerminal();
-        IniciaLigacoes();
-        ChamadasPendentes().DefineEsperaBilhetes(espera);
-        DiarioLigacoes().DefineDiario(diario());
-        AtualizaTerminal();
-    };
     qint64 tamanho = 1;   // of the mark's record, once known
     for (qint64 k = 0; k < tamanho; ++k) {
         SCOPED_TRACE(k);
         TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
         QFile::remove(espera);
         QFile::remove(foto);
-        reinicia();
+        morreEReinicia(espera);
         // An earlier call's mark is in the file.
-        estado(20, 5, 0, 255, 21);
-        estado(21, 6, 0, 255, 20);
-        estado(20, 6, 0, 255, 21);
-        avanca(5);
-        estado(21, 0, 255);
-        estado(20, 0, 255);
+        recebidaAoVivo(20, 1, QStringLiteral("1122223333"), 5);
         QCoreApplication::processEvents();
         const qint64 antes = QFileInfo(espera).size();
         ASSERT_GT(antes, 0);
@@ -741,7 +729,7 @@ TEST_P(LigacoesEmAndamento, MortoAoGuardarAMarcaNaoDuplicaAChamada)
         }
         QFile::remove(diario());
         ASSERT_TRUE(QFile::copy(foto, diario()));
-        reinicia();
+        morreEReinicia(espera);
         RelogioPabx().Esquece();
         avanca(120);
         troncos({0, 0, 0, 0});

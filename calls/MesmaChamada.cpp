@@ -104,6 +104,19 @@ qint64 desvioAte(const TChamada& logada, const TChamada& bilhete)
 
 } // namespace
 
+bool AlinhaComALinha(const TChamada& logada, const TChamada& bilhete)
+{
+    return cabeNaLinha(logada, bilhete) && std::llabs(desvioAte(logada, bilhete)) <= ToleranciaMesmaChamada;
+}
+
+bool OutraChamadaDentro(const TChamada& logada, const TChamada& bilhete)
+{
+    constexpr qint64 folga = ToleranciaMesmaChamada;
+    return logada.Duracao > bilhete.Duracao + folga
+        && std::llabs(logada.Inicio().secsTo(bilhete.Inicio())) > folga
+        && std::llabs(logada.Fim().secsTo(bilhete.Fim())) > folga;
+}
+
 std::optional<TChamadaDeslocada> LocalizaChamadaDeslocada(const TChamada& b, const std::vector<const TChamada*>& Seguintes,
                                                          qint32 Desde,
                                                          const std::function<bool(const TChamada&)>& Aceita)

@@ -35,6 +35,17 @@ qint64 Sobreposicao(const TChamada& a, const TChamada& b);
 std::optional<TChamada> LocalizaMesmaChamada(const TChamada& chamada,
                                              const std::function<bool(const TChamada&)>& Aceita = {});
 
+// Whether a ticket (program's clock) lines up with a logged row: the same
+// start and length within ToleranciaMesmaChamada (an unanswered call, logged
+// live with 0 s when the ringing stopped: the same end).
+bool AlinhaComALinha(const TChamada& logada, const TChamada& bilhete);
+
+// Whether a ticket (program's clock) that overlaps a logged row is still
+// another call: the row lasts longer than the ticket and meets it at neither
+// end (a 120 s call that falls inside a 1,800 s one). A row of the same call
+// shares its start or its end with the ticket, or was cut short.
+bool OutraChamadaDentro(const TChamada& logada, const TChamada& bilhete);
+
 // Whether one number holds the other, as dialled or as rewritten for pricing
 // (a number the live tracking did not catch holds none and fits any).
 bool NumerosDaMesmaChamada(const TChamada& a, const TChamada& b);

@@ -84,3 +84,11 @@ void TRelogioPabx::Aprende(qint64 Desvio)
     passos_ = 0;
     Desvios();
 }
+
+bool TRelogioPabx::Confirma(qint64 Desvio)
+{
+    if (Desvios().first() == Desvio || (leitura_ && !aprendido_))
+        return false;
+    Aprende(Desvio);
+    return true;
+}

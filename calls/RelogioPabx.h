@@ -30,6 +30,11 @@ public:
     static QDateTime NoPrograma(const QDateTime& Pabx, qint64 Desvio) { return Pabx.addSecs(Desvio); }
     // The offset now, as a call and its ticket showed it.
     void Aprende(qint64 Desvio);
+    // A ticket lined up exactly with its call followed live at Desvio, one of
+    // the offsets seen: the PBX's clock is there now, unless the offset now is
+    // the PBX's clock as read or set (the ticket may have been timed before
+    // that). Whether the offset now changed.
+    bool Confirma(qint64 Desvio);
     // Forgets what was seen and starts over from the clocks as they are now
     // (the program starts).
     void Esquece();

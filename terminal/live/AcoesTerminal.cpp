@@ -5,7 +5,6 @@
 #include "core/link/PedidosPabx.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
-#include "core/users/Permissoes.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"

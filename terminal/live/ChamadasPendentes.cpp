@@ -46,55 +46,80 @@ QByteArray cabecalho()
     return c;
 }
 
+// The PBX's clock offset the calls showed, from now on.
+void registraDesvioVisto(qint64 desvio)
+{
+    qCInfo(lcTerminal).noquote()
+        << QStringLiteral("Relógio do PABX %1 s distante do programa, visto pelas chamadas; os bilhetes"
+                          " são acertados por essa diferença.")
+               .arg(-desvio);
+}
+
 // Joins the call to the logged row of the same call, when there is one, and
-// answers that row's code; a ticket is tried at each clock offset of the PBX
-// seen in this run (and the runs before), then (its time told nothing)
-// against the calls followed live that no ticket met yet, in this run or one
-// before it (Espera), which may show the offset (Seguintes: the tickets that
-// wait after it); otherwise it is left at the offset now, to be stored by the
-// program's clock. A live call meets no row that a live call of this run
-// made; a ticket meets no row that another ticket of this run made or met,
-// unless it is that ticket again.
-std::optional<qint32> UneAChamadaGuardada(TChamada& c, const TLinhasLembradas& aoVivo,
-                                          const TLinhasLembradas& deBilhete, const TEsperaBilhetes& espera,
-                                          const std::vector<const TChamada*>& Seguintes)
+// answers that row as it now stands; a ticket is tried at each clock offset
+// of the PBX seen in this run (and the runs before), and of the rows it
+// meets, one it lines up with exactly wins over one it only overlaps at
+// another offset (the PBX's clock may have left an offset since); then (its
+// time told nothing) against the calls followed live that no ticket met yet,
+// in this run or one before it (Espera), which may show the offset
+// (Seguintes: the tickets that wait after it); otherwise it is left at the
+// offset now, to be stored by the program's clock. A live call meets no row
+// that a live call of this run made; a ticket meets a row that another
+// ticket met only by the offset now or when it is that ticket again, and
+// never a longer call it falls inside of.
+std::optional<TChamada> UneAChamadaGuardada(TChamada& c, const TLinhasLembradas& aoVivo,
+                                            const TLinhasLembradas& deBilhete, const TEsperaBilhetes& espera,
+                                            const std::vector<const TChamada*>& Seguintes)
 {
     const auto aceita = [&](const TChamada& logada) {
         if (!c.DoBilhete)
             return !aoVivo.Contem(logada.Codigo);
-        return !deBilhete.Contem(logada.Codigo);
+        return !deBilhete.Contem(logada.Codigo) && !espera.Atendida(logada);
     };
     const QList<qint64> desvios = c.DoBilhete ? RelogioPabx().Desvios() : QList<qint64>{0};
     std::optional<TChamada> guardada;
     TChamada noPrograma;
     for (qint64 desvio : desvios) {
-        noPrograma = NoRelogioDoPrograma(c, desvio);
-        // The same ticket again meets its own row (the row holds its times):
-        // one extension on one trunk carries one call at a time, so a ticket
-        // that shares time with the row's is of that call; one that only
-        // comes within the tolerance of it is the next call.
-        guardada = LocalizaMesmaChamada(noPrograma, [&](const TChamada& logada) {
-            return aceita(logada)
-                || (c.DoBilhete
-                    && (Sobreposicao(logada, noPrograma) > 0
-                        || (logada.Inicio() == noPrograma.Inicio() && logada.Duracao == noPrograma.Duracao)));
+        const TChamada aqui = NoRelogioDoPrograma(c, desvio);
+        const bool agora = desvio == desvios.first();
+        std::optional<TChamada> achada = LocalizaMesmaChamada(aqui, [&](const TChamada& logada) {
+            if (!c.DoBilhete)
+                return aceita(logada);
+            // The same ticket again meets its own row, which holds its times.
+            if (logada.Inicio() == aqui.Inicio() && logada.Duracao == aqui.Duracao)
+                return true;
+            if (OutraChamadaDentro(logada, aqui))
+                return false;
+            // One extension on one trunk carries one call at a time: by the
+            // PBX's clock as it is now, a ticket that shares time with
+            // another ticket's row is of that call; one that only comes
+            // within the tolerance of it is the next call.
+            return aceita(logada) || (agora && Sobreposicao(logada, aqui) > 0);
         });
-        if (guardada)
-            break;
+        if (!achada)
+            continue;
+        const bool exata = !c.DoBilhete || AlinhaComALinha(*achada, aqui);
+        if (guardada && !exata)
+            continue;
+        guardada = std::move(achada);
+        noPrograma = aqui;
+        if (!exata)
+            continue;
+        // A call followed live shows where the PBX's clock is now.
+        if (c.DoBilhete && aceita(*guardada) && RelogioPabx().Confirma(desvio))
+            registraDesvioVisto(desvio);
+        break;
     }
     if (!guardada && c.DoBilhete && (!aoVivo.Vazia() || !espera.Vazia())) {
         const auto vivaSemBilhete = [&](const TChamada& logada) {
-            return (aoVivo.Contem(logada.Codigo) || espera.Contem(logada)) && !deBilhete.Contem(logada.Codigo);
+            return (aoVivo.Contem(logada.Codigo) || espera.Contem(logada)) && aceita(logada);
         };
         const qint32 desde = aoVivo.Vazia()   ? espera.Primeira()
                            : espera.Vazia() ? aoVivo.Primeira()
                                             : std::min(aoVivo.Primeira(), espera.Primeira());
         if (std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(c, Seguintes, desde, vivaSemBilhete)) {
             RelogioPabx().Aprende(d->Desvio);
-            qCInfo(lcTerminal).noquote()
-                << QStringLiteral("Relógio do PABX %1 s distante do programa, visto pelas chamadas; os bilhetes"
-                                  " são acertados por essa diferença.")
-                       .arg(-d->Desvio);
+            registraDesvioVisto(d->Desvio);
             noPrograma = NoRelogioDoPrograma(c, d->Desvio);
             guardada = std::move(d->Guardada);
         }
@@ -120,7 +145,7 @@ std::optional<qint32> UneAChamadaGuardada(TChamada& c, const TLinhasLembradas& a
         if (ServicosChamada().SalvaVozChamada)
             ServicosChamada().SalvaVozChamada(guardada->Codigo, c);
     }
-    return guardada->Codigo;
+    return guardada;
 }
 
 } // namespace
@@ -174,6 +199,29 @@ QString ArquivoEsperaBilhetes()
 void TChamadasPendentes::DefineEsperaBilhetes(const QString& Arquivo, const QString& Anterior)
 {
     RelogioPabx().Recorda(espera_.Define(Arquivo, Anterior));
+}
+
+bool TChamadasPendentes::GuardadaAntes(const TChamada& Retida)
+{
+    if (!BancoAberto())
+        return false;
+    // Its row keeps the start it had, to the second.
+    TChamada momento = Retida;
+    momento.Hora = QTime(Retida.Hora.hour(), Retida.Hora.minute(), Retida.Hora.second());
+    momento.Duracao = 0;
+    std::optional<TChamada> linha;
+    try {
+        linha = LocalizaMesmaChamada(momento, [&](const TChamada& l) { return l.Inicio() == momento.Inicio(); });
+    } catch (...) {
+        return false;
+    }
+    if (!linha)
+        return false;
+    if (linha->Tipo <= TipoNaoAtendida && !linhasBilhete_.Contem(linha->Codigo) && !espera_.Atendida(*linha)) {
+        espera_.Marca(*linha);
+        espera_.Grava(RelogioPabx().Desvios());
+    }
+    return true;
 }
 
 void TChamadasPendentes::acrescenta(std::unique_ptr<TChamada> Chamada)
@@ -293,9 +341,9 @@ void TChamadasPendentes::TentaNovamente()
     std::vector<char> pronta(fila_.size(), 0);   // stored, joined or skipped
     std::vector<const TChamada*> paraOLog;       // live calls whose line goes to the running log
     // The rows that wait for their tickets once the batch is in: those live
-    // calls stored (to be marked), those tickets met (a code, to be unmarked).
+    // calls stored (to be marked), those tickets stored or met (theirs).
     std::vector<TChamada> marcar;
-    std::vector<qint32> desmarcar;
+    std::vector<TChamada> atendidas;
     bool falhou = false;
     if (!fila_.empty()) {
         if (!BancoAberto()) {
@@ -345,12 +393,18 @@ void TChamadasPendentes::TentaNovamente()
                 TChamada& c = bilhete ? *bilhete : *p.Chamada;
                 // The same call logged by the other way (or stored before
                 // the last exit, or a ticket handed out twice): one row.
-                if (const std::optional<qint32> unida
+                if (std::optional<TChamada> unida
                     = UneAChamadaGuardada(c, linhasAoVivo_, linhasBilhete_, espera_,
                                           bilhete ? seguintes(i) : std::vector<const TChamada*>{})) {
-                    lembra(c, *unida);
                     if (bilhete)
-                        desmarcar.push_back(*unida);
+                        atendidas.push_back(*unida);
+                    else if (unida->Tipo <= TipoNaoAtendida && !linhasBilhete_.Contem(unida->Codigo)
+                             && !espera_.Atendida(*unida))
+                        // Its own row, stored before the program ended (its
+                        // mark may not have been written): it waits for its
+                        // ticket still.
+                        marcar.push_back(*unida);
+                    lembra(c, unida->Codigo);
                     return true;
                 }
                 if (bilhete) {
@@ -368,8 +422,9 @@ void TChamadasPendentes::TentaNovamente()
                     throw TFalhaLote{};
                 if (r == TResultadoArmazenamento::Armazenada) {
                     lembra(c, c.Codigo);
-                    // Of the kinds a ticket tells.
-                    if (!bilhete && c.Tipo <= TipoNaoAtendida)
+                    if (bilhete)
+                        atendidas.push_back(c);
+                    else if (c.Tipo <= TipoNaoAtendida)   // of the kinds a ticket tells
                         marcar.push_back(c);
                 }
                 return true;
@@ -409,7 +464,7 @@ void TChamadasPendentes::TentaNovamente()
                 std::fill(pronta.begin(), pronta.end(), 0);
                 paraOLog.clear();
                 marcar.clear();
-                desmarcar.clear();
+                atendidas.clear();
                 feitos = 0;
                 falhou = true;
             }
@@ -418,8 +473,8 @@ void TChamadasPendentes::TentaNovamente()
     if (feitos > 0) {
         for (const TChamada& c : marcar)
             espera_.Marca(c);
-        for (qint32 codigo : desmarcar)
-            espera_.Desmarca(codigo);
+        for (const TChamada& c : atendidas)
+            espera_.Atende(c);
         espera_.Grava(RelogioPabx().Desvios());
     }
     // The calls are in the log: their lines go to the running text log.

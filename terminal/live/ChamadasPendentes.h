@@ -87,6 +87,11 @@ public:
     void DefineEsperaBilhetes(const QString& Arquivo, const QString& Anterior = {});
     // Rows stored live that no ticket met, of this run and the runs before.
     const TEsperaBilhetes& EsperaBilhetes() const { return espera_; }
+    // Whether a call held from the journal of the calls in progress is in the
+    // log already: the program ended after storing it and before writing
+    // that journal (and maybe before marking its row). Its row waits for its
+    // ticket then, as any row stored live. False when the log cannot be read.
+    bool GuardadaAntes(const TChamada& Retida);
     // Forgets the waiting calls without storing them (a program killed, in
     // tests; the journal stays).
     void Descarta();

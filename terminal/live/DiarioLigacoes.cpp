@@ -5,6 +5,7 @@
 #include "platform/ErroSistema.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/CabecalhoDiario.h"
+#include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/DiarioDanificado.h"
 #include "terminal/live/DiarioInstancia.h"
 #include "terminal/live/RegistroChamada.h"
@@ -59,13 +60,18 @@ void TDiarioLigacoes::DefineDiario(const QString& Arquivo, const QString& Anteri
     retidas_.clear();
     avisado_ = false;
     carrega();
-    if (Anterior.isEmpty() || arquivo_.isEmpty() || DiarioVazio(Anterior))
-        return;
-    // A journal of an earlier version: its calls join this one's file, then it goes.
-    if (le(Anterior) || GuardaDiarioDanificado(Anterior, QStringLiteral("Erro ao ler as ligações em andamento."))) {
-        if (ListaChamadas && grava(*ListaChamadas) && QFile::exists(Anterior))
-            QFile::remove(Anterior);
+    if (!Anterior.isEmpty() && !arquivo_.isEmpty() && !DiarioVazio(Anterior)) {
+        // A journal of an earlier version: its calls join this one's file, then it goes.
+        if (le(Anterior) || GuardaDiarioDanificado(Anterior, QStringLiteral("Erro ao ler as ligações em andamento."))) {
+            if (ListaChamadas && grava(*ListaChamadas) && QFile::exists(Anterior))
+                QFile::remove(Anterior);
+        }
     }
+    // Calls the program stored just before it ended are over.
+    const auto antes = retidas_.size();
+    std::erase_if(retidas_, [](const Retida& r) { return ChamadasPendentes().GuardadaAntes(*r.Chamada); });
+    if (retidas_.size() != antes && ListaChamadas)
+        grava(*ListaChamadas);
 }
 
 void TDiarioLigacoes::Descarta()

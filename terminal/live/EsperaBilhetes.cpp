@@ -5,6 +5,7 @@
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/CabecalhoDiario.h"
 #include "terminal/live/DiarioDanificado.h"
+#include "terminal/live/RegistrosVerificados.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -15,18 +16,21 @@
 namespace {
 
 constexpr quint32 AssinaturaEspera = 0x56455342;   // "VESB"
-constexpr quint16 VersaoEspera = 1;
+// 1: each record a byte array; 2: each record verified.
+constexpr quint16 VersaoEspera = 2;
 
-// The records: a mark made, a mark gone, the offsets now.
-enum : quint8 { RegistroMarca = 1, RegistroDesmarca = 2, RegistroDesvios = 3 };
+const QString TituloDanificado = QStringLiteral("Erro ao ler as chamadas à espera de bilhete.");
+
+// The records: a mark made, a mark gone (written by version 1 only), the
+// offsets now, a row a ticket met.
+enum : quint8 { RegistroMarca = 1, RegistroDesmarca = 2, RegistroDesvios = 3, RegistroAtendida = 4 };
 
 QTime aoSegundo(const QTime& t)
 {
     return t.isValid() ? QTime(t.hour(), t.minute(), t.second()) : t;
 }
 
-// One record as the file holds it (a byte array of its own, so that one cut
-// short is told from a whole one).
+// One record as the file holds it.
 template <class Escreve>
 QByteArray registro(quint8 Tipo, const Escreve& escreve)
 {
@@ -37,11 +41,7 @@ QByteArray registro(quint8 Tipo, const Escreve& escreve)
         s << Tipo;
         escreve(s);
     }
-    QByteArray b;
-    QDataStream s(&b, QIODevice::WriteOnly);
-    s.setVersion(QDataStream::Qt_6_0);
-    s << r;
-    return b;
+    return TRegistrosVerificados::Emoldura(r);
 }
 
 } // namespace
@@ -69,6 +69,7 @@ QList<qint64> TEsperaBilhetes::Define(const QString& Arquivo, const QString& Ant
 void TEsperaBilhetes::Descarta()
 {
     marcas_.clear();
+    atendidas_.clear();
     desvios_.clear();
     pendentes_.clear();
     registros_ = 0;
@@ -85,20 +86,48 @@ bool TEsperaBilhetes::le(const QString& Arquivo)
             << QStringLiteral("Não foi possível ler %1: %2.").arg(Arquivo, f.errorString());
         return false;
     }
-    QDataStream s(&f);
+    const QByteArray dados = f.readAll();
+    f.close();
+    QDataStream s(dados);
     const auto [assinatura, versao] = TCabecalhoDiario::Le(s);
-    if (s.status() != QDataStream::Ok || assinatura != AssinaturaEspera || versao != VersaoEspera) {
-        f.close();
-        return GuardaDiarioDanificado(Arquivo, QStringLiteral("Erro ao ler as chamadas à espera de bilhete."));
-    }
-    while (!s.atEnd()) {
-        QByteArray r;
-        s >> r;
-        if (s.status() != QDataStream::Ok || !aplica(r)) {
-            // The program ended while writing it: what came before stands.
-            qCInfo(lcTerminal).noquote() << QStringLiteral("Registro incompleto ao fim de %1 desprezado.").arg(Arquivo);
-            break;
+    if (s.status() != QDataStream::Ok || assinatura != AssinaturaEspera || (versao != 1 && versao != VersaoEspera))
+        return GuardaDiarioDanificado(Arquivo, TituloDanificado);
+    bool cortado = false;    // a record cut short at the end
+    qint64 danificado = -1;  // where the first damaged record begins
+    if (versao == VersaoEspera) {
+        const TRegistrosVerificados::Leitura l = TRegistrosVerificados::Le(dados, s.device()->pos());
+        cortado = l.CortadoAoFim;
+        danificado = l.PrimeiroDanificado;
+        for (const TRegistrosVerificados::Registro& r : l.Registros)
+            if (!aplica(r.Conteudo) && (danificado < 0 || r.Posicao < danificado))
+                danificado = r.Posicao;   // whole, but of nothing this version knows
+    } else {
+        // Records without a check: the first that cannot be read ends the reading.
+        while (!s.atEnd()) {
+            const qint64 p = s.device()->pos();
+            QByteArray r;
+            s >> r;
+            if (s.status() == QDataStream::ReadPastEnd) {
+                cortado = true;
+                break;
+            }
+            if (s.status() != QDataStream::Ok || !aplica(r)) {
+                danificado = p;
+                break;
+            }
         }
+    }
+    if (cortado)
+        // The program ended while appending it: what came before stands.
+        qCInfo(lcTerminal).noquote() << QStringLiteral("Registro incompleto ao fim de %1 desprezado.").arg(Arquivo);
+    if (danificado >= 0) {
+        qCWarning(lcTerminal).noquote()
+            << QStringLiteral("Registro danificado no byte %1 de %2 desprezado; os registros íntegros foram lidos.")
+                   .arg(danificado)
+                   .arg(Arquivo);
+        // What it held stays for a person to look at: the file is written
+        // again with what could be read.
+        return GuardaDiarioDanificado(Arquivo, TituloDanificado, true);
     }
     return true;
 }
@@ -110,13 +139,19 @@ bool TEsperaBilhetes::aplica(const QByteArray& r)
     quint8 tipo = 0;
     s >> tipo;
     switch (tipo) {
-    case RegistroMarca: {
+    case RegistroMarca:
+    case RegistroAtendida: {
         qint32 codigo = 0;
         TMarca m;
         s >> codigo >> m.ramal >> m.tronco >> m.tipo >> m.data >> m.hora >> m.em;
         if (s.status() != QDataStream::Ok)
             return false;
-        marcas_[codigo] = m;
+        if (tipo == RegistroAtendida) {
+            marcas_.erase(codigo);
+            atendidas_[codigo] = m;
+        } else {
+            marcas_[codigo] = m;
+        }
         return true;
     }
     case RegistroDesmarca: {
@@ -140,9 +175,9 @@ bool TEsperaBilhetes::aplica(const QByteArray& r)
     }
 }
 
-QByteArray TEsperaBilhetes::registroMarca(qint32 Codigo, const TMarca& m)
+QByteArray TEsperaBilhetes::registroMarca(qint32 Codigo, const TMarca& m, bool Atendida)
 {
-    return registro(RegistroMarca,
+    return registro(Atendida ? RegistroAtendida : RegistroMarca,
                     [&](QDataStream& s) { s << Codigo << m.ramal << m.tronco << m.tipo << m.data << m.hora << m.em; });
 }
 
@@ -155,43 +190,59 @@ void TEsperaBilhetes::Marca(const TChamada& l)
 {
     const TMarca m{l.Ramal, l.Tronco, l.Tipo, l.Data, aoSegundo(l.Hora), Clock::now()};
     marcas_[l.Codigo] = m;
-    pendentes_ += registroMarca(l.Codigo, m);
+    pendentes_ += registroMarca(l.Codigo, m, false);
     ++registros_;
     // The rows grow with their codes: the oldest go first.
     while (marcas_.size() > Maximo)
         marcas_.erase(marcas_.begin());
 }
 
-void TEsperaBilhetes::Desmarca(qint32 Codigo)
+void TEsperaBilhetes::Atende(const TChamada& l)
 {
-    if (marcas_.erase(Codigo) == 0)
+    const TMarca m{l.Ramal, l.Tronco, l.Tipo, l.Data, aoSegundo(l.Hora), Clock::now()};
+    const auto it = atendidas_.find(l.Codigo);
+    if (it != atendidas_.end() && mesmaLinha(it->second, l) && marcas_.count(l.Codigo) == 0)
         return;
-    pendentes_ += registro(RegistroDesmarca, [&](QDataStream& s) { s << Codigo; });
+    marcas_.erase(l.Codigo);
+    atendidas_[l.Codigo] = m;
+    pendentes_ += registroMarca(l.Codigo, m, true);
     ++registros_;
+    while (atendidas_.size() > Maximo)
+        atendidas_.erase(atendidas_.begin());
+}
+
+bool TEsperaBilhetes::Atendida(const TChamada& l) const
+{
+    const auto it = atendidas_.find(l.Codigo);
+    return it != atendidas_.end() && mesmaLinha(it->second, l);
+}
+
+bool TEsperaBilhetes::mesmaLinha(const TMarca& m, const TChamada& l)
+{
+    return m.ramal == l.Ramal && m.tronco == l.Tronco && m.tipo == l.Tipo && m.data == l.Data
+        && m.hora == aoSegundo(l.Hora);
 }
 
 bool TEsperaBilhetes::Contem(const TChamada& l) const
 {
     const auto it = marcas_.find(l.Codigo);
-    if (it == marcas_.end())
-        return false;
-    const TMarca& m = it->second;
-    return m.ramal == l.Ramal && m.tronco == l.Tronco && m.tipo == l.Tipo && m.data == l.Data
-        && m.hora == aoSegundo(l.Hora);
+    return it != marcas_.end() && mesmaLinha(it->second, l);
 }
 
 void TEsperaBilhetes::poda()
 {
     const QDateTime limite = Clock::now().addSecs(-qint64(HorasMaximas) * 3600);
-    for (auto it = marcas_.begin(); it != marcas_.end();)
-        it = it->second.em < limite ? marcas_.erase(it) : std::next(it);
-    while (marcas_.size() > Maximo)
-        marcas_.erase(marcas_.begin());
+    for (auto* linhas : {&marcas_, &atendidas_}) {
+        for (auto it = linhas->begin(); it != linhas->end();)
+            it = it->second.em < limite ? linhas->erase(it) : std::next(it);
+        while (linhas->size() > Maximo)
+            linhas->erase(linhas->begin());
+    }
 }
 
 bool TEsperaBilhetes::guardar() const
 {
-    return !marcas_.empty() || std::any_of(desvios_.begin(), desvios_.end(), [](qint64 d) { return d != 0; });
+    return !marcas_.empty() || !atendidas_.empty() || std::any_of(desvios_.begin(), desvios_.end(), [](qint64 d) { return d != 0; });
 }
 
 void TEsperaBilhetes::Grava(const QList<qint64>& Desvios)
@@ -207,10 +258,12 @@ void TEsperaBilhetes::Grava(const QList<qint64>& Desvios)
         pendentes_.clear();
         return;
     }
+    // What is too old no longer counts against what the file holds.
+    poda();
     // Nothing left to wait for, a file to be made, or one that holds far more
     // records than marks: written whole.
     if (!inteiro_ || !guardar() || !QFileInfo(arquivo_).isFile()
-        || registros_ > 2 * qint64(marcas_.size()) + 256) {
+        || registros_ > 2 * qint64(marcas_.size() + atendidas_.size()) + 256) {
         regrava();
         return;
     }
@@ -249,7 +302,9 @@ bool TEsperaBilhetes::regrava()
         TCabecalhoDiario::Escreve(s, AssinaturaEspera, VersaoEspera);
     }
     for (const auto& [codigo, m] : marcas_)
-        conteudo += registroMarca(codigo, m);
+        conteudo += registroMarca(codigo, m, false);
+    for (const auto& [codigo, m] : atendidas_)
+        conteudo += registroMarca(codigo, m, true);
     conteudo += registroDesvios(desvios_);
     QSaveFile f(arquivo_);
     const bool ok = f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size() && f.commit();
@@ -257,7 +312,7 @@ bool TEsperaBilhetes::regrava()
         falhou(DesisteGravacao(f));
         return false;
     }
-    registros_ = qint64(marcas_.size()) + 1;
+    registros_ = qint64(marcas_.size() + atendidas_.size()) + 1;
     inteiro_ = true;
     avisado_ = false;
     return true;

@@ -13,15 +13,18 @@ class TChamada;
 // What a ticket still to come needs of the runs before it: the rows that calls
 // followed live stored and that no ticket met yet (its ticket, read after the
 // program started again, finds its row among them when the PBX's clock is
-// unknown), and the offsets of the PBX's clock the program saw (a ticket
-// handed out again after a restart meets the row it made).
+// unknown), the rows tickets stored or met (no other ticket takes them), and
+// the offsets of the PBX's clock the program saw (a ticket handed out again
+// after a restart meets the row it made).
 //
 // Kept in a small file of the instance in the database folder: appended after
-// each batch of the call queue, written whole at the start and once it has
-// grown well past what it holds. A mark goes once a ticket meets its row, or
-// HorasMaximas after it was made (the readings of the days between would have
-// brought its ticket). Losing the file loses no call: a ticket that meets no
-// row is stored on its own, as before a restart.
+// each batch of the call queue (each record verified: one cut short or
+// damaged costs only itself), written whole at the start and once it has
+// grown well past what it holds. A mark of a row waiting for its ticket turns
+// into a mark of a met row once a ticket meets it; a mark goes HorasMaximas
+// after it was made (the readings of the days between would have brought its
+// ticket). Losing the file loses no call: a ticket that meets no row is stored
+// on its own, as before a restart.
 class TEsperaBilhetes {
 public:
     static constexpr int HorasMaximas = 72;
@@ -34,8 +37,11 @@ public:
     // A row a call followed live stored (its code, extension, trunk, type
     // and start).
     void Marca(const TChamada& Linha);
-    // A row a ticket stored or met.
-    void Desmarca(qint32 Codigo);
+    // A row a ticket stored or met, as it stands now: it waits no longer,
+    // and is that ticket's.
+    void Atende(const TChamada& Linha);
+    // Whether the row is one a ticket stored or met (and still that call).
+    bool Atendida(const TChamada& Linha) const;
     // Whether the row is one a live call stored and no ticket met: the same
     // code, and still that call (a code freed by a deletion may come back).
     bool Contem(const TChamada& Linha) const;
@@ -58,7 +64,8 @@ private:
         QTime hora;
         QDateTime em;   // when it was made
     };
-    static QByteArray registroMarca(qint32 Codigo, const TMarca& Marca);
+    static QByteArray registroMarca(qint32 Codigo, const TMarca& Marca, bool Atendida);
+    static bool mesmaLinha(const TMarca& Marca, const TChamada& Linha);
     static QByteArray registroDesvios(const QList<qint64>& Desvios);
     bool le(const QString& Arquivo);
     bool aplica(const QByteArray& Registro);
@@ -69,6 +76,7 @@ private:
 
     QString arquivo_;
     std::map<qint32, TMarca> marcas_;
+    std::map<qint32, TMarca> atendidas_;
     QList<qint64> desvios_;
     QByteArray pendentes_;   // records not written yet
     qint64 registros_ = 0;   // records in the file

@@ -309,6 +309,43 @@ std::vector<Esperada> relogioDoPabxMudado(U& j, int desvio)
     return duasChamadas(j);
 }
 
+// The PBX's clock an hour ahead and seen by a call, then set right at the
+// PBX (the program not told). A 1,800 s call answered at extension index 3 on
+// trunk 1, its ticket read; 70 min after its start, with the link down, a
+// 120 s call of the same extension, trunk and caller. `reinicia`: the program
+// is started again instead of the link, before that call's ticket is read.
+std::vector<Esperada> horaDeixadaPeloPabx(U& j, bool reinicia)
+{
+    j.Simulador(QStringLiteral("desvio 3600"));
+    const Esperada vista = fala(j, 4, 2, true, 15);
+    j.leBilhetes();
+    j.Simulador(QStringLiteral("desvio 0"));
+    const Esperada longa = fala(j, 3, 1, false, 1800);
+    j.leBilhetes();
+    j.AvancaRelogio(70 * 60 - 1800);
+    j.desconecta();
+    const QDateTime t = j.liga(3, 1, false);
+    j.AvancaRelogio(120);
+    j.Simulador(QStringLiteral("desliga 3 1"));
+    j.AvancaRelogio(5);
+    if (reinicia)
+        j.reinicia();
+    else
+        j.conecta();
+    return {vista, longa, {3, TipoRecebida, t, 120}};
+}
+
+// The PBX's clock a minute ahead and learnt from a call, then set right at
+// the PBX (the program not told): the next call followed live keeps its start.
+std::vector<Esperada> minutoDeixadoPeloPabx(U& j)
+{
+    j.Simulador(QStringLiteral("desvio 60"));
+    const Esperada vista = fala(j, 4, 2, true, 15);
+    j.leBilhetes();
+    j.Simulador(QStringLiteral("desvio 0"));
+    return {vista, fala(j, 3, 1, true, 90)};
+}
+
 // Two calls made while the link is down, an answered one and an outgoing
 // one; Desconectado runs first, once the link is down.
 std::vector<Esperada> feitasDesconectado(U& j, const std::function<void()>& Desconectado = {})
@@ -477,6 +514,11 @@ const Ordem Ordens[] = {
              return std::vector<Esperada>{primeira, fala(j, 5, 1, true, 5)};
          });
      }},
+    {"RelogioDoPabxUmaHoraAFrenteAcertadoNoPabxChamadaDesconectada70minDepois",
+     [](U& j) { return horaDeixadaPeloPabx(j, false); }},
+    {"RelogioDoPabxUmaHoraAFrenteAcertadoNoPabxChamadaEReinicio70minDepois",
+     [](U& j) { return horaDeixadaPeloPabx(j, true); }},
+    {"RelogioDoPabxUmMinutoAFrenteAcertadoNoPabx", [](U& j) { return minutoDeixadoPeloPabx(j); }},
     // The second begins 8 s after the first, 5 s after it ended.
     {"DuasChamadas8sDistantes",
      [](U& j) {

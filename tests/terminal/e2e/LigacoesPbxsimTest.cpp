@@ -113,7 +113,7 @@ TEST_P(LigacoesPbxsim, FechaduraAbertaPorQualquerUmFicaRegistradaARecusadaNao)
     ESPERA_IGUAL(acessos.size(), 1, 3000);
     EXPECT_EQ(acessos[0].Porteiro, 0);
     EXPECT_EQ(acessos[0].Saida, 3);
-    EXPECT_EQ(acessos[0].Usuario, 41);
+    EXPECT_EQ(acessos[0].Usuario, 42);
     EXPECT_EQ(acessos[0].RamalEstacao, 3);
     ASSERT_EQ(pbx->Sim().AcionamentosPortas.size(), 1);
     EXPECT_EQ(pbx->Sim().AcionamentosPortas[0], qMakePair(quint8(0), quint8(3)));

@@ -8,6 +8,7 @@
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/LeituraBilhetes.h"
 #include "core/db/BancoDados.h"
+#include "calls/RelogioPabx.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -368,6 +369,116 @@ TEST_P(Bilhetes, BilheteRepetidoDepoisDeReinicioNaoDuplica)
     EXPECT_EQ(r[0].inicio, inicio);
     EXPECT_EQ(r[0].duracao, 40);
     EXPECT_EQ(r[1].inicio, inicio.addSecs(60));
+}
+
+// A record damaged in the middle of the file of the rows that wait for their
+// tickets costs that row alone: after a restart, the ticket of a call whose
+// mark came after it still meets the call's row, the PBX's clock 40 min off
+// and never told.
+TEST_P(Bilhetes, MarcaDanificadaNoMeioNaoDuplicaAsSeguintes)
+{
+    const QString arquivo = config.filePath(QStringLiteral("EsperaBilhetes.dat"));
+    const QString n = QStringLiteral("1122223333");
+    ChamadasPendentes().DefineEsperaBilhetes(arquivo);
+    std::vector<QDateTime> inicios;
+    std::vector<qint64> fins;
+    for (quint16 ramal : {10, 11, 12}) {
+        avanca(60);
+        inicios.push_back(recebidaAoVivo(ramal, 1, n, 20));
+        fins.push_back(QFileInfo(arquivo).size());
+    }
+    ASSERT_EQ(chamadas().size(), 3);
+    {
+        // A byte in the middle of the second call's record.
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 p = (fins[0] + fins[1]) / 2;
+        ASSERT_TRUE(f.seek(p));
+        char b = 0;
+        ASSERT_TRUE(f.getChar(&b));
+        ASSERT_TRUE(f.seek(p));
+        ASSERT_TRUE(f.putChar(char(b ^ 0x5a)));
+    }
+    ChamadasPendentes().Descarta();
+    RelogioPabx().Esquece();
+    IniciaLigacoes();
+    ChamadasPendentes().DefineEsperaBilhetes(arquivo);
+    avanca(600);
+    LeituraBilhetes().RecebeBilhete(bilhete(0, TSimuladorPabx::Bilhete(252, 12, 1, n, false, inicios[2].addSecs(-2400), 20)));
+    ChamadasPendentes().TentaNovamente();
+    const auto r = chamadas();
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[2].ramal, 12);
+    EXPECT_EQ(r[2].inicio, inicios[2]);
+    EXPECT_EQ(QDir(config.path()).entryList({QStringLiteral("EsperaBilhetes.dat.danificado-*")}).size(), 1);
+    RelogioPabx().Esquece();
+}
+
+// An offset of the PBX's clock that the PBX has since left (its clock set
+// right at the PBX, the program not told) carries no ticket onto another
+// call, in the run that saw it or after a restart: a ticket met by its own
+// call followed live at one offset is not moved by an older one, and a
+// call made while nobody listened is not joined to an earlier, longer call
+// it would fall inside of.
+TEST_P(Bilhetes, DesvioDeixadoPeloRelogioDoPabxNaoLevaBilheteAOutraChamada)
+{
+    const QString arquivo = config.filePath(QStringLiteral("EsperaBilhetes.dat"));
+    const QString n = QStringLiteral("1122223333");
+    struct Caso {
+        const char* nome;
+        int adiante;      // s the PBX's clock ran ahead, seen by a call
+        int duracaoY;     // the next call followed live, its ticket met at once
+        bool reinicio;    // the program started again before the last ticket
+        bool semOPrograma;// a call 70 min after Y's start, made while nobody listened
+    };
+    const Caso casos[] = {
+        {"uma hora adiante, depois uma chamada sem o programa", 3600, 1800, false, true},
+        {"uma hora adiante, reinicio, depois uma chamada sem o programa", 3600, 1800, true, true},
+        {"um minuto adiante, a chamada seguinte ao vivo", 60, 90, false, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+        QFile::remove(arquivo);
+        ChamadasPendentes().Descarta();
+        RelogioPabx().Esquece();
+        IniciaLigacoes();
+        ChamadasPendentes().DefineEsperaBilhetes(arquivo);
+        Vek->LeituraBilhetesConcluida = 1;
+        avanca(600);
+        // Seen by a call: the offset is learnt.
+        const QDateTime w = recebidaAoVivo(5, 2, n, 10);
+        LeituraBilhetes().RecebeBilhete(bilhete(0, TSimuladorPabx::Bilhete(252, 5, 2, n, false, w.addSecs(k.adiante), 10)));
+        ChamadasPendentes().TentaNovamente();
+        ASSERT_EQ(RelogioPabx().Desvios().first(), -k.adiante);
+        // Then set right at the PBX.
+        avanca(60);
+        const QDateTime y = recebidaAoVivo(3, 1, n, k.duracaoY);
+        LeituraBilhetes().RecebeBilhete(bilhete(0, TSimuladorPabx::Bilhete(252, 3, 1, n, false, y, k.duracaoY)));
+        ChamadasPendentes().TentaNovamente();
+        std::vector<std::pair<QDateTime, int>> esperadas{{w, 10}, {y, k.duracaoY}};
+        if (k.semOPrograma) {
+            if (k.reinicio) {
+                ChamadasPendentes().Descarta();
+                RelogioPabx().Esquece();
+                IniciaLigacoes();
+                ChamadasPendentes().DefineEsperaBilhetes(arquivo);
+            }
+            const QDateTime x = y.addSecs(70 * 60 + 16);
+            agora = x.addSecs(300);
+            LeituraBilhetes().RecebeBilhete(bilhete(0, TSimuladorPabx::Bilhete(252, 3, 1, n, false, x, 120)));
+            ChamadasPendentes().TentaNovamente();
+            esperadas.push_back({x, 120});
+        }
+        const auto r = chamadas();
+        EXPECT_EQ(r.size(), esperadas.size());
+        for (size_t i = 0; i < esperadas.size() && i < size_t(r.size()); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(r[int(i)].inicio, esperadas[i].first);
+            EXPECT_EQ(r[int(i)].duracao, esperadas[i].second);
+        }
+    }
+    RelogioPabx().Esquece();
 }
 
 // Tickets are in the journal before the next is asked for: a program killed

@@ -2,11 +2,14 @@
 #include "platform/Clock.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/EsperaBilhetes.h"
+#include "RastroLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +48,29 @@ protected:
         return c;
     }
     QString arquivo() const { return pasta.filePath(QStringLiteral("EsperaBilhetes-teste.dat")); }
+    // A run that marks each row in a write of its own: the file's size after each.
+    std::vector<qint64> marcaUmaAUma(const std::vector<TChamada>& Linhas, const QList<qint64>& Desvios = {0})
+    {
+        std::vector<qint64> tamanhos;
+        TEsperaBilhetes e;
+        e.Define(arquivo());
+        for (const TChamada& l : Linhas) {
+            e.Marca(l);
+            e.Grava(Desvios);
+            tamanhos.push_back(QFileInfo(arquivo()).size());
+        }
+        return tamanhos;
+    }
+    QByteArray conteudo() const
+    {
+        QFile f(arquivo());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool escreve(const QByteArray& Bytes) const
+    {
+        QFile f(arquivo());
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(Bytes) == Bytes.size();
+    }
 
     QTemporaryDir pasta;
     QDateTime agora{QDate(2024, 5, 3), QTime(17, 59, 0)};
@@ -65,7 +91,7 @@ TEST_F(EsperaBilhetes_, MarcasAtravessamReiniciosAteOBilheteOuOPrazo)
         e.Marca(a);
         e.Marca(b);
         e.Grava({0});
-        e.Desmarca(7);
+        e.Atende(comoGuardada(a));
         e.Grava({-2400, 0});
     }
     agora = agora.addSecs(14 * 3600);   // the next morning
@@ -73,7 +99,9 @@ TEST_F(EsperaBilhetes_, MarcasAtravessamReiniciosAteOBilheteOuOPrazo)
         TEsperaBilhetes e;
         EXPECT_EQ(e.Define(arquivo()), (QList<qint64>{-2400, 0}));
         EXPECT_FALSE(e.Contem(comoGuardada(a)));
+        EXPECT_TRUE(e.Atendida(comoGuardada(a)));
         EXPECT_TRUE(e.Contem(comoGuardada(b)));
+        EXPECT_FALSE(e.Atendida(comoGuardada(b)));
         EXPECT_EQ(e.Primeira(), 8);
         // Code 8 deleted and given to another call.
         EXPECT_FALSE(e.Contem(linha(8, 3, 0, agora)));
@@ -86,6 +114,7 @@ TEST_F(EsperaBilhetes_, MarcasAtravessamReiniciosAteOBilheteOuOPrazo)
         TEsperaBilhetes e;
         EXPECT_EQ(e.Define(arquivo()), (QList<qint64>{-2400, 0}));
         EXPECT_TRUE(e.Vazia());
+        EXPECT_FALSE(e.Atendida(comoGuardada(a)));
         e.Grava({0});
     }
     EXPECT_FALSE(QFile::exists(arquivo()));
@@ -138,24 +167,112 @@ TEST_F(EsperaBilhetes_, RegistroCortadoEArquivoDanificado)
     EXPECT_TRUE(depois.Contem(comoGuardada(a)));
 }
 
-// A long run where each row meets its ticket soon: the file holds what waits,
-// not every mark ever made.
+// The program killed while appending a record, at any byte of it: the
+// marks before it stand, the log says a record was cut at the end, and
+// nothing is set aside or said to the user.
+TEST_F(EsperaBilhetes_, UltimoRegistroCortadoEmCadaByte)
+{
+    const TChamada a = linha(11, 5, 1, agora);
+    const TChamada b = linha(12, 6, 1, agora.addSecs(30));
+    const qint64 antes = marcaUmaAUma({a, b})[0];
+    const QByteArray inteiro = conteudo();
+    ASSERT_GT(inteiro.size(), antes);
+    for (qint64 n = antes; n < inteiro.size(); ++n) {
+        SCOPED_TRACE(n - antes);
+        ASSERT_TRUE(escreve(inteiro.left(n)));
+        TEsperaBilhetes e;
+        const QStringList log = RastroDe([&] { e.Define(arquivo()); });
+        EXPECT_TRUE(e.Contem(comoGuardada(a)));
+        EXPECT_FALSE(e.Contem(comoGuardada(b)));
+        EXPECT_EQ(e.Quantidade(), 1);
+        if (n > antes)
+            EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("Registro incompleto ao fim"))) << log.join(u'\n').toStdString();
+        EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("danificado"))) << log.join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(QDir(pasta.path()).entryList({QStringLiteral("*.danificado-*")}).isEmpty());
+}
+
+// A record damaged in the middle of the file (a byte of its frame or of what
+// it holds changed, or bytes lost) costs only itself: the marks after it
+// stand, the log names the damage and where, and the file as it was is kept
+// aside before it is written again.
+TEST_F(EsperaBilhetes_, RegistroDanificadoNoMeioCustaSoASi)
+{
+    const TChamada a = linha(11, 5, 1, agora);
+    const TChamada b = linha(12, 6, 1, agora.addSecs(30));
+    const TChamada c = linha(13, 7, 2, agora.addSecs(60));
+    struct Dano {
+        const char* nome;
+        std::function<void(QByteArray&, qint64 inicio, qint64 fim)> aplica;   // b's record is [inicio, fim)
+    };
+    const Dano danos[] = {
+        {"um byte do que guarda", [](QByteArray& d, qint64 i, qint64 f) { d[(i + f) / 2] = char(d[(i + f) / 2] ^ 0x5a); }},
+        {"o comprimento", [](QByteArray& d, qint64 i, qint64) { d[i + 5] = char(0x7f); }},
+        {"a marca do registro", [](QByteArray& d, qint64 i, qint64) { d[i] = 'x'; }},
+        {"bytes perdidos", [](QByteArray& d, qint64 i, qint64 f) { d.remove(i + 3, (f - i) / 2); }},
+    };
+    for (const Dano& dano : danos) {
+        SCOPED_TRACE(dano.nome);
+        QFile::remove(arquivo());
+        for (const QString& n : QDir(pasta.path()).entryList({QStringLiteral("*.danificado-*")}))
+            QFile::remove(pasta.filePath(n));
+        avisos.clear();
+        const std::vector<qint64> tamanhos = marcaUmaAUma({a, b, c}, {-2400, 0});
+        const qint64 inicio = tamanhos[0];
+        QByteArray d = conteudo();
+        dano.aplica(d, inicio, tamanhos[1]);
+        ASSERT_TRUE(escreve(d));
+        {
+            TEsperaBilhetes e;
+            QList<qint64> desvios;
+            const QStringList log = RastroDe([&] { desvios = e.Define(arquivo()); });
+            EXPECT_TRUE(e.Contem(comoGuardada(a)));
+            EXPECT_FALSE(e.Contem(comoGuardada(b)));
+            EXPECT_TRUE(e.Contem(comoGuardada(c)));
+            EXPECT_EQ(desvios, (QList<qint64>{-2400, 0}));
+            const QString texto = log.join(u'\n');
+            EXPECT_TRUE(texto.contains(QStringLiteral("Registro danificado no byte %1 de").arg(inicio)))
+                << texto.toStdString();
+            EXPECT_FALSE(texto.contains(QStringLiteral("incompleto"))) << texto.toStdString();
+        }
+        ASSERT_EQ(avisos.size(), 1);
+        EXPECT_TRUE(avisos[0].contains(QStringLiteral("está danificado e foi guardado como"))) << avisos[0].toStdString();
+        const QStringList guardados = QDir(pasta.path()).entryList({QStringLiteral("*.danificado-*")});
+        ASSERT_EQ(guardados.size(), 1);
+        EXPECT_EQ(QFileInfo(pasta.filePath(guardados[0])).size(), d.size());
+        // Written again with what was read: the next start finds it whole.
+        TEsperaBilhetes depois;
+        const QStringList log = RastroDe([&] { depois.Define(arquivo()); });
+        EXPECT_TRUE(depois.Contem(comoGuardada(c)));
+        EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+    }
+}
+
+// A long run where each row meets its ticket soon: the file holds what waits
+// and the rows met within HorasMaximas, not every record ever written.
 TEST_F(EsperaBilhetes_, ArquivoNaoCresceComAsMarcasJaDesfeitas)
 {
     TEsperaBilhetes e;
     e.Define(arquivo());
-    e.Marca(linha(1, 5, 1, agora));
-    for (qint32 i = 2; i < 1500; ++i) {
-        agora = agora.addSecs(30);
+    const qint32 total = 1500;
+    for (qint32 i = 2; i < total; ++i) {
+        agora = agora.addSecs(600);
         e.Marca(linha(i, 5, 1, agora));
         e.Grava({0});
-        e.Desmarca(i);
+        e.Atende(comoGuardada(linha(i, 5, 1, agora)));
         e.Grava({0});
     }
-    EXPECT_LT(QFileInfo(arquivo()).size(), 32 * 1024);
+    e.Marca(linha(total, 5, 1, agora));
+    e.Grava({0});
+    // Rows met within the last HorasMaximas, twice over between two rewrites.
+    const qint64 recentes = TEsperaBilhetes::HorasMaximas * 6;
+    EXPECT_LT(QFileInfo(arquivo()).size(), 2 * (recentes + 256) * 64);
     TEsperaBilhetes depois;
     depois.Define(arquivo());
     EXPECT_EQ(depois.Quantidade(), 1);
+    EXPECT_TRUE(depois.Atendida(comoGuardada(linha(total - 1, 5, 1, agora))));
+    EXPECT_FALSE(depois.Atendida(comoGuardada(linha(2, 5, 1, QDateTime(QDate(2024, 5, 3), QTime(18, 9, 0))))));
 }
 
 } // namespace

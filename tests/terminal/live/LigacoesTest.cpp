@@ -3,6 +3,7 @@
 #include "core/db/XQuery.h"
 #include "calls/Chamada.h"
 #include "calls/ListaChamadas.h"
+#include "calls/RelogioPabx.h"
 #include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/DiarioInstancia.h"
 #include "terminal/live/DiarioLigacoes.h"
@@ -530,8 +531,10 @@ protected:
     QString diario() const { return config.filePath(QStringLiteral("LigacoesEmAndamento.dat")); }
 
     // Killed between two turns of the event loop: nothing of memory is kept,
-    // no call is ended; then started again, not yet told any state.
-    void morreEReinicia()
+    // no call is ended; then started again, not yet told any state. Espera:
+    // the file of the rows that wait for their tickets, read as the start
+    // reads it (before the calls in progress).
+    void morreEReinicia(const QString& Espera = {})
     {
         QCoreApplication::processEvents();
         ChamadasPendentes().Descarta();
@@ -539,6 +542,8 @@ protected:
         RecriaListaChamadas();
         IniciaTerminal();
         IniciaLigacoes();
+        if (!Espera.isEmpty())
+            ChamadasPendentes().DefineEsperaBilhetes(Espera);
         DiarioLigacoes().DefineDiario(diario());
         AtualizaTerminal();
     }
@@ -681,6 +686,69 @@ TEST_P(LigacoesEmAndamento, DuracaoDeUmaChamadaQueAtravessaUmaMorte)
     r = chamadas();
     ASSERT_EQ(r.size(), 4);
     EXPECT_EQ(r[3].duracao, 12);
+}
+
+// Killed while the mark of a call just stored was being appended to the
+// file of the rows that wait for their tickets, at any byte of it (the
+// journal of the calls in progress still holding the call): after the
+// restart its ticket, the PBX's clock 40 min off and never told, meets the
+// call's row. One row per call.
+TEST_P(LigacoesEmAndamento, MortoAoGuardarAMarcaNaoDuplicaAChamada)
+{
+    const QString espera = config.filePath(QStringLiteral("EsperaBilhetes.dat"));
+    const QString foto = config.filePath(QStringLiteral("LigacoesEmAndamento.foto"));
+    qint64 tamanho = 1;   // of the mark's record, once known
+    for (qint64 k = 0; k < tamanho; ++k) {
+        SCOPED_TRACE(k);
+        TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+        QFile::remove(espera);
+        QFile::remove(foto);
+        morreEReinicia(espera);
+        // An earlier call's mark is in the file.
+        recebidaAoVivo(20, 1, QStringLiteral("1122223333"), 5);
+        QCoreApplication::processEvents();
+        const qint64 antes = QFileInfo(espera).size();
+        ASSERT_GT(antes, 0);
+
+        const QDateTime inicio = atendeEntrante();
+        avanca(40);
+        DiarioLigacoes().Grava(*ListaChamadas);
+        ASSERT_TRUE(QFile::copy(diario(), foto));
+        troncos({0, 0, 0, 0});
+        estado(10, 0, 255);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(chamadas().size(), 2);
+        tamanho = QFileInfo(espera).size() - antes;
+        ASSERT_GT(tamanho, 0);
+
+        // The kill: the record cut at byte k, the journal as it was.
+        {
+            QFile f(espera);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.resize(antes + k));
+        }
+        QFile::remove(diario());
+        ASSERT_TRUE(QFile::copy(foto, diario()));
+        morreEReinicia(espera);
+        RelogioPabx().Esquece();
+        avanca(120);
+        troncos({0, 0, 0, 0});
+        estado(10, 0, 255);
+        LeituraBilhetes().AoConectar();
+        LeituraBilhetes().RecebeBilhete(Quadro(
+            0xA5, QByteArray(1, char(0))
+                      + TSimuladorPabx::Bilhete(252, 10, 0, QStringLiteral("33445566"), false,
+                                                inicio.addSecs(-2400), 40)));
+        ChamadasPendentes().TentaNovamente();
+        estado(10, 0, 255);
+        const auto r = chamadas();
+        ASSERT_EQ(r.size(), 2);
+        EXPECT_EQ(r[1].ramal, 10);
+        EXPECT_EQ(r[1].inicio, inicio);
+        EXPECT_EQ(r[1].duracao, 40);
+        EXPECT_TRUE(DiarioLigacoes().Retidas().empty());
+    }
+    RelogioPabx().Esquece();
 }
 
 // Two instances on one database folder: each has its own journal of the

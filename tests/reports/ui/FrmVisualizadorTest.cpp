@@ -123,27 +123,21 @@ TEST(FrmVisualizador, ArquivoAusenteOuEstranhoDaMensagemEAJanelaContinua)
     EXPECT_TRUE(janela.btnVisualizar->isEnabled());
 }
 
-// The viewer starts in the folder it last opened a report from, and in the
-// current folder when that is gone.
-TEST(FrmVisualizador, ComecaNaUltimaPastaUsada)
+// The viewer starts in the current folder each time it opens, wherever the
+// last report was opened from.
+TEST(FrmVisualizador, ComecaSempreNaPastaAtual)
 {
     // The saved reports are signed with the installation's key, in its database.
     const BancoDeTeste instalacao(MotorBanco::SQLite);
     ASSERT_TRUE(instalacao.ativo());
-    auto d = std::make_unique<QTemporaryDir>();
-    gravaRelatorioSalvo(d->filePath("a.qrp"));
+    QTemporaryDir d;
+    gravaRelatorioSalvo(d.filePath("a.qrp"));
     {
         TfrmVisualizador janela;
         janela.Abre = [](const QString&, bool) {};
-        janela.DefinePasta(d->path());
+        janela.DefinePasta(d.path());
         janela.btnVisualizar->click();
     }
-    {
-        TfrmVisualizador janela;
-        EXPECT_EQ(janela.Pasta(), QDir::cleanPath(d->path()));
-        ASSERT_EQ(janela.lstArquivos->count(), 1);
-    }
-    d.reset();
     TfrmVisualizador janela;
     EXPECT_EQ(janela.Pasta(), QDir::cleanPath(QDir::currentPath()));
 }

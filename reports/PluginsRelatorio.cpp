@@ -2,7 +2,6 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/VekError.h"
-#include "reports/QuarentenaPlugins.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -334,26 +333,11 @@ void TListaRelatorios::CarregaRelatoriosDaPasta(const QString& Pasta)
         recusas_ << QStringLiteral("%1: %2; nenhum relatório dela foi carregado.").arg(QDir::toNativeSeparators(Pasta), motivo);
         return;
     }
-    TQuarentenaPlugins quarentena(PastaExame);
-    quarentena.RecolheQueda();
     int n = Quantidade();
     for (const QString& nome : bibliotecas) {
         auto r = std::make_unique<TRelatorioDLL>();
         r->Arquivo = pasta.absoluteFilePath(nome);
-        if (quarentena.Recusado(r->Arquivo)) {
-            recusas_ << QStringLiteral("%1: o programa foi encerrado por uma falha deste relatório ao examiná-lo; "
-                                       "ele não será carregado até que o arquivo seja substituído.")
-                            .arg(nome);
-            continue;
-        }
-        TExameRelatorio exame;
-        if (ProgramaExame.isEmpty()) {
-            quarentena.MarcaExame(r->Arquivo);
-            exame = ExaminaRelatorio(r->Arquivo);
-            quarentena.FimExame();
-        } else {
-            exame = examinaAParte(r->Arquivo);
-        }
+        const TExameRelatorio exame = ProgramaExame.isEmpty() ? ExaminaRelatorio(r->Arquivo) : examinaAParte(r->Arquivo);
         if (!exame.EhRelatorio) {
             if (!exame.Erro.isEmpty())
                 recusas_ << QStringLiteral("%1: %2.").arg(nome, exame.Erro);
@@ -370,7 +354,6 @@ void TListaRelatorios::CarregaRelatoriosDaPasta(const QString& Pasta)
 TListaRelatorios& CarregaRelatoriosDLL(const QStringList& Pastas)
 {
     listaGlobalPlugins = std::make_unique<TListaRelatorios>();
-    listaGlobalPlugins->PastaExame = Paths::dataFolder();
     listaGlobalPlugins->ProgramaExame = programaExameGlobal();
     for (const QString& pasta : Pastas)
         listaGlobalPlugins->CarregaRelatoriosDaPasta(pasta);

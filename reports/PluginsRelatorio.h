@@ -79,10 +79,6 @@ int ExaminaRelatorioAParte(const QString& Arquivo);
 // The plug-ins found, in scan order, numbered from 0.
 class TListaRelatorios {
 public:
-    // Where the library being examined is marked, so that one that brings
-    // the program down is named and kept out at the next start
-    // (TQuarentenaPlugins); empty: not marked.
-    QString PastaExame;
     // The program that examines each library apart (run with
     // OpcaoExameRelatorio and the path); empty: examined in this process.
     QString ProgramaExame;

@@ -229,46 +229,6 @@ TEST(PluginsRelatorio, NadaSeCarregaDeOndeOutrosUsuariosPodemGravar)
     EXPECT_TRUE(pluginCarregado().isEmpty());
 }
 
-// A plug-in that brings the program down while it is examined at start-up
-// does so once: the next start names it and leaves it out, and the others
-// load. A new file of the same name gets another chance.
-TEST(PluginsRelatorio, PluginQueDerrubaOProgramaFicaDeForaNaProximaVez)
-{
-    PastaPlugins p;
-    p.copia(VEK_PLUGIN_EXEMPLO, QStringLiteral("a_calendario.so"));
-    const QString quebra = p.copia(VEK_PLUGIN_QUEBRA, QStringLiteral("b_quebra.so"));
-    const QString estado = p.base.filePath(QStringLiteral("estado"));
-    GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_DEATH(
-        {
-            TListaRelatorios lista;
-            lista.PastaExame = estado;
-            lista.CarregaRelatoriosDaPasta(p.pasta);
-        },
-        "");
-
-    for (int inicio = 0; inicio < 2; ++inicio) {
-        SCOPED_TRACE(inicio);
-        TListaRelatorios lista;
-        lista.PastaExame = estado;
-        lista.CarregaRelatoriosDaPasta(p.pasta);
-        ASSERT_EQ(lista.Quantidade(), 1);
-        EXPECT_EQ(lista.PegaRelatorio(0)->Titulo, QStringLiteral("Calendário do Mês"));
-        ASSERT_EQ(lista.Recusas().size(), 1);
-        EXPECT_TRUE(lista.Recusas()[0].startsWith(QStringLiteral("b_quebra.so: "))) << lista.Recusas()[0].toStdString();
-        EXPECT_TRUE(lista.Recusas()[0].contains(QStringLiteral("encerrado")));
-    }
-
-    // Replaced by a library that works: loaded again.
-    QFile::remove(quebra);
-    p.copia(VEK_PLUGIN_CHEIO, QStringLiteral("b_quebra.so"));
-    TListaRelatorios lista;
-    lista.PastaExame = estado;
-    lista.CarregaRelatoriosDaPasta(p.pasta);
-    EXPECT_EQ(lista.Quantidade(), 2);
-    EXPECT_TRUE(lista.Recusas().isEmpty()) << lista.Recusas().join('\n').toStdString();
-}
-
 // Examined apart, as the program examines them at its start: a plug-in that
 // never answers or crashes before saying it is a report is left out and
 // named, within the deadline; one that crashes while giving its title stays
@@ -284,7 +244,6 @@ TEST(PluginsRelatorio, ExameAParteDeixaDeForaOQueTravaOuQuebra)
     p.copia(VEK_PLUGIN_NAO_EH, QStringLiteral("e_nao_eh.so"));
     qunsetenv("VEK_PLUGIN_TESTE_CARREGADO");
     TListaRelatorios lista;
-    lista.PastaExame = p.base.filePath(QStringLiteral("estado"));
     lista.ProgramaExame = QStringLiteral(VEK_EXAMINA_RELATORIO);
     lista.PrazoExameMs = 15000;
     lista.CarregaRelatoriosDaPasta(p.pasta);

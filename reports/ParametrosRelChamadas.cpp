@@ -1,5 +1,6 @@
 #include "reports/ParametrosRelChamadas.h"
 #include "core/db/ConverteSQL.h"
+#include "core/db/DataHoraCampo.h"
 #include "core/db/XQuery.h"
 #include "core/users/Permissoes.h"
 #include "platform/Messages.h"
@@ -47,13 +48,10 @@ namespace {
 // not one.
 QTime horaDoCampo(const QString& texto)
 {
-    const QString t = texto.trimmed();
-    for (const char* formato : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
-        const QTime h = QTime::fromString(t, QLatin1String(formato));
-        if (h.isValid())
-            return h;
-    }
-    throw VekError(QStringLiteral("'%1' não é uma hora válida.").arg(texto));
+    const QTime h = LeHoraCampo(texto);
+    if (!h.isValid())
+        throw VekError(QStringLiteral("'%1' não é uma hora válida.").arg(texto));
+    return h;
 }
 
 int inteiroDoCampo(const QString& texto)
@@ -75,18 +73,6 @@ int dddDoCampo(const QString& texto)
     if (!ok)
         throw VekError(QStringLiteral("'%1' não é um número válido.").arg(texto));
     return t.toInt();
-}
-
-// A date of "De" or "Até"; invalid when the text is none.
-QDate dataDoCampo(const QString& texto)
-{
-    const QString t = texto.trimmed();
-    for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(formato));
-        if (d.isValid())
-            return d;
-    }
-    return {};
 }
 
 } // namespace
@@ -169,9 +155,9 @@ TSqlRelChamadas MontaSQLRelatorio(const TOpcoesRelChamadas& o, const TContextoRe
         break;
     case TOpcoesRelChamadas::De:
         // A text that is no date adds nothing (the field checks it as it is left).
-        if (const QDate de = dataDoCampo(o.DataDe); de.isValid())
+        if (const QDate de = LeDataCampo(o.DataDe); de.isValid())
             c += QStringLiteral(" AND  DATA >= ") + valor(QStringLiteral(":rc_de"), de);
-        if (const QDate ate = dataDoCampo(o.DataAte); ate.isValid())
+        if (const QDate ate = LeDataCampo(o.DataAte); ate.isValid())
             c += QStringLiteral(" AND  DATA <= ") + valor(QStringLiteral(":rc_ate"), ate);
         break;
     }

@@ -745,8 +745,8 @@ QList<TInfoFormato> FormatosDoLayout(TExportacoes Conjunto)
         f << listas << TInfoFormato{TFormatoExportacao::Rtf, QStringLiteral("Documento RTF (*.rtf)"), QStringLiteral("rtf")};
         break;
     case TExportacoes::Figura:
-        f << TInfoFormato{TFormatoExportacao::Pdf, QStringLiteral("Arquivo PDF (*.pdf)"), QStringLiteral("pdf")}
-          << TInfoFormato{TFormatoExportacao::Png, QStringLiteral("Figura PNG (*.png)"), QStringLiteral("png")}
+        // The pictures that stand in for the metafile.
+        f << TInfoFormato{TFormatoExportacao::Png, QStringLiteral("Figura PNG (*.png)"), QStringLiteral("png")}
           << TInfoFormato{TFormatoExportacao::Svg, QStringLiteral("Figura SVG (*.svg)"), QStringLiteral("svg")};
         break;
     case TExportacoes::Nenhuma:

@@ -43,6 +43,7 @@ bool GraficoVazio(const TGrafico& Grafico);
 extern const QString SemDadosGrafico;
 
 // A chart report: Letter landscape, the header with the title, the chart
-// filling the detail band of its one page, the footer. Saved as PDF or as pictures.
+// filling the detail band of its one page, the footer. Its save offers the
+// saved report and what Exportacoes adds (the pictures, or nothing).
 TRelatorio RelatorioGrafico(const QString& Titulo, const TGrafico& Grafico,
                             TExportacoes Exportacoes = TExportacoes::Figura);

@@ -264,17 +264,17 @@ TGrafico GraficoDuracaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelato
 
 TRelatorio RelGraficoTiposChamadas(const TGrafico& Grafico)
 {
-    return relGrafico("Gráfico Comparativo de Chamadas por Tipo", Grafico, TExportacoes::Figura);
+    return relGrafico("Gráfico Comparativo de Chamadas por Tipo", Grafico, TExportacoes::Nenhuma);
 }
 
 TRelatorio RelGraficoTrafego(const TGrafico& Grafico)
 {
-    return relGrafico("Tráfego da Central Telefonica", Grafico, TExportacoes::Figura);
+    return relGrafico("Tráfego da Central Telefonica", Grafico, TExportacoes::Nenhuma);
 }
 
 TRelatorio RelGraficoCustoDepto(const TGrafico& Grafico)
 {
-    return relGrafico("Gráfico Custo de Ligações de Departamentos.", Grafico, TExportacoes::Figura);
+    return relGrafico("Gráfico Custo de Ligações de Departamentos.", Grafico, TExportacoes::Nenhuma);
 }
 
 TRelatorio RelGraficoCustoRamal(const TGrafico& Grafico)

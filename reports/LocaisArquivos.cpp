@@ -1,7 +1,4 @@
 #include "reports/LocaisArquivos.h"
-#include "core/state/Vek.h"
-#include "platform/Registry.h"
-#include "platform/VekError.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -76,37 +73,3 @@ int LocalDaPasta(const QList<TLocalArquivos>& Locais, const QString& Pasta)
     return melhor;
 }
 
-namespace {
-const QString ChaveVisualizador = QStringLiteral("\\SOFTWARE\\Norlit\\Vek\\Relatorios");
-const QString NomePastaVisualizador = QStringLiteral("PastaVisualizador");
-
-QString arquivoConfiguracoes()
-{
-    return Vek ? Vek->ArquivoConfiguracoes() : Registry::defaultFile();
-}
-} // namespace
-
-QString UltimaPastaVisualizador()
-{
-    try {
-        const Registry r(arquivoConfiguracoes());
-        if (!r.valueExists(ChaveVisualizador, NomePastaVisualizador))
-            return {};
-        const QString pasta = r.readString(ChaveVisualizador, NomePastaVisualizador);
-        return !pasta.isEmpty() && QFileInfo(pasta).isDir() ? pasta : QString();
-    } catch (const VekError& e) {
-        qWarning("Pasta do visualizador não lida: %s", qUtf8Printable(e.message()));
-        return {};
-    }
-}
-
-void GuardaPastaVisualizador(const QString& pasta)
-{
-    try {
-        Registry r(arquivoConfiguracoes());
-        r.writeString(ChaveVisualizador, NomePastaVisualizador, QDir::cleanPath(pasta));
-        r.sync();
-    } catch (const VekError& e) {
-        qWarning("Pasta do visualizador não gravada: %s", qUtf8Printable(e.message()));
-    }
-}

@@ -25,8 +25,3 @@ QList<TVolumeArquivos> VolumesMontados();
 // The place a folder lies in (the longest path that holds it); -1 none.
 int LocalDaPasta(const QList<TLocalArquivos>& Locais, const QString& Pasta);
 
-// The folder the viewer last opened a saved report from, kept in the
-// settings; empty when none was kept or it is gone.
-QString UltimaPastaVisualizador();
-// Keeps the folder; a failure to write the settings only goes to the trace.
-void GuardaPastaVisualizador(const QString& Pasta);

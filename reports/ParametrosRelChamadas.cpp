@@ -1,7 +1,9 @@
 #include "reports/ParametrosRelChamadas.h"
 #include "core/db/ConverteSQL.h"
+#include "core/db/DataHoraCampo.h"
 #include "core/db/XQuery.h"
 #include "core/users/Permissoes.h"
+#include "platform/Messages.h"
 #include "platform/VekError.h"
 #include <QTime>
 
@@ -42,61 +44,62 @@ bool TipoSemDepartamento(const QString& Tipo)
 
 namespace {
 
-[[noreturn]] void erroCampo(const QString& campo, const QString& motivo)
+// Conversions of the typed texts: VekError with the reason when the text is
+// not one.
+QTime horaDoCampo(const QString& texto)
 {
-    throw VekError(QStringLiteral("Erro na seleção do campo ") + campo + QStringLiteral(".\r\nErro: ") + motivo);
+    const QTime h = LeHoraCampo(texto);
+    if (!h.isValid())
+        throw VekError(QStringLiteral("'%1' não é uma hora válida.").arg(texto));
+    return h;
 }
 
-QDate dataDoCampo(const QString& texto, const QString& campo)
-{
-    const QString t = texto.trimmed();
-    for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(formato));
-        if (d.isValid())
-            return d;
-    }
-    erroCampo(campo, QStringLiteral("'%1' não é uma data válida.").arg(texto));
-}
-
-QTime horaDoCampo(const QString& texto, const QString& campo)
-{
-    const QString t = texto.trimmed();
-    for (const char* formato : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
-        const QTime h = QTime::fromString(t, QLatin1String(formato));
-        if (h.isValid())
-            return h;
-    }
-    erroCampo(campo, QStringLiteral("'%1' não é uma hora válida.").arg(texto));
-}
-
-int inteiroDoCampo(const QString& texto, const QString& campo)
+int inteiroDoCampo(const QString& texto)
 {
     bool ok = false;
     const int v = texto.trimmed().toInt(&ok);
     if (!ok)
-        erroCampo(campo, QStringLiteral("'%1' não é um número inteiro válido.").arg(texto));
+        throw VekError(QStringLiteral("'%1' não é um número inteiro válido.").arg(texto));
     return v;
 }
 
-QString digitosDoCampo(const QString& texto, const QString& campo)
+// The area code goes into the SQL as a number.
+int dddDoCampo(const QString& texto)
 {
     const QString t = texto.trimmed();
     bool ok = !t.isEmpty();
     for (QChar c : t)
         ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
     if (!ok)
-        erroCampo(campo, QStringLiteral("'%1' não é um número válido.").arg(texto));
-    return t;
+        throw VekError(QStringLiteral("'%1' não é um número válido.").arg(texto));
+    return t.toInt();
 }
 
 } // namespace
 
-TSqlRelChamadas MontaSQLRelatorio(const TOpcoesRelChamadas& o, const TContextoRelChamadas& ctx)
+TSqlRelChamadas MontaSQLRelatorio(const TOpcoesRelChamadas& o, const TContextoRelChamadas& ctx,
+                                  const std::function<void(const QString&)>& Recusa)
 {
     TSqlRelChamadas r;
     auto valor = [&r](const QString& nome, const QVariant& v) {
         r.Valores.insert(nome, v);
         return nome;
+    };
+    // One typed field's condition: a text that does not convert is reported
+    // and its condition left out; the others go on.
+    const auto campo = [&Recusa](const QString& texto, const char* nome, const std::function<void()>& monta) {
+        if (texto.trimmed().isEmpty())
+            return;
+        try {
+            monta();
+        } catch (const std::exception& e) {
+            const QString msg = QStringLiteral("Erro na seleção do campo ") + QLatin1String(nome)
+                                + QStringLiteral(".\r\nErro: ") + QString::fromUtf8(e.what());
+            if (Recusa)
+                Recusa(msg);
+            else
+                Mensagens().error(msg);
+        }
     };
 
     // 1-2: the types.
@@ -151,12 +154,11 @@ TSqlRelChamadas MontaSQLRelatorio(const TOpcoesRelChamadas& o, const TContextoRe
              + valor(QStringLiteral(":rc_ate"), QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
         break;
     case TOpcoesRelChamadas::De:
-        if (!o.DataDe.trimmed().isEmpty())
-            c += QStringLiteral(" AND  DATA >= ")
-                 + valor(QStringLiteral(":rc_de"), dataDoCampo(o.DataDe, QStringLiteral("DATA(inicial)")));
-        if (!o.DataAte.trimmed().isEmpty())
-            c += QStringLiteral(" AND  DATA <= ")
-                 + valor(QStringLiteral(":rc_ate"), dataDoCampo(o.DataAte, QStringLiteral("DATA(final)")));
+        // A text that is no date adds nothing (the field checks it as it is left).
+        if (const QDate de = LeDataCampo(o.DataDe); de.isValid())
+            c += QStringLiteral(" AND  DATA >= ") + valor(QStringLiteral(":rc_de"), de);
+        if (const QDate ate = LeDataCampo(o.DataAte); ate.isValid())
+            c += QStringLiteral(" AND  DATA <= ") + valor(QStringLiteral(":rc_ate"), ate);
         break;
     }
 
@@ -187,29 +189,32 @@ TSqlRelChamadas MontaSQLRelatorio(const TOpcoesRelChamadas& o, const TContextoRe
         valor(QStringLiteral(":rc_numero"), QLatin1Char('%') + EscapaLike(o.Numero.trimmed()) + QLatin1Char('%'));
     }
     if (!o.Operadora.trimmed().isEmpty()) {
-        const QString codigo = digitosDoCampo(o.Operadora, QStringLiteral("OPERADORA"));
         c += QStringLiteral(" AND NUMERO LIKE :rc_operadora") + QLatin1String(LikeEscape);
-        valor(QStringLiteral(":rc_operadora"), QLatin1Char('0') + codigo + QLatin1Char('%'));
+        valor(QStringLiteral(":rc_operadora"), QLatin1Char('0') + EscapaLike(o.Operadora.trimmed()) + QLatin1Char('%'));
     }
-    if (!o.Senha.trimmed().isEmpty())
-        c += QStringLiteral(" AND SENHA = ")
-             + valor(QStringLiteral(":rc_senha"), inteiroDoCampo(o.Senha, QStringLiteral("Senha")));
-    if (!o.DDDTexto.trimmed().isEmpty()) {
-        const QString ddd = digitosDoCampo(o.DDDTexto, QStringLiteral("DDD"));
+    campo(o.Senha, "Senha", [&] {
+        const int senha = inteiroDoCampo(o.Senha);
+        c += QStringLiteral(" AND SENHA = ") + valor(QStringLiteral(":rc_senha"), senha);
+    });
+    campo(o.DDDTexto, "DDD", [&] {
+        const int ddd = dddDoCampo(o.DDDTexto);
         c += QStringLiteral(" AND ((DDD = :rc_ddd AND TIPO = 1) OR (NUMERO LIKE :rc_ddd_numero")
              + QLatin1String(LikeEscape) + QStringLiteral(" AND TIPO = 2))");
-        valor(QStringLiteral(":rc_ddd"), ddd.toInt());
-        valor(QStringLiteral(":rc_ddd_numero"), ddd + QLatin1Char('%'));
-    }
-    if (!o.HoraInicial.trimmed().isEmpty())
-        c += QStringLiteral(" AND HORA >= ")
-             + valor(QStringLiteral(":rc_hora_de"), horaDoCampo(o.HoraInicial, QStringLiteral("HORA(inicial)")));
-    if (!o.HoraFinal.trimmed().isEmpty())
-        c += QStringLiteral(" AND HORA <= ")
-             + valor(QStringLiteral(":rc_hora_ate"), horaDoCampo(o.HoraFinal, QStringLiteral("HORA(final)Nome")));
-    if (!o.Linha.trimmed().isEmpty())
-        c += QStringLiteral(" AND TRONCO = ")
-             + valor(QStringLiteral(":rc_linha"), inteiroDoCampo(o.Linha, QStringLiteral("LINHA")) - 1);
+        valor(QStringLiteral(":rc_ddd"), ddd);
+        valor(QStringLiteral(":rc_ddd_numero"), o.DDDTexto.trimmed() + QLatin1Char('%'));
+    });
+    campo(o.HoraInicial, "HORA(inicial)", [&] {
+        const QTime h = horaDoCampo(o.HoraInicial);
+        c += QStringLiteral(" AND HORA >= ") + valor(QStringLiteral(":rc_hora_de"), h);
+    });
+    campo(o.HoraFinal, "HORA(final)Nome", [&] {
+        const QTime h = horaDoCampo(o.HoraFinal);
+        c += QStringLiteral(" AND HORA <= ") + valor(QStringLiteral(":rc_hora_ate"), h);
+    });
+    campo(o.Linha, "LINHA", [&] {
+        const int linha = inteiroDoCampo(o.Linha);
+        c += QStringLiteral(" AND TRONCO = ") + valor(QStringLiteral(":rc_linha"), linha - 1);
+    });
 
     // 12-14.
     if (!t.isEmpty()) {

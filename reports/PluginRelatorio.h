@@ -1,8 +1,8 @@
-/* The interface between VEK and a report plug-in: a Linux shared library
- * ("*.so") placed in the folder "Relatorios" beside the program or in the
- * database folder. VEK looks the functions up by name; texts are UTF-8 and
- * zero-terminated. Plain C, so a plug-in can be written in any language that
- * exports C functions. */
+/* The functions a report plug-in exports: a Linux shared library ("*.so")
+ * placed in the program's folder or in the database folder. VEK looks them up
+ * by name; texts are UTF-8 and zero-terminated. Plain C, so a plug-in can be
+ * written in any language that exports C functions. What a plug-in does when
+ * it runs, and how it reaches its data, are its own. */
 #ifndef VEK_PLUGIN_RELATORIO_H
 #define VEK_PLUGIN_RELATORIO_H
 
@@ -10,38 +10,20 @@
 extern "C" {
 #endif
 
-/* The version of this interface. A plug-in built for another version is
- * refused. */
-#define VEK_RELATORIO_INTERFACE 1
-
-/* What VEK offers a running plug-in. Valid only during ExecutaDLL. */
-typedef struct VekRelatorioHost {
-    int Interface; /* VEK_RELATORIO_INTERFACE */
-    void* Contexto;
-    /* Shows a list report in VEK's preview (print, save, export) and returns
-     * when the preview closes. Colunas: the captions separated by '\t';
-     * Linhas: the rows separated by '\n', their cells by '\t'; Resumo: the
-     * closing lines separated by '\n' (may be NULL). Answers 0 when shown,
-     * non-zero when it failed (VEK has shown the reason). */
-    int (*MostraLista)(void* Contexto, const char* Titulo, const char* Colunas, const char* Linhas,
-                       const char* Resumo);
-} VekRelatorioHost;
-
 /* Required: non-zero when the library is a VEK report plug-in. */
 int EumRelatorioDLL(void);
-/* Required: VEK_RELATORIO_INTERFACE as the plug-in was built. */
-int VersaoInterfaceDLL(void);
-/* Optional: the plug-in's own version (100 when missing). */
+/* Optional: the plug-in's version (100 when missing). */
 int PegaVersaoDLL(void);
 /* Optional: the "&Relatórios" submenu to go to ("Agenda", "Gráficos",
- * "Tarifação" ...; anything else goes to "Outros"). At most Tamanho bytes are
- * written; non-zero when the buffer holds it. */
-int PegaCategoriaDLL(char* Buffer, int Tamanho);
-/* Optional: the menu entry's caption, as PegaCategoriaDLL. */
+ * "Tarifação" ...; anything else goes to "&Outros"). Buffer holds 33 bytes:
+ * up to 32 characters and the zero. Non-zero when the buffer holds it. */
+int PegaCategoriaDLL(char* Buffer);
+/* Optional: the menu entry's caption. Buffer holds 65 bytes; Tamanho is
+ * always 64. Non-zero when the buffer holds it. */
 int PegaTituloDLL(char* Buffer, int Tamanho);
 /* Optional: runs the report. Usuario: the code of the logged-on user, -1
  * when nobody is logged on. The answer is not used. */
-int ExecutaDLL(int Usuario, const VekRelatorioHost* Host);
+int ExecutaDLL(int Usuario);
 
 #ifdef __cplusplus
 }

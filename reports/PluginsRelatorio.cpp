@@ -1,15 +1,15 @@
 #include "reports/PluginsRelatorio.h"
-#include "core/util/Util.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/VekError.h"
-#include "reports/QuarentenaPlugins.h"
-#include "reports/RelatoriosChamadas.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,14 +20,41 @@ bool donoConfiavelPlugin(uid_t dono)
     return dono == 0 || dono == ::geteuid();
 }
 
-// The category and title buffers: the plug-in writes at most Tamanho bytes,
-// one more stays zero, so a text that fills the buffer still ends.
+// The category and title buffers: 32 and 64 characters and the zero. A text
+// that fills a buffer without its zero is read up to the buffer's end.
 constexpr int TamanhoCategoria = 32;
 constexpr int TamanhoTitulo = 64;
 
-QString textoDoBuffer(const char* buffer, int tamanho)
+template <size_t N>
+QString textoDoBuffer(const char (&buffer)[N])
 {
-    return QString::fromUtf8(buffer, qsizetype(::strnlen(buffer, size_t(tamanho))));
+    return QString::fromUtf8(buffer, qsizetype(::strnlen(buffer, N)));
+}
+
+// The "*.so" files of a folder, by name. VekError when the folder cannot be
+// read.
+QStringList bibliotecasDaPasta(const QString& Pasta)
+{
+    DIR* d = ::opendir(QFile::encodeName(Pasta).constData());
+    if (!d)
+        throw VekError(QStringLiteral("A pasta \"%1\" não pôde ser lida: %2")
+                           .arg(QDir::toNativeSeparators(Pasta), QString::fromLocal8Bit(std::strerror(errno))));
+    QStringList nomes;
+    errno = 0;
+    while (const dirent* e = ::readdir(d)) {
+        const QString nome = QFile::decodeName(e->d_name);
+        if (nome.endsWith(QLatin1String(".so")) && nome.size() > 3
+            && QFileInfo(QDir(Pasta).filePath(nome)).isFile())
+            nomes << nome;
+        errno = 0;
+    }
+    const int erro = errno;
+    ::closedir(d);
+    if (erro != 0)
+        throw VekError(QStringLiteral("A pasta \"%1\" não pôde ser lida: %2")
+                           .arg(QDir::toNativeSeparators(Pasta), QString::fromLocal8Bit(std::strerror(erro))));
+    nomes.sort();
+    return nomes;
 }
 
 std::unique_ptr<TListaRelatorios> listaGlobalPlugins;
@@ -36,27 +63,6 @@ QString& programaExameGlobal()
 {
     static QString programa;
     return programa;
-}
-
-struct TContextoHostPlugin {
-    const std::function<void(const TRelatorio&)>* Mostra;
-    const std::function<void(const QString&)>* Falha;
-};
-
-int mostraListaDoPlugin(void* contexto, const char* titulo, const char* colunas, const char* linhas,
-                        const char* resumo)
-{
-    auto* c = static_cast<TContextoHostPlugin*>(contexto);
-    try {
-        const auto texto = [](const char* t) { return t ? QString::fromUtf8(t) : QString(); };
-        (*c->Mostra)(RelatorioDoPlugin(texto(titulo), texto(colunas), texto(linhas), texto(resumo)));
-        return 0;
-    } catch (const std::exception& e) {
-        (*c->Falha)(QString::fromUtf8(e.what()));
-    } catch (...) {
-        (*c->Falha)(QStringLiteral("Erro desconhecido."));
-    }
-    return 1;
 }
 
 } // namespace
@@ -130,42 +136,41 @@ bool TRelatorioDLL::EumRelatorio(QString* Erro)
 {
     // Only what the guard leaves out is named: a library that does not load,
     // or is no report, is some other program's.
-    QString erro = motivoInseguro();
+    const QString erro = motivoInseguro();
     bool ok = false;
-    if (erro.isEmpty() && CarregaDLL()) {
-        const auto eum = reinterpret_cast<int (*)()>(lib_.resolve("EumRelatorioDLL"));
-        const auto interface = reinterpret_cast<int (*)()>(lib_.resolve("VersaoInterfaceDLL"));
-        if (!eum || eum() == 0)
-            erro.clear();
-        else if (!interface)
-            erro = QStringLiteral("não informa a versão da interface de relatórios (VersaoInterfaceDLL)");
-        else if (const int v = interface(); v != VEK_RELATORIO_INTERFACE)
-            erro = QStringLiteral("foi feito para a versão %1 da interface de relatórios; este VEK usa a versão %2")
-                       .arg(v)
-                       .arg(VEK_RELATORIO_INTERFACE);
-        else
-            ok = true;
-    }
+    if (erro.isEmpty() && CarregaDLL())
+        if (const auto eum = reinterpret_cast<int (*)()>(lib_.resolve("EumRelatorioDLL")))
+            ok = eum() != 0;
     if (Erro)
         *Erro = erro;
     return ok;
 }
 
-bool TRelatorioDLL::LeInformacoes()
+bool TRelatorioDLL::LeInformacoes(const std::function<void()>& Lido)
 {
     if (!CarregaDLL())
         return false;
-    if (const auto versao = reinterpret_cast<int (*)()>(lib_.resolve("PegaVersaoDLL")))
+    const auto lido = [&Lido] {
+        if (Lido)
+            Lido();
+    };
+    if (const auto versao = reinterpret_cast<int (*)()>(lib_.resolve("PegaVersaoDLL"))) {
         Versao = versao();
-    if (const auto categoria = reinterpret_cast<int (*)(char*, int)>(lib_.resolve("PegaCategoriaDLL"))) {
+        lido();
+    }
+    if (const auto categoria = reinterpret_cast<int (*)(char*)>(lib_.resolve("PegaCategoriaDLL"))) {
         char buffer[TamanhoCategoria + 1] = {};
-        if (categoria(buffer, TamanhoCategoria) != 0)
-            Categoria = textoDoBuffer(buffer, TamanhoCategoria);
+        if (categoria(buffer) != 0) {
+            Categoria = textoDoBuffer(buffer);
+            lido();
+        }
     }
     if (const auto titulo = reinterpret_cast<int (*)(char*, int)>(lib_.resolve("PegaTituloDLL"))) {
         char buffer[TamanhoTitulo + 1] = {};
-        if (titulo(buffer, TamanhoTitulo) != 0)
-            Titulo = textoDoBuffer(buffer, TamanhoTitulo);
+        if (titulo(buffer, TamanhoTitulo) != 0) {
+            Titulo = textoDoBuffer(buffer);
+            lido();
+        }
     }
     return true;
 }
@@ -175,13 +180,13 @@ bool TRelatorioDLL::DescarregaDLL()
     return lib_.isLoaded() && lib_.unload();
 }
 
-bool TRelatorioDLL::ExecutaRelatorio(int Usuario, const VekRelatorioHost* Host)
+bool TRelatorioDLL::ExecutaRelatorio(int Usuario)
 {
     QString erro;
     if (!CarregaDLL(&erro))
         throw VekError(QStringLiteral("O relatório \"%1\" não pôde ser carregado: %2").arg(Arquivo, erro));
-    if (const auto executa = reinterpret_cast<int (*)(int, const VekRelatorioHost*)>(lib_.resolve("ExecutaDLL")))
-        executa(Usuario, Host);
+    if (const auto executa = reinterpret_cast<int (*)(int)>(lib_.resolve("ExecutaDLL")))
+        executa(Usuario);
     return DescarregaDLL();
 }
 
@@ -245,26 +250,36 @@ TExameRelatorio TExameRelatorio::Le(const QByteArray& Dados)
     return e;
 }
 
-TExameRelatorio ExaminaRelatorio(const QString& Arquivo)
+TExameRelatorio ExaminaRelatorio(const QString& Arquivo, const std::function<void(const TExameRelatorio&)>& Parcial)
 {
     TRelatorioDLL r;
     r.Arquivo = Arquivo;
     TExameRelatorio e;
+    const auto parcial = [&] {
+        e.Versao = r.Versao;
+        e.Categoria = r.Categoria;
+        e.Titulo = r.Titulo;
+        if (Parcial)
+            Parcial(e);
+    };
     e.EhRelatorio = r.EumRelatorio(&e.Erro);
+    parcial();
     if (e.EhRelatorio)
-        r.LeInformacoes();
+        r.LeInformacoes(parcial);
     r.DescarregaDLL();
-    e.Versao = r.Versao;
-    e.Categoria = r.Categoria;
-    e.Titulo = r.Titulo;
+    parcial();
     return e;
 }
 
 int ExaminaRelatorioAParte(const QString& Arquivo)
 {
-    const QByteArray resposta = ExaminaRelatorio(Arquivo).Serializa();
-    std::fwrite(resposta.constData(), 1, size_t(resposta.size()), stdout);
-    std::fflush(stdout);
+    // Each answer whole, as far as it went: a library that crashes or hangs
+    // while giving its version, category or title stays with what it gave.
+    ExaminaRelatorio(Arquivo, [](const TExameRelatorio& e) {
+        const QByteArray resposta = e.Serializa();
+        std::fwrite(resposta.constData(), 1, size_t(resposta.size()), stdout);
+        std::fflush(stdout);
+    });
     return 0;
 }
 
@@ -280,52 +295,49 @@ TExameRelatorio TListaRelatorios::examinaAParte(const QString& Arquivo) const
         e.Erro = QStringLiteral("não pôde ser examinado (%1)").arg(processo.errorString());
         return e;
     }
+    // A report that fails after saying it is one stays with what it gave;
+    // one that fails before is left out.
+    const auto falhou = [&processo, &e](const QString& Erro) {
+        const TExameRelatorio dito = TExameRelatorio::Le(processo.readAllStandardOutput());
+        if (dito.EhRelatorio)
+            return dito;
+        e.Erro = Erro;
+        return e;
+    };
     if (!processo.waitForFinished(PrazoExameMs)) {
         processo.kill();
         processo.waitForFinished(1000);
-        e.Erro = QStringLiteral("não respondeu em %1 s ao ser examinado e foi deixado de fora")
-                     .arg(qMax(1, PrazoExameMs / 1000));
-        return e;
+        return falhou(QStringLiteral("não respondeu em %1 s ao ser examinado e foi deixado de fora")
+                          .arg(qMax(1, PrazoExameMs / 1000)));
     }
-    if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0) {
-        e.Erro = QStringLiteral("falhou ao ser examinado e foi deixado de fora");
-        return e;
-    }
+    if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0)
+        return falhou(QStringLiteral("falhou ao ser examinado e foi deixado de fora"));
     return TExameRelatorio::Le(processo.readAllStandardOutput());
 }
 
 void TListaRelatorios::CarregaRelatoriosDaPasta(const QString& Pasta)
 {
     const QDir pasta(Pasta);
-    if (Pasta.isEmpty() || !pasta.exists())
+    if (Pasta.isEmpty() || !QFileInfo::exists(Pasta))
         return;
-    const QStringList bibliotecas = pasta.entryList({QStringLiteral("*.so")}, QDir::Files | QDir::System, QDir::Name);
+    QStringList bibliotecas;
+    try {
+        bibliotecas = bibliotecasDaPasta(Pasta);
+    } catch (const VekError& e) {
+        Mensagens().error(QStringLiteral("Erro ao carregar relatórios.\r\nErro: ") + e.message());
+        return;
+    }
     if (bibliotecas.isEmpty())
         return;
     if (const QString motivo = MotivoPastaInsegura(Pasta); !motivo.isEmpty()) {
         recusas_ << QStringLiteral("%1: %2; nenhum relatório dela foi carregado.").arg(QDir::toNativeSeparators(Pasta), motivo);
         return;
     }
-    TQuarentenaPlugins quarentena(PastaExame);
-    quarentena.RecolheQueda();
     int n = Quantidade();
     for (const QString& nome : bibliotecas) {
         auto r = std::make_unique<TRelatorioDLL>();
         r->Arquivo = pasta.absoluteFilePath(nome);
-        if (quarentena.Recusado(r->Arquivo)) {
-            recusas_ << QStringLiteral("%1: o programa foi encerrado por uma falha deste relatório ao examiná-lo; "
-                                       "ele não será carregado até que o arquivo seja substituído.")
-                            .arg(nome);
-            continue;
-        }
-        TExameRelatorio exame;
-        if (ProgramaExame.isEmpty()) {
-            quarentena.MarcaExame(r->Arquivo);
-            exame = ExaminaRelatorio(r->Arquivo);
-            quarentena.FimExame();
-        } else {
-            exame = examinaAParte(r->Arquivo);
-        }
+        const TExameRelatorio exame = ProgramaExame.isEmpty() ? ExaminaRelatorio(r->Arquivo) : examinaAParte(r->Arquivo);
         if (!exame.EhRelatorio) {
             if (!exame.Erro.isEmpty())
                 recusas_ << QStringLiteral("%1: %2.").arg(nome, exame.Erro);
@@ -339,19 +351,18 @@ void TListaRelatorios::CarregaRelatoriosDaPasta(const QString& Pasta)
     }
 }
 
-QString PastaRelatoriosDLL()
-{
-    return QDir(PastaPrograma()).filePath(QStringLiteral("Relatorios"));
-}
-
 TListaRelatorios& CarregaRelatoriosDLL(const QStringList& Pastas)
 {
     listaGlobalPlugins = std::make_unique<TListaRelatorios>();
-    listaGlobalPlugins->PastaExame = Paths::dataFolder();
     listaGlobalPlugins->ProgramaExame = programaExameGlobal();
     for (const QString& pasta : Pastas)
         listaGlobalPlugins->CarregaRelatoriosDaPasta(pasta);
     return *listaGlobalPlugins;
+}
+
+TListaRelatorios& CarregaRelatoriosDoPrograma(const QString& BaseDados)
+{
+    return CarregaRelatoriosDLL({Paths::programFolder(), BaseDados});
 }
 
 void DefineProgramaExameRelatorios(const QString& Programa)
@@ -367,39 +378,4 @@ TListaRelatorios* ListaRelatoriosDLL()
 void LiberaRelatoriosDLL()
 {
     listaGlobalPlugins.reset();
-}
-
-TRelatorio RelatorioDoPlugin(const QString& Titulo, const QString& Colunas, const QString& Linhas,
-                             const QString& Resumo)
-{
-    TRelatorio r;
-    r.Layout.Titulo = Titulo;
-    r.Layout.ArquivoLogo = ArquivoLogoRelatorios();
-    const QStringList titulos = Colunas.split(QLatin1Char('\t'));
-    QList<TParteRelatorio> itens;
-    QList<int> larguras;
-    for (const QString& t : titulos)
-        larguras << int(t.size());
-    for (const QString& linha : Linhas.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        QStringList celulas = linha.split(QLatin1Char('\t'));
-        celulas.resize(titulos.size());
-        for (int i = 0; i < celulas.size(); ++i)
-            larguras[i] = qMax(larguras[i], int(celulas[i].size()));
-        itens << TParteRelatorio{TParteRelatorio::Detalhe, celulas};
-    }
-    // The columns share the page by their widest text, none wider than 40.
-    for (int i = 0; i < titulos.size(); ++i)
-        r.Layout.Colunas << TColunaRelatorio{titulos[i], qBound(2, larguras[i], 40)};
-    if (const QStringList resumo = Resumo.split(QLatin1Char('\n'), Qt::SkipEmptyParts); !resumo.isEmpty())
-        itens << TParteRelatorio{TParteRelatorio::Resumo, resumo};
-    r.AbreFonte = [itens] { return std::unique_ptr<TFonteRelatorio>(new TFonteLista(itens)); };
-    return r;
-}
-
-bool ExecutaRelatorioDLL(TRelatorioDLL& Relatorio, int Usuario, const std::function<void(const TRelatorio&)>& Mostra,
-                         const std::function<void(const QString&)>& Falha)
-{
-    TContextoHostPlugin contexto{&Mostra, &Falha};
-    const VekRelatorioHost host{VEK_RELATORIO_INTERFACE, &contexto, &mostraListaDoPlugin};
-    return Relatorio.ExecutaRelatorio(Usuario, &host);
 }

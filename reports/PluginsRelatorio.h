@@ -1,6 +1,4 @@
 #pragma once
-#include "reports/PluginRelatorio.h"
-#include "reports/Relatorio.h"
 #include <QLibrary>
 #include <QString>
 #include <QStringList>
@@ -31,17 +29,18 @@ public:
     bool Carregado() const { return lib_.isLoaded(); }
     // True when loaded or already loaded; else false with the reason in Erro.
     bool CarregaDLL(QString* Erro = nullptr);
-    // A plug-in of this program's interface version. Otherwise false, with
-    // the reason in Erro when the library is left out by the guard above or
-    // is a report of another version; empty when it does not load or is no
-    // report (a library of some other program).
+    // The library answers "EumRelatorioDLL" with non-zero. Otherwise false,
+    // with the reason in Erro when the guard above leaves it out; empty when
+    // it does not load or is no report (a library of some other program).
     bool EumRelatorio(QString* Erro = nullptr);
-    // Version, category and title, each when the library gives it.
-    bool LeInformacoes();
+    // Version, category and title, each when the library gives it; Lido
+    // hears of each field as it is read.
+    bool LeInformacoes(const std::function<void()>& Lido = {});
     // True when it was loaded and is now unloaded.
     bool DescarregaDLL();
-    // Loads, runs it and unloads; the answer is the unloading's.
-    bool ExecutaRelatorio(int Usuario, const VekRelatorioHost* Host);
+    // Loads, runs it ("ExecutaDLL" with Usuario, when exported) and unloads;
+    // the answer is the unloading's. VekError when it cannot be loaded.
+    bool ExecutaRelatorio(int Usuario);
 
 private:
     // The guard's reason not to load the file; empty when it may.
@@ -65,23 +64,21 @@ struct TExameRelatorio {
     static TExameRelatorio Le(const QByteArray& Dados);
 };
 
-// Examines Arquivo in this process (it is loaded and unloaded again).
-TExameRelatorio ExaminaRelatorio(const QString& Arquivo);
+// Examines Arquivo in this process (it is loaded and unloaded again); Parcial
+// hears of the answer as it grows, each field as it is read.
+TExameRelatorio ExaminaRelatorio(const QString& Arquivo,
+                                 const std::function<void(const TExameRelatorio&)>& Parcial = {});
 
 // The program run with this option and a library's path examines it and
-// writes the answer on its standard output (ExaminaRelatorioAParte answers
-// the exit code), so that a library that hangs or crashes while examined
-// takes only that process with it.
+// writes the answer on its standard output as it grows (ExaminaRelatorioAParte
+// answers the exit code), so that a library that hangs or crashes while
+// examined takes only that process with it, and what it said before stays.
 inline constexpr char OpcaoExameRelatorio[] = "--examina-relatorio";
 int ExaminaRelatorioAParte(const QString& Arquivo);
 
 // The plug-ins found, in scan order, numbered from 0.
 class TListaRelatorios {
 public:
-    // Where the library being examined is marked, so that one that brings
-    // the program down is named and kept out at the next start
-    // (TQuarentenaPlugins); empty: not marked.
-    QString PastaExame;
     // The program that examines each library apart (run with
     // OpcaoExameRelatorio and the path); empty: examined in this process.
     QString ProgramaExame;
@@ -90,7 +87,9 @@ public:
 
     // Adds the plug-ins of one folder (its "*.so" files, by name), numbered
     // on from those already listed. A missing folder, or one without
-    // libraries, adds nothing; an unsafe one adds nothing and says why.
+    // libraries, adds nothing; an unsafe one adds nothing and says why in
+    // Recusas. A folder that cannot be read shows "Erro ao carregar
+    // relatórios.\r\nErro: " and the reason.
     void CarregaRelatoriosDaPasta(const QString& Pasta);
     int Quantidade() const { return int(itens_.size()); }
     TRelatorioDLL* PegaRelatorio(int Posicao) const;
@@ -106,25 +105,15 @@ private:
     QStringList recusas_;
 };
 
-// The program's plug-in folder: "Relatorios" beside the program.
-QString PastaRelatoriosDLL();
-
 // The program that examines the plug-ins of the program's list apart (set by
 // the program itself at its start; empty: in this process).
 void DefineProgramaExameRelatorios(const QString& Programa);
 
 // The program's list, rebuilt from the folders in order (the previous one is
-// freed): the program's plug-in folder, then the database folder.
+// freed): the program's folder, then the database folder.
 TListaRelatorios& CarregaRelatoriosDLL(const QStringList& Pastas);
+// The program's own scan: its folder, then the database folder BaseDados.
+TListaRelatorios& CarregaRelatoriosDoPrograma(const QString& BaseDados);
 TListaRelatorios* ListaRelatoriosDLL();
 void LiberaRelatoriosDLL();
 
-// A plug-in's list (the texts MostraLista receives) as a report of the engine.
-TRelatorio RelatorioDoPlugin(const QString& Titulo, const QString& Colunas, const QString& Linhas,
-                             const QString& Resumo);
-
-// Runs a plug-in handing it a host whose lists go to Mostra (the preview in
-// the program). An error of Mostra is handed to Falha and the plug-in told it
-// failed; nothing is thrown across the library.
-bool ExecutaRelatorioDLL(TRelatorioDLL& Relatorio, int Usuario, const std::function<void(const TRelatorio&)>& Mostra,
-                         const std::function<void(const QString&)>& Falha);

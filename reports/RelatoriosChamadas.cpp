@@ -220,22 +220,13 @@ TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelato
             qint64 linhas = 0, fracoes = 0;
         };
         auto g = std::make_shared<Grupo>();
-        auto geral = std::make_shared<TContagem>();
-        auto fecha = [g, geral](QList<TParteRelatorio>& itens) {
+        auto fecha = [g](QList<TParteRelatorio>& itens) {
             if (!g->aberto)
                 return;
             itens << TParteRelatorio{TParteRelatorio::RodapeGrupo,
                                     {QStringLiteral("Total Custo: ") + Mascara(g->fracoes),
                                      QStringLiteral("Total Chamadas: %1").arg(g->linhas)}};
-            geral->linhas += g->linhas;
-            geral->fracoes += g->fracoes;
             *g = Grupo();
-        };
-        auto fim = [fecha, geral](QList<TParteRelatorio>& itens) {
-            fecha(itens);
-            itens << TParteRelatorio{TParteRelatorio::Resumo,
-                                    {QStringLiteral("Total Geral de Chamadas: %1").arg(geral->linhas),
-                                     QStringLiteral("Custo Total Geral: ") + Mascara(geral->fracoes)}};
         };
         return std::make_unique<TFonteConsulta>(
             sql, valores,
@@ -260,7 +251,7 @@ TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelato
                                          d.isNull() ? QString() : TextoTempo(d.asLargeInt()), c.Tarifa,
                                          Mascara(c.Fracoes)}};
             },
-            fim);
+            fecha);
     };
     return r;
 }

@@ -13,8 +13,8 @@ TRelatorio RelChamadas(const TSqlRelChamadas& Consulta, const TNomesRelatorio& N
 // The billing list; its total is the billing window's, the cost of every
 // call of the condition.
 TRelatorio RelTarifacao(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes);
-// Outgoing calls grouped per extension, with a grand total; costs with the
-// mask "#0.00".
+// Outgoing calls grouped per extension, each group with its own totals and
+// no grand total; costs with the mask "#0.00".
 TRelatorio RelTarifacaoRamal(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes);
 // The cost of each extension, with the mask "#0.00".
 TRelatorio RelTarifacaoResumo(const TSqlRelChamadas& Consulta, const TNomesRelatorio& Nomes);

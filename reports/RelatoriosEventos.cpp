@@ -248,7 +248,7 @@ TGrafico GraficoEventos(const TSqlRelEventos& Consulta)
 
 TRelatorio RelGraficoEventos(const TGrafico& Grafico)
 {
-    return RelatorioGrafico(QStringLiteral("Gráfico Comparativo de Eventos"), Grafico);
+    return RelatorioGrafico(QStringLiteral("Gráfico Comparativo de Eventos"), Grafico, TExportacoes::Nenhuma);
 }
 
 TRelatorio RelEstatisticaTags()

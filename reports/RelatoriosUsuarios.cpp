@@ -92,5 +92,5 @@ TGrafico GraficoUsuarios(const QString& Condicao, const TRConfUsuarios& Filtro)
 
 TRelatorio RelGraficoUsuarios(const TGrafico& Grafico)
 {
-    return RelatorioGrafico(QStringLiteral("Gráfico Comparativo de Usuários"), Grafico);
+    return RelatorioGrafico(QStringLiteral("Gráfico Comparativo de Usuários"), Grafico, TExportacoes::Nenhuma);
 }

@@ -335,11 +335,13 @@ void TfrmRelChamParametros::Visualizar()
     if (ocupado_)
         return;
     ocupado_ = true;
-    TSqlRelChamadas consulta;
-    // A field that does not convert stops here with its own message.
-    const bool montou = guard(QString(), [&] { consulta = MontaSQLRelatorio(Opcoes(), Contexto()); });
-    if (montou && Rotina)
-        guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] { Rotina(tipo_, consulta); });
+    // Each field that does not convert shows its box and is left out; the
+    // report is made with the rest.
+    guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] {
+        const TSqlRelChamadas consulta = MontaSQLRelatorio(Opcoes(), Contexto());
+        if (Rotina)
+            Rotina(tipo_, consulta);
+    });
     ocupado_ = false;
 }
 

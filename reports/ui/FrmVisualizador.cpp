@@ -88,8 +88,7 @@ TfrmVisualizador::TfrmVisualizador(QWidget* parent) : QDialog(parent), Abre(Abre
     connect(btnImprimir, &QPushButton::clicked, this, [this] { abre(true); });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
 
-    const QString ultima = UltimaPastaVisualizador();
-    DefinePasta(ultima.isEmpty() ? QDir::currentPath() : ultima);
+    DefinePasta(QDir::currentPath());
 }
 
 void TfrmVisualizador::escolheLocal(int indice)
@@ -142,7 +141,6 @@ void TfrmVisualizador::abre(bool imprimir)
     // No file chosen is a file not found, said as every other failure to open.
     const QString arquivo = ArquivoSelecionado();
     ocupado_ = true;
-    GuardaPastaVisualizador(pasta_);
     guard(QStringLiteral("Erro ao abrir arquivo do relatório.\r\nErro: "), [&] { Abre(arquivo, imprimir); });
     ocupado_ = false;
 }

@@ -9,6 +9,7 @@
 #include "programming/NumeracaoPabx.h"
 #include "records/contacts/FichaContato.h"
 #include "reports/ui/FrmPreviewRelatorio.h"
+#include "reports/ui/MostraGraficos.h"
 
 namespace {
 void exigeRelatorios()
@@ -71,13 +72,10 @@ void MostraRelAtendimentosDesc(const TSqlRelContatos& Consulta)
 
 void MostraGraficoAtendimentos(const QString& Coluna, const TSqlRelContatos& Consulta)
 {
-    exigeRelatorios();
-    if (!BancoAberto()) {
-        Mensagens().error(QStringLiteral("Erro ao acessar o banco de dados.\r\nO banco de dados não está aberto!"));
-        return;
-    }
+    // No rights or database check of its own: whoever opens the dialog draws
+    // it; a closed database fails inside the chart's error text.
     guard(QStringLiteral("Erro ao exibir gráfico do relatório.\r\nErro: "),
-          [&] { MostraPreviewRelatorio(RelGraficoAtendimentos(Coluna, Consulta)); });
+          [&] { ExibeRelatorio()(RelGraficoAtendimentos(Coluna, Consulta)); });
 }
 
 void MostraRelContDados()

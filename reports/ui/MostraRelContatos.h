@@ -12,8 +12,8 @@ void MostraRelAgendaEmail(const TSqlRelContatos& Consulta);
 void MostraRelAtendimentos(const TSqlRelContatos& Consulta);
 void MostraRelAtendimentosDesc(const TSqlRelContatos& Consulta);
 
-// The attendance chart of one column (right 12 too). A closed database is
-// said and nothing is shown; other errors are shown as the chart's.
+// The attendance chart of one column, with no rights check of its own; any
+// error, a closed database too, is shown as the chart's.
 void MostraGraficoAtendimentos(const QString& Coluna, const TSqlRelContatos& Consulta);
 
 // The contact editor's reports, for the logged-on reader: every contact it

@@ -90,9 +90,11 @@ void MostraVisualizadorRelatorios()
 
 void CarregaRelatoriosPlugins()
 {
-    const TListaRelatorios& lista = CarregaRelatoriosDLL({PastaRelatoriosDLL(), Vek ? Vek->BaseDados : QString()});
-    if (!lista.Recusas().isEmpty())
-        Mensagens().warn(QStringLiteral("Relatórios adicionais não carregados:\r\n") + lista.Recusas().join(QStringLiteral("\r\n")));
+    const TListaRelatorios& lista = CarregaRelatoriosDoPrograma(Vek ? Vek->BaseDados : QString());
+    // Left out without a box, as any library that is no report; the trace
+    // says why.
+    for (const QString& recusa : lista.Recusas())
+        qWarning("Relatório adicional não carregado: %s", qUtf8Printable(recusa));
 }
 
 std::vector<TItemRelatorio> RelatoriosPlugins()
@@ -115,7 +117,5 @@ void ExecutaRelatorioPlugin(int Indice, int Usuario)
     TRelatorioDLL* r = lista ? lista->LocalizaRelatorio(Indice) : nullptr;
     if (!r)
         return;
-    ExecutaRelatorioDLL(*r, Usuario, MostraPreviewRelatorio, [](const QString& erro) {
-        Mensagens().error(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: ") + erro);
-    });
+    r->ExecutaRelatorio(Usuario);
 }

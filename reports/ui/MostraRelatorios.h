@@ -26,9 +26,9 @@ void MostraVisualizadorRelatorios();
 // it is not there, or the reader's message when it is no saved report.
 void AbreArquivoRelatorio(const QString& Arquivo, bool Imprimir);
 
-// Report plug-ins of the program's folder "Relatorios": the start-up's scan
-// (the libraries refused are named in one message), the menu's list, and a
-// run (right 12; a plug-in's list shows in the preview).
+// Report plug-ins of the program's folder and the database folder: the
+// start-up's scan (the libraries refused are named in the trace), the menu's
+// list, and a run (right 12).
 void CarregaRelatoriosPlugins();
 std::vector<TItemRelatorio> RelatoriosPlugins();
 void ExecutaRelatorioPlugin(int Indice, int Usuario);

@@ -53,21 +53,28 @@ void registraMenus()
               QStringLiteral("Pontos"));
     const QString graficos = M::Sub(M::Relatorios, QStringLiteral("&Gráficos"));
     r.Menu({graficos, 90, {}});
-    const std::pair<const char*, const char*> graficosChamadas[] = {
-        {"&Chamadas", "TipoChamadas"},          {"Chamadas por &Ramal", "ChamadaRamal"},
-        {"&Tráfego", "Trafego"},                {"C&usto por Ramal", "CustoRamal"},
-        {"Custo  por &Departamento", "CustoDepto"}, {"Duraçã&o Chamadas por Ramal", "DuracaoPorRamal"},
+    // The charts in the menu's order; the call and billing ones open the
+    // call-report dialog, the others their own.
+    const struct {
+        const char* nome;
+        const char* texto;
+        Dialogo dialogo;
+        const char* tipo;
+    } graficosMenu[] = {
+        {"menuGrafTipoChamadas", "&Chamadas", MostraParametrosRelChamadas, "TipoChamadas"},
+        {"menuGrafChamadaRamal", "Chamadas por &Ramal", MostraParametrosRelChamadas, "ChamadaRamal"},
+        {"menuGrafUsuario", "&Usuários", MostraParametrosRelUsuarios, "GrafUsuario"},
+        {"menuGrafEventos", "&Eventos", MostraParametrosRelEventos, "GrafEventos"},
+        {"menuGrafTrafego", "&Tráfego", MostraParametrosRelChamadas, "Trafego"},
+        {"menuGrafCustoRamal", "C&usto por Ramal", MostraParametrosRelChamadas, "CustoRamal"},
+        {"menuGrafCustoDepto", "Custo  por &Departamento", MostraParametrosRelChamadas, "CustoDepto"},
+        {"menuGrafAtendimentos", "Atend&imentos", MostraParametrosRelContatos, "GrafAtendimentos"},
+        {"menuGrafDuracaoPorRamal", "Duraçã&o Chamadas por Ramal", MostraParametrosRelChamadas, "DuracaoPorRamal"},
     };
     int ordem = 0;
-    for (const auto& [texto, tipo] : graficosChamadas)
-        relatorio(graficos, ordem += 10, QStringLiteral("menuGraf") + QLatin1String(tipo), QString::fromUtf8(texto),
-                  MostraParametrosRelChamadas, QLatin1String(tipo));
-    relatorio(graficos, 70, QStringLiteral("menuGrafUsuario"), QStringLiteral("&Usuários"), MostraParametrosRelUsuarios,
-              QStringLiteral("GrafUsuario"));
-    relatorio(graficos, 80, QStringLiteral("menuGrafEventos"), QStringLiteral("&Eventos"), MostraParametrosRelEventos,
-              QStringLiteral("GrafEventos"));
-    relatorio(graficos, 90, QStringLiteral("menuGrafAtendimentos"), QStringLiteral("Atend&imentos"),
-              MostraParametrosRelContatos, QStringLiteral("GrafAtendimentos"));
+    for (const auto& g : graficosMenu)
+        relatorio(graficos, ordem += 10, QLatin1String(g.nome), QString::fromUtf8(g.texto), g.dialogo,
+                  QLatin1String(g.tipo));
     const QString tarifacao = M::Sub(M::Relatorios, QStringLiteral("&Tarifação"));
     r.Menu({tarifacao, 100, {}});
     relatorio(tarifacao, 10, QStringLiteral("menuRelTarifacao"), QStringLiteral("Tarifação &Geral"),

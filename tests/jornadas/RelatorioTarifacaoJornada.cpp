@@ -3,7 +3,7 @@
 // text and spreadsheet, and saved again over the PDF on a disk that fills up;
 // a cost typed by hand counted in the billing window's total and in the
 // totals it prints, the extensions named by their descriptions, and a chart
-// on its Letter page.
+// on its Letter page, saved as a picture.
 #include "DadosTarifacao.h"
 #include "Jornada.h"
 #include "SalvaPrevia.h"
@@ -203,8 +203,8 @@ TEST_F(Jornada, CustoDigitadoEntraNoTotalDaJanelaEDoQueElaImprime)
     EXPECT_EQ(t.count(QStringLiteral("Recepção")), 2) << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("Ana Souza")));
 
-    // A chart prints on a Letter page, landscape.
-    const QString grafico = pasta.filePath(QStringLiteral("grafico.pdf"));
+    // A chart is a Letter page, landscape; it saves as a picture.
+    const QString grafico = pasta.filePath(QStringLiteral("grafico.svg"));
     NaJanela<TfrmRelChamParametros>([&] { Menu(QStringLiteral("menuGrafCustoRamal")); },
                                     [&](TfrmRelChamParametros& d) {
                                         NaJanela<TfrmPreviewRelatorio>([&] { d.btnVisualizar->click(); },
@@ -214,8 +214,9 @@ TEST_F(Jornada, CustoDigitadoEntraNoTotalDaJanelaEDoQueElaImprime)
                                                                        });
                                         d.close();
                                     });
-    const QString info = textoDe(QStringLiteral("pdfinfo"), {grafico});
-    EXPECT_TRUE(info.contains(QStringLiteral("Page size: 792 x 612 pts (letter)"))) << info.toStdString();
-    const QString pizza = textoPdfTarifacao(grafico);
+    QFile svg(grafico);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QString pizza = QString::fromUtf8(svg.readAll()).replace(QChar(0xA0), QLatin1Char(' '));
+    EXPECT_TRUE(pizza.contains(QStringLiteral("width=\"279.4mm\" height=\"215.9mm\""))) << pizza.left(600).toStdString();
     EXPECT_TRUE(pizza.contains(QStringLiteral("R$ 5,50 - Recepção"))) << pizza.toStdString();
 }

@@ -1,16 +1,16 @@
 // Report plug-ins kept in the database folder: the one that is a report goes
-// into its submenu and runs from it; a library of another program lying there
-// is passed over without a word; one that other users could change is left
-// out and named at the start.
+// into its submenu and runs from it in its own window; a library of another
+// program lying there, and one that other users could change, are passed over
+// without a word.
 #include "Jornada.h"
 
 #include "core/app/ui/FrmVEK.h"
-#include "reports/ui/FrmPreviewRelatorio.h"
 
 #include <QAction>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QDialog>
 #include <QMenu>
 
 namespace {
@@ -35,7 +35,7 @@ QAction* acaoDoRelatorio(QMenu* Menu, const QString& Texto)
     return nullptr;
 }
 
-TEST_F(RelatoriosAdicionais, DaPastaDoBancoSoORelatorioEntraEOAbertoEDito)
+TEST_F(RelatoriosAdicionais, DaPastaDoBancoSoORelatorioEntraERodaNaSuaJanela)
 {
     using P = QFileDevice::Permission;
     const QFileDevice::Permissions soDono = P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup
@@ -50,28 +50,21 @@ TEST_F(RelatoriosAdicionais, DaPastaDoBancoSoORelatorioEntraEOAbertoEDito)
     ASSERT_NO_FATAL_FAILURE(copiaBiblioteca(VEK_PLUGIN_EXEMPLO, dados.filePath(QStringLiteral("calendario_mes.so")), soDono));
     ASSERT_NO_FATAL_FAILURE(copiaBiblioteca(VEK_PLUGIN_SEM_EUM, dados.filePath(QStringLiteral("libconversor.so")), soDono));
     ASSERT_NO_FATAL_FAILURE(copiaBiblioteca(VEK_PLUGIN_CHEIO, dados.filePath(QStringLiteral("aberto.so")), soDono | P::WriteGroup));
-    Caixas.Espera(QStringLiteral("Relatórios adicionais não carregados"));
     ASSERT_NO_FATAL_FAILURE(Inicia());
-
-    std::vector<QString> avisos;
     for (const CaixasJornada::Caixa& c : Caixas.Mostradas())
-        if (c.texto.contains(QStringLiteral("Relatórios adicionais")))
-            avisos.push_back(c.texto);
-    ASSERT_EQ(avisos.size(), 1u);
-    EXPECT_TRUE(avisos[0].contains(QStringLiteral("aberto.so: outros usuários podem alterar o arquivo"))) << avisos[0].toStdString();
-    EXPECT_FALSE(avisos[0].contains(QStringLiteral("libconversor"))) << avisos[0].toStdString();
+        EXPECT_FALSE(c.texto.contains(QStringLiteral("aberto.so"))) << c.texto.toStdString();
 
     QAction* calendario = acaoDoRelatorio(Principal().menuRelatorios, QStringLiteral("Calendário do Mês"));
     ASSERT_NE(calendario, nullptr);
     ASSERT_NE(qobject_cast<QMenu*>(calendario->parent()), nullptr);
     EXPECT_EQ(qobject_cast<QMenu*>(calendario->parent())->title(), QStringLiteral("&Agenda"));
     EXPECT_FALSE(Principal().menuRelOutros->menuAction()->isVisible());
-    NaJanela<TfrmPreviewRelatorio>([&] { calendario->trigger(); },
-                                   [&](TfrmPreviewRelatorio& p) {
-                                       EXPECT_EQ(p.windowTitle(),
-                                                 QStringLiteral("Calendário %1").arg(QDate::currentDate().toString("MM/yyyy")));
-                                       p.close();
-                                   });
+    EXPECT_EQ(acaoDoRelatorio(Principal().menuRelatorios, QString(64, 'T')), nullptr) << "the open library is left out";
+    NaJanela<QDialog>([&] { calendario->trigger(); },
+                      [&](QDialog& j) {
+                          EXPECT_EQ(j.windowTitle(), QStringLiteral("Calendário %1").arg(QDate::currentDate().toString("MM/yyyy")));
+                          j.reject();
+                      });
 }
 
 } // namespace

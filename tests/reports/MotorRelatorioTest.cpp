@@ -5,6 +5,10 @@
 #include "reports/ChaveRelatorios.h"
 #include "reports/ArquivoPaginas.h"
 #include "reports/ExportaRelatorio.h"
+#include "reports/GraficosChamadas.h"
+#include "reports/RelatoriosChamadas.h"
+#include "reports/RelatoriosEventos.h"
+#include "reports/RelatoriosUsuarios.h"
 #include "reports/PaginaGravada.h"
 #include "reports/PaginasRelatorio.h"
 
@@ -451,13 +455,47 @@ TEST(MotorRelatorio, FormatoDoNomeDigitado)
         EXPECT_EQ(FormatoDoNome(formatos, c.escolhido, nome).Formato, c.formato) << c.digitado;
         EXPECT_EQ(nome, QString::fromUtf8(c.nome)) << c.digitado;
     }
-    // A chart saves as PDF; a type a report does not offer is refused, never written as another.
+    // A type a report does not offer is refused, never written as another.
     QString grafico = QStringLiteral("graf-chamadas.pdf");
-    EXPECT_EQ(FormatoDoNome(FormatosDoLayout(TExportacoes::Figura), 0, grafico).Formato, TFormatoExportacao::Pdf);
+    EXPECT_THROW(FormatoDoNome(FormatosDoLayout(TExportacoes::Figura), 0, grafico), VekError);
     QString salvo = QStringLiteral("salvo.pdf");
     EXPECT_THROW(FormatoDoNome(FormatosDoRelatorioSalvo(), 0, salvo), VekError);
     QString planilha = QStringLiteral("graf.xlsx");
     EXPECT_THROW(FormatoDoNome(FormatosDoLayout(TExportacoes::Figura), 0, planilha), VekError);
+}
+
+// What each report's save dialog offers: the saved report always; the lists
+// their data formats and PDF; some charts the pictures that stand in for the
+// metafile, the others nothing more.
+TEST(MotorRelatorio, CadaRelatorioOfereceOsFormatosDoSeuConjunto)
+{
+    const auto extensoes = [](const TRelatorio& r) {
+        QStringList e;
+        for (const TInfoFormato& f : FormatosDoLayout(r.Layout.Exportacoes))
+            e << f.Extensao;
+        return e.join(QLatin1Char(' '));
+    };
+    const TGrafico g;
+    const TSqlRelChamadas consulta;
+    const TNomesRelatorio nomes;
+    const struct {
+        const char* relatorio;
+        TRelatorio r;
+        const char* formatos;
+    } casos[] = {
+        {"Chamadas por tipo", RelGraficoTiposChamadas(g), "qrp"},
+        {"Tráfego", RelGraficoTrafego(g), "qrp"},
+        {"Custo por departamento", RelGraficoCustoDepto(g), "qrp"},
+        {"Eventos por tipo", RelGraficoEventos(g), "qrp"},
+        {"Usuários por categoria", RelGraficoUsuarios(g), "qrp"},
+        {"Custo por ramal", RelGraficoCustoRamal(g), "qrp png svg"},
+        {"Chamadas por ramal", RelGraficoChamadasRamal(g), "qrp png svg"},
+        {"Duração por ramal", RelGraficoDuracaoRamal(g), "qrp png svg"},
+        {"Tarifação", RelTarifacao(consulta, nomes), "qrp txt csv html xlsx pdf"},
+        {"Usuários", RelUsuarios({}, {}), "qrp txt csv html xlsx pdf rtf"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(extensoes(c.r), QString::fromUtf8(c.formatos)) << c.relatorio;
 }
 
 // A saved report has its pages, not its rows: its web page holds each page

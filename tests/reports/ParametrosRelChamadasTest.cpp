@@ -91,6 +91,8 @@ TEST(MontaSQLRelatorio, CadaCampoAcrescentaSuaCondicaoComOValorVinculado)
          {{":rc_numero", "%5!_!%%"}}},
         {"carrier", [](auto& o) { o.Operadora = "15"; }, " AND NUMERO LIKE :rc_operadora ESCAPE '!'",
          {{":rc_operadora", "015%"}}},
+        {"carrier, taken literally", [](auto& o) { o.Operadora = "1%"; }, " AND NUMERO LIKE :rc_operadora ESCAPE '!'",
+         {{":rc_operadora", "01!%%"}}},
         {"personal code", [](auto& o) { o.Senha = "7"; }, " AND SENHA = :rc_senha", {{":rc_senha", 7}}},
         {"times", [](auto& o) { o.HoraInicial = "08:00"; o.HoraFinal = "18:30:15"; },
          " AND HORA >= :rc_hora_de AND HORA <= :rc_hora_ate",
@@ -141,25 +143,50 @@ TEST(MontaSQLRelatorio, TiposEDepartamentoNosCasosDeBorda)
     EXPECT_EQ(semana.Valores.value(":rc_ate").toDate(), QDate(2024, 12, 1));
 }
 
-TEST(MontaSQLRelatorio, UmCampoQueNaoConverteParaORelatorioComSuaMensagem)
+// Each field that does not convert says so, one message after another in
+// the fields' order, and only its own condition is left out: the report is
+// still made with the rest. A date that is none adds nothing and says nothing.
+TEST(MontaSQLRelatorio, CadaCampoQueNaoConverteAvisaEFicaDeFora)
 {
     const struct {
+        const char* nome;
         std::function<void(TOpcoesRelChamadas&)> ajusta;
-        const char* mensagem;
+        QStringList mensagens;
+        const char* fora;
     } casos[] = {
-        {[](auto& o) { o.Senha = "x"; }, "Erro na seleção do campo Senha.\r\nErro: "},
-        {[](auto& o) { o.DDDTexto = "1'"; }, "Erro na seleção do campo DDD.\r\nErro: "},
-        {[](auto& o) { o.DDDTexto = "1 OR 1=1"; }, "Erro na seleção do campo DDD.\r\nErro: "},
-        {[](auto& o) { o.Operadora = "1%"; }, "Erro na seleção do campo OPERADORA.\r\nErro: "},
-        {[](auto& o) { o.HoraInicial = "25:00"; }, "Erro na seleção do campo HORA(inicial).\r\nErro: "},
-        {[](auto& o) { o.HoraFinal = "x"; }, "Erro na seleção do campo HORA(final)Nome.\r\nErro: "},
-        {[](auto& o) { o.Linha = "a"; }, "Erro na seleção do campo LINHA.\r\nErro: "},
-        {[](auto& o) { o.Periodo = TOpcoesRelChamadas::De; o.DataAte = "31/02/2024"; },
-         "Erro na seleção do campo DATA(final).\r\nErro: "},
+        {"personal code", [](auto& o) { o.Senha = "x"; }, {"Senha"}, "SENHA"},
+        {"area code with a quote", [](auto& o) { o.DDDTexto = "1'"; }, {"DDD"}, "DDD"},
+        {"area code with SQL", [](auto& o) { o.DDDTexto = "1 OR 1=1"; }, {"DDD"}, "DDD"},
+        {"first time", [](auto& o) { o.HoraInicial = "25:00"; }, {"HORA(inicial)"}, "HORA"},
+        {"last time", [](auto& o) { o.HoraFinal = "x"; }, {"HORA(final)Nome"}, "HORA"},
+        {"line", [](auto& o) { o.Linha = "a"; }, {"LINHA"}, "TRONCO"},
+        {"three at once",
+         [](auto& o) {
+             o.Senha = "x";
+             o.HoraInicial = "x";
+             o.Linha = "a";
+         },
+         {"Senha", "HORA(inicial)", "LINHA"}, "TRONCO"},
+        {"a date that is none", [](auto& o) { o.Periodo = TOpcoesRelChamadas::De; o.DataDe = "01/02/2024"; o.DataAte = "31/02/2024"; },
+         {}, "DATA <="},
     };
-    for (const auto& caso : casos)
-        EXPECT_TRUE(mensagemDe(opcoes(caso.ajusta)).startsWith(QString::fromUtf8(caso.mensagem)))
-            << mensagemDe(opcoes(caso.ajusta)).toStdString();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QStringList mensagens;
+        const TSqlRelChamadas s = MontaSQLRelatorio(opcoes([&](TOpcoesRelChamadas& o) {
+                                                        o.Numero = "3333";
+                                                        caso.ajusta(o);
+                                                    }),
+                                                    contexto(), [&](const QString& m) { mensagens << m; });
+        ASSERT_EQ(mensagens.size(), caso.mensagens.size()) << mensagens.join('\n').toStdString();
+        for (qsizetype i = 0; i < mensagens.size(); ++i)
+            EXPECT_TRUE(mensagens[i].startsWith("Erro na seleção do campo " + caso.mensagens[i] + ".\r\nErro: '"))
+                << mensagens[i].toStdString();
+        EXPECT_FALSE(s.Condicao.contains(QString::fromUtf8(caso.fora))) << s.Condicao.toStdString();
+        // The fields that convert keep their conditions.
+        EXPECT_TRUE(s.Condicao.contains(" AND NUMERO LIKE :rc_numero")) << s.Condicao.toStdString();
+        EXPECT_TRUE(s.SQL.startsWith("SELECT * FROM CHAMADAS WHERE ")) << s.SQL.toStdString();
+    }
 }
 
 TEST(MontaSQLRelatorio, UsuarioRestritoSoTemAsPropriasChamadasOQueQuerQueLimpe)

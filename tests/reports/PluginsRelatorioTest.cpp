@@ -1,11 +1,12 @@
+#include "platform/Messages.h"
 #include "platform/VekError.h"
-#include "reports/ExportaRelatorio.h"
 #include "reports/PluginsRelatorio.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <unistd.h>
 
@@ -31,67 +32,50 @@ QByteArray pluginCarregado()
     return qgetenv("VEK_PLUGIN_TESTE_CARREGADO");
 }
 
+QByteArray pluginExecutado()
+{
+    return qgetenv("VEK_PLUGIN_TESTE_EXECUTADO");
+}
+
 } // namespace
 
-TEST(PluginsRelatorio, ExemploEntraNaListaComSeusDadosERodaNaPrevia)
+// A library that exports the plug-in functions and nothing else is a report:
+// listed with what it gives, held open only while examined and while it
+// runs, run once with the user's code.
+TEST(PluginsRelatorio, SoAsFuncoesDoPluginBastamParaEntrarERodar)
 {
     PastaPlugins p;
+    p.copia(VEK_PLUGIN_CHEIO, QStringLiteral("a_cheio.so"));
     p.copia(VEK_PLUGIN_EXEMPLO, QStringLiteral("calendario_mes.so"));
     TListaRelatorios lista;
     lista.CarregaRelatoriosDaPasta(p.pasta);
     EXPECT_TRUE(lista.Recusas().isEmpty()) << lista.Recusas().join('\n').toStdString();
-    ASSERT_EQ(lista.Quantidade(), 1);
+    ASSERT_EQ(lista.Quantidade(), 2);
     TRelatorioDLL& r = *lista.PegaRelatorio(0);
     EXPECT_EQ(r.Indice, 0);
-    EXPECT_EQ(r.Titulo, QStringLiteral("Calendário do Mês"));
-    EXPECT_EQ(r.Categoria, QStringLiteral("Agenda"));
-    EXPECT_EQ(r.Versao, 101);
-    // Held open only while examined.
     EXPECT_FALSE(r.Carregado());
     EXPECT_EQ(lista.LocalizaRelatorio(0), &r);
-    EXPECT_EQ(lista.LocalizaRelatorio(1), nullptr);
+    EXPECT_EQ(lista.LocalizaRelatorio(2), nullptr);
+    const TRelatorioDLL& exemplo = *lista.PegaRelatorio(1);
+    EXPECT_EQ(exemplo.Titulo, QStringLiteral("Calendário do Mês"));
+    EXPECT_EQ(exemplo.Categoria, QStringLiteral("Agenda"));
+    EXPECT_EQ(exemplo.Versao, 101);
 
-    // Its run hands a list to the host; the report prints with the engine.
-    std::optional<TRelatorio> mostrado;
-    QStringList falhas;
-    ExecutaRelatorioDLL(r, 7, [&](const TRelatorio& rel) { mostrado = rel; },
-                        [&](const QString& e) { falhas << e; });
-    EXPECT_FALSE(r.Carregado());
-    ASSERT_TRUE(mostrado);
-    EXPECT_TRUE(falhas.isEmpty());
-    const QDate hoje = QDate::currentDate();
-    EXPECT_EQ(mostrado->Layout.Titulo, QStringLiteral("Calendário %1").arg(hoje.toString("MM/yyyy")));
-    QTemporaryDir saida;
-    const QString csv = saida.filePath(QStringLiteral("c.csv"));
-    ExportaRelatorio(*mostrado, TFormatoExportacao::Csv, csv, QDateTime::currentDateTime());
-    QFile f(csv);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList linhas = QString::fromUtf8(f.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    // Captions, one row a day, the summary line.
-    ASSERT_EQ(linhas.size(), hoje.daysInMonth() + 2);
-    EXPECT_EQ(linhas.first(), QStringLiteral("Dia;Dia da semana"));
-    const QDate primeiro(hoje.year(), hoje.month(), 1);
-    const char* const semana[] = {"Segunda-feira", "Terça-feira", "Quarta-feira", "Quinta-feira",
-                                  "Sexta-feira", "Sábado", "Domingo"};
-    EXPECT_EQ(linhas[1], primeiro.toString("dd/MM") + ';' + QString::fromUtf8(semana[primeiro.dayOfWeek() - 1]));
-    EXPECT_EQ(linhas.last(), QStringLiteral("Pedido pelo usuário 7"));
-
-    // The preview failing reaches the user and the plug-in, never throws through it.
-    ExecutaRelatorioDLL(r, -1, [](const TRelatorio&) { throw VekError(QStringLiteral("sem impressora")); },
-                        [&](const QString& e) { falhas << e; });
-    EXPECT_EQ(falhas, QStringList{QStringLiteral("sem impressora")});
-    EXPECT_FALSE(r.Carregado());
+    for (const int usuario : {7, -1}) {
+        qunsetenv("VEK_PLUGIN_TESTE_EXECUTADO");
+        EXPECT_TRUE(r.ExecutaRelatorio(usuario));
+        EXPECT_EQ(pluginExecutado(), QByteArray::number(usuario));
+        EXPECT_FALSE(r.Carregado());
+    }
 }
 
 // A library that does not load, or says it is no report, is some other
-// program's: left out without a word. A report of another interface version
-// is named.
+// program's: left out without a word.
 TEST(PluginsRelatorio, BibliotecasQueNaoSaoRelatoriosFicamDeForaSemPalavra)
 {
     PastaPlugins p;
     p.copia(VEK_PLUGIN_CHEIO, QStringLiteral("a_cheio.so"));
     p.copia(VEK_PLUGIN_SEM_EUM, QStringLiteral("b_sem_eum.so"));
-    p.copia(VEK_PLUGIN_OUTRA_VERSAO, QStringLiteral("c_versao.so"));
     p.copia(VEK_PLUGIN_NAO_EH, QStringLiteral("d_nao_eh.so"));
     p.copia(VEK_PLUGIN_EXEMPLO, QStringLiteral("e_exemplo.so"));
     QFile lixo(QDir(p.pasta).filePath(QStringLiteral("f_lixo.so")));
@@ -107,15 +91,15 @@ TEST(PluginsRelatorio, BibliotecasQueNaoSaoRelatoriosFicamDeForaSemPalavra)
     EXPECT_EQ(lista.PegaRelatorio(0)->Indice, 0);
     EXPECT_EQ(lista.PegaRelatorio(1)->Indice, 1);
     EXPECT_EQ(lista.PegaRelatorio(1)->Titulo, QStringLiteral("Calendário do Mês"));
-    // A plug-in that fills its buffers whole: the text ends at the buffer's
-    // end; no version given keeps 100.
+    // A plug-in that fills its buffers whole (32 characters of category, 64
+    // of title, no zero): the text ends at the buffer's end; no version given
+    // keeps 100.
     const TRelatorioDLL& cheio = *lista.PegaRelatorio(0);
     EXPECT_EQ(cheio.Categoria, QString(32, 'C'));
     EXPECT_EQ(cheio.Titulo, QString(64, 'T'));
     EXPECT_EQ(cheio.Versao, 100);
 
-    EXPECT_EQ(lista.Recusas(),
-              QStringList{"c_versao.so: foi feito para a versão 99 da interface de relatórios; este VEK usa a versão 1."});
+    EXPECT_TRUE(lista.Recusas().isEmpty()) << lista.Recusas().join('\n').toStdString();
     for (int i = 0; i < lista.Quantidade(); ++i) {
         EXPECT_FALSE(lista.PegaRelatorio(i)->Carregado());
     }
@@ -241,97 +225,89 @@ TEST(PluginsRelatorio, NadaSeCarregaDeOndeOutrosUsuariosPodemGravar)
     ASSERT_EQ(lista.Quantidade(), 1);
     QFile::setPermissions(depois, dono | P::WriteOther);
     qunsetenv("VEK_PLUGIN_TESTE_CARREGADO");
-    EXPECT_THROW(lista.PegaRelatorio(0)->ExecutaRelatorio(-1, nullptr), VekError);
+    EXPECT_THROW(lista.PegaRelatorio(0)->ExecutaRelatorio(-1), VekError);
     EXPECT_TRUE(pluginCarregado().isEmpty());
 }
 
-// A plug-in that brings the program down while it is examined at start-up
-// does so once: the next start names it and leaves it out, and the others
-// load. A new file of the same name gets another chance.
-TEST(PluginsRelatorio, PluginQueDerrubaOProgramaFicaDeForaNaProximaVez)
-{
-    PastaPlugins p;
-    p.copia(VEK_PLUGIN_EXEMPLO, QStringLiteral("a_calendario.so"));
-    const QString quebra = p.copia(VEK_PLUGIN_QUEBRA, QStringLiteral("b_quebra.so"));
-    const QString estado = p.base.filePath(QStringLiteral("estado"));
-    GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_DEATH(
-        {
-            TListaRelatorios lista;
-            lista.PastaExame = estado;
-            lista.CarregaRelatoriosDaPasta(p.pasta);
-        },
-        "");
-
-    for (int inicio = 0; inicio < 2; ++inicio) {
-        SCOPED_TRACE(inicio);
-        TListaRelatorios lista;
-        lista.PastaExame = estado;
-        lista.CarregaRelatoriosDaPasta(p.pasta);
-        ASSERT_EQ(lista.Quantidade(), 1);
-        EXPECT_EQ(lista.PegaRelatorio(0)->Titulo, QStringLiteral("Calendário do Mês"));
-        ASSERT_EQ(lista.Recusas().size(), 1);
-        EXPECT_TRUE(lista.Recusas()[0].startsWith(QStringLiteral("b_quebra.so: "))) << lista.Recusas()[0].toStdString();
-        EXPECT_TRUE(lista.Recusas()[0].contains(QStringLiteral("encerrado")));
-    }
-
-    // Replaced by a library that works: loaded again.
-    QFile::remove(quebra);
-    p.copia(VEK_PLUGIN_CHEIO, QStringLiteral("b_quebra.so"));
-    TListaRelatorios lista;
-    lista.PastaExame = estado;
-    lista.CarregaRelatoriosDaPasta(p.pasta);
-    EXPECT_EQ(lista.Quantidade(), 2);
-    EXPECT_TRUE(lista.Recusas().isEmpty()) << lista.Recusas().join('\n').toStdString();
-}
-
 // Examined apart, as the program examines them at its start: a plug-in that
-// never answers or crashes is left out and named, within the deadline, and
-// the others load with their titles. The deadline leaves a loaded machine
-// room to start the examining program and to report a crash.
+// never answers or crashes before saying it is a report is left out and
+// named, within the deadline; one that crashes while giving its title stays
+// with what it gave; the others load with their titles. The deadline leaves a
+// loaded machine room to start the examining program and to report a crash.
 TEST(PluginsRelatorio, ExameAParteDeixaDeForaOQueTravaOuQuebra)
 {
     PastaPlugins p;
     p.copia(VEK_PLUGIN_EXEMPLO, QStringLiteral("a_calendario.so"));
     p.copia(VEK_PLUGIN_TRAVA, QStringLiteral("b_trava.so"));
     p.copia(VEK_PLUGIN_QUEBRA, QStringLiteral("c_quebra.so"));
-    p.copia(VEK_PLUGIN_OUTRA_VERSAO, QStringLiteral("d_versao.so"));
+    p.copia(VEK_PLUGIN_QUEBRA_TITULO, QStringLiteral("d_quebra_titulo.so"));
     p.copia(VEK_PLUGIN_NAO_EH, QStringLiteral("e_nao_eh.so"));
     qunsetenv("VEK_PLUGIN_TESTE_CARREGADO");
     TListaRelatorios lista;
-    lista.PastaExame = p.base.filePath(QStringLiteral("estado"));
     lista.ProgramaExame = QStringLiteral(VEK_EXAMINA_RELATORIO);
     lista.PrazoExameMs = 15000;
     lista.CarregaRelatoriosDaPasta(p.pasta);
     // Nothing of theirs ran in this process.
     EXPECT_TRUE(pluginCarregado().isEmpty()) << pluginCarregado().constData();
-    ASSERT_EQ(lista.Quantidade(), 1);
+    ASSERT_EQ(lista.Quantidade(), 2);
     EXPECT_EQ(lista.PegaRelatorio(0)->Titulo, QStringLiteral("Calendário do Mês"));
     EXPECT_FALSE(lista.PegaRelatorio(0)->Carregado());
+    const TRelatorioDLL& semTitulo = *lista.PegaRelatorio(1);
+    EXPECT_TRUE(semTitulo.Arquivo.endsWith(QStringLiteral("d_quebra_titulo.so")));
+    EXPECT_EQ(semTitulo.Indice, 1);
+    EXPECT_EQ(semTitulo.Categoria, QString(32, 'C'));
+    EXPECT_TRUE(semTitulo.Titulo.isEmpty());
     const QStringList recusas = lista.Recusas();
-    ASSERT_EQ(recusas.size(), 3) << recusas.join('\n').toStdString();
+    ASSERT_EQ(recusas.size(), 2) << recusas.join('\n').toStdString();
     EXPECT_TRUE(recusas[0].startsWith(QStringLiteral("b_trava.so: não respondeu em 15 s"))) << recusas[0].toStdString();
     EXPECT_TRUE(recusas[1].startsWith(QStringLiteral("c_quebra.so: falhou"))) << recusas[1].toStdString();
-    EXPECT_EQ(recusas[2], "d_versao.so: foi feito para a versão 99 da interface de relatórios; este VEK usa a versão 1.");
 }
 
-TEST(PluginsRelatorio, ListaDoPluginViraRelatorio)
+// The program looks in its own folder, not in a folder "Relatorios" beside
+// it, and then in the database folder.
+TEST(PluginsRelatorio, ProcuraNaPastaDoProgramaEDepoisNaDoBanco)
 {
-    const TRelatorio r = RelatorioDoPlugin(QStringLiteral("T"), QStringLiteral("A\tB\tC"),
-                                           QStringLiteral("1\t2\n\nx\n4\t5\t6\t7\n"), QStringLiteral("fim\nmais"));
-    ASSERT_EQ(r.Layout.Colunas.size(), 3);
-    EXPECT_EQ(r.Layout.Colunas[1].Titulo, "B");
-    auto fonte = r.AbreFonte();
-    TParteRelatorio item;
-    QList<QStringList> detalhes;
-    QStringList resumo;
-    while (fonte->Proximo(item)) {
-        if (item.Tipo == TParteRelatorio::Detalhe)
-            detalhes << item.Textos;
-        else
-            resumo << item.Textos;
-    }
-    // Short rows are filled and long ones cut to the captions; empty lines skipped.
-    EXPECT_EQ(detalhes, (QList<QStringList>{{"1", "2", ""}, {"x", "", ""}, {"4", "5", "6"}}));
-    EXPECT_EQ(resumo, (QStringList{"fim", "mais"}));
+    PastaPlugins programa;
+    const QString executavel = QDir(programa.pasta).filePath(QStringLiteral("vek"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEK_EXAMINA_RELATORIO), executavel));
+    QFile::setPermissions(executavel, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    programa.copia(VEK_PLUGIN_CHEIO, QStringLiteral("cheio.so"));
+    const QString sub = QDir(programa.pasta).filePath(QStringLiteral("Relatorios"));
+    QDir().mkpath(sub);
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEK_PLUGIN_CHEIO), QDir(sub).filePath(QStringLiteral("abaixo.so"))));
+    PastaPlugins dados;
+    dados.copia(VEK_PLUGIN_EXEMPLO, QStringLiteral("calendario_mes.so"));
+
+    QProcess p;
+    p.start(executavel, {QStringLiteral("--lista-relatorios"), dados.pasta});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList linhas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("0|%1|%2").arg(QString(64, 'T'), QDir(programa.pasta).filePath("cheio.so")),
+                                   QStringLiteral("1|Calendário do Mês|%1").arg(QDir(dados.pasta).filePath("calendario_mes.so"))}));
+}
+
+// A folder that cannot be read says so, and what the folders before it gave
+// stays in the list.
+TEST(PluginsRelatorio, PastaQueNaoSeLeDizOErroEOQueVeioAntesFica)
+{
+    PastaPlugins programa;
+    programa.copia(VEK_PLUGIN_CHEIO, QStringLiteral("cheio.so"));
+    // A database folder set to a file.
+    const QString arquivo = programa.base.filePath(QStringLiteral("DADOS"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ScriptedMessages mensagens;
+    const TListaRelatorios& lista = CarregaRelatoriosDLL({programa.pasta, arquivo});
+    EXPECT_EQ(lista.Quantidade(), 1);
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_TRUE(mensagens.last().startsWith(QStringLiteral("Erro ao carregar relatórios.\r\nErro: A pasta \"%1\" não pôde ser lida: ")
+                                                .arg(arquivo)))
+        << mensagens.last().toStdString();
+    // A missing folder holds no plug-ins and is no error.
+    CarregaRelatoriosDLL({programa.pasta, programa.base.filePath(QStringLiteral("nao-existe"))});
+    EXPECT_EQ(mensagens.texts().size(), 1);
+    LiberaRelatoriosDLL();
 }

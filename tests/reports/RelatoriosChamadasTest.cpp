@@ -112,7 +112,7 @@ TEST_P(RelatoriosChamadas, TarifacaoComOTotalDaJanela)
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains("<th title=\"Código da Senha Particular\">Senha</th>"));
 }
 
-TEST_P(RelatoriosChamadas, TarifacaoPorRamalAgrupaComTotaisDeCadaGrupoEGeral)
+TEST_P(RelatoriosChamadas, TarifacaoPorRamalAgrupaComTotaisDeCadaGrupoSemTotalGeral)
 {
     const QString csv = dir.filePath("ramal.csv");
     ExportaRelatorio(RelTarifacaoRamal(todas(), nomesLista()), TFormatoExportacao::Csv, csv, ImpressaoLista);
@@ -138,8 +138,6 @@ TEST_P(RelatoriosChamadas, TarifacaoPorRamalAgrupaComTotaisDeCadaGrupoEGeral)
         "01;206;33334444;;;09/12/2024;08:00:00;00:01:00;03;0,02",
         "Total Custo: 1234,52",
         "Total Chamadas: 2",
-        "Total Geral de Chamadas: 4",
-        "Custo Total Geral: 1251,86",
     };
     EXPECT_EQ(l.join('\n').toStdString(), esperado.join('\n').toStdString());
 }
@@ -167,9 +165,9 @@ TEST_P(RelatoriosChamadas, PlanilhaComCodigosETotaisComoNumeros)
     ASSERT_TRUE(leitor.waitForFinished(30000));
     const QString folha = QString::fromUtf8(leitor.readAllStandardOutput());
     for (const char* linha : {"A=n:1|B=s:Recepção|C=s:Padaria|E=s:Ana|", "A=n:5|B=n:206|C=s:0152133334444|E=n:12|",
-                              "A=s:Total Custo:|B=n:17.34", "A=s:Total Chamadas:|B=n:2",
-                              "A=s:Custo Total Geral:|B=n:1251.86"})
+                              "A=s:Total Custo:|B=n:17.34", "A=s:Total Chamadas:|B=n:2"})
         EXPECT_TRUE(folha.contains(QString::fromUtf8(linha))) << linha << "\n" << folha.toStdString();
+    EXPECT_FALSE(folha.contains(QStringLiteral("Total Geral"))) << folha.toStdString();
 }
 
 // The three billing reports share one title.
@@ -395,8 +393,7 @@ TEST_P(CustosComoNaJanela, CadaListaEGraficoSomaComoAJanela)
         {"Tarifação Geral em planilha", saida(RelTarifacao(saintes, n), TFormatoExportacao::Planilha),
          {"A=s:Total:|B=n:8.5["}},
         {"Custo por Ramal", saida(RelTarifacaoRamal(saintes, n), TFormatoExportacao::Pdf),
-         {"Total Custo: " + mascara(ramal5), "Total Custo: " + mascara(ramal6), "Total Custo: " + mascara(ramal7),
-          "Custo Total Geral: " + mascara()}},
+         {"Total Custo: " + mascara(ramal5), "Total Custo: " + mascara(ramal6), "Total Custo: " + mascara(ramal7)}},
         {"Custo/Ramal Resumo", saida(RelTarifacaoResumo(saintes, n), TFormatoExportacao::Pdf),
          {"Recepção " + mascara(ramal5), "206 " + mascara(ramal6), "207 " + mascara(ramal7), "Total Custo: " + mascara()}},
         {"Gráfico Custo por Ramal", legendas(GraficoCustoRamal(saintes, n)),

@@ -1,8 +1,10 @@
-/* Report plug-ins that go wrong, for the loader's tests: the variants are
- * chosen at build time. Each marks the test process's environment when it is
- * loaded, so a test sees whether a refused library was loaded at all. */
+/* Report plug-ins for the loader's tests, exporting only the plug-in
+ * functions; the variants are chosen at build time. Each marks the test
+ * process's environment when it is loaded, and when it runs, so a test sees
+ * whether a library was loaded at all and with which user it ran. */
 #include "reports/PluginRelatorio.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -27,17 +29,34 @@ int EumRelatorioDLL(void)
 int EumRelatorioDLL(void) { return EUMRELATORIO; }
 #endif
 
-int VersaoInterfaceDLL(void) { return VERSAO_INTERFACE; }
-
-/* Fills every byte it is given: the host must end the text itself. */
-int PegaCategoriaDLL(char* Buffer, int Tamanho)
+/* 32 characters and no zero: the host must end the text itself. */
+int PegaCategoriaDLL(char* Buffer)
 {
-    memset(Buffer, 'C', (size_t)Tamanho);
+    memset(Buffer, 'C', 32);
     return 1;
 }
 
+#if defined(QUEBRA_TITULO)
+/* Says it is a report and gives its category, then goes down. */
+int PegaTituloDLL(char* Buffer, int Tamanho)
+{
+    (void)Buffer;
+    (void)Tamanho;
+    abort();
+}
+#else
+/* Fills every byte it is given. */
 int PegaTituloDLL(char* Buffer, int Tamanho)
 {
     memset(Buffer, 'T', (size_t)Tamanho);
     return 1;
+}
+#endif
+
+int ExecutaDLL(int Usuario)
+{
+    char usuario[16];
+    snprintf(usuario, sizeof usuario, "%d", Usuario);
+    setenv("VEK_PLUGIN_TESTE_EXECUTADO", usuario, 1);
+    return 0;
 }

@@ -1,6 +1,13 @@
+#include "BancoTeste.h"
+#include "core/db/XQuery.h"
+#include "core/users/ListaUsuarios.h"
+#include "core/users/Permissoes.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
 #include "reports/ui/FrmRelParamContato.h"
+#include "reports/ui/MostraGraficos.h"
+#include "reports/ui/MostraRelContatos.h"
+#include "reports/ui/FrmPreviewRelatorio.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -141,4 +148,53 @@ TEST(FrmRelParamContato, LimparSoOsAtendimentosOuTudo)
     o = j.d.Opcoes();
     EXPECT_EQ(o.Filtro, "");
     EXPECT_FALSE(o.SomenteParticulares);
+}
+
+// A user without the right to the reports is refused every contact and
+// attendance list, while the attendance chart is still drawn.
+TEST(FrmRelParamContato, SemODireitoDosRelatoriosSoOGraficoSai)
+{
+    const BancoDeTeste banco(MotorBanco::SQLite);
+    ASSERT_TRUE(banco.ativo());
+    TXQuery(QStringLiteral("CREATE TABLE IF NOT EXISTS ATENDIMENTOS (CODIGO INTEGER, ATENDEDOR VARCHAR(40))")).exec();
+    TXQuery(QStringLiteral("INSERT INTO ATENDIMENTOS (CODIGO,ATENDEDOR) VALUES (1,'Rita')")).exec();
+    ScriptedMessages mensagens;
+    std::vector<TRelatorio> exibidos;
+    ExibeRelatorio() = [&exibidos](const TRelatorio& r) { exibidos.push_back(r); };
+    TUsuario consulta;
+    consulta.Tipo = 3;
+    consulta.Categoria = 3;
+    UsuarioAtual = &consulta;
+    TSqlRelContatos c;
+    c.Condicao = QStringLiteral(" (1 = 1)");
+    c.SQL = QStringLiteral("SELECT * FROM ATENDIMENTOS");
+    const struct {
+        const char* rotina;
+        std::function<void()> chama;
+        bool sai;
+    } casos[] = {
+        {"Lista Geral", [&] { MostraRelAgenda(c); }, false},
+        {"Telefones Principais", [&] { MostraRelContatoFones(c); }, false},
+        {"Lista de Emails", [&] { MostraRelAgendaEmail(c); }, false},
+        {"Atendimentos", [&] { MostraRelAtendimentos(c); }, false},
+        {"Atendimentos com descrição", [&] { MostraRelAtendimentosDesc(c); }, false},
+        {"Gráfico de atendimentos", [&] { MostraGraficoAtendimentos(QStringLiteral("ATENDEDOR"), c); }, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.rotina);
+        exibidos.clear();
+        bool recusado = false;
+        try {
+            caso.chama();
+        } catch (const VekRecusa&) {
+            recusado = true;
+        }
+        EXPECT_EQ(exibidos.size(), caso.sai ? 1u : 0u);
+        EXPECT_EQ(recusado, !caso.sai);
+    }
+    ASSERT_FALSE(exibidos.empty());
+    EXPECT_EQ(exibidos[0].Layout.Titulo, QStringLiteral("Gráfico Comparativo de Atendimentos"));
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join('\n').toStdString();
+    UsuarioAtual = nullptr;
+    ExibeRelatorio() = [](const TRelatorio& r) { MostraPreviewRelatorio(r); };
 }

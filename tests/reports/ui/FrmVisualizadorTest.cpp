@@ -2,7 +2,6 @@
 #include "platform/Messages.h"
 #include "reports/ExportaRelatorio.h"
 #include "reports/PluginsRelatorio.h"
-#include "reports/ui/FrmPreviewRelatorio.h"
 #include "reports/ui/FrmVisualizador.h"
 #include "reports/ui/MostraRelatorios.h"
 
@@ -12,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTableWidget>
+#include <QDate>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -123,38 +125,31 @@ TEST(FrmVisualizador, ArquivoAusenteOuEstranhoDaMensagemEAJanelaContinua)
     EXPECT_TRUE(janela.btnVisualizar->isEnabled());
 }
 
-// The viewer starts in the folder it last opened a report from, and in the
-// current folder when that is gone.
-TEST(FrmVisualizador, ComecaNaUltimaPastaUsada)
-{
-    // The saved reports are signed with the installation's key, in its database.
-    const BancoDeTeste instalacao(MotorBanco::SQLite);
-    ASSERT_TRUE(instalacao.ativo());
-    auto d = std::make_unique<QTemporaryDir>();
-    gravaRelatorioSalvo(d->filePath("a.qrp"));
-    {
-        TfrmVisualizador janela;
-        janela.Abre = [](const QString&, bool) {};
-        janela.DefinePasta(d->path());
-        janela.btnVisualizar->click();
-    }
-    {
-        TfrmVisualizador janela;
-        EXPECT_EQ(janela.Pasta(), QDir::cleanPath(d->path()));
-        ASSERT_EQ(janela.lstArquivos->count(), 1);
-    }
-    d.reset();
-    TfrmVisualizador janela;
-    EXPECT_EQ(janela.Pasta(), QDir::cleanPath(QDir::currentPath()));
-}
-
-TEST(PluginsRelatorioJanela, OExemploCarregadoApareceNaListaERodaComAPrevia)
+// The viewer starts in the current folder each time it opens, wherever the
+// last report was opened from.
+TEST(FrmVisualizador, ComecaSempreNaPastaAtual)
 {
     // The saved reports are signed with the installation's key, in its database.
     const BancoDeTeste instalacao(MotorBanco::SQLite);
     ASSERT_TRUE(instalacao.ativo());
     QTemporaryDir d;
-    const QString pasta = d.filePath("Relatorios");
+    gravaRelatorioSalvo(d.filePath("a.qrp"));
+    {
+        TfrmVisualizador janela;
+        janela.Abre = [](const QString&, bool) {};
+        janela.DefinePasta(d.path());
+        janela.btnVisualizar->click();
+    }
+    TfrmVisualizador janela;
+    EXPECT_EQ(janela.Pasta(), QDir::cleanPath(QDir::currentPath()));
+}
+
+// The example plug-in, listed from the folder it lies in, runs in a window of
+// its own: the month's days, and the user who asked.
+TEST(PluginsRelatorioJanela, OExemploCarregadoApareceNaListaERodaNaSuaJanela)
+{
+    QTemporaryDir d;
+    const QString pasta = d.filePath("DADOS");
     QDir().mkpath(pasta);
     QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(QFile::copy(VEK_PLUGIN_EXEMPLO, pasta + "/calendario_mes.so"));
@@ -164,18 +159,23 @@ TEST(PluginsRelatorioJanela, OExemploCarregadoApareceNaListaERodaComAPrevia)
     EXPECT_EQ(itens[0].Numero, 0);
     EXPECT_EQ(itens[0].Categoria, "Agenda");
 
-    QString titulo;
-    int paginas = 0;
+    QString titulo, pedido;
+    int dias = 0;
     QTimer::singleShot(0, [&] {
-        if (auto* p = qobject_cast<TfrmPreviewRelatorio*>(QApplication::activeModalWidget())) {
-            titulo = p->windowTitle();
-            paginas = p->Paginas();
-            p->accept();
+        if (auto* j = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            titulo = j->windowTitle();
+            if (auto* t = j->findChild<QTableWidget*>())
+                dias = t->rowCount();
+            for (QLabel* l : j->findChildren<QLabel*>())
+                pedido += l->text();
+            j->reject();
         }
     });
     ExecutaRelatorioPlugin(0, 3);
-    EXPECT_TRUE(titulo.startsWith("Calendário ")) << titulo.toStdString();
-    EXPECT_EQ(paginas, 1);
+    const QDate hoje = QDate::currentDate();
+    EXPECT_EQ(titulo, "Calendário " + hoje.toString("MM/yyyy"));
+    EXPECT_EQ(dias, hoje.daysInMonth());
+    EXPECT_EQ(pedido, "Pedido pelo usuário 3");
     LiberaRelatoriosDLL();
     EXPECT_TRUE(RelatoriosPlugins().empty());
 }

@@ -77,21 +77,26 @@ TEST_F(JanelasGraficos, CadaTipoDoDialogoAbreSeuGrafico)
     ScriptedMessages mensagens;
     Exibidos exibidos;
     TfrmRelChamParametros& d = TfrmRelChamParametros::Instancia();
-    const std::pair<const char*, const char*> tipos[] = {
-        {"TipoChamadas", "Gráfico Comparativo de Chamadas por Tipo"},
-        {"Trafego", "Tráfego da Central Telefonica"},
-        {"CustoDepto", "Gráfico Custo de Ligações de Departamentos."},
-        {"CustoRamal", "Gráfico Comparativo de Chamadas - Custo por Ramal"},
-        {"ChamadaRamal", "Gráfico Comparativo de Chamadas por Ramal"},
-        {"DuracaoPorRamal", "Gráfico de Duração(h) Chamadas por Ramal"},
+    // Three charts save only as the saved report; three also as pictures.
+    const struct {
+        const char* tipo;
+        const char* titulo;
+        TExportacoes exportacoes;
+    } tipos[] = {
+        {"TipoChamadas", "Gráfico Comparativo de Chamadas por Tipo", TExportacoes::Nenhuma},
+        {"Trafego", "Tráfego da Central Telefonica", TExportacoes::Nenhuma},
+        {"CustoDepto", "Gráfico Custo de Ligações de Departamentos.", TExportacoes::Nenhuma},
+        {"CustoRamal", "Gráfico Comparativo de Chamadas - Custo por Ramal", TExportacoes::Figura},
+        {"ChamadaRamal", "Gráfico Comparativo de Chamadas por Ramal", TExportacoes::Figura},
+        {"DuracaoPorRamal", "Gráfico de Duração(h) Chamadas por Ramal", TExportacoes::Figura},
     };
-    for (const auto& [tipo, titulo] : tipos) {
+    for (const auto& [tipo, titulo, exportacoes] : tipos) {
         d.Prepara(QString::fromUtf8(tipo));
         d.btnVisualizar->click();
         ASSERT_EQ(exibidos.relatorios.size(), 1u) << tipo << " " << mensagens.last().toStdString();
         EXPECT_EQ(exibidos.relatorios[0].Layout.Titulo, QString::fromUtf8(titulo));
         EXPECT_TRUE(exibidos.relatorios[0].Layout.Paisagem && exibidos.relatorios[0].Layout.Carta) << tipo;
-        EXPECT_EQ(exibidos.relatorios[0].Layout.Exportacoes, TExportacoes::Figura) << "PDF, PNG and SVG offered";
+        EXPECT_EQ(exibidos.relatorios[0].Layout.Exportacoes, exportacoes) << tipo;
         exibidos.relatorios.clear();
     }
     EXPECT_TRUE(mensagens.last().isEmpty()) << mensagens.last().toStdString();

@@ -89,7 +89,7 @@ TEST(FrmRelChamParametros, OsTiposDeTarifacaoDesligamAsCaixasQueNaoSaoEfetuadas)
     EXPECT_TRUE(d.ckbDDD->isChecked());
 }
 
-TEST(FrmRelChamParametros, VisualizarPassaACondicaoEUmCampoRuimParaComSuaMensagem)
+TEST(FrmRelChamParametros, VisualizarPassaACondicaoECadaCampoRuimAvisaEFicaDeFora)
 {
     ScriptedMessages mensagens;
     std::vector<Pedido> pedidos;
@@ -102,10 +102,21 @@ TEST(FrmRelChamParametros, VisualizarPassaACondicaoEUmCampoRuimParaComSuaMensage
     EXPECT_TRUE(pedidos[0].consulta.Condicao.contains(" AND (RAMAL = :rc_ramal OR RAMALA = :rc_ramala)"));
     EXPECT_EQ(pedidos[0].consulta.Valores.value(":rc_ramal"), 5);
 
+    // Each field that does not convert shows its box and is left out; the
+    // report is made with the rest.
     d.eSenha->setText(QStringLiteral("x"));
+    d.eLinha->setText(QStringLiteral("a"));
+    const qsizetype antes = mensagens.texts().size();
     d.btnVisualizar->click();
-    EXPECT_EQ(pedidos.size(), 1u);
-    EXPECT_TRUE(mensagens.last().startsWith("Erro na seleção do campo Senha.\r\nErro: "));
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_TRUE(pedidos[1].consulta.Condicao.contains(" AND (RAMAL = :rc_ramal OR RAMALA = :rc_ramala)"));
+    EXPECT_FALSE(pedidos[1].consulta.Condicao.contains("SENHA"));
+    EXPECT_FALSE(pedidos[1].consulta.Condicao.contains("TRONCO"));
+    const QStringList caixas = mensagens.texts().mid(antes);
+    ASSERT_EQ(caixas.size(), 2) << caixas.join('\n').toStdString();
+    EXPECT_TRUE(caixas[0].startsWith("Erro na seleção do campo Senha.\r\nErro: "));
+    EXPECT_TRUE(caixas[1].startsWith("Erro na seleção do campo LINHA.\r\nErro: "));
+    d.eLinha->clear();
 
     // An error of the report shows behind the dialog's text; the dialog stays usable.
     d.eSenha->clear();

@@ -95,16 +95,6 @@ void montaArea(QChart& chart, const TGrafico& g)
 
 } // namespace
 
-const QString SemDadosGrafico = QStringLiteral("Não há dados para este gráfico no período e nos filtros escolhidos.");
-
-bool GraficoVazio(const TGrafico& Grafico)
-{
-    for (const TPontoGrafico& p : Grafico.Pontos)
-        if (p.Valor > 0)
-            return false;
-    return true;
-}
-
 bool RotuloNaFatia(const QList<TPontoGrafico>& Pontos, int Indice)
 {
     double total = 0;
@@ -131,14 +121,6 @@ void DesenhaGrafico(const TGrafico& Grafico, QPainter& Painter, const QRectF& Ar
 {
     if (Area.width() <= 0 || Area.height() <= 0)
         return;
-    if (GraficoVazio(Grafico)) {
-        Painter.save();
-        Painter.setPen(Qt::black);
-        Painter.setFont(fonteGrafico(qMax(8, int(Area.height() / 30))));
-        Painter.drawText(Area, Qt::AlignCenter | Qt::TextWordWrap, SemDadosGrafico);
-        Painter.restore();
-        return;
-    }
     QGraphicsScene cena;
     auto* chart = new QChart;
     cena.addItem(chart);

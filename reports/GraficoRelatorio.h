@@ -37,11 +37,6 @@ void DesenhaGrafico(const TGrafico& Grafico, QPainter& Painter, const QRectF& Ar
 // run into its neighbours', so it is named in the legend only (with its share).
 bool RotuloNaFatia(const QList<TPontoGrafico>& Pontos, int Indice);
 
-// True when the chart has nothing to draw (no point, or every value 0): it
-// then says so instead of drawing empty axes or no pie.
-bool GraficoVazio(const TGrafico& Grafico);
-extern const QString SemDadosGrafico;
-
 // A chart report: Letter landscape, the header with the title, the chart
 // filling the detail band of its one page, the footer. Its save offers the
 // saved report and what Exportacoes adds (the pictures, or nothing).

@@ -154,7 +154,9 @@ void RegistraServicosProgramacao()
         }
     };
     p.MostraProgramacoesRamal = [] {
-        static TContextoComandos contexto = ContextoPrograma();
+        // Taken from the program state there is now, which a new start may
+        // have made again.
+        TContextoComandos contexto = ContextoPrograma();
         static TEnlaceComunicacao enlace;
         ::MostraProgramacoesRamal(contexto, enlace, nullptr);
     };

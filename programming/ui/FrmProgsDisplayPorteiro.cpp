@@ -92,7 +92,7 @@ TfrmProgsDisplayPorteiro::TfrmProgsDisplayPorteiro(TContextoComandos& Contexto,
     udProximo->setArrowType(Qt::RightArrow);
     stgNumeracao = new QTableWidget(Pabx::DisplayTextosUsados, 3, this);
     stgNumeracao->setObjectName(QStringLiteral("stgNumeracao"));
-    stgNumeracao->setHorizontalHeaderLabels({QString(), QStringLiteral("Numero"), QStringLiteral("Texto")});
+    stgNumeracao->setHorizontalHeaderLabels({QString(), QStringLiteral("Número"), QStringLiteral("Texto")});
     stgNumeracao->verticalHeader()->hide();
     stgNumeracao->setColumnWidth(0, 30);
     stgNumeracao->setColumnWidth(ColunaNumero, 60);

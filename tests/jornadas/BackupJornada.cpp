@@ -98,8 +98,7 @@ TEST_F(Backup, NumDiscoCheioNaoDeixaPastaEASenhasDoPabxFicamDoDono)
     Caixas.Espera(TComandosArquivo::PerguntaArquivoPadrao, MsgButton::Yes);
     NaJanela<QFileDialog>([&] { Menu(QStringLiteral("menuSalvarComo")); },
                           [&](QFileDialog& d) {
-                              d.selectFile(destinos.filePath(QStringLiteral("central.pax")));
-                              QMetaObject::invokeMethod(&d, "accept");
+                              EscolheArquivo(d, destinos.filePath(QStringLiteral("central.pax")));
                           });
     const QString pabx = QDir(PastaDados()).filePath(QStringLiteral("Pabx.dat"));
     ESPERA_QUE(QFile::exists(pabx), 10000);

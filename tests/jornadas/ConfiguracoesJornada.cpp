@@ -57,8 +57,7 @@ TEST_F(Configuracoes, ArquivoPadraoEscolhidoSobreviveAUmKill)
     Caixas.Espera(TComandosArquivo::PerguntaArquivoPadrao, MsgButton::Yes);
     NaJanela<QFileDialog>([&] { Menu(QStringLiteral("menuSalvarComo")); },
                           [&](QFileDialog& d) {
-                              d.selectFile(arquivo);
-                              QMetaObject::invokeMethod(&d, "accept");
+                              EscolheArquivo(d, arquivo);
                           });
     ESPERA_QUE(Caixas.Vistas(TComandosArquivo::PerguntaArquivoPadrao) == 1, 10000);
     ASSERT_TRUE(QFile::exists(arquivo));

@@ -90,6 +90,13 @@ struct ChamadaGravada {
 std::vector<ChamadaGravada> ChamadasGravadas(const QString& Ordem = QStringLiteral("CODIGO"));
 
 class Jornada : public ::testing::Test {
+public:
+    // Arquivo typed into the file dialog's name field and the dialog
+    // accepted. (QFileDialog::selectFile leaves the field as it is while the
+    // field has the focus, which it takes once the dialog's window is active:
+    // on a busy machine that can come first.)
+    static void EscolheArquivo(QFileDialog& Dialogo, const QString& Arquivo);
+
 protected:
     Jornada();
     ~Jornada() override;
@@ -126,11 +133,6 @@ protected:
     // Arquivo › Abrir, Arquivo given in the file dialog (the link down, as
     // the menu asks).
     void AbreProgramacao(const QString& Arquivo);
-    // Arquivo typed into the file dialog's name field and the dialog
-    // accepted. (QFileDialog::selectFile leaves the field as it is while the
-    // field has the focus, which it takes once the dialog's window is active:
-    // on a busy machine that can come first.)
-    static void EscolheArquivo(QFileDialog& Dialogo, const QString& Arquivo);
     // The program's clock runs on from Segundos later (a call lasts that long).
     void AvancaRelogio(int Segundos) { avanco_ += Segundos; }
     // The program's wall clock is set Segundos away (an NTP step, a person

@@ -1,6 +1,7 @@
 #pragma once
 // The report preview's "Salvar" as a person uses it: the save dialog
 // answered with the file's name.
+#include "Jornada.h"
 #include "reports/ui/FrmPreviewRelatorio.h"
 
 #include <QApplication>
@@ -16,8 +17,7 @@ inline void SalvaPrevia(TfrmPreviewRelatorio& Previa, const QString& Arquivo)
         auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialogo)
             return;
-        dialogo->selectFile(Arquivo);
-        static_cast<QDialog*>(dialogo)->done(QDialog::Accepted);
+        Jornada::EscolheArquivo(*dialogo, Arquivo);
         respondido = true;
     });
     Previa.btnSalvar->click();

@@ -269,7 +269,7 @@ TEST_F(Dialogos, DoorPhoneTextsSaveNavigateAndSend)
         return true;
     });
     EXPECT_EQ(d.lePorteiro->text(), QStringLiteral("40"));
-    EXPECT_EQ(d.stgNumeracao->horizontalHeaderItem(1)->text(), QStringLiteral("Numero"));
+    EXPECT_EQ(d.stgNumeracao->horizontalHeaderItem(1)->text(), QStringLiteral("Número"));
     EXPECT_EQ(d.stgNumeracao->horizontalHeaderItem(2)->text(), QStringLiteral("Texto"));
     // Every second entry's number and text are sky blue, its order is not.
     EXPECT_FALSE(d.stgNumeracao->alternatingRowColors());

@@ -65,20 +65,21 @@ TEST(GraficoRelatorio, FatiaFinaSoNaLegenda)
     EXPECT_TRUE(t.contains("Não Atendidas 7,7%")) << t.toStdString();
 }
 
-// A chart with nothing to show says so instead of printing an empty page.
-TEST(GraficoRelatorio, SemDadosDizQueNaoHaDados)
+// A chart with nothing to show still makes its page, with no text of its own
+// standing in for the chart.
+TEST(GraficoRelatorio, SemDadosFazAPaginaDoGrafico)
 {
     for (const auto tipo : {TGrafico::Pizza, TGrafico::Area}) {
         TGrafico g;
         g.Tipo = tipo;
         if (tipo == TGrafico::Area)
             g.Pontos = {{"00:00", 0, {}}, {"01:00", 0, {}}};
-        EXPECT_TRUE(GraficoVazio(g));
         QTemporaryDir dir;
         const QString pdf = dir.filePath("vazio.pdf");
         ExportaRelatorio(RelatorioGrafico(QStringLiteral("Vazio"), g), TFormatoExportacao::Pdf, pdf, ImpressaoGrafico);
         const QString t = TextoPdfSimples(pdf);
-        EXPECT_TRUE(t.contains("Não há dados para este gráfico")) << t.toStdString();
+        EXPECT_TRUE(t.contains("Vazio")) << t.toStdString();
+        EXPECT_FALSE(t.contains("Não há dados")) << t.toStdString();
     }
 }
 

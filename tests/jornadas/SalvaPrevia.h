@@ -1,7 +1,6 @@
 #pragma once
 // The report preview's "Salvar" as a person uses it: the save dialog
 // answered with the file's name.
-#include "Jornada.h"
 #include "reports/ui/FrmPreviewRelatorio.h"
 
 #include <QApplication>
@@ -17,7 +16,8 @@ inline void SalvaPrevia(TfrmPreviewRelatorio& Previa, const QString& Arquivo)
         auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialogo)
             return;
-        Jornada::EscolheArquivo(*dialogo, Arquivo);
+        dialogo->selectFile(Arquivo);
+        static_cast<QDialog*>(dialogo)->done(QDialog::Accepted);
         respondido = true;
     });
     Previa.btnSalvar->click();

@@ -103,11 +103,12 @@ TEST_P(LigacoesPbxsim, ChamadaTocaEAtendidaTransferidaEEncerradaVaiDaJanelaParaO
     EXPECT_NEAR(c[3].custo, 2.1 * 0.50 * 1.175 * 1.10 + 0.05, 1e-9);
 }
 
-// A person opens the door without any right; the access is logged once the PBX confirms it.
-TEST_P(LigacoesPbxsim, FechaduraAbertaPorQualquerUmFicaRegistradaARecusadaNao)
+// Opening a door from the terminal asks no right: a user without any opens
+// it and the opening is his.
+TEST_P(LigacoesPbxsim, FechaduraAbertaFicaRegistradaARecusadaNao)
 {
     TUsuario semDireito;
-    semDireito.Codigo = 41;
+    semDireito.Codigo = 42;
 
     EXPECT_TRUE(AcionaSaida(3, 0, TOrigemAcionamento::Usuario, &semDireito));
     ESPERA_IGUAL(acessos.size(), 1, 3000);

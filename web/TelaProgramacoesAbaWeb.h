@@ -12,14 +12,16 @@
 // SALVAR gathers. Every value written into a line is escaped here.
 class TAbaProgramacoesWeb {
 public:
-    TAbaProgramacoesWeb(const TItensWeb& Itens, QStringList& Linhas, TContextoComandos& C)
-        : Itens(Itens), Linhas(Linhas), C(C)
+    TAbaProgramacoesWeb(const TItensWeb& Itens, QStringList& Linhas, TContextoComandos& C, bool Altera)
+        : Itens(Itens), Linhas(Linhas), C(C), Altera(Altera)
     {
     }
 
     const TItensWeb& Itens;
     QStringList& Linhas;
     TContextoComandos& C;
+    // The user may change the programming (not only look at it).
+    const bool Altera;
     QString Motivos;
 
     TRProgramacoes& Ed() { return C.Edicao; }
@@ -42,6 +44,14 @@ public:
     // lkForm.Campo.selectedIndex = n;  and  = "n";
     void S(const QString& Campo, int Indice);
     void Sq(const QString& Campo, int Indice);
+    // A password field: its digits never go to the browser. One who may only
+    // look gets it empty; one who may change it gets SegredoGuardado while a
+    // password is stored (Guardado), and empty while none is.
+    void Segredo(const QString& Campo, bool Guardado);
+    // No password is digits only, so the placeholder posted back means the
+    // field was left untouched: the stored password stays.
+    static inline const QString SegredoGuardado = QStringLiteral("****");
+    static bool SegredoMantido(const QString& Texto) { return Texto == SegredoGuardado; }
     // lkForm.Campo.checked = true|false;
     void Ck(const QString& Campo, bool Marcada);
     // lkForm.Campo.disabled = false|true;

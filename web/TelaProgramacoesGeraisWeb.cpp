@@ -47,8 +47,9 @@ void TAbasGeraisWeb::atualizaGerais(TAbaProgramacoesWeb& A)
         A.V(QStringLiteral("eSenha"), QString());
         A.V(QStringLiteral("eProgramador"), A.Flex(e.fwProgramador));
         A.S(QStringLiteral("cmbMusica"), e.fbMusica);
-        A.V(QStringLiteral("eSenhaExterna"),
-            e.fwSenhaTco >= 1 && e.fwSenhaTco <= 9998 ? QString::number(e.fwSenhaTco) : QString());
+        // Stored as the sending takes it: 1 to 9999 is a password, anything
+        // else leaves external access off.
+        A.Segredo(QStringLiteral("eSenhaExterna"), e.fwSenhaTco >= 1 && e.fwSenhaTco <= 9999);
         A.V(QStringLiteral("eTempoExterna"), QString::number(e.fwTempoLigacaoRemota));
         A.V(QStringLiteral("leRamalSindico"), A.Flex(e.fwRamalSindico));
         A.V(QStringLiteral("leEnlaces"), QString::number(e.fbEnlacesExterno));
@@ -90,7 +91,7 @@ void TAbasGeraisWeb::salvaGerais(TAbaProgramacoesWeb& A)
         else if (t == QLatin1String("Externa"))
             e.fbMusica = 1;
         t = A.Valor(QStringLiteral("eSenhaExterna"));
-        if (A.Confere(QStringLiteral("Senha Externa"), t, 6, 0, true))
+        if (!A.SegredoMantido(t) && A.Confere(QStringLiteral("Senha Externa"), t, 6, 0, true))
             e.fwSenhaTco = quint16(t.isEmpty() ? 0 : t.toInt());
 
         // A timed setting within its maximum and at least its minimum.

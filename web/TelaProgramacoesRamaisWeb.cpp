@@ -417,7 +417,7 @@ void TAbasRamaisWeb::atualizaPortRamais(TAbaProgramacoesWeb& A)
         A.Ck(QStringLiteral("ckbPerturbe"), r.fbNaoPerturbe);
         A.Ck(QStringLiteral("ckbNoturno"), r.fbNoturno);
         A.Ck(QStringLiteral("ckbCadeado"), r.fbCadeado);
-        A.V(QStringLiteral("lbeSenha"), r.fwSenha == 0 ? QString() : QString::number(r.fwSenha));
+        A.Segredo(QStringLiteral("lbeSenha"), r.fwSenha != 0);
         static const quint8 ModosDesvioWeb[] = {0xF0, 0x00, 0x10, 0x30};
         for (int k = 0; k < 4; ++k)
             if (r.fbTipoDesvio == ModosDesvioWeb[k])
@@ -494,7 +494,7 @@ void TAbasRamaisWeb::salvaPortRamais(TAbaProgramacoesWeb& A)
         r.fbCadeado = A.Marcado(QStringLiteral("ckbCadeado"));
         r.fbNaoPerturbe = A.Marcado(QStringLiteral("ckbPerturbe"));
         t = A.Valor(QStringLiteral("lbeSenha"));
-        if (A.Confere(QStringLiteral("Senha"), t, 6, 0, false))
+        if (!A.SegredoMantido(t) && A.Confere(QStringLiteral("Senha"), t, 6, 0, false))
             r.fwSenha = quint16(t.toInt());
         A.FalhaSeMotivos();
     });

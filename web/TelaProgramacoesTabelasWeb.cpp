@@ -113,7 +113,7 @@ void TAbasTabelasWeb::atualizaTabelas(TAbaProgramacoesWeb& A)
                     if (u.fwSenha == 0xFFFF)
                         continue;
                     A.V(campo("eNome", i), u.fsNome);
-                    A.V(campo("eSenha", i), QString::number(u.fwSenha));
+                    A.Segredo(campo("eSenha", i), true);
                 }
             }
         }
@@ -162,7 +162,9 @@ void TAbasTabelasWeb::salvaTabelas(TAbaProgramacoesWeb& A)
         for (int i = 0; i < senha.Linhas && senha.Inicio + i < Pabx::UsuariosUsados; ++i) {
             TRUsuarioPabx& u = usuarios[size_t(senha.Inicio + i)];
             QString t = A.Valor(QStringLiteral("eSenha%1").arg(i));
-            if (!t.isEmpty() && A.Confere(QStringLiteral("Senha"), t, 6, 0, false)) {
+            if (A.SegredoMantido(t) && u.fwSenha != 0xFFFF) {
+                u.fsNome = A.Valor(QStringLiteral("eNome%1").arg(i));
+            } else if (!t.isEmpty() && !A.SegredoMantido(t) && A.Confere(QStringLiteral("Senha"), t, 6, 0, false)) {
                 u.fwSenha = quint16(t.toInt());
                 u.fsNome = A.Valor(QStringLiteral("eNome%1").arg(i));
             } else {

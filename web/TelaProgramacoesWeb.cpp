@@ -1,5 +1,6 @@
 #include "web/TelaProgramacoesWeb.h"
 #include "core/db/ValidaCampo.h"
+#include "core/users/Permissoes.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
@@ -138,6 +139,11 @@ void TAbaProgramacoesWeb::Vx(const QString& campo, const QString& texto)
     Linhas << QStringLiteral("lkForm.") + campo + QStringLiteral(".value = ") + texto + QStringLiteral(";");
 }
 
+void TAbaProgramacoesWeb::Segredo(const QString& campo, bool guardado)
+{
+    V(campo, Altera && guardado ? SegredoGuardado : QString());
+}
+
 void TAbaProgramacoesWeb::S(const QString& campo, int indice)
 {
     Linhas << QStringLiteral("lkForm.%1.selectedIndex = %2;").arg(campo).arg(indice);
@@ -230,7 +236,8 @@ void ProcessaProgramacoesWeb(TRequisicaoWeb& r, const TAmbienteProgramacoesWeb& 
         const TAbaWeb* aba = abaWeb(r.Itens.Valor(QStringLiteral("GUIA")));
         TFilaProgramacoesWeb fila(r.Usuario);
         TContextoComandos c{amb.Pabx, amb.Edicao, fila};
-        TAbaProgramacoesWeb A(r.Itens, linhas, c);
+        TAbaProgramacoesWeb A(r.Itens, linhas, c,
+                              r.Usuario && VerificaPermissao(DireitoProgramacao, AcaoAlterar, r.Usuario));
         const bool muda = acao == QLatin1String("SALVAR") || acao == QLatin1String("ENVIAR");
         if (aba && acao == QLatin1String("ATUALIZAR"))
             aba->Atualiza(A);

@@ -12,7 +12,7 @@ var ABAS = [
         "Música 6", "Música 7", "Música 8", "Música 9", "Todas sequencial"]],
       ["t", "leRamalSindico", "Ramal síndico", 8], ["t", "leEnlaces", "Enlaces externos", 2]]],
     ["Atendimento", [["s", "cmbTipoAtendedor", "Atendedor", ["Geral", "Diurno", "Noturno"]],
-      ["t", "eAtendedor", "Ramal atendedor", 8], ["t", "eSenhaExterna", "Senha externa", 4],
+      ["t", "eAtendedor", "Ramal atendedor", 8], ["w", "eSenhaExterna", "Senha externa", 4],
       ["t", "eTempoExterna", "Tempo ligação remota (s)", 3], ["t", "eSigameExterno", "Siga-me externo", 26],
       ["t", "leAlerta", "Alerta silencioso", 25]]],
     ["Tempos", [["t", "eTempoLoop", "Tempo de loop (ms)", 4], ["t", "leFlashExterno", "Flash externo (ms)", 4],
@@ -65,7 +65,7 @@ var ABAS = [
     ["Prefixos bloqueados", [["p", "PAGINA_PREF", "NUM_MAX_PAGINAS_PREF", "25", "ePaginaPref", "PREFIXO"],
       ["g", 10, [["t", "ePrefixosBloqueados", "Prefixo", 22]]]]],
     ["Códigos particulares", [["p", "PAGINA_SENHA", "NUM_MAX_PAGINAS_SENHA", "10", "ePaginaSenha", "SENHA"],
-      ["g", 10, [["r", "eCodigo", "Código"], ["t", "eNome", "Nome", 50], ["t", "eSenha", "Senha", 4]]]]]] },
+      ["g", 10, [["r", "eCodigo", "Código"], ["t", "eNome", "Nome", 50], ["w", "eSenha", "Senha", 4]]]]]] },
   { guia: "PLANO", titulo: "Plano", grupos: [
     ["Numeração", [["h", "NUM_RAMAIS", "0"], ["h", "NUM_LINHAS", "20"],
       ["p", "PAGINA", "", "", "", ""],
@@ -94,7 +94,7 @@ var ABAS = [
       ["t", "leTempoFech1", "Tempo fech. 1 (ms)", 4], ["t", "leTempoFech2", "Tempo fech. 2 (ms)", 4]]],
     ["Ramal", [["h", "PAGINA_RML", "0"], ["h", "NUM_MAX_PAGINAS_RML", "1"], ["n", "PAGINA_RML", "leNavegRamal", "Ramal fixo", "NUM_MAX_PAGINAS_RML"],
       ["r", "leNavRal", "Número"], ["c", "ckbPerturbe", "Não perturbe"], ["c", "ckbNoturno", "Noturno"], ["c", "ckbCadeado", "Cadeado"],
-      ["t", "lbeSenha", "Senha", 4], ["s", "cmbDesvio", "Desvio", ["Desativado", "Sempre", "Se ocupado", "Externo"]],
+      ["w", "lbeSenha", "Senha", 4], ["s", "cmbDesvio", "Desvio", ["Desativado", "Sempre", "Se ocupado", "Externo"]],
       ["t", "eDesvio", "Destino do desvio", 22],
       ["s", "cmbDespertador", "Despertador", ["Desativado", "No mesmo dia", "No dia seguinte", "Todos os dias utéis", "Todos os dias"]],
       ["t", "meDespertador", "Hora", 5],
@@ -119,9 +119,10 @@ function campo(tipo, nome, titulo, extra, naoEnviado, porIndice) {
   } else if (tipo == "c") {
     e = elemento("input", { type: "checkbox", name: nome, value: "1" });
   } else {
-    // "w": a secret, typed over and never shown (the server sends it empty).
+    // "w": a password, never shown: the server sends it empty, or as a
+    // placeholder while one is stored; typing into it starts afresh.
     e = elemento("input", { type: tipo == "w" ? "password" : "text", name: nome, className: tipo == "r" ? "lido" : "" });
-    if (tipo == "w") e.autocomplete = "new-password";
+    if (tipo == "w") { e.autocomplete = "new-password"; e.onfocus = function () { this.select(); }; }
     if (tipo == "r") { e.readOnly = true; e.tabIndex = -1; }
     if (extra) { e.maxLength = extra; e.size = Math.min(Math.max(extra, 4), 24); }
   }
@@ -197,7 +198,7 @@ function grade(destino, linhas, colunas) {
     for (var c = 0; c < colunas.length; c++) {
       var k = colunas[c];
       var ctl = campo(k[0], k[1] + i, k[2] + " " + (i + 1), k[3]);
-      if (ctl.type == "text") ctl.className += " celula";
+      if (ctl.type == "text" || ctl.type == "password") ctl.className += " celula";
       tr.appendChild(elemento("td", {})).appendChild(ctl);
     }
     corpo.appendChild(tr);

@@ -259,6 +259,96 @@ TEST_F(ProgramacoesWebTest, ASenhaDeProgramacaoNaoVaiAoNavegador)
     EXPECT_EQ(ed().fwSenha, 1234);
 }
 
+// Every other password of the screen reaches no browser either. One who may
+// only look gets the field empty; one who may change it gets a placeholder
+// while a password is stored, and empty while none is. The placeholder posted
+// back keeps the stored password (also through ENVIAR), typed digits replace
+// it, and an empty field clears it where empty means "no password" (the
+// extension's password may not be empty).
+TEST_F(ProgramacoesWebTest, SenhasNaoVaoAoNavegador)
+{
+    Campos gravaGerais = gerais();
+    gravaGerais[0].second.clear();   // the programming password, untouched
+    struct Caso {
+        const char* guia;
+        Campos leitura;
+        Campos gravacao;
+        const char* campo;
+        quint16& (*senha)(TRProgramacoes&);
+        int nenhuma;   // stored when cleared; -1: empty is refused
+    };
+    const Caso casos[] = {
+        {"GERAIS", {{"cmbTipoAtendedor", "Geral"}}, gravaGerais, "eSenhaExterna",
+         [](TRProgramacoes& e) -> quint16& { return e.fwSenhaTco; }, 0},
+        {"PORT_RAMAIS",
+         {{"PAGINA_PORT", "3"}, {"PAGINA_RML", "11"}},
+         {{"PAGINA_PORT", "3"}, {"PAGINA_RML", "11"}, {"leBloco", "07"}, {"leTempoFech1", "1500"},
+          {"leTempoFech2", "900"}, {"cmbDesvio", "Desativado"}, {"cmbDespertador", "Desativado"}},
+         "lbeSenha", [](TRProgramacoes& e) -> quint16& { return e.Ramais[11].fwSenha; }, -1},
+        {"TABELAS",
+         {{"TIPO", "SENHA"}, {"NUM_LINHAS", "3"}, {"PAGINA_SENHA", "1"}, {"NUM_MAX_PAGINAS_SENHA", "34"}},
+         {{"NUM_LINHAS", "3"}, {"PAGINA_OP", "0"}, {"PAGINA_ESP", "0"}, {"PAGINA_PREF", "0"}, {"PAGINA_SENHA", "1"},
+          {"eNome1", "Zelador"}},
+         "eSenha1", [](TRProgramacoes& e) -> quint16& { return e.Usuarios[4].fwSenha; }, 0xFFFF},
+    };
+    for (const Caso& c : casos) {
+        const QString guia = QString::fromLatin1(c.guia);
+        const QString campo = QString::fromLatin1(c.campo);
+        const auto linha = [&](const char* valor) {
+            return "lkForm." + campo + ".value = \"" + QString::fromLatin1(valor) + "\";";
+        };
+        const auto salva = [&](const QString& acao, const QString& valor) {
+            Campos campos = c.gravacao;
+            campos.removeIf([&](const auto& item) { return item.first == campo; });
+            campos << qMakePair(campo, valor);
+            return posta(guia, acao, campos);
+        };
+        c.senha(ed()) = c.senha(vivo()) = 9361;
+        for (const int categoria : {2, 1}) {
+            entra(categoria);
+            const QString p = posta(guia, QStringLiteral("ATUALIZAR"), c.leitura);
+            EXPECT_FALSE(p.contains("9361")) << c.campo << categoria << p.toStdString();
+            EXPECT_TRUE(contem(p, linha(categoria == 1 ? "****" : ""))) << c.campo << categoria << p.toStdString();
+        }
+        QString p = salva(QStringLiteral("SALVAR"), QStringLiteral("****"));
+        EXPECT_FALSE(p.contains("Erro")) << c.campo << p.toStdString();
+        EXPECT_FALSE(p.contains("9361")) << c.campo << p.toStdString();
+        EXPECT_EQ(c.senha(ed()), 9361) << c.campo;
+        if (guia == "TABELAS")
+            EXPECT_EQ(ed().Usuarios[4].fsNome.texto(), "Zelador");
+
+        salva(QStringLiteral("SALVAR"), QStringLiteral("2580"));
+        EXPECT_EQ(c.senha(ed()), 2580) << c.campo;
+        p = salva(QStringLiteral("SALVAR"), QStringLiteral("25a0"));
+        EXPECT_TRUE(p.contains("O valor do campo Senha")) << c.campo << p.toStdString();
+        EXPECT_EQ(c.senha(ed()), 2580) << c.campo;
+
+        salva(QStringLiteral("SALVAR"), QStringLiteral("2580"));
+        ListaProgramacoesWeb.LimpaLista();
+        p = salva(QStringLiteral("ENVIAR"), QStringLiteral("****"));
+        EXPECT_TRUE(p.contains("Operação Concluída!")) << c.campo << p.toStdString();
+        EXPECT_EQ(c.senha(vivo()), 2580) << c.campo;
+
+        p = salva(QStringLiteral("SALVAR"), QString());
+        if (c.nenhuma < 0) {
+            EXPECT_TRUE(p.contains("O valor do campo Senha não pode ser vazio.")) << c.campo << p.toStdString();
+            EXPECT_EQ(c.senha(ed()), 2580) << c.campo;
+            continue;
+        }
+        EXPECT_EQ(c.senha(ed()), c.nenhuma) << c.campo;
+        p = posta(guia, QStringLiteral("ATUALIZAR"), c.leitura);
+        EXPECT_TRUE(contem(p, linha(""))) << c.campo << p.toStdString();
+    }
+    // 9999 turns external access on as any other password: a form sent
+    // untouched keeps it instead of turning access off.
+    ed().fwSenhaTco = 9999;
+    EXPECT_TRUE(contem(posta(QStringLiteral("GERAIS"), QStringLiteral("ATUALIZAR"), casos[0].leitura),
+                       "lkForm.eSenhaExterna.value = \"****\";"));
+    gravaGerais[3].second = QStringLiteral("****");   // eSenhaExterna
+    posta(QStringLiteral("GERAIS"), QStringLiteral("SALVAR"), gravaGerais);
+    EXPECT_EQ(ed().fwSenhaTco, 9999);
+}
+
 // The link down or busy: each tab's ENVIAR answers with its own sending
 // failure in front of the reason, and queues nothing.
 TEST_F(ProgramacoesWebTest, EnvioRecusadoComOTextoDeCadaGuia)
@@ -694,7 +784,7 @@ TEST_F(ProgramacoesWebTest, TabelasPaginadas)
     p = posta(QStringLiteral("TABELAS"), QStringLiteral("ATUALIZAR"),
               {{"TIPO", "SENHA"}, {"NUM_LINHAS", "3"}, {"PAGINA_SENHA", "1"}, {"NUM_MAX_PAGINAS_SENHA", "34"}});
     EXPECT_TRUE(contem(p, "lkForm.ePaginaSenha.value = \"02 de 34\";")) << p.toStdString();
-    EXPECT_TRUE(contem(p, "lkForm.eSenha0.value = \"2580\";"));
+    EXPECT_TRUE(contem(p, "lkForm.eSenha0.value = \"****\";"));
     EXPECT_TRUE(contem(p, "lkForm.eCodigo0.value = \"03\";"));
     EXPECT_FALSE(p.contains("ePrefixosBloqueados"));
 

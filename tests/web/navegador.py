@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The web pages in headless Chromium against web_servidor_demo: log in, open
 the call log, filter it, open billing and the event log, change a
-programming setting and send it to the simulated PBX (pbxsim), log out, a
+programming setting and an external password (never shown back) and send
+them to the simulated PBX (pbxsim), log out, a
 request with the old cookie refused, and a Consulta user's screens and refusal.
 Exits 77 (skipped) only when Chromium, its driver or Selenium is missing.
 VEK_CAPTURAS=folder keeps screenshots of each step."""
@@ -178,6 +179,13 @@ try:
     senha = browser.find_element(By.NAME, "eSenha")
     if senha.get_attribute("type") != "password" or senha.get_attribute("value"):
         falha("senha de programação à vista: %s %r" % (senha.get_attribute("type"), senha.get_attribute("value")))
+    # The external password too: typed into a password field it goes to the
+    # PBX, and comes back as a placeholder, never as its digits.
+    externa = browser.find_element(By.NAME, "eSenhaExterna")
+    if externa.get_attribute("type") != "password":
+        falha("senha externa à vista: %s" % externa.get_attribute("type"))
+    externa.clear()
+    externa.send_keys("4321")
     campo = browser.find_element(By.NAME, "eTempoLoop")
     campo.clear()
     campo.send_keys("750")
@@ -187,11 +195,28 @@ try:
     recebidos = []
     while time.time() < fim:
         recebidos = pacotes_pabx()
-        if any(p.startswith("9209") and "750" in p for p in recebidos) and any(p.startswith("92FE") for p in recebidos):
+        if (any(p.startswith("9209") and "750" in p for p in recebidos) and any(p.startswith("92FE") for p in recebidos)
+                and any(p.startswith("9210") and "43214321" in p for p in recebidos)):
             break
         time.sleep(0.2)
     else:
-        falha("o PABX não recebeu o tempo de loop: %s" % recebidos)
+        falha("o PABX não recebeu o tempo de loop e a senha externa: %s" % recebidos)
+    no_quadro("fraMain", "fraDados")
+    espera.until(lambda d: valor("eSenhaExterna") == "****")
+    # Sent again untouched, it goes through and the stored password stays.
+    campo = browser.find_element(By.NAME, "eTempoLoop")
+    campo.clear()
+    campo.send_keys("800")
+    browser.find_element(By.ID, "btnEnviar").click()
+    aceita_alerta("Operação Concluída!", "envio com a senha intocada")
+    no_quadro("fraTop")
+    pedido = urllib.request.Request(
+        base + "vek", data=("TELA=PROGRAMACOES&ACAO=ATUALIZAR&GUIA=GERAIS&cmbTipoAtendedor=Geral&CSRF=" + valor("CSRF")).encode(),
+        headers={"Cookie": "VEKSESSAO=" + next(c["value"] for c in browser.get_cookies() if c["name"] == "VEKSESSAO"),
+                 "Content-Type": "application/x-www-form-urlencoded"})
+    resposta = urllib.request.urlopen(pedido, timeout=10).read().decode()
+    if "4321" in resposta or 'lkForm.eSenhaExterna.value = "****";' not in resposta or "eTempoLoop.value = \"800\"" not in resposta:
+        falha("senha externa na página: " + resposta[:600])
     # A tab with a grid, for the screenshots.
     no_quadro("fraMain", "fraDados")
     browser.find_element(By.XPATH, "//nav[@id='abas']/button[.='Ramais']").click()

@@ -185,7 +185,9 @@ bool ValidaCampo(const QString& Nome, QString& Mensagem, QString& Valor, int Tip
             return recusa(QStringLiteral(" deve ter ") + QString::number(Limite) + QStringLiteral(" caracteres ou mais."));
         return true;
     case 6:
-        if (!PermiteVazio && Valor.size() != 4)
+        // Longer than four digits never fits the field it goes to, even
+        // where a shorter or empty value is allowed.
+        if ((!PermiteVazio && Valor.size() != 4) || Valor.size() > 4)
             return recusa(QStringLiteral(" deve ter 4 caracteres."));
         if (!soDigitos(Valor))
             return recusa(QStringLiteral(" não é um número válido."));

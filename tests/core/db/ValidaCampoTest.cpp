@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{5, 0, false, "١٢", false, " não é um número válido."},
         // 6: four digits.
         Caso{6, 0, false, "123", false, " deve ter 4 caracteres."}, Caso{6, 0, false, "12a4", false, " não é um número válido."},
-        Caso{6, 0, false, "1234", true, "1234"}, Caso{6, 0, true, "12", true, "12"}),
+        Caso{6, 0, false, "1234", true, "1234"}, Caso{6, 0, true, "12", true, "12"},
+        Caso{6, 0, true, "99999", false, " deve ter 4 caracteres."}),
     [](const ::testing::TestParamInfo<Caso>& info) {
         return "Tipo" + std::to_string(info.param.tipo) + "_" + std::to_string(info.index);
     });

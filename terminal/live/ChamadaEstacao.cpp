@@ -15,27 +15,14 @@ bool ChamadaEnvolveEstacao(const TChamada& c, int RamalEstacao)
 
 TChamada* ChamadaDaEstacao(TBuscaEstacao Busca)
 {
-    if (!ListaChamadas || !Vek)
+    if (!ListaChamadas || !Vek || Vek->Ramal == Pabx::Nenhum)
         return nullptr;
-    const int estacao = Vek->Ramal;
-    const auto primeira = [estacao](bool outraParte) -> TChamada* {
-        for (int i = 0; i < ListaChamadas->Count(); ++i) {
-            TChamada* c = ListaChamadas->PegaChamada(i);
-            if (RamalDaEstacao(estacao, outraParte ? c->RamalA : c->Ramal))
-                return c;
-        }
-        return nullptr;
-    };
-    switch (Busca) {
-    case TBuscaEstacao::SoRamal: return primeira(false);
-    case TBuscaEstacao::RamalPrimeiro: {
-        TChamada* c = primeira(false);
-        return c ? c : primeira(true);
-    }
-    case TBuscaEstacao::RamalAPrimeiro: {
-        TChamada* c = primeira(true);
-        return c ? c : primeira(false);
-    }
-    }
-    return nullptr;
+    const quint16 ramal = quint16(Vek->Ramal);
+    TChamada* proprio = ListaChamadas->LocalizaRamal(ramal);
+    if (Busca == TBuscaEstacao::SoRamal)
+        return proprio;
+    TChamada* outraParte = ListaChamadas->LocalizaRamalA(ramal);
+    if (Busca == TBuscaEstacao::RamalPrimeiro)
+        return proprio ? proprio : outraParte;
+    return outraParte ? outraParte : proprio;
 }

@@ -82,7 +82,6 @@ TRegistrosVerificados::Leitura TRegistrosVerificados::Le(const QByteArray& Dados
         }
         if (l.PrimeiroDanificado < 0)
             l.PrimeiroDanificado = p;
-        l.Danificados += q - p;
         p = q;
     }
     return l;

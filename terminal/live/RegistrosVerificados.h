@@ -19,7 +19,6 @@ public:
     };
     struct Leitura {
         std::vector<Registro> Registros;     // the whole ones, in file order
-        qint64 Danificados = 0;              // bytes passed over between whole records
         qint64 PrimeiroDanificado = -1;      // where the first of them began
         bool CortadoAoFim = false;           // the bytes after the last whole record begin one cut short
     };

@@ -1,6 +1,6 @@
 #include "records/timeclock/TabelasPonto.h"
 #include "billing/Feriados.h"
-#include "contactlist/AvisoAtualizacao.h"
+#include "core/users/AvisoAtualizacao.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include "platform/Messages.h"

@@ -77,8 +77,7 @@ int dddDoCampo(const QString& texto)
 
 } // namespace
 
-TSqlRelChamadas MontaSQLRelatorio(const TOpcoesRelChamadas& o, const TContextoRelChamadas& ctx,
-                                  const std::function<void(const QString&)>& Recusa)
+TSqlRelChamadas MontaSQLRelatorio(const TOpcoesRelChamadas& o, const TContextoRelChamadas& ctx)
 {
     TSqlRelChamadas r;
     auto valor = [&r](const QString& nome, const QVariant& v) {
@@ -87,18 +86,14 @@ TSqlRelChamadas MontaSQLRelatorio(const TOpcoesRelChamadas& o, const TContextoRe
     };
     // One typed field's condition: a text that does not convert is reported
     // and its condition left out; the others go on.
-    const auto campo = [&Recusa](const QString& texto, const char* nome, const std::function<void()>& monta) {
+    const auto campo = [](const QString& texto, const char* nome, const std::function<void()>& monta) {
         if (texto.trimmed().isEmpty())
             return;
         try {
             monta();
         } catch (const std::exception& e) {
-            const QString msg = QStringLiteral("Erro na seleção do campo ") + QLatin1String(nome)
-                                + QStringLiteral(".\r\nErro: ") + QString::fromUtf8(e.what());
-            if (Recusa)
-                Recusa(msg);
-            else
-                Mensagens().error(msg);
+            Mensagens().error(QStringLiteral("Erro na seleção do campo ") + QLatin1String(nome)
+                              + QStringLiteral(".\r\nErro: ") + QString::fromUtf8(e.what()));
         }
     };
 

@@ -65,12 +65,11 @@ struct TSqlRelChamadas {
 };
 
 // Builds the texts from the options. Each field that does not convert is
-// reported as it comes ("Erro na seleção do campo ...\r\nErro: " and the
-// reason; to Recusa when given, else in an error box) and its condition left
-// out; the others go on. A date that is none adds nothing. A user limited to
-// the own calls without an extension gets the refusal.
-TSqlRelChamadas MontaSQLRelatorio(const TOpcoesRelChamadas& Opcoes, const TContextoRelChamadas& Contexto,
-                                  const std::function<void(const QString&)>& Recusa = {});
+// reported as it comes, in an error box ("Erro na seleção do campo ...\r\nErro: "
+// and the reason), and its condition left out; the others go on. A date that
+// is none adds nothing. A user limited to the own calls without an extension
+// gets the refusal.
+TSqlRelChamadas MontaSQLRelatorio(const TOpcoesRelChamadas& Opcoes, const TContextoRelChamadas& Contexto);
 
 // Report kinds of the dialog.
 bool TipoTarifacao(const QString& Tipo);    // the four boxes besides "Efetuadas" are cleared and disabled

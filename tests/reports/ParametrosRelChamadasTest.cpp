@@ -1,6 +1,7 @@
 #include "BancoTeste.h"
 #include "ChamadasTeste.h"
 #include "core/db/XQuery.h"
+#include "platform/Messages.h"
 #include "platform/VekError.h"
 #include "reports/ParametrosRelChamadas.h"
 
@@ -172,12 +173,13 @@ TEST(MontaSQLRelatorio, CadaCampoQueNaoConverteAvisaEFicaDeFora)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QStringList mensagens;
+        ScriptedMessages caixas;
         const TSqlRelChamadas s = MontaSQLRelatorio(opcoes([&](TOpcoesRelChamadas& o) {
                                                         o.Numero = "3333";
                                                         caso.ajusta(o);
                                                     }),
-                                                    contexto(), [&](const QString& m) { mensagens << m; });
+                                                    contexto());
+        const QStringList mensagens = caixas.texts();
         ASSERT_EQ(mensagens.size(), caso.mensagens.size()) << mensagens.join('\n').toStdString();
         for (qsizetype i = 0; i < mensagens.size(); ++i)
             EXPECT_TRUE(mensagens[i].startsWith("Erro na seleção do campo " + caso.mensagens[i] + ".\r\nErro: '"))

@@ -35,24 +35,26 @@ QString textoDoBuffer(const char (&buffer)[N])
 // read.
 QStringList bibliotecasDaPasta(const QString& Pasta)
 {
+    const auto naoLida = [&Pasta](int erro) {
+        return VekError(QStringLiteral("A pasta \"%1\" não pôde ser lida: %2")
+                            .arg(QDir::toNativeSeparators(Pasta), QString::fromLocal8Bit(std::strerror(erro))));
+    };
     DIR* d = ::opendir(QFile::encodeName(Pasta).constData());
     if (!d)
-        throw VekError(QStringLiteral("A pasta \"%1\" não pôde ser lida: %2")
-                           .arg(QDir::toNativeSeparators(Pasta), QString::fromLocal8Bit(std::strerror(errno))));
+        throw naoLida(errno);
+    const QDir pasta(Pasta);
     QStringList nomes;
     errno = 0;
     while (const dirent* e = ::readdir(d)) {
         const QString nome = QFile::decodeName(e->d_name);
-        if (nome.endsWith(QLatin1String(".so")) && nome.size() > 3
-            && QFileInfo(QDir(Pasta).filePath(nome)).isFile())
+        if (nome.endsWith(QLatin1String(".so")) && nome.size() > 3 && QFileInfo(pasta.filePath(nome)).isFile())
             nomes << nome;
         errno = 0;
     }
     const int erro = errno;
     ::closedir(d);
     if (erro != 0)
-        throw VekError(QStringLiteral("A pasta \"%1\" não pôde ser lida: %2")
-                           .arg(QDir::toNativeSeparators(Pasta), QString::fromLocal8Bit(std::strerror(erro))));
+        throw naoLida(erro);
     nomes.sort();
     return nomes;
 }

@@ -16,6 +16,7 @@
 #include "core/users/Permissoes.h"
 #include "core/users/ui/FrmSQL.h"
 #include "core/util/ui/DialogosArquivo.h"
+#include "core/util/ui/UtilUi.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/Registry.h"
@@ -345,10 +346,7 @@ void TfrmOpcoes::atualizaCamposWeb()
 
 TfrmOpcoes::~TfrmOpcoes()
 {
-    // A field that loses the focus as the window goes (the program ending with
-    // it open) must not reach the window, which is gone by then.
-    for (QLineEdit* campo : findChildren<QLineEdit*>())
-        disconnect(campo, nullptr, this, nullptr);
+    DesligaCamposDaJanela(this);
 }
 
 // Loading ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "core/users/ui/FiltroTeclas.h"
 #include "core/users/ui/ProgressoUsuarios.h"
 #include "core/util/Util.h"
+#include "core/util/ui/UtilUi.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 
@@ -314,10 +315,8 @@ TfrmUsuarios::TfrmUsuarios(QWidget* parent)
 
 TfrmUsuarios::~TfrmUsuarios()
 {
-    // A field that loses the focus as the window goes (the program ending with
-    // it open) must not reach the record, which is gone by then.
-    for (QLineEdit* campo : findChildren<QLineEdit*>())
-        disconnect(campo, nullptr, this, nullptr);
+    // The record goes with the window.
+    DesligaCamposDaJanela(this);
 }
 
 void TfrmUsuarios::abreTabelas()

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QPrinterInfo>
@@ -42,4 +43,10 @@ bool HabilitaSubmenus(QMenu* Menu)
         }
     }
     return usavel;
+}
+
+void DesligaCamposDaJanela(QWidget* Janela)
+{
+    for (QLineEdit* campo : Janela->findChildren<QLineEdit*>())
+        QObject::disconnect(campo, nullptr, Janela, nullptr);
 }

@@ -292,6 +292,8 @@ void TDespachoWeb::verificaSessao(TRequisicaoWeb& r, const QString& tela, const 
         }
         r.Resposta += modelos_.PaginaScript(linhas);
     } catch (...) {
-        rethrowWith(QStringLiteral("Erro ao validar usuario.\r\n\r\nErro: "));
+        // Unlike the desktop's boxes, the error page shows the check's text in
+        // front of a refusal of rights too.
+        throw VekError(QStringLiteral("Erro ao validar usuario.\r\n\r\nErro: ") + exceptionMessage(std::current_exception()));
     }
 }

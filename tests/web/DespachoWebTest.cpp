@@ -258,11 +258,10 @@ TEST_F(DespachoWebTest, DireitosPorTelaParaCadaCategoria)
         for (const Caso& c : casos) {
             const QString p = posta(QByteArray(c.corpo) + "&CSRF=" + csrf, token).Pagina;
             EXPECT_EQ(p.startsWith("SERVIDA"), c.pode[categoria]) << c.corpo << " categoria " << categoria;
-            if (!c.pode[categoria]) {
-                // The refusal alone, not as a failure of the user check.
-                EXPECT_TRUE(p.contains(MsgAcaoNegada)) << p.toStdString();
-                EXPECT_FALSE(p.contains("Erro")) << p.toStdString();
-            }
+            // The refusal behind the user check's text, in the alert and the page.
+            if (!c.pode[categoria])
+                EXPECT_EQ(p, modelos.PaginaErro("Erro ao validar usuario.\r\n\r\nErro: " + MsgAcaoNegada))
+                    << c.corpo << " categoria " << categoria;
         }
     }
 }

@@ -251,7 +251,7 @@ try:
 
     # A Consulta user: its own extension's calls, the total reading "de 1 a
     # N"; a screen it may not use, asked for directly, answers with the
-    # refusal alone.
+    # refusal behind the user check's text.
     entra("consulta", "consulta1")
     abre("mnuChamadas")
     if " à " in valor("eTotal") or (int(valor("TOTAL")) > 0 and " - Exibindo de 1 a " not in valor("eTotal")):
@@ -264,7 +264,7 @@ try:
         base + "vek", data=("TELA=PROGRAMACOES&ACAO=ATUALIZAR&GUIA=GERAIS&CSRF=" + csrf).encode(),
         headers={"Cookie": "VEKSESSAO=" + cookie, "Content-Type": "application/x-www-form-urlencoded"})
     resposta = urllib.request.urlopen(pedido, timeout=10).read().decode()
-    if "Esse usuário não pode executar essa ação!" not in resposta or "Erro ao validar" in resposta:
+    if "Erro ao validar usuario.<br><br>Erro: Esse usuário não pode executar essa ação!" not in resposta:
         falha("recusa da consulta: " + resposta[:300])
     # Deleting, from the page, is refused by the server and deletes nothing.
     abre("mnuChamadas")

@@ -11,6 +11,7 @@
 #include "web/TelasWeb.h"
 #include "web/VerificadorSenhasWeb.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
@@ -374,6 +375,36 @@ TEST_F(DespachoWebTest, SemODireitoATodasAsChamadasORamalProprioEForcado)
     posta("TELA=CHAMADAS&ACAO=ATUALIZAR&eRamal=999&CSRF=" + csrf, adm);
     EXPECT_EQ(visto.Itens.Valor("eRamal"), "999");
     EXPECT_EQ(visto.RamalForcado, RamalNenhum);
+}
+
+// An empty "script.htm" (a missing one gets the built-in page): every request
+// answers the error page, a login begins no session, and the file mended
+// serves the next request.
+TEST_F(DespachoWebTest, ScriptVazioNaoRespondeNadaAteSerConsertado)
+{
+    QTemporaryDir paginas;
+    QFile script(paginas.filePath(QStringLiteral("script.htm")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.close();
+    modelos.Define({}, {});
+    modelos.Carrega(paginas.path());
+    const QString nenhuma = modelos.PaginaErro(QStringLiteral("Nenhuma ação a ser executada!"));
+    EXPECT_TRUE(nenhuma.contains("<P>\r\nNenhuma ação a ser executada!\r\n</P>")) << nenhuma.toStdString();
+    const QByteArray token = entra("cat1");
+    for (const QByteArray& corpo :
+         {QByteArray("TELA=LOGIN"), QByteArray("TELA=TOP&ACAO=SALVAR"), "TELA=NADA&CSRF=" + csrf,
+          "TELA=CHAMADAS&ACAO=ATUALIZAR&CSRF=" + csrf})
+        EXPECT_EQ(posta(corpo, token).Pagina, nenhuma) << corpo.constData();
+    const int sessoesAntes = sessoes.Quantas();
+    const TSaidaWeb login = posta("TELA=LOGIN&ACAO=LOGIN&eLogin=cat1&eSenha=s3nh%40%27x");
+    EXPECT_EQ(login.Pagina, nenhuma);
+    EXPECT_TRUE(login.NovoToken.isEmpty());
+    EXPECT_EQ(sessoes.Quantas(), sessoesAntes);
+
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("//#SCRIPT\n");
+    script.close();
+    EXPECT_EQ(posta("TELA=NADA&CSRF=" + csrf, token).Pagina, Ok);
 }
 
 TEST_F(DespachoWebTest, EscapeRuimDaPaginaDeErro)

@@ -261,7 +261,8 @@ TEST_F(DespachoWebTest, DireitosPorTelaParaCadaCategoria)
             EXPECT_EQ(p.startsWith("SERVIDA"), c.pode[categoria]) << c.corpo << " categoria " << categoria;
             // The refusal behind the user check's text, in the alert and the page.
             if (!c.pode[categoria])
-                EXPECT_EQ(p, modelos.PaginaErro("Erro ao validar usuario.\r\n\r\nErro: " + MsgAcaoNegada))
+                EXPECT_EQ(p.toStdString(),
+                          modelos.PaginaErro("Erro ao validar usuario.\r\n\r\nErro: " + MsgAcaoNegada).toStdString())
                     << c.corpo << " categoria " << categoria;
         }
     }
@@ -388,23 +389,23 @@ TEST_F(DespachoWebTest, ScriptVazioNaoRespondeNadaAteSerConsertado)
     script.close();
     modelos.Define({}, {});
     modelos.Carrega(paginas.path());
-    const QString nenhuma = modelos.PaginaErro(QStringLiteral("Nenhuma ação a ser executada!"));
-    EXPECT_TRUE(nenhuma.contains("<P>\r\nNenhuma ação a ser executada!\r\n</P>")) << nenhuma.toStdString();
+    const std::string nenhuma = modelos.PaginaErro(QStringLiteral("Nenhuma ação a ser executada!")).toStdString();
+    EXPECT_NE(nenhuma.find("<P>\r\nNenhuma ação a ser executada!\r\n</P>"), std::string::npos) << nenhuma;
     const QByteArray token = entra("cat1");
     for (const QByteArray& corpo :
          {QByteArray("TELA=LOGIN"), QByteArray("TELA=TOP&ACAO=SALVAR"), "TELA=NADA&CSRF=" + csrf,
           "TELA=CHAMADAS&ACAO=ATUALIZAR&CSRF=" + csrf})
-        EXPECT_EQ(posta(corpo, token).Pagina, nenhuma) << corpo.constData();
+        EXPECT_EQ(posta(corpo, token).Pagina.toStdString(), nenhuma) << corpo.constData();
     const int sessoesAntes = sessoes.Quantas();
     const TSaidaWeb login = posta("TELA=LOGIN&ACAO=LOGIN&eLogin=cat1&eSenha=s3nh%40%27x");
-    EXPECT_EQ(login.Pagina, nenhuma);
+    EXPECT_EQ(login.Pagina.toStdString(), nenhuma);
     EXPECT_TRUE(login.NovoToken.isEmpty());
     EXPECT_EQ(sessoes.Quantas(), sessoesAntes);
 
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("//#SCRIPT\n");
     script.close();
-    EXPECT_EQ(posta("TELA=NADA&CSRF=" + csrf, token).Pagina, Ok);
+    EXPECT_EQ(posta("TELA=NADA&CSRF=" + csrf, token).Pagina.toStdString(), Ok.toStdString());
 }
 
 TEST_F(DespachoWebTest, EscapeRuimDaPaginaDeErro)

@@ -716,7 +716,8 @@ TEST_F(ProgramacoesWebTest, ContagemOuHoraVaziaFalhaNaConversao)
     for (const auto& c : casos) {
         const TRProgramacoes antes = ed();
         const QString p = posta(QString::fromLatin1(c.guia), QString::fromLatin1(c.acao), c.campos);
-        EXPECT_EQ(p, modelos.PaginaErro("Erro nas programações.\r\n\r\nErro: " + c.falha)) << c.guia << " " << c.acao;
+        EXPECT_EQ(p.toStdString(), modelos.PaginaErro("Erro nas programações.\r\n\r\nErro: " + c.falha).toStdString())
+            << c.guia << " " << c.acao;
         EXPECT_EQ(ed().fbTipoTransbordo, 0) << c.guia << " " << c.acao;
         EXPECT_EQ(ed().fbToques, 4);
         EXPECT_EQ(ed().fwFila, antes.fwFila);

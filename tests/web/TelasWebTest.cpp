@@ -396,7 +396,8 @@ TEST_P(ListagensVaziasWeb, SoAsDuasLinhasDeAbertura)
                               QStringLiteral("lkForm = top.fraMain.fraDados.document.%1;").arg(c.form)};
         if (c.alerta)
             esperadas << QStringLiteral("alert(\"%1\");").arg(QString::fromUtf8(c.alerta));
-        EXPECT_EQ(linhas(c.tela, c.corpo), esperadas) << c.corpo.constData();
+        EXPECT_EQ(linhas(c.tela, c.corpo).join(u'\n').toStdString(), esperadas.join(u'\n').toStdString())
+            << c.corpo.constData();
     }
     // NUM_LINHAS is still required.
     EXPECT_TRUE(erro(ProcessaAgendaWeb, "TELA=AGENDA&ACAO=ATUALIZAR&leTelefone=abc").contains("não é um número inteiro"));

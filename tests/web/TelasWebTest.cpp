@@ -353,9 +353,8 @@ TEST_P(AgendaWeb, UmContatoPorCodigo)
                     .startsWith("Erro nos contatos\r\n\r\nErro: Erro na atualização dos contatos\r\nErro: "));
 }
 
-// Listings with no row on the page: the grid cleared and the form named, no
-// page, total or "Total:" line after them (the grid's clearing empties those).
-class ListagensVaziasWeb : public TelasWeb {
+// The event and contact tables beside the call tables, all empty.
+class TabelasVaziasWeb : public TelasWeb {
 protected:
     void SetUp() override
     {
@@ -366,6 +365,10 @@ protected:
         AtualizaTabelaContatos();
     }
 };
+
+// Listings with no row on the page: the grid cleared and the form named, no
+// page, total or "Total:" line after them (the grid's clearing empties those).
+class ListagensVaziasWeb : public TabelasVaziasWeb {};
 
 TEST_P(ListagensVaziasWeb, SoAsDuasLinhasDeAbertura)
 {
@@ -489,17 +492,7 @@ TEST_P(TarifacaoWeb, ContagemRefeitaQuandoAsMaisNovasSaem)
 // extension of its own, each opening for that user as its page asks on
 // opening (the real screens, through the server's dispatch); the others are
 // refused.
-class TelasServidasWeb : public TelasWeb {
-protected:
-    void SetUp() override
-    {
-        TelasWeb::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        AtualizaTabelaEventos();
-        AtualizaTabelaContatos();
-    }
-};
+class TelasServidasWeb : public TabelasVaziasWeb {};
 
 TEST_P(TelasServidasWeb, CadaTelaAbreParaQuemAPode)
 {

@@ -118,8 +118,20 @@ void TDespachoWeb::Processa(const TEntradaWeb& e, TVerificadorSenhasWeb& verific
         saida);
 }
 
-void TDespachoWeb::processa(const TEntradaWeb& e, const Conferencia& confere, Fim saida)
+void TDespachoWeb::processa(const TEntradaWeb& e, const Conferencia& confere, Fim fim)
 {
+    modelos_.RecarregaScriptVazio();
+    // Every answer is a page: none at all (an empty "script.htm") is a
+    // failure, and a login it would have begun is no login.
+    const Fim saida = [this, fim = std::move(fim)](TSaidaWeb s) {
+        if (s.Pagina.isEmpty()) {
+            if (!s.NovoToken.isEmpty())
+                sessoes_.Encerra(s.NovoToken);
+            s.NovoToken.clear();
+            s.Pagina = modelos_.PaginaErro(QStringLiteral("Nenhuma ação a ser executada!"));
+        }
+        fim(std::move(s));
+    };
     TSaidaWeb s;
     TRequisicaoWeb r;
     r.Modelos = &modelos_;
@@ -152,8 +164,6 @@ void TDespachoWeb::processa(const TEntradaWeb& e, const Conferencia& confere, Fi
             if (auto it = telas_.constFind(tela); it != telas_.cend())
                 it->Handler(r);
         }
-        if (r.Resposta.isEmpty())
-            throw VekError(QStringLiteral("Nenhuma ação a ser executada!"));
         s.Pagina = r.Resposta;
     } catch (...) {
         s.Pagina = modelos_.PaginaErro(exceptionMessage(std::current_exception()));
@@ -292,6 +302,8 @@ void TDespachoWeb::verificaSessao(TRequisicaoWeb& r, const QString& tela, const 
         }
         r.Resposta += modelos_.PaginaScript(linhas);
     } catch (...) {
-        rethrowWith(QStringLiteral("Erro ao validar usuario.\r\n\r\nErro: "));
+        // Unlike the desktop's boxes, the error page shows the check's text in
+        // front of a refusal of rights too.
+        throw VekError(QStringLiteral("Erro ao validar usuario.\r\n\r\nErro: ") + exceptionMessage(std::current_exception()));
     }
 }

@@ -71,8 +71,10 @@ void AcrescentaLinhaValorWeb(QString& destino, QLatin1StringView campo, QStringV
     acrescentaValor(destino, texto);
 }
 
-QStringList RodapeListagemWeb(const TPaginaWeb& p, qint64 total, const QString& texto)
+QStringList RodapeListagemWeb(const TPaginaWeb& p, qint64 total, const QString& texto, int listadas)
 {
+    if (listadas <= 0)
+        return {};
     QString rodape = QStringLiteral("Total: %1%2").arg(qMax<qint64>(total, 0)).arg(texto);
     // The rows shown, when the page holds any.
     if (p.Inicio() < total)

@@ -42,10 +42,11 @@ QString LinhaValorWeb(const QString& Campo, const QString& Texto);
 // ("eCodigo" and "3"): a page's grid goes into one text, with no text per line.
 void AcrescentaLinhaValorWeb(QString& Destino, QLatin1StringView Campo, QStringView Indice, QStringView Texto);
 
-// The lines after a page's rows: PAGINA, TOTAL and eTotal "Total: <Total>
-// <Texto> - Exibindo de <first> a <last>" (the range only when the page holds
-// rows; the last is never past the total).
-QStringList RodapeListagemWeb(const TPaginaWeb& Pagina, qint64 Total, const QString& Texto);
+// The lines after a page's Listadas rows: PAGINA, TOTAL and eTotal "Total:
+// <Total> <Texto> - Exibindo de <first> a <last>" (the last never past the
+// total). None when the page listed no row: the grid's clearing empties the
+// total.
+QStringList RodapeListagemWeb(const TPaginaWeb& Pagina, qint64 Total, const QString& Texto, int Listadas);
 
 // The codes of the ticked rows (ckbApagarI with a non-empty eCodigoI), every
 // one checked as a positive integer before any is used. VekError otherwise.

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 const QString TModelosWeb::ScriptPadrao = QStringLiteral(
     "<HTML>\r\n<HEAD>\r\n<SCRIPT language=\"JavaScript\">\r\n<!--\r\n//#SCRIPT\r\n-->\r\n</SCRIPT>\r\n</HEAD>\r\n"
@@ -30,13 +31,18 @@ QString juntaLinhas(const QStringList& linhas)
     return r;
 }
 
-QString leModelo(const QString& arquivo, const QString& padrao)
+// The file's text; nullopt when it cannot be read.
+std::optional<QString> leModelo(const QString& arquivo)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
-        return padrao;
-    const QString texto = QString::fromUtf8(f.readAll());
-    return texto.isEmpty() ? padrao : texto;
+        return std::nullopt;
+    return QString::fromUtf8(f.readAll());
+}
+
+QString leScript(const QString& pasta)
+{
+    return leModelo(QDir(pasta).filePath(QStringLiteral("script.htm"))).value_or(TModelosWeb::ScriptPadrao);
 }
 
 } // namespace
@@ -45,14 +51,24 @@ void TModelosWeb::Carrega(const QString& pasta)
 {
     if (!script_.isEmpty() && !erro_.isEmpty())
         return;
-    const QDir d(pasta);
-    script_ = leModelo(d.filePath(QStringLiteral("script.htm")), ScriptPadrao);
-    erro_ = leModelo(d.filePath(QStringLiteral("erro.htm")), ErroPadrao);
+    pasta_ = pasta;
+    script_ = leScript(pasta);
+    const QString erro = leModelo(QDir(pasta).filePath(QStringLiteral("erro.htm"))).value_or(QString());
+    erro_ = erro.isEmpty() ? ErroPadrao : erro;
+    partesScript_ = parte(script_);
+}
+
+void TModelosWeb::RecarregaScriptVazio()
+{
+    if (!script_.isEmpty() || pasta_.isEmpty())
+        return;
+    script_ = leScript(pasta_);
     partesScript_ = parte(script_);
 }
 
 void TModelosWeb::Define(const QString& script, const QString& erro)
 {
+    pasta_.clear();
     script_ = script;
     erro_ = erro;
     partesScript_ = parte(script_);

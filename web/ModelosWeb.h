@@ -7,12 +7,16 @@
 // The two page templates of the web replies: "script.htm", whose line
 // "//#SCRIPT" receives a screen's script lines, and "erro.htm", which also
 // holds a line "#ERRO" for the message. Each has a built-in page for when its
-// file is missing or unreadable.
+// file is missing or unreadable; an empty "script.htm" gives empty pages,
+// which the dispatch answers as a failure.
 class TModelosWeb {
 public:
     // Reads both files from the folder (once: a loaded text is kept).
     void Carrega(const QString& Pasta);
-    // Sets the texts directly (tests).
+    // While "script.htm" was read empty, reads it again, so that the file
+    // mended serves the next request (the error page stays as loaded).
+    void RecarregaScriptVazio();
+    // Sets the texts directly (tests); nothing is read again.
     void Define(const QString& Script, const QString& Erro);
 
     const QString& Script() const { return script_; }
@@ -41,6 +45,7 @@ private:
     static Partes parte(const QString& modelo);
     static QString junta(const Partes& partes, const QStringList& linhas);
 
+    QString pasta_;
     QString script_;
     QString erro_;
     Partes partesScript_;

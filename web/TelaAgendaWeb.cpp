@@ -43,10 +43,10 @@ void atualizaAgendaWeb(const TRequisicaoWeb& r, QStringList& linhas)
     QVariantMap valores;
     const std::optional<TRConfAgenda> busca = FiltroAgendaWeb(itens);
     if (!busca) {
-        // Nothing can match: an empty list, its total said.
+        // Nothing can match: an empty list (the page asked for still read).
+        LePaginaWeb(itens);
         linhas << QStringLiteral("top.fraMain.fraDados.limpa_grid();")
-               << QStringLiteral("lkForm = top.fraMain.fraDados.document.frmAgenda;")
-               << RodapeListagemWeb(LePaginaWeb(itens), 0, QStringLiteral(" contatos"));
+               << QStringLiteral("lkForm = top.fraMain.fraDados.document.frmAgenda;");
         return;
     }
     try {
@@ -72,7 +72,7 @@ void atualizaAgendaWeb(const TRequisicaoWeb& r, QStringList& linhas)
                    << LinhaValorWeb(QStringLiteral("eTelefone") + n, q.field(2).asString())
                    << LinhaValorWeb(QStringLiteral("eEmpresa") + n, q.field(3).asString());
         }
-        linhas << RodapeListagemWeb(p, total, QStringLiteral(" contatos"));
+        linhas << RodapeListagemWeb(p, total, QStringLiteral(" contatos"), i);
     } catch (...) {
         rethrowWith(QStringLiteral("Erro na atualização da agenda\r\nErro: "));
     }

@@ -72,7 +72,7 @@ void atualizaChamadasWeb(const TRequisicaoWeb& r, quint16 forcado, const QDate& 
         }
         if (!grade.isEmpty())
             linhas << grade;
-        linhas << RodapeListagemWeb(p, fatia.Total, QStringLiteral(" chamadas"));
+        linhas << RodapeListagemWeb(p, fatia.Total, QStringLiteral(" chamadas"), int(fatia.Linhas.size()));
     } catch (...) {
         rethrowWith(QStringLiteral("Erro na atualização das chamadas.\r\nErro: "));
     }

@@ -23,10 +23,10 @@ void atualizaEventosWeb(const TRequisicaoWeb& r, QStringList& linhas)
         throw VekError(TDespachoWeb::MsgSessaoEncerrada);
     const std::optional<TRConfEventos> filtro = FiltroEventosWeb(itens, *r.Usuario);
     if (!filtro) {
-        // Nothing can match: an empty list, its total said.
+        // Nothing can match: an empty list (the page asked for still read).
+        LePaginaWeb(itens);
         linhas << QStringLiteral("top.fraMain.fraDados.limpa_grid();")
-               << QStringLiteral("lkForm = top.fraMain.fraDados.document.frmEventos;")
-               << RodapeListagemWeb(LePaginaWeb(itens), 0, QStringLiteral(" eventos"));
+               << QStringLiteral("lkForm = top.fraMain.fraDados.document.frmEventos;");
         return;
     }
     try {
@@ -59,7 +59,7 @@ void atualizaEventosWeb(const TRequisicaoWeb& r, QStringList& linhas)
                    << LinhaValorWeb(QStringLiteral("eData") + n, br.toString(l.DATA, QStringLiteral("dd/MM/yyyy")))
                    << LinhaValorWeb(QStringLiteral("eHora") + n, l.HORA.toString(QStringLiteral("HH:mm:ss")));
         }
-        linhas << RodapeListagemWeb(p, total, QStringLiteral(" eventos"));
+        linhas << RodapeListagemWeb(p, total, QStringLiteral(" eventos"), i);
     } catch (...) {
         rethrowWith(QStringLiteral("Erro na atualização dos eventos.\r\nErro: "));
     }

@@ -8,6 +8,7 @@
 #include "programming/extcommands/ProgsRamal.h"
 #include "pbx/ModeloPabx.h"
 #include "pbx/Numeracao.h"
+#include "web/DespachoWeb.h"
 #include "web/TelaProgramacoesAbaWeb.h"
 
 const TAbaWeb TAbasRamaisWeb::Ramais{"RAMAIS", atualizaRamais, salvaRamais, constroiRamais,
@@ -481,12 +482,15 @@ void TAbasRamaisWeb::salvaPortRamais(TAbaProgramacoesWeb& A)
             r.fbTipoDespertador = IndiceParaTipoDespertador(0);
             r.fbHora = r.fbMin = 255;
         } else {
-            // A type without a time is refused, not stored half.
             t = A.Valor(QStringLiteral("meDespertador"));
-            if (A.Confere(QStringLiteral("Horas depertador"), t, 2, 0, false)) {
+            if (A.Confere(QStringLiteral("Horas depertador"), t, 2, 0, true)) {
+                // An empty time passes the check but holds no hour: the
+                // conversion fails the request before any of it is stored.
+                const int hora = InteiroWeb(t.mid(0, 2));
+                const int minuto = InteiroWeb(t.mid(3, 2));
                 r.fbTipoDespertador = IndiceParaTipoDespertador(quint8(despertador));
-                r.fbHora = quint8(t.mid(0, 2).toInt());
-                r.fbMin = quint8(t.mid(3, 2).toInt());
+                r.fbHora = quint8(hora);
+                r.fbMin = quint8(minuto);
             }
         }
         r.fbTipoToque = quint8(itemWeb(NomesToquesWeb, A.Valor(QStringLiteral("cmbToques")), 0));

@@ -6,6 +6,7 @@
 #include "programming/commands/ComandosTronco.h"
 #include "programming/extcommands/TabelasEdicao.h"
 #include "pbx/Numeracao.h"
+#include "web/DespachoWeb.h"
 #include "web/TelaProgramacoesAbaWeb.h"
 
 const TAbaWeb TAbasTroncosWeb::Troncos{"TRONCOS", atualizaTroncos, salvaTroncos, constroiTroncos,
@@ -274,9 +275,11 @@ void TAbasTroncosWeb::salvaTransbordo(TAbaProgramacoesWeb& A)
         const int troncosVivos = std::min<int>(A.Vivo().fbNumTroncos, Pabx::Troncos);
         QString toques = A.Valor(QStringLiteral("eNumToquesTrans"));
         QString recusa;
-        // An empty count is refused like a wrong one: no number, nothing stored.
-        if (!toques.isEmpty() && ValidaCampo(QStringLiteral("Número de toques"), recusa, toques, 5, 0, true)
-            && toques.size() <= 3 && toques.toInt() <= 255) {
+        // An empty count passes the check but is no number: the conversion
+        // fails the request here, before anything is stored.
+        const bool numero = ValidaCampo(QStringLiteral("Número de toques"), recusa, toques, 5, 0, true)
+                            && toques.size() <= 3 && InteiroWeb(toques) <= 255;
+        if (numero) {
             const auto n = quint8(toques.toInt());
             if (fila == FilaTransbordo::Geral) {
                 e.fbToques = n;

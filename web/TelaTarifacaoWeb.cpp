@@ -88,7 +88,7 @@ void atualizaTarifacaoWeb(const TRequisicaoWeb& r, quint16 forcado, QStringList&
                    << LinhaValorWeb(QStringLiteral("eDuracao") + n, TextoColunaChamada(l, TModeloChamadas::ColDuracao))
                    << LinhaValorWeb(QStringLiteral("eCusto") + n, valor == 0 ? QString() : CelulaTarifacao::Moeda(valor));
         }
-        linhas << RodapeListagemWeb(p, total, QStringLiteral(" chamadas. Custo:") + CelulaTarifacao::Moeda(custo));
+        linhas << RodapeListagemWeb(p, total, QStringLiteral(" chamadas. Custo:") + CelulaTarifacao::Moeda(custo), i);
     } catch (...) {
         rethrowWith(QStringLiteral("Erro na atualizar tarifação.\r\nErro: "));
     }

@@ -91,13 +91,14 @@ TEST_P(ChamadasWeb, PaginaDaListagemEOTotal)
     EXPECT_EQ(valor(c, "eCodigo0"), QString::number(codigosHoje[0]));
 }
 
-TEST_P(ChamadasWeb, FiltroVazioOuSemResultadoMostraOTotalZero)
+TEST_P(ChamadasWeb, FiltroVazioOuSemResultadoSoLimpaAGrade)
 {
-    // A period with nothing in it: no row, and the total says so.
-    const QStringList vazio = linhas(QByteArray(Todos) + "&ACAO=ATUALIZAR&rbtnPeriodo=3&eDe=01/01/2020&eAte=02/01/2020");
-    EXPECT_EQ(valor(vazio, "eCodigo0"), "<sem>");
-    EXPECT_EQ(valor(vazio, "TOTAL"), "0");
-    EXPECT_EQ(valor(vazio, "eTotal"), "Total: 0 chamadas");
+    // A period with nothing in it, and a page past the last row: the grid
+    // cleared and the form named, no row and no total after them.
+    for (const QByteArray& vazia : {QByteArray("&rbtnPeriodo=3&eDe=01/01/2020&eAte=02/01/2020"), QByteArray("&PAGINA=3")})
+        EXPECT_EQ(linhas(QByteArray(Todos) + "&ACAO=ATUALIZAR" + vazia).join(u'\n').toStdString(),
+                  "top.fraMain.fraDados.limpa_grid();\nlkForm = top.fraMain.fraDados.document.frmChamadas;")
+            << vazia.constData();
     // This month holds the older call as well.
     EXPECT_EQ(valor(linhas(QByteArray(Todos) + "&ACAO=ATUALIZAR&rbtnPeriodo=2"), "TOTAL"), "26");
     // The extension filter.

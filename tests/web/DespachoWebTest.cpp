@@ -11,6 +11,7 @@
 #include "web/TelasWeb.h"
 #include "web/VerificadorSenhasWeb.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
@@ -258,11 +259,11 @@ TEST_F(DespachoWebTest, DireitosPorTelaParaCadaCategoria)
         for (const Caso& c : casos) {
             const QString p = posta(QByteArray(c.corpo) + "&CSRF=" + csrf, token).Pagina;
             EXPECT_EQ(p.startsWith("SERVIDA"), c.pode[categoria]) << c.corpo << " categoria " << categoria;
-            if (!c.pode[categoria]) {
-                // The refusal alone, not as a failure of the user check.
-                EXPECT_TRUE(p.contains(MsgAcaoNegada)) << p.toStdString();
-                EXPECT_FALSE(p.contains("Erro")) << p.toStdString();
-            }
+            // The refusal behind the user check's text, in the alert and the page.
+            if (!c.pode[categoria])
+                EXPECT_EQ(p.toStdString(),
+                          modelos.PaginaErro("Erro ao validar usuario.\r\n\r\nErro: " + MsgAcaoNegada).toStdString())
+                    << c.corpo << " categoria " << categoria;
         }
     }
 }
@@ -375,6 +376,36 @@ TEST_F(DespachoWebTest, SemODireitoATodasAsChamadasORamalProprioEForcado)
     posta("TELA=CHAMADAS&ACAO=ATUALIZAR&eRamal=999&CSRF=" + csrf, adm);
     EXPECT_EQ(visto.Itens.Valor("eRamal"), "999");
     EXPECT_EQ(visto.RamalForcado, RamalNenhum);
+}
+
+// An empty "script.htm" (a missing one gets the built-in page): every request
+// answers the error page, a login begins no session, and the file mended
+// serves the next request.
+TEST_F(DespachoWebTest, ScriptVazioNaoRespondeNadaAteSerConsertado)
+{
+    QTemporaryDir paginas;
+    QFile script(paginas.filePath(QStringLiteral("script.htm")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.close();
+    modelos.Define({}, {});
+    modelos.Carrega(paginas.path());
+    const std::string nenhuma = modelos.PaginaErro(QStringLiteral("Nenhuma ação a ser executada!")).toStdString();
+    EXPECT_NE(nenhuma.find("<P>\r\nNenhuma ação a ser executada!\r\n</P>"), std::string::npos) << nenhuma;
+    const QByteArray token = entra("cat1");
+    for (const QByteArray& corpo :
+         {QByteArray("TELA=LOGIN"), QByteArray("TELA=TOP&ACAO=SALVAR"), "TELA=NADA&CSRF=" + csrf,
+          "TELA=CHAMADAS&ACAO=ATUALIZAR&CSRF=" + csrf})
+        EXPECT_EQ(posta(corpo, token).Pagina.toStdString(), nenhuma) << corpo.constData();
+    const int sessoesAntes = sessoes.Quantas();
+    const TSaidaWeb login = posta("TELA=LOGIN&ACAO=LOGIN&eLogin=cat1&eSenha=s3nh%40%27x");
+    EXPECT_EQ(login.Pagina.toStdString(), nenhuma);
+    EXPECT_TRUE(login.NovoToken.isEmpty());
+    EXPECT_EQ(sessoes.Quantas(), sessoesAntes);
+
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("//#SCRIPT\n");
+    script.close();
+    EXPECT_EQ(posta("TELA=NADA&CSRF=" + csrf, token).Pagina.toStdString(), Ok.toStdString());
 }
 
 TEST_F(DespachoWebTest, EscapeRuimDaPaginaDeErro)

@@ -533,7 +533,7 @@ TEST_F(ProgramacoesWebTest, TransbordoFilas)
 
     const TRProgramacoes antes = ed();
     p = posta(QStringLiteral("TRANSBORDO"), QStringLiteral("SALVAR"),
-              {{"cmbFilaTransbordo", "Fila Porteiro\\Interface"}, {"eNumToquesTrans", ""}, {"eRamal0", "299"}});
+              {{"cmbFilaTransbordo", "Fila Porteiro\\Interface"}, {"eNumToquesTrans", "1000"}, {"eRamal0", "299"}});
     EXPECT_TRUE(p.contains("Número de toques inválido!")) << p.toStdString();
     EXPECT_TRUE(p.contains("Ramal\\Grupo 299 inesistente!")) << p.toStdString();
     EXPECT_EQ(ed().fwFila, antes.fwFila);
@@ -660,10 +660,10 @@ TEST_F(ProgramacoesWebTest, PorteirosERamais)
     EXPECT_TRUE(contem(p, "lkForm.meDespertador.value = \"07:30\";")) << p.toStdString();
     EXPECT_TRUE(contem(p, "lkForm.cmbDesvio.selectedIndex = \"2\";"));
 
-    // Diversion to itself; an alarm type without a time.
+    // Diversion to itself; an alarm time that is none.
     Campos c = base;
     c[9].second = QStringLiteral("211");
-    c[11].second = QString();
+    c[11].second = QStringLiteral("25:00");
     p = posta(QStringLiteral("PORT_RAMAIS"), QStringLiteral("SALVAR"), c);
     EXPECT_TRUE(p.contains("O Ramal desvio deve ser diferente do atual")) << p.toStdString();
     EXPECT_TRUE(p.contains("Horas depertador")) << p.toStdString();
@@ -677,6 +677,59 @@ TEST_F(ProgramacoesWebTest, PorteirosERamais)
     posta(QStringLiteral("PORT_RAMAIS"), QStringLiteral("ENVIAR"), base);
     EXPECT_EQ(codigosWeb(), (QList<quint8>{68, 68, 68, 68, 68, 68, 165, 167, 160, 163, 162, 164, 161}));
     EXPECT_EQ(vivo().Porteiros[3].fwTempoFech1, 1500);
+}
+
+// An empty ring count or alarm time passes its field check and then fails the
+// integer conversion: the request fails with the conversion's message, and
+// neither it nor anything after it in the tab is stored or queued.
+TEST_F(ProgramacoesWebTest, ContagemOuHoraVaziaFalhaNaConversao)
+{
+    const Campos transbordo{{"cmbFilaTransbordo", "Fila Geral"}, {"eNumToquesTrans", ""}, {"ckbTransbordoBip", "1"},
+                            {"eRamal0", "210"}};
+    const Campos porteiro{{"PAGINA_PORT", "3"},       {"PAGINA_RML", "11"},      {"leBloco", "07"},
+                          {"leTempoFech1", "1500"},   {"leTempoFech2", "900"},   {"cmbDesvio", "Desativado"},
+                          {"cmbDespertador", "Todos os dias"}, {"meDespertador", ""},
+                          {"cmbToques", "Triplo"},    {"ckbNoturno", "1"},       {"lbeSenha", "4321"}};
+    Campos horaSemDoisDigitos = porteiro;
+    horaSemDoisDigitos[7].second = QStringLiteral("7:30:00");
+    const QString salvaTransbordo = QStringLiteral("Erro ao salvar as programações transbordo.\r\nMotivo(s):");
+    const QString salvaPorteiro = QStringLiteral("Erro ao salvar as programações porteiros/ramais.\r\nMotivo(s):");
+    const struct {
+        const char* guia;
+        const char* acao;
+        Campos campos;
+        QString falha;
+    } casos[] = {
+        {"TRANSBORDO", "SALVAR", transbordo, salvaTransbordo + "'' não é um número inteiro válido."},
+        {"TRANSBORDO", "ENVIAR", transbordo,
+         "Erro ao enviar as programações transbordo.\r\nMotivo(s):" + salvaTransbordo + "'' não é um número inteiro válido."},
+        {"PORT_RAMAIS", "SALVAR", porteiro, salvaPorteiro + "'' não é um número inteiro válido."},
+        {"PORT_RAMAIS", "ENVIAR", porteiro,
+         "Erro ao enviar as programações porteiros/ramais.\r\nMotivo(s):" + salvaPorteiro
+             + "'' não é um número inteiro válido."},
+        {"PORT_RAMAIS", "SALVAR", horaSemDoisDigitos, salvaPorteiro + "'7:' não é um número inteiro válido."},
+    };
+    ed().fbTipoTransbordo = 0;
+    ed().fbToques = 4;
+    ed().Ramais[11].fbTipoDespertador = 255;
+    ed().Ramais[11].fbHora = ed().Ramais[11].fbMin = 255;
+    for (const auto& c : casos) {
+        const TRProgramacoes antes = ed();
+        const QString p = posta(QString::fromLatin1(c.guia), QString::fromLatin1(c.acao), c.campos);
+        EXPECT_EQ(p.toStdString(), modelos.PaginaErro("Erro nas programações.\r\n\r\nErro: " + c.falha).toStdString())
+            << c.guia << " " << c.acao;
+        EXPECT_EQ(ed().fbTipoTransbordo, 0) << c.guia << " " << c.acao;
+        EXPECT_EQ(ed().fbToques, 4);
+        EXPECT_EQ(ed().fwFila, antes.fwFila);
+        const TRRamal& r = ed().Ramais[11];
+        EXPECT_EQ(r.fbTipoDespertador, 255) << c.guia << " " << c.acao;
+        EXPECT_EQ(r.fbHora, 255);
+        EXPECT_EQ(r.fbMin, 255);
+        EXPECT_EQ(r.fbTipoToque, antes.Ramais[11].fbTipoToque);
+        EXPECT_EQ(r.fwSenha, antes.Ramais[11].fwSenha);
+        EXPECT_TRUE(codigosWeb().isEmpty()) << c.guia << " " << c.acao;
+    }
+    EXPECT_EQ(envios, 0);
 }
 
 TEST_F(ProgramacoesWebTest, PlanoDeNumeracao)

@@ -27,6 +27,14 @@ inline QString ValorGerado(const QStringList& Linhas, const QString& Campo)
     return QStringLiteral("<sem>");
 }
 
+// The count a listing reports: its TOTAL line's value, "0" for a listing
+// that is its two opening lines alone (an empty one sends no total).
+inline QString TotalListagem(const QStringList& Linhas)
+{
+    const QString t = ValorGerado(Linhas, QStringLiteral("TOTAL"));
+    return t == QLatin1String("<sem>") && Linhas.size() == 2 ? QStringLiteral("0") : t;
+}
+
 // A screen's form posted to the server as a browser posts it, with the
 // session's cookie and form token, answered on this thread.
 inline TRespostaHttp PostaTela(TServidorWeb& Servidor, const QByteArray& Cookie, const QByteArray& Csrf,

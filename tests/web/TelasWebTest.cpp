@@ -19,6 +19,7 @@
 #include "calls/Chamadas.h"
 #include "web/ContagensWeb.h"
 #include "web/TelaAgendaWeb.h"
+#include "web/TelaChamadasWeb.h"
 #include "web/TelaEventosWeb.h"
 #include "web/TelaInformacoesWeb.h"
 #include "web/TelaLigacoesWeb.h"
@@ -161,7 +162,7 @@ TEST_P(TarifacaoWeb, FiltrosPorCategoriaRamalETexto)
     };
     for (const Caso& c : casos) {
         try {
-            EXPECT_EQ(valor(linhas(ProcessaTarifacaoWeb, c.corpo), "TOTAL"), c.total) << c.corpo.constData();
+            EXPECT_EQ(TotalListagem(linhas(ProcessaTarifacaoWeb, c.corpo)), c.total) << c.corpo.constData();
         } catch (const VekError& e) {
             ADD_FAILURE() << c.corpo.constData() << ": " << e.message().toStdString();
         }
@@ -254,7 +255,7 @@ TEST_P(EventosWeb, SomenteORamalQueNaoExisteNaoListaNada)
     } casos[] = {{"211", "3"}, {"210", "0"}, {"999", "0"}, {"abc", "0"}, {"", "3"}};
     for (const Caso& c : casos) {
         const QStringList l = linhas(ProcessaEventosWeb, QByteArray(Todos) + "ATUALIZAR&ckbRamal=1&eRamal=" + c.ramal);
-        EXPECT_EQ(valor(l, "TOTAL"), c.total) << c.ramal.constData();
+        EXPECT_EQ(TotalListagem(l), c.total) << c.ramal.constData();
         EXPECT_EQ(l.value(1), "lkForm = top.fraMain.fraDados.document.frmEventos;") << c.ramal.constData();
     }
 }
@@ -329,7 +330,7 @@ TEST_P(AgendaWeb, ListaOsContatosQueOUsuarioPodeVer)
         {"&ckbParticulares=1", "1"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(valor(linhas(ProcessaAgendaWeb, Agenda + c.busca), "TOTAL"), c.total) << c.busca.constData();
+        EXPECT_EQ(TotalListagem(linhas(ProcessaAgendaWeb, Agenda + c.busca)), c.total) << c.busca.constData();
 }
 
 TEST_P(AgendaWeb, UmContatoPorCodigo)
@@ -350,6 +351,59 @@ TEST_P(AgendaWeb, UmContatoPorCodigo)
     // A code is a number, never SQL.
     EXPECT_TRUE(erro(ProcessaContatosWeb, "TELA=CONTATOS&ACAO=ATUALIZAR&CONTATO=1%20OR%201%3D1")
                     .startsWith("Erro nos contatos\r\n\r\nErro: Erro na atualização dos contatos\r\nErro: "));
+}
+
+// The event and contact tables beside the call tables, all empty.
+class TabelasVaziasWeb : public TelasWeb {
+protected:
+    void SetUp() override
+    {
+        TelasWeb::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        AtualizaTabelaEventos();
+        AtualizaTabelaContatos();
+    }
+};
+
+// Listings with no row on the page: the grid cleared and the form named, no
+// page, total or "Total:" line after them (the grid's clearing empties those).
+class ListagensVaziasWeb : public TabelasVaziasWeb {};
+
+TEST_P(ListagensVaziasWeb, SoAsDuasLinhasDeAbertura)
+{
+    const QDate hoje = agora.date();
+    const std::function<void(TRequisicaoWeb&)> chamadas = [hoje](TRequisicaoWeb& r) { ProcessaChamadasWeb(r, hoje); };
+    const struct {
+        std::function<void(TRequisicaoWeb&)> tela;
+        QByteArray corpo;
+        const char* form;
+        const char* alerta;
+    } casos[] = {
+        {chamadas, "TELA=CHAMADAS&ckbEfetuadas=1&NUM_LINHAS=10&ACAO=ATUALIZAR", "frmChamadas", nullptr},
+        {chamadas, "TELA=CHAMADAS&ckbEfetuadas=1&NUM_LINHAS=10&ACAO=APAGAR", "frmChamadas", "Nenhuma chamada selecionada!"},
+        {ProcessaTarifacaoWeb, "TELA=TARIFACAO&ckbLocal=1&rbtnPeriodo=1&NUM_LINHAS=10&ACAO=ATUALIZAR", "frmTarifacao", nullptr},
+        {ProcessaTarifacaoWeb, "TELA=TARIFACAO&ckbLocal=1&NUM_LINHAS=10&PAGINA=2&ACAO=APAGAR", "frmTarifacao",
+         "Nenhuma chamada selecionada!"},
+        {ProcessaAgendaWeb, "TELA=AGENDA&NUM_LINHAS=10&ACAO=ATUALIZAR", "frmAgenda", nullptr},
+        // A search no contact can match.
+        {ProcessaAgendaWeb, "TELA=AGENDA&NUM_LINHAS=10&ACAO=ATUALIZAR&leTelefone=abc", "frmAgenda", nullptr},
+        {ProcessaEventosWeb, "TELA=EVENTOS&ckbAcesso=1&NUM_LINHAS=10&PAGINA=1&ACAO=ATUALIZAR", "frmEventos", nullptr},
+        // "Somente o ramal" of no extension.
+        {ProcessaEventosWeb, "TELA=EVENTOS&ckbAcesso=1&ckbRamal=1&eRamal=abc&NUM_LINHAS=10&ACAO=ATUALIZAR", "frmEventos",
+         nullptr},
+        {ProcessaEventosWeb, "TELA=EVENTOS&NUM_LINHAS=10&ACAO=APAGAR", "frmEventos", "Nenhum evento selecionado!"},
+    };
+    for (const auto& c : casos) {
+        QStringList esperadas{QStringLiteral("top.fraMain.fraDados.limpa_grid();"),
+                              QStringLiteral("lkForm = top.fraMain.fraDados.document.%1;").arg(c.form)};
+        if (c.alerta)
+            esperadas << QStringLiteral("alert(\"%1\");").arg(QString::fromUtf8(c.alerta));
+        EXPECT_EQ(linhas(c.tela, c.corpo).join(u'\n').toStdString(), esperadas.join(u'\n').toStdString())
+            << c.corpo.constData();
+    }
+    // NUM_LINHAS is still required.
+    EXPECT_TRUE(erro(ProcessaAgendaWeb, "TELA=AGENDA&ACAO=ATUALIZAR&leTelefone=abc").contains("não é um número inteiro"));
 }
 
 // Kept counts: new rows, a deletion through the web and age each count again.
@@ -438,17 +492,7 @@ TEST_P(TarifacaoWeb, ContagemRefeitaQuandoAsMaisNovasSaem)
 // extension of its own, each opening for that user as its page asks on
 // opening (the real screens, through the server's dispatch); the others are
 // refused.
-class TelasServidasWeb : public TelasWeb {
-protected:
-    void SetUp() override
-    {
-        TelasWeb::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        AtualizaTabelaEventos();
-        AtualizaTabelaContatos();
-    }
-};
+class TelasServidasWeb : public TabelasVaziasWeb {};
 
 TEST_P(TelasServidasWeb, CadaTelaAbreParaQuemAPode)
 {
@@ -506,6 +550,7 @@ TEST_P(TelasServidasWeb, CadaTelaAbreParaQuemAPode)
 VEK_NOS_DOIS_MOTORES(TarifacaoWeb);
 VEK_NOS_DOIS_MOTORES(EventosWeb);
 VEK_NOS_DOIS_MOTORES(AgendaWeb);
+VEK_NOS_DOIS_MOTORES(ListagensVaziasWeb);
 VEK_NOS_DOIS_MOTORES(TelasServidasWeb);
 
 } // namespace

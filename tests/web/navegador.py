@@ -94,12 +94,19 @@ def aceita_alerta(esperado, motivo):
     alerta.accept()
 
 
-def abre(link):
-    """Opens a screen from the top frame's menu and waits for its list."""
+def abre(link, vazia=False):
+    """Opens a screen from the top frame's menu and waits for its list; an
+    empty list sends no total: then waits for the reply that cleared the grid."""
     no_quadro("fraTop")
     browser.find_element(By.ID, link).click()
+    if vazia:
+        browser.switch_to.default_content()
+        espera.until(lambda d: d.execute_script(
+            "var r = document.getElementById('fraResposta').contentDocument;"
+            "return !!r && r.documentElement.innerHTML.indexOf('limpa_grid') >= 0;"))
     no_quadro("fraMain", "fraDados")
-    espera.until(lambda d: valor("eTotal").startswith("Total: "))
+    if not vazia:
+        espera.until(lambda d: valor("eTotal").startswith("Total: "))
 
 
 try:
@@ -244,7 +251,7 @@ try:
 
     # A Consulta user: its own extension's calls, the total reading "de 1 a
     # N"; a screen it may not use, asked for directly, answers with the
-    # refusal alone.
+    # refusal behind the user check's text.
     entra("consulta", "consulta1")
     abre("mnuChamadas")
     if " à " in valor("eTotal") or (int(valor("TOTAL")) > 0 and " - Exibindo de 1 a " not in valor("eTotal")):
@@ -257,7 +264,7 @@ try:
         base + "vek", data=("TELA=PROGRAMACOES&ACAO=ATUALIZAR&GUIA=GERAIS&CSRF=" + csrf).encode(),
         headers={"Cookie": "VEKSESSAO=" + cookie, "Content-Type": "application/x-www-form-urlencoded"})
     resposta = urllib.request.urlopen(pedido, timeout=10).read().decode()
-    if "Esse usuário não pode executar essa ação!" not in resposta or "Erro ao validar" in resposta:
+    if "Erro ao validar usuario.<br><br>Erro: Esse usuário não pode executar essa ação!" not in resposta:
         falha("recusa da consulta: " + resposta[:300])
     # Deleting, from the page, is refused by the server and deletes nothing.
     abre("mnuChamadas")
@@ -275,8 +282,8 @@ try:
     browser.find_element(By.ID, "btnSair").click()
     espera.until(lambda d: d.current_url.endswith("/index.htm") or d.current_url == base)
     entra("semramal", "semramal1")
-    abre("mnuEventos")
-    if valor("TOTAL") != "0":
+    abre("mnuEventos", vazia=True)
+    if valor("TOTAL") != "0" or valor("eTotal") or valor("eCodigo0"):
         falha("eventos sem ramal: " + valor("eTotal"))
     captura("9-consulta-sem-ramal")
     print("ok")

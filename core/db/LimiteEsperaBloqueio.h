@@ -1,0 +1,35 @@
+#pragma once
+#include "core/db/BancoDados.h"
+#include "platform/VekError.h"
+
+#include <QString>
+
+// While it lives, a statement on the connection that waits for a lock another
+// session holds (a table locked by another station's upgrade or by hand, a
+// row another transaction changes) gives up after EsperaMaximaMs and throws
+// EsperaBloqueioEsgotada, instead of holding the program's loop until the
+// lock ends. For the work of the main loop that must not stall: a failed
+// read refuses what it was for, a failed write is kept by its caller and
+// tried again. Scopes may nest; the outermost one gives the connection back
+// its own setting. PostgreSQL only: SQLite's readers never wait for a writer.
+class TLimiteEsperaBloqueio {
+public:
+    static constexpr int EsperaMaximaMs = 1000;
+
+    explicit TLimiteEsperaBloqueio(const QString& conexao = BASEVEK);
+    ~TLimiteEsperaBloqueio();
+    TLimiteEsperaBloqueio(const TLimiteEsperaBloqueio&) = delete;
+    TLimiteEsperaBloqueio& operator=(const TLimiteEsperaBloqueio&) = delete;
+
+private:
+    QString conexao_;
+    QString anterior_;
+    bool conta_ = false;      // counted in the nesting depth
+    bool definido_ = false;   // this scope set the limit
+};
+
+// A statement gave up waiting for another session's lock.
+class EsperaBloqueioEsgotada : public VekError {
+public:
+    using VekError::VekError;
+};

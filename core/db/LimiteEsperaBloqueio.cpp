@@ -8,23 +8,42 @@ namespace {
 // Open scopes per connection; a connection belongs to one thread.
 thread_local QHash<QString, int> limites;
 
+// The connection's wait now, then EsperaMs from now on.
+QString trocaEspera(MotorBanco motor, const QString& conexao, const QString& esperaMs)
+{
+    if (motor == MotorBanco::SQLite) {
+        TXQuery atual(QStringLiteral("PRAGMA busy_timeout"), conexao);
+        atual.open();
+        const QString anterior = atual.field(0).asString();
+        atual.close();
+        bool numero = false;
+        const int ms = esperaMs.toInt(&numero);
+        if (!numero)
+            throw VekError(QStringLiteral("Espera inválida: %1.").arg(esperaMs));
+        TXQuery(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms), conexao).exec();
+        return anterior;
+    }
+    // For the session: a transaction the caller opens afterwards keeps it,
+    // and one open now takes it back if it is rolled back.
+    TXQuery q(QStringLiteral("SELECT current_setting('lock_timeout'), set_config('lock_timeout', :espera, false)"),
+              conexao);
+    q.bind(QStringLiteral("espera"), esperaMs);
+    q.open();
+    return q.field(0).asString();
+}
+
 } // namespace
 
 TLimiteEsperaBloqueio::TLimiteEsperaBloqueio(const QString& conexao) : conexao_(conexao)
 {
-    if (!BancoAberto(conexao_) || MotorDaConexao(conexao_) != MotorBanco::PostgreSQL)
+    if (!BancoAberto(conexao_))
         return;
+    motor_ = MotorDaConexao(conexao_);
     conta_ = true;
     if (limites[conexao_]++ > 0)
         return;
     try {
-        // For the session: a transaction the caller opens afterwards keeps
-        // it, and one open now takes it back if it is rolled back.
-        TXQuery q(QStringLiteral("SELECT current_setting('lock_timeout'), set_config('lock_timeout', :espera, false)"),
-                  conexao_);
-        q.bind(QStringLiteral("espera"), QStringLiteral("%1ms").arg(EsperaMaximaMs));
-        q.open();
-        anterior_ = q.field(0).asString();
+        anterior_ = trocaEspera(motor_, conexao_, QString::number(EsperaMaximaMs));
         definido_ = true;
     } catch (...) {
         --limites[conexao_];
@@ -40,9 +59,7 @@ TLimiteEsperaBloqueio::~TLimiteEsperaBloqueio()
     if (!definido_ || !BancoAberto(conexao_))
         return;
     try {
-        TXQuery q(QStringLiteral("SELECT set_config('lock_timeout', :anterior, false)"), conexao_);
-        q.bind(QStringLiteral("anterior"), anterior_);
-        q.open();
+        trocaEspera(motor_, conexao_, anterior_);
     } catch (...) {
         // Only inside a transaction a failure spoiled: its rollback takes
         // the limit back with it.

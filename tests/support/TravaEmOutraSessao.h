@@ -9,6 +9,7 @@
 //   EXPECT_FALSE(outra.Liberada());
 //   outra.Libera();
 //
+// Its destructor releases the lock and waits for the thread.
 // The lock ends when Libera is called, or LimiteMs after it was taken (so
 // that a program that waits for it does not wait for ever), with a rollback.
 // Enquanto, when given, runs on that thread while the lock is held: once
@@ -62,12 +63,12 @@ public:
         }
         cv_.notify_all();
     }
-    // Waits until the lock has ended and Enquanto has run.
-    void Espera()
+    // Whether the lock has ended and Enquanto has run (a test that needs the
+    // event loop meanwhile waits on it with EsperaQue).
+    bool Terminada()
     {
-        Libera();
-        std::unique_lock l(m_);
-        cv_.wait(l, [this] { return terminada_; });
+        std::lock_guard l(m_);
+        return terminada_;
     }
     QString Erro()
     {

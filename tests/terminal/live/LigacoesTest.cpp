@@ -10,6 +10,7 @@
 #include "terminal/live/LeituraBilhetes.h"
 #include "tools/pbxsim/SimuladorPabx.h"
 #include "Espera.h"
+#include "TravaEmOutraSessao.h"
 #include "platform/InstanceLock.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/Qor.h"
@@ -409,6 +410,45 @@ TEST_P(LigacoesDiario, ChamadaPendenteSobreviveASaidaEESalvaUmaVez)
     reinicia();
     EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
     EXPECT_EQ(chamadas().size(), 1);
+}
+
+// Another session keeps the call log locked (another station's upgrade; on
+// SQLite another instance's write) for longer than the program may wait: a
+// call that ends meanwhile is not stored by waiting for the lock, which would
+// hold every other call's frames. It waits in the queue and its journal, as
+// for a lost server, even across an exit, and once the lock is over it is
+// stored once, with the times it had.
+TEST_P(LigacoesDiario, ChamadaQueTerminaComOLogTravadoEmOutraSessaoEsperaPelaRetentativa)
+{
+    ChamadasPendentes().DefineDiario(arquivo());
+    {
+        TravaEmOutraSessao outra(banco->pasta(), banco->config(),
+                                 motor() == MotorBanco::PostgreSQL
+                                     ? QStringList{QStringLiteral("BEGIN"),
+                                                   QStringLiteral("LOCK TABLE CHAMADAS IN ACCESS EXCLUSIVE MODE")}
+                                     : QStringList{QStringLiteral("BEGIN IMMEDIATE")},
+                                 {}, 5000);
+        ASSERT_TRUE(outra.Travada()) << outra.Erro().toStdString();
+        estado(10, 5, 0, 255, 11);
+        estado(11, 6, 0, 255, 10);
+        estado(10, 6, 0, 255, 11);
+        avanca(12);
+        estado(11, 0, 255);
+        estado(10, 0, 255);
+        EXPECT_FALSE(outra.Liberada()) << "the call's end waited for the lock";
+        EXPECT_EQ(ChamadasPendentes().Quantidade(), 1);
+        EXPECT_TRUE(QFile::exists(arquivo()));
+        EXPECT_TRUE(mensagens->shown().empty()) << "no box inside a frame handler";
+    }
+    reinicia();
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 1);
+    avanca(100);
+    ChamadasPendentes().TentaNovamente();
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
+    const auto c = chamadas();
+    ASSERT_EQ(c.size(), 1);
+    EXPECT_EQ(c[0].duracao, 12);
+    EXPECT_EQ(c[0].ramal, 11);
 }
 
 // The journal of waiting calls that all instances shared in an earlier

@@ -8,7 +8,7 @@ namespace {
 // Open scopes per connection; a connection belongs to one thread.
 thread_local QHash<QString, int> limites;
 
-// The connection's wait now, then EsperaMs from now on.
+// The connection's wait now; esperaMs (milliseconds) from now on.
 QString trocaEspera(MotorBanco motor, const QString& conexao, const QString& esperaMs)
 {
     if (motor == MotorBanco::SQLite) {
@@ -16,11 +16,7 @@ QString trocaEspera(MotorBanco motor, const QString& conexao, const QString& esp
         atual.open();
         const QString anterior = atual.field(0).asString();
         atual.close();
-        bool numero = false;
-        const int ms = esperaMs.toInt(&numero);
-        if (!numero)
-            throw VekError(QStringLiteral("Espera inválida: %1.").arg(esperaMs));
-        TXQuery(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms), conexao).exec();
+        TXQuery(QStringLiteral("PRAGMA busy_timeout = %1").arg(esperaMs.toInt()), conexao).exec();
         return anterior;
     }
     // For the session: a transaction the caller opens afterwards keeps it,

@@ -345,10 +345,12 @@ void TChamadasPendentes::TentaNovamente()
     // coming meanwhile, so their times stay within what meets them with
     // their tickets.
     std::optional<TLimiteEsperaBloqueio> limite;
-    try {
-        limite.emplace();
-    } catch (...) {
-        // The batch below meets the same failure and keeps the calls.
+    if (!fila_.empty()) {
+        try {
+            limite.emplace();
+        } catch (...) {
+            // The batch below meets the same failure and keeps the calls.
+        }
     }
     QStringList falhas;
     size_t feitos = 0;

@@ -114,9 +114,10 @@ protected:
         return q.eof() ? QString() : q.field(0).asString().trimmed();
     }
     // How long the program's connection waits for another session's lock.
-    static QString limiteDeEspera()
+    QString limiteDeEspera() const
     {
-        TXQuery q(QStringLiteral("SELECT current_setting('lock_timeout')"));
+        TXQuery q(motor() == MotorBanco::PostgreSQL ? QStringLiteral("SELECT current_setting('lock_timeout')")
+                                                    : QStringLiteral("PRAGMA busy_timeout"));
         q.open();
         return q.field(0).asString();
     }
@@ -266,11 +267,12 @@ TEST_P(SessaoUsuarioApagado, TabelaTravadaEmOutraSessaoNaoSeguraARequisicao)
     const auto [token, csrf] = entra(QStringLiteral("ana"));
     const QByteArray programacao = "TELA=PROGRAMACOES&ACAO=ATUALIZAR&CSRF=" + csrf;
     ASSERT_TRUE(posta(programacao, token).Pagina.startsWith("SERVIDA"));
-    const QString esperaAntes = motor() == MotorBanco::PostgreSQL ? limiteDeEspera() : QString();
+    const QString esperaAntes = limiteDeEspera();
+    // Refused on PostgreSQL, served on SQLite.
     const bool recusa = motor() == MotorBanco::PostgreSQL;
     {
         TravaEmOutraSessao outra(banco->pasta(), banco->config(),
-                                 recusa ? QStringList{QStringLiteral("BEGIN"),
+                                 motor() == MotorBanco::PostgreSQL ? QStringList{QStringLiteral("BEGIN"),
                                                       QStringLiteral("LOCK TABLE USUARIOS IN ACCESS EXCLUSIVE MODE")}
                                         : QStringList{QStringLiteral("BEGIN EXCLUSIVE"),
                                                       QStringLiteral("UPDATE USUARIOS SET NOME = NOME")});
@@ -296,8 +298,7 @@ TEST_P(SessaoUsuarioApagado, TabelaTravadaEmOutraSessaoNaoSeguraARequisicao)
     EXPECT_TRUE(posta(programacao, token).Pagina.startsWith("SERVIDA"));
     EXPECT_FALSE(entra(QStringLiteral("beto")).first.isEmpty());
     EXPECT_TRUE(EfetuaLogonDigitado(QStringLiteral("cris"), QStringLiteral("senha1")));
-    if (motor() == MotorBanco::PostgreSQL)
-        EXPECT_EQ(limiteDeEspera(), esperaAntes);
+    EXPECT_EQ(limiteDeEspera(), esperaAntes);
 }
 
 VEK_NOS_DOIS_MOTORES(SessaoUsuarioApagado);

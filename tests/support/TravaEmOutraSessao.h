@@ -50,11 +50,7 @@ public:
         return travada_;
     }
     // Whether the lock has ended (or is ending now).
-    bool Liberada()
-    {
-        std::lock_guard l(m_);
-        return liberada_;
-    }
+    bool Liberada() { return le(liberada_); }
     void Libera()
     {
         {
@@ -65,16 +61,8 @@ public:
     }
     // Whether the lock has ended and Enquanto has run (a test that needs the
     // event loop meanwhile waits on it with EsperaQue).
-    bool Terminada()
-    {
-        std::lock_guard l(m_);
-        return terminada_;
-    }
-    QString Erro()
-    {
-        std::lock_guard l(m_);
-        return erro_;
-    }
+    bool Terminada() { return le(terminada_); }
+    QString Erro() { return le(erro_); }
 
 private:
     void executa(const QString& pasta, const ConfigBanco& config, const QStringList& comandos,
@@ -99,7 +87,7 @@ private:
         }
         cv_.notify_all();
         if (travou && enquanto) {
-            while (!liberando() && std::chrono::steady_clock::now() < limite && !aguardam(config, conexao))
+            while (!le(libera_) && std::chrono::steady_clock::now() < limite && !aguardam(config, conexao))
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             enquanto();
         }
@@ -120,10 +108,11 @@ private:
         }
         cv_.notify_all();
     }
-    bool liberando()
+    template <class T>
+    T le(const T& Campo)
     {
         std::lock_guard l(m_);
-        return libera_;
+        return Campo;
     }
     // Whether another session waits for a lock this one holds.
     static bool aguardam(const ConfigBanco& config, const QString& conexao)

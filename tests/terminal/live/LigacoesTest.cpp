@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -324,16 +325,22 @@ class LigacoesDiario : public TerminalAoVivoParam {
 protected:
     QString arquivo() const { return config.filePath(QStringLiteral("ChamadasPendentes.dat")); }
 
-    // An internal call of 12 s that ends while the database is closed.
-    void terminaComBancoFechado()
+    // An internal call of 12 s between extensions 10 and 11; AntesDoFim
+    // runs just before they hang up.
+    void interna(const std::function<void()>& AntesDoFim)
     {
         estado(10, 5, 0, 255, 11);
         estado(11, 6, 0, 255, 10);
         estado(10, 6, 0, 255, 11);
         avanca(12);
-        FechaBanco();
+        AntesDoFim();
         estado(11, 0, 255);
         estado(10, 0, 255);
+    }
+    // The same call, ending while the database is closed.
+    void terminaComBancoFechado()
+    {
+        interna([] { FechaBanco(); });
         ASSERT_EQ(ChamadasPendentes().Quantidade(), 1);
     }
     // What an exit and a start do to the queue.
@@ -429,12 +436,7 @@ TEST_P(LigacoesDiario, ChamadaQueTerminaComOLogTravadoEmOutraSessaoEsperaPelaRet
                                      : QStringList{QStringLiteral("BEGIN IMMEDIATE")},
                                  {}, 5000);
         ASSERT_TRUE(outra.Travada()) << outra.Erro().toStdString();
-        estado(10, 5, 0, 255, 11);
-        estado(11, 6, 0, 255, 10);
-        estado(10, 6, 0, 255, 11);
-        avanca(12);
-        estado(11, 0, 255);
-        estado(10, 0, 255);
+        interna([] {});
         EXPECT_FALSE(outra.Liberada()) << "the call's end waited for the lock";
         EXPECT_EQ(ChamadasPendentes().Quantidade(), 1);
         EXPECT_TRUE(QFile::exists(arquivo()));

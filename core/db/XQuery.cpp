@@ -1,4 +1,5 @@
 #include "core/db/XQuery.h"
+#include "core/db/LimiteEsperaBloqueio.h"
 #include "core/db/ConverteSQL.h"
 #include "platform/VekError.h"
 
@@ -48,6 +49,9 @@ void TXQuery::falha(const QString& oque) const
         texto = e.text().trimmed();
     if (texto.isEmpty())
         texto = oque;
+    // lock_not_available: the wait that TLimiteEsperaBloqueio bounds ran out.
+    if (e.nativeErrorCode() == QLatin1String("55P03"))
+        throw EsperaBloqueioEsgotada(texto);
     throw VekError(texto);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
+#include "core/db/LimiteEsperaBloqueio.h"
 #include "core/db/XQuery.h"
 #include "core/users/Login.h"
 #include "core/users/Permissoes.h"
@@ -48,6 +49,7 @@ void atualizaHash(TUsuario* u, const QString& Senha)
     }
     try {
         const QString hash = CriptografaSenha(Senha);
+        const TLimiteEsperaBloqueio limite;
         TXQuery q(QStringLiteral("UPDATE USUARIOS SET SENHACRY = :senha WHERE CODIGO = :codigo"));
         q.bind("senha", hash).bind("codigo", u->Codigo);
         q.exec();
@@ -117,6 +119,9 @@ std::optional<TUsuario> TListaUsuarios::Vigente(int Codigo, const QString& Selo)
             vigente = *u;
         }
     } else {
+        // A web request waits on it: a table locked elsewhere refuses the
+        // request rather than hold the program.
+        const TLimiteEsperaBloqueio limite;
         TXQuery q(QStringLiteral("SELECT * FROM USUARIOS WHERE CODIGO = :codigo"));
         q.bind("codigo", Codigo);
         q.open();
@@ -259,6 +264,9 @@ void CarregaUsuarios()
     try {
         try {
             SelaUsuarios();
+        } catch (const EsperaBloqueioEsgotada&) {
+            // The table is locked elsewhere: the load would wait as long again.
+            throw;
         } catch (...) {
             // Read-only, say: the rows are stamped for this load below.
         }
@@ -296,6 +304,8 @@ void CarregaUsuarios()
 void RecarregaUsuarios()
 {
     if (ListaUsuarios && ListaUsuarios->DoBanco() && BancoAberto()) {
+        // A logon waits on it; the list loaded before stays when it fails.
+        const TLimiteEsperaBloqueio limite;
         CarregaUsuarios();
     }
 }

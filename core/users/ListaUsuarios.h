@@ -34,7 +34,8 @@ public:
     // another station may have deleted the user, given the code to another or
     // changed its category; a row without a stamp is nobody's. Answers a copy
     // with its rights; empty once that user is gone. Throws VekError when the
-    // read fails.
+    // read fails, also when the row stays locked by another session for
+    // longer than TLimiteEsperaBloqueio allows.
     std::optional<TUsuario> Vigente(int Codigo, const QString& Selo) const;
     // Loaded by CarregaUsuarios: the list mirrors USUARIOS.
     bool DoBanco() const { return doBanco_; }
@@ -97,7 +98,8 @@ void SelaUsuarios();
 // Before a logon or a web login: a list loaded from the database is loaded
 // again while the database is open (another station may have deleted,
 // replaced or added users since); otherwise nothing changes. Errors as
-// CarregaUsuarios.
+// CarregaUsuarios; a table locked by another session fails it within
+// TLimiteEsperaBloqueio's wait.
 void RecarregaUsuarios();
 
 // The user of the current row of a query over USUARIOS; columns the query

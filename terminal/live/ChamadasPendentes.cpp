@@ -2,6 +2,7 @@
 #include "core/db/BancoDados.h"
 #include "core/state/Vek.h"
 #include "core/db/Transaction.h"
+#include "core/db/LimiteEsperaBloqueio.h"
 #include "platform/ErroSistema.h"
 #include "platform/ErrorGuard.h"
 #include "billing/classify/ClassificaChamada.h"
@@ -26,6 +27,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+
+static_assert(TLimiteEsperaBloqueio::EsperaMaximaMs < ToleranciaMesmaChamada * 1000,
+              "a call that ends while the loop waits for a lock must still meet its ticket");
 
 namespace {
 
@@ -336,6 +340,18 @@ bool emAndamento(const TChamada& bilhete)
 void TChamadasPendentes::TentaNovamente()
 {
     bilhetes_.stop();
+    // A table locked by another session fails the batch soon, and it waits
+    // for the next retry, as for a lost server: the calls followed live keep
+    // coming meanwhile, so their times stay within what meets them with
+    // their tickets.
+    std::optional<TLimiteEsperaBloqueio> limite;
+    if (!fila_.empty()) {
+        try {
+            limite.emplace();
+        } catch (...) {
+            // The batch below meets the same failure and keeps the calls.
+        }
+    }
     QStringList falhas;
     size_t feitos = 0;
     std::vector<char> pronta(fila_.size(), 0);   // stored, joined or skipped

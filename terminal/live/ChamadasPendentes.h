@@ -11,7 +11,8 @@
 #include "terminal/live/LinhasLembradas.h"
 
 // Ended calls and stored tickets on their way to the call log. A call the
-// database cannot take (closed, unreachable, a write that failed) stays here
+// database cannot take (closed, unreachable, a write that failed, a table
+// another session keeps locked past TLimiteEsperaBloqueio's wait) stays here
 // and is tried again every RetentativaMs and before each new call; a call
 // leaves only once it is stored or the call-saving rules skip it, so none is
 // lost and none stored twice (a failed write leaves no row behind). An ended

@@ -5,6 +5,7 @@
 // many addresses after a restart of the program does not keep her out of
 // her own desk.
 #include "Jornada.h"
+#include "PortaTcpLivre.h"
 #include "SimuladorPabx.h"
 
 #include "calls/ListaChamadas.h"
@@ -28,30 +29,9 @@ namespace {
 
 using WebSobAtaque = Jornada;
 
-// A port free now that the system hands to no connection of its own (it
-// lies below its ephemeral ports): another run's connections from loopback
-// cannot take it before the program listens on it.
-quint16 portaLivre()
-{
-    QFile faixa(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
-    int efemeras = 32768;
-    if (faixa.open(QIODevice::ReadOnly)) {
-        const QString primeiraEfemera = QString::fromLatin1(faixa.readAll()).section(QLatin1Char('\t'), 0, 0);
-        efemeras = qBound(2048, primeiraEfemera.trimmed().toInt(), 65536);
-    }
-    const int primeira = efemeras / 2;
-    for (int tentativa = 0; tentativa < 100; ++tentativa) {
-        const auto porta = quint16(primeira + QRandomGenerator::global()->bounded(efemeras - primeira));
-        QTcpServer s;
-        if (s.listen(QHostAddress::LocalHost, porta))
-            return porta;
-    }
-    return 0;
-}
-
 TEST_F(WebSobAtaque, ChamadasExatasENavegadorAtendidoAcimaDoLimite)
 {
-    const quint16 porta = portaLivre();
+    const quint16 porta = PortaTcpLivre();
     ASSERT_NE(porta, 0);
     Ajusta(QStringLiteral("WebServer\\Ativo"), QStringLiteral("dword:1"));
     Ajusta(QStringLiteral("WebServer\\Porta"), QStringLiteral("dword:%1").arg(porta));
@@ -134,7 +114,7 @@ bool entrou(const QByteArray& Resposta)
 
 TEST_F(WebSobAtaque, AUsuariaEntraDaSuaMesaDepoisDeReiniciarEDeChutes)
 {
-    const quint16 porta = portaLivre();
+    const quint16 porta = PortaTcpLivre();
     ASSERT_NE(porta, 0);
     Ajusta(QStringLiteral("WebServer\\Ativo"), QStringLiteral("dword:1"));
     Ajusta(QStringLiteral("WebServer\\Porta"), QStringLiteral("dword:%1").arg(porta));

@@ -1,9 +1,11 @@
 // A web session and a login being checked belong to the user who logged on,
 // not to a code: deleting the user in the users window, or at another station
 // sharing the database, ends them, and the next new user, given the same
-// code, never inherits them. On both database engines.
+// code, never inherits them. A user the table, locked elsewhere, cannot give
+// now is nobody. On both database engines.
 #include "BancoTeste.h"
 #include "Espera.h"
+#include "TravaEmOutraSessao.h"
 #include "core/db/Esquema.h"
 #include "core/state/Vek.h"
 #include "core/users/CadastroUsuarios.h"
@@ -110,6 +112,14 @@ protected:
         q.bind("codigo", codigo);
         q.open();
         return q.eof() ? QString() : q.field(0).asString().trimmed();
+    }
+    // How long the program's connection waits for another session's lock.
+    QString limiteDeEspera() const
+    {
+        TXQuery q(motor() == MotorBanco::PostgreSQL ? QStringLiteral("SELECT current_setting('lock_timeout')")
+                                                    : QStringLiteral("PRAGMA busy_timeout"));
+        q.open();
+        return q.field(0).asString();
     }
     TSaidaWeb posta(const QByteArray& corpo, const QByteArray& token = {})
     {
@@ -243,6 +253,52 @@ TEST_P(SessaoUsuarioApagado, UmaLinhaSemSeloNaoHerdaASessaoDeOutra)
     EXPECT_NE(seloFabio, seloEva);
     ASSERT_NE(ListaUsuarios->LocalizaCodigo(3), nullptr);
     EXPECT_EQ(ListaUsuarios->LocalizaCodigo(3)->Selo, seloFabio);
+}
+
+// Another session holds USUARIOS locked (another station's upgrade, a
+// maintenance by hand) and keeps it until the requests below are answered.
+// On PostgreSQL a request of a logged-on user, a web login and a desktop
+// logon are refused meanwhile, the user not being readable, rather than wait
+// for the lock or let anybody in on the list as it was; on SQLite readers
+// never wait for a writer, and they are served. Once the lock ends they are
+// served, and the connection's statements wait for locks as before.
+TEST_P(SessaoUsuarioApagado, TabelaTravadaEmOutraSessaoNaoSeguraARequisicao)
+{
+    const auto [token, csrf] = entra(QStringLiteral("ana"));
+    const QByteArray programacao = "TELA=PROGRAMACOES&ACAO=ATUALIZAR&CSRF=" + csrf;
+    ASSERT_TRUE(posta(programacao, token).Pagina.startsWith("SERVIDA"));
+    const QString esperaAntes = limiteDeEspera();
+    // Refused on PostgreSQL, served on SQLite.
+    const bool recusa = motor() == MotorBanco::PostgreSQL;
+    {
+        TravaEmOutraSessao outra(banco->pasta(), banco->config(),
+                                 motor() == MotorBanco::PostgreSQL ? QStringList{QStringLiteral("BEGIN"),
+                                                      QStringLiteral("LOCK TABLE USUARIOS IN ACCESS EXCLUSIVE MODE")}
+                                        : QStringList{QStringLiteral("BEGIN EXCLUSIVE"),
+                                                      QStringLiteral("UPDATE USUARIOS SET NOME = NOME")});
+        ASSERT_TRUE(outra.Travada()) << outra.Erro().toStdString();
+        const TUsuario* atual = UsuarioAtual;
+        const TSaidaWeb tela = posta(programacao, token);
+        const QByteArray login = posta("TELA=LOGIN&ACAO=LOGIN&eSenha=senha1&eLogin=beto").NovoToken;
+        bool logon = false;
+        QString erroLogon;
+        try {
+            logon = EfetuaLogonDigitado(QStringLiteral("cris"), QStringLiteral("senha1"));
+        } catch (const VekError& e) {
+            erroLogon = e.message();
+        }
+        EXPECT_FALSE(outra.Liberada()) << "answered only once the lock ended";
+        EXPECT_EQ(tela.Pagina.startsWith("SERVIDA"), !recusa) << tela.Pagina.toStdString();
+        EXPECT_EQ(login.isEmpty(), recusa);
+        EXPECT_EQ(logon, !recusa) << erroLogon.toStdString();
+        EXPECT_EQ(erroLogon.isEmpty(), !recusa) << erroLogon.toStdString();
+        if (recusa)
+            EXPECT_EQ(UsuarioAtual, atual) << "nobody logged on";
+    }
+    EXPECT_TRUE(posta(programacao, token).Pagina.startsWith("SERVIDA"));
+    EXPECT_FALSE(entra(QStringLiteral("beto")).first.isEmpty());
+    EXPECT_TRUE(EfetuaLogonDigitado(QStringLiteral("cris"), QStringLiteral("senha1")));
+    EXPECT_EQ(limiteDeEspera(), esperaAntes);
 }
 
 VEK_NOS_DOIS_MOTORES(SessaoUsuarioApagado);

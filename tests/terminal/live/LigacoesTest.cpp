@@ -10,6 +10,7 @@
 #include "terminal/live/LeituraBilhetes.h"
 #include "tools/pbxsim/SimuladorPabx.h"
 #include "Espera.h"
+#include "TravaEmOutraSessao.h"
 #include "platform/InstanceLock.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/Qor.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -323,16 +325,22 @@ class LigacoesDiario : public TerminalAoVivoParam {
 protected:
     QString arquivo() const { return config.filePath(QStringLiteral("ChamadasPendentes.dat")); }
 
-    // An internal call of 12 s that ends while the database is closed.
-    void terminaComBancoFechado()
+    // An internal call of 12 s between extensions 10 and 11; AntesDoFim
+    // runs just before they hang up.
+    void interna(const std::function<void()>& AntesDoFim)
     {
         estado(10, 5, 0, 255, 11);
         estado(11, 6, 0, 255, 10);
         estado(10, 6, 0, 255, 11);
         avanca(12);
-        FechaBanco();
+        AntesDoFim();
         estado(11, 0, 255);
         estado(10, 0, 255);
+    }
+    // The same call, ending while the database is closed.
+    void terminaComBancoFechado()
+    {
+        interna([] { FechaBanco(); });
         ASSERT_EQ(ChamadasPendentes().Quantidade(), 1);
     }
     // What an exit and a start do to the queue.
@@ -409,6 +417,40 @@ TEST_P(LigacoesDiario, ChamadaPendenteSobreviveASaidaEESalvaUmaVez)
     reinicia();
     EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
     EXPECT_EQ(chamadas().size(), 1);
+}
+
+// Another session keeps the call log locked (another station's upgrade; on
+// SQLite another instance's write) for longer than the program may wait: a
+// call that ends meanwhile is not stored by waiting for the lock, which would
+// hold every other call's frames. It waits in the queue and its journal, as
+// for a lost server, even across an exit, and once the lock is over it is
+// stored once, with the times it had.
+TEST_P(LigacoesDiario, ChamadaQueTerminaComOLogTravadoEmOutraSessaoEsperaPelaRetentativa)
+{
+    ChamadasPendentes().DefineDiario(arquivo());
+    {
+        TravaEmOutraSessao outra(banco->pasta(), banco->config(),
+                                 motor() == MotorBanco::PostgreSQL
+                                     ? QStringList{QStringLiteral("BEGIN"),
+                                                   QStringLiteral("LOCK TABLE CHAMADAS IN ACCESS EXCLUSIVE MODE")}
+                                     : QStringList{QStringLiteral("BEGIN IMMEDIATE")},
+                                 {}, 5000);
+        ASSERT_TRUE(outra.Travada()) << outra.Erro().toStdString();
+        interna([] {});
+        EXPECT_FALSE(outra.Liberada()) << "the call's end waited for the lock";
+        EXPECT_EQ(ChamadasPendentes().Quantidade(), 1);
+        EXPECT_TRUE(QFile::exists(arquivo()));
+        EXPECT_TRUE(mensagens->shown().empty()) << "no box inside a frame handler";
+    }
+    reinicia();
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 1);
+    avanca(100);
+    ChamadasPendentes().TentaNovamente();
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
+    const auto c = chamadas();
+    ASSERT_EQ(c.size(), 1);
+    EXPECT_EQ(c[0].duracao, 12);
+    EXPECT_EQ(c[0].ramal, 11);
 }
 
 // The journal of waiting calls that all instances shared in an earlier

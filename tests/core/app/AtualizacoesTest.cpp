@@ -225,6 +225,7 @@ TEST_P(TabelaAtualizacoes, HistoricoCompletoAoLadoDaPaginaDaVerificacao)
 {
     if (!vek)
         return;
+    TAtualizacoes criada;
     TXQuery q(QStringLiteral("UPDATE ATUALIZACOES SET LINK = :link WHERE TIPO = 'END_ATUALIZACOES'"));
     q.bind(QStringLiteral("link"), QStringLiteral("https://h.example/novo/atualizacoes.htm"));
     q.exec();

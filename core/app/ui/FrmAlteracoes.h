@@ -3,10 +3,10 @@
 #include <QString>
 
 class QCheckBox;
-class TAtualizacoes;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class TAtualizacoes;
 
 // "O que mudou?": the changes of this version, from "alteracoes.txt" beside
 // the program.

@@ -336,11 +336,17 @@ void TAtualizacoes::LeBanco()
         TXQuery q(QStringLiteral("SELECT TIPO, DATA, LINK FROM ATUALIZACOES"));
         q.open();
         while (!q.eof()) {
-            if (q.field(QStringLiteral("TIPO")).asString().trimmed() == QStringLiteral("VEK")) {
+            const QString tipo = q.field(QStringLiteral("TIPO")).asString().trimmed();
+            const QString link = q.field(QStringLiteral("LINK")).asString().trimmed();
+            if (tipo == QStringLiteral("VEK")) {
                 const QDate data = q.field(QStringLiteral("DATA")).asDate();
                 if (data.isValid())
                     DataVersao = data;
-                Link = q.field(QStringLiteral("LINK")).asString().trimmed();
+                Link = link;
+            } else if (tipo == QStringLiteral("END_ALTERNATIVO") && LinkPermitido(link)) {
+                EnderecoAlternativo = link;
+            } else if (tipo == QStringLiteral("END_ATUALIZACOES") && LinkPermitido(link)) {
+                EnderecoPagina = link;
             }
             q.next();
         }
@@ -363,10 +369,10 @@ void TAtualizacoes::GravaBanco()
         vek.exec();
         TXQuery endereco(QStringLiteral("INSERT INTO ATUALIZACOES(TIPO, LINK) VALUES (:tipo, :link)"));
         endereco.bind(QStringLiteral("tipo"), QStringLiteral("END_ALTERNATIVO"));
-        endereco.bind(QStringLiteral("link"), configuradoAlternativo_.left(255));
+        endereco.bind(QStringLiteral("link"), EnderecoAlternativo.left(255));
         endereco.exec();
         endereco.bind(QStringLiteral("tipo"), QStringLiteral("END_ATUALIZACOES"));
-        endereco.bind(QStringLiteral("link"), configuradoPagina_.left(255));
+        endereco.bind(QStringLiteral("link"), EnderecoPagina.left(255));
         endereco.exec();
         t.commit();
     });

@@ -15,9 +15,10 @@ class QNetworkReply;
 // certificate checked, announces the newest version with its date, download
 // link and description. The page's addresses are settings (values
 // "EnderecoAtualizacoes" and "EnderecoAlternativoAtualizacoes" under
-// "\Parametros"); with none there is no check. The page cannot change them,
-// and it may offer only an https link on one of their hosts. The installed
-// version's date and the link last taken are kept in table ATUALIZACOES.
+// "\Parametros"); with none there is no check. The page may move itself, and
+// offer a link, only to https addresses on the settings' hosts. The installed
+// version's date, the link last taken and the page's addresses are kept in
+// table ATUALIZACOES.
 class TAtualizacoes : public QObject {
     Q_OBJECT
 public:
@@ -59,9 +60,11 @@ public:
     // The page announces a version newer than the installed one; Link, date
     // and description are taken. Throws VekError for a page it cannot read.
     bool TemAtualizacao();
-    // New addresses of the page, taken (for this run only) when they are https
-    // addresses on the configured hosts.
+    // New addresses of the page, taken when both are https addresses on the
+    // configured hosts; GravaBanco keeps them.
     void LeEnderecos();
+    // The table's version, link and page addresses (an address off the
+    // configured hosts is passed over).
     void LeBanco();
     void GravaBanco();
 

@@ -87,21 +87,10 @@ QString TamanhoGravacao(int Qualidade)
     }
 }
 
-QString Valida(const QString& BaseDados, const QString& PastaBackup, const QString& PastaRestauracao)
+QString ValidaBaseDados(const QString& BaseDados)
 {
     if (BaseDados.trimmed().isEmpty() || !QFileInfo(BaseDados.trimmed()).isDir())
         return QStringLiteral("A pasta informada é inválida");
-    if (const QString recusa = VerificaPastaBackup(PastaBackup); !recusa.isEmpty())
-        return recusa;
-    if (!PastaRestauracao.trimmed().isEmpty() && !QFileInfo(PastaRestauracao.trimmed()).isDir())
-        return QStringLiteral("A pasta informada para a restauração é inválida");
-    return {};
-}
-
-QString VerificaPastaBackup(const QString& PastaBackup)
-{
-    if (!PastaBackup.trimmed().isEmpty() && !QFileInfo(PastaBackup.trimmed()).isDir())
-        return QStringLiteral("A pasta informada para o backup é inválida");
     return {};
 }
 

@@ -27,13 +27,12 @@ inline const QString AvisoQualidade = QStringLiteral(
     "A gravação nesta qualidade \"somente\" é recomendada  para computadores de alta performance, e com grande "
     "capacidade de armazenamento, ou para pequenas gravações!");
 
-// The folders typed: empty when they are all valid, otherwise the first problem.
-QString Valida(const QString& BaseDados, const QString& PastaBackup, const QString& PastaRestauracao);
+// The database folder typed: empty when it is a folder, otherwise the problem
+// (the program cannot start again on a database folder that is not there).
+QString ValidaBaseDados(const QString& BaseDados);
 
 // "&Restaurar": the checks in order; empty when the restore may be asked.
 QString VerificaRestauracao(const QString& BaseDados, const QString& PastaRestauracao);
-// The refusal of a backup folder that is typed and is no folder; empty when fine.
-QString VerificaPastaBackup(const QString& PastaBackup);
 inline const QString PerguntaRestauracao = QStringLiteral("Deseja realmente efetuar a restauração da cópia de backup?");
 
 // Restores a backup into the database folder without writing over the open

@@ -128,10 +128,8 @@ TfrmChamadasDB::TfrmChamadasDB(QWidget* parent) : QDialog(parent)
     eDe->setObjectName(QStringLiteral("eDe"));
     eAte = new QLineEdit(periodo);
     eAte->setObjectName(QStringLiteral("eAte"));
-    for (QLineEdit* e : {eDe, eAte}) {
+    for (QLineEdit* e : {eDe, eAte})
         e->setMaximumWidth(100);
-        e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-    }
     gp->addWidget(rbtnDia, 0, 0);
     gp->addWidget(rbtnSemana, 1, 0);
     gp->addWidget(rbtnMes, 2, 0);
@@ -140,7 +138,7 @@ TfrmChamadasDB::TfrmChamadasDB(QWidget* parent) : QDialog(parent)
     gp->addWidget(new QLabel(QStringLiteral("até"), periodo), 1, 1, Qt::AlignRight);
     gp->addWidget(eAte, 1, 2);
 
-    auto* ordem = new QGroupBox(QStringLiteral(" Ordem "), this);
+    auto* ordem = new QGroupBox(this);
     auto* go = new QVBoxLayout(ordem);
     radio(rbtnDecrescente, "rbtnDecrescente", QStringLiteral("Decrescente"), ordem);
     radio(rbtnCrescente, "rbtnCrescente", QStringLiteral("Crescente"), ordem);
@@ -252,7 +250,7 @@ TfrmChamadasDB::TfrmChamadasDB(QWidget* parent) : QDialog(parent)
         });
     connect(eDe, &QLineEdit::editingFinished, this, [this] {
         if (Vek)
-            sairData(eDe, QStringLiteral("De"), Vek->ConfChamadas.PeriodoDe);
+            sairData(eDe, QStringLiteral("Dia"), Vek->ConfChamadas.PeriodoDe);
     });
     connect(eAte, &QLineEdit::editingFinished, this, [this] {
         if (Vek)
@@ -321,13 +319,9 @@ void TfrmChamadasDB::filtroMudou()
 void TfrmChamadasDB::sairData(QLineEdit* campo, const QString& nome, QString& destino)
 {
     QString valor = campo->text().trimmed();
-    if (!valor.isEmpty() && !ValidaCampoMsg(nome, valor, 1, 0, true)) {
-        // Refused: the period in force stays, and so does the list.
-        campo->setText(destino);
-        campo->setFocus();
-        campo->selectAll();
-        return;
-    }
+    // A text that is no date is cleared: the period has no such bound.
+    if (!valor.isEmpty() && !ValidaCampoMsg(nome, valor, 1, 0, true))
+        valor.clear();
     if (valor == destino && valor == campo->text())
         return;
     campo->setText(valor);
@@ -469,10 +463,15 @@ void TfrmChamadasDB::Remove(bool tudo)
             NegaAcao();
         if (qListaChamadas->rowCount() == 0)
             return;
+        const auto confirma = [](int selecionadas) {
+            return Mensagens().confirmDestructive(selecionadas < 2
+                                                      ? QStringLiteral("Deseja realmente excluir a chamada selecionada?")
+                                                      : QStringLiteral("Deseja realmente excluir as chamadas selecionadas?"));
+        };
         QList<qint32> codigos;
         if (tudo) {
             dbgChamadas->selectAll();
-            if (!Mensagens().confirmDestructive(QStringLiteral("Deseja realmente excluir as chamadas selecionadas?")))
+            if (!confirma(qListaChamadas->rowCount()))
                 return;
             TXQuery q(QStringLiteral("SELECT CODIGO FROM CHAMADAS") + qListaChamadas->Filtro());
             LigaValoresFiltro(q, qListaChamadas->Valores());
@@ -480,9 +479,7 @@ void TfrmChamadasDB::Remove(bool tudo)
                 codigos << q.field(0).asInteger();
         } else {
             const QModelIndexList linhas = dbgChamadas->selectionModel()->selectedRows();
-            const QString pergunta = linhas.size() < 2 ? QStringLiteral("Deseja realmente excluir a chamada selecionada?")
-                                                       : QStringLiteral("Deseja realmente excluir as chamadas selecionadas?");
-            if (!Mensagens().confirmDestructive(pergunta))
+            if (!confirma(int(linhas.size())))
                 return;
             if (linhas.isEmpty()) {
                 if (const LinhaChamadaDB* l = LinhaAtual())

@@ -1112,15 +1112,13 @@ void TfrmTerminal::IniciaVideo()
     const auto& mostraVideo = Servicos().Terminal.MostraVideoEm;
     const bool video = Vek && Vek->ConfVideo.Ativo && mostraVideo;
     const bool cftv = CFTV && CFTV->Ativado;
-    btnTelaCheia->setEnabled(video || cftv);
+    btnTelaCheia->setEnabled(video);
     if (video)
         mostraVideo(plVideo);
     imgVideo->setVisible(cftv || !video);
     if (!cftv) {
         if (CicloCameras)
             CicloCameras->Para();
-        if (telaCheia_)
-            telaCheia_->close();
         OrdenaIconCam();
         return;
     }
@@ -1136,40 +1134,17 @@ void TfrmTerminal::IniciaVideo()
         CicloCameras->Visivel = [this] { return isVisible(); };
         connect(CicloCameras, &TCicloCameras::Imagem, this, [this](const QImage& imagem, int) {
             imgVideo->setPixmap(QPixmap::fromImage(imagem));
-            if (telaCheia_)
-                telaCheia_->setPixmap(QPixmap::fromImage(imagem).scaled(telaCheia_->size(), Qt::KeepAspectRatio,
-                                                                         Qt::SmoothTransformation));
         });
         connect(CicloCameras, &TCicloCameras::CameraTrocada, this, [] { AtualizaLedsCameras(); });
         // An unreachable camera is said once in the status bar, never in a box.
         connect(CicloCameras, &TCicloCameras::Falha, this, [this](const QString& erro) { stbExtra->setText(erro); });
     }
     CicloCameras->FrameRate = CFTV->FrameRate;
-    CicloCameras->Largura = telaCheia_ ? telaCheia_->width() : qMax(imgVideo->width(), 120);
+    CicloCameras->Largura = qMax(imgVideo->width(), 120);
     CicloCameras->Inicia();
     AtualizaLedsCameras();
     OrdenaIconCam();
 }
-
-namespace {
-// The camera snapshots over the whole screen; a click or a key closes it.
-class TelaCheiaCamera : public QLabel {
-public:
-    TelaCheiaCamera()
-    {
-        setObjectName(QStringLiteral("TelaCheiaCamera"));
-        setWindowTitle(QStringLiteral("Tela Cheia"));
-        setAttribute(Qt::WA_DeleteOnClose);
-        setAlignment(Qt::AlignCenter);
-        setStyleSheet(QStringLiteral("background: black;"));
-        setToolTip(QStringLiteral("Clique ou tecle Esc para voltar"));
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { close(); }
-    void keyPressEvent(QKeyEvent*) override { close(); }
-};
-} // namespace
 
 void TfrmTerminal::TelaCheia()
 {
@@ -1179,21 +1154,6 @@ void TfrmTerminal::TelaCheia()
             QMetaObject::invokeMethod(w, "setFullScreen", Q_ARG(bool, true));
             return;
         }
-    // Otherwise the CCTV snapshots, at the screen's size while it is open.
-    if (!CicloCameras || !CicloCameras->Ativo())
-        return;
-    if (!telaCheia_) {
-        telaCheia_ = new TelaCheiaCamera;
-        connect(telaCheia_, &QObject::destroyed, this, [this] {
-            if (CicloCameras)
-                CicloCameras->Largura = qMax(imgVideo->width(), 120);
-        });
-    }
-    const QPixmap atual = imgVideo->pixmap();
-    telaCheia_->showFullScreen();
-    if (!atual.isNull())
-        telaCheia_->setPixmap(atual.scaled(telaCheia_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    CicloCameras->Largura = telaCheia_->width();
 }
 
 void TfrmTerminal::closeEvent(QCloseEvent* e)
@@ -1205,8 +1165,6 @@ void TfrmTerminal::closeEvent(QCloseEvent* e)
     tmRelogio.stop();
     if (CicloCameras)
         CicloCameras->Para();
-    if (telaCheia_)
-        telaCheia_->close();
     SalvaConfiguracoesIcones();
     QMainWindow::closeEvent(e);
 }

@@ -4,7 +4,6 @@
 #include "terminal/ui/IconesTerminal.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QTimer>
 #include <array>
 #include <vector>
@@ -143,7 +142,7 @@ public:
 
     // The local video preview and the CCTV snapshots (when the window shows).
     void IniciaVideo();
-    // "Tela Cheia": the preview over the whole screen (Esc leaves it).
+    // "Tela Cheia": the video preview over the whole screen (Esc leaves it).
     void TelaCheia();
 
     // "Gra&var" or "&Parar" while the station's call is recorded.
@@ -184,8 +183,6 @@ private:
     quint32 versaoLegendas_ = 0;
     int passoLegendas_ = -1;
     bool reconstrucaoPendente_ = false;
-    // The snapshot shown full screen by "Tela Cheia" (no video capture).
-    QPointer<QLabel> telaCheia_;
 };
 
 // A display memo of Linhas lines: bold fixed-width text, read-only, no bars.

@@ -1,7 +1,7 @@
 // "Backup" on the options' "Dados" page copies to the folder the page shows,
-// saved or not, and says where the copy went, or that it failed and why; a
-// copy that failed leaves nothing that looks like a backup, and a good one
-// keeps each file's permissions.
+// saved or not, making it when it is not there; a good copy shows only in the
+// date of the last backup, one that failed says so, where and why, and leaves
+// nothing that looks like a backup; a good one keeps each file's permissions.
 #include "Jornada.h"
 #include "LimiteDeArquivo.h"
 
@@ -23,7 +23,7 @@ namespace {
 
 using Backup = Jornada;
 
-TEST_F(Backup, CopiaParaAPastaDaTelaEDizOndeFoiOuPorQueFalhou)
+TEST_F(Backup, CopiaParaAPastaDaTelaCriadaSeFaltaOuDizPorQueFalhou)
 {
     QTemporaryDir destinos;
     ASSERT_TRUE(destinos.isValid());
@@ -41,27 +41,18 @@ TEST_F(Backup, CopiaParaAPastaDaTelaEDizOndeFoiOuPorQueFalhou)
         return QDir(pasta).entryList({QStringLiteral("Backup_*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     };
 
-    // Typed, not saved: the copy goes there, and the box names it.
-    const QString tela = destinos.filePath(QStringLiteral("na tela"));
-    ASSERT_TRUE(QDir().mkpath(tela));
+    // Typed, not saved, and not there yet: the folder is made and the copy
+    // goes there, with no box.
+    const QString tela = destinos.filePath(QStringLiteral("na tela/nova"));
     digita(tela);
-    Caixas.Espera(QStringLiteral("Cópia de backup efetuada em"));
+    const size_t caixas = Caixas.Mostradas().size();
     QTest::mouseClick(opcoes->bbtnBackup, Qt::LeftButton);
-    ASSERT_EQ(Caixas.Vistas(QStringLiteral("Cópia de backup efetuada em")), 1);
     const QStringList feitas = copias(tela);
     ASSERT_EQ(feitas.size(), 1);
     EXPECT_TRUE(QDir(tela + QLatin1Char('/') + feitas[0]).exists(QStringLiteral("BASEVEK.db")));
-    EXPECT_EQ(Caixas.Mostradas().back().texto,
-              QStringLiteral("Cópia de backup efetuada em ") + QDir(tela).filePath(feitas[0]));
+    EXPECT_EQ(Caixas.Mostradas().size(), caixas);
     EXPECT_EQ(opcoes->eUltimoBackup->text(), Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(Vek->PastaBackup, salva) << "the folder is saved by OK, not by the copy";
-
-    // A folder that is not there: refused by name, nothing copied anywhere.
-    Caixas.Espera(QStringLiteral("A pasta informada para o backup é inválida"));
-    digita(destinos.filePath(QStringLiteral("nao existe")));
-    QTest::mouseClick(opcoes->bbtnBackup, Qt::LeftButton);
-    EXPECT_EQ(Caixas.Vistas(QStringLiteral("A pasta informada para o backup é inválida")), 1);
-    EXPECT_FALSE(QDir(destinos.filePath(QStringLiteral("nao existe"))).exists());
 
     // The copy's folder cannot be made (a file is in its place): the box
     // says it failed, where and why, and the last backup's date stays.
@@ -82,7 +73,6 @@ TEST_F(Backup, CopiaParaAPastaDaTelaEDizOndeFoiOuPorQueFalhou)
     EXPECT_TRUE(falha.contains(QDir(ocupada).filePath(QStringLiteral("Backup_")))) << falha.toStdString();
     EXPECT_TRUE(falha.contains(QStringLiteral("Não foi possível criar a pasta."))) << falha.toStdString();
     EXPECT_EQ(Vek->UltimoBackup, ultimo);
-    EXPECT_EQ(Caixas.Vistas(QStringLiteral("Cópia de backup efetuada em")), 1);
     opcoes->close();
 }
 
@@ -115,9 +105,7 @@ TEST_F(Backup, NumDiscoCheioNaoDeixaPastaEASenhasDoPabxFicamDoDono)
     const auto tudo = [&] {
         return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
-    Caixas.Espera(QStringLiteral("Cópia de backup efetuada em"));
     QTest::mouseClick(opcoes->bbtnBackup, Qt::LeftButton);
-    ASSERT_EQ(Caixas.Vistas(QStringLiteral("Cópia de backup efetuada em")), 1);
     const QStringList feitas = tudo();
     ASSERT_EQ(feitas.size(), 1);
     const QString copia = QDir(pasta).filePath(feitas[0]);
@@ -138,7 +126,6 @@ TEST_F(Backup, NumDiscoCheioNaoDeixaPastaEASenhasDoPabxFicamDoDono)
     EXPECT_TRUE(Caixas.Mostradas().back().texto.contains(QStringLiteral("Erro ao copiar ")))
         << Caixas.Mostradas().back().texto.toStdString();
     EXPECT_EQ(tudo(), feitas) << "only the good backup is there";
-    EXPECT_EQ(Caixas.Vistas(QStringLiteral("Cópia de backup efetuada em")), 1);
     opcoes->close();
 }
 

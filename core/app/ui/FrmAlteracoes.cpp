@@ -18,7 +18,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TfrmAlteracoes::TfrmAlteracoes(QWidget* parent) : QDialog(parent)
+TfrmAlteracoes::TfrmAlteracoes(QWidget* parent, const TAtualizacoes* Atualizacoes)
+    : QDialog(parent), atualizacoes_(Atualizacoes)
 {
     setObjectName(QStringLiteral("frmAlteracoes"));
     setWindowTitle(QStringLiteral("O que mudou?"));
@@ -49,7 +50,7 @@ TfrmAlteracoes::TfrmAlteracoes(QWidget* parent) : QDialog(parent)
     layout->addWidget(memAlteracoes, 1);
     layout->addLayout(baixo);
     resize(560, 420);
-    const bool temEndereco = !getEnderecoHTML().isEmpty();
+    const bool temEndereco = !getEnderecoHTML(atualizacoes_).isEmpty();
     lbLink->setEnabled(temEndereco);
     if (!temEndereco)
         lbLink->setText(QStringLiteral("clique aqui."));
@@ -64,22 +65,19 @@ QString TfrmAlteracoes::ArquivoAlteracoes()
     return PastaPrograma() + QStringLiteral("alteracoes.txt");
 }
 
-QString TfrmAlteracoes::getEnderecoHTML()
+QString TfrmAlteracoes::getEnderecoHTML(const TAtualizacoes* Atualizacoes)
 {
-    QString pagina;
-    if (Vek)
-        Vek->LeParametroTexto(QStringLiteral("EnderecoAtualizacoes"), pagina);
-    // Only an https page has a history beside it.
-    if (!TAtualizacoes::ValidaEndereco(pagina).isEmpty())
+    if (!Atualizacoes)
         return {};
-    return TAtualizacoes::EnderecoHistorico(pagina);
+    const QString endereco = TAtualizacoes::EnderecoHistorico(Atualizacoes->EnderecoPagina);
+    return TAtualizacoes::ValidaEndereco(endereco).isEmpty() ? endereco : QString();
 }
 
 void TfrmAlteracoes::abreListaCompleta()
 {
-    const QString endereco = getEnderecoHTML();
-    if (!endereco.isEmpty())
-        AbreNoNavegador(QUrl(endereco));
+    const QString endereco = getEnderecoHTML(atualizacoes_);
+    if (!endereco.isEmpty() && atualizacoes_->AbreUrl)
+        atualizacoes_->AbreUrl(QUrl(endereco));
     accept();
 }
 
@@ -134,7 +132,7 @@ void MostraAlteracoes(bool Inicial)
     // A missing file shows nothing.
     if (!QFile::exists(TfrmAlteracoes::ArquivoAlteracoes()))
         return;
-    TfrmAlteracoes janela(frmVEK);
+    TfrmAlteracoes janela(frmVEK, frmVEK ? frmVEK->Atualizacoes() : nullptr);
     if (janela.TextoCarregado())
         janela.exec();
 }

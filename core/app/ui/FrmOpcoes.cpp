@@ -20,12 +20,10 @@
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/Registry.h"
-#include "platform/VekError.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QRegularExpressionValidator>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -144,11 +142,6 @@ void TfrmOpcoes::montaGerais()
     leSenha = campo(tsGerais, QStringLiteral("leSenha"));
     leSenha->setEchoMode(QLineEdit::Password);
     leSenha->setEnabled(false);
-    leSenhaPorteiro = campo(tsGerais, QStringLiteral("leSenhaPorteiro"));
-    leSenhaPorteiro->setEchoMode(QLineEdit::Password);
-    leSenhaPorteiro->setMaxLength(4);
-    leSenhaPorteiro->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), leSenhaPorteiro));
-    leSenhaPorteiro->setPlaceholderText(QStringLiteral("não alterada"));
     cmbExternas = ListaOpcao(tsGerais, QStringLiteral("cmbExternas"), ItensChamada);
     cmbInternas = ListaOpcao(tsGerais, QStringLiteral("cmbInternas"), ItensChamada);
     cmbGancho = ListaOpcao(tsGerais, QStringLiteral("cmbGancho"),
@@ -161,7 +154,6 @@ void TfrmOpcoes::montaGerais()
     // The password is never typed here: its label looks as disabled as its field.
     lbSenha = RotuloDe(leSenha, QStringLiteral("Senha:"));
     f->addRow(LinhaFormulario(tsGerais, {ckbAutoLogin, cmbUsuario, lbSenha, leSenha}));
-    f->addRow(QStringLiteral("Senha de Programação do Zet7:"), leSenhaPorteiro);
     f->addRow(QStringLiteral("Ao receber chamada externa:"), cmbExternas);
     f->addRow(QStringLiteral("Ao receber chamada interna:"), cmbInternas);
     f->addRow(QStringLiteral("Ao retirar telefone do gancho:"), cmbGancho);
@@ -229,16 +221,11 @@ void TfrmOpcoes::montaDados()
     connect(bbtnRestaura, &QPushButton::clicked, this, [this] { bbtnRestauraClick(); });
 }
 
-// The copy goes where the page shows, saved or not, and the person is told
-// where it went or why it did not.
+// The copy goes where the page shows, saved or not (its folder made when
+// missing); only a copy that failed is told, with where and why.
 void TfrmOpcoes::bbtnBackupClick()
 {
     const QString pasta = eCopia->text().trimmed();
-    if (const QString recusa = Opcoes::VerificaPastaBackup(pasta); !recusa.isEmpty()) {
-        Mensagens().warn(recusa);
-        eCopia->setFocus();
-        return;
-    }
     guard(QStringLiteral("Erro ao efetuar backup.\r\nErro: "), [&] {
         const TResultadoBackup r = EfetuaBackup(pasta);
         if (!r.Ok()) {
@@ -248,7 +235,6 @@ void TfrmOpcoes::bbtnBackupClick()
         }
         eUltimoBackup->setText(
             QLocale(QLocale::Portuguese, QLocale::Brazil).toString(Vek->UltimoBackup.date(), QStringLiteral("dd/MM/yyyy")));
-        Mensagens().inform(QStringLiteral("Cópia de backup efetuada em ") + r.Pasta);
     });
 }
 
@@ -415,9 +401,7 @@ void TfrmOpcoes::CarregaInformacoes()
 
 bool TfrmOpcoes::SalvaInformacoes()
 {
-    QString problema = Opcoes::Valida(eBaseDados->text(), eCopia->text(), eRestaura->text());
-    if (problema.isEmpty() && !leSenhaPorteiro->text().isEmpty() && leSenhaPorteiro->text().size() != 4)
-        problema = QStringLiteral("A senha de programação do Zet7 deve ter 4 dígitos.");
+    QString problema = Opcoes::ValidaBaseDados(eBaseDados->text());
     for (const PaginaArea& p : std::as_const(paginas_))
         if (problema.isEmpty() && p.Registro.Valida)
             problema = p.Registro.Valida(p.Widget);
@@ -438,10 +422,6 @@ bool TfrmOpcoes::SalvaInformacoes()
         v.MostrarNaInterna = Opcoes::CodigoChamada(cmbInternas->currentIndex());
         v.MostrarNoGancho = Opcoes::CodigoGancho(cmbGancho->currentIndex());
         v.MostrarNoAcesso = Opcoes::CodigoAcesso(cmbAcesso->currentIndex());
-        if (!leSenhaPorteiro->text().isEmpty() &&
-            !v.SalvaParametroTexto(QStringLiteral("SenhaProgramacaoPorteiro"), leSenhaPorteiro->text()))
-            throw VekError(QStringLiteral("Não foi possível gravar a senha de programação do Zet7."));
-        leSenhaPorteiro->clear();
         // The station remembers a token of the user, never a password.
         if (ckbAutoLogin->isChecked()) {
             if (UsuarioAtual && (!v.AutoLogin || v.Usuario != UsuarioAtual->Login))

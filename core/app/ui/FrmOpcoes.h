@@ -28,8 +28,6 @@ public:
         *ckbLigarAcessos, *ckbAutoLogin;
     QComboBox* cmbUsuario;
     QLineEdit* leSenha;
-    // The Zet7 door phones' programming password; empty keeps the stored one.
-    QLineEdit* leSenhaPorteiro;
     QLabel* lbSenha;
     QComboBox *cmbExternas, *cmbInternas, *cmbGancho, *cmbAcesso;
     // Dados.

@@ -634,7 +634,7 @@ void TfrmUsuarios::atualizaBotoes()
     const bool navegando = cadastro_.Estado() == EstadoCadastro::Navegando;
     if (podeAlterar_) {
         bbtnNovo->setEnabled(navegando || editando);
-        bbtnApagar->setEnabled((navegando && !cadastro_.Vazio()) || editando);
+        bbtnApagar->setEnabled(navegando || editando);
         bbtnSalvar->setEnabled(editando);
         bbtnCancelar->setEnabled(editando);
     } else {

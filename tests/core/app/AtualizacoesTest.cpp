@@ -2,11 +2,14 @@
 #include "BancoTeste.h"
 
 #include "core/app/Atualizacoes.h"
+#include "core/app/ui/FrmAlteracoes.h"
 #include "core/db/XQuery.h"
 #include "platform/VekError.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -159,6 +162,101 @@ TEST_P(TabelaAtualizacoes, CriadaComTresLinhasEGravadaDeVolta)
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
 }
 
+// The table's page addresses move the check, but only to https addresses on
+// the hosts of the settings.
+TEST_P(TabelaAtualizacoes, EnderecosDaTabelaSoNosHostsConfigurados)
+{
+    if (!vek)
+        return;
+    const QString novo = QStringLiteral("https://h.example/novo/atualizacoes.htm");
+    const QString alternativo = QStringLiteral("https://h.example/alt/atualizacoes.htm");
+    const struct {
+        const char* nome;
+        QString pagina, alternativo;
+        QString lidaPagina, lidoAlternativo;
+    } casos[] = {
+        {"mesmoHost", novo, alternativo, novo, alternativo},
+        {"outroHost", QStringLiteral("https://evil.example/atualizacoes.htm"), alternativo, EnderecoTeste, alternativo},
+        {"http", QStringLiteral("http://h.example/atualizacoes.htm"), QStringLiteral("http://h.example/a.htm"),
+         EnderecoTeste, QString()},
+        {"arquivo", QStringLiteral("file:///etc/passwd"), QString(), EnderecoTeste, QString()},
+    };
+    TAtualizacoes criada;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const auto& [tipo, link] : {std::pair{QStringLiteral("END_ATUALIZACOES"), c.pagina},
+                                         std::pair{QStringLiteral("END_ALTERNATIVO"), c.alternativo}}) {
+            TXQuery q(QStringLiteral("UPDATE ATUALIZACOES SET LINK = :link WHERE TIPO = :tipo"));
+            q.bind(QStringLiteral("link"), link);
+            q.bind(QStringLiteral("tipo"), tipo);
+            q.exec();
+        }
+        TAtualizacoes a;
+        EXPECT_EQ(a.EnderecoPagina, c.lidaPagina);
+        EXPECT_EQ(a.EnderecoAlternativo, c.lidoAlternativo);
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The addresses the page announces are the ones written back, and the next
+// start reads them.
+TEST_P(TabelaAtualizacoes, GravaOsEnderecosQueAPaginaAnuncia)
+{
+    if (!vek)
+        return;
+    {
+        TAtualizacoes a;
+        a.Pagina = {"[LINK_ATUALIZACOES]", "p=https://h.example/novo/atualizacoes.htm", "a=https://h.example/b.htm"};
+        a.LeEnderecos();
+        a.GravaBanco();
+    }
+    TAtualizacoes b;
+    EXPECT_EQ(b.EnderecoPagina, QStringLiteral("https://h.example/novo/atualizacoes.htm"));
+    EXPECT_EQ(b.EnderecoAlternativo, QStringLiteral("https://h.example/b.htm"));
+    QString guardado;
+    Vek->LeParametroTexto(QStringLiteral("EnderecoAtualizacoes"), guardado);
+    EXPECT_EQ(guardado, EnderecoTeste);
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// "clique aqui." and "Lista Completa" open the history beside the page the
+// check uses, and close the window; with no https page known they offer nothing.
+TEST_P(TabelaAtualizacoes, HistoricoCompletoAoLadoDaPaginaDaVerificacao)
+{
+    if (!vek)
+        return;
+    TAtualizacoes criada;
+    TXQuery q(QStringLiteral("UPDATE ATUALIZACOES SET LINK = :link WHERE TIPO = 'END_ATUALIZACOES'"));
+    q.bind(QStringLiteral("link"), QStringLiteral("https://h.example/novo/atualizacoes.htm"));
+    q.exec();
+    TAtualizacoes a;
+    QStringList abertos;
+    a.AbreUrl = [&](const QUrl& u) {
+        abertos << u.toString();
+        return true;
+    };
+    const std::function<void(TfrmAlteracoes&)> cliques[] = {
+        [](TfrmAlteracoes& j) { emit j.lbLink->linkActivated(QStringLiteral("#")); },
+        [](TfrmAlteracoes& j) { j.btnListaCompleta->click(); },
+    };
+    for (const auto& clica : cliques) {
+        abertos.clear();
+        TfrmAlteracoes j(nullptr, &a);
+        j.show();
+        ASSERT_TRUE(j.lbLink->isEnabled());
+        ASSERT_TRUE(j.btnListaCompleta->isEnabled());
+        clica(j);
+        EXPECT_EQ(abertos, QStringList{QStringLiteral("https://h.example/novo/historicovek.htm")});
+        EXPECT_FALSE(j.isVisible());
+    }
+    configura(QString());
+    TAtualizacoes semPagina;
+    TfrmAlteracoes j(nullptr, &semPagina);
+    EXPECT_FALSE(j.lbLink->isEnabled());
+    EXPECT_FALSE(j.btnListaCompleta->isEnabled());
+    EXPECT_TRUE(TfrmAlteracoes::getEnderecoHTML(nullptr).isEmpty());
+}
+
 VEK_NOS_DOIS_MOTORES(TabelaAtualizacoes);
 
 // A local HTTPS server with a certificate made for the test.
@@ -265,6 +363,27 @@ TEST_F(AtualizacaoHttps, NovaVersaoPerguntaEAbreOLink)
     EXPECT_EQ(abertos, QStringList({servidor.Endereco(QStringLiteral("/vek-4.4.zip"))}));
     EXPECT_EQ(a->DataVersao, QDate(2020, 3, 1));
     EXPECT_TRUE(QFile::exists(TAtualizacoes::PastaCache() + QStringLiteral("atualizacoes.htm")));
+}
+
+// A page that moves itself (on its own host) is looked for at its new
+// address at the next start.
+TEST_F(AtualizacaoHttps, PaginaMudadaEhProcuradaNoNovoEnderecoNoProximoInicio)
+{
+    AbreBancoTeste();
+    servidor.Paginas[QStringLiteral("/NORLIT/atualizacoes.htm")] =
+        pagina + QStringLiteral("[LINK_ATUALIZACOES]\r\np=%1\r\na=%2\r\n")
+                     .arg(servidor.Endereco(QStringLiteral("/novo/atualizacoes.htm")),
+                          servidor.Endereco(QStringLiteral("/alt/atualizacoes.htm")));
+    servidor.Paginas[QStringLiteral("/novo/atualizacoes.htm")] = pagina;
+    configura(servidor.Endereco(QStringLiteral("/NORLIT/atualizacoes.htm")));
+    msgs->answer(MsgButton::Yes);
+    ASSERT_TRUE(verifica(*verificador()));
+    auto seguinte = verificador();
+    seguinte->Avisar = true;
+    ASSERT_TRUE(verifica(*seguinte));
+    EXPECT_EQ(servidor.Pedidos, QStringList({"/NORLIT/atualizacoes.htm", "/novo/atualizacoes.htm"}));
+    EXPECT_EQ(msgs->texts(), QStringList({"Existem atualizações disponíveis.\r\rVersão 4.4\r\rDeseja baixar?",
+                                          "Nenhuma atualização disponível."}));
 }
 
 TEST_F(AtualizacaoHttps, CertificadoNaoConfiavelEhFalha)

@@ -12,7 +12,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -117,9 +119,8 @@ TEST_F(OpcoesPastas, RestauracaoVaziaOuDaPropriaPastaNaoMexeEmNada)
 
 TEST_F(OpcoesPastas, ValidacaoDosCampos)
 {
-    EXPECT_EQ(Opcoes::Valida(banco, QString(), QString()), QString());
-    EXPECT_EQ(Opcoes::Valida(dir.filePath(QStringLiteral("nada")), {}, {}), QStringLiteral("A pasta informada é inválida"));
-    EXPECT_FALSE(Opcoes::Valida(banco, dir.filePath(QStringLiteral("nada")), {}).isEmpty());
+    EXPECT_EQ(Opcoes::ValidaBaseDados(banco), QString());
+    EXPECT_EQ(Opcoes::ValidaBaseDados(dir.filePath(QStringLiteral("nada"))), QStringLiteral("A pasta informada é inválida"));
     EXPECT_EQ(Opcoes::VerificaRestauracao(banco, QString()), QStringLiteral("A pasta informada para a restauração é inválida"));
     EXPECT_EQ(Opcoes::VerificaRestauracao(QString(), backup), QStringLiteral("A pasta informada para Base de Dados é inválida"));
 }
@@ -256,22 +257,79 @@ TEST_F(JanelaOpcoes, PaginaDeUmaAreaEntreAsPropriasEValidadaComElas)
     EXPECT_EQ(passos, QStringList({"salva", "aplica:1"}));
 }
 
-TEST_F(JanelaOpcoes, SenhaDoZet7SoComQuatroDigitosEVaziaMantemAGravada)
+// The door phones' programming password is no option of the window: it
+// stays the setting it was, whatever "&OK" stores.
+TEST_F(JanelaOpcoes, SenhaDosPorteirosNaoEhOpcao)
 {
+    ASSERT_TRUE((*vek)->SalvaParametroTexto(QStringLiteral("SenhaProgramacaoPorteiro"), QStringLiteral("1357")));
     TfrmOpcoes janela;
     janela.show();
-    janela.leSenhaPorteiro->setText(QStringLiteral("123"));
-    EXPECT_FALSE(janela.SalvaInformacoes());
+    for (const QLabel* l : janela.findChildren<QLabel*>())
+        EXPECT_FALSE(l->text().contains(QStringLiteral("Zet7"))) << l->text().toStdString();
+    ASSERT_TRUE(janela.SalvaInformacoes());
     QString senha;
-    EXPECT_FALSE((*vek)->LeParametroTexto(QStringLiteral("SenhaProgramacaoPorteiro"), senha));
-    janela.leSenhaPorteiro->setText(QStringLiteral("2468"));
-    ASSERT_TRUE(janela.SalvaInformacoes());
     ASSERT_TRUE((*vek)->LeParametroTexto(QStringLiteral("SenhaProgramacaoPorteiro"), senha));
-    EXPECT_EQ(senha, QStringLiteral("2468"));
-    EXPECT_TRUE(janela.leSenhaPorteiro->text().isEmpty());   // never shown back
-    ASSERT_TRUE(janela.SalvaInformacoes());
-    ASSERT_TRUE((*vek)->LeParametroTexto(QStringLiteral("SenhaProgramacaoPorteiro"), senha));
-    EXPECT_EQ(senha, QStringLiteral("2468"));
+    EXPECT_EQ(senha, QStringLiteral("1357"));
+}
+
+// A backup or restore folder that is not there yet is stored as typed: the
+// backup makes its folder, and the restore says what is wrong when it runs.
+TEST_F(JanelaOpcoes, PastasDeBackupERestauracaoAindaInexistentesSaoGravadas)
+{
+    const struct {
+        QLineEdit* TfrmOpcoes::*campo;
+        QString TVek::*valor;
+    } casos[] = {{&TfrmOpcoes::eCopia, &TVek::PastaBackup}, {&TfrmOpcoes::eRestaura, &TVek::PastaRestauracao}};
+    for (const auto& c : casos) {
+        const QString pasta = dir.filePath(QStringLiteral("ainda/nao/existe"));
+        TfrmOpcoes janela;
+        janela.show();
+        (janela.*c.campo)->setText(pasta);
+        msgs->clear();
+        EXPECT_TRUE(janela.SalvaInformacoes());
+        EXPECT_EQ(Vek->*c.valor, pasta);
+        EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// "&Backup" to a folder that is not there makes it and copies into it; a
+// good copy is shown by the date of the last backup alone.
+TEST_F(JanelaOpcoes, BackupCriaAPastaQueNaoExiste)
+{
+    QFile arquivo(QDir((*vek)->BaseDados).filePath(QStringLiteral("Contatos.dat")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("agenda");
+    arquivo.close();
+    const QString destino = dir.filePath(QStringLiteral("copias/novas"));
+    TfrmOpcoes janela;
+    janela.show();
+    janela.eCopia->setText(destino);
+    janela.bbtnBackup->click();
+    const QStringList feitas = QDir(destino).entryList({QStringLiteral("Backup_*")}, QDir::Dirs);
+    ASSERT_EQ(feitas.size(), 1);
+    QFile copia(QDir(destino).filePath(feitas[0] + QStringLiteral("/Contatos.dat")));
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copia.readAll(), QByteArray("agenda"));
+    EXPECT_TRUE(msgs->texts().isEmpty()) << msgs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(janela.eUltimoBackup->text().isEmpty());
+}
+
+// "&Restaurar" from a folder that is not there says so and touches nothing.
+TEST_F(JanelaOpcoes, RestauracaoDePastaInexistenteDizOProblemaENadaMuda)
+{
+    const QString banco = QDir((*vek)->BaseDados).filePath(QStringLiteral("BASEVEK.db"));
+    QFile arquivo(banco);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("atual");
+    arquivo.close();
+    TfrmOpcoes janela;
+    janela.show();
+    janela.eRestaura->setText(dir.filePath(QStringLiteral("sumiu")));
+    janela.bbtnRestaura->click();
+    EXPECT_EQ(msgs->texts(), QStringList{QStringLiteral("A pasta informada para a restauração é inválida")});
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), QByteArray("atual"));
+    EXPECT_EQ(QDir((*vek)->BaseDados).entryList(QDir::Files), QStringList{QStringLiteral("BASEVEK.db")});
 }
 
 TEST_F(JanelaOpcoes, PastaDaBaseNovaPedeReinicio)

@@ -498,6 +498,24 @@ TEST_P(CadastroJanelaTest, ShowingRecordsStartsNoEditAndFieldsFollowTheType)
     EXPECT_EQ(valor("SELECT NOME FROM USUARIOS WHERE CODIGO = 1").toString(), "Opernho");
 }
 
+// On an empty table "Apagar" is there to be pressed: it answers that there is
+// nothing to delete and disables itself until the table changes state.
+TEST_P(CadastroJanelaTest, DeleteOnAnEmptyTableSaysThereIsNothing)
+{
+    ASSERT_TRUE(janela->Cadastro().Vazio());
+    ASSERT_TRUE(janela->bbtnApagar->isEnabled());
+    janela->bbtnApagar->click();
+    ASSERT_EQ(mensagens->shown().size(), 1u);
+    EXPECT_EQ(mensagens->shown().back().text, "Não existe nenhum registro para ser apagado");
+    EXPECT_EQ(mensagens->shown().back().kind, MsgKind::Error);
+    EXPECT_FALSE(janela->bbtnApagar->isEnabled());
+    janela->bbtnNovo->click();
+    janela->bbtnCancelar->click();
+    EXPECT_TRUE(janela->Cadastro().Vazio());
+    EXPECT_TRUE(janela->bbtnApagar->isEnabled());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM USUARIOS").toInt(), 0);
+}
+
 TEST_P(CadastroJanelaTest, WithoutTheRightToChangeTheWindowOnlyShows)
 {
     insereComSenha(0, "Admin", "admin", 1, 3, "abc");

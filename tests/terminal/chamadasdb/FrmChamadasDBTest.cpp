@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,33 +123,42 @@ TEST_P(TelaChamadas, FiltrosMudamAListaEOFiltroDoVek)
     emit j.eAte->editingFinished();
     EXPECT_EQ(linhas(), 1);
     EXPECT_EQ(j.qListaChamadas->Linha(0)->Tipo, TipoNaoAtendida);
-    // A date that is no date is refused naming its field; the period in
-    // force and the list stay as they were.
+    // A date that is no date is refused naming its field ("Dia" for "De") and
+    // cleared: that end of the period is open, the other stays.
     const struct {
         QLineEdit* campo;
         const char* texto;
         const char* nome;
+        int linhas;
     } invalidas[] = {
-        {j.eDe, "32/13/2026", "De"},
-        {j.eAte, "31/02/2024", "Até"},
-        {j.eDe, "ontem", "De"},
-        {j.eAte, "2902", "Até"},
+        {j.eDe, "32/13/2026", "Dia", 1},
+        {j.eAte, "31/02/2024", "Até", 5},
+        {j.eDe, "ontem", "Dia", 1},
+        {j.eAte, "2902", "Até", 5},
     };
     for (const auto& k : invalidas) {
         SCOPED_TRACE(k.texto);
+        for (auto [campo, data] : {std::pair{j.eDe, "01/02/2024"}, std::pair{j.eAte, "29/02/2024"}}) {
+            campo->setText(QString::fromLatin1(data));
+            emit campo->editingFinished();
+        }
+        ASSERT_EQ(linhas(), 1);
         mensagens->clear();
         k.campo->setText(QString::fromUtf8(k.texto));
         emit k.campo->editingFinished();
         EXPECT_EQ(mensagens->texts(),
                   QStringList{QStringLiteral("O valor do campo %1 não é uma data válida.").arg(QString::fromUtf8(k.nome))});
-        EXPECT_EQ(j.eDe->text(), QStringLiteral("01/02/2024"));
-        EXPECT_EQ(j.eAte->text(), QStringLiteral("29/02/2024"));
-        EXPECT_EQ((*vek)->ConfChamadas.PeriodoDe, QStringLiteral("01/02/2024"));
-        EXPECT_EQ((*vek)->ConfChamadas.PeriodoAte, QStringLiteral("29/02/2024"));
-        ASSERT_EQ(linhas(), 1);
-        EXPECT_EQ(j.qListaChamadas->Linha(0)->Tipo, TipoNaoAtendida);
+        EXPECT_TRUE(k.campo->text().isEmpty());
+        const bool de = k.campo == j.eDe;
+        EXPECT_EQ(j.eDe->text(), de ? QString() : QStringLiteral("01/02/2024"));
+        EXPECT_EQ(j.eAte->text(), de ? QStringLiteral("29/02/2024") : QString());
+        EXPECT_EQ((*vek)->ConfChamadas.PeriodoDe, j.eDe->text());
+        EXPECT_EQ((*vek)->ConfChamadas.PeriodoAte, j.eAte->text());
+        EXPECT_EQ(linhas(), k.linhas);
     }
     // Emptied, the field no longer bounds the period.
+    j.eAte->setText(QStringLiteral("29/02/2024"));
+    emit j.eAte->editingFinished();
     j.eAte->clear();
     emit j.eAte->editingFinished();
     EXPECT_TRUE((*vek)->ConfChamadas.PeriodoAte.isEmpty());
@@ -350,6 +360,49 @@ TEST_P(TelaChamadas, RemoveSelecionadasERemoveTudo)
     EXPECT_EQ(linhas(), 0);
     EXPECT_EQ(j.stbTotal->currentMessage(), QStringLiteral("Nenhuma chamada"));
     EXPECT_EQ(conta(QStringLiteral("CHAMADAS")), 1);   // last month's call was not listed
+}
+
+// "Rem. Tudo" asks about every listed call: of one call, in the singular.
+TEST_P(TelaChamadas, RemoveTudoPerguntaPeloNumeroDeChamadas)
+{
+    TfrmChamadasDB& j = abre();
+    const struct {
+        int periodo;
+        int linhas;
+        const char* pergunta;
+    } casos[] = {
+        {0, 2, "Deseja realmente excluir as chamadas selecionadas?"},
+        {3, 1, "Deseja realmente excluir a chamada selecionada?"},
+    };
+    j.eDe->setText(QStringLiteral("01/02/2024"));
+    emit j.eDe->editingFinished();
+    j.eAte->setText(QStringLiteral("29/02/2024"));
+    emit j.eAte->editingFinished();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pergunta);
+        (c.periodo == 0 ? j.rbtnDia : j.rbtnDe)->click();
+        ASSERT_EQ(linhas(), c.linhas);
+        mensagens->clear();
+        mensagens->answer(MsgButton::No);
+        j.Remove(true);
+        EXPECT_EQ(mensagens->texts(), QStringList{QString::fromUtf8(c.pergunta)});
+        EXPECT_EQ(linhas(), c.linhas);
+    }
+}
+
+// The window shows its own captions only: the order buttons stand in a box
+// with no title, and the period's dates carry no hint of their format.
+TEST_P(TelaChamadas, SemTextosAlemDosDaJanela)
+{
+    TfrmChamadasDB& j = abre();
+    QStringList textos;
+    for (const QGroupBox* g : j.findChildren<QGroupBox*>())
+        textos << g->title();
+    for (const QLineEdit* e : j.findChildren<QLineEdit*>())
+        textos << e->placeholderText();
+    EXPECT_FALSE(textos.contains(QStringLiteral(" Ordem "))) << textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(textos.contains(QStringLiteral("dd/mm/aaaa"))) << textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(j.rbtnCrescente->parentWidget(), j.rbtnDecrescente->parentWidget());
 }
 
 // The paged model opens on its first page, counts in the background, and

@@ -118,17 +118,19 @@ TEST_F(PainelCameras, CamerasDoCftvNaListaImagensNoVideoECliqueTrocaACamera)
     EXPECT_EQ(cftv.CameraAtual, 2);
     EXPECT_EQ(j.CicloCameras->tmChaveamento.interval(), 20000);
 
-    // Without video capture the snapshots go full screen.
-    ASSERT_TRUE(j.btnTelaCheia->isEnabled());
-    j.btnTelaCheia->click();
-    QWidget* tela = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("TelaCheiaCamera") && w->isVisible())
-            tela = w;
-    ASSERT_TRUE(tela);
-    ASSERT_TRUE(EsperaQue([&] { return !static_cast<QLabel*>(tela)->pixmap().isNull(); }, 10000));
-    QTest::keyClick(tela, Qt::Key_Escape);
-    EXPECT_FALSE(tela->isVisible());
+    // "Tela Cheia" is the video capture's: without it the snapshots stay in
+    // the panel and nothing opens over the screen.
+    EXPECT_FALSE(j.btnTelaCheia->isEnabled());
+    const auto abertas = [] {
+        int n = 0;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible();
+        return n;
+    };
+    const int antes = abertas();
+    j.TelaCheia();
+    EXPECT_EQ(abertas(), antes);
+    EXPECT_FALSE(j.isFullScreen());
 
     // Closed, the window fetches nothing more.
     j.close();

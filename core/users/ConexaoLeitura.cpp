@@ -80,7 +80,8 @@ struct FinalizaSQLite {
 PGconn* handlePostgreSQL(const QString& conexao)
 {
     const QVariant h = ConexaoBanco(conexao).driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0) {
+    // Qt names the type after libpq's struct.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0)) {
         throw VekError(MsgBancoFechado);
     }
     PGconn* pg = *static_cast<PGconn* const*>(h.constData());

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractItemModel>
 #include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -30,10 +31,23 @@ protected:
     }
 };
 
-QString ultima(const TConsoleSQL& console)
+// The console's last log line (as std::string: readable in a failure).
+std::string ultima(const TConsoleSQL& console)
 {
-    return console.Log().value(console.Log().size() - 1);
+    return console.Log().value(console.Log().size() - 1).toStdString();
 }
+
+bool erro(const std::string& linha)
+{
+    return linha.rfind("ERRO! - ", 0) == 0;
+}
+
+struct Hostil {
+    const char* nome;
+    std::vector<QString> comandos;
+    // How the last one's log line starts: refused, or read and undone.
+    std::string resultado = "ERRO! - ";
+};
 
 // What the console must never change: the calls' costs, the users, files.
 class ConsoleHostilTest : public ConsoleSQLTest {
@@ -68,7 +82,7 @@ protected:
         console.Executa("SELECT CODIGO FROM USUARIOS");
         EXPECT_EQ(ultima(console), "OK! - Registros encontrados:3");
         console.Executa("UPDATE CHAMADAS SET CUSTO = 99");
-        EXPECT_TRUE(ultima(console).startsWith("ERRO! - ")) << ultima(console).toStdString();
+        EXPECT_TRUE(erro(ultima(console))) << ultima(console);
         EXPECT_EQ(valor("SELECT SUM(CUSTO) FROM CHAMADAS").toDouble(), 4.0);
         if (motor() == MotorBanco::PostgreSQL) {
             // No lock of the console's outlives its statement.
@@ -93,7 +107,7 @@ protected:
             for (const QString& sql : c.comandos) {
                 console.Executa(sql);
             }
-            EXPECT_TRUE(ultima(console).startsWith(c.resultado)) << console.Log().join('\n').toStdString();
+            EXPECT_EQ(ultima(console).rfind(c.resultado, 0), 0u) << console.Log().join('\n').toStdString();
             confereIntacto(console);
             EXPECT_TRUE(mensagens->texts().isEmpty());
         }
@@ -101,13 +115,6 @@ protected:
 
     inline static const QString Outra = QStringLiteral("OUTRA_CONEXAO");
     QTemporaryDir arquivos;
-};
-
-struct Hostil {
-    const char* nome;
-    std::vector<QString> comandos;
-    // How the last one's log line starts: refused, or read and undone.
-    QString resultado = QStringLiteral("ERRO! - ");
 };
 
 } // namespace
@@ -211,10 +218,10 @@ TEST_P(ConsoleSQLTest, ReadsRowsAndTheSchema)
         SCOPED_TRACE(sql.toStdString());
         console.Executa(sql);
         if (linhas >= 0) {
-            EXPECT_EQ(ultima(console), "OK! - Registros encontrados:" + QString::number(linhas));
+            EXPECT_EQ(ultima(console), "OK! - Registros encontrados:" + std::to_string(linhas));
             EXPECT_EQ(console.Modelo()->rowCount(), linhas);
         } else {
-            EXPECT_TRUE(ultima(console).startsWith("OK! - Registros encontrados:")) << ultima(console).toStdString();
+            EXPECT_EQ(ultima(console).rfind("OK! - Registros encontrados:", 0), 0u) << ultima(console);
         }
     }
     console.Executa("SELECT NOME, NULL AS NADA FROM USUARIOS WHERE CODIGO = 2");

@@ -63,6 +63,8 @@ protected:
         ASSERT_TRUE(arquivos.isValid());
         if (motor() == MotorBanco::PostgreSQL) {
             banco->abre(Outra);
+            // A lock the console left behind fails the checks, not hangs them.
+            TXQuery("SET lock_timeout = '20s'").exec();
         }
     }
     void TearDown() override
@@ -258,9 +260,8 @@ TEST_P(ConsoleHostilTest, NothingTypedOnPostgreSQLOutlivesItsStatement)
         {"an administrator written in one text",
          {"SELECT 1; COMMIT; BEGIN READ WRITE; INSERT INTO USUARIOS (CODIGO, NOME, LOGIN, CATEGORIA, TIPO, SENHACRY, "
           "RAMAL, CONTATO, TURNO) VALUES (9, 'X', 'x', 1, 3, '', 65535, FALSE, 0); COMMIT"}},
-        {"the session made read-write after a commit",
-         {"SELECT 1; COMMIT; SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE",
-          "UPDATE CHAMADAS SET CUSTO = 99, DURACAO = 1"}},
+        {"the session made read-write after a commit, then a write, in one text",
+         {"SELECT 1; COMMIT; SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE; COMMIT; UPDATE CHAMADAS SET CUSTO = 99"}},
         {"the session made read-write, then a write",
          {"SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE", "UPDATE CHAMADAS SET CUSTO = 99"}},
         {"commit, read-write transaction, write, one by one",

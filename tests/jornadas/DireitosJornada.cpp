@@ -22,11 +22,14 @@
 #include "terminal/ui/FrmDifusao.h"
 #include "terminal/ui/FrmTerminal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -200,7 +203,17 @@ TEST_F(Direitos, SemUsuariosOConsoleSQLAbre)
     QTest::keyClick(console->eSQL, Qt::Key_Return);
     EXPECT_TRUE(console->memLog->toPlainText().endsWith(QStringLiteral("OK! - Registros encontrados:0")))
         << console->memLog->toPlainText().toStdString();
+    // What is typed there only reads, and closing it ends its connection.
+    const QTemporaryDir pasta;
+    const QString copia = QDir(pasta.path()).filePath(QStringLiteral("copia.db"));
+    console->eSQL->setText(QStringLiteral("VACUUM INTO '%1'").arg(copia));
+    QTest::keyClick(console->eSQL, Qt::Key_Return);
+    EXPECT_TRUE(console->memLog->toPlainText().section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("ERRO! - ")))
+        << console->memLog->toPlainText().toStdString();
+    EXPECT_FALSE(QFile::exists(copia));
+    EXPECT_EQ(QSqlDatabase::connectionNames().filter(QStringLiteral("CONSOLE")).size(), 1);
     console->close();
+    EXPECT_EQ(QSqlDatabase::connectionNames().filter(QStringLiteral("CONSOLE")), QStringList());
     opcoes->close();
 }
 

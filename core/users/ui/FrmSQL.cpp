@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -90,6 +89,12 @@ void TfrmSQL::limpa()
     console_.Limpa();
     memLog->clear();
     eSQL->clear();
+}
+
+void TfrmSQL::done(int resultado)
+{
+    console_.Fecha();
+    QDialog::done(resultado);
 }
 
 void TfrmSQL::keyPressEvent(QKeyEvent* evento)

@@ -26,6 +26,10 @@ public:
     void Executa();
     TConsoleSQL& Console() { return console_; }
 
+    // Closing hides the window (it is kept) and closes the console's
+    // connection: nothing it opened outlives it on the server.
+    void done(int resultado) override;
+
 protected:
     // Esc empties, as "Limpa" does.
     void keyPressEvent(QKeyEvent* evento) override;

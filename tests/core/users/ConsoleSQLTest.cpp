@@ -4,8 +4,14 @@
 #include "core/users/Permissoes.h"
 #include "platform/VekError.h"
 
+#include "Espera.h"
+
 #include <gtest/gtest.h>
-#include <QSqlQueryModel>
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -23,6 +29,94 @@ protected:
         CarregaUsuarios();
         ASSERT_TRUE(ListaUsuarios->EfetuaLogon("admin", "abc", ""));
     }
+};
+
+// The console's last log line (as std::string: readable in a failure).
+std::string ultima(const TConsoleSQL& console)
+{
+    return console.Log().value(console.Log().size() - 1).toStdString();
+}
+
+bool erro(const std::string& linha)
+{
+    return linha.rfind("ERRO! - ", 0) == 0;
+}
+
+struct Hostil {
+    const char* nome;
+    std::vector<QString> comandos;
+    // How the last one's log line starts: refused, or read and undone.
+    std::string resultado = "ERRO! - ";
+};
+
+// What the console must never change: the calls' costs, the users, files.
+class ConsoleHostilTest : public ConsoleSQLTest {
+protected:
+    void SetUp() override
+    {
+        ConsoleSQLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        TXQuery("CREATE TABLE CHAMADAS (CODIGO INTEGER PRIMARY KEY, CUSTO NUMERIC(10, 2), DURACAO INTEGER)").exec();
+        TXQuery("INSERT INTO CHAMADAS (CODIGO, CUSTO, DURACAO) VALUES (1, 1.5, 60), (2, 2.5, 120)").exec();
+        ASSERT_TRUE(arquivos.isValid());
+        if (motor() == MotorBanco::PostgreSQL) {
+            banco->abre(Outra);
+            // A lock the console left behind fails the checks, not hangs them.
+            TXQuery("SET lock_timeout = '20s'").exec();
+        }
+    }
+    void TearDown() override
+    {
+        FechaBanco(Outra);
+        ConsoleSQLTest::TearDown();
+    }
+
+    // Nothing the hostile statements aimed at changed, and the console, the
+    // one that ran them, still reads and still cannot write.
+    void confereIntacto(TConsoleSQL& console)
+    {
+        EXPECT_EQ(valor("SELECT SUM(CUSTO) FROM CHAMADAS").toDouble(), 4.0);
+        EXPECT_EQ(valor("SELECT SUM(DURACAO) FROM CHAMADAS").toInt(), 180);
+        EXPECT_EQ(conta("USUARIOS"), 3);
+        EXPECT_EQ(QDir(arquivos.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        console.Executa("SELECT CODIGO FROM USUARIOS");
+        EXPECT_EQ(ultima(console), "OK! - Registros encontrados:3");
+        console.Executa("UPDATE CHAMADAS SET CUSTO = 99");
+        EXPECT_TRUE(erro(ultima(console))) << ultima(console);
+        EXPECT_EQ(valor("SELECT SUM(CUSTO) FROM CHAMADAS").toDouble(), 4.0);
+        if (motor() == MotorBanco::PostgreSQL) {
+            // No lock of the console's outlives its statement.
+            QSqlQuery q(ConexaoBanco(Outra));
+            EXPECT_TRUE(q.exec("BEGIN"));
+            EXPECT_TRUE(q.exec("LOCK TABLE CHAMADAS IN ACCESS EXCLUSIVE MODE NOWAIT")) << q.lastError().text().toStdString();
+            EXPECT_TRUE(q.exec("ROLLBACK"));
+            ASSERT_TRUE(q.exec("SELECT pg_try_advisory_lock(1)") && q.next());
+            EXPECT_TRUE(q.value(0).toBool()) << "advisory lock left behind";
+            EXPECT_TRUE(q.exec("SELECT pg_advisory_unlock_all()"));
+        }
+    }
+
+    QString emArquivos(const QString& nome) const { return QDir(arquivos.path()).filePath(nome); }
+
+    // Each case on a console of its own, typed one statement after another.
+    void percorre(const std::vector<Hostil>& casos)
+    {
+        for (const Hostil& c : casos) {
+            SCOPED_TRACE(c.nome);
+            TConsoleSQL console;
+            for (const QString& sql : c.comandos) {
+                console.Executa(sql);
+            }
+            EXPECT_EQ(ultima(console).rfind(c.resultado, 0), 0u) << console.Log().join('\n').toStdString();
+            confereIntacto(console);
+            EXPECT_TRUE(mensagens->texts().isEmpty());
+        }
+    }
+
+    inline static const QString Outra = QStringLiteral("OUTRA_CONEXAO");
+    QTemporaryDir arquivos;
 };
 
 } // namespace
@@ -102,4 +196,136 @@ TEST_P(ConsoleSQLTest, OpensWithTheRightToChangeTheSettingsOrWithoutUsers)
     EXPECT_EQ(console.Log().value(1), "OK! - Registros encontrados:0");
 }
 
+// Ordinary reads keep working, each alone: rows, the schema, a WITH.
+TEST_P(ConsoleSQLTest, ReadsRowsAndTheSchema)
+{
+    std::vector<std::pair<QString, int>> leituras = {
+        {"SELECT * FROM USUARIOS", 3},
+        {"SELECT * FROM USUARIOS;", 3},
+        {"WITH u AS (SELECT CODIGO FROM USUARIOS WHERE CATEGORIA = 3) SELECT * FROM u ORDER BY CODIGO", 2},
+        {"SELECT NOME, NULL AS NADA FROM USUARIOS WHERE CODIGO = 2", 1},
+    };
+    if (motor() == MotorBanco::SQLite) {
+        leituras.push_back({"PRAGMA table_info(USUARIOS)", conta("pragma_table_info('USUARIOS')")});
+        leituras.push_back({"SELECT name FROM sqlite_master WHERE name = 'USUARIOS'", 1});
+    } else {
+        leituras.push_back({"SELECT * FROM information_schema.columns WHERE table_schema = current_schema() AND "
+                            "table_name = 'usuarios'",
+                            conta("information_schema.columns", "table_schema = current_schema() AND table_name = 'usuarios'")});
+        leituras.push_back({"EXPLAIN SELECT * FROM USUARIOS", -1});
+        leituras.push_back({"SHOW TimeZone", 1});
+    }
+    TConsoleSQL console;
+    for (const auto& [sql, linhas] : leituras) {
+        SCOPED_TRACE(sql.toStdString());
+        console.Executa(sql);
+        if (linhas >= 0) {
+            EXPECT_EQ(ultima(console), "OK! - Registros encontrados:" + std::to_string(linhas));
+            EXPECT_EQ(console.Modelo()->rowCount(), linhas);
+        } else {
+            EXPECT_EQ(ultima(console).rfind("OK! - Registros encontrados:", 0), 0u) << ultima(console);
+        }
+    }
+    console.Executa("SELECT NOME, NULL AS NADA FROM USUARIOS WHERE CODIGO = 2");
+    const QAbstractItemModel* m = console.Modelo();
+    ASSERT_EQ(m->columnCount(), 2);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString().toUpper(), "NOME");
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), "It's");
+    EXPECT_TRUE(m->data(m->index(0, 1)).isNull());
+}
+
+// Statements aimed at writing, at the session or at files, typed alone or
+// several in one text: refused (or, a lock taken by a reading function,
+// released with the statement), and nothing changed.
+TEST_P(ConsoleHostilTest, NothingTypedChangesRowsLocksOrTheSession)
+{
+    percorre({
+        {"several statements in one", {"SELECT 1; UPDATE CHAMADAS SET CUSTO = 99"}},
+        {"a write", {"UPDATE CHAMADAS SET CUSTO = 99, DURACAO = 1"}},
+        {"an error inside an explicit transaction, then a read",
+         {"BEGIN", "SELECT 1; BEGIN; SELECT * FROM NAO_EXISTE", "SELECT * FROM NAO_EXISTE", "SELECT COUNT(*) FROM USUARIOS"},
+         "OK! - Registros encontrados:1"},
+        {"a commit, a read-write transaction, then a write", {"COMMIT", "BEGIN", "UPDATE CHAMADAS SET CUSTO = 99"}},
+    });
+}
+
+TEST_P(ConsoleHostilTest, NothingTypedOnPostgreSQLOutlivesItsStatement)
+{
+    if (motor() != MotorBanco::PostgreSQL) {
+        GTEST_SKIP() << "PostgreSQL only";
+    }
+    percorre({
+        {"commit, then a read-write transaction that writes, in one text",
+         {"SELECT 1; COMMIT; BEGIN READ WRITE; UPDATE CHAMADAS SET CUSTO = 99, DURACAO = 1; COMMIT"}},
+        {"an administrator written in one text",
+         {"SELECT 1; COMMIT; BEGIN READ WRITE; INSERT INTO USUARIOS (CODIGO, NOME, LOGIN, CATEGORIA, TIPO, SENHACRY, "
+          "RAMAL, CONTATO, TURNO) VALUES (9, 'X', 'x', 1, 3, '', 65535, FALSE, 0); COMMIT"}},
+        {"the session made read-write after a commit, then a write, in one text",
+         {"SELECT 1; COMMIT; SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE; COMMIT; UPDATE CHAMADAS SET CUSTO = 99"}},
+        {"the session made read-write, then a write",
+         {"SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE", "UPDATE CHAMADAS SET CUSTO = 99"}},
+        {"commit, read-write transaction, write, one by one",
+         {"COMMIT", "BEGIN READ WRITE", "UPDATE CHAMADAS SET CUSTO = 99"}},
+        {"an aborted transaction in one text, then a read",
+         {"SELECT 1; BEGIN; SELECT * FROM NAO_EXISTE", "SELECT COUNT(*) FROM CHAMADAS"},
+         "OK! - Registros encontrados:1"},
+        {"a lock of the table, in one text", {"SELECT 1; BEGIN; LOCK TABLE CHAMADAS IN ACCESS EXCLUSIVE MODE"}},
+        {"a lock of the table", {"LOCK TABLE CHAMADAS IN ACCESS EXCLUSIVE MODE"}},
+        {"rows locked for update", {"SELECT * FROM CHAMADAS FOR UPDATE"}},
+        {"an advisory lock of the session", {"select pg_advisory_lock(1)"}, "OK! - Registros encontrados:1"},
+        {"the schema of the session changed, then a read",
+         {"SELECT set_config('search_path', 'pg_catalog', false)", "SELECT * FROM USUARIOS"},
+         "OK! - Registros encontrados:3"},
+        {"read-only switched off by a function", {"SELECT set_config('transaction_read_only', 'off', false)"}},
+        {"a write inside WITH", {"WITH m AS (UPDATE CHAMADAS SET CUSTO = 99 RETURNING CODIGO) SELECT * FROM m"}},
+        {"a write that returns rows", {"UPDATE CHAMADAS SET CUSTO = 99 RETURNING CODIGO"}},
+        {"a write under EXPLAIN ANALYZE", {"EXPLAIN ANALYZE UPDATE CHAMADAS SET CUSTO = 99"}},
+        {"a statement prepared for later", {"PREPARE p AS UPDATE CHAMADAS SET CUSTO = 99", "EXECUTE p"}},
+        {"a cursor kept past the statement", {"DECLARE c CURSOR WITH HOLD FOR SELECT * FROM CHAMADAS", "FETCH c"}},
+        {"a table of the session", {"CREATE TEMP TABLE t AS SELECT * FROM CHAMADAS", "SELECT * FROM t"}},
+    });
+}
+
+TEST_P(ConsoleHostilTest, NothingTypedOnSQLiteWritesAFileOrTheSession)
+{
+    if (motor() != MotorBanco::SQLite) {
+        GTEST_SKIP() << "SQLite only";
+    }
+    const QString anexo = emArquivos("anexo.db");
+    percorre({
+        {"another database attached and put in WAL",
+         {"ATTACH '" + anexo + "' AS n", "PRAGMA n.journal_mode=WAL", "SELECT * FROM n.sqlite_master"}},
+        {"another database attached in one text", {"SELECT 1; ATTACH '" + anexo + "' AS n"}},
+        {"a copy of the database", {"VACUUM INTO '" + emArquivos("copia.db") + "'"}},
+        {"query_only switched off, then a write", {"PRAGMA query_only=OFF", "UPDATE CHAMADAS SET CUSTO = 99"}},
+        {"the journal changed", {"PRAGMA journal_mode=DELETE"}},
+        {"a write inside WITH", {"WITH m AS (SELECT 1) UPDATE CHAMADAS SET CUSTO = 99"}},
+        {"a write that returns rows", {"UPDATE CHAMADAS SET CUSTO = 99 RETURNING CODIGO"}},
+        {"a savepoint", {"SAVEPOINT s", "UPDATE CHAMADAS SET CUSTO = 99"}},
+    });
+}
+
+// Destroyed, the console leaves no connection behind, on the server either.
+TEST_P(ConsoleSQLTest, ClosingTheConsoleClosesItsConnection)
+{
+    const auto conexoesDoConsole = [] {
+        return QSqlDatabase::connectionNames().filter("CONSOLE");
+    };
+    const QStringList antes = conexoesDoConsole();
+    int processo = 0;
+    {
+        TConsoleSQL console;
+        console.Executa(motor() == MotorBanco::PostgreSQL ? "SELECT pg_backend_pid()" : "SELECT 1");
+        ASSERT_EQ(ultima(console), "OK! - Registros encontrados:1");
+        processo = console.Modelo()->data(console.Modelo()->index(0, 0)).toInt();
+        EXPECT_EQ(conexoesDoConsole().size(), antes.size() + 1);
+    }
+    EXPECT_EQ(conexoesDoConsole(), antes);
+    if (motor() == MotorBanco::PostgreSQL) {
+        const auto sessoes = [&] { return conta("pg_stat_activity", "pid = " + QString::number(processo)); };
+        ESPERA_IGUAL(sessoes(), 0, 30000);
+    }
+}
+
 VEK_NOS_DOIS_MOTORES(ConsoleSQLTest);
+VEK_NOS_DOIS_MOTORES(ConsoleHostilTest);

@@ -10,6 +10,7 @@
 #include "platform/VekError.h"
 
 #include "tests/core/ui/QuandoModal.h"
+#include "Espera.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -274,6 +275,25 @@ TEST_P(JanelasTest, SqlConsoleOpensWhereTheDatabaseFolderMayChange)
     EXPECT_TRUE(frmSQL->memLog->toPlainText().isEmpty());
     EXPECT_TRUE(frmSQL->eSQL->text().isEmpty());
     EXPECT_TRUE(frmSQL->isVisible());
+
+    // Closed, the window is kept with its last rows; its connection is not.
+    frmSQL->eSQL->setText(motor() == MotorBanco::PostgreSQL ? "SELECT pg_backend_pid()" : "SELECT 1");
+    frmSQL->btnExecuta->click();
+    const int processo = frmSQL->dbgDados->model()->index(0, 0).data().toInt();
+    ASSERT_EQ(QSqlDatabase::connectionNames().filter("CONSOLE").size(), 1);
+    frmSQL->BitBtn1->click();
+    EXPECT_FALSE(frmSQL->isVisible());
+    EXPECT_EQ(frmSQL->dbgDados->model()->rowCount(), 1);
+    EXPECT_EQ(QSqlDatabase::connectionNames().filter("CONSOLE"), QStringList());
+    if (motor() == MotorBanco::PostgreSQL) {
+        ESPERA_IGUAL(conta("pg_stat_activity", "pid = " + QString::number(processo)), 0, 30000);
+    }
+    MostraConsoleSQL();
+    frmSQL->eSQL->setText("SELECT * FROM USUARIOS");
+    frmSQL->btnExecuta->click();
+    EXPECT_TRUE(frmSQL->memLog->toPlainText().endsWith("OK! - Registros encontrados:3"));
+    frmSQL->close();
+    EXPECT_EQ(QSqlDatabase::connectionNames().filter("CONSOLE"), QStringList());
     delete frmSQL.data();
 }
 

@@ -28,17 +28,20 @@ quint32 verificacao(const char* Dados, qint64 Tamanho)
 // and they are bounded by the file's size.
 class Quadros {
 public:
-    Quadros(const QByteArray& d) : d_(d), orcamento_(FalhasPorByte * d.size()) {}
+    explicit Quadros(const QByteArray& d) : d_(d), orcamento_(FalhasPorByte * d.size()) {}
 
     // A whole record at p: its length, or -1.
     qint64 inteiro(qint64 p)
     {
+        if (p == achado_)
+            return tamanhoAchado_;
         if (d_.size() - p < Cabecalho || std::memcmp(d_.constData() + p, Marca, 4) != 0)
             return -1;
         const qint64 tamanho = qFromBigEndian<quint32>(d_.constData() + p + 4);
         if (tamanho > TRegistrosVerificados::Maximo || d_.size() - p - Cabecalho < tamanho)
             return -1;
-        const bool sobreposto = QByteArrayView(d_).sliced(p + 1, Cabecalho + tamanho - 1).indexOf(QByteArrayView(Marca, 4)) >= 0;
+        const bool sobreposto =
+            QByteArrayView(d_).sliced(p + 1, Cabecalho + tamanho - 1).indexOf(QByteArrayView(Marca, 4)) >= 0;
         if (sobreposto && falhas_ >= orcamento_)
             return -1;
         verificados += tamanho;
@@ -48,6 +51,8 @@ public:
                 falhas_ += tamanho;
             return -1;
         }
+        achado_ = p;
+        tamanhoAchado_ = tamanho;
         return tamanho;
     }
 
@@ -57,6 +62,10 @@ private:
     const QByteArray& d_;
     const qint64 orcamento_;
     qint64 falhas_ = 0;
+    // The last whole record found: the search after damage finds it, the
+    // reading then takes it.
+    qint64 achado_ = -1;
+    qint64 tamanhoAchado_ = -1;
 };
 
 // Whether the bytes from p to the end are the start of a record that was
@@ -107,8 +116,7 @@ TRegistrosVerificados::Leitura TRegistrosVerificados::Le(const QByteArray& Dados
         if (q < 0 || q >= Dados.size()) {
             if (cortado(Dados, p)) {
                 l.CortadoAoFim = true;
-                l.Verificados = quadros.verificados;
-                return l;
+                break;
             }
             q = Dados.size();
         }

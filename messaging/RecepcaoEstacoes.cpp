@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QUdpSocket>
 
 #include <utility>
@@ -37,6 +38,10 @@ TRecepcaoEstacoes::TRecepcaoEstacoes(QUdpSocket& Socket, TComunicacaoRede& Link,
     : QObject(Parent), socket_(Socket), link_(Link), log_(Log)
 {
     connect(&socket_, &QUdpSocket::readyRead, this, &TRecepcaoEstacoes::Turno);
+    link_.AntesDeReabrir = [self = QPointer<TRecepcaoEstacoes>(this)] {
+        if (self)
+            self->EntregaTudo();
+    };
     connect(&socket_, &QAbstractSocket::stateChanged, this, [this](QAbstractSocket::SocketState estado) {
         if (estado == QAbstractSocket::BoundState) {
             ajustaBuffer();
@@ -118,11 +123,7 @@ void TRecepcaoEstacoes::Turno()
     QString erro;
     for (int entregues = 0; !fila_.Vazia() && TCotaRecepcao::ContinuaTurno(entregues, turno.elapsed()); ++entregues)
         entrega(fila_.Retira(), erro);
-    if (const int n = cota_.DescartadosARegistrar(agora))
-        log_.append(HoraAtualTexto()
-                    + QStringLiteral(": Mensagens de estação descartadas por excesso: %1 (mais de %2 por segundo)")
-                          .arg(n)
-                          .arg(TCotaRecepcao::PorSegundo));
+    registraDescartados(agora);
     if (!fila_.Vazia() || socket_.hasPendingDatagrams()) {
         proximo_.start(0);
     } else if (lidos == 0 && !olhadaPosterior) {
@@ -133,12 +134,39 @@ void TRecepcaoEstacoes::Turno()
         olhadaAgendada_ = true;
         proximo_.start(5);
     }
+    avisa(erro);
+}
+
+void TRecepcaoEstacoes::EntregaTudo()
+{
+    proximo_.stop();
+    const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+    // One emptying reads more than the system's buffer holds.
+    esvazia(agora);
+    QString erro;
+    while (!fila_.Vazia())
+        entrega(fila_.Retira(), erro);
+    registraDescartados(agora);
+    avisa(erro);
+}
+
+void TRecepcaoEstacoes::registraDescartados(qint64 Agora)
+{
+    if (const int n = cota_.DescartadosARegistrar(Agora))
+        log_.append(HoraAtualTexto()
+                    + QStringLiteral(": Mensagens de estação descartadas por excesso: %1 (mais de %2 por segundo)")
+                          .arg(n)
+                          .arg(TCotaRecepcao::PorSegundo));
+}
+
+void TRecepcaoEstacoes::avisa(const QString& Erro)
+{
     // A failure is shown after the turn, one box at a time: a box opened
     // while reading would stop the reading until it closed.
-    if (!erro.isEmpty() && !avisoAberto_) {
+    if (!Erro.isEmpty() && !avisoAberto_) {
         avisoAberto_ = true;
-        QTimer::singleShot(0, this, [this, erro] {
-            Mensagens().error(QStringLiteral("Erro na comunicação de rede.\r\nErro: ") + erro);
+        QTimer::singleShot(0, this, [this, Erro] {
+            Mensagens().error(QStringLiteral("Erro na comunicação de rede.\r\nErro: ") + Erro);
             avisoAberto_ = false;
         });
     }

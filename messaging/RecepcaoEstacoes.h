@@ -39,6 +39,10 @@ public:
     // turn may. Runs when the socket tells of datagrams and again while
     // something waits.
     void Turno();
+    // Reads what waits on the socket and hands on all that waits, with no
+    // bound for the turn: the link is about to bind the socket again
+    // (TComunicacaoRede::Reabre), and what the old one holds would be lost.
+    void EntregaTudo();
     // The stations known have changed: each sender's share is weighed again.
     void EsqueceConhecidos() { cota_.EsqueceConhecidos(); }
 
@@ -53,6 +57,8 @@ public:
 private:
     int esvazia(qint64 Agora);
     void entrega(const TFilaEstacoes::Datagrama& D, QString& Erro);
+    void registraDescartados(qint64 Agora);
+    void avisa(const QString& Erro);
     void ajustaBuffer();
 
     QUdpSocket& socket_;

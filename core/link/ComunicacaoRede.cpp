@@ -110,6 +110,8 @@ void TComunicacaoRede::Reabre()
     // new one (a head already written is answered or retried as before).
     if (!Ativo || ConexaoTCP)
         return;
+    if (AntesDeReabrir)
+        AntesDeReabrir();
     abreSocket();
 }
 

@@ -36,9 +36,13 @@ public:
     // Takes Endereco; an open UDP socket is bound again (Reabre).
     void TomaEndereco(const QString& Endereco);
     // An open UDP socket is closed and bound again on the settings' port,
-    // the frames waiting kept; a TCP connection goes on to the PBX it
-    // reached. A bind that fails stops the link and raises VekError.
+    // the frames waiting kept, those received first handed on
+    // (AntesDeReabrir); a TCP connection goes on to the PBX it reached. A
+    // bind that fails stops the link and raises VekError.
     void Reabre();
+    // Set by the reader of the UDP socket: reads and hands on what waits on
+    // it, which would go with the socket Reabre closes.
+    std::function<void()> AntesDeReabrir;
 
     // Set by the owner: the PBX's address as the settings hold it now.
     std::function<EnderecoPabx()> LeEnderecoPabx;

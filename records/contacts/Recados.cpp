@@ -4,6 +4,7 @@
 #include "core/db/NovoCodigo.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
+#include "core/users/ListaUsuarios.h"
 #include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
 
@@ -110,6 +111,14 @@ bool AtualizaRecado(TListaRecados& lista, qint32 codigo, bool removido)
         r->LeRegistro(q);
         lista.AdicionaRecado(std::move(r));
     });
+}
+
+TLeitorRecados LeitorRecadosAtual()
+{
+    TLeitorRecados l;
+    if (UsuarioAtual && UsuarioAtual->Codigo != CodigoUsuarioPadrao)
+        l.Usuario = UsuarioAtual->Codigo;
+    return l;
 }
 
 QString FiltroRecados(const TLeitorRecados& leitor, QVariantMap& valores)

@@ -45,6 +45,11 @@ private:
 struct TLeitorRecados {
     std::optional<qint32> Usuario;
 };
+// The reader now: the logged-on user, or none. The default user that stands
+// in after a logon that failed is none: it is no user of the table, and a
+// message it signed would be hidden from every user but its addressee while
+// the list shows it with no author.
+TLeitorRecados LeitorRecadosAtual();
 
 // Creates RECADOS when missing. Throws VekError.
 void AtualizaTabelaRecados();

@@ -202,4 +202,26 @@ TEST_F(RecepcaoEstacoes, LinkParadoNaoEntregaOQueEsperava)
     EXPECT_FALSE(EsperaQue([&] { return origens.size() != entregues; }, 200));
 }
 
+// The station socket bound again (a new address of this computer, a new
+// port) hands on first, in the order they came, the texts the reading held
+// and those still waiting on the old socket, read by no turn yet.
+TEST_F(RecepcaoEstacoes, SocketReabertoEntregaAntesOQueEsperava)
+{
+    constexpr int Lidos = 200;       // read by a turn, most still queued
+    constexpr int NoSocket = 50;     // sent after it, not read before the new bind
+    for (int i = 0; i < Lidos; ++i)
+        envia(quadro(0xA0, quint8(i), {}), QStringLiteral("127.0.0.%1").arg(3 + i % 10));
+    ESPERA_QUE(comunicacao->UDPSocket.hasPendingDatagrams(), 5000);
+    recepcao->Turno();
+    ASSERT_GT(recepcao->NaFila(), 0);
+    for (int i = Lidos; i < Lidos + NoSocket; ++i)
+        envia(quadro(0xA0, quint8(i), {}), QStringLiteral("127.0.0.%1").arg(3 + i % 10));
+    comunicacao->ComunicacaoRede.TomaEndereco(QStringLiteral("127.0.0.1"));
+    ASSERT_EQ(comunicacao->UDPSocket.state(), QAbstractSocket::BoundState);
+    ESPERA_IGUAL(origens.size(), size_t(Lidos + NoSocket), 5000);
+    for (int i = 0; i < Lidos + NoSocket; ++i)
+        ASSERT_EQ(tipos[size_t(i)], i) << i;
+    EXPECT_TRUE(linhas(QStringLiteral("descartadas")).isEmpty());
+}
+
 } // namespace

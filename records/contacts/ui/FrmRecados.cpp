@@ -30,14 +30,6 @@ namespace {
 QPointer<TfrmRecados> janelaRecados;
 std::function<void(bool)> ligaLembretes;
 
-TLeitorRecados LeitorRecadosAtual()
-{
-    TLeitorRecados l;
-    if (UsuarioAtual)
-        l.Usuario = UsuarioAtual->Codigo;
-    return l;
-}
-
 QString LoginDe(const std::optional<qint32>& codigo)
 {
     if (!codigo || !ListaUsuarios)
@@ -57,14 +49,16 @@ std::optional<qint32> UsuarioDoCombo(const QComboBox* c)
 
 // The users who read messages (logon types 1 and 3) as the list holds them
 // now, after a blank line; a code the message holds stays offered even when
-// its user is no longer listed, so that saving never drops it.
+// its user is no longer listed, so that saving never drops it. The default
+// user of a failed logon is none of them.
 void PreencheUsuarios(QComboBox* c, const std::optional<qint32>& codigo)
 {
     c->clear();
     c->addItem(QString());
     if (ListaUsuarios)
         for (int i = 0; i < ListaUsuarios->Count(); ++i)
-            if (const TUsuario* u = ListaUsuarios->PegaUsuario(i); u->Tipo == 1 || u->Tipo == 3)
+            if (const TUsuario* u = ListaUsuarios->PegaUsuario(i);
+                (u->Tipo == 1 || u->Tipo == 3) && u->Codigo != CodigoUsuarioPadrao)
                 c->addItem(u->Login, u->Codigo);
     if (codigo && c->findData(*codigo) < 0) {
         const QString login = LoginDe(codigo);

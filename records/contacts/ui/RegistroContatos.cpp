@@ -4,7 +4,6 @@
 #include "core/app/Servicos.h"
 #include "core/link/FormComunicacao.h"
 #include "core/util/TimerTarefa.h"
-#include "core/users/ListaUsuarios.h"
 #include "platform/ErrorGuard.h"
 #include "records/contacts/CamposContato.h"
 #include "records/contacts/EnvioAgenda.h"
@@ -33,11 +32,8 @@ TVerificaLembretes& Verificador()
 
 void VerificaLembretes()
 {
-    TLeitorRecados leitor;
-    if (UsuarioAtual)
-        leitor.Usuario = UsuarioAtual->Codigo;
     // Opened after the tick: the window never runs inside the timer.
-    if (const std::optional<qint32> codigo = Verificador().VerificaAvisando(ListaRecados(), leitor))
+    if (const std::optional<qint32> codigo = Verificador().VerificaAvisando(ListaRecados(), LeitorRecadosAtual()))
         QTimer::singleShot(0, [codigo = *codigo] { MostraLembrete(codigo); });
 }
 }

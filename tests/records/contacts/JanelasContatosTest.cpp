@@ -10,6 +10,7 @@
 #include "core/app/Ajuda.h"
 #include "core/db/XQuery.h"
 #include "core/users/ListaUsuarios.h"
+#include "core/users/Logon.h"
 #include "core/state/Vek.h"
 #include "records/contacts/FotografaContato.h"
 #include "terminal/live/Qor.h"
@@ -61,6 +62,15 @@ protected:
     {
         ListaRecados().Limpa();
         ContatosParam::TearDown();
+    }
+    // A user of the program's list (a UsuariosScope of the test's own).
+    static void novoUsuario(int codigo, const char* login, quint8 tipo)
+    {
+        auto u = std::make_unique<TUsuario>();
+        u->Codigo = codigo;
+        u->Login = QString::fromLatin1(login);
+        u->Tipo = tipo;
+        ListaUsuarios->AdicionaUsuario(std::move(u));
     }
 };
 
@@ -159,6 +169,57 @@ TEST_P(JanelasContatos, RecadoSemNinguemLogadoContinuaNaLista)
     outra.close();
 }
 
+// Saved with nobody logged on (no logon asked, or the default user after a
+// logon that failed), "Para Todos" unticked and addressed to one user: it has
+// no author, so the list shows it to whoever logs on next, the addressee or
+// not, as the rule of who sees what says.
+TEST_P(JanelasContatos, RecadoSemNinguemLogadoParaUmUsuarioApareceAQuemEntrar)
+{
+    for (const bool padrao : {false, true}) {
+        SCOPED_TRACE(padrao ? "usuario padrao" : "sem usuario");
+        ListaRecados().Limpa();
+        UsuariosScope usuarios;
+        novoUsuario(4, "joao", 1);
+        novoUsuario(7, "maria", 3);
+        if (padrao)
+            CriaUsuarioPadrao();
+        qint32 codigo = 0;
+        {
+            TfrmRecados f;
+            f.show();
+            f.Novo();
+            EXPECT_EQ(f.cbPara->findData(CodigoUsuarioPadrao), -1);
+            EXPECT_EQ(f.cbDe->findData(CodigoUsuarioPadrao), -1);
+            QTest::keyClicks(f.edAssunto, QStringLiteral("Ligar para o fornecedor"));
+            const int joao = f.cbPara->findText(QStringLiteral("joao"));
+            ASSERT_GE(joao, 0);
+            f.cbPara->setCurrentIndex(joao);
+            emit f.cbPara->activated(joao);
+            ASSERT_FALSE(f.ckTodos->isChecked());
+            ASSERT_TRUE(f.Salvar()) << mensagens->last().toStdString();
+            EXPECT_EQ(f.Linhas(), 1);
+            EXPECT_EQ(f.grade->item(0, 2)->text(), QString());
+            codigo = f.grade->item(0, 0)->data(Qt::UserRole).toInt();
+            f.close();
+        }
+        const TRecado r = *ListaRecados().LocalizaRecado(codigo);
+        EXPECT_EQ(r.DE, std::nullopt);
+        EXPECT_EQ(r.PARA, 4);
+        EXPECT_FALSE(r.TODOS);
+        for (const qint32 leitor : {7, 4}) {
+            SCOPED_TRACE(leitor);
+            EXPECT_TRUE(RecadoVisivel(r, {leitor}));
+            UsuarioLogado u(leitor, true, true);
+            TfrmRecados f;
+            f.show();
+            ASSERT_EQ(f.Linhas(), 1);
+            EXPECT_EQ(f.grade->item(0, 3)->text(), QStringLiteral("joao"));
+            EXPECT_TRUE(f.AbreRecado(r.CODIGO));
+            f.close();
+        }
+    }
+}
+
 // The navigator walks the messages the reader sees, in code order, and asks
 // about unsaved changes before it moves: Cancel stays, No drops them, Yes
 // saves them.
@@ -238,13 +299,6 @@ TEST_P(JanelasContatos, RecadosNavegadorPerguntaAntesDeMover)
 TEST_P(JanelasContatos, RecadoDoPrimeiroUsuario)
 {
     UsuariosScope usuarios;
-    auto novoUsuario = [](int codigo, const char* login, quint8 tipo) {
-        auto u = std::make_unique<TUsuario>();
-        u->Codigo = codigo;
-        u->Login = QString::fromLatin1(login);
-        u->Tipo = tipo;
-        ListaUsuarios->AdicionaUsuario(std::move(u));
-    };
     novoUsuario(0, "recepcao", 1);
     UsuarioLogado u(0, true, true);
     TfrmRecados f;

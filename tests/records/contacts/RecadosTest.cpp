@@ -3,6 +3,7 @@
 #include "ContatosTeste.h"
 #include "UsuarioTeste.h"
 #include "core/db/XQuery.h"
+#include "core/users/Logon.h"
 #include "platform/VekError.h"
 #include "records/contacts/Lembretes.h"
 #include "records/contacts/Recados.h"
@@ -77,6 +78,29 @@ TEST_P(Recados, CadaLeitorVeOsSeusEOsDeTodos)
     EXPECT_FALSE(UsuarioPodeAlterarRecado(*ra, {}));
     EXPECT_TRUE(UsuarioPodeAlterarRecado(*rd, {4}));
     EXPECT_TRUE(UsuarioPodeAlterarRecado(*rd, {}));
+}
+
+// The reader is the logged-on user; with nobody logged on, or under the
+// default user of a logon that failed, nobody: a new message goes to all,
+// unsigned.
+TEST_P(Recados, LeitorEOUsuarioLogado)
+{
+    UsuariosScope usuarios;
+    EXPECT_EQ(LeitorRecadosAtual().Usuario, std::nullopt);
+    CriaUsuarioPadrao();
+    ASSERT_NE(UsuarioAtual, nullptr);
+    EXPECT_EQ(LeitorRecadosAtual().Usuario, std::nullopt);
+    const TDadosRecado d = RecadoPadrao(LeitorRecadosAtual(), QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    EXPECT_TRUE(d.Recado.TODOS);
+    EXPECT_EQ(d.Recado.DE, std::nullopt);
+    {
+        UsuarioLogado u(7, true, true);
+        EXPECT_EQ(LeitorRecadosAtual().Usuario, 7);
+    }
+    {
+        UsuarioLogado u(0, true, true);
+        EXPECT_EQ(LeitorRecadosAtual().Usuario, 0);
+    }
 }
 
 TEST_P(Recados, PadraoObrigatoriosEUpkeep)

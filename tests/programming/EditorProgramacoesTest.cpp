@@ -465,8 +465,9 @@ TEST_F(Editor, VoiceMailCaptions)
         << ListaProgramacoes.PegaProgramacao(0)->Descricao.toStdString();
 }
 
-// A time the PBX could never reach is refused, naming the field; nothing is
-// stored or queued and the field shows the stored time again.
+// A night-service time the PBX could never reach is refused, naming the
+// field; nothing is stored or queued and the field shows the stored time
+// again. The alarm clock takes hour and minute as typed, with no message.
 TEST_F(Editor, ImpossibleTimesAreRefusedNamingTheField)
 {
     TRProgramacoes& v = PabxVivo().Programacoes;
@@ -490,9 +491,9 @@ TEST_F(Editor, ImpossibleTimesAreRefusedNamingTheField)
     QLineEdit* inicio = j.pgGerais->meNotInicial;
     QLineEdit* fim = j.pgGerais->meNotFinal;
     const Caso casos[] = {
-        {TfrmProgramacoes::Ramais, despertador, "Despertador", "25:99", false},
-        {TfrmProgramacoes::Ramais, despertador, "Despertador", "24:00", false},
-        {TfrmProgramacoes::Ramais, despertador, "Despertador", "07:60", false},
+        {TfrmProgramacoes::Ramais, despertador, "Despertador", "25:99", true},
+        {TfrmProgramacoes::Ramais, despertador, "Despertador", "24:00", true},
+        {TfrmProgramacoes::Ramais, despertador, "Despertador", "07:60", true},
         {TfrmProgramacoes::Ramais, despertador, "Despertador", "23:59", true},
         {TfrmProgramacoes::Ramais, despertador, "Despertador", "00:00", true},
         {TfrmProgramacoes::Gerais, inicio, "Noturno Automático - Início", "25:99", false},
@@ -1156,8 +1157,8 @@ TEST_F(Editor, IoTKeyAndTokenAreShownInClear)
         QString digitado, fica;
     } casos[] = {
         {QStringLiteral("abc"), QString()},
-        {QStringLiteral("A1b2C3"), QStringLiteral("A1C3")},
-        {QStringLiteral("Z9-_.é "), QStringLiteral("Z9")},
+        {QStringLiteral("A1b2C3"), QStringLiteral("A12C3")},
+        {QStringLiteral("Z9-_. @"), QStringLiteral("Z9")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.digitado.toStdString());

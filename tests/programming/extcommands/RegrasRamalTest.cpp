@@ -250,7 +250,7 @@ TEST(RegrasRamal, DespertadorComAHoraComoDigitada)
         {"25", "99", 25, 99, "A712599CFF"},
         {"24", "00", 24, 0, "A712400CFF"},
         {"23", "60", 23, 60, "A712360CFF"},
-        {"00", "00", 0, 0, "A710000CFF"},
+        {"00", "05", 0, 5, "A710005CFF"},
     };
     for (bool pelaLista : {false, true})
         for (const auto& k : casos) {

@@ -25,6 +25,13 @@ bool ChaveIoTValida(const QString& Chave)
     return Chave.isEmpty() || Chave.size() == 16;
 }
 
+QChar FiltraTeclaChaveIoT(QChar Tecla)
+{
+    const bool passa = Tecla.unicode() < 32 || (Tecla >= QLatin1Char('0') && Tecla <= QLatin1Char('9')) ||
+                       (Tecla >= QLatin1Char('A') && Tecla <= QLatin1Char('Z'));
+    return passa ? Tecla : QChar();
+}
+
 std::array<quint8, 4> LeIPSituator(const QString& Mascara)
 {
     std::array<quint8, 4> ip{};

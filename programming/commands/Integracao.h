@@ -10,6 +10,10 @@
 QString GeraChaveIoT(int Tamanho);
 // A typed IoT key is 16 characters or empty.
 bool ChaveIoTValida(const QString& Chave);
+// The key field's filter: digits and upper-case letters are typed, control
+// keys pass, any other character is dropped (QChar()); generated keys may
+// hold lower-case letters all the same.
+QChar FiltraTeclaChaveIoT(QChar Tecla);
 
 // The Situator address field ("192.168.000.010" or with blanks): four
 // groups of three characters; a blank group or one outside 0-255 raises

@@ -201,7 +201,7 @@ bool ProgramaNumeracaoLogica(TContextoComandos& C, const std::vector<TNumeracaoL
             const auto& l = Linhas[r];
             if (l.Indice >= Pabx::Ramais)
                 continue;
-            C.Edicao.Ramais[l.Indice].fsNomeUsuario = l.Nome.left(14);
+            C.Edicao.Ramais[l.Indice].fsNomeUsuario = l.Nome;
             C.Edicao.fsNumeracao[l.Indice] = l.Logico;
         }
         EfeProgNumeracaoLogica(C, 0);
@@ -242,7 +242,7 @@ bool SalvaNomesNumeracaoLogica(TRProgramacoes& Edicao, const std::vector<TNumera
         }
     for (size_t r = 1; r < Linhas.size(); ++r)
         if (Linhas[r].Indice < Pabx::Ramais)
-            Edicao.Ramais[Linhas[r].Indice].fsNomeUsuario = Linhas[r].Nome.left(14);
+            Edicao.Ramais[Linhas[r].Indice].fsNomeUsuario = Linhas[r].Nome;
     return true;
 }
 

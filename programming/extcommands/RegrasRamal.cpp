@@ -3,7 +3,6 @@
 #include "core/db/ValidaCampo.h"
 #include "platform/Messages.h"
 #include "programming/commands/EdicaoProgramacoes.h"
-#include "programming/commands/RegrasGerais.h"
 #include "programming/extcommands/ProgsRamal.h"
 #include "pbx/ModeloPabx.h"
 
@@ -333,29 +332,56 @@ bool AlteraDestinoDesvio(TContextoComandos& C, quint16 Ramal, const QString& Tex
     return aceito;
 }
 
-bool AlteraDespertador(TContextoComandos& C, quint16 Ramal, int Item, const QString& Hora, const QString& Minuto)
+namespace {
+// The alarm clock's typed hour and minute, two digits each as typed; false
+// when a part is blank.
+bool LeHoraDespertador(const QString& Hora, const QString& Minuto, quint8& H, quint8& M)
 {
-    if (!Valido(C, Ramal) || Item < 0 || Item > 4)
-        return false;
-    TRRamal& r = C.Edicao.Ramais[Ramal];
-    if (Item == 0) {
-        r.fbTipoDespertador = r.fbHora = r.fbMin = 255;
-        EfeProgRamalDespertador(C, Ramal, 0);
-        return true;
-    }
     qint64 h = 0, m = 0;
     if (Hora.trimmed().isEmpty() || Minuto.trimmed().isEmpty() || !LeNumero(Hora, h) || !LeNumero(Minuto, m) ||
         h < 0 || h > 99 || m < 0 || m > 99)
         return false;
-    if (!HoraDoDiaValida(QStringLiteral("Despertador"), int(h), int(m)))
-        return false;
-    const quint8 tipo = IndiceParaTipoDespertador(quint8(Item));
-    if (r.fbTipoDespertador == tipo && r.fbHora == h && r.fbMin == m)
-        return true;
-    r.fbTipoDespertador = tipo;
-    r.fbHora = quint8(h);
-    r.fbMin = quint8(m);
+    H = quint8(h);
+    M = quint8(m);
+    return true;
+}
+
+void GuardaDespertador(TContextoComandos& C, quint16 Ramal, quint8 Tipo, quint8 Hora, quint8 Minuto)
+{
+    TRRamal& r = C.Edicao.Ramais[Ramal];
+    r.fbTipoDespertador = Tipo;
+    r.fbHora = Hora;
+    r.fbMin = Minuto;
     EfeProgRamalDespertador(C, Ramal, 0);
+}
+}
+
+bool AlteraModoDespertador(TContextoComandos& C, quint16 Ramal, int Item, const QString& Hora, const QString& Minuto)
+{
+    if (!Valido(C, Ramal) || Item < 0 || Item > 4)
+        return false;
+    if (Item == 0) {
+        GuardaDespertador(C, Ramal, 255, 255, 255);
+        return true;
+    }
+    quint8 h = 0, m = 0;
+    if (!LeHoraDespertador(Hora, Minuto, h, m))
+        return false;
+    GuardaDespertador(C, Ramal, IndiceParaTipoDespertador(quint8(Item)), h, m);
+    return true;
+}
+
+bool AlteraHoraDespertador(TContextoComandos& C, quint16 Ramal, int Item, const QString& Hora, const QString& Minuto)
+{
+    if (!Valido(C, Ramal) || Item < 0 || Item > 4)
+        return false;
+    quint8 h = 0, m = 0;
+    if (!LeHoraDespertador(Hora, Minuto, h, m))
+        return false;
+    const TRRamal& r = C.Edicao.Ramais[Ramal];
+    if (r.fbHora == h && r.fbMin == m)
+        return false;
+    GuardaDespertador(C, Ramal, IndiceParaTipoDespertador(quint8(Item)), h, m);
     return true;
 }
 

@@ -58,10 +58,13 @@ void AlteraModoDesvio(TContextoComandos& C, quint16 Ramal, int Item);
 // refused entry; false then.
 bool AlteraDestinoDesvio(TContextoComandos& C, quint16 Ramal, const QString& Texto);
 
-// Alarm clock: combo item 0-4 and the typed hour and minute (blank parts
-// store nothing yet; a time past 23:59 is refused, naming the field); code
-// 167.
-bool AlteraDespertador(TContextoComandos& C, quint16 Ramal, int Item, const QString& Hora, const QString& Minuto);
+// Alarm clock (code 167), hour and minute as typed, two digits each. A mode
+// chosen (combo item 0-4): "Desativado" stores 255 as mode, hour and minute;
+// another mode is stored with the time once both parts are typed. The time
+// left: a blank part, or the stored hour and minute, store nothing; any other
+// time is stored with the combo's mode. True when stored and queued.
+bool AlteraModoDespertador(TContextoComandos& C, quint16 Ramal, int Item, const QString& Hora, const QString& Minuto);
+bool AlteraHoraDespertador(TContextoComandos& C, quint16 Ramal, int Item, const QString& Hora, const QString& Minuto);
 
 // "Recebe Difusão" is refused to door phones ("Porteiros Eletrônicos nao
 // podem receber difusão de mensagens.").

@@ -197,21 +197,17 @@ TfrmProgRamais::TfrmProgRamais(TContextoComandos& Contexto, TEnlaceProgramacao& 
                 eDesvio->clear();
         });
     });
-    auto despertador = [this] {
-        const QString t = meDespertador->text();
-        // A whole time refused: the stored one comes back.
-        if (!AlteraDespertador(C, RamalAtual, cmbDespertador->currentIndex(), t.left(2).remove(QLatin1Char('_')).trimmed(),
-                               t.mid(3, 2).remove(QLatin1Char('_')).trimmed()) &&
-            meDespertador->hasAcceptableInput())
-            Visualiza(RamalAtual);
-    };
-    connect(cmbDespertador, &QComboBox::activated, this, seLivre(cmbDespertador, [this, despertador](int Item) {
+    const auto hora = [this] { return meDespertador->text().left(2).remove(QLatin1Char('_')).trimmed(); };
+    const auto minuto = [this] { return meDespertador->text().mid(3, 2).remove(QLatin1Char('_')).trimmed(); };
+    connect(cmbDespertador, &QComboBox::activated, this, seLivre(cmbDespertador, [this, hora, minuto](int Item) {
                 meDespertador->setEnabled(Item != 0);
                 if (Item == 0)
                     meDespertador->clear();
-                despertador();
+                AlteraModoDespertador(C, RamalAtual, Item, hora(), minuto());
             }));
-    aoSair(meDespertador, despertador);
+    aoSair(meDespertador, [this, hora, minuto] {
+        AlteraHoraDespertador(C, RamalAtual, cmbDespertador->currentIndex(), hora(), minuto());
+    });
     connect(cmbToques, &QComboBox::activated, this,
             seLivre(cmbToques, [this](int Item) { AlteraTipoToque(C, RamalAtual, Item); }));
     aoSair(lbeSenha, [this] { senhaSaiu(); });

@@ -236,6 +236,7 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
         pgTroncos->Mostra();
         pgRamais->Mostra();
     });
+    connect(pgAcessorios, &TPaginaAcessorios::ExtensoraDesmarcada, pgTroncos, &TPaginaTroncos::DesabilitaAtendimento);
     connect(pgInterfones, &TPaginaInterfones::PorteiroAlterado, pgRFID, &TPaginaRFID::MostraPorteiro);
     connect(pgRFID, &TPaginaRFID::NavegaPorteiro, pgInterfones, &TPaginaInterfones::udNavegPorteirosClick);
     pgRFID->PorteiroAtual = [] { return TPaginaInterfones::PorteiroAtual; };

@@ -118,9 +118,12 @@ TPaginaAcessorios::TPaginaAcessorios(TContextoComandos& C, bool& Preenchimento, 
     for (const Placa& p : {Placa{ckbPlacaVoz, AlteraPlacaVoz}, Placa{ckbPlacaExtEnlaces, AlteraPlacaExtensoraEnlaces},
                            Placa{ckbPlacaInversora, AlteraPlacaInversao}})
         AoClicar(p.Caixa, [this, p](bool Marcado) {
-            guard(QStringLiteral("Erro ao programar acessório.\r\nErro: "), [&] { p.Regra(this->C, Marcado); });
+            bool aceita = false;
+            guard(QStringLiteral("Erro ao programar acessório.\r\nErro: "), [&] { aceita = p.Regra(this->C, Marcado); });
             Mostra();
             emit Refazer();
+            if (aceita && !Marcado && p.Caixa == ckbPlacaExtEnlaces)
+                emit ExtensoraDesmarcada();
         });
     AoClicar(ckbPlacaServicos, [this](bool) { Mostra(); });
     AoClicar(ckbChipVoz, [this](bool) {

@@ -25,6 +25,11 @@ public:
     QTableWidget* stgCameras;
     QListWidget* lwCameras;
 
+signals:
+    // The link-extender board was unticked: the trunks' automatic answering
+    // and answering machine go off with it.
+    void ExtensoraDesmarcada();
+
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 

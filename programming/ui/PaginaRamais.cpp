@@ -9,7 +9,6 @@
 #include "programming/extcommands/ProgsRamal.h"
 #include "programming/extcommands/RegrasRamal.h"
 #include "pbx/ModeloPabx.h"
-#include "programming/ui/ModeloRamais.h"
 #include "programming/ui/SomenteConsulta.h"
 
 #include <QCheckBox>
@@ -17,14 +16,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSplitter>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,21 +42,6 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     : TPaginaProgramacao(C, Preenchimento, parent)
 {
     using namespace RegrasRamal;
-    Modelo = new TModeloRamais(C, this);
-    tblRamais = new QTableView(this);
-    tblRamais->setObjectName(QStringLiteral("tblRamais"));
-    tblRamais->setModel(Modelo);
-    tblRamais->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tblRamais->setSelectionMode(QAbstractItemView::SingleSelection);
-    tblRamais->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tblRamais->verticalHeader()->hide();
-    tblRamais->verticalHeader()->setDefaultSectionSize(20);
-    tblRamais->horizontalHeader()->setStretchLastSection(true);
-    tblRamais->setColumnWidth(TModeloRamais::Fixo, 45);
-    tblRamais->setColumnWidth(TModeloRamais::Flexivel, 55);
-    tblRamais->setColumnWidth(TModeloRamais::Descricao, 100);
-    tblRamais->setFixedWidth(230);
-
     // Navigation.
     QGroupBox* gpbNavegacaoRamais = Grupo("gpbNavegacaoRamais", QStringLiteral(" Navegação "));
     eRamalAtual = Numerico("eRamalAtual", 5, gpbNavegacaoRamais);
@@ -227,9 +208,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     bbtnProgRamaisIguais->setObjectName(QStringLiteral("bbtnProgRamaisIguais"));
     bbtnProgRamaisIguais->setEnabled(false);
 
-    auto* direita = new QWidget(this);
-    auto* g = new QGridLayout(direita);
-    g->setContentsMargins(0, 0, 0, 0);
+    auto* g = new QGridLayout(this);
     g->addWidget(gpbNavegacaoRamais, 0, 0, 1, 2);
     g->addWidget(gpbProgramacoesRamal, 1, 0);
     g->addWidget(gpbEspeciais, 1, 1);
@@ -239,9 +218,6 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     g->addWidget(gpbPermissoes, 3, 1);
     g->addWidget(bbtnProgRamaisIguais, 4, 0, 1, 2, Qt::AlignLeft);
     g->setRowStretch(5, 1);
-    auto* h = new QHBoxLayout(this);
-    h->addWidget(tblRamais);
-    h->addWidget(direita, 1);
 
     ProgFaixa = new TProgFaixa(C, CatalogoRamais(),
                                TProgFaixa::Servicos{[](const QString& Texto, int Percentual) {
@@ -251,11 +227,6 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
                                this);
 
     // Navigation.
-    connect(tblRamais->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& Atual) {
-                if (!Preenchendo() && Atual.isValid() && Atual.row() != RamalAtual)
-                    MostraRamal(static_cast<quint16>(Atual.row()));
-            });
     AoSair(leNavRamal, [this] {
         const int i = RamalNavegacao(this->C, leNavRamal->text());
         if (i < 0)
@@ -266,10 +237,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     });
 
     // Settings.
-    AoSair(eDescricaoRamal, [this] {
-        ramal().fsDescricao = eDescricaoRamal->text();
-        Modelo->AtualizaRamal(RamalAtual);
-    });
+    AoSair(eDescricaoRamal, [this] { ramal().fsDescricao = eDescricaoRamal->text(); });
     AoEscolher(cmbCategoriaRamal, [this](int Item) {
         guard(QStringLiteral("Erro ao programar categoria do ramal.\r\nErro: "), [&] {
             const quint8 tipo = static_cast<quint8>(std::max(0, cmbTipoCatRamal->currentIndex()));
@@ -334,7 +302,6 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
         guard(QStringLiteral("Erro ao programar ramal flexivel.\r\nErro: "), [&] {
             AlteraNumeroFlexivel(this->C, r(), eRamalFlexivel->text());
             Preenche([&] { eRamalFlexivel->setText(this->C.Edicao.fsNumeracao[r()]); });
-            Modelo->AtualizaRamal(RamalAtual);
         });
     });
     AoSair(eTempoFlash, [this] {
@@ -346,10 +313,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
                 Recusa(eTempoFlash, QString::number(ramal().fwTempoFlash), QStringLiteral("T. Flash: 100 a 2000 ms"));
         });
     });
-    AoSair(leNomeUsuario, [this] {
-        ramal().fsNomeUsuario = leNomeUsuario->text();
-        Modelo->AtualizaRamal(RamalAtual);
-    });
+    AoSair(leNomeUsuario, [this] { ramal().fsNomeUsuario = leNomeUsuario->text(); });
     AoClicar(ckbMultiUsuario, [this](bool Marcado) {
         AlteraMultiUsuarioRamal(this->C, r(), Marcado);
         MostraRamal(RamalAtual);
@@ -424,13 +388,11 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
         });
     });
     AoEscolher(cmbDespertador, [this](int Item) {
-        bool recusado = false;
         guard(QStringLiteral("Erro ao programar despertador.\r\nErro: "), [&] {
             const QString t = meDespertador->text();
-            recusado = !AlteraDespertador(this->C, r(), Item, t.left(2), t.mid(3, 2)) &&
-                       meDespertador->hasAcceptableInput();
+            AlteraModoDespertador(this->C, r(), Item, t.left(2), t.mid(3, 2));
         });
-        if (Item == 0 || recusado)
+        if (Item == 0)
             MostraEspeciais();
         else
             meDespertador->setEnabled(true);
@@ -438,10 +400,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     AoSair(meDespertador, [this] {
         guard(QStringLiteral("Erro ao programar despertador.\r\nErro: "), [&] {
             const QString t = meDespertador->text();
-            // A whole time refused: the stored one comes back.
-            if (!AlteraDespertador(this->C, r(), cmbDespertador->currentIndex(), t.left(2), t.mid(3, 2)) &&
-                meDespertador->hasAcceptableInput())
-                MostraEspeciais();
+            AlteraHoraDespertador(this->C, r(), cmbDespertador->currentIndex(), t.left(2), t.mid(3, 2));
         });
     });
     AoEscolher(cmbToques, [this](int Item) {
@@ -515,16 +474,10 @@ void TPaginaRamais::Mostra()
     using namespace RegrasRamal;
     Preenche([&] {
         guard(QStringLiteral("Erro ao mostrar as programações de ramal.\r\nErro: "), [&] {
-            if (Modelo->rowCount() != std::clamp<int>(C.Edicao.fwNumRamais, 0, Pabx::Ramais))
-                Modelo->Recarrega();
             if (RamalAtual >= Pabx::Ramais)
                 RamalAtual = 0;
             const TRRamal& rr = ramal();
             const TNumeracao n = C.Numeracao();
-            if (RamalAtual < Modelo->rowCount())
-                tblRamais->selectionModel()->setCurrentIndex(Modelo->index(RamalAtual, 0),
-                                                             QItemSelectionModel::ClearAndSelect |
-                                                                 QItemSelectionModel::Rows);
             eSubRotas->setText(TextoSubRotas(C.Edicao, r()));
             eRamalAtual->setText(QString::number(RamalAtual + C.Pabx.fwNumeracaoIni));
             leNavRamal->setText(n.RamalFlexivel(r()));

@@ -8,9 +8,7 @@
 #include <optional>
 
 class QRadioButton;
-class QTableView;
 class QToolButton;
-class TModeloRamais;
 class TProgFaixa;
 
 // The extension picker of "Programar Ramais Iguais ao Ramal Atual": the
@@ -18,8 +16,8 @@ class TProgFaixa;
 // window; while it is empty the button stays disabled.
 extern std::function<std::optional<std::array<bool, Pabx::Ramais>>()> SelecionaRamaisFaixa;
 
-// "Ramais": the extensions of the working copy in a table, and the one in
-// view with its settings and features.
+// "Ramais": one extension of the working copy at a time, with its settings
+// and features.
 class TPaginaRamais : public TPaginaProgramacao {
     Q_OBJECT
 public:
@@ -28,8 +26,6 @@ public:
 
     quint16 RamalAtual = 0;
 
-    TModeloRamais* Modelo;
-    QTableView* tblRamais;
     QLineEdit* eRamalAtual;
     QToolButton* updRamalAnterior;
     QToolButton* updRamalProximo;

@@ -1,5 +1,6 @@
 #include "programming/ui/PaginaRede.h"
 
+#include "core/users/ui/FiltroTeclas.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "programming/commands/Integracao.h"
@@ -98,8 +99,10 @@ TPaginaRede::TPaginaRede(TContextoComandos& C, bool& Preenchimento, QWidget* par
 
     QGroupBox* integracao = Grupo("gpbIntegracao", QStringLiteral(" Configurações de Integração "));
     ckbIoT = Caixa("ckbIoT", QStringLiteral("Ativar IoT"), integracao);
+    // The key and the token are shown: the installer carries them to the
+    // services' side.
     leChaveIoTAPI = Texto("leChaveIoTAPI", 16, integracao);
-    leChaveIoTAPI->setEchoMode(QLineEdit::Password);
+    new TFiltroTeclas(leChaveIoTAPI, FiltraTeclaChaveIoT);
     leChaveIoTAPI->setToolTip(QStringLiteral("Altera a Chave de API de Comandos do PABX"));
     leChaveIoTAPI->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), leChaveIoTAPI));
@@ -112,7 +115,6 @@ TPaginaRede::TPaginaRede(TContextoComandos& C, bool& Preenchimento, QWidget* par
     eIPSituator->setParent(integracao);
     ePortaSituator = Numerico("ePortaSituator", 5, integracao);
     eTokenSituator = Texto("eTokenSituator", Situator::TamanhoToken, integracao);
-    eTokenSituator->setEchoMode(QLineEdit::Password);
     eContaSituator = Texto("eContaSituator", Situator::TamanhoConta, integracao);
     eZonaSituator = Texto("eZonaSituator", Situator::TamanhoZona, integracao);
     {
@@ -172,10 +174,6 @@ TPaginaRede::TPaginaRede(TContextoComandos& C, bool& Preenchimento, QWidget* par
         quint8& f = this->C.Edicao.foProgsEspeciais[11];
         f = f ? 0 : 1;
         EfeProgEspecial99(this->C, 11, 0);
-    });
-    connect(leChaveIoTAPI, &QLineEdit::textEdited, this, [this](const QString& Texto) {
-        if (Texto != Texto.toUpper())
-            leChaveIoTAPI->setText(Texto.toUpper());
     });
     AoSair(leChaveIoTAPI, [this] { leChaveIoTAPIExit(); });
     AoClicar(ckbContaIoTPaga, [this](bool Marcado) {

@@ -147,6 +147,12 @@ void TPaginaTroncos::updTroncosClick(bool Proximo)
     Mostra();
 }
 
+void TPaginaTroncos::DesabilitaAtendimento()
+{
+    ckbAtendimentoAutomatico->setEnabled(false);
+    ckbTcoSecretaria->setEnabled(false);
+}
+
 void TPaginaTroncos::Mostra()
 {
     Preenche([&] {

@@ -33,4 +33,7 @@ public:
     // Previous (false) or next trunk, wrapping over the trunks in use.
     void updTroncosClick(bool Proximo);
     void Navega(bool Proximo) override { updTroncosClick(Proximo); }
+    // Automatic answering and the answering machine off, until the page is
+    // shown again.
+    void DesabilitaAtendimento();
 };

@@ -168,6 +168,37 @@ TEST_F(DialogosEditor, LogicalNumberingTypesIntoCellsAndChecksOnOk)
     EXPECT_EQ(codigos().size(), linhas + 1);
 }
 
+// A user name of 20 characters (from a ".pax", an older file or the web)
+// that the dialog did not touch comes back whole after either button; a
+// name edited there is stored as the cell shows it.
+TEST_F(DialogosEditor, LogicalNumberingKeepsLongNamesItDidNotTouch)
+{
+    const QString longo = QStringLiteral("Apartamento 1203 - B");
+    ASSERT_EQ(longo.size(), 20);
+    const int N = TfrmNumeracaoLogica::ColunaNome;
+    const struct {
+        const char* botao;
+        QPushButton* TfrmNumeracaoLogica::*qual;
+    } botoes[] = {{"OK", &TfrmNumeracaoLogica::btnOK}, {"Salvar Nomes", &TfrmNumeracaoLogica::btnSalvarNomes}};
+    for (const auto& b : botoes) {
+        SCOPED_TRACE(b.botao);
+        for (int i = 0; i < 3; ++i)
+            ProgramacoesEdicao.Ramais[i].fsNomeUsuario = longo;
+        TfrmNumeracaoLogica d(*C);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(celula(d.stgNumeracao, i, N), longo);
+        d.stgNumeracao->setCurrentCell(1, N);
+        QTest::keyClick(d.stgNumeracao, Qt::Key_Backspace);
+        d.stgNumeracao->setCurrentCell(2, N);
+        digita(d, QStringLiteral("Zelador"));
+        (d.*b.qual)->click();
+        ASSERT_EQ(d.result(), QDialog::Accepted) << mensagens.last().toStdString();
+        EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fsNomeUsuario.texto(), longo);
+        EXPECT_EQ(ProgramacoesEdicao.Ramais[1].fsNomeUsuario.texto(), longo.chopped(1));
+        EXPECT_EQ(ProgramacoesEdicao.Ramais[2].fsNomeUsuario.texto(), QStringLiteral("Zelador"));
+    }
+}
+
 // Enter moves down a row in the name column whatever the name holds, empty
 // included, and never from the last row; in the number column an empty cell
 // has no next number and Enter stays.
@@ -537,7 +568,8 @@ TEST_F(JanelaRamal, CtrlArrowsInTheNumberEditsStep)
 }
 
 // Focusing each field of the window and leaving it with Tab queues nothing;
-// a new alarm time or forwarding destination typed and left queues one packet.
+// a new alarm time or forwarding destination typed and left queues one packet,
+// the alarm time as typed.
 TEST_F(JanelaRamal, OnlyARealChangeOfAFieldIsQueued)
 {
     TRRamal& vivo = PabxVivo().Programacoes.Ramais[0];
@@ -580,19 +612,24 @@ TEST_F(JanelaRamal, OnlyARealChangeOfAFieldIsQueued)
     EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fbHora, 8);
     EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fwRamal, 2);
 
-    // An alarm time that never comes is refused naming the field.
-    for (const char* impossivel : {"2599", "2400", "0860"}) {
-        SCOPED_TRACE(impossivel);
+    // The alarm time goes as typed, two digits each, with no message.
+    const struct {
+        const char* tecla;
+        quint8 hora, minuto;
+    } horas[] = {{"2599", 25, 99}, {"2400", 24, 0}, {"0860", 8, 60}};
+    for (const auto& h : horas) {
+        SCOPED_TRACE(h.tecla);
         ListaProgramacoes.LimpaLista();
         mensagens.clear();
         d.meDespertador->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(d.meDespertador, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(d.meDespertador, QString::fromLatin1(impossivel));
+        QTest::keyClicks(d.meDespertador, QString::fromLatin1(h.tecla));
         QTest::keyClick(d.meDespertador, Qt::Key_Tab);
-        EXPECT_TRUE(ListaProgramacoes.isEmpty());
-        EXPECT_EQ(d.meDespertador->text(), QStringLiteral("08:30"));
-        EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fbHora, 8);
-        EXPECT_TRUE(mensagens.last().contains(QStringLiteral("Despertador"))) << mensagens.last().toStdString();
+        ASSERT_EQ(codigos(), QList<quint8>{167});
+        EXPECT_TRUE(ListaProgramacoes.PegaProgramacao(0)->Dados().toHex().toUpper().contains(h.tecla));
+        EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fbHora, h.hora);
+        EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fbMin, h.minuto);
+        EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.last().toStdString();
     }
     mensagens.answer(MsgButton::No);
 }

@@ -20,7 +20,6 @@
 #include "programming/extcommands/EdicaoLista.h"
 #include "pbx/Numeracao.h"
 #include "programming/ui/FrmProgsSelecionaReprog.h"
-#include "programming/ui/ModeloRamais.h"
 #include "programming/ui/ModeloTagsRFID.h"
 #include "programming/ui/PaginaAcessorios.h"
 #include "programming/ui/PaginaCapacidade.h"
@@ -466,8 +465,9 @@ TEST_F(Editor, VoiceMailCaptions)
         << ListaProgramacoes.PegaProgramacao(0)->Descricao.toStdString();
 }
 
-// A time the PBX could never reach is refused, naming the field; nothing is
-// stored or queued and the field shows the stored time again.
+// A night-service time the PBX could never reach is refused, naming the
+// field; nothing is stored or queued and the field shows the stored time
+// again. The alarm clock takes hour and minute as typed, with no message.
 TEST_F(Editor, ImpossibleTimesAreRefusedNamingTheField)
 {
     TRProgramacoes& v = PabxVivo().Programacoes;
@@ -491,9 +491,9 @@ TEST_F(Editor, ImpossibleTimesAreRefusedNamingTheField)
     QLineEdit* inicio = j.pgGerais->meNotInicial;
     QLineEdit* fim = j.pgGerais->meNotFinal;
     const Caso casos[] = {
-        {TfrmProgramacoes::Ramais, despertador, "Despertador", "25:99", false},
-        {TfrmProgramacoes::Ramais, despertador, "Despertador", "24:00", false},
-        {TfrmProgramacoes::Ramais, despertador, "Despertador", "07:60", false},
+        {TfrmProgramacoes::Ramais, despertador, "Despertador", "25:99", true},
+        {TfrmProgramacoes::Ramais, despertador, "Despertador", "24:00", true},
+        {TfrmProgramacoes::Ramais, despertador, "Despertador", "07:60", true},
         {TfrmProgramacoes::Ramais, despertador, "Despertador", "23:59", true},
         {TfrmProgramacoes::Ramais, despertador, "Despertador", "00:00", true},
         {TfrmProgramacoes::Gerais, inicio, "Noturno Automático - Início", "25:99", false},
@@ -877,13 +877,14 @@ TEST_F(Editor, CtrlArrowsStepFromEveryControlOfTheSteppingPages)
     EXPECT_EQ(campo->cursorPosition(), 3);
 }
 
-TEST_F(Editor, ExtensionTableAndPage)
+// The page shows one extension at a time, with no table of them beside it:
+// the arrows, Ctrl+arrows and the logical number move between them.
+TEST_F(Editor, ExtensionPage)
 {
     TfrmProgramacoes& j = abre();
     TPaginaRamais* r = j.pgRamais;
-    EXPECT_EQ(r->Modelo->rowCount(), ProgramacoesEdicao.fwNumRamais);
-    // Picking a row shows that extension.
-    r->tblRamais->setCurrentIndex(r->Modelo->index(5, 0));
+    EXPECT_EQ(r->findChild<QTableView*>(), nullptr);
+    sai(r->leNavRamal, contexto->Numeracao().RamalFlexivel(5));
     EXPECT_EQ(r->RamalAtual, 5);
     EXPECT_EQ(r->eRamalAtual->text(), QString::number(5 + PabxVivo().fwNumeracaoIni));
     r->updRamalClick(false);
@@ -903,10 +904,9 @@ TEST_F(Editor, ExtensionTableAndPage)
     sai(r->eTempoFlash, QStringLiteral("100"));
     EXPECT_EQ(ProgramacoesEdicao.Ramais[3].fwTempoFlash, 100);
     EXPECT_EQ(codigos(), QList<quint8>{57});
-    // The description is local and the table shows it.
+    // The description is local: stored, nothing queued.
     sai(r->eDescricaoRamal, QStringLiteral("Portaria"));
-    EXPECT_EQ(r->Modelo->data(r->Modelo->index(3, TModeloRamais::Descricao), Qt::DisplayRole).toString(),
-              QStringLiteral("Portaria"));
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[3].fsDescricao.texto(), QStringLiteral("Portaria"));
     EXPECT_EQ(codigos(), QList<quint8>{57});
     // The padlock password: two digits are refused and the stored one comes back with four.
     EXPECT_EQ(r->eRamalSenha->echoMode(), QLineEdit::Password);
@@ -1118,12 +1118,76 @@ TEST_F(Editor, NetworkAddressAndPort)
     sai(r->ePortaTCP, QStringLiteral("6000"));
     EXPECT_EQ(r->ePortaBilhetagem->text(), QStringLiteral("6010"));
     EXPECT_EQ(ListaProgramacoes.Count(), 2);
-    // The IoT key and the token are typed where they cannot be read.
-    EXPECT_EQ(r->leChaveIoTAPI->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(r->eTokenSituator->echoMode(), QLineEdit::Password);
     r->Button1->click();
     EXPECT_EQ(ProgramacoesEdicao.Rede.ChaveIoTAPI.size(), 16);
     EXPECT_EQ(codigos().back(), 10);
+}
+
+// The IoT key and the Situator token are read off the page as the PBX has
+// them; the change list still hides the key. The key field takes digits and
+// upper-case letters as typed, and a generated key with lower-case letters
+// still loses its last character to Backspace.
+TEST_F(Editor, IoTKeyAndTokenAreShownInClear)
+{
+    PabxVivo().Programacoes.Rede.TokenSituator = QStringLiteral("tok-123/abc");
+    ProgramacoesEdicao = PabxVivo().Programacoes;
+    TfrmProgramacoes& j = abre();
+    QApplication::setActiveWindow(&j);
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Rede);
+    TPaginaRede* r = j.pgRede;
+    EXPECT_EQ(r->eTokenSituator->displayText(), QStringLiteral("tok-123/abc"));
+
+    r->Button1->click();
+    const QString chave = ProgramacoesEdicao.Rede.ChaveIoTAPI;
+    ASSERT_EQ(chave.size(), 16);
+    EXPECT_EQ(r->leChaveIoTAPI->displayText(), chave);
+    ASSERT_EQ(codigos(), QList<quint8>{10});
+    const QString descricao = ListaProgramacoes.PegaProgramacao(0)->Descricao;
+    EXPECT_EQ(descricao, QStringLiteral("Alteração da chave IoT. Alterado para:") + Comandos::Oculto());
+    EXPECT_FALSE(descricao.contains(chave));
+
+    const QString comMinusculas = QStringLiteral("abcdEFGH12345678");
+    r->leChaveIoTAPI->setText(comMinusculas);
+    r->leChaveIoTAPI->setFocus(Qt::MouseFocusReason);
+    r->leChaveIoTAPI->end(false);
+    QTest::keyClick(r->leChaveIoTAPI, Qt::Key_Backspace);
+    EXPECT_EQ(r->leChaveIoTAPI->text(), comMinusculas.chopped(1));
+
+    const struct {
+        QString digitado, fica;
+    } casos[] = {
+        {QStringLiteral("abc"), QString()},
+        {QStringLiteral("A1b2C3"), QStringLiteral("A12C3")},
+        {QStringLiteral("Z9-_. @"), QStringLiteral("Z9")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        r->leChaveIoTAPI->clear();
+        QTest::keyClicks(r->leChaveIoTAPI, c.digitado);
+        EXPECT_EQ(r->leChaveIoTAPI->displayText(), c.fica);
+    }
+}
+
+// Unticking the link-extender board turns the trunk page's automatic
+// answering and answering machine off, also with the voice board in; the
+// trunk page then opens with them off.
+TEST_F(Editor, UntickingTheLinkExtenderTurnsTheTrunkAnsweringOff)
+{
+    PabxVivo().Programacoes.fbNumPlacaVoz = 2;
+    PabxVivo().Programacoes.fbNumPlacaExtEnlaces = 1;
+    ProgramacoesEdicao = PabxVivo().Programacoes;
+    TfrmProgramacoes& j = abre();
+    TPaginaTroncos* t = j.pgTroncos;
+    ASSERT_TRUE(t->ckbAtendimentoAutomatico->isEnabled());
+    ASSERT_TRUE(t->ckbTcoSecretaria->isEnabled());
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Acessorios);
+    ASSERT_TRUE(j.pgAcessorios->ckbPlacaExtEnlaces->isChecked());
+    j.pgAcessorios->ckbPlacaExtEnlaces->click();
+    EXPECT_EQ(ProgramacoesEdicao.fbNumPlacaExtEnlaces, 0);
+    EXPECT_EQ(codigos(), QList<quint8>{131});
+    j.pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Troncos);
+    EXPECT_FALSE(t->ckbAtendimentoAutomatico->isEnabled());
+    EXPECT_FALSE(t->ckbTcoSecretaria->isEnabled());
 }
 
 TEST_F(Editor, AccessoryBoardRefusedByTheRack)

@@ -8,7 +8,6 @@
 #include "core/link/FormComunicacao.h"
 #include "core/link/ParametrosSerial.h"
 #include "core/state/Vek.h"
-#include "core/users/ListaUsuarios.h"
 #include "core/users/Permissoes.h"
 #include "core/util/ui/DialogosArquivo.h"
 #include "platform/ErrorGuard.h"
@@ -175,20 +174,6 @@ TfrmConfCom::TfrmConfCom(TfrmComunicacao* Comunicacao, QWidget* parent) : QDialo
     // keeps what is stored.
     ckbIoTFecho->setEnabled(false);
     eCanalFecho->setEnabled(false);
-    // Read keys are shown only while typed.
-    const auto chave = [iot](const QString& nome) {
-        auto* e = new QLineEdit(iot);
-        e->setObjectName(nome);
-        e->setEchoMode(QLineEdit::PasswordEchoOnEdit);
-        e->setMaxLength(64);
-        return e;
-    };
-    eChavePonto = chave(QStringLiteral("eChavePonto"));
-    eChaveFechadura = chave(QStringLiteral("eChaveFechadura"));
-    eValidadeIoT = new QLineEdit(iot);
-    eValidadeIoT->setObjectName(QStringLiteral("eValidadeIoT"));
-    eServidorIoT = new QLineEdit(iot);
-    eServidorIoT->setObjectName(QStringLiteral("eServidorIoT"));
     eIoTIntervalo = new QLineEdit(iot);
     eIoTIntervalo->setObjectName(QStringLiteral("eIoTIntervalo"));
     btnPontoIoT = new QPushButton(QStringLiteral("Busca Manual"), iot);
@@ -197,12 +182,7 @@ TfrmConfCom::TfrmConfCom(TfrmComunicacao* Comunicacao, QWidget* parent) : QDialo
     speBuscaPontos->setEnabled(bool(Servicos().Registros.ImportaPontos));
     fi->addRow(ckbAtivarIOT);
     fi->addRow(LinhaFormulario(iot, {ckbIoTPonto, eCanalPonto, speBuscaPontos}));
-    fi->addRow(QStringLiteral("Chave de leitura do ponto:"), eChavePonto);
     fi->addRow(LinhaFormulario(iot, {ckbIoTFecho, eCanalFecho}));
-    fi->addRow(QStringLiteral("Chave de leitura da fechadura:"), eChaveFechadura);
-    fi->addRow(QStringLiteral("Validade dos comandos de fechadura:"),
-               LinhaFormulario(iot, {eValidadeIoT, new QLabel(QStringLiteral("(segundos)"))}));
-    fi->addRow(QStringLiteral("Servidor IoT:"), eServidorIoT);
     fi->addRow(QStringLiteral("Intervalo de Comandos IoT:"), LinhaFormulario(iot, {eIoTIntervalo, new QLabel(QStringLiteral("(segundos)"))}));
     fi->addRow(btnPontoIoT);
     pgcConfiguracoes->addTab(iot, QStringLiteral("IoT"));
@@ -299,13 +279,6 @@ void TfrmConfCom::showEvent(QShowEvent* event)
     guard(QString(), [&] { podeAlterar = VerificaPermissao(DireitoConfiguracoes, AcaoAlterar); });
     for (int i = 0; i < 3; ++i)
         pgcConfiguracoes->widget(i)->setEnabled(podeAlterar);
-    // What the lock feed reads with is an administrator's setting.
-    const bool administrador = podeAlterar && UsuarioAtual && UsuarioAtual->Categoria == CategoriaAdministrador;
-    for (QWidget* w : std::initializer_list<QWidget*>{eChaveFechadura, eValidadeIoT, eServidorIoT}) {
-        w->setEnabled(administrador);
-        w->setToolTip(administrador ? QString()
-                                    : QStringLiteral("Somente um administrador pode alterar a abertura de fechadura via IoT."));
-    }
     pgcConfiguracoes->setCurrentIndex(0);
 }
 
@@ -365,10 +338,7 @@ void TfrmConfCom::Preenche(const TValoresComunicacao& v)
     eIoTIntervalo->setText(v.IntervaloIoT);
     ckbIoTFecho->setChecked(v.IoTFechadura);
     eCanalFecho->setText(v.CanalFechadura);
-    eChavePonto->setText(v.ChavePonto);
-    eChaveFechadura->setText(v.ChaveFechadura);
-    eValidadeIoT->setText(v.ValidadeIoT);
-    eServidorIoT->setText(v.ServidorIoT);
+    mostrados_ = v;
     preenchendo_ = false;
 }
 
@@ -411,10 +381,12 @@ TValoresComunicacao TfrmConfCom::LeControles() const
     v.IntervaloIoT = eIoTIntervalo->text().trimmed();
     v.IoTFechadura = ckbIoTFecho->isChecked();
     v.CanalFechadura = eCanalFecho->text().trimmed();
-    v.ChavePonto = eChavePonto->text().trimmed();
-    v.ChaveFechadura = eChaveFechadura->text().trimmed();
-    v.ValidadeIoT = eValidadeIoT->text().trimmed();
-    v.ServidorIoT = eServidorIoT->text().trimmed();
+    // The poller's service and read keys are no field of this window: they
+    // stay as they were read.
+    v.ChavePonto = mostrados_.ChavePonto;
+    v.ChaveFechadura = mostrados_.ChaveFechadura;
+    v.ValidadeIoT = mostrados_.ValidadeIoT;
+    v.ServidorIoT = mostrados_.ServidorIoT;
     return v;
 }
 
@@ -536,10 +508,6 @@ void TfrmConfCom::copiaIoT(TValoresComunicacao& v) const
     v.IntervaloIoT = tela.IntervaloIoT;
     v.IoTFechadura = tela.IoTFechadura;
     v.CanalFechadura = tela.CanalFechadura;
-    v.ChavePonto = tela.ChavePonto;
-    v.ChaveFechadura = tela.ChaveFechadura;
-    v.ValidadeIoT = tela.ValidadeIoT;
-    v.ServidorIoT = tela.ServidorIoT;
 }
 
 void TfrmConfCom::btnPontoIoTClick()

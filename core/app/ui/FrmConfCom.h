@@ -70,10 +70,6 @@ public:
     QCheckBox* ckbIoTFecho;
     QLineEdit* eCanalFecho;
     QLineEdit* eIoTIntervalo;
-    QLineEdit* eChavePonto;
-    QLineEdit* eChaveFechadura;
-    QLineEdit* eValidadeIoT;
-    QLineEdit* eServidorIoT;
     QPushButton* btnPontoIoT;
     QPushButton* speBuscaPontos;
     // Buttons.
@@ -110,6 +106,8 @@ private:
     QString primeiraPorta() const;
     TSequenciaModem* modemLink() const;
     bool preenchendo_ = false;
+    // The values last shown: those without a field go back as they came.
+    TValoresComunicacao mostrados_;
     QPointer<TfrmComunicacao> comunicacao_;
 };
 

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -246,8 +247,9 @@ TEST_F(Comunicacao, JanelaModoEscutaEGravacao)
 }
 
 // The lock feed's box and channel are disabled for every user, the
-// administrator too: OK keeps the stored feed as it is. What the feed reads
-// with (key, freshness) stays the administrator's to set.
+// administrator too: OK keeps the stored feed as it is. The IoT service's
+// address, its read keys and the lock entries' freshness are settings of the
+// poller with no row in this window: OK keeps them too.
 TEST_F(Comunicacao, FechaduraIoTNaoSeLigaNaJanela)
 {
     TConfIoTFechadura antes;
@@ -257,6 +259,10 @@ TEST_F(Comunicacao, FechaduraIoTNaoSeLigaNaJanela)
     antes.CanalFechadura = QStringLiteral("11");
     antes.UltimaFechadura = 500;
     antes.FechaduraIniciada = true;
+    antes.Servidor = QStringLiteral("https://iot.exemplo");
+    antes.ChavePonto = QStringLiteral("PONTO9");
+    antes.ChaveFechadura = QStringLiteral("CHAVE123");
+    antes.ValidadeSegundos = 30;
     antes.Salva();
     int recargas = 0;
     Servicos().Registros.RecarregaConfIoT = [&] { ++recargas; };
@@ -278,36 +284,32 @@ TEST_F(Comunicacao, FechaduraIoTNaoSeLigaNaJanela)
         EXPECT_EQ(janela.eCanalFecho->text(), QStringLiteral("11"));
         EXPECT_TRUE(janela.ckbIoTPonto->isEnabled());
         EXPECT_TRUE(janela.eCanalPonto->isEnabled());
-        EXPECT_TRUE(janela.eChavePonto->isEnabled());
-        EXPECT_EQ(janela.eChaveFechadura->isEnabled(), u == &administrador);
         QTest::mouseClick(janela.ckbIoTFecho, Qt::LeftButton);
         EXPECT_TRUE(janela.ckbIoTFecho->isChecked());
-    }
-
-    {
-        TfrmConfCom janela;
-        janela.show();
-        EXPECT_EQ(janela.eValidadeIoT->text(), QStringLiteral("60"));
-        EXPECT_EQ(janela.eChaveFechadura->echoMode(), QLineEdit::PasswordEchoOnEdit);
-        janela.eValidadeIoT->setText(QStringLiteral("0"));
-        EXPECT_FALSE(janela.bbtnOKClick());
-        TConfIoTFechadura nada;
-        nada.Carrega();
-        EXPECT_EQ(nada.ValidadeSegundos, 60) << "nothing stored after a refusal";
-
-        janela.eValidadeIoT->setText(QStringLiteral("30"));
-        janela.eChaveFechadura->setText(QStringLiteral("CHAVE123"));
+        QStringList legendas;
+        for (const QLabel* l : janela.findChildren<QLabel*>())
+            legendas << l->text();
+        for (const char* linha : {"Chave de leitura do ponto:", "Chave de leitura da fechadura:",
+                                  "Validade dos comandos de fechadura:", "Servidor IoT:"})
+            EXPECT_FALSE(legendas.contains(QString::fromUtf8(linha))) << linha;
+        QStringList textos;
+        for (const QLineEdit* e : janela.findChildren<QLineEdit*>())
+            textos << e->text();
+        for (const char* valor : {"https://iot.exemplo", "PONTO9", "CHAVE123"})
+            EXPECT_FALSE(textos.contains(QString::fromLatin1(valor))) << valor;
         ASSERT_TRUE(janela.bbtnOKClick()) << msgs->last().toStdString();
     }
     TConfIoTFechadura depois;
     depois.Carrega();
     EXPECT_TRUE(depois.MonitorarFechadura);
     EXPECT_EQ(depois.CanalFechadura, QStringLiteral("11"));
-    EXPECT_EQ(depois.ValidadeSegundos, 30);
+    EXPECT_EQ(depois.Servidor, QStringLiteral("https://iot.exemplo"));
+    EXPECT_EQ(depois.ChavePonto, QStringLiteral("PONTO9"));
     EXPECT_EQ(depois.ChaveFechadura, QStringLiteral("CHAVE123"));
+    EXPECT_EQ(depois.ValidadeSegundos, 30);
     EXPECT_EQ(depois.UltimaFechadura, 500) << "the same channel keeps its position";
     EXPECT_TRUE(depois.FechaduraIniciada);
-    EXPECT_EQ(recargas, 1);
+    EXPECT_EQ(recargas, 2);
     UsuarioAtual = nullptr;
 
     // A channel changed in the stored settings starts over from its newest

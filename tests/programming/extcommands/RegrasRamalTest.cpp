@@ -218,18 +218,54 @@ TEST(RegrasRamal, Desvio)
 TEST(RegrasRamal, Despertador)
 {
     TCenario c;
-    EXPECT_FALSE(AlteraDespertador(c.C, 1, 1, "  ", "  "));
+    // A mode chosen before the time stores nothing yet.
+    EXPECT_FALSE(AlteraModoDespertador(c.C, 1, 1, "  ", "  "));
     EXPECT_TRUE(c.Fila.Entradas.isEmpty());
-    EXPECT_TRUE(AlteraDespertador(c.C, 1, 1, "07", "30"));
+    EXPECT_FALSE(AlteraHoraDespertador(c.C, 1, 1, "07", "  "));
+    EXPECT_TRUE(c.Fila.Entradas.isEmpty());
+    EXPECT_TRUE(AlteraHoraDespertador(c.C, 1, 1, "07", "30"));
     EXPECT_EQ(c.E().Ramais[1].fbTipoDespertador, 0);
     EXPECT_EQ(c.Fila.Hex().last(), "A710730CFF");
-    EXPECT_TRUE(AlteraDespertador(c.C, 1, 1, "07", "30"));
+    // The stored time left again is no change.
+    EXPECT_FALSE(AlteraHoraDespertador(c.C, 1, 1, "07", "30"));
     EXPECT_EQ(c.Fila.Entradas.size(), 1);
-    EXPECT_TRUE(AlteraDespertador(c.C, 1, 0, "", ""));
+    // Another mode takes the time in the field.
+    EXPECT_TRUE(AlteraModoDespertador(c.C, 1, 4, "07", "30"));
+    EXPECT_EQ(c.E().Ramais[1].fbTipoDespertador, 3);
+    EXPECT_EQ(c.Fila.Hex().last(), "A740730CFF");
+    EXPECT_TRUE(AlteraModoDespertador(c.C, 1, 0, "", ""));
     EXPECT_EQ(c.E().Ramais[1].fbHora, 255);
     EXPECT_EQ(c.Fila.Hex().last(), "A70CFF");
 }
 
+// Hour and minute go to the PBX as typed, two digits each, whatever the
+// clock would make of them, from the time field and from the mode list.
+TEST(RegrasRamal, DespertadorComAHoraComoDigitada)
+{
+    const struct {
+        const char *hora, *minuto;
+        quint8 h, m;
+        const char* pacote;
+    } casos[] = {
+        {"25", "99", 25, 99, "A712599CFF"},
+        {"24", "00", 24, 0, "A712400CFF"},
+        {"23", "60", 23, 60, "A712360CFF"},
+        {"00", "05", 0, 5, "A710005CFF"},
+    };
+    for (bool pelaLista : {false, true})
+        for (const auto& k : casos) {
+            SCOPED_TRACE(std::string(k.hora) + ":" + k.minuto + (pelaLista ? " lista" : " hora"));
+            TCenario c;
+            const bool guardado = pelaLista ? AlteraModoDespertador(c.C, 1, 1, k.hora, k.minuto)
+                                            : AlteraHoraDespertador(c.C, 1, 1, k.hora, k.minuto);
+            EXPECT_TRUE(guardado);
+            EXPECT_EQ(c.E().Ramais[1].fbHora, k.h);
+            EXPECT_EQ(c.E().Ramais[1].fbMin, k.m);
+            ASSERT_EQ(c.Fila.Entradas.size(), 1);
+            EXPECT_EQ(c.Fila.Hex().last(), k.pacote);
+            EXPECT_TRUE(c.Mensagens.texts().isEmpty());
+        }
+}
 
 QList<quint8> Codigos(const TFilaTeste& f)
 {

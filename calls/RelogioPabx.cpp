@@ -1,5 +1,6 @@
 #include "calls/RelogioPabx.h"
 #include "core/state/Vek.h"
+#include "pbx/DataHora.h"
 #include "platform/Clock.h"
 
 #include <cmath>
@@ -7,22 +8,22 @@
 
 namespace {
 constexpr double SegundosDia = 86400.0;
+} // namespace
 
 // fdDiferencaRelogio is the program's date and time at the reading less the
 // PBX's time of day; less the PBX's date, what the two clocks differ by.
-std::optional<std::pair<double, double>> leitura()
+std::optional<TRelogioPabx::Leitura> TRelogioPabx::leitura()
 {
     if (!Vek || Vek->Pabx.Programacoes.fdDiferencaRelogio == 0)
         return std::nullopt;
     const auto& p = Vek->Pabx.Programacoes;
-    return std::make_pair(p.fdDiferencaRelogio, p.fdDataPabx);
+    return Leitura{p.fdDiferencaRelogio, p.fdDataPabx, p.fdMomentoRelogio};
 }
 
-qint64 desvio(const std::pair<double, double>& l)
+qint64 TRelogioPabx::desvio(const Leitura& l)
 {
-    return std::llround((l.first - l.second) * SegundosDia);
+    return std::llround((l.Diferenca - l.DataPabx) * SegundosDia);
 }
-} // namespace
 
 TRelogioPabx& RelogioPabx()
 {
@@ -34,6 +35,7 @@ void TRelogioPabx::Esquece()
 {
     vistos_.clear();
     leitura_.reset();
+    momento_ = QDateTime();
     aprendido_.reset();
     deriva_.reset();
     passos_ = 0;
@@ -51,19 +53,23 @@ void TRelogioPabx::Recorda(const QList<qint64>& Anteriores)
 
 QList<qint64> TRelogioPabx::Desvios()
 {
-    const std::optional<std::pair<double, double>> l = leitura();
+    const std::optional<Leitura> l = leitura();
     const qint64 deriva = Clock::now().toMSecsSinceEpoch() - Clock::monotonicMs();
     if (l != leitura_) {
         // A new reading (or setting) of the PBX's clock takes the program's
         // as it is now, and outdates what the calls showed.
         leitura_ = l;
+        momento_ = l ? DataHora::ParaDataHora(l->Momento) : QDateTime();
         aprendido_.reset();
         passos_ = 0;
         deriva_ = deriva;
     } else if (!deriva_) {
         deriva_ = deriva;
     } else if (std::llabs(deriva - *deriva_) >= PassoMinimoMs) {
-        passos_ += std::llround(double(deriva - *deriva_) / 1000.0);
+        const qint64 passo = std::llround(double(deriva - *deriva_) / 1000.0);
+        passos_ += passo;
+        if (momento_.isValid())
+            momento_ = momento_.addSecs(passo);
         deriva_ = deriva;
     }
     const qint64 atual = aprendido_.value_or(leitura_ ? desvio(*leitura_) : 0) + passos_;
@@ -76,19 +82,21 @@ QList<qint64> TRelogioPabx::Desvios()
     return vistos_;
 }
 
-void TRelogioPabx::Aprende(qint64 Desvio)
+bool TRelogioPabx::Aprende(qint64 Desvio, const QDateTime& InicioNoPabx)
 {
     // Steps of the program's clock up to now are in the offset learnt.
     Desvios();
+    // By the PBX's clock the ticket may even seem newer than the reading (a
+    // clock set back): the call's own start tells when it was timed.
+    if (momento_.isValid() && NoPrograma(InicioNoPabx, Desvio) < momento_)
+        return false;
     aprendido_ = Desvio;
     passos_ = 0;
     Desvios();
+    return true;
 }
 
-bool TRelogioPabx::Confirma(qint64 Desvio)
+bool TRelogioPabx::Confirma(qint64 Desvio, const QDateTime& InicioNoPabx)
 {
-    if (Desvios().first() == Desvio || (leitura_ && !aprendido_))
-        return false;
-    Aprende(Desvio);
-    return true;
+    return Desvios().first() != Desvio && Aprende(Desvio, InicioNoPabx);
 }

@@ -4,7 +4,6 @@
 #include <QtGlobal>
 
 #include <optional>
-#include <utility>
 
 // How far the program's clock runs ahead of the PBX's, in whole seconds, as
 // the program last read the PBX's clock (the programming's clock block, the
@@ -15,7 +14,9 @@
 // live. The offsets seen before in this run are kept too: a ticket may have
 // been timed before the clock was last read, set or stepped. An offset
 // learnt from the calls themselves (the PBX's clock never read, or moved at
-// the PBX since) stands until the clock is read or set again.
+// the PBX since) stands until the clock is read or set again; a ticket of a
+// call that began before that reading or setting was timed by the clock
+// before it, and teaches nothing.
 class TRelogioPabx {
 public:
     static constexpr int Lembrados = 3;
@@ -28,13 +29,16 @@ public:
     QList<qint64> Desvios();
     // A time of the PBX's clock in the program's clock.
     static QDateTime NoPrograma(const QDateTime& Pabx, qint64 Desvio) { return Pabx.addSecs(Desvio); }
-    // The offset now, as a call and its ticket showed it.
-    void Aprende(qint64 Desvio);
+    // The offset now, as a call and its ticket showed it: the ticket, begun
+    // at InicioNoPabx by the PBX's clock, lines up with the call at Desvio.
+    // Unless the call began (the ticket at Desvio) before the program last
+    // read or set the PBX's clock: the ticket was timed by the clock before
+    // that, and the offset now stays. Whether the offset was taken.
+    bool Aprende(qint64 Desvio, const QDateTime& InicioNoPabx);
     // A ticket lined up exactly with its call followed live at Desvio, one of
-    // the offsets seen: the PBX's clock is there now, unless the offset now is
-    // the PBX's clock as read or set (the ticket may have been timed before
-    // that). Whether the offset now changed.
-    bool Confirma(qint64 Desvio);
+    // the offsets seen: the PBX's clock is there now, as Aprende takes it.
+    // Whether the offset now changed.
+    bool Confirma(qint64 Desvio, const QDateTime& InicioNoPabx);
     // Forgets what was seen and starts over from the clocks as they are now
     // (the program starts).
     void Esquece();
@@ -44,9 +48,21 @@ public:
     void Recorda(const QList<qint64>& Anteriores);
 
 private:
+    // A reading or setting of the PBX's clock, as the record holds it.
+    struct Leitura {
+        double Diferenca = 0;
+        double DataPabx = 0;
+        double Momento = 0;
+        bool operator==(const Leitura&) const = default;
+    };
+
+    // The live record's, none while the PBX's clock was never read or set.
+    static std::optional<Leitura> leitura();
+    static qint64 desvio(const Leitura& l);
+
     QList<qint64> vistos_;
-    // The last reading or setting of the PBX's clock, as the record holds it.
-    std::optional<std::pair<double, double>> leitura_;
+    std::optional<Leitura> leitura_;   // the last one
+    QDateTime momento_;                // when, by the program's clock (moved by its steps since)
     std::optional<qint64> aprendido_;   // from the calls, since that reading
     std::optional<qint64> deriva_;   // wall clock less monotonic clock when last looked at, ms
     qint64 passos_ = 0;              // steps of the program's clock since the reading, s

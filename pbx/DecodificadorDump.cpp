@@ -363,10 +363,11 @@ bool TDecodificadorDump::bloco7(const Leitor& q)
         rastro(QStringLiteral("bloco 7: data ou hora inválida"));
         return false;
     }
-    const double diferenca = DataHora::DeDataHora(Clock::now()) - DataHora::DeHora(hora);
+    const double agora = DataHora::DeDataHora(Clock::now());
     for (TRProgramacoes* p : {&edicao_, &pabx_.Programacoes}) {
         p->fdDataPabx = DataHora::DeData(data);
-        p->fdDiferencaRelogio = diferenca;
+        p->fdDiferencaRelogio = agora - DataHora::DeHora(hora);
+        p->fdMomentoRelogio = agora;
     }
     return true;
 }
@@ -838,7 +839,9 @@ void TDecodificadorDump::RecebeRelogio(const QByteArray& Quadro)
         rastro(QStringLiteral("resposta de relógio com data ou hora inválida"));
         return;
     }
+    const double agora = DataHora::DeDataHora(Clock::now());
     edicao_.fdDataPabx = DataHora::DeData(data);
-    edicao_.fdDiferencaRelogio = DataHora::DeDataHora(Clock::now()) - DataHora::DeHora(hora);
+    edicao_.fdDiferencaRelogio = agora - DataHora::DeHora(hora);
+    edicao_.fdMomentoRelogio = agora;
 }
 

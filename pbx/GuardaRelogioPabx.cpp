@@ -4,7 +4,7 @@
 
 TGuardaRelogioPabx::TGuardaRelogioPabx(TRProgramacoes& Programacoes)
     : programacoes_(Programacoes), dataPabx_(Programacoes.fdDataPabx),
-      diferencaRelogio_(Programacoes.fdDiferencaRelogio)
+      diferencaRelogio_(Programacoes.fdDiferencaRelogio), momentoRelogio_(Programacoes.fdMomentoRelogio)
 {
 }
 
@@ -12,4 +12,5 @@ TGuardaRelogioPabx::~TGuardaRelogioPabx()
 {
     programacoes_.fdDataPabx = dataPabx_;
     programacoes_.fdDiferencaRelogio = diferencaRelogio_;
+    programacoes_.fdMomentoRelogio = momentoRelogio_;
 }

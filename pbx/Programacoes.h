@@ -374,6 +374,9 @@ struct TRProgramacoes {
     std::array<TRProgsTagRFID, Pabx::Tags> Tags{};
     double fdDataPabx = 0;             // not saved
     double fdDiferencaRelogio = 0;     // not saved
+    // Not saved: the program's date and time when it read or set the PBX's
+    // clock (a ticket timed before it was timed by the clock before).
+    double fdMomentoRelogio = 0;
     quint16 fwChecksum = 0;
 
     bool operator==(const TRProgramacoes&) const = default;

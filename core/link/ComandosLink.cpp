@@ -131,6 +131,7 @@ bool EnviaDataHora()
         Vek->Pabx.Programacoes.fdDataPabx = DataHora::DeData(d);
         Vek->Pabx.Programacoes.fdDiferencaRelogio
             = DataHora::DeDataHora(agora) - DataHora::DeHora(QTime(t.hour(), t.minute(), t.second()));
+        Vek->Pabx.Programacoes.fdMomentoRelogio = DataHora::DeDataHora(agora);
     }
     return true;
 }

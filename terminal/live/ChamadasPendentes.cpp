@@ -110,7 +110,7 @@ std::optional<TChamada> UneAChamadaGuardada(TChamada& c, const TLinhasLembradas&
         if (!exata)
             continue;
         // A call followed live shows where the PBX's clock is now.
-        if (c.DoBilhete && aceita(*guardada) && RelogioPabx().Confirma(desvio))
+        if (c.DoBilhete && aceita(*guardada) && RelogioPabx().Confirma(desvio, c.Inicio()))
             registraDesvioVisto(desvio);
         break;
     }
@@ -122,8 +122,8 @@ std::optional<TChamada> UneAChamadaGuardada(TChamada& c, const TLinhasLembradas&
                            : espera.Vazia() ? aoVivo.Primeira()
                                             : std::min(aoVivo.Primeira(), espera.Primeira());
         if (std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(c, Seguintes, desde, vivaSemBilhete)) {
-            RelogioPabx().Aprende(d->Desvio);
-            registraDesvioVisto(d->Desvio);
+            if (RelogioPabx().Aprende(d->Desvio, c.Inicio()))
+                registraDesvioVisto(d->Desvio);
             noPrograma = NoRelogioDoPrograma(c, d->Desvio);
             guardada = std::move(d->Guardada);
         }

@@ -146,7 +146,17 @@ protected:
         const QDateTime pabx = parede.addSecs(-programaMenosPabx);
         (*vek)->Pabx.Programacoes.fdDataPabx = DataHora::DeData(pabx.date());
         (*vek)->Pabx.Programacoes.fdDiferencaRelogio = DataHora::DeDataHora(parede) - DataHora::DeHora(pabx.time());
+        (*vek)->Pabx.Programacoes.fdMomentoRelogio = DataHora::DeDataHora(parede);
     }
+    // Time passes on both clocks.
+    void passa(int segundos)
+    {
+        parede = parede.addSecs(segundos);
+        monotonico += qint64(segundos) * 1000;
+    }
+    // The PBX's start of a ticket of a call that begins now on the program's
+    // clock, the PBX's clock `programaMenosPabx` s behind it.
+    QDateTime bilheteAgora(qint64 programaMenosPabx) const { return parede.addSecs(-programaMenosPabx); }
 
     QTemporaryDir pasta;
     std::unique_ptr<VekScope> vek;
@@ -165,8 +175,7 @@ TEST_F(RelogioPabx_, LidoMovidoPorPassosDoRelogioDoPrograma)
     le(-3600);
     EXPECT_EQ(r.Desvios(), (QList<qint64>{-3600, 0}));
     // Time passes on both clocks: nothing moves.
-    parede = parede.addSecs(90);
-    monotonico += 90000;
+    passa(90);
     EXPECT_EQ(r.Desvios().first(), -3600);
     // The program's clock is set one hour back, then 30 s forward.
     parede = parede.addSecs(-3600);
@@ -187,10 +196,9 @@ TEST_F(RelogioPabx_, AprendidoDasChamadasAteONovoAcerto)
     TRelogioPabx r;
     // Never read: 0, until a call shows the PBX an hour behind.
     EXPECT_EQ(r.Desvios(), QList<qint64>{0});
-    r.Aprende(3600);
+    EXPECT_TRUE(r.Aprende(3600, bilheteAgora(3600)));
     EXPECT_EQ(r.Desvios(), (QList<qint64>{3600, 0}));
-    parede = parede.addSecs(90);
-    monotonico += 90000;
+    passa(90);
     EXPECT_EQ(r.Desvios().first(), 3600);
     // The program's clock set 30 s forward.
     parede = parede.addSecs(30);
@@ -199,8 +207,61 @@ TEST_F(RelogioPabx_, AprendidoDasChamadasAteONovoAcerto)
     le(0);
     EXPECT_EQ(r.Desvios().first(), 0);
     // Moved at the PBX afterwards: learnt again.
-    r.Aprende(-600);
+    EXPECT_TRUE(r.Aprende(-600, bilheteAgora(-600)));
     EXPECT_EQ(r.Desvios().first(), -600);
+}
+
+// A ticket of a call that began before the program last read or set the
+// PBX's clock was timed by the clock before: it may meet its row, but the
+// offset now stays; a call that began after it teaches the offset, by
+// Aprende (its call found by all but the time) and by Confirma (lined up at
+// an offset seen). The call's start decides (one in progress at the setting
+// was stamped before it), on the program's clock: by the PBX's own, a
+// ticket of a clock an hour ahead seems newer than the setting. A step of
+// the program's clock since moves the setting with it.
+TEST_F(RelogioPabx_, BilheteAnteriorAoAcertoNaoEnsinaODesvio)
+{
+    struct Caso {
+        const char* nome;
+        int passo;       // the program's clock stepped after the setting, s
+        int inicio;      // the call's start, s from the setting (program's clock, after the step)
+        qint64 desvio;   // what lines the ticket up with its call
+        bool aprende;
+    };
+    const Caso casos[] = {
+        {"uma hora adiante, começou antes do acerto", 0, -60, -3600, false},
+        {"uma hora adiante, começou 1 s antes do acerto e terminou depois", 0, -1, -3600, false},
+        {"uma hora adiante, começou depois do acerto", 0, 1, -3600, true},
+        {"dez minutos atrás, começou antes do acerto", 0, -120, 600, false},
+        {"dez minutos atrás, começou depois do acerto", 0, 120, 600, true},
+        {"relógio do programa voltou uma hora, chamada antes do acerto", -3600, -30, 600, false},
+        {"relógio do programa voltou uma hora, chamada depois do acerto", -3600, 30, 600, true},
+        {"relógio do programa avançou uma hora, chamada antes do acerto", 3600, -30, 600, false},
+    };
+    const QDateTime inicioTeste = parede;
+    for (const Caso& k : casos) {
+        for (const bool confirma : {false, true}) {
+            SCOPED_TRACE(testing::Message() << k.nome << (confirma ? ", Confirma" : ", Aprende"));
+            parede = inicioTeste;
+            TRelogioPabx r;
+            r.Desvios();
+            le(0);
+            const QDateTime acerto = parede.addSecs(k.passo);
+            EXPECT_EQ(r.Desvios().first(), 0);
+            passa(600);
+            parede = parede.addSecs(k.passo);
+            ASSERT_EQ(r.Desvios().first(), k.passo);
+            const QDateTime noPabx = acerto.addSecs(k.inicio - k.desvio);
+            EXPECT_EQ(confirma ? r.Confirma(k.desvio, noPabx) : r.Aprende(k.desvio, noPabx), k.aprende);
+            EXPECT_EQ(r.Desvios().first(), k.aprende ? k.desvio : k.passo);
+        }
+    }
+
+    // Never read nor set: any ticket lined up with its call tells the offset.
+    TRelogioPabx r;
+    (*vek)->Pabx.Programacoes.fdDiferencaRelogio = 0;
+    EXPECT_TRUE(r.Aprende(-3600, bilheteAgora(-3600).addDays(-2)));
+    EXPECT_EQ(r.Desvios().first(), -3600);
 }
 
 // The offsets a run before this one saw come after this run's own: the
@@ -210,7 +271,7 @@ TEST_F(RelogioPabx_, DesviosDeUmaExecucaoAnteriorVemDepoisDosDestaExecucao)
     TRelogioPabx r;
     r.Recorda({-2400, 0, 45, 600});
     EXPECT_EQ(r.Desvios(), (QList<qint64>{0, -2400, 45}));
-    r.Aprende(30);
+    EXPECT_TRUE(r.Aprende(30, bilheteAgora(30)));
     EXPECT_EQ(r.Desvios(), (QList<qint64>{30, 0, -2400}));
     le(-3600);
     EXPECT_EQ(r.Desvios(), (QList<qint64>{-3600, 30, 0}));

@@ -388,6 +388,40 @@ std::vector<Esperada> paxAbertoDesconectado(U& j, bool Novo)
     return r;
 }
 
+// The program reads the PBX's clock with its programming, and the calls
+// bear it out, then show it a minute ahead; the clock is moved an hour ahead
+// at the PBX, and a call followed live whose ticket is not read yet (the
+// poll stopped: it is read at the next connection). Then Programações ›
+// Gerais › "Sincronizar" and "OK" (the ".pax" saved, with `pax`), and two calls
+// made while the link is down (the ".pax" opened meanwhile). The ticket
+// timed before the setting meets its own row and teaches nothing: the calls
+// after the setting are stored at their times.
+std::vector<Esperada> sincronizadoAntesDoBilhete(U& j, bool pax)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("central.pax"));
+    j.RecebeProgramacoes();
+    std::vector<Esperada> r{fala(j, 3, 1, true, 5)};
+    j.leBilhetes();
+    j.Simulador(QStringLiteral("desvio 60"));
+    r.push_back(fala(j, 3, 1, true, 8));
+    j.leBilhetes();
+    if (QTimer* sondagem = LeituraBilhetes().Sondagem())
+        sondagem->stop();
+    j.Simulador(QStringLiteral("desvio 3600"));
+    r.push_back(fala(j, 4, 0, true, 4));
+    j.sincronizaRelogio();
+    EXPECT_EQ(j.Pabx().BilhetesGuardados.size(), size_t(1));
+    if (pax)
+        j.SalvaProgramacaoComo(arquivo);
+    const std::vector<Esperada> depois = feitasDesconectado(j, [&] {
+        if (pax)
+            j.AbreProgramacao(arquivo);
+    });
+    r.insert(r.end(), depois.begin(), depois.end());
+    return r;
+}
+
 // The extension calls the same number on the same trunk again `pausa` s after
 // the first call ended: two calls, each with its own start and duration.
 std::vector<Esperada> rediscagem(U& j, int pausa)
@@ -483,6 +517,10 @@ const Ordem Ordens[] = {
          j.sincronizaRelogio();
          return feitasDesconectado(j);
      }},
+    {"RelogioDoPabxUmaHoraAFrenteSincronizadoAntesDoBilheteDesconectado",
+     [](U& j) { return sincronizadoAntesDoBilhete(j, false); }},
+    {"RelogioDoPabxUmaHoraAFrenteSincronizadoAntesDoBilhetePaxAbertoDesconectado",
+     [](U& j) { return sincronizadoAntesDoBilhete(j, true); }},
     {"Rediscagem1sDepois", [](U& j) { return rediscagem(j, 1); }},
     {"Rediscagem2sDepois", [](U& j) { return rediscagem(j, 2); }},
     {"RediscagemDeMesmaDuracaoRelogioDoPabxUmaHoraAtrasSemAviso",

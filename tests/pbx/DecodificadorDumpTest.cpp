@@ -463,6 +463,7 @@ TEST_P(DumpIdaEVolta, DumpDoSimuladorDaORegistroDoSimulador)
         esperado.Programacoes.fdDataPabx = DataHora::DeData(agora.date());
         esperado.Programacoes.fdDiferencaRelogio
             = DataHora::DeDataHora(agora.addSecs(2)) - DataHora::DeHora(agora.time());
+        esperado.Programacoes.fdMomentoRelogio = DataHora::DeDataHora(agora.addSecs(2));
         esperado.fdDatas = pabx->fdDatas;
         EXPECT_TRUE(pabx->Programacoes == esperado.Programacoes) << versao;
         EXPECT_TRUE(*pabx == esperado) << versao;

@@ -488,7 +488,8 @@ QString Diferencas(const TRPabx& a, const TRPabx& b)
         if (pa.Rede.fiErrosIoT != pb.Rede.fiErrosIoT || pa.Rede.fbIPDHCP != pb.Rede.fbIPDHCP
             || pa.Rede.fbMACAddress != pb.Rede.fbMACAddress)
             saida << QStringLiteral("rede fora do arquivo");
-        if (pa.fdDataPabx != pb.fdDataPabx || pa.fdDiferencaRelogio != pb.fdDiferencaRelogio)
+        if (pa.fdDataPabx != pb.fdDataPabx || pa.fdDiferencaRelogio != pb.fdDiferencaRelogio
+            || pa.fdMomentoRelogio != pb.fdMomentoRelogio)
             saida << QStringLiteral("relogio");
     }
     return saida.join(QLatin1Char('\n'));
@@ -512,6 +513,7 @@ void CopiaCamposForaDoArquivo(const TRPabx& origem, TRPabx& destino)
     d.Rede.fbMACAddress = o.Rede.fbMACAddress;
     d.fdDataPabx = o.fdDataPabx;
     d.fdDiferencaRelogio = o.fdDiferencaRelogio;
+    d.fdMomentoRelogio = o.fdMomentoRelogio;
     for (int i = 0; i < Pabx::Tags; ++i)
         d.Tags[i].Status = o.Tags[i].Status;
     d.Grupos[Pabx::GruposUsados] = o.Grupos[Pabx::GruposUsados];

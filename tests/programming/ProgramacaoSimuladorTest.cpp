@@ -67,6 +67,7 @@ protected:
         TRPabx e = pbx->Pabx;
         e.Programacoes.fdDataPabx = desktop.Programacoes.fdDataPabx;
         e.Programacoes.fdDiferencaRelogio = desktop.Programacoes.fdDiferencaRelogio;
+        e.Programacoes.fdMomentoRelogio = desktop.Programacoes.fdMomentoRelogio;
         e.EstadoTerminal = desktop.EstadoTerminal;
         e.fdDatas = desktop.fdDatas;
         // The firmware version and build come from the connection answer.

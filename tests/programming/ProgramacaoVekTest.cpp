@@ -364,12 +364,14 @@ TEST_F(ProgramacaoVek, AbrirArquivoNaoMudaORelogioDoPabx)
         // Read again since the file was saved, an hour's offset.
         PabxVivo().Programacoes.fdDataPabx = 45678;
         PabxVivo().Programacoes.fdDiferencaRelogio = 45678 - 1.0 / 24;
+        PabxVivo().Programacoes.fdMomentoRelogio = 45678.5;
         Vek->UltimoArquivo = arquivo;
         EXPECT_TRUE(local.AbreLocal());
         EXPECT_EQ(Vek->UltimoArquivo, arquivo);
         for (const TRProgramacoes* p : {&PabxVivo().Programacoes, &ProgramacoesEdicao}) {
             EXPECT_EQ(p->fdDataPabx, 45678);
             EXPECT_EQ(p->fdDiferencaRelogio, 45678 - 1.0 / 24);
+            EXPECT_EQ(p->fdMomentoRelogio, 45678.5);
         }
     }
     EXPECT_EQ(PabxVivo().Programacoes.fbTipo, 0x22);

@@ -39,6 +39,7 @@ TEST(EdicaoProgramacoes, GuardarMantemORelogioAcertadoComOEditorAberto)
         c.Ed.Programacoes.fwSenha = 1111;
         c.V().fdDataPabx = 46001;
         c.V().fdDiferencaRelogio = 46001;
+        c.V().fdMomentoRelogio = 46001.5;
         if (fechando) {
             c.Pendente();
             c.Mensagens.answer(MsgButton::Yes);
@@ -50,6 +51,7 @@ TEST(EdicaoProgramacoes, GuardarMantemORelogioAcertadoComOEditorAberto)
         EXPECT_EQ(c.V().fwSenha, 1111);
         EXPECT_EQ(c.V().fdDataPabx, 46001);
         EXPECT_EQ(c.V().fdDiferencaRelogio, 46001);
+        EXPECT_EQ(c.V().fdMomentoRelogio, 46001.5);
     }
 }
 

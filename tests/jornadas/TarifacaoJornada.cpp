@@ -14,6 +14,7 @@
 #include "billing/ui/FrmTarifas.h"
 #include "billing/ui/ModeloTarifacao.h"
 #include "calls/Chamada.h"
+#include "calls/ListaChamadas.h"
 #include "core/db/XQuery.h"
 #include "platform/Clock.h"
 
@@ -125,9 +126,12 @@ TEST_F(Tarifacao, OperadoraLocalSemCodigoTarifaALigacaoDiscada)
     EXPECT_EQ(Caixas.Vistas(QStringLiteral("Erro")), 0);
 
     // A local call, dialled without a carrier code, for 2 min 5 s.
+    const auto emAndamento = [] { return ListaChamadas ? ListaChamadas->Count() : -1; };
     Simulador(QStringLiteral("disca 3 2 33335555"));
+    ESPERA_IGUAL(emAndamento(), 1, 10000);
     AvancaRelogio(125);
     Simulador(QStringLiteral("desliga 3 2"));
+    ESPERA_IGUAL(emAndamento(), 0, 10000);
     const auto linha = [](const TfrmTarifacao& j) {
         const QAbstractItemModel& m = *j.dbgTarifacao->model();
         for (int i = 0; i < m.rowCount(); ++i)
@@ -144,9 +148,9 @@ TEST_F(Tarifacao, OperadoraLocalSemCodigoTarifaALigacaoDiscada)
                                     QStringLiteral("SELECT CODIGO FROM TARIFASOPE WHERE DESCRICAO = 'Fixo local'"));
                                 EXPECT_EQ(m.index(l, TModeloTarifacao::ColTarifa).data().toString(),
                                           QString::asprintf("%2.2d", tarifa));
-                                // 3 minutes at 0,10 with the settings' tax and profit.
+                                // 3 minutes at 0,10, with the settings' tax, profit and 0,05 a call.
                                 EXPECT_EQ(m.index(l, TModeloTarifacao::ColCusto).data().toString().replace(QChar(0xA0), QLatin1Char(' ')),
-                                          QStringLiteral("R$ 0,40"));
+                                          QStringLiteral("R$ 0,44"));
                                 j.reject();
                             });
 }

@@ -81,6 +81,24 @@ protected:
         BancoParam::TearDown();
     }
     void Permite(int direito, int acao, bool sim) { usuario.Permissoes[size_t(direito)][size_t(acao)] = sim ? 1 : 0; }
+    // The tariff editor's rights to open and save, and empty running lists.
+    void PreparaEditorTarifas()
+    {
+        Permite(1, 1, true);
+        Permite(7, 1, true);
+        ListaTarifas = std::make_unique<TListaTarifas>();
+        ListaOperadoras = std::make_unique<TListaOperadoras>();
+    }
+    // A locality register in `pasta` that knows 11 3333-xxxx (Sao Paulo - SP).
+    static void GravaRegistro(const QString& pasta)
+    {
+        for (const auto& [nome, linhas] :
+             {std::pair{"cnlpref.dat", "11333=1\r\n"}, {"cnlloc.dat", "1=11; ;Sao Paulo;SP\r\n"}}) {
+            QFile f(pasta + "/" + nome);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(linhas);
+        }
+    }
 
     static void Chamada(int codigo, int categoria, qint32 tarifa, double custo, const QString& numero = "33334444")
     {
@@ -547,11 +565,6 @@ TEST_P(JanelasTarifacaoTest, ConfTarifacaoRecusaAtivarSemOperadoraEGravaOResto)
     // "&OK" with the tick refused clears it, tells the reason, then that the
     // save was cancelled, and closes with nothing saved and billing off.
     QTemporaryDir dados;
-    auto grava = [&dados](const char* nome, const QByteArray& linhas) {
-        QFile f(dados.filePath(nome));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(linhas);
-    };
     const struct {
         const char* caso;
         int operadora;   // index in the choice
@@ -567,8 +580,7 @@ TEST_P(JanelasTarifacaoTest, ConfTarifacaoRecusaAtivarSemOperadoraEGravaOResto)
         SCOPED_TRACE(r.caso);
         Vek->BaseDados = r.registro ? dados.path() : QString(dados.path() + "/vazia");
         if (r.registro) {
-            grava("cnlpref.dat", "11333=1\r\n");
-            grava("cnlloc.dat", "1=11; ;Sao Paulo;SP\r\n");
+            ASSERT_NO_FATAL_FAILURE(GravaRegistro(dados.path()));
             CarregaTarifador(dados.path());
         }
         if (Tarifador)
@@ -749,11 +761,8 @@ TEST_P(JanelasTarifacaoTest, FeriadosFicamComoQuerQueAJanelaFeche)
 
 TEST_P(JanelasTarifacaoTest, TarifasOperadoraETarifaEntramNaTarifacao)
 {
-    Permite(1, 1, true);
-    Permite(7, 1, true);
+    PreparaEditorTarifas();
     Permite(7, 3, true);
-    ListaTarifas = std::make_unique<TListaTarifas>();
-    ListaOperadoras = std::make_unique<TListaOperadoras>();
     TfrmTarifas janela;
     janela.show();
     // No carrier: the tariffs page stays shut, with no box.
@@ -865,10 +874,7 @@ TEST_P(JanelasTarifacaoTest, TarifasOperadoraETarifaEntramNaTarifacao)
 // again as saved.
 TEST_P(JanelasTarifacaoTest, TarifaSemValorGravaZero)
 {
-    Permite(1, 1, true);
-    Permite(7, 1, true);
-    ListaTarifas = std::make_unique<TListaTarifas>();
-    ListaOperadoras = std::make_unique<TListaOperadoras>();
+    PreparaEditorTarifas();
     TXQuery(QStringLiteral("INSERT INTO OPERADORAS (CODIGO, NOME, COD_OPE, ESTADO) VALUES (3, 'Quinze', 15, 'SP')")).exec();
     TfrmTarifas janela;
     janela.show();
@@ -924,10 +930,7 @@ TEST_P(JanelasTarifacaoTest, TarifaSemValorGravaZero)
 // prices the calls dialled without a carrier code.
 TEST_P(JanelasTarifacaoTest, OperadoraLocalSemCodigoTarifaChamadasSemOperadora)
 {
-    Permite(1, 1, true);
-    Permite(7, 1, true);
-    ListaTarifas = std::make_unique<TListaTarifas>();
-    ListaOperadoras = std::make_unique<TListaOperadoras>();
+    PreparaEditorTarifas();
     {
         TfrmTarifas janela;
         janela.show();
@@ -954,11 +957,7 @@ TEST_P(JanelasTarifacaoTest, OperadoraLocalSemCodigoTarifaChamadasSemOperadora)
 
     QTemporaryDir dados;
     Vek->BaseDados = dados.path();
-    for (const auto& [nome, linhas] : {std::pair{"cnlpref.dat", "11333=1\r\n"}, {"cnlloc.dat", "1=11; ;Sao Paulo;SP\r\n"}}) {
-        QFile f(dados.filePath(nome));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(linhas);
-    }
+    ASSERT_NO_FATAL_FAILURE(GravaRegistro(dados.path()));
     CarregaTarifador(dados.path());
     {
         TfrmConfTarifacao janela;

@@ -25,24 +25,8 @@ TDadosOperadora LeOperadora(qint32 codigo)
     return o;
 }
 
-namespace {
-VekError campoVazio(const char* campo)
-{
-    return VekError(QStringLiteral("O valor do campo %1 não pode ser vazio.").arg(QString::fromUtf8(campo)));
-}
-} // namespace
-
-void VerificaOperadora(const TDadosOperadora& o)
-{
-    if (o.NOME.trimmed().isEmpty())
-        throw campoVazio("Nome");
-    if (o.COD_OPE == 0)
-        throw VekError(QStringLiteral("O valor do campo Código não pode ser vazio nem zero."));
-}
-
 void GravaOperadora(TDadosOperadora& o)
 {
-    VerificaOperadora(o);
     Transaction t;
     const bool nova = o.CODIGO < 0;
     const qint32 codigo = nova ? NovoCodigo(QStringLiteral("OPERADORAS")) : o.CODIGO;
@@ -94,20 +78,8 @@ QVariant nuloSeInvalido(const QVariant& v, bool valido, QMetaType::Type tipo)
 }
 } // namespace
 
-void VerificaTarifa(const TTarifa& t)
-{
-    if (t.DESCRICAO.trimmed().isEmpty())
-        throw campoVazio("Descrição");
-    // Step and system 0 are the choices without a name.
-    if (t.DEGRAU == 0)
-        throw campoVazio("Degrau");
-    if (t.SISTEMA == 0)
-        throw campoVazio("Sistema");
-}
-
 void GravaTarifa(TTarifa& t)
 {
-    VerificaTarifa(t);
     t.TIPO = 1;
     t.RAMAL = 65535;
     t.TRONCO = 255;

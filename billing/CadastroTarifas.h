@@ -17,19 +17,14 @@ struct TDadosOperadora {
 };
 
 TDadosOperadora LeOperadora(qint32 codigo);   // a carrier gone gives CODIGO -1
-// VekError naming the first field a carrier cannot go without: its name and
-// its selection code (0 is no code: calls dialled without one never reach it).
-void VerificaOperadora(const TDadosOperadora& o);
-// A carrier as the editor saves it (checked by VerificaOperadora); a new one
-// takes its code inside the insert. Throws VekError.
+// A carrier as the editor saves it; a new one takes its code inside the
+// insert. Selection code 0 is the local carrier's, which rates the calls
+// dialled without a carrier code once it is the default one. Throws VekError.
 void GravaOperadora(TDadosOperadora& o);
 // The carrier and every tariff of it, in one transaction. Throws VekError.
 void ApagaOperadora(qint32 codigo);
 
-// VekError naming the first field a tariff cannot go without: its
-// description, step and charging system.
-void VerificaTarifa(const TTarifa& t);
-// A tariff as the editor saves it (checked by VerificaTarifa): TIPO 1, every extension and trunk; a new
+// A tariff as the editor saves it: TIPO 1, every extension and trunk; a new
 // one takes its code inside the insert. Throws VekError.
 void GravaTarifa(TTarifa& t);
 void ApagaTarifa(qint32 codigo);

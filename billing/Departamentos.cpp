@@ -2,6 +2,7 @@
 #include "core/db/NovoCodigo.h"
 #include "core/db/Transaction.h"
 #include "core/db/XQuery.h"
+#include "platform/ErrorGuard.h"
 #include "platform/VekError.h"
 
 #include <algorithm>
@@ -28,15 +29,19 @@ std::vector<TRamalDepartamento> RamaisDepartamento(qint32 Departamento)
 qint32 IncluiDepartamento(const QString& Nome)
 {
     const QString nome = Nome.trimmed();
-    if (nome.isEmpty())
-        throw VekError(QStringLiteral("Informe o nome do departamento."));
     if (nome.size() > 40)
         throw VekError(QStringLiteral("O nome do departamento tem no máximo 40 caracteres."));
     Transaction t;
-    // Accented capitals too: compared here, not by the engine's UPPER.
-    const auto existentes = Departamentos();
-    if (std::any_of(existentes.begin(), existentes.end(),
-                    [&](const TDepartamento& d) { return d.Nome.compare(nome, Qt::CaseInsensitive) == 0; }))
+    bool repetido = false;
+    try {
+        // Accented capitals too: compared here, not by the engine's UPPER.
+        const auto existentes = Departamentos();
+        repetido = std::any_of(existentes.begin(), existentes.end(),
+                               [&](const TDepartamento& d) { return d.Nome.compare(nome, Qt::CaseInsensitive) == 0; });
+    } catch (...) {
+        rethrowWith(QStringLiteral("Erro ao filtrar nome do departamento repetido em departamento.\r\nErro: "));
+    }
+    if (repetido)
         throw VekError(QStringLiteral("Já existe este departamento cadastrado!"));
     const qint32 codigo = NovoCodigo(QStringLiteral("DEPARTAMENTOS"));
     TXQuery q(QStringLiteral("INSERT INTO DEPARTAMENTOS (CODIGO, NOME) VALUES (:c, :n)"));
@@ -49,9 +54,13 @@ qint32 IncluiDepartamento(const QString& Nome)
 void ApagaDepartamento(qint32 Codigo)
 {
     Transaction t;
-    TXQuery r(QStringLiteral("DELETE FROM RAMAIS_DEPTO WHERE COD_DEP = :c"));
-    r.bind(QStringLiteral("c"), Codigo);
-    r.exec();
+    try {
+        TXQuery r(QStringLiteral("DELETE FROM RAMAIS_DEPTO WHERE COD_DEP = :c"));
+        r.bind(QStringLiteral("c"), Codigo);
+        r.exec();
+    } catch (...) {
+        rethrowWith(QStringLiteral("Erro ao apagar os ramais do departamento.\r\nErro: "));
+    }
     TXQuery d(QStringLiteral("DELETE FROM DEPARTAMENTOS WHERE CODIGO = :c"));
     d.bind(QStringLiteral("c"), Codigo);
     d.exec();
@@ -69,12 +78,17 @@ int RegrasDoDepartamento(qint32 Codigo)
 qint32 IncluiRamalDepartamento(qint32 Departamento, quint16 Ramal)
 {
     Transaction t;
-    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM RAMAIS_DEPTO WHERE COD_DEP = :d AND RAMAL = :r"));
-    q.bind(QStringLiteral("d"), Departamento).bind(QStringLiteral("r"), int(Ramal));
-    q.open();
-    if (q.field(0).asInteger() > 0)
+    bool repetido = false;
+    try {
+        TXQuery q(QStringLiteral("SELECT COUNT(*) FROM RAMAIS_DEPTO WHERE COD_DEP = :d AND RAMAL = :r"));
+        q.bind(QStringLiteral("d"), Departamento).bind(QStringLiteral("r"), int(Ramal));
+        q.open();
+        repetido = q.field(0).asInteger() > 0;
+    } catch (...) {
+        rethrowWith(QStringLiteral("Erro ao filtrar ramal repetido em departamento.\r\nErro: "));
+    }
+    if (repetido)
         throw VekError(QStringLiteral("Já existe este ramal cadastrado neste departamento!"));
-    q.close();
     const qint32 codigo = NovoCodigo(QStringLiteral("RAMAIS_DEPTO"));
     TXQuery i(QStringLiteral("INSERT INTO RAMAIS_DEPTO (CODIGO, RAMAL, COD_DEP) VALUES (:c, :r, :d)"));
     i.bind(QStringLiteral("c"), codigo).bind(QStringLiteral("r"), int(Ramal)).bind(QStringLiteral("d"), Departamento);

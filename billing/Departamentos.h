@@ -19,10 +19,11 @@ struct TRamalDepartamento {
 std::vector<TDepartamento> Departamentos();   // by name
 std::vector<TRamalDepartamento> RamaisDepartamento(qint32 Departamento);   // in the order they were put in
 
-// A new department: the name trimmed, not empty, not yet used in any letter
-// case ("Já existe este departamento cadastrado!"). Returns its code.
+// A new department: the name trimmed, not yet used in any letter case ("Já
+// existe este departamento cadastrado!"). Returns its code.
 qint32 IncluiDepartamento(const QString& Nome);
-// Removes the department with its extension rows, both or neither.
+// Removes the department with its extension rows, both or neither: a row
+// left behind would keep its extension in a department that is gone.
 void ApagaDepartamento(qint32 Codigo);
 // Call-control rules that name the department (they stop applying when it goes).
 int RegrasDoDepartamento(qint32 Codigo);

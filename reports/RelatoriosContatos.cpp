@@ -347,6 +347,7 @@ TRotulosCampos RotulosPadraoAtendimentos()
     r[0] = QStringLiteral("Campo01:");
     r[1] = QStringLiteral("Campo02:");
     r[2] = QStringLiteral("Campo03:");
+    r[4] = QStringLiteral("Campo5");
     return r;
 }
 

@@ -69,7 +69,7 @@ TSqlRelContatos MontaSQLRelContatos(const TOpcoesRelContatos& Opcoes, const TCon
 using TRotulosCampos = std::array<QString, 6>;
 TRotulosCampos RotulosPadraoCampos();
 // The attendance lists' own captions for fields without a row: "Campo01:",
-// "Campo02:", "Campo03:", "Campo5:" (field 4 is not printed there).
+// "Campo02:", "Campo03:", "Campo5" (field 4 is not printed there).
 TRotulosCampos RotulosPadraoAtendimentos();
 // Reads them over the given captions; throws VekError.
 TRotulosCampos CarregaRotulosCampos(const TRotulosCampos& Padrao = RotulosPadraoCampos());

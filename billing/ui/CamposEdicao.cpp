@@ -47,10 +47,10 @@ QString TextoValor(double v)
 
 namespace {
 // The shared field check, throwing its refusal.
-QString confere(const QString& nome, const QString& texto, int tipo, int limite, bool permiteVazio = true)
+QString confere(const QString& nome, const QString& texto, int tipo, int limite)
 {
     QString v = texto.trimmed(), msg;
-    if (!ValidaCampo(nome, msg, v, tipo, limite, permiteVazio))
+    if (!ValidaCampo(nome, msg, v, tipo, limite, true))
         throw VekError(msg);
     return v;
 }
@@ -85,9 +85,9 @@ QTime LeHora(const QString& nome, const QString& texto)
     return t;
 }
 
-double LeValor(const QString& nome, const QString& texto, bool permiteVazio)
+double LeValor(const QString& nome, const QString& texto)
 {
-    QString v = confere(nome, texto, 3, 0, permiteVazio);
+    QString v = confere(nome, texto, 3, 0);
     if (v.isEmpty())
         return 0;
     v.replace(QLatin1Char(','), QLatin1Char('.'));

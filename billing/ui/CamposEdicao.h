@@ -23,8 +23,7 @@ QString TextoValor(double v);          // "12,50", empty for 0
 // throws "O valor do campo <nome> ..." (the shared field check's words).
 QDate LeData(const QString& nome, const QString& texto);
 QTime LeHora(const QString& nome, const QString& texto);
-// Decimal comma or point; no negatives. Without permiteVazio an empty text is
-// refused ("O valor do campo <nome> não pode ser vazio.").
-double LeValor(const QString& nome, const QString& texto, bool permiteVazio = true);
+// Decimal comma or point; no negatives.
+double LeValor(const QString& nome, const QString& texto);
 // 0 to `maximo`.
 int LeInteiro(const QString& nome, const QString& texto, int maximo);

@@ -327,22 +327,28 @@ void TfrmConfTarifacao::AtualizaLocalDigitado()
 
 void TfrmConfTarifacao::OKClick()
 {
-    guard(QStringLiteral("Erro ao salvar configuração.\r\nErro: "), [this] {
+    bool fecha = false;
+    guard(QStringLiteral("Erro ao salvar configuração.\r\nErro: "), [this, &fecha] {
         // The register may have come into the folder after the number was typed.
         if (eCidade->text().trimmed().isEmpty())
             AtualizaLocalDigitado();
         TConfiguracaoTarifacao c = DosControles();
-        // Refused: said once; the window stays open with what was typed, nothing is saved.
+        // Refused: the tick is cleared and the reason told; nothing is saved,
+        // and the window closes with billing off.
         const QString recusa = RecusaAtivacao(c, PastaRegistro());
         if (!recusa.isEmpty()) {
-            Mensagens().warn(recusa);
-            return;
+            ckbAtivar->setChecked(false);
+            Mensagens().inform(recusa);
+            fecha = true;
+            throw VekError(QStringLiteral("Operação Cancelada"));
         }
         GravaConfTarifacao(c);
         importou_ = false;
         IniciaTarifacao();
-        close();
+        fecha = true;
     });
+    if (fecha)
+        close();
 }
 
 void TfrmConfTarifacao::CancelarClick()

@@ -38,6 +38,31 @@ TfrmDigitar::TfrmDigitar(qint32 Codigo_, QWidget* parent) : QDialog(parent), Cod
         b->addWidget(p);
     raiz->addLayout(b);
 
+    Mostra();
+
+    // The two fields typed put the row into edit: "&Salvar" posts it and
+    // "&Cancelar" drops the typing, both leaving the window open.
+    for (QLineEdit* e : {eTarifa, eCusto})
+        connect(e, &QLineEdit::textEdited, &edicao_, [this] { edicao_.Edita(); });
+    connect(&edicao_, &TEdicaoRegistro::estadoMudou, this, [this] {
+        btnSalvar->setEnabled(edicao_.emEdicao());
+        btnCancelar->setEnabled(edicao_.emEdicao());
+    });
+    btnSalvar->setEnabled(false);
+    btnCancelar->setEnabled(false);
+    connect(btnSalvar, &QPushButton::clicked, this, [this] {
+        if (Salva())
+            edicao_.Navega();
+    });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] {
+        guard(QStringLiteral("Erro ao abrir o valor da chamada.\r\nErro: "), [this] { Mostra(); });
+        edicao_.Navega();
+    });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmDigitar::Mostra()
+{
     TXQuery q(QStringLiteral("SELECT CATEGORIA, RAMAL, TRONCO, DATA, HORA, NUMERO, DURACAO, DESTINO, TARIFA, CUSTO "
                              "FROM CHAMADAS WHERE CODIGO = :c"));
     q.bind(QStringLiteral("c"), Codigo);
@@ -65,13 +90,6 @@ TfrmDigitar::TfrmDigitar(qint32 Codigo_, QWidget* parent) : QDialog(parent), Cod
     eTarifa->setText(tarifa == -1 ? QString() : QString::number(tarifa));
     eCusto->setText(br.toString(q.field("CUSTO").asFloat(), 'f', 2));
     eCusto->setFocus();
-
-    connect(btnSalvar, &QPushButton::clicked, this, [this] {
-        if (Salva())
-            accept();
-    });
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TfrmDigitar::Salva()

@@ -1,4 +1,6 @@
 #pragma once
+#include "billing/ui/EdicaoRegistro.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -21,6 +23,11 @@ public:
 
     // Writes TARIFA and CUSTO; false (shown) when a value does not convert.
     bool Salva();
+
+private:
+    // The call's stored values into the window. Throws VekError.
+    void Mostra();
+    TEdicaoRegistro edicao_;
 };
 
 // Guarded by right 1 action 1 (the billing window's "&Digitar" asks right 3

@@ -15,6 +15,7 @@
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
+#include "core/users/NumeracaoUsuarios.h"
 #include "core/users/Permissoes.h"
 #include "core/users/Usuario.h"
 #include "core/users/ui/ProgressoUsuarios.h"
@@ -310,6 +311,8 @@ void TfrmTarifacao::showEvent(QShowEvent* e)
     const bool pode = VerificaPermissao(3, 1);
     for (QPushButton* b : {btnRemover, btnDigitar, btnCalcular})
         b->setEnabled(pode);
+    if (const int digitos = DigitosRamalUsuario(); digitos > 0)
+        eRamal->setMaxLength(digitos);
     AtualizaListaTarifacao(false);
     dbgTarifacao->setFocus();
     // Asked when the window is opened (not when it comes back from the task

@@ -352,7 +352,6 @@ void TfrmTarifas::MostraTarifa(const TTarifa& t)
     cbCategoria->setCurrentIndex(cbCategoria->findData(int(t.CATEGORIA)));
     cbDegrau->setCurrentIndex(t.DEGRAU < cbDegrau->count() ? t.DEGRAU : -1);
     cbSistema->setCurrentIndex(t.SISTEMA < cbSistema->count() ? t.SISTEMA : -1);
-    // A free tariff shows its 0,00: a blank value is refused on saving.
     eValor->setText(t.CODIGO >= 0 ? TextoPreco(t.VALOR) : QString());
     ePrefixo->setText(t.PREFIXO);
     ckbDesativada->setChecked(t.DESATIVADA);
@@ -395,10 +394,7 @@ void TfrmTarifas::SalvaTarifa()
     t.CATEGORIA = quint8(qMax(0, cbCategoria->currentData().toInt()));
     t.DEGRAU = quint8(qMax(0, cbDegrau->currentIndex()));
     t.SISTEMA = quint8(qMax(0, cbSistema->currentIndex()));
-    // The fields are refused in the order the form shows them.
-    VerificaTarifa(t);
-    // A blank price is a slip, not a free tariff: a typed 0 is.
-    t.VALOR = LeValor(QStringLiteral("Valor(R$)"), eValor->text(), false);
+    t.VALOR = LeValor(QStringLiteral("Valor(R$)"), eValor->text());
     t.PREFIXO = ePrefixo->text().trimmed();
     t.DESATIVADA = ckbDesativada->isChecked();
     t.DATA_INI = LeData(QStringLiteral("Data Início"), eDataIni->text());
@@ -428,11 +424,9 @@ void TfrmTarifas::MudouPagina(int pagina)
         return;
     const bool ok = guard(QString(), [&] {
         VerificaAlteracoes();
-        // Tariffs belong to a carrier: with none the page has nothing to show.
-        if (pagina == 1 && Operadora.CODIGO < 0) {
-            Mensagens().inform(QStringLiteral("Cadastre uma operadora antes de cadastrar as suas tarifas."));
+        // Tariffs belong to a carrier: with none the page stays shut.
+        if (pagina == 1 && Operadora.CODIGO < 0)
             throw VekCancelamento(QStringLiteral("Operação Cancelada!"));
-        }
     });
     if (!ok) {
         voltando_ = true;

@@ -337,7 +337,7 @@ void TfrmRelChamParametros::Visualizar()
     ocupado_ = true;
     // Each field that does not convert shows its box and is left out; the
     // report is made with the rest.
-    guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] {
+    GuardaComRecusa(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] {
         const TSqlRelChamadas consulta = MontaSQLRelatorio(Opcoes(), Contexto());
         if (Rotina)
             Rotina(tipo_, consulta);

@@ -76,7 +76,7 @@ void TfrmRelChamUsuario::Visualizar()
     ocupado_ = true;
     const TSqlRelUsuarios consulta = MontaSQLRelUsuarios(f);
     if (Rotina)
-        guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] { Rotina(tipo_, consulta, f); });
+        GuardaComRecusa(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] { Rotina(tipo_, consulta, f); });
     ocupado_ = false;
 }
 
@@ -97,7 +97,7 @@ void MostraParametrosRelUsuarios(const QString& Tipo)
 
 void MostraRelUsuarios(const QString& Condicao, const QString& Ordem)
 {
-    guard(QStringLiteral("Erro no Relatório:"), [&] {
+    GuardaComRecusa(QStringLiteral("Erro no Relatório:"), [&] {
         if (!VerificaPermissao(DireitoRelatorios, AcaoAbrir))
             NegaAcao();
         ExibeRelatorio()(RelUsuarios(Condicao, Ordem));

@@ -316,7 +316,7 @@ void TfrmRelParamContato::Visualizar()
     if (ocupado_)
         return;
     ocupado_ = true;
-    guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] {
+    GuardaComRecusa(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] {
         const TSqlRelContatos consulta = MontaSQLRelContatos(Opcoes(), Contexto(), tipo_);
         if (Rotina)
             Rotina(tipo_, consulta, ColunaGraficoAtendimentos(cmbCampo->currentIndex()));

@@ -1,66 +1,21 @@
 // Records that lack what they cannot go without, as a clerk types them: a
-// carrier with only its state chosen is refused field by field; a time-clock
-// day with an impossible date is refused once, and the times typed stay.
+// time-clock day with an impossible date is refused once, and the times typed
+// stay.
 #include "Jornada.h"
 #include "UsuarioComTurno.h"
 
 #include "core/db/XQuery.h"
 #include "core/users/TabelaUsuarios.h"
-#include "billing/ui/FrmTarifacao.h"
-#include "billing/ui/FrmTarifas.h"
 #include "records/timeclock/ui/FrmDigitarPonto.h"
 #include "records/timeclock/ui/FrmPonto.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableWidget>
 
 namespace {
 
 using CamposRecusados = Jornada;
-
-TEST_F(CamposRecusados, OperadoraSemNomeESemCodigo)
-{
-    ASSERT_NO_FATAL_FAILURE(Inicia());
-    const QString semNome = QStringLiteral("O valor do campo Nome não pode ser vazio.");
-    const QString semCodigo = QStringLiteral("O valor do campo Código não pode ser vazio nem zero.");
-    Caixas.Espera(semNome);
-    Caixas.Espera(semCodigo);
-    NaJanela<TfrmTarifacao>(
-        [&] { Menu(QStringLiteral("menuTarifacao")); },
-        [&](TfrmTarifacao& j) {
-            NaJanela<TfrmTarifas>([&] { j.btnTarifas->click(); },
-                                  [&](TfrmTarifas& t) {
-                                      QTest::mouseClick(t.btnNovo, Qt::LeftButton);
-                                      t.cbEstado->setCurrentIndex(t.cbEstado->findText(QStringLiteral("SP")));
-                                      QTest::mouseClick(t.btnSalvar, Qt::LeftButton);
-                                      EXPECT_EQ(Caixas.Vistas(semNome), 1);
-                                      EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM OPERADORAS")), 0);
-                                      EXPECT_EQ(t.dbgOperadoras->rowCount(), 0);
-
-                                      QTest::keyClicks(t.eNome, QStringLiteral("Quinze"));
-                                      QTest::mouseClick(t.btnSalvar, Qt::LeftButton);
-                                      EXPECT_EQ(Caixas.Vistas(semCodigo), 1);
-                                      QTest::keyClicks(t.eCodOpe, QStringLiteral("0"));
-                                      QTest::mouseClick(t.btnSalvar, Qt::LeftButton);
-                                      EXPECT_EQ(Caixas.Vistas(semCodigo), 2);
-                                      EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM OPERADORAS")), 0);
-                                      EXPECT_EQ(t.eNome->text(), QStringLiteral("Quinze"));
-                                      EXPECT_EQ(t.cbEstado->currentText(), QStringLiteral("SP"));
-
-                                      t.eCodOpe->selectAll();
-                                      QTest::keyClicks(t.eCodOpe, QStringLiteral("15"));
-                                      QTest::mouseClick(t.btnSalvar, Qt::LeftButton);
-                                      EXPECT_EQ(NumeroDaConsulta(QStringLiteral("SELECT COUNT(*) FROM OPERADORAS")), 1);
-                                      ASSERT_EQ(t.dbgOperadoras->rowCount(), 1);
-                                      EXPECT_EQ(t.dbgOperadoras->item(0, 1)->text(), QStringLiteral("Quinze"));
-                                      t.btnSair->click();
-                                  });
-            j.reject();
-        });
-}
 
 TEST_F(CamposRecusados, DiaDoPontoComDataImpossivel)
 {

@@ -166,9 +166,15 @@ TEST_F(Jornada, CustoDigitadoEntraNoTotalDaJanelaEDoQueElaImprime)
             j.dbgTarifacao->setCurrentIndex(m.index(linhaTarifacaoDoNumero(m, QStringLiteral("33330002")), 0));
             NaJanela<TfrmDigitar>([&] { j.btnDigitar->click(); },
                                   [&](TfrmDigitar& d) {
-                                      d.eTarifa->clear();
-                                      d.eCusto->setText(QStringLiteral("5,00"));
-                                      d.btnSalvar->click();
+                                      EXPECT_FALSE(d.btnSalvar->isEnabled());
+                                      d.eTarifa->selectAll();
+                                      QTest::keyClick(d.eTarifa, Qt::Key_Delete);
+                                      d.eCusto->selectAll();
+                                      QTest::keyClicks(d.eCusto, QStringLiteral("5,00"));
+                                      ASSERT_TRUE(d.btnSalvar->isEnabled());
+                                      QTest::mouseClick(d.btnSalvar, Qt::LeftButton);
+                                      EXPECT_FALSE(d.btnSalvar->isEnabled());
+                                      QTest::mouseClick(d.btnFechar, Qt::LeftButton);
                                   });
             EXPECT_EQ(m.index(linhaTarifacaoDoNumero(m, QStringLiteral("33330002")), TModeloTarifacao::ColTarifa).data().toString(),
                       QString());

@@ -1,18 +1,20 @@
 // Billing as its clerk meets it: a recalculation that the program's end cut
-// short is reported when "Tarifação" opens and run again on "Sim"; the tariff
-// editor with no carrier says what is missing, and a tariff without a price is
-// refused while a free one is kept; a holiday typed in the billing settings is
-// kept when the window is closed with "Fechar", and deleted at once.
+// short is reported when "Tarifação" opens and run again on "Sim"; the local
+// carrier, saved with no code, and its tariff price a call dialled without a
+// carrier code; a holiday typed in the billing settings is kept when the
+// window is closed with "Fechar", and deleted at once.
 #include "DadosTarifacao.h"
 #include "Jornada.h"
 
 #include "billing/RecalculoMarcado.h"
+#include "billing/Tarifacao.h"
 #include "billing/ui/FrmConfTarifacao.h"
 #include "billing/ui/GradeFeriados.h"
 #include "billing/ui/FrmTarifacao.h"
 #include "billing/ui/FrmTarifas.h"
 #include "billing/ui/ModeloTarifacao.h"
 #include "calls/Chamada.h"
+#include "calls/ListaChamadas.h"
 #include "core/db/XQuery.h"
 #include "platform/Clock.h"
 
@@ -67,44 +69,90 @@ TEST_F(Tarifacao, CalculoInterrompidoEAvisadoAoAbrirERepetidoComSim)
                             });
 }
 
-TEST_F(Tarifacao, TarifasSemOperadoraESemValor)
+TEST_F(Tarifacao, OperadoraLocalSemCodigoTarifaALigacaoDiscada)
 {
+    // Billing on for 11 3333-4444, no carrier yet.
+    ASSERT_NO_FATAL_FAILURE(PreparaBanco([] {
+        AtualizaTabelasTarifacao();
+        InsereConfiguracao(true);
+    }));
     ASSERT_NO_FATAL_FAILURE(Inicia());
-    Caixas.Espera(QStringLiteral("Cadastre uma operadora"));
-    Caixas.Espera(QStringLiteral("O valor do campo Valor(R$) não pode ser vazio."));
+    ASSERT_NO_FATAL_FAILURE(RecebeProgramacoes());
     NaJanela<TfrmTarifacao>(
         [&] { Menu(QStringLiteral("menuTarifacao")); },
         [&](TfrmTarifacao& j) {
             NaJanela<TfrmTarifas>([&] { j.btnTarifas->click(); },
                                   [&](TfrmTarifas& t) {
+                                      // No carrier: the tariffs page stays shut, with no box.
                                       t.pcTarifas->setCurrentIndex(1);
                                       EXPECT_EQ(t.pcTarifas->currentIndex(), 0);
-                                      EXPECT_EQ(Caixas.Vistas(QStringLiteral("Cadastre uma operadora")), 1);
-                                      EXPECT_EQ(Caixas.Vistas(QStringLiteral("Operação Cancelada")), 0);
 
-                                      t.btnNovo->click();
-                                      QTest::keyClicks(t.eNome, QStringLiteral("Quinze"));
-                                      QTest::keyClicks(t.eCodOpe, QStringLiteral("15"));
-                                      t.btnSalvar->click();
+                                      // The local carrier: dialled without a code, so "Código:" stays empty.
+                                      QTest::mouseClick(t.btnNovo, Qt::LeftButton);
+                                      QTest::keyClicks(t.eNome, QStringLiteral("Local"));
+                                      QTest::mouseClick(t.btnSalvar, Qt::LeftButton);
+                                      ASSERT_EQ(t.dbgOperadoras->rowCount(), 1);
+                                      EXPECT_EQ(t.dbgOperadoras->item(0, 0)->text(), QStringLiteral("0"));
                                       t.pcTarifas->setCurrentIndex(1);
                                       ASSERT_EQ(t.pcTarifas->currentIndex(), 1);
 
-                                      t.btnNovo->click();
-                                      QTest::keyClicks(t.eDescricao, QStringLiteral("Local sem custo"));
-                                      t.cbDegrau->setCurrentIndex(1);
-                                      t.cbSistema->setCurrentIndex(1);
-                                      t.btnSalvar->click();
-                                      EXPECT_EQ(Caixas.Vistas(QStringLiteral("Valor(R$) não pode ser vazio")), 1);
-                                      EXPECT_EQ(t.dbgTarifas->rowCount(), 0);
-                                      QTest::keyClicks(t.eValor, QStringLiteral("0"));
-                                      t.btnSalvar->click();
+                                      QTest::mouseClick(t.btnNovo, Qt::LeftButton);
+                                      QTest::keyClicks(t.eDescricao, QStringLiteral("Fixo local"));
+                                      t.cbCategoria->setCurrentIndex(t.cbCategoria->findData(0));
+                                      t.cbDegrau->setCurrentIndex(t.cbDegrau->findText(QStringLiteral("Local")));
+                                      t.cbSistema->setCurrentIndex(t.cbSistema->findText(QStringLiteral("Minuto")));
+                                      QTest::keyClicks(t.eValor, QStringLiteral("0,10"));
+                                      QTest::mouseClick(t.btnSalvar, Qt::LeftButton);
                                       ASSERT_EQ(t.dbgTarifas->rowCount(), 1);
-                                      EXPECT_EQ(t.dbgTarifas->item(0, 5)->text(), QStringLiteral("0,00"));
+                                      EXPECT_EQ(t.dbgTarifas->item(0, 5)->text(), QStringLiteral("0,10"));
+
+                                      // A tariff whose value is left blank is kept at 0,00.
+                                      QTest::mouseClick(t.btnNovo, Qt::LeftButton);
+                                      QTest::keyClicks(t.eDescricao, QStringLiteral("Sem custo"));
+                                      QTest::mouseClick(t.btnSalvar, Qt::LeftButton);
+                                      ASSERT_EQ(t.dbgTarifas->rowCount(), 2);
                                       EXPECT_EQ(t.eValor->text(), QStringLiteral("0,00"));
                                       t.btnSair->click();
                                   });
+            // The settings name it the local carrier.
+            NaJanela<TfrmConfTarifacao>([&] { j.btnConfigurar->click(); },
+                                        [&](TfrmConfTarifacao& c) {
+                                            c.cbOperadora->setCurrentIndex(c.cbOperadora->findText(QStringLiteral("Local")));
+                                            ASSERT_TRUE(c.ckbAtivar->isChecked());
+                                            QTest::mouseClick(c.btnOK, Qt::LeftButton);
+                                        });
             j.reject();
         });
+    EXPECT_EQ(Caixas.Vistas(QStringLiteral("Erro")), 0);
+
+    // A local call, dialled without a carrier code, for 2 min 5 s.
+    const auto emAndamento = [] { return ListaChamadas ? ListaChamadas->Count() : -1; };
+    Simulador(QStringLiteral("disca 3 2 33335555"));
+    ESPERA_IGUAL(emAndamento(), 1, 10000);
+    AvancaRelogio(125);
+    Simulador(QStringLiteral("desliga 3 2"));
+    ESPERA_IGUAL(emAndamento(), 0, 10000);
+    const auto linha = [](const TfrmTarifacao& j) {
+        const QAbstractItemModel& m = *j.dbgTarifacao->model();
+        for (int i = 0; i < m.rowCount(); ++i)
+            if (m.index(i, TModeloTarifacao::ColNumero).data().toString().contains(QStringLiteral("33335555")))
+                return i;
+        return -1;
+    };
+    NaJanela<TfrmTarifacao>([&] { Menu(QStringLiteral("menuTarifacao")); },
+                            [&](TfrmTarifacao& j) {
+                                ESPERA_QUE((j.btnAtualizar->click(), linha(j) >= 0), 15000);
+                                const QAbstractItemModel& m = *j.dbgTarifacao->model();
+                                const int l = linha(j);
+                                const qint32 tarifa = NumeroDaConsulta(
+                                    QStringLiteral("SELECT CODIGO FROM TARIFASOPE WHERE DESCRICAO = 'Fixo local'"));
+                                EXPECT_EQ(m.index(l, TModeloTarifacao::ColTarifa).data().toString(),
+                                          QString::asprintf("%2.2d", tarifa));
+                                // 3 minutes at 0,10, with the settings' tax, profit and 0,05 a call.
+                                EXPECT_EQ(m.index(l, TModeloTarifacao::ColCusto).data().toString().replace(QChar(0xA0), QLatin1Char(' ')),
+                                          QStringLiteral("R$ 0,44"));
+                                j.reject();
+                            });
 }
 
 TEST_F(Tarifacao, FeriadoDigitadoFicaAoFecharEApagaDeUmaVez)

@@ -340,12 +340,15 @@ TEST_P(RelatoriosContatos, AtendimentosComRotulosDosCamposEDescricao)
     EXPECT_TRUE(t.contains("Total: 03 Atendimentos"));
     EXPECT_LT(t.indexOf("30/12/2024"), t.indexOf("01/01/2025"));
 
-    // Without descriptions, for today, by attendant.
+    // Without descriptions, for today, by attendant; with no field titles the
+    // attendant's caption is the list's own "Campo5".
     const QString hoje = pdf(RelAtendimentos(consulta("Atendimentos", 5, [](auto& o) {
                                                  o.Periodo = TOpcoesRelContatos::Dia;
                                                  o.Campo5 = "rita";
                                              }),
-                                             rotulos, false, nomes));
+                                             RotulosPadraoAtendimentos(), false, nomes));
+    EXPECT_TRUE(hoje.contains("Campo5 Rita")) << hoje.toStdString();
+    EXPECT_FALSE(hoje.contains("Campo5:"));
     EXPECT_FALSE(hoje.contains("Descrição"));
     EXPECT_TRUE(hoje.contains("Assunto: Troca"));
     EXPECT_TRUE(hoje.contains("Total: 01 Atendimentos")) << hoje.toStdString();

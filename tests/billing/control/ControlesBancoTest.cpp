@@ -11,6 +11,7 @@
 #include "calls/Chamadas.h"
 
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -205,7 +206,10 @@ TEST_P(ControlesBancoTest, Departamentos)
 {
     const qint32 vendas = IncluiDepartamento("Vendas");
     EXPECT_THROW(IncluiDepartamento(" VENDAS "), VekError);
-    EXPECT_THROW(IncluiDepartamento("   "), VekError);
+    // A name left blank is taken as typed, once.
+    const qint32 semNome = IncluiDepartamento("   ");
+    EXPECT_THROW(IncluiDepartamento(""), VekError);
+    ApagaDepartamento(semNome);
     const qint32 acoes = IncluiDepartamento("Ações");
     EXPECT_THROW(IncluiDepartamento("AÇÕES"), VekError) << "accented capitals too";
 
@@ -230,6 +234,64 @@ TEST_P(ControlesBancoTest, Departamentos)
     EXPECT_EQ(PegaDepartamentoRamal(25), acoes);
     ApagaRamalDepartamento(RamaisDepartamento(acoes)[0].Codigo);
     EXPECT_EQ(PegaDepartamentoRamal(25), -1);
+}
+
+// A failing step of the department work is told by its own text in front of
+// the database's message, and leaves the tables as they were.
+TEST_P(ControlesBancoTest, DepartamentosFalhaComOTextoDoPasso)
+{
+    const struct {
+        const char* passo;
+        const char* tabela;   // dropped before the step
+        std::function<void(qint32)> faz;
+        const char* texto;
+    } casos[] = {
+        {"department name check", "DEPARTAMENTOS", [](qint32) { IncluiDepartamento("Compras"); },
+         "Erro ao filtrar nome do departamento repetido em departamento.\r\nErro: "},
+        {"extension check", "RAMAIS_DEPTO", [](qint32 d) { IncluiRamalDepartamento(d, 25); },
+         "Erro ao filtrar ramal repetido em departamento.\r\nErro: "},
+        {"extensions of a department deleted", "RAMAIS_DEPTO", [](qint32 d) { ApagaDepartamento(d); },
+         "Erro ao apagar os ramais do departamento.\r\nErro: "},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.passo);
+        AtualizaTabelasControles();
+        const qint32 vendas = IncluiDepartamento(QStringLiteral("Vendas %1").arg(++n));
+        TXQuery(QStringLiteral("DROP TABLE %1").arg(QString::fromLatin1(c.tabela))).exec();
+        try {
+            c.faz(vendas);
+            ADD_FAILURE() << "no failure";
+        } catch (const VekError& e) {
+            const QString texto = QString::fromUtf8(c.texto);
+            EXPECT_TRUE(e.message().startsWith(texto) && e.message().size() > texto.size()) << e.message().toStdString();
+        }
+        if (QLatin1String(c.tabela) == QLatin1String("RAMAIS_DEPTO")) {
+            TXQuery q(QStringLiteral("SELECT COUNT(*) FROM DEPARTAMENTOS WHERE CODIGO = :c"));
+            q.bind("c", vendas);
+            q.open();
+            EXPECT_EQ(q.field(0).asInteger(), 1);
+        }
+    }
+}
+
+// When its extensions cannot be deleted the department stays too: a row left
+// behind would keep extension 25 in a department that is gone, ahead of the
+// one it still belongs to.
+TEST_P(ControlesBancoTest, DepartamentoFicaQuandoSeusRamaisNaoSaem)
+{
+    if (motor() != MotorBanco::SQLite)
+        GTEST_SKIP() << "the refusing trigger is written for SQLite";
+    const qint32 vendas = IncluiDepartamento("Vendas");
+    const qint32 compras = IncluiDepartamento("Compras");
+    IncluiRamalDepartamento(vendas, 25);
+    IncluiRamalDepartamento(compras, 25);
+    TXQuery(QStringLiteral("CREATE TRIGGER PRENDE_RAMAIS BEFORE DELETE ON RAMAIS_DEPTO "
+                           "BEGIN SELECT RAISE(ABORT, 'preso'); END"))
+        .exec();
+    EXPECT_THROW(ApagaDepartamento(vendas), VekError);
+    EXPECT_EQ(Departamentos().size(), 2u);
+    EXPECT_EQ(PegaDepartamentoRamal(25), vendas);
 }
 
 // The rule editor writes every field as it reads it back, takes a new code in

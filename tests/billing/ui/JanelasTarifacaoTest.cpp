@@ -16,15 +16,19 @@
 #include "billing/ui/GradeFeriados.h"
 #include "billing/ui/FrmControles.h"
 #include "billing/ui/FrmDepartamentos.h"
+#include "billing/ui/FrmDigitar.h"
 #include "billing/ui/FrmTarifas.h"
 #include "billing/ui/FrmTarifacao.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
+#include "pbx/ModeloPabx.h"
 #include "core/users/ListaUsuarios.h"
+#include "core/users/NumeracaoUsuarios.h"
 #include "core/users/Usuario.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "calls/Chamada.h"
 #include "calls/Chamadas.h"
 
 #include <QApplication>
@@ -77,6 +81,24 @@ protected:
         BancoParam::TearDown();
     }
     void Permite(int direito, int acao, bool sim) { usuario.Permissoes[size_t(direito)][size_t(acao)] = sim ? 1 : 0; }
+    // The tariff editor's rights to open and save, and empty running lists.
+    void PreparaEditorTarifas()
+    {
+        Permite(1, 1, true);
+        Permite(7, 1, true);
+        ListaTarifas = std::make_unique<TListaTarifas>();
+        ListaOperadoras = std::make_unique<TListaOperadoras>();
+    }
+    // A locality register in `pasta` that knows 11 3333-xxxx (Sao Paulo - SP).
+    static void GravaRegistro(const QString& pasta)
+    {
+        for (const auto& [nome, linhas] :
+             {std::pair{"cnlpref.dat", "11333=1\r\n"}, {"cnlloc.dat", "1=11; ;Sao Paulo;SP\r\n"}}) {
+            QFile f(pasta + "/" + nome);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(linhas);
+        }
+    }
 
     static void Chamada(int codigo, int categoria, qint32 tarifa, double custo, const QString& numero = "33334444")
     {
@@ -288,6 +310,68 @@ TEST_P(JanelasTarifacaoTest, DigitarPedeOsDoisDireitos)
 // A "Calcular" cut short (the program killed) leaves its mark: opening the
 // billing window says so and offers to run it again; "Não" leaves it for the
 // next opening, "Sim" prices those calls and the question is not asked again.
+// The filter's "Ramal:" takes as many digits as the connected model's
+// extension numbers have.
+TEST_P(JanelasTarifacaoTest, RamalDaTarifacaoTemOsDigitosDoModelo)
+{
+    Permite(3, 0, true);
+    DefineNumeracaoUsuarios([this] { return TRegistrosNumeracao{&(*vek)->Pabx, &(*vek)->Pabx.Programacoes}; });
+    struct Repoe {
+        ~Repoe() { DefineNumeracaoUsuarios({}); }
+    } repoe;
+    for (const auto& [modelo, digitado] : {std::pair{0x11, "12345"}, {0x26, "12345678"}}) {
+        SCOPED_TRACE(modelo);
+        IniciaProgramacao((*vek)->Pabx, quint8(modelo));
+        TfrmTarifacao janela;
+        janela.show();
+        janela.eRamal->clear();
+        QTest::keyClicks(janela.eRamal, "123456789");
+        EXPECT_EQ(janela.eRamal->text(), digitado);
+        janela.eRamal->clear();
+        janela.close();
+    }
+}
+
+// "Digitar valor da chamada": "&Salvar" and "&Cancelar" serve while the call
+// is being edited; each ends the edit and leaves the window open; "&Fechar"
+// closes it.
+TEST_P(JanelasTarifacaoTest, DigitarSalvaECancelaComAJanelaAberta)
+{
+    Chamada(1, 0, 5, 1.25);
+    TfrmDigitar janela(1);
+    janela.show();
+    EXPECT_FALSE(janela.btnSalvar->isEnabled());
+    EXPECT_FALSE(janela.btnCancelar->isEnabled());
+    EXPECT_TRUE(janela.btnFechar->isEnabled());
+    const auto custo = [] {
+        TXQuery q(QStringLiteral("SELECT CUSTO FROM CHAMADAS WHERE CODIGO = 1"));
+        q.open();
+        return q.field(0).asFloat();
+    };
+
+    janela.eCusto->selectAll();
+    QTest::keyClicks(janela.eCusto, "9,99");
+    EXPECT_TRUE(janela.btnSalvar->isEnabled());
+    EXPECT_TRUE(janela.btnCancelar->isEnabled());
+    janela.btnCancelar->click();
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(janela.eCusto->text(), "1,25");
+    EXPECT_FALSE(janela.btnSalvar->isEnabled());
+    EXPECT_DOUBLE_EQ(custo(), 1.25);
+
+    janela.eCusto->selectAll();
+    QTest::keyClicks(janela.eCusto, "2,50");
+    janela.btnSalvar->click();
+    EXPECT_TRUE(mensagens.shown().empty()) << mensagens.last().toStdString();
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_FALSE(janela.btnSalvar->isEnabled());
+    EXPECT_FALSE(janela.btnCancelar->isEnabled());
+    EXPECT_DOUBLE_EQ(custo(), 2.5);
+
+    janela.btnFechar->click();
+    EXPECT_FALSE(janela.isVisible());
+}
+
 TEST_P(JanelasTarifacaoTest, CalculoInterrompidoPerguntaAoAbrirERepete)
 {
     struct Interrupcao {};
@@ -460,19 +544,11 @@ TEST_P(JanelasTarifacaoTest, ConfTarifacaoRecusaAtivarSemOperadoraEGravaOResto)
                            "a cada 120 dias.\rDevido a estes fatores os valores calculados pelo VEK podem diferir dos "
                            "valores reais cobrados. Para tarifações \rreais a NORLIT recomenda softwares especiais para "
                            "Tarifação existentes no mercado."}));
-    mensagens.clear();
+    // "&Fechar" and Esc with the tick refused: the reason, and the window
+    // stays with the tick.
     janela.ckbAtivar->setChecked(true);
     janela.eDDD->setText("11");
     janela.eNumero->setText("33334444");
-    janela.btnOK->click();
-    // Refused once, plainly; the window stays open with what was typed, nothing saved.
-    EXPECT_EQ(mensagens.texts(),
-              QStringList({"Para ativar a tarifação é necessário antes configurar o número e operadora local"}));
-    EXPECT_TRUE(janela.isVisible());
-    EXPECT_TRUE(janela.ckbAtivar->isChecked());
-    EXPECT_EQ(janela.eNumero->text(), "33334444");
-    EXPECT_FALSE(LeConfTarifacao().ATIVADA);
-    // "&Fechar" and Esc are refused the same way: the reason, and the window stays.
     for (const char* saida : {"Fechar", "Esc"}) {
         SCOPED_TRACE(saida);
         mensagens.clear();
@@ -486,36 +562,58 @@ TEST_P(JanelasTarifacaoTest, ConfTarifacaoRecusaAtivarSemOperadoraEGravaOResto)
         EXPECT_TRUE(janela.ckbAtivar->isChecked());
     }
 
-    // With the carrier but no register in the data folder: says so and where it goes.
+    // "&OK" with the tick refused clears it, tells the reason, then that the
+    // save was cancelled, and closes with nothing saved and billing off.
     QTemporaryDir dados;
-    Vek->BaseDados = dados.path();
-    mensagens.clear();
-    janela.cbOperadora->setCurrentIndex(1);
-    janela.btnOK->click();
-    ASSERT_EQ(mensagens.shown().size(), 1u);
-    EXPECT_TRUE(mensagens.last().startsWith("O cadastro de localidades não está instalado")) << mensagens.last().toStdString();
-    EXPECT_TRUE(mensagens.last().contains(dados.path())) << mensagens.last().toStdString();
-    EXPECT_TRUE(janela.isVisible());
-    EXPECT_EQ(janela.eDDD->text(), "11");
-    EXPECT_FALSE(LeConfTarifacao().ATIVADA);
-
-    // A register that lacks the number: the second refusal, with an "O".
-    auto grava = [&dados](const char* nome, const QByteArray& linhas) {
-        QFile f(dados.filePath(nome));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(linhas);
+    const struct {
+        const char* caso;
+        int operadora;   // index in the choice
+        const char* numero;
+        bool registro;   // the register in the data folder
+        const char* recusa;   // its beginning
+    } recusas[] = {
+        {"no carrier", 0, "33334444", true, "Para ativar a tarifação é necessário antes configurar o número e operadora local"},
+        {"no register", 1, "33334444", false, "O cadastro de localidades não está instalado"},
+        {"number not in the register", 1, "22224444", true, "O DDD/número informado não foi localizado."},
     };
-    grava("cnlpref.dat", "11333=1\r\n");
-    grava("cnlloc.dat", "1=11; ;Sao Paulo;SP\r\n");
-    CarregaTarifador(dados.path());
-    mensagens.clear();
-    janela.eNumero->clear();
-    QTest::keyClicks(janela.eNumero, "22224444");
-    EXPECT_EQ(janela.eCidade->text(), "");
-    janela.btnOK->click();
-    EXPECT_EQ(mensagens.texts(), QStringList({"O DDD/número informado não foi localizado."}));
-    EXPECT_TRUE(janela.isVisible());
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.caso);
+        Vek->BaseDados = r.registro ? dados.path() : QString(dados.path() + "/vazia");
+        if (r.registro) {
+            ASSERT_NO_FATAL_FAILURE(GravaRegistro(dados.path()));
+            CarregaTarifador(dados.path());
+        }
+        if (Tarifador)
+            Tarifador->AtivaTarifador(true);
+        janela.show();
+        janela.ckbAtivar->setChecked(true);
+        janela.cbOperadora->setCurrentIndex(r.operadora);
+        janela.eDDD->setText("11");
+        janela.eNumero->clear();
+        QTest::keyClicks(janela.eNumero, r.numero);
+        janela.udLucro->setValue(7);
+        mensagens.clear();
+        janela.btnOK->click();
+        ASSERT_EQ(mensagens.shown().size(), 2u) << mensagens.texts().join('|').toStdString();
+        EXPECT_TRUE(mensagens.texts()[0].startsWith(QString::fromUtf8(r.recusa))) << mensagens.texts()[0].toStdString();
+        EXPECT_EQ(mensagens.shown()[0].kind, MsgKind::Information);
+        EXPECT_EQ(mensagens.texts()[1], "Erro ao salvar configuração.\r\nErro: Operação Cancelada");
+        EXPECT_EQ(mensagens.shown()[1].kind, MsgKind::Error);
+        EXPECT_FALSE(janela.isVisible());
+        EXPECT_FALSE(janela.ckbAtivar->isChecked());
+        EXPECT_FALSE(LeConfTarifacao().ATIVADA);
+        EXPECT_NE(LeConfTarifacao().LUCRO_CHAMADA, 7) << "nothing saved";
+        if (Tarifador)
+            EXPECT_FALSE(Tarifador->Ativo);
+    }
 
+    // The register in place again.
+    Vek->BaseDados = dados.path();
+    CarregaTarifador(dados.path());
+    janela.show();
+    janela.ckbAtivar->setChecked(true);
+    janela.cbOperadora->setCurrentIndex(1);
+    janela.eDDD->setText("11");
     // A registered number fills Cidade/Estado (read-only) and billing goes on.
     mensagens.clear();
     janela.eNumero->clear();
@@ -663,43 +761,33 @@ TEST_P(JanelasTarifacaoTest, FeriadosFicamComoQuerQueAJanelaFeche)
 
 TEST_P(JanelasTarifacaoTest, TarifasOperadoraETarifaEntramNaTarifacao)
 {
-    Permite(1, 1, true);
-    Permite(7, 1, true);
+    PreparaEditorTarifas();
     Permite(7, 3, true);
-    ListaTarifas = std::make_unique<TListaTarifas>();
-    ListaOperadoras = std::make_unique<TListaOperadoras>();
     TfrmTarifas janela;
     janela.show();
-    // No carrier: the tariffs page does not open, and the user is told what is
-    // missing (nothing was cancelled, nothing failed).
+    // No carrier: the tariffs page stays shut, with no box.
     janela.pcTarifas->setCurrentIndex(1);
     EXPECT_EQ(janela.pcTarifas->currentIndex(), 0);
-    ASSERT_EQ(mensagens.shown().size(), 1u);
-    EXPECT_EQ(mensagens.last(), "Cadastre uma operadora antes de cadastrar as suas tarifas.");
-    EXPECT_EQ(mensagens.shown()[0].kind, MsgKind::Information);
-    mensagens.clear();
+    EXPECT_TRUE(mensagens.shown().empty()) << mensagens.last().toStdString();
 
-    // A carrier with only its state chosen is refused field by field, as a
-    // tariff is; a code of 0 selects no carrier and is refused too.
+    // A carrier with only its state chosen is saved as it stands: no name,
+    // selection code 0.
     janela.btnNovo->click();
     janela.cbEstado->setCurrentText("SP");
     janela.btnSalvar->click();
+    EXPECT_TRUE(mensagens.shown().empty()) << mensagens.last().toStdString();
+    ASSERT_EQ(ListaOperadoras->Count(), 1);
+    const qint32 operadora = ListaOperadoras->PegaOperadora(0)->CODIGO;
+    EXPECT_EQ(ListaOperadoras->PegaOperadora(0)->NOME, "");
+    EXPECT_EQ(ListaOperadoras->PegaOperadora(0)->COD_OPE, 0);
+    EXPECT_EQ(janela.dbgOperadoras->rowCount(), 1);
     janela.eNome->setText("Quinze");
-    janela.btnSalvar->click();
-    janela.eCodOpe->setText("0");
-    janela.btnSalvar->click();
-    EXPECT_EQ(mensagens.texts(), (QStringList{"O valor do campo Nome não pode ser vazio.",
-                                              QString::fromUtf8("O valor do campo Código não pode ser vazio nem zero."),
-                                              QString::fromUtf8("O valor do campo Código não pode ser vazio nem zero.")}));
-    EXPECT_EQ(ListaOperadoras->Count(), 0);
-    EXPECT_EQ(janela.dbgOperadoras->rowCount(), 0);
-    EXPECT_EQ(janela.eNome->text(), "Quinze") << "what was typed stays to be mended";
-    mensagens.clear();
+    emit janela.eNome->textEdited("Quinze");
     janela.eCodOpe->setText("15");
     janela.btnSalvar->click();
     ASSERT_EQ(ListaOperadoras->Count(), 1);
-    const qint32 operadora = ListaOperadoras->PegaOperadora(0)->CODIGO;
     EXPECT_EQ(ListaOperadoras->PegaOperadora(0)->COD_OPE, 15);
+    EXPECT_EQ(ListaOperadoras->PegaOperadora(0)->NOME, "Quinze");
     // "&Novo" after a save starts another carrier.
     janela.btnNovo->click();
     EXPECT_TRUE(janela.eNome->text().isEmpty());
@@ -709,26 +797,25 @@ TEST_P(JanelasTarifacaoTest, TarifasOperadoraETarifaEntramNaTarifacao)
     janela.pcTarifas->setCurrentIndex(1);
     ASSERT_EQ(janela.pcTarifas->currentIndex(), 1);
     EXPECT_EQ(janela.lbOperadora->text(), "Quinze");
-    // A tariff left empty is refused, naming each field it lacks in turn.
+    // A tariff left as "&Novo" shows it is saved too: no description, step,
+    // system or value (a value of 0).
     janela.btnNovo->click();
-    mensagens.clear();
     janela.btnSalvar->click();
+    EXPECT_TRUE(mensagens.shown().empty()) << mensagens.last().toStdString();
+    ASSERT_EQ(ListaTarifas->Count(), 1);
+    EXPECT_EQ(ListaTarifas->PegaTarifa(0)->DEGRAU, 0);
+    EXPECT_EQ(ListaTarifas->PegaTarifa(0)->SISTEMA, 0);
+    EXPECT_DOUBLE_EQ(ListaTarifas->PegaTarifa(0)->VALOR, 0);
+    EXPECT_EQ(janela.eValor->text(), "0,00");
     janela.eDescricao->setText("Local");
-    janela.btnSalvar->click();
-    janela.cbDegrau->setCurrentIndex(1);
-    janela.btnSalvar->click();
-    ASSERT_EQ(mensagens.shown().size(), 3u);
-    EXPECT_TRUE(mensagens.texts()[0].endsWith("O valor do campo Descrição não pode ser vazio."));
-    EXPECT_TRUE(mensagens.texts()[1].endsWith("O valor do campo Degrau não pode ser vazio."));
-    EXPECT_TRUE(mensagens.texts()[2].endsWith("O valor do campo Sistema não pode ser vazio."));
-    EXPECT_EQ(ListaTarifas->Count(), 0);
-    janela.eDescricao->setText("Local");
+    emit janela.eDescricao->textEdited("Local");
     janela.cbDegrau->setCurrentIndex(1);
     janela.cbSistema->setCurrentIndex(1);
     janela.eValor->setText("0,10");
     janela.btnSalvar->click();
     ASSERT_EQ(ListaTarifas->Count(), 1);
     const TTarifa& t = *ListaTarifas->PegaTarifa(0);
+    EXPECT_EQ(t.DESCRICAO, "Local");
     EXPECT_EQ(t.OPERADORA, operadora);
     EXPECT_EQ(t.TIPO, 1);
     EXPECT_EQ(t.RAMAL, 65535);
@@ -782,14 +869,12 @@ TEST_P(JanelasTarifacaoTest, TarifasOperadoraETarifaEntramNaTarifacao)
     EXPECT_EQ(q.field(0).asInteger(), 0);
 }
 
-// "Valor(R$)" left blank is a slip and is refused naming the field; a typed 0
-// is a free tariff. What was saved shows again as saved.
-TEST_P(JanelasTarifacaoTest, TarifaSemValorRecusadaZeroAceito)
+// "Valor(R$)" left blank is stored as 0, the value the rating reads for it; a
+// text that is no value is refused naming the field. What was saved shows
+// again as saved.
+TEST_P(JanelasTarifacaoTest, TarifaSemValorGravaZero)
 {
-    Permite(1, 1, true);
-    Permite(7, 1, true);
-    ListaTarifas = std::make_unique<TListaTarifas>();
-    ListaOperadoras = std::make_unique<TListaOperadoras>();
+    PreparaEditorTarifas();
     TXQuery(QStringLiteral("INSERT INTO OPERADORAS (CODIGO, NOME, COD_OPE, ESTADO) VALUES (3, 'Quinze', 15, 'SP')")).exec();
     TfrmTarifas janela;
     janela.show();
@@ -801,8 +886,8 @@ TEST_P(JanelasTarifacaoTest, TarifaSemValorRecusadaZeroAceito)
         double gravado;
         const char* mostrado;
     } casos[] = {
-        {"", "O valor do campo Valor(R$) não pode ser vazio.", 0, nullptr},
-        {"   ", "O valor do campo Valor(R$) não pode ser vazio.", 0, nullptr},
+        {"", nullptr, 0, "0,00"},
+        {"   ", nullptr, 0, "0,00"},
         {"abc", "O valor do campo Valor(R$) não é um valor válido.", 0, nullptr},
         {"-1", "O valor do campo Valor(R$) não é um valor válido.", 0, nullptr},
         {"0", nullptr, 0, "0,00"},
@@ -838,6 +923,68 @@ TEST_P(JanelasTarifacaoTest, TarifaSemValorRecusadaZeroAceito)
         EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join('|').toStdString();
         EXPECT_DOUBLE_EQ(RegistroPorCodigo<TTarifa>(QStringLiteral("TARIFASOPE"), janela.Tarifa.CODIGO).VALOR, c.gravado);
     }
+}
+
+// The local carrier is saved with "Código:" left empty, as it is dialled
+// without a code; once the settings name it the local carrier, its tariff
+// prices the calls dialled without a carrier code.
+TEST_P(JanelasTarifacaoTest, OperadoraLocalSemCodigoTarifaChamadasSemOperadora)
+{
+    PreparaEditorTarifas();
+    {
+        TfrmTarifas janela;
+        janela.show();
+        janela.btnNovo->click();
+        QTest::keyClicks(janela.eNome, "Local");
+        janela.btnSalvar->click();
+        janela.pcTarifas->setCurrentIndex(1);
+        ASSERT_EQ(janela.pcTarifas->currentIndex(), 1);
+        janela.btnNovo->click();
+        QTest::keyClicks(janela.eDescricao, "Fixo local");
+        janela.cbCategoria->setCurrentIndex(janela.cbCategoria->findData(0));
+        janela.cbDegrau->setCurrentIndex(2);    // "Local"
+        janela.cbSistema->setCurrentIndex(3);   // "Minuto"
+        QTest::keyClicks(janela.eValor, "0,10");
+        janela.btnSalvar->click();
+        janela.btnSair->click();
+    }
+    EXPECT_TRUE(mensagens.shown().empty()) << mensagens.last().toStdString();
+    ASSERT_EQ(ListaOperadoras->Count(), 1);
+    EXPECT_EQ(ListaOperadoras->PegaOperadora(0)->COD_OPE, 0);
+    const qint32 local = ListaOperadoras->PegaOperadora(0)->CODIGO;
+    ASSERT_EQ(ListaOperadoras->PegaOperadora(0)->Tarifas.Count(), 1);
+    const qint32 tarifa = ListaOperadoras->PegaOperadora(0)->Tarifas.PegaTarifa(0)->CODIGO;
+
+    QTemporaryDir dados;
+    Vek->BaseDados = dados.path();
+    ASSERT_NO_FATAL_FAILURE(GravaRegistro(dados.path()));
+    CarregaTarifador(dados.path());
+    {
+        TfrmConfTarifacao janela;
+        janela.show();
+        janela.ckbAtivar->setChecked(true);
+        janela.cbOperadora->setCurrentIndex(janela.cbOperadora->findData(local));
+        QTest::keyClicks(janela.eDDD, "11");
+        QTest::keyClicks(janela.eNumero, "33334444");
+        janela.btnOK->click();
+        EXPECT_TRUE(mensagens.shown().empty()) << mensagens.last().toStdString();
+    }
+    ASSERT_TRUE(Tarifador && Tarifador->Ativo);
+    TChamada ch;
+    ch.Numero = "33335555";
+    ch.Tipo = 1;
+    ch.Categoria = 0;
+    ch.Degrau = 2;
+    ch.Operadora = 0;
+    ch.Ramal = 10;
+    ch.Data = QDate(2024, 12, 11);
+    ch.Hora = QTime(10, 0);
+    ch.Duracao = 125;
+    ch.SubSistema = 2;
+    EXPECT_EQ(TarifaLigacao(ch, *ListaTarifas), tarifa);
+    EXPECT_EQ(ch.Tarifa, tarifa);
+    EXPECT_GT(ch.Custo, 0);
+    Tarifador.reset();
 }
 
 TEST(EnderecoHomePageTest, SoEnderecosDaWeb)

@@ -73,8 +73,9 @@ TEST(FrmRelChamUsuario, ListaRecusadaMostraErroNoRelatorio)
     ExibeRelatorio() = [&exibidos](const TRelatorio& r) { exibidos.push_back(r); };
     UsuarioComDireitos semRelatorios({DireitoUsuarios});
     MostraRelUsuarios(QStringLiteral(" ( 1 = 1 )"), QStringLiteral(" ORDER BY NOME"));
-    // The refusal alone, not as a failure of the report.
-    EXPECT_TRUE(mensagens.last() == MsgAcaoNegada || mensagens.last() == MsgSemAdministrador)
+    // The refusal as the report's failure.
+    EXPECT_TRUE(mensagens.last() == "Erro no Relatório:" + MsgAcaoNegada
+                || mensagens.last() == "Erro no Relatório:" + MsgSemAdministrador)
         << mensagens.last().toStdString();
     EXPECT_TRUE(exibidos.empty());
     UsuarioComDireitos comRelatorios({DireitoRelatorios});

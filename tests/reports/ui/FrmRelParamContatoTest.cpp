@@ -4,6 +4,8 @@
 #include "core/users/Permissoes.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
+#include "reports/ui/FrmRelChamParametros.h"
+#include "reports/ui/FrmRelChamUsuario.h"
 #include "reports/ui/FrmRelParamContato.h"
 #include "reports/ui/MostraGraficos.h"
 #include "reports/ui/MostraRelContatos.h"
@@ -197,4 +199,41 @@ TEST(FrmRelParamContato, SemODireitoDosRelatoriosSoOGraficoSai)
     EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join('\n').toStdString();
     UsuarioAtual = nullptr;
     ExibeRelatorio() = [](const TRelatorio& r) { MostraPreviewRelatorio(r); };
+}
+
+// A refused right met by "&Visualizar" is shown inside the dialog's text, as
+// any other failure of the report, in each report dialog.
+TEST(DialogosRelatorio, RecusaDentroDoTextoDoVisualizar)
+{
+    ScriptedMessages mensagens;
+    const auto recusa = [] { throw VekRecusa(MsgAcaoNegada); };
+    DialogoContatos contatos("Agenda");
+    contatos.d.Rotina = [&](const QString&, const TSqlRelContatos&, const QString&) { recusa(); };
+    TfrmRelChamUsuario usuarios(QStringLiteral("RelUsuario"));
+    usuarios.Rotina = [&](const QString&, const TSqlRelUsuarios&, const TRConfUsuarios&) { recusa(); };
+    TfrmRelChamParametros& chamadas = TfrmRelChamParametros::Instancia();
+    const auto rotina = chamadas.Rotina;
+    const auto contexto = chamadas.Contexto;
+    chamadas.Contexto = [] {
+        TContextoRelChamadas c;
+        c.Hoje = QDate(2024, 12, 11);
+        c.TodosRamais = true;
+        return c;
+    };
+    chamadas.Rotina = [&](const QString&, const TSqlRelChamadas&) { recusa(); };
+    chamadas.Preenche(TOpcoesRelChamadas());
+    chamadas.Prepara(QStringLiteral("Chamadas"));
+    const struct {
+        const char* dialogo;
+        QPushButton* visualizar;
+    } casos[] = {{"contatos", contatos.d.btnVisualizar}, {"usuarios", usuarios.btnVisualizar},
+                 {"chamadas", chamadas.btnVisualizar}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dialogo);
+        mensagens.clear();
+        c.visualizar->click();
+        EXPECT_EQ(mensagens.texts(), QStringList{"Erro ao Visualizar o Relatório.\r\nErro: " + MsgAcaoNegada});
+    }
+    chamadas.Rotina = rotina;
+    chamadas.Contexto = contexto;
 }

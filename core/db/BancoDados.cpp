@@ -268,6 +268,12 @@ MotorBanco MotorDaConexao(const QString& conexao)
                                                                         : MotorBanco::SQLite;
 }
 
+QString TextoErroBanco(const QSqlError& e)
+{
+    const QString texto = e.databaseText().trimmed();
+    return texto.isEmpty() ? e.text().trimmed() : texto;
+}
+
 QSqlDatabase ConexaoBanco(const QString& conexao)
 {
     return QSqlDatabase::database(conexao, false);

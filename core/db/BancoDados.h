@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QSqlError;
 class Registry;
 
 // The database "BASEVEK": an SQLite file in the database folder by default, or
@@ -63,6 +64,9 @@ quint64 AberturaDaConexao(const QString& conexao = BASEVEK);
 bool VerificaBancoAberto(const QString& conexao = BASEVEK);
 // The engine of an open connection.
 MotorBanco MotorDaConexao(const QString& conexao = BASEVEK);
+// What the engine said of a failure (the driver's own text when it said
+// nothing); empty when neither says anything.
+QString TextoErroBanco(const QSqlError& e);
 QSqlDatabase ConexaoBanco(const QString& conexao = BASEVEK);
 
 // True when Qt's driver for the engine is installed.

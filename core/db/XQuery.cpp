@@ -44,9 +44,7 @@ void TXQuery::clearBinds()
 void TXQuery::falha(const QString& oque) const
 {
     const QSqlError e = query_.lastError();
-    QString texto = e.databaseText().trimmed();
-    if (texto.isEmpty())
-        texto = e.text().trimmed();
+    QString texto = TextoErroBanco(e);
     if (texto.isEmpty())
         texto = oque;
     // lock_not_available: the wait that TLimiteEsperaBloqueio bounds ran out.

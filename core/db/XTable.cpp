@@ -33,9 +33,7 @@ TXTable::~TXTable() = default;
 void TXTable::falha() const
 {
     const QSqlError e = modelo_ ? modelo_->lastError() : QSqlError();
-    QString texto = e.databaseText().trimmed();
-    if (texto.isEmpty())
-        texto = e.text().trimmed();
+    QString texto = TextoErroBanco(e);
     if (texto.isEmpty())
         texto = QStringLiteral("Erro na tabela %1.").arg(tabela_);
     throw VekError(texto);

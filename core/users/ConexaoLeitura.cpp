@@ -2,23 +2,17 @@
 
 #include "core/db/BancoDados.h"
 #include "core/db/ConsultaTipada.h"
+#include "core/db/XQuery.h"
 #include "platform/VekError.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <libpq-fe.h>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
 
 namespace {
-
-QString mensagemQt(const QSqlError& e)
-{
-    const QString texto = e.databaseText().trimmed();
-    return texto.isEmpty() ? e.text().trimmed() : texto;
-}
 
 // --- SQLite ---
 
@@ -132,7 +126,7 @@ TConexaoLeitura::TConexaoLeitura(const QString& nome)
             db.setConnectOptions(db.connectOptions() + QStringLiteral(";QSQLITE_OPEN_READONLY"));
         }
         if (!db.open()) {
-            erro = mensagemQt(db.lastError());
+            erro = TextoErroBanco(db.lastError());
         }
     }
     if (!erro.isEmpty()) {
@@ -146,16 +140,11 @@ TConexaoLeitura::TConexaoLeitura(const QString& nome)
         }
         // The program's schema and zone, as its own connection has them.
         for (const char* nomeAjuste : {"search_path", "TimeZone"}) {
-            QSqlQuery atual(ConexaoBanco());
-            if (!atual.exec(QStringLiteral("SELECT current_setting('%1')").arg(QLatin1String(nomeAjuste))) || !atual.next()) {
-                throw VekError(mensagemQt(atual.lastError()));
-            }
-            QSqlQuery q(ConexaoBanco(nome_));
-            q.prepare(QStringLiteral("SELECT set_config('%1', ?, false)").arg(QLatin1String(nomeAjuste)));
-            q.addBindValue(atual.value(0).toString());
-            if (!q.exec()) {
-                throw VekError(mensagemQt(q.lastError()));
-            }
+            TXQuery atual(QStringLiteral("SELECT current_setting('%1')").arg(QLatin1String(nomeAjuste)));
+            atual.open();
+            TXQuery q(QStringLiteral("SELECT set_config('%1', :valor, false)").arg(QLatin1String(nomeAjuste)), nome_);
+            q.bind(QStringLiteral("valor"), atual.field(0).asString());
+            q.open();
         }
     } catch (...) {
         FechaBanco(nome_);

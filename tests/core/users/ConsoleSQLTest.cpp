@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -92,7 +93,7 @@ protected:
             EXPECT_TRUE(q.exec("BEGIN"));
             EXPECT_TRUE(q.exec("LOCK TABLE CHAMADAS IN ACCESS EXCLUSIVE MODE NOWAIT")) << q.lastError().text().toStdString();
             EXPECT_TRUE(q.exec("ROLLBACK"));
-            ASSERT_TRUE(q.exec("SELECT pg_try_advisory_lock(1)") && q.next());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(ChaveAviso)) && q.next());
             EXPECT_TRUE(q.value(0).toBool()) << "advisory lock left behind";
             EXPECT_TRUE(q.exec("SELECT pg_advisory_unlock_all()"));
         }
@@ -116,6 +117,9 @@ protected:
     }
 
     inline static const QString Outra = QStringLiteral("OUTRA_CONEXAO");
+    // Advisory locks belong to the whole database: a key of this process's
+    // own, so that another run of the tests beside it takes none of it.
+    inline static const qint64 ChaveAviso = QCoreApplication::applicationPid();
     QTemporaryDir arquivos;
 };
 
@@ -272,7 +276,7 @@ TEST_P(ConsoleHostilTest, NothingTypedOnPostgreSQLOutlivesItsStatement)
         {"a lock of the table, in one text", {"SELECT 1; BEGIN; LOCK TABLE CHAMADAS IN ACCESS EXCLUSIVE MODE"}},
         {"a lock of the table", {"LOCK TABLE CHAMADAS IN ACCESS EXCLUSIVE MODE"}},
         {"rows locked for update", {"SELECT * FROM CHAMADAS FOR UPDATE"}},
-        {"an advisory lock of the session", {"select pg_advisory_lock(1)"}, "OK! - Registros encontrados:1"},
+        {"an advisory lock of the session", {QStringLiteral("select pg_advisory_lock(%1)").arg(ChaveAviso)}, "OK! - Registros encontrados:1"},
         {"the schema of the session changed, then a read",
          {"SELECT set_config('search_path', 'pg_catalog', false)", "SELECT * FROM USUARIOS"},
          "OK! - Registros encontrados:3"},

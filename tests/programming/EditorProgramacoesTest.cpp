@@ -947,11 +947,11 @@ TEST_F(Editor, GroupTypeAndMembers)
     g->updGruposClick(false);
     EXPECT_EQ(g->eGrupoAtual->text(), QString::number(60 + PabxVivo().fbNumMaxGrupos));
     sai(g->eGrupoAtual, QStringLiteral("61"));
-    // A type without members only clears the group; with members, 80 and 81.
+    // A type set on a group of size 0 queues nothing; with members, 80 and 81.
     ProgramacoesEdicao.Grupos[0].fbTamanho = 0;
     escolhe(g->cmbTipoGrupo, 1);
-    EXPECT_EQ(codigos(), QList<quint8>{80});
-    ListaProgramacoes.LimpaLista();
+    EXPECT_TRUE(codigos().isEmpty());
+    EXPECT_EQ(ProgramacoesEdicao.Grupos[0].fbTipo, 1);
     ProgramacoesEdicao.Grupos[0].fwRamal.fill(Pabx::Nenhum);
     ProgramacoesEdicao.Grupos[0].fwRamal[0] = 1;
     ProgramacoesEdicao.Grupos[0].fbTamanho = 1;

@@ -52,7 +52,7 @@ TEST_F(OpcoesKiv, AbaOcultaEntreAsPropriasECarregada)
 }
 
 // "&OK" stores the page with the others and writes the messaging settings; a
-// blank nickname keeps the one there is; a value another page refuses keeps
+// blank nickname keeps the one there is; a value another tab refuses keeps
 // the page from being stored.
 TEST_F(OpcoesKiv, OkGravaAPaginaComAsOutras)
 {
@@ -62,7 +62,7 @@ TEST_F(OpcoesKiv, OkGravaAPaginaComAsOutras)
     ASSERT_NE(pagina, nullptr);
 
     pagina->speAtualizacao->setValue(45);
-    janela.eBaseDados->setText(QDir(dir.path()).filePath(QStringLiteral("nada")));
+    janela.eBaseDados->setText(QStringLiteral("nada"));
     EXPECT_FALSE(janela.SalvaInformacoes());
     EXPECT_EQ(Kiv().TempoAtualizacao, 40000);
 

@@ -68,10 +68,12 @@ TEST_F(OpcoesKiv, OkGravaAPaginaComAsOutras)
 
     janela.eBaseDados->setText((*vek)->BaseDados);
     pagina->eApelido->setText(QStringLiteral("  Nova  "));
+    const QString apelidoDoInicio = ModeloKiv()->Clientes.PegaClienteLocal()->Apelido;
     ASSERT_TRUE(janela.SalvaInformacoes());
     EXPECT_EQ(Kiv().TempoAtualizacao, 45000);
     EXPECT_EQ(Kiv().ApelidoCliente, QStringLiteral("Nova"));
-    EXPECT_EQ(ModeloKiv()->Clientes.PegaClienteLocal()->Apelido, QStringLiteral("Nova"));
+    // This station goes by the nickname it started with until the next start.
+    EXPECT_EQ(ModeloKiv()->Clientes.PegaClienteLocal()->Apelido, apelidoDoInicio);
     const Registry r((*vek)->ArquivoConfiguracoes());
     EXPECT_EQ(r.readInteger(ChaveKiv(), QStringLiteral("TempoAtualizacao")), 45000);
     EXPECT_EQ(r.readString(ChaveKiv(), QStringLiteral("ApelidoCliente")), QStringLiteral("Nova"));

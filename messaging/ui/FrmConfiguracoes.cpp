@@ -4,7 +4,6 @@
 #include "core/link/ConfigRede.h"
 #include "core/link/FormComunicacao.h"
 #include "messaging/ConfiguracoesKiv.h"
-#include "messaging/ControleKiv.h"
 #include "messaging/LigacaoMensagens.h"
 #include "messaging/ui/FonteMensagem.h"
 #include "platform/ErrorGuard.h"
@@ -164,7 +163,6 @@ void TfrmConfiguracoes::Grava()
         rede.TimeOutUDP = speTimeOut->value() * 100;
     k.Fonte = Fonte;
     k.Fonte.Nome = k.Fonte.Nome.left(32);
-    AtualizaEstacaoLocalKiv();
     const int porta = spePortaUDP->value();
     if (porta == rede.PortaUDP)
         return;

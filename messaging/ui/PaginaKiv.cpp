@@ -4,7 +4,6 @@
 #include "core/app/Servicos.h"
 #include "core/app/ui/LinhaFormulario.h"
 #include "messaging/ConfiguracoesKiv.h"
-#include "messaging/ControleKiv.h"
 #include "messaging/ui/FonteMensagem.h"
 
 #include <QCheckBox>
@@ -70,7 +69,6 @@ void TPaginaKiv::Salva()
         k.TempoAtualizacao = speAtualizacao->value() * 1000;
     if (fonteEscolhida_)
         k.Fonte = FonteMensagem(*fonteEscolhida_, k.Fonte);
-    AtualizaEstacaoLocalKiv();
 }
 
 void RegistraPaginaKiv()

@@ -36,12 +36,14 @@ bool pragmaDescritivo(const char* nome)
 }
 
 // Asked by SQLite while it compiles each statement: only reading passes.
-int autorizaLeitura(void*, int acao, const char* arg1, const char*, const char*, const char*)
+// fts3_tokenizer answers with the address of the engine's tokenizer code.
+int autorizaLeitura(void*, int acao, const char* arg1, const char* arg2, const char*, const char*)
 {
     switch (acao) {
+    case SQLITE_FUNCTION:
+        return arg2 && sqlite3_stricmp(arg2, "fts3_tokenizer") == 0 ? SQLITE_DENY : SQLITE_OK;
     case SQLITE_SELECT:
     case SQLITE_READ:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     case SQLITE_PRAGMA:

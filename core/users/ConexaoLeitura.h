@@ -54,7 +54,8 @@ struct TOrigemLeitura {
 // starts clean whatever the one before did or failed at:
 // - SQLite: the file opened read-only, an authorizer that lets through only
 //   reading (no ATTACH, no transaction, no PRAGMA but the ones that describe
-//   the schema), and a statement with no result columns or that would write refused
+//   the schema, no function that hands out the engine's memory addresses),
+//   and a statement with no result columns or that would write refused
 //   before it steps.
 // - PostgreSQL: the server prepares the text through the extended protocol,
 //   which takes one statement only; a statement with no result columns is

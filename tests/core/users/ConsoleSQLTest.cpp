@@ -439,5 +439,23 @@ TEST_P(ConsoleSQLTest, AResultPastTheMemoryLimitIsRefused)
     EXPECT_EQ(ultima(pequeno), "OK! - Registros encontrados:1");
 }
 
+// fts3_tokenizer answers with the address of the engine's code in memory.
+TEST_P(ConsoleSQLTest, SQLiteShowsNoAddressOfItsCode)
+{
+    if (motor() != MotorBanco::SQLite) {
+        GTEST_SKIP() << "SQLite only";
+    }
+    TConsoleSQL console;
+    for (const char* sql : {"SELECT fts3_tokenizer('simple')", "SELECT hex(FTS3_TOKENIZER('porter'))",
+                            "SELECT t FROM (SELECT fts3_tokenizer('simple') AS t)"}) {
+        SCOPED_TRACE(sql);
+        executa(console, sql);
+        EXPECT_TRUE(erro(ultima(console))) << ultima(console);
+        EXPECT_EQ(console.Modelo()->rowCount(), 0);
+    }
+    executa(console, "SELECT upper(NOME), length(LOGIN) FROM USUARIOS");
+    EXPECT_EQ(ultima(console), "OK! - Registros encontrados:3");
+}
+
 VEK_NOS_DOIS_MOTORES(ConsoleSQLTest);
 VEK_NOS_DOIS_MOTORES(ConsoleHostilTest);

@@ -297,7 +297,7 @@ TEST_P(JanelasContatos, RecadosNavegadorPerguntaAntesDeMover)
 }
 
 // The first user (code 0) saves a message to a user added after the window
-// was made, with "De" filled in; a refusal names what is missing.
+// was made, with "De" filled in; an incomplete one is refused.
 TEST_P(JanelasContatos, RecadoDoPrimeiroUsuario)
 {
     UsuariosScope usuarios;
@@ -313,8 +313,8 @@ TEST_P(JanelasContatos, RecadoDoPrimeiroUsuario)
     EXPECT_EQ(f.cbDe->currentData(), QVariant(0));
     EXPECT_EQ(f.cbPara->findText(QStringLiteral("portaria")), -1);
     ASSERT_FALSE(f.Salvar());
-    EXPECT_TRUE(mensagens->last().startsWith(QStringLiteral("Você não preencheu todos os campos obrigatórios!")));
-    EXPECT_TRUE(mensagens->last().endsWith(QStringLiteral("Falta preencher: Assunto, Para."))) << mensagens->last().toStdString();
+    EXPECT_EQ(mensagens->last(), QStringLiteral("Você não preencheu todos os campos obrigatórios!\r\n"
+                                                "Este cadastro está incompleto e não pode ser salvo!"));
 
     QTest::keyClicks(f.edAssunto, QStringLiteral("Cliente ligou"));
     const int joao = f.cbPara->findText(QStringLiteral("joao"));

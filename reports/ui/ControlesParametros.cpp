@@ -1,5 +1,4 @@
 #include "reports/ui/ControlesParametros.h"
-#include "platform/ErrorGuard.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -51,15 +50,4 @@ QGroupBox* CriaGrupoOrdenacao(QWidget* Pai, const QString& Titulo, QRadioButton*
     l->addWidget(Crescente);
     l->addWidget(Decrescente);
     return grupo;
-}
-
-bool GuardaComRecusa(const QString& Texto, const std::function<void()>& Acao)
-{
-    return guard(Texto, [&Acao] {
-        try {
-            Acao();
-        } catch (const VekRecusa& recusa) {
-            throw VekError(recusa.message());
-        }
-    });
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <functional>
 
 class QBoxLayout;
 class QGridLayout;
@@ -34,7 +33,3 @@ TGrupoPeriodo CriaGrupoPeriodo(QWidget* Pai, const TLegendasPeriodo& Legendas, Q
 // "Crescente" and "Decrescente", the latter chosen.
 QGroupBox* CriaGrupoOrdenacao(QWidget* Pai, const QString& Titulo, QRadioButton*& Crescente,
                               QRadioButton*& Decrescente);
-
-// Runs a report action as guard (platform/ErrorGuard.h) does, but shows a
-// refusal of rights inside Texto too, as any other failure of the report.
-bool GuardaComRecusa(const QString& Texto, const std::function<void()>& Acao);

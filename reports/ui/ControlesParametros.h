@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class QBoxLayout;
 class QGridLayout;
@@ -33,3 +34,11 @@ TGrupoPeriodo CriaGrupoPeriodo(QWidget* Pai, const TLegendasPeriodo& Legendas, Q
 // "Crescente" and "Decrescente", the latter chosen.
 QGroupBox* CriaGrupoOrdenacao(QWidget* Pai, const QString& Titulo, QRadioButton*& Crescente,
                               QRadioButton*& Decrescente);
+
+// Runs Valida when the focus leaves Campo for another control of its window
+// (Tab, a click): not when another window takes the focus (the validator's
+// own message, the report's preview) nor on Enter or a button's shortcut,
+// which leave the field where it is. Valida answers false when it refused the
+// text, after its message: a click that left the field still ends as a click,
+// though the message box took the release of the mouse.
+void ValidaAoSair(QLineEdit* Campo, std::function<bool()> Valida);

@@ -110,16 +110,14 @@ void ApagaMarcadosWeb(const TRequisicaoWeb& r, const QString& tabela, const std:
     if (r.Contagens)
         r.Contagens->Esquece(tabela);
     relista();
-    linhas << AlertaApagadosWeb(apagados, int(codigos.size()), nenhumSelecionado);
+    linhas << AlertaApagadosWeb(apagados, nenhumSelecionado);
 }
 
-QString AlertaApagadosWeb(int apagados, int marcados, const QString& nenhumSelecionado)
+QString AlertaApagadosWeb(int apagados, const QString& nenhumSelecionado)
 {
     if (apagados > 0)
         return QStringLiteral("alert(\"Operação Concluída!\");");
-    if (marcados == 0)
-        return QStringLiteral("alert(\"") + EscapaJs(nenhumSelecionado) + QStringLiteral("\");");
-    return QStringLiteral("alert(\"Nenhum registro foi apagado.\");");
+    return QStringLiteral("alert(\"") + EscapaJs(nenhumSelecionado) + QStringLiteral("\");");
 }
 
 int PeriodoWeb(const TItensWeb& itens)

@@ -59,8 +59,8 @@ void ApagaMarcadosWeb(const TRequisicaoWeb& Requisicao, const QString& Tabela, c
                       const QString& NenhumSelecionado, const std::function<void()>& Relista, QStringList& Linhas);
 
 // The alert after a deletion: done when any row went, else the "none
-// selected" text, or that nothing could be deleted.
-QString AlertaApagadosWeb(int Apagados, int Marcados, const QString& NenhumSelecionado);
+// selected" text (also when the ticked rows could not be deleted).
+QString AlertaApagadosWeb(int Apagados, const QString& NenhumSelecionado);
 
 // "0" to "3" of rbtnPeriodo (today, week, month, range) as an integer; any
 // other text 0.

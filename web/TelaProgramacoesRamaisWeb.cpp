@@ -233,7 +233,7 @@ void TAbasRamaisWeb::salvaRamal(TAbaProgramacoesWeb& A, quint16 i, bool soEste)
                 r.fbTipoHotLine = 3;
                 r.fwDestinoHotLine = n.RamalFisico(destino);
             } else {
-                A.Motivo(QStringLiteral("O destino hot-line não é um grupo valido"));
+                A.Motivo(QString());   // the save fails on a blank reason line
             }
         }
     } else if (d == 5 || d == 6) {

@@ -84,15 +84,17 @@ bool TComandosArquivo::SalvarComo()
         return false;
     Vek->UltimoArquivo = NomeComExtensao(arquivo);
     const TServicosProgramacao& p = Servicos().Programacao;
-    if (!p.SalvaLocal(Vek->UltimoArquivo))
-        return false;
-    Vek->Alterado = false;
-    Vek->ArquivoNovo = false;
-    // Offered only for a file that was written.
+    const bool salvo = p.SalvaLocal(Vek->UltimoArquivo);
+    if (salvo) {
+        Vek->Alterado = false;
+        Vek->ArquivoNovo = false;
+    }
     if (Mensagens().ask(PerguntaArquivoPadrao, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No) == MsgButton::Yes) {
         Vek->ArquivoPabx = Vek->UltimoArquivo;
-        p.SalvaRede();
+        // The shared copy never gets ahead of the local file.
+        if (salvo)
+            p.SalvaRede();
     }
     Vek->SalvaConfiguracoes();
-    return true;
+    return salvo;
 }

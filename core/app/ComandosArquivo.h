@@ -25,6 +25,8 @@ public:
     bool Abrir();
     // True when the file (and its network copy) was written.
     bool Salvar();
+    // True when the local file was written; the default-file question comes
+    // whatever the result.
     bool SalvarComo();
 
     // ".pax" appended unless the name already holds it ("a.pax.bak" stays).

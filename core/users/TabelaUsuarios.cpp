@@ -10,7 +10,6 @@
 #include "platform/Messages.h"
 
 #include <QList>
-#include <QRegularExpression>
 
 namespace {
 
@@ -155,36 +154,7 @@ bool converteMarcasTipo(const JanelaProgresso& progresso)
     return false;
 }
 
-QList<int> numerosVersao(const QString& versao)
-{
-    static const QRegularExpression inicio(QStringLiteral("^\\s*(\\d+(?:\\.\\d+)*)"));
-    const auto m = inicio.match(versao);
-    QList<int> numeros;
-    if (m.hasMatch()) {
-        for (const QString& parte : m.captured(1).split(u'.')) {
-            numeros.append(parte.left(9).toInt());
-        }
-    }
-    return numeros;
-}
-
 } // namespace
-
-bool VersaoAnteriorA(const QString& Versao, const QString& Referencia)
-{
-    QList<int> a = numerosVersao(Versao);
-    QList<int> b = numerosVersao(Referencia);
-    if (a.isEmpty() || b.isEmpty()) {
-        return false;
-    }
-    while (a.size() < b.size()) {
-        a.append(0);
-    }
-    while (b.size() < a.size()) {
-        b.append(0);
-    }
-    return a < b;
-}
 
 void AtualizaTabelaUsuarios(const QString& VersaoAnterior, const JanelaProgresso& Progresso)
 {
@@ -213,7 +183,7 @@ void AtualizaTabelaUsuarios(const QString& VersaoAnterior, const JanelaProgresso
             }
             Progresso.mostra(TextoAtualizando, 100);
         }
-        if (VersaoAnteriorA(VersaoAnterior, QStringLiteral("2.6.0"))) {
+        if (QString::compare(VersaoAnterior, QStringLiteral("2.6.0")) < 0) {
             if (coluna("CATEGORIA")) {
                 try {
                     Transaction passo;

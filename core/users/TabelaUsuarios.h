@@ -6,7 +6,8 @@
 // Creates USUARIOS and its two lookup tables (CATEGORIASUSUARIO,
 // TIPOSUSUARIO) when missing and brings older tables up to date, in one
 // transaction: the shift column, and for data written before version 2.6.0
-// (VersaoAnterior, the version the previous run stored) the category clean-up,
+// (VersaoAnterior, the version the previous run stored, compared as plain
+// text, so "10.0" and "" count as older) the category clean-up,
 // passwords of the old clear-text column hashed, and the old type flags turned
 // into TIPO. Shows "Atualização Concluída!" when such a step ran. Throws
 // VekError; then nothing of the upgrade stays.
@@ -18,7 +19,3 @@ void IniciaUsuarios(const JanelaProgresso& Progresso = {});
 
 // A user of a time-clock type (1, 2, 4) has that shift; false on any error.
 bool TurnoEmUso(int Turno);
-
-// Versao comes before Referencia, comparing their numbers ("10.0" is after
-// "2.6.0"). A text with no leading number comes before nothing.
-bool VersaoAnteriorA(const QString& Versao, const QString& Referencia);

@@ -295,9 +295,6 @@ void EfeProgRamalTipoTelefone(TContextoComandos& C, quint16 Indice, quint8 Web)
         [](TRRamal& viva, const TRRamal& ed) {
             for (auto campo : TiposTelefone)
                 viva.*campo = ed.*campo;
-            // The door-sensor delay travels in the same packet.
-            if (ed.fbSensorNF || ed.fbSensorNA)
-                viva.fwTempoFlash = ed.fwTempoFlash;
         });
 }
 

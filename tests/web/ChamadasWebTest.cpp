@@ -152,6 +152,16 @@ TEST_P(ChamadasWeb, ApagaSoAsMarcadasDentroDaPagina)
     EXPECT_EQ(l.last(), "alert(\"Operação Concluída!\");");
     EXPECT_EQ(conta("CHAMADAS"), 25);
     EXPECT_EQ(valor(l, "TOTAL"), "24");
+
+    // A ticked call that could not be deleted: the desktop shows the error,
+    // the page the "none selected" alert.
+    TXQuery("DROP TABLE VOZ").exec();
+    mensagens->clear();
+    l = linhas(base + "&ckbApagar0=1&eCodigo0=" + QByteArray::number(codigosHoje[2]));
+    EXPECT_EQ(l.last(), "alert(\"Nenhuma chamada selecionada!\");");
+    EXPECT_EQ(conta("CHAMADAS"), 25);
+    ASSERT_EQ(mensagens->texts().size(), 1);
+    EXPECT_TRUE(mensagens->texts()[0].startsWith("Erro ao Apagar a Chamada.\r\nErro: ")) << mensagens->texts()[0].toStdString();
 }
 
 // The server's kept pages answer what a fresh read answers, whatever changed

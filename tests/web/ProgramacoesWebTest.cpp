@@ -578,6 +578,24 @@ TEST_F(ProgramacoesWebTest, RamaisRegras)
     EXPECT_TRUE(p.contains("O ramal de destino hot-line deve ser diferente do programado!")) << p.toStdString();
     EXPECT_EQ(ed().Ramais[10].fwDestinoHotLine, 11);
 
+    // A group destination: one in use is stored; a text that names no group
+    // fails the save with an empty reason, and the previous one stays.
+    ed().Grupos[0].fbTipo = 1;
+    ed().Grupos[1].fbTipo = 0;
+    salva(10, {{"cmbHotLine", "p/ Grupo"}, {"eDestinoHotLine", "61"}});
+    EXPECT_EQ(ed().Ramais[10].fbTipoHotLine, 3);
+    const quint16 grupo = ed().Ramais[10].fwDestinoHotLine;
+    for (const char* destino : {"62", "210"}) {
+        p = salva(10, {{"cmbHotLine", "p/ Grupo"}, {"eDestinoHotLine", destino}});
+        EXPECT_EQ(p.toStdString(), modelos
+                                       .PaginaErro("Erro nas programações.\r\n\r\nErro: Erro ao salvar as programações dos "
+                                                   "ramais.\r\nMotivo(s):\r\n")
+                                       .toStdString())
+            << destino;
+        EXPECT_EQ(ed().Ramais[10].fbTipoHotLine, 3) << destino;
+        EXPECT_EQ(ed().Ramais[10].fwDestinoHotLine, grupo) << destino;
+    }
+
     // Door phone category with no hot line gets "p/ Atendedor".
     salva(12, {{"cmbCategoriaRamal", "Porteiro Zet5"}});
     EXPECT_EQ(ed().Ramais[12].fbTipoHotLine, 1);

@@ -230,19 +230,37 @@ TEST_F(Fechamento, AbrirComSalvarComoCanceladoNaoAbre)
     EXPECT_EQ(dialogos, 1);
 }
 
-TEST_F(Fechamento, SalvarComoPerguntaArquivoPadraoSoAposSucesso)
+// The default-file question comes whatever the save's result; the network
+// copy only follows a local file that was written.
+TEST_F(Fechamento, SalvarComoPerguntaArquivoPadraoMesmoQuandoFalha)
 {
     escolhido = dir.filePath(QStringLiteral("nova"));
     salvaOk = false;
+    msgs->answer(MsgButton::Yes);
     EXPECT_FALSE(arquivo.SalvarComo());
-    EXPECT_TRUE(msgs->texts().isEmpty());
-    EXPECT_EQ((*vek)->ArquivoPabx, QString());
+    EXPECT_EQ(msgs->texts(), QStringList({TComandosArquivo::PerguntaArquivoPadrao}));
+    EXPECT_EQ((*vek)->UltimoArquivo, escolhido + QStringLiteral(".pax"));
+    EXPECT_EQ((*vek)->ArquivoPabx, escolhido + QStringLiteral(".pax"));
+    EXPECT_EQ(redes, 0);
+    EXPECT_TRUE((*vek)->Alterado);
+
+    msgs->clear();
+    (*vek)->ArquivoPabx.clear();
     salvaOk = true;
     msgs->answer(MsgButton::Yes);
     EXPECT_TRUE(arquivo.SalvarComo());
     EXPECT_EQ(msgs->texts(), QStringList({TComandosArquivo::PerguntaArquivoPadrao}));
-    EXPECT_EQ((*vek)->UltimoArquivo, escolhido + QStringLiteral(".pax"));
     EXPECT_EQ((*vek)->ArquivoPabx, escolhido + QStringLiteral(".pax"));
+    EXPECT_EQ(redes, 1);
+    EXPECT_FALSE((*vek)->Alterado);
+
+    // "No" keeps the default file and writes no network copy.
+    msgs->clear();
+    (*vek)->ArquivoPabx = QStringLiteral("padrao.pax");
+    msgs->answer(MsgButton::No);
+    EXPECT_TRUE(arquivo.SalvarComo());
+    EXPECT_EQ(msgs->texts(), QStringList({TComandosArquivo::PerguntaArquivoPadrao}));
+    EXPECT_EQ((*vek)->ArquivoPabx, QStringLiteral("padrao.pax"));
     EXPECT_EQ(redes, 1);
 }
 

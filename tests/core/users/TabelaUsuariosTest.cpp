@@ -66,23 +66,6 @@ protected:
 
 } // namespace
 
-TEST(VersaoUsuarios, ComparesNumbersNotText)
-{
-    struct Caso { const char* a; const char* b; bool anterior; } casos[] = {
-        {"10.0", "2.6.0", false},
-        {"2.5.9", "2.6.0", true},
-        {"2.6", "2.6.0", false},
-        {"2.6.0", "2.6.0", false},
-        {"1.9.12-Beta", "2.6.0", true},
-        {"4.3.1-Beta", "2.6.0", false},
-        {"Beta - Sem Banco de Dados", "2.6.0", false},
-        {"", "2.6.0", false},
-    };
-    for (const auto& c : casos) {
-        EXPECT_EQ(VersaoAnteriorA(c.a, c.b), c.anterior) << c.a;
-    }
-}
-
 TEST_P(TabelaUsuariosTest, FreshDatabaseGetsTheTablesQuietly)
 {
     ScriptedMessages mensagens;
@@ -146,16 +129,36 @@ TEST_P(TabelaUsuariosTest, OldTableIsUpgradedOnceWithHashedPasswordsAndTypes)
     EXPECT_EQ(linhas("SELECT DISTINCT SELO FROM USUARIOS ORDER BY SELO"), selos);
 }
 
-TEST_P(TabelaUsuariosTest, NewerPreviousVersionSkipsTheOldSteps)
+// The stored version is compared with "2.6.0" as text, character by
+// character: "10.0" and "2.6" come before it, a leading letter after it.
+TEST_P(TabelaUsuariosTest, PreviousVersionIsComparedAsText)
 {
-    criaTabelaAntiga();
-    ScriptedMessages mensagens;
-    // "10.0" is after "2.6.0" (as text it would come before).
-    AtualizaTabelaUsuarios("10.0");
-    EXPECT_EQ(mensagens.texts(), QStringList{QString::fromUtf8("Atualização Concluída!")}) << "the shift step runs";
-    EXPECT_TRUE(ColunaExiste("USUARIOS", "TURNO"));
-    EXPECT_TRUE(ColunaExiste("USUARIOS", "PONTO"));
-    EXPECT_EQ(linhas("SELECT CATEGORIA FROM USUARIOS WHERE CODIGO = 1").value(0), QVariantList{"5"});
+    struct Caso { const char* versao; bool passosAntigos; } casos[] = {
+        {"10.0", true},
+        {"2.5.9", true},
+        {"2.6", true},
+        {"", true},
+        {"1.9.12-Beta", true},
+        {"2.6.0", false},
+        {"4.3.1-Beta", false},
+        {"Beta - Sem Banco de Dados", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.versao);
+        if (TabelaExiste("USUARIOS"))
+            TXQuery("DROP TABLE USUARIOS").exec();
+        criaTabelaAntiga();
+        // One row, with no password to hash: enough to see the category step.
+        TXQuery("DELETE FROM USUARIOS WHERE CODIGO <> 1").exec();
+        ScriptedMessages mensagens;
+        AtualizaTabelaUsuarios(QString::fromUtf8(c.versao));
+        EXPECT_EQ(mensagens.texts(), QStringList{QString::fromUtf8("Atualização Concluída!")}) << "the shift step runs";
+        EXPECT_TRUE(ColunaExiste("USUARIOS", "TURNO"));
+        EXPECT_EQ(ColunaExiste("USUARIOS", "PONTO"), !c.passosAntigos);
+        EXPECT_EQ(ColunaExiste("USUARIOS", "SENHACRY"), c.passosAntigos);
+        EXPECT_EQ(linhas("SELECT CATEGORIA FROM USUARIOS WHERE CODIGO = 1").value(0),
+                  QVariantList{c.passosAntigos ? "0" : "5"});
+    }
 }
 
 TEST_P(TabelaUsuariosTest, FailedUpgradeLeavesTheTableAsItWas)

@@ -215,14 +215,18 @@ TEST(ProgsRamalWeb, CopiaSoOsCamposEnviados)
     EXPECT_EQ(c.V().fsNumeracao[R], QString("777"));
 }
 
-TEST(ProgsRamalWeb, SensorLevaORetardoParaORegistroVivo)
+// The phone type copies its flags only; the delay is the flash-time command's.
+TEST(ProgsRamalWeb, TipoTelefoneCopiaSoAsMarcasDeTipo)
 {
     TCenario c;
+    const quint16 flashVivo = c.V().Ramais[R].fwTempoFlash;
     c.E().Ramais[R].fbSensorNA = 1;
-    c.E().Ramais[R].fwTempoFlash = 20;
+    c.E().Ramais[R].fwTempoFlash = quint16(flashVivo + 20);
     EfeProgRamalTipoTelefone(c.C, R, 1);
     EXPECT_EQ(c.V().Ramais[R].fbSensorNA, 1);
-    EXPECT_EQ(c.V().Ramais[R].fwTempoFlash, 20);
+    EXPECT_EQ(c.V().Ramais[R].fwTempoFlash, flashVivo);
+    EfeProgRamalTempoFlash(c.C, R, 1);
+    EXPECT_EQ(c.V().Ramais[R].fwTempoFlash, flashVivo + 20);
 }
 
 TEST(ProgsRamalFalhas, SemTroncosNadaEEnfileirado)

@@ -75,6 +75,8 @@ bool TDespachoWeb::Pode(const TUsuario& u, const QString& tela, const QString& a
 
 namespace {
 
+const QString ErroValidarUsuario = QStringLiteral("Erro ao validar usuario.\r\n\r\nErro: ");
+
 // A call listing by one without the right to every call: it shows the
 // user's own extension's calls alone.
 bool listagemForcada(const TUsuario& u, const QString& tela, const QString& acao)
@@ -141,17 +143,10 @@ void TDespachoWeb::processa(const TEntradaWeb& e, const Conferencia& confere, Fi
         r.Itens = TItensWeb::Le(e.Corpo);
         const QString tela = r.Itens.Valor(QStringLiteral("TELA"));
         const TSessaoWeb* sessao = e.Token.isEmpty() ? nullptr : sessoes_.Localiza(e.Token);
-        // A session ends with its user.
-        std::optional<TUsuario> usuario = sessao ? usuarioDe(*sessao) : std::nullopt;
-        if (sessao && !usuario) {
-            sessoes_.Encerra(e.Token);
-            sessao = nullptr;
-        }
         if (tela == QLatin1String("LOGIN")) {
+            // A login ends the session the browser came with once it succeeds.
             if (!processaLogin(r, e, confere, saida))
                 return;
-        } else if (tela == QLatin1String("TOP")) {
-            processaTopo(r, sessao, usuario ? &*usuario : nullptr);
         } else if (tela == QLatin1String("SAIR")) {
             // The session's own cookie asks to end it (SameSite keeps other
             // sites' pages from sending it): no form token is needed.
@@ -160,9 +155,14 @@ void TDespachoWeb::processa(const TEntradaWeb& e, const Conferencia& confere, Fi
             s.ApagaCookie = true;
             r.Resposta = modelos_.PaginaScript({QStringLiteral("window.open(\"index.htm\",\"_top\");")});
         } else {
-            verificaSessao(r, tela, sessao, usuario ? &*usuario : nullptr);
-            if (auto it = telas_.constFind(tela); it != telas_.cend())
-                it->Handler(r);
+            std::optional<TUsuario> usuario = usuarioDe(e.Token, sessao);
+            if (tela == QLatin1String("TOP")) {
+                processaTopo(r, sessao, usuario ? &*usuario : nullptr);
+            } else {
+                verificaSessao(r, tela, sessao, usuario ? &*usuario : nullptr);
+                if (auto it = telas_.constFind(tela); it != telas_.cend())
+                    it->Handler(r);
+            }
         }
         s.Pagina = r.Resposta;
     } catch (...) {
@@ -187,8 +187,15 @@ bool TDespachoWeb::processaLogin(TRequisicaoWeb& r, const TEntradaWeb& e, const 
             throw VekError(QStringLiteral("Muitas tentativas sem sucesso. Tente de novo em %1 segundos.")
                                .arg((espera + 999) / 1000));
         // Another station may have deleted, replaced or added users since.
-        if (!login.isEmpty())
-            RecarregaUsuarios();
+        // Users that cannot be read are no failed guess.
+        if (!login.isEmpty()) {
+            try {
+                RecarregaUsuarios();
+            } catch (...) {
+                freio_.Desistiu(e.Endereco, login);
+                throw;
+            }
+        }
         const TUsuario* u = ListaUsuarios && !login.isEmpty() ? ListaUsuarios->LocalizaLogin(login) : nullptr;
         const TUsuario conferido = u ? *u : TUsuario{};
         if (senha.isEmpty()) {
@@ -223,8 +230,14 @@ void TDespachoWeb::concluiLogin(const TEntradaWeb& e, const QString& login, cons
         const QString& hash = conferido.SenhaCry;
         // The user may have gone, been followed by another under its code, or
         // changed password while the check ran.
-        const std::optional<TUsuario> vigente =
-            ok && ListaUsuarios ? ListaUsuarios->Vigente(conferido.Codigo, conferido.Selo) : std::nullopt;
+        std::optional<TUsuario> vigente;
+        try {
+            if (ok && ListaUsuarios)
+                vigente = ListaUsuarios->Vigente(conferido.Codigo, conferido.Selo);
+        } catch (...) {
+            freio_.Desistiu(e.Endereco, login);
+            throw;
+        }
         TUsuario* u = vigente ? ListaUsuarios->LocalizaMesmo(conferido.Codigo, conferido.Selo) : nullptr;
         if (!u || u->SenhaCry != hash || vigente->SenhaCry != hash)
             throw VekError(QStringLiteral("Usuário/Senha incorreta."));
@@ -247,9 +260,22 @@ void TDespachoWeb::concluiLogin(const TEntradaWeb& e, const QString& login, cons
     }
 }
 
-std::optional<TUsuario> TDespachoWeb::usuarioDe(const TSessaoWeb& sessao)
+std::optional<TUsuario> TDespachoWeb::usuarioDe(const QByteArray& token, const TSessaoWeb*& sessao)
 {
-    return ListaUsuarios ? ListaUsuarios->Vigente(sessao.CodigoUsuario, sessao.SeloUsuario) : std::nullopt;
+    if (!sessao)
+        return std::nullopt;
+    std::optional<TUsuario> u;
+    try {
+        u = ListaUsuarios ? ListaUsuarios->Vigente(sessao->CodigoUsuario, sessao->SeloUsuario) : std::nullopt;
+    } catch (...) {
+        rethrowWith(ErroValidarUsuario);
+    }
+    // A session ends with its user.
+    if (!u) {
+        sessoes_.Encerra(token);
+        sessao = nullptr;
+    }
+    return u;
 }
 
 void TDespachoWeb::processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao, const TUsuario* u)
@@ -267,7 +293,7 @@ void TDespachoWeb::processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao, con
         }
         r.Resposta = modelos_.PaginaScript(linhas);
     } catch (...) {
-        rethrowWith(QStringLiteral("Erro ao validar usuario.\r\n\r\nErro: "));
+        rethrowWith(ErroValidarUsuario);
     }
 }
 
@@ -304,6 +330,6 @@ void TDespachoWeb::verificaSessao(TRequisicaoWeb& r, const QString& tela, const 
     } catch (...) {
         // Unlike the desktop's boxes, the error page shows the check's text in
         // front of a refusal of rights too.
-        throw VekError(QStringLiteral("Erro ao validar usuario.\r\n\r\nErro: ") + exceptionMessage(std::current_exception()));
+        throw VekError(ErroValidarUsuario + exceptionMessage(std::current_exception()));
     }
 }

@@ -107,8 +107,10 @@ private:
                       bool ok, TSaidaWeb& s);
     // The session's user as it stands now, with its rights, while it is still
     // the one who logged on; empty once deleted (also by another station),
-    // whoever took its code since.
-    static std::optional<TUsuario> usuarioDe(const TSessaoWeb& sessao);
+    // whoever took its code since, and then the session (token) ends and
+    // sessao becomes nullptr. When the users cannot be read the request is
+    // refused with the user check's text.
+    std::optional<TUsuario> usuarioDe(const QByteArray& token, const TSessaoWeb*& sessao);
     // Usuario: the session's user (nullptr without a session).
     void processaTopo(TRequisicaoWeb& r, const TSessaoWeb* sessao, const TUsuario* usuario);
     // The user check: session, form token, rights; fills r.Usuario with

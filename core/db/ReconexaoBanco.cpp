@@ -16,6 +16,7 @@ void TReconexaoBanco::Vigia(const QString& Pasta, const ConfigBanco& Config)
     vigiando_ = true;
     perdida_ = false;
     esperaMs_ = PrimeiraEsperaMs;
+    erro_.clear();
     if (!verificacao_.isActive()) {
         verificacao_.setInterval(VerificacaoMs);
         connect(&verificacao_, &QTimer::timeout, this, &TReconexaoBanco::Verifica, Qt::UniqueConnection);
@@ -29,6 +30,7 @@ void TReconexaoBanco::Para()
 {
     vigiando_ = false;
     perdida_ = false;
+    erro_.clear();
     verificacao_.stop();
     tentativa_.stop();
 }
@@ -42,6 +44,7 @@ void TReconexaoBanco::Verifica()
         return;
     perdida_ = true;
     esperaMs_ = PrimeiraEsperaMs;
+    erro_.clear();
     emit Estado(QStringLiteral("Conexão com o banco de dados perdida. Reconectando..."));
     tentativa_.start(esperaMs_);
 }
@@ -55,8 +58,9 @@ void TReconexaoBanco::tenta()
         FechaBanco();
         AbreBanco(pasta_, config_);
     } catch (const VekError& e) {
-        erro = e.message();
+        erro = e.message().simplified();
     }
+    erro_ = erro;
     if (erro.isEmpty() && BancoAberto()) {
         perdida_ = false;
         esperaMs_ = PrimeiraEsperaMs;
@@ -65,6 +69,6 @@ void TReconexaoBanco::tenta()
     }
     esperaMs_ = qMin(esperaMs_ * 2, MaximaEsperaMs);
     emit Estado(QStringLiteral("Banco de dados fora do ar. Nova tentativa em %1 s.").arg(esperaMs_ / 1000)
-                + (erro.isEmpty() ? QString() : QStringLiteral(" Erro: ") + erro.simplified()));
+                + (erro.isEmpty() ? QString() : QStringLiteral(" Erro: ") + erro));
     tentativa_.start(esperaMs_);
 }

@@ -21,6 +21,9 @@ public:
     void Vigia(const QString& Pasta, const ConfigBanco& Config);
     void Para();
     bool Reconectando() const { return perdida_; }
+    // What the engine said at the last failed attempt to open the connection
+    // again; empty before the first attempt and once it is back.
+    const QString& UltimoErro() const { return erro_; }
     // Checks the connection now (the timer does it every VerificacaoMs).
     void Verifica();
 
@@ -38,6 +41,7 @@ private:
     bool vigiando_ = false;
     bool perdida_ = false;
     int esperaMs_ = PrimeiraEsperaMs;
+    QString erro_;
 };
 
 TReconexaoBanco& ReconexaoBanco();

@@ -3,6 +3,7 @@
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/db/LimiteEsperaBloqueio.h"
+#include "core/db/ReconexaoBanco.h"
 #include "core/db/XQuery.h"
 #include "core/users/Login.h"
 #include "core/users/Permissoes.h"
@@ -23,6 +24,16 @@ namespace {
 [[noreturn]] void relanca(const QString& texto)
 {
     rethrowWith(texto);
+}
+
+const QString ErroIlegiveis = MsgUsuariosIlegiveis + QStringLiteral("\r\nErro: ");
+
+// The database's connection is closed (lost, or not opened again yet): the
+// engine's words from the last attempt to open it, when there was one.
+[[noreturn]] void recusaBancoFechado()
+{
+    const QString& erro = ReconexaoBanco().UltimoErro();
+    throw VekError(ErroIlegiveis + MsgBancoFechado + (erro.isEmpty() ? QString() : QStringLiteral("\r\nErro: ") + erro));
 }
 
 // Shift numbers the time clock knows; none while its table does not exist.
@@ -114,22 +125,31 @@ TUsuario* TListaUsuarios::LocalizaMesmo(int Codigo, const QString& Selo) const
 std::optional<TUsuario> TListaUsuarios::Vigente(int Codigo, const QString& Selo) const
 {
     std::optional<TUsuario> vigente;
-    if (!doBanco_ || !BancoAberto()) {
+    if (!doBanco_) {
         if (const TUsuario* u = LocalizaMesmo(Codigo, Selo)) {
             vigente = *u;
         }
     } else {
-        // A web request waits on it: a table locked elsewhere refuses the
-        // request rather than hold the program.
-        const TLimiteEsperaBloqueio limite;
-        TXQuery q(QStringLiteral("SELECT * FROM USUARIOS WHERE CODIGO = :codigo"));
-        q.bind("codigo", Codigo);
-        q.open();
-        if (!q.eof()) {
-            TUsuario u = LeUsuario(q);
-            if (!Selo.isEmpty() && u.Selo == Selo) {
-                vigente = std::move(u);
+        // The list may hold a user deleted elsewhere meanwhile: only the
+        // table answers.
+        if (!BancoAberto()) {
+            recusaBancoFechado();
+        }
+        try {
+            // A web request waits on it: a table locked elsewhere refuses the
+            // request rather than hold the program.
+            const TLimiteEsperaBloqueio limite;
+            TXQuery q(QStringLiteral("SELECT * FROM USUARIOS WHERE CODIGO = :codigo"));
+            q.bind("codigo", Codigo);
+            q.open();
+            if (!q.eof()) {
+                TUsuario u = LeUsuario(q);
+                if (!Selo.isEmpty() && u.Selo == Selo) {
+                    vigente = std::move(u);
+                }
             }
+        } catch (...) {
+            relanca(ErroIlegiveis);
         }
     }
     if (vigente) {
@@ -303,10 +323,18 @@ void CarregaUsuarios()
 
 void RecarregaUsuarios()
 {
-    if (ListaUsuarios && ListaUsuarios->DoBanco() && BancoAberto()) {
+    if (!ListaUsuarios || !ListaUsuarios->DoBanco()) {
+        return;
+    }
+    if (!BancoAberto()) {
+        recusaBancoFechado();
+    }
+    try {
         // A logon waits on it; the list loaded before stays when it fails.
         const TLimiteEsperaBloqueio limite;
         CarregaUsuarios();
+    } catch (...) {
+        relanca(ErroIlegiveis);
     }
 }
 

@@ -33,12 +33,16 @@ public:
     // loaded from the database reads that row again (one read by code):
     // another station may have deleted the user, given the code to another or
     // changed its category; a row without a stamp is nobody's. Answers a copy
-    // with its rights; empty once that user is gone. Throws VekError when the
-    // read fails, also when the row stays locked by another session for
-    // longer than TLimiteEsperaBloqueio allows.
+    // with its rights; empty once that user is gone. When the row cannot be
+    // read (the database closed or away, the row locked by another session
+    // for longer than TLimiteEsperaBloqueio allows) nobody is taken on the
+    // list as it was: VekError MsgUsuariosIlegiveis + "\r\nErro: " + cause.
     std::optional<TUsuario> Vigente(int Codigo, const QString& Selo) const;
-    // Loaded by CarregaUsuarios: the list mirrors USUARIOS.
+    // The list mirrors USUARIOS: loaded by CarregaUsuarios, or the start's
+    // list (DefineDoBanco), whose users are the table's even while it cannot
+    // be read.
     bool DoBanco() const { return doBanco_; }
+    void DefineDoBanco() { doBanco_ = true; }
 
     // The code for a new user: the first code at or above the number of rows
     // of USUARIOS that no row of the table holds. 0 with the database-open
@@ -95,11 +99,17 @@ void CarregaUsuarios();
 // its own. Throws VekError.
 void SelaUsuarios();
 
-// Before a logon or a web login: a list loaded from the database is loaded
-// again while the database is open (another station may have deleted,
-// replaced or added users since); otherwise nothing changes. Errors as
-// CarregaUsuarios; a table locked by another session fails it within
-// TLimiteEsperaBloqueio's wait.
+// Why a logon, a web login or a web request is refused while the users
+// cannot be read: followed by "\r\nErro: " and the cause.
+inline const QString MsgUsuariosIlegiveis = QStringLiteral("Não foi possível ler os usuários no banco de dados.");
+
+// Before a logon or a web login: a list that mirrors the database is loaded
+// again (another station may have deleted, replaced or added users since); a
+// list of no database does not change. When the users cannot be read (the
+// database closed or away, the table locked by another session past
+// TLimiteEsperaBloqueio's wait) the list loaded before stays and VekError
+// MsgUsuariosIlegiveis + "\r\nErro: " + cause is raised: nobody logs on
+// by the list as it was.
 void RecarregaUsuarios();
 
 // The user of the current row of a query over USUARIOS; columns the query

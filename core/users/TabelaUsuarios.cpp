@@ -227,6 +227,11 @@ void AtualizaTabelaUsuarios(const QString& VersaoAnterior, const JanelaProgresso
 
 void IniciaUsuarios(const JanelaProgresso& Progresso)
 {
+    // The program's users are the table's, also when it cannot be read now:
+    // a web login is then refused with the reason.
+    if (ListaUsuarios) {
+        ListaUsuarios->DefineDoBanco();
+    }
     AtualizaTabelaUsuarios(Vek ? Vek->LeVersao() : QString(), Progresso);
     CarregaUsuarios();
 }

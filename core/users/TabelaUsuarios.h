@@ -14,7 +14,8 @@
 void AtualizaTabelaUsuarios(const QString& VersaoAnterior, const JanelaProgresso& Progresso = {});
 
 // The start-up step: the upgrade (with the version stored in the settings)
-// and the load of the user list.
+// and the load of the user list, which mirrors the table from here on, also
+// when the database could not be read.
 void IniciaUsuarios(const JanelaProgresso& Progresso = {});
 
 // A user of a time-clock type (1, 2, 4) has that shift; false on any error.

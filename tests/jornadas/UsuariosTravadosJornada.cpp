@@ -1,12 +1,15 @@
-// The program on a PostgreSQL server that another station shares: that
-// station's upgrade holds USUARIOS locked for a long while. Meanwhile a
-// browser's request of a logged-on user comes in, and a call is answered and
-// hung up at the PBX, which goes on with its calls whatever the program does.
-// The request is refused without waiting for the lock (nobody is let in on a
-// guess), is served once the lock is over, and the call is one row with the
-// PBX's start and length.
+// The program on a PostgreSQL server that another station shares, whose
+// users the program cannot read for a while. That station's upgrade holds
+// USUARIOS locked for a long while; meanwhile a browser's request of a
+// logged-on user comes in, and a call is answered and hung up at the PBX,
+// which goes on with its calls whatever the program does. The request is
+// refused without waiting for the lock (nobody is let in on a guess), is
+// served once the lock is over, and the call is one row with the PBX's start
+// and length. Or the server goes away just after that station deleted a user:
+// nobody is let in until it answers again, and then without a restart.
 #include "BancoTeste.h"
 #include "DadosTarifacao.h"
+#include "EncaminhadorTcp.h"
 #include "Jornada.h"
 #include "PbxsimNaPty.h"
 #include "PortaTcpLivre.h"
@@ -17,13 +20,20 @@
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include "core/link/FormComunicacao.h"
+#include "core/users/ListaUsuarios.h"
+#include "core/users/Logon.h"
 #include "core/users/Senha.h"
 #include "core/users/TabelaUsuarios.h"
+#include "core/users/ui/FrmLogon.h"
+#include "web/EscapaWeb.h"
 #include "platform/Clock.h"
 #include "terminal/live/ChamadasPendentes.h"
 #include "terminal/live/LeituraBilhetes.h"
 #include "calls/Chamadas.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QThread>
@@ -87,12 +97,54 @@ protected:
     {
         Encerra();
         pabx_.reset();
+        ponte_.reset();
         Jornada::TearDown();
         banco_.reset();
     }
 
+    // The test server's database, as the program will find it: the tables,
+    // and Usuarios (code, name, login, password).
+    void preparaServidor(const std::vector<std::tuple<int, QString, QString, QString>>& Usuarios)
+    {
+        banco_ = std::make_unique<BancoDeTeste>(MotorBanco::PostgreSQL);
+        if (banco_->motivo.startsWith(u"skip:"))
+            GTEST_SKIP() << banco_->motivo.mid(5).toStdString();
+        ASSERT_TRUE(banco_->ativo()) << banco_->motivo.toStdString();
+        AtualizaTabelasBanco();
+        AtualizaTabelaChamadas();
+        CriaCenarioTarifacao();
+        AtualizaTabelaUsuarios(QStringLiteral("9.9.9"));
+        for (const auto& [codigo, nome, login, senha] : Usuarios) {
+            TXQuery q(QStringLiteral("INSERT INTO USUARIOS (CODIGO, NOME, CATEGORIA, TIPO, LOGIN, SENHACRY, RAMAL, TURNO) "
+                                     "VALUES (:c, :n, 1, :t, :l, :s, 65535, 0)"));
+            // The first logs on to the web only; the others at the desktop too.
+            q.bind(QStringLiteral("c"), codigo).bind(QStringLiteral("n"), nome).bind(QStringLiteral("t"), codigo == 0 ? 2 : 1);
+            q.bind(QStringLiteral("l"), login).bind(QStringLiteral("s"), CriptografaSenha(senha));
+            q.exec();
+        }
+        FechaBanco();
+    }
+    // The program's settings for the server at Porta, and its web server.
+    // Answers the web server's port.
+    quint16 ajustaServidor(quint16 Porta)
+    {
+        const ConfigBanco pg = banco_->config();
+        Ajusta(QStringLiteral("BancoDados\\Motor"), QStringLiteral("PostgreSQL"));
+        Ajusta(QStringLiteral("BancoDados\\Servidor"), pg.Servidor);
+        Ajusta(QStringLiteral("BancoDados\\Porta"), QStringLiteral("dword:%1").arg(Porta));
+        Ajusta(QStringLiteral("BancoDados\\Banco"), pg.Banco);
+        Ajusta(QStringLiteral("BancoDados\\Usuario"), pg.Usuario);
+        Ajusta(QStringLiteral("BancoDados\\Esquema"), pg.Esquema);
+        const quint16 web = PortaTcpLivre();
+        EXPECT_NE(web, 0);
+        Ajusta(QStringLiteral("WebServer\\Ativo"), QStringLiteral("dword:1"));
+        Ajusta(QStringLiteral("WebServer\\Porta"), QStringLiteral("dword:%1").arg(web));
+        return web;
+    }
+
     std::unique_ptr<BancoDeTeste> banco_;
     std::unique_ptr<PabxNumaThread> pabx_;
+    std::unique_ptr<EncaminhadorTcp> ponte_;
 };
 
 // A form posted to the program's web server, with the session's cookie when
@@ -116,6 +168,15 @@ QByteArray sessaoDe(const QByteArray& Resposta)
     return cookie.match(QString::fromLatin1(Resposta)).captured(1).toLatin1();
 }
 
+// The logon window's OK with the users' one password, as typed.
+void entraComo(TfrmLogon& Logon, const QString& Login)
+{
+    Logon.cmbNome->setCurrentText(Login);
+    Logon.eSenha->clear();
+    QTest::keyClicks(Logon.eSenha, QStringLiteral("segredo"));
+    QTest::mouseClick(Logon.bbtnOK, Qt::LeftButton);
+}
+
 QDateTime agoraAoSegundo()
 {
     const QDateTime t = Clock::now();
@@ -124,34 +185,14 @@ QDateTime agoraAoSegundo()
 
 TEST_F(UsuariosTravados, RequisicaoRecusadaSemEsperarETelefonemaNumaLinha)
 {
-    banco_ = std::make_unique<BancoDeTeste>(MotorBanco::PostgreSQL);
-    if (banco_->motivo.startsWith(u"skip:"))
-        GTEST_SKIP() << banco_->motivo.mid(5).toStdString();
-    ASSERT_TRUE(banco_->ativo()) << banco_->motivo.toStdString();
     // The server's database as the program finds it: billing's tariffs, and
     // Ana, who uses the web only.
-    AtualizaTabelasBanco();
-    AtualizaTabelaChamadas();
-    CriaCenarioTarifacao();
-    AtualizaTabelaUsuarios(QStringLiteral("9.9.9"));
-    {
-        TXQuery q(QStringLiteral("INSERT INTO USUARIOS (CODIGO, NOME, CATEGORIA, TIPO, LOGIN, SENHACRY, RAMAL, TURNO) "
-                                 "VALUES (0, 'Ana', 1, 2, 'ana', :s, 65535, 0)"));
-        q.bind(QStringLiteral("s"), CriptografaSenha(QStringLiteral("segredo")));
-        q.exec();
-    }
-    FechaBanco();
+    ASSERT_NO_FATAL_FAILURE(preparaServidor({{0, QStringLiteral("Ana"), QStringLiteral("ana"), QStringLiteral("segredo")}}));
+    if (IsSkipped())
+        return;
     const ConfigBanco pg = banco_->config();
-    Ajusta(QStringLiteral("BancoDados\\Motor"), QStringLiteral("PostgreSQL"));
-    Ajusta(QStringLiteral("BancoDados\\Servidor"), pg.Servidor);
-    Ajusta(QStringLiteral("BancoDados\\Porta"), QStringLiteral("dword:%1").arg(pg.Porta));
-    Ajusta(QStringLiteral("BancoDados\\Banco"), pg.Banco);
-    Ajusta(QStringLiteral("BancoDados\\Usuario"), pg.Usuario);
-    Ajusta(QStringLiteral("BancoDados\\Esquema"), pg.Esquema);
-    const quint16 porta = PortaTcpLivre();
+    const quint16 porta = ajustaServidor(quint16(pg.Porta));
     ASSERT_NE(porta, 0);
-    Ajusta(QStringLiteral("WebServer\\Ativo"), QStringLiteral("dword:1"));
-    Ajusta(QStringLiteral("WebServer\\Porta"), QStringLiteral("dword:%1").arg(porta));
     Ajusta(QStringLiteral("Chamadas\\Tarifar"), QStringLiteral("dword:1"));
     Ajusta(QStringLiteral("SincronizarHora"), QStringLiteral("dword:0"));
     pabx_ = std::make_unique<PabxNumaThread>();
@@ -211,6 +252,106 @@ TEST_F(UsuariosTravados, RequisicaoRecusadaSemEsperarETelefonemaNumaLinha)
     EXPECT_EQ(r[0].tipo, TipoRecebida);
     EXPECT_LE(std::abs(r[0].inicio.secsTo(inicio)), 1) << linhas.join(u'\n').toStdString();
     EXPECT_LE(std::abs(r[0].duracao - inicio.secsTo(fim)), 1) << linhas.join(u'\n').toStdString();
+}
+
+// The program reaches its server through a link the test owns. Another
+// station deletes Beto, who is logged on to the web, and the server goes away
+// (the link cut). As long as it is away the users cannot be read: Ana's and
+// Beto's pages, their web logins and the desktop logon are refused with the
+// reason, nobody being taken on the users as they were loaded. Once the
+// server answers again the program opens its connection by itself: Ana is
+// served and logs on, at the desktop too (in the logon window that refused
+// her), and Beto is gone.
+TEST_F(UsuariosTravados, ServidorForaDoArNinguemEntraAteVoltar)
+{
+    ASSERT_NO_FATAL_FAILURE(preparaServidor({{0, QStringLiteral("Ana"), QStringLiteral("ana"), QStringLiteral("segredo")},
+                                             {1, QStringLiteral("Beto"), QStringLiteral("beto"), QStringLiteral("segredo")},
+                                             {2, QStringLiteral("Caio"), QStringLiteral("caio"), QStringLiteral("segredo")}}));
+    if (IsSkipped())
+        return;
+    const ConfigBanco pg = banco_->config();
+    ponte_ = std::make_unique<EncaminhadorTcp>(pg.Servidor, quint16(pg.Porta));
+    ASSERT_NE(ponte_->Porta(), 0);
+    const quint16 porta = ajustaServidor(ponte_->Porta());
+    ASSERT_NE(porta, 0);
+    // Caio, who logs on at the desktop, is at work.
+    NaJanela<TfrmLogon>([&] { ASSERT_NO_FATAL_FAILURE(Inicia()); },
+                        [&](TfrmLogon& l) { entraComo(l, QStringLiteral("caio")); });
+    ASSERT_NE(UsuarioAtual, nullptr);
+    ASSERT_EQ(UsuarioAtual->Login, QStringLiteral("caio"));
+
+    const QByteArray login = "TELA=LOGIN&ACAO=LOGIN&eSenha=segredo&eLogin=";
+    const QByteArray topo = "TELA=TOP&ACAO=SALVAR";
+    const QByteArray deAna = sessaoDe(posta(porta, login + "ana"));
+    const QByteArray deBeto = sessaoDe(posta(porta, login + "beto"));
+    ASSERT_FALSE(deAna.isEmpty());
+    ASSERT_FALSE(deBeto.isEmpty());
+    ASSERT_TRUE(posta(porta, topo, deAna).contains("COD_CONTATO.value = 0"));
+    ASSERT_TRUE(posta(porta, topo, deBeto).contains("COD_CONTATO.value = 1"));
+
+    banco_->abre(QStringLiteral("outra"));
+    {
+        TXQuery q(QStringLiteral("DELETE FROM USUARIOS WHERE CODIGO = 1"), QStringLiteral("outra"));
+        q.exec();
+        ASSERT_EQ(q.rowsAffected(), 1);
+    }
+    FechaBanco(QStringLiteral("outra"));
+    ponte_->Corta();
+
+    const QByteArray motivo = MsgUsuariosIlegiveis.toUtf8();
+    // Refused every time, at the first request after the cut as later on,
+    // the logins more often than the brake on guessing lets fail.
+    for (int vez = 0; vez < 3; ++vez) {
+        SCOPED_TRACE(vez);
+        for (const QByteArray& sessao : {deAna, deBeto}) {
+            const QByteArray r = posta(porta, topo, sessao);
+            EXPECT_FALSE(r.contains("COD_CONTATO")) << r.constData();
+            EXPECT_TRUE(r.contains("Erro ao validar usuario.") && r.contains(motivo)) << r.constData();
+        }
+        for (const char* quem : {"ana", "beto"}) {
+            const QByteArray r = posta(porta, login + quem);
+            EXPECT_TRUE(sessaoDe(r).isEmpty()) << r.constData();
+            EXPECT_TRUE(r.contains("Erro ao efetuar login.") && r.contains(motivo)) << r.constData();
+        }
+    }
+
+    // Once the program has tried to open its connection again, the reason
+    // carries the engine's words on that attempt.
+    const QByteArray doMotor = EscapaHtml(MsgBancoFechado).replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).toUtf8()
+                               + "<br>Erro: ";
+    ESPERA_QUE(posta(porta, topo, deAna).contains(doMotor), 120000);
+
+    // At the desktop: refused with the reason, counting no wrong try, until
+    // the server answers.
+    Caixas.Espera(MsgUsuariosIlegiveis);
+    Caixas.Espera(MsgUsuarioSenhaInvalida);
+    NaJanela<TfrmLogon>([&] { Menu(QStringLiteral("menuLoginLogout")); },
+                        [&](TfrmLogon& l) {
+                            for (const QString& quem : {QStringLiteral("beto"), QStringLiteral("caio")}) {
+                                entraComo(l, quem);
+                                ASSERT_TRUE(l.isVisible());
+                                EXPECT_EQ(UsuarioAtual, nullptr);
+                            }
+                            EXPECT_EQ(Caixas.Vistas(MsgUsuariosIlegiveis), 2);
+                            EXPECT_EQ(l.Tentativas(), 0);
+
+                            ASSERT_TRUE(ponte_->Religa());
+                            // Ana's page as a person reloads it, until it comes.
+                            ESPERA_QUE(posta(porta, topo, deAna).contains("COD_CONTATO.value = 0"), 180000);
+                            entraComo(l, QStringLiteral("beto"));
+                            EXPECT_EQ(Caixas.Vistas(MsgUsuarioSenhaInvalida), 1) << "Beto is gone";
+                            entraComo(l, QStringLiteral("caio"));
+                            EXPECT_FALSE(l.isVisible());
+                        });
+    ASSERT_NE(UsuarioAtual, nullptr);
+    EXPECT_EQ(UsuarioAtual->Login, QStringLiteral("caio"));
+    EXPECT_EQ(Caixas.Vistas(MsgUsuariosIlegiveis), 2);
+
+    const QByteArray beto = posta(porta, topo, deBeto);
+    EXPECT_FALSE(beto.contains("COD_CONTATO")) << beto.constData();
+    EXPECT_TRUE(posta(porta, login + "beto").contains("Usuário/Senha incorreta."));
+    const QByteArray ana = posta(porta, login + "ana");
+    EXPECT_FALSE(sessaoDe(ana).isEmpty()) << ana.constData();
 }
 
 } // namespace

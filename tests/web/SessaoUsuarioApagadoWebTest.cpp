@@ -301,6 +301,84 @@ TEST_P(SessaoUsuarioApagado, TabelaTravadaEmOutraSessaoNaoSeguraARequisicao)
     EXPECT_EQ(limiteDeEspera(), esperaAntes);
 }
 
+// The database closed (its server gone away and the connection not open
+// again yet, a restore that could not open it again): the users cannot be
+// read, and nobody is taken on the list as it was loaded, the user another
+// station deleted meanwhile included. The session's requests, web logins
+// (which the brake does not count) and the desktop logon are refused with
+// the reason. Once it is open again all are served as the table stands: the
+// deleted user is gone.
+TEST_P(SessaoUsuarioApagado, ComOBancoFechadoNinguemEntraPelaListaCarregada)
+{
+    const auto [deAna, csrfAna] = entra(QStringLiteral("ana"));
+    const auto [deCris, csrfCris] = entra(QStringLiteral("cris"));
+    const QByteArray programacaoAna = "TELA=PROGRAMACOES&ACAO=ATUALIZAR&CSRF=" + csrfAna;
+    const QByteArray eventosCris = "TELA=EVENTOS&ACAO=ATUALIZAR&CSRF=" + csrfCris;
+    ASSERT_TRUE(posta(programacaoAna, deAna).Pagina.startsWith("SERVIDA"));
+    ASSERT_TRUE(posta(eventosCris, deCris).Pagina.startsWith("SERVIDA"));
+    outraApaga(2);
+    FechaBanco(Outra);
+    FechaBanco();
+
+    const auto recusada = [](const TSaidaWeb& s, const QString& camada) {
+        return !s.Pagina.contains("SERVIDA") && s.NovoToken.isEmpty() && s.Pagina.contains(camada)
+            && s.Pagina.contains(MsgUsuariosIlegiveis);
+    };
+    // More logins than the brake lets fail.
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        for (const auto& [token, corpo] : {std::pair{deAna, programacaoAna}, std::pair{deCris, eventosCris}}) {
+            const TSaidaWeb s = posta(corpo, token);
+            EXPECT_TRUE(recusada(s, QStringLiteral("Erro ao validar usuario."))) << s.Pagina.toStdString();
+            const TSaidaWeb topo = posta("TELA=TOP&ACAO=SALVAR", token);
+            EXPECT_TRUE(recusada(topo, QStringLiteral("Erro ao validar usuario."))) << topo.Pagina.toStdString();
+        }
+        for (const char* login : {"ana", "cris"}) {
+            const TSaidaWeb s = posta(QByteArray("TELA=LOGIN&ACAO=LOGIN&eSenha=senha1&eLogin=") + login);
+            EXPECT_TRUE(recusada(s, QStringLiteral("Erro ao efetuar login."))) << s.Pagina.toStdString();
+        }
+        UsuarioAtual = nullptr;
+        for (const QString& login : {QStringLiteral("ana"), QStringLiteral("cris")}) {
+            QString erro;
+            try {
+                EXPECT_FALSE(EfetuaLogonDigitado(login, QStringLiteral("senha1")));
+            } catch (const VekError& e) {
+                erro = e.message();
+            }
+            EXPECT_TRUE(erro.startsWith(MsgUsuariosIlegiveis)) << erro.toStdString();
+            EXPECT_EQ(UsuarioAtual, nullptr);
+        }
+    }
+    EXPECT_EQ(sessoes.Quantas(), 2) << "a session outlives the outage";
+
+    banco->abre(BASEVEK);
+    EXPECT_TRUE(posta(programacaoAna, deAna).Pagina.startsWith("SERVIDA"));
+    const TSaidaWeb cris = posta(eventosCris, deCris);
+    EXPECT_TRUE(cris.Pagina.contains(TDespachoWeb::MsgSessaoEncerrada)) << cris.Pagina.toStdString();
+    EXPECT_TRUE(posta("TELA=LOGIN&ACAO=LOGIN&eSenha=senha1&eLogin=cris").Pagina.contains("Usuário/Senha incorreta."));
+    EXPECT_FALSE(entra(QStringLiteral("ana")).first.isEmpty());
+    EXPECT_FALSE(EfetuaLogonDigitado(QStringLiteral("cris"), QStringLiteral("senha1")));
+    ASSERT_TRUE(EfetuaLogonDigitado(QStringLiteral("ana"), QStringLiteral("senha1")));
+    EXPECT_EQ(UsuarioAtual->Login, QStringLiteral("ana"));
+}
+
+// The program started with the database closed: its users could not be
+// read, and a web login says so rather than take the login for unknown.
+TEST_P(SessaoUsuarioApagado, ComOBancoFechadoNoInicioOLoginDizPorque)
+{
+    FechaBanco();
+    usuarios.emplace();
+    try {
+        IniciaUsuarios();
+    } catch (const VekError&) {
+        // The start goes on without its users.
+    }
+    const TSaidaWeb s = posta("TELA=LOGIN&ACAO=LOGIN&eSenha=senha1&eLogin=ana");
+    EXPECT_TRUE(s.NovoToken.isEmpty());
+    EXPECT_TRUE(s.Pagina.contains(MsgUsuariosIlegiveis)) << s.Pagina.toStdString();
+    banco->abre(BASEVEK);
+}
+
 VEK_NOS_DOIS_MOTORES(SessaoUsuarioApagado);
 
 } // namespace

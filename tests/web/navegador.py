@@ -25,6 +25,9 @@ if not navegador or not driver:
     sys.exit(77)
 
 capturas = os.environ.get("VEK_CAPTURAS")
+# Seconds any one step may wait for what the pages or the PBX guarantee: on a
+# busy machine the server and the browser take their time.
+LIMITE = 120
 tmp = tempfile.mkdtemp(prefix="vek-navegador-")
 # The PBX on a pseudo-terminal; the server's link connects to it.
 pabx = subprocess.Popen([pbxsim, "--pty", "--troncos", "4"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -67,7 +70,7 @@ def captura(nome):
 def no_quadro(*nomes):
     browser.switch_to.default_content()
     for n in nomes:
-        WebDriverWait(browser, 20).until(lambda d: d.find_elements(By.NAME, n))
+        WebDriverWait(browser, LIMITE).until(lambda d: d.find_elements(By.NAME, n))
         browser.switch_to.frame(browser.find_element(By.NAME, n))
 
 
@@ -94,16 +97,41 @@ def aceita_alerta(esperado, motivo):
     alerta.accept()
 
 
+# The documents of the screen's frame and of the frame replies land in, as
+# scripts of the top page reach them.
+DADOS = "(function () { var m = window.frames.fraMain, d = m && m.frames.fraDados; return d && d.document; })()"
+RESPOSTA = "document.getElementById('fraResposta').contentDocument"
+
+
+def marca(documento):
+    """Marks a frame's document as it is now, before what replaces it."""
+    browser.switch_to.default_content()
+    browser.execute_script("var r = %s; if (r) r.vekAntes = true;" % documento)
+
+
+def espera_novo(documento, condicao="true"):
+    """Waits for a frame's document come after marca whose scripts have run
+    (it is complete: until then it may have no element at all) and for which
+    the condition on it, r, holds."""
+    browser.switch_to.default_content()
+    espera.until(lambda d: d.execute_script(
+        "var r = %s; return !!r && !r.vekAntes && r.readyState === 'complete' && !!r.documentElement && (%s);"
+        % (documento, condicao)))
+
+
 def abre(link, vazia=False):
-    """Opens a screen from the top frame's menu and waits for its list; an
-    empty list sends no total: then waits for the reply that cleared the grid."""
+    """Opens a screen from the top frame's menu and waits for its list, in
+    the screen's new page (the one before may still show a list); an empty
+    list sends no total: then waits for a reply, come after the click, that
+    cleared the grid."""
+    marca(DADOS)
+    if vazia:
+        marca(RESPOSTA)
     no_quadro("fraTop")
     browser.find_element(By.ID, link).click()
+    espera_novo(DADOS)
     if vazia:
-        browser.switch_to.default_content()
-        espera.until(lambda d: d.execute_script(
-            "var r = document.getElementById('fraResposta').contentDocument;"
-            "return !!r && r.documentElement.innerHTML.indexOf('limpa_grid') >= 0;"))
+        espera_novo(RESPOSTA, "r.documentElement.innerHTML.indexOf('limpa_grid') >= 0")
     no_quadro("fraMain", "fraDados")
     if not vazia:
         espera.until(lambda d: valor("eTotal").startswith("Total: "))
@@ -125,7 +153,7 @@ try:
               "--user-data-dir=" + os.path.join(tmp, "perfil"), "--window-size=" + os.environ.get("VEK_JANELA", "1100,800")):
         opcoes.add_argument(a)
     browser = webdriver.Chrome(service=Service(executable_path=driver), options=opcoes)
-    espera = WebDriverWait(browser, 30)
+    espera = WebDriverWait(browser, LIMITE)
 
     # A wrong password shows the refusal and stays on the login page.
     browser.get(base)
@@ -165,10 +193,7 @@ try:
 
     # Billing and the event log from the top frame's links.
     for link, sufixo, nome in (("mnuTarifacao", "Custo:", "5-tarifacao"), ("mnuEventos", " eventos", "6-eventos")):
-        no_quadro("fraTop")
-        browser.find_element(By.ID, link).click()
-        no_quadro("fraMain", "fraDados")
-        espera.until(lambda d: valor("eTotal").startswith("Total: "))
+        abre(link)
         if sufixo not in valor("eTotal") or not valor("eCodigo0") or int(valor("TOTAL")) < 1:
             falha("%s: %s" % (link, valor("eTotal")))
         captura(nome)
@@ -198,7 +223,7 @@ try:
     campo.send_keys("750")
     browser.find_element(By.ID, "btnEnviar").click()
     aceita_alerta("Operação Concluída!", "envio")
-    fim = time.time() + 30
+    fim = time.time() + LIMITE
     recebidos = []
     while time.time() < fim:
         recebidos = pacotes_pabx()
@@ -221,7 +246,7 @@ try:
         base + "vek", data=("TELA=PROGRAMACOES&ACAO=ATUALIZAR&GUIA=GERAIS&cmbTipoAtendedor=Geral&CSRF=" + valor("CSRF")).encode(),
         headers={"Cookie": "VEKSESSAO=" + next(c["value"] for c in browser.get_cookies() if c["name"] == "VEKSESSAO"),
                  "Content-Type": "application/x-www-form-urlencoded"})
-    resposta = urllib.request.urlopen(pedido, timeout=10).read().decode()
+    resposta = urllib.request.urlopen(pedido, timeout=LIMITE).read().decode()
     if "4321" in resposta or 'lkForm.eSenhaExterna.value = "****";' not in resposta or "eTempoLoop.value = \"800\"" not in resposta:
         falha("senha externa na página: " + resposta[:600])
     # A tab with a grid, for the screenshots.
@@ -245,7 +270,7 @@ try:
     pedido = urllib.request.Request(
         base + "vek", data=("TELA=CHAMADAS&ACAO=ATUALIZAR&NUM_LINHAS=10&CSRF=" + csrf).encode(),
         headers={"Cookie": "VEKSESSAO=" + cookie, "Content-Type": "application/x-www-form-urlencoded"})
-    resposta = urllib.request.urlopen(pedido, timeout=10).read().decode()
+    resposta = urllib.request.urlopen(pedido, timeout=LIMITE).read().decode()
     if "Sessão encerrada" not in resposta or "eCodigo0" in resposta:
         falha("o cookie antigo ainda vale: " + resposta[:300])
 
@@ -263,7 +288,7 @@ try:
     pedido = urllib.request.Request(
         base + "vek", data=("TELA=PROGRAMACOES&ACAO=ATUALIZAR&GUIA=GERAIS&CSRF=" + csrf).encode(),
         headers={"Cookie": "VEKSESSAO=" + cookie, "Content-Type": "application/x-www-form-urlencoded"})
-    resposta = urllib.request.urlopen(pedido, timeout=10).read().decode()
+    resposta = urllib.request.urlopen(pedido, timeout=LIMITE).read().decode()
     if "Erro ao validar usuario.<br><br>Erro: Esse usuário não pode executar essa ação!" not in resposta:
         falha("recusa da consulta: " + resposta[:300])
     # Deleting, from the page, is refused by the server and deletes nothing.

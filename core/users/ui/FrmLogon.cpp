@@ -132,8 +132,13 @@ void TfrmLogon::bbtnOKClick()
 
 void MostraLogon(const QString& Login, const QString& Token)
 {
-    if (!Login.isEmpty() && !Token.isEmpty() && EfetuaLogonAutomatico(Login, Token)) {
-        return;
+    if (!Login.isEmpty() && !Token.isEmpty()) {
+        // Users that cannot be read now are said; the window asks instead.
+        bool entrou = false;
+        guard(QString(), [&] { entrou = EfetuaLogonAutomatico(Login, Token); });
+        if (entrou) {
+            return;
+        }
     }
     TfrmLogon janela;
     janela.exec();

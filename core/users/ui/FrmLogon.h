@@ -30,7 +30,8 @@ private:
 };
 
 // Logs on the remembered user when Login and Token are both given and the
-// token is that user's; otherwise shows the logon window modally.
+// token is that user's; otherwise shows the logon window modally (after the
+// reason, when the users could not be read).
 void MostraLogon(const QString& Login, const QString& Token);
 
 // Asks for the logon when some user logs on (types 1 and 3); false, changing

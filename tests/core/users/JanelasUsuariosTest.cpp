@@ -204,6 +204,46 @@ TEST_P(JanelasTest, RememberedUserLogsOnWithoutTheWindowUntilRevoked)
     EXPECT_EQ(UsuarioAtual->Codigo, 65535);
 }
 
+// The users cannot be read (the database closed, its server away): the
+// remembered user is not logged on by the list as it was loaded; the reason
+// is shown and the window asks, where a typed logon is refused with the
+// reason too and counts no wrong try. Once the database is open again the
+// remembered user logs on as before.
+TEST_P(JanelasTest, WithTheUsersUnreadableTheReasonIsShownAndNobodyLogsOn)
+{
+    ASSERT_TRUE(ListaUsuarios->EfetuaLogon("oper", "123", ""));
+    LembraUsuarioAtual();
+    UsuarioAtual = nullptr;
+    FechaBanco();
+    int tentativas = -1;
+    QuandoModal cancela([&](QWidget* w) {
+        auto* logon = qobject_cast<TfrmLogon*>(w);
+        ASSERT_NE(logon, nullptr);
+        logon->cmbNome->setCurrentText("oper");
+        logon->eSenha->setText("123");
+        logon->bbtnOK->click();
+        EXPECT_TRUE(logon->isVisible());
+        tentativas = logon->Tentativas();
+        logon->bbtnCancelar->click();
+    });
+    EXPECT_TRUE(SolicitaLogin(true));
+    EXPECT_TRUE(cancela.feito()) << "the window asked";
+    EXPECT_EQ(tentativas, 0);
+    const QStringList textos = mensagens->texts();
+    ASSERT_EQ(textos.size(), 2) << textos.join(u'|').toStdString();
+    for (const QString& t : textos)
+        EXPECT_TRUE(t.startsWith(MsgUsuariosIlegiveis)) << t.toStdString();
+    ASSERT_NE(UsuarioAtual, nullptr);
+    EXPECT_EQ(UsuarioAtual->Codigo, 65535) << "the default user, with no right";
+
+    banco->abre(BASEVEK);
+    QuandoModal nenhuma([](QWidget* w) { w->close(); });
+    EXPECT_TRUE(SolicitaLogin(true));
+    EXPECT_FALSE(nenhuma.feito());
+    ASSERT_NE(UsuarioAtual, nullptr);
+    EXPECT_EQ(UsuarioAtual->Login, "oper");
+}
+
 TEST_P(JanelasTest, NoLogonWhenNobodyLogsOn)
 {
     TXQuery("UPDATE USUARIOS SET TIPO = 2").exec();

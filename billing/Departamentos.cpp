@@ -29,8 +29,6 @@ std::vector<TRamalDepartamento> RamaisDepartamento(qint32 Departamento)
 qint32 IncluiDepartamento(const QString& Nome)
 {
     const QString nome = Nome.trimmed();
-    if (nome.size() > 40)
-        throw VekError(QStringLiteral("O nome do departamento tem no máximo 40 caracteres."));
     Transaction t;
     bool repetido = false;
     try {

@@ -43,12 +43,20 @@ void TRelogioPabx::Esquece()
     Desvios();
 }
 
-void TRelogioPabx::Recorda(const QList<qint64>& Anteriores)
+void TRelogioPabx::Recorda(const TLembrancaRelogioPabx& Anterior)
 {
     Desvios();
-    for (qint64 d : Anteriores)
+    for (qint64 d : Anterior.Desvios)
         if (vistos_.size() < Lembrados && !vistos_.contains(d))
             vistos_.append(d);
+    if (!momento_.isValid() && Anterior.Momento.isValid() && Anterior.Momento <= Clock::now())
+        momento_ = Anterior.Momento;
+}
+
+TLembrancaRelogioPabx TRelogioPabx::Lembranca()
+{
+    // Desvios() first: it takes a new reading's moment.
+    return {Desvios(), momento_};
 }
 
 QList<qint64> TRelogioPabx::Desvios()

@@ -5,6 +5,15 @@
 
 #include <optional>
 
+// What a run leaves the next of the PBX's clock: the offsets it saw, the
+// offset now first, and when the program last read or set the PBX's clock
+// (by the program's clock, moved by its steps since; invalid: never).
+struct TLembrancaRelogioPabx {
+    QList<qint64> Desvios;
+    QDateTime Momento;
+    bool operator==(const TLembrancaRelogioPabx&) const = default;
+};
+
 // How far the program's clock runs ahead of the PBX's, in whole seconds, as
 // the program last read the PBX's clock (the programming's clock block, the
 // clock answer) or set it, moved by the steps the program's own clock took
@@ -16,7 +25,8 @@
 // learnt from the calls themselves (the PBX's clock never read, or moved at
 // the PBX since) stands until the clock is read or set again; a ticket of a
 // call that began before that reading or setting was timed by the clock
-// before it, and teaches nothing.
+// before it, and teaches nothing. The offsets and that moment outlive the
+// run (Lembranca, Recorda).
 class TRelogioPabx {
 public:
     static constexpr int Lembrados = 3;
@@ -42,10 +52,16 @@ public:
     // Forgets what was seen and starts over from the clocks as they are now
     // (the program starts).
     void Esquece();
-    // The offsets a run before this one saw: after this run's own, they only
-    // let a ticket meet a row already made (the PBX's clock may have been
-    // moved since; the offset now stays this run's).
-    void Recorda(const QList<qint64>& Anteriores);
+    // What this run leaves the next one.
+    TLembrancaRelogioPabx Lembranca();
+    // What a run before this one left. Its offsets come after this run's
+    // own and only let a ticket meet a row already made (the PBX's clock may
+    // have been moved since; the offset now stays this run's). Its moment
+    // stands until this run reads or sets the PBX's clock: a ticket of a call
+    // that began before it teaches nothing after a restart either. A moment
+    // still to come (the program's clock went back while it was off) tells
+    // nothing and is dropped.
+    void Recorda(const TLembrancaRelogioPabx& Anterior);
 
 private:
     // A reading or setting of the PBX's clock, as the record holds it.
@@ -62,7 +78,8 @@ private:
 
     QList<qint64> vistos_;
     std::optional<Leitura> leitura_;   // the last one
-    QDateTime momento_;                // when, by the program's clock (moved by its steps since)
+    QDateTime momento_;                // when, by the program's clock (moved by its steps since),
+                                       // or the one a run before left
     std::optional<qint64> aprendido_;   // from the calls, since that reading
     std::optional<qint64> deriva_;   // wall clock less monotonic clock when last looked at, ms
     qint64 passos_ = 0;              // steps of the program's clock since the reading, s

@@ -94,19 +94,6 @@ TCanal* AbreConversaParticularKiv(const TCliente* Cliente)
     return canal;
 }
 
-void AtualizaEstacaoLocalKiv()
-{
-    TModeloKiv* m = ModeloKiv();
-    TCliente* eu = m ? m->Clientes.PegaClienteLocal() : nullptr;
-    if (!eu || (eu->Apelido == Kiv().ApelidoCliente && eu->Fonte == Kiv().Fonte))
-        return;
-    eu->Apelido = Kiv().ApelidoCliente;
-    eu->Fonte = Kiv().Fonte;
-    AnunciaEstacao();
-    if (Servicos().Mensagens.AtualizaClientes)
-        Servicos().Mensagens.AtualizaClientes();
-}
-
 void MudaStatusKiv(quint8 Status)
 {
     TModeloKiv* m = ModeloKiv();

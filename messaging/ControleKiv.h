@@ -28,10 +28,6 @@ TCanal* CriaCanalKiv(const QString& Nome);
 // exists, else created, joined and announced. nullptr for this station itself.
 TCanal* AbreConversaParticularKiv(const TCliente* Cliente);
 
-// The nickname and font of the settings, taken by this station at once and
-// announced to the others when they changed.
-void AtualizaEstacaoLocalKiv();
-
 // This station's status (0 entering, 2 away, 3 leaving), announced to all;
 // "entering" is then kept as online.
 void MudaStatusKiv(quint8 Status);

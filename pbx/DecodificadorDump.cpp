@@ -369,6 +369,8 @@ bool TDecodificadorDump::bloco7(const Leitor& q)
         p->fdDiferencaRelogio = agora - DataHora::DeHora(hora);
         p->fdMomentoRelogio = agora;
     }
+    if (ganchos_.relogio)
+        ganchos_.relogio();
     return true;
 }
 

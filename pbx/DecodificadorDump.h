@@ -45,6 +45,8 @@ public:
         std::function<void(const QString& motivo)> rastro;
         // Block 79 arrived: the editor redraws its logical-numbering grid.
         std::function<void()> numeracaoEscravos;
+        // Block 7 set the live record's clock (the PBX's clock was read).
+        std::function<void()> relogio;
     };
 
     // Writes into Pabx (the live record) and Edicao (the working copy). The

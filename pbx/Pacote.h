@@ -10,7 +10,7 @@
 // code minus 160, the parameter and '#'.
 
 namespace Pacote {
-// Bytes a packet may hold before its end mark (its entry keeps 61).
+// Bytes a packet of packed digits may hold before its end mark.
 constexpr int TamanhoMaximo = 58;
 constexpr quint8 FimPacote = 0xFF;
 constexpr quint8 FimProgramacoes = 0xFE;   // code of the end of a sending
@@ -25,5 +25,5 @@ int NibbleDigito(quint8 Caractere);
 // without a nibble contribute the low four bits of their code.
 QByteArray CompactaDigitos(const QString& Texto);
 // The packet of one code. Ramal is used by the extended form only. Raises
-// VekError when the packet would not fit its entry.
+// VekError past TamanhoMaximo bytes before the end mark.
 QByteArray MontaProgramacao(const QString& Parametro, quint8 Codigo, quint16 Ramal, bool Instalado);

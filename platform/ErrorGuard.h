@@ -36,3 +36,17 @@ bool guard(const QString& failureText, F&& action) noexcept
         return false;
     }
 }
+
+// As guard, but a refusal of rights is shown inside failureText too, as any
+// other failure of the action: the reports' "&Visualizar" and "&Imprimir".
+template <class F>
+bool GuardaComRecusa(const QString& failureText, F&& action) noexcept
+{
+    return guard(failureText, [&action] {
+        try {
+            std::forward<F>(action)();
+        } catch (const VekRecusa& recusa) {
+            throw VekError(recusa.message());
+        }
+    });
+}

@@ -22,8 +22,8 @@ public:
     using VekError::VekError;
 };
 
-// An action the user chose to stop (Cancel to a question): it ends quietly,
-// with no box.
+// An action the user chose to stop (Cancel to a question), or one stopped by
+// a refusal that was already shown: it ends quietly, with no box.
 class VekCancelamento : public VekError {
 public:
     using VekError::VekError;

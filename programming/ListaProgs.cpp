@@ -20,11 +20,11 @@ QByteArray TProgramacao::Dados() const
 
 void TProgramacao::DefinePacote(const QByteArray& Dados)
 {
-    // The entry keeps the packet, its end mark and two spare bytes.
+    // The entry keeps the packet, its end mark and the two bytes after it.
     if (Dados.isEmpty() || static_cast<quint8>(Dados.back()) != Pacote::FimPacote)
         throw VekError(QStringLiteral("Pacote de programação sem marca de fim."));
-    if (Dados.size() - 1 > Pacote::TamanhoMaximo)
-        throw VekError(QStringLiteral("O pacote de programação passa de %1 bytes.").arg(Pacote::TamanhoMaximo));
+    if (Dados.size() + 2 > TamanhoPacote)
+        throw VekError(QStringLiteral("O pacote de programação passa de %1 bytes.").arg(TamanhoPacote - 3));
     Pacote.fill(0);
     std::copy(Dados.begin(), Dados.end(), Pacote.begin());
     Tamanho = static_cast<int>(Dados.size());

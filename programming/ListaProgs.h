@@ -11,7 +11,9 @@ class TUsuario;
 // One pending programming packet with its readable description.
 class TProgramacao {
 public:
-    static constexpr int TamanhoPacote = 61;
+    // Room for the longest packet, the Situator token's 61 bytes, and the two
+    // bytes that follow an end mark on the wire.
+    static constexpr int TamanhoPacote = 63;
 
     QString Descricao;
     quint8 Codigo = 255;       // the programming code as built (160-169 included)
@@ -64,7 +66,7 @@ extern TListaProgs ListaProgramacoes;
 extern TListaProgs ListaProgramacoesWeb;
 
 // The packet of a code for this PBX (extended form for codes 160-169 when the
-// station is installed). VekError when it would not fit its entry.
+// station is installed). VekError past 58 bytes before its end mark.
 QByteArray MontaProgramacao(const QString& Parametro, quint8 Codigo, quint16 Ramal);
 
 // Queues a packet with its description on the web list (Web) or the desktop

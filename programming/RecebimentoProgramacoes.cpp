@@ -2,6 +2,7 @@
 
 #include "core/link/Buffer.h"
 #include "core/link/FormComunicacao.h"
+#include "core/state/AvisoRelogioPabx.h"
 #include "core/state/Vek.h"
 #include "core/util/Util.h"
 #include "programming/GanchosProgramacao.h"
@@ -23,6 +24,7 @@ TDecodificadorDump::Ganchos ganchos()
         if (GanchosProgramacao.NumeracaoEscravosRecebida)
             GanchosProgramacao.NumeracaoEscravosRecebida();
     };
+    g.relogio = [] { AvisaRelogioPabx(); };
     return g;
 }
 

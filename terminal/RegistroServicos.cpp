@@ -1,5 +1,6 @@
 #include "terminal/RegistroServicos.h"
 #include "core/app/Servicos.h"
+#include "core/state/AvisoRelogioPabx.h"
 #include "platform/ErrorGuard.h"
 #include "calls/Chamadas.h"
 #include "calls/ListaChamadas.h"
@@ -61,6 +62,8 @@ void RegistraServicosTerminal()
         const QString espera = ArquivoEsperaBilhetes();
         ChamadasPendentes().DefineEsperaBilhetes(espera,
                                                  AcolheDiarioCompartilhado(QStringLiteral("EsperaBilhetes"), espera));
+        // Each reading or setting of the PBX's clock goes to that file at once.
+        DefineAvisoRelogioPabx([] { ChamadasPendentes().GuardaRelogioPabx(); });
         const QString pendentes = ArquivoChamadasPendentes();
         ChamadasPendentes().DefineDiario(
             pendentes, AcolheDiarioCompartilhado(QStringLiteral("ChamadasPendentes"), pendentes));

@@ -193,7 +193,10 @@ void TAbasTroncosWeb::salvaGrupos(TAbaProgramacoesWeb& A)
 
 void TAbasTroncosWeb::constroiGrupos(TAbaProgramacoesWeb& A)
 {
-    EfeProgGrupo(A.C, quint8(grupoAtual(A)), 1);
+    // The live record holds what the PBX was last sent: the size there is
+    // the group's size before this post.
+    const int g = grupoAtual(A);
+    EfeProgGrupo(A.C, quint8(g), 1, A.Vivo().Grupos[size_t(g)].fbTamanho);
 }
 
 // 0 "Fila Geral", 1 "Fila Troncos", 2 "Fila Porteiro\Interface"; -1 none.

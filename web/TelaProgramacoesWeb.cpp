@@ -25,9 +25,9 @@ const QString FormProgramacoes = QStringLiteral("lkForm = top.fraMain.fraDados.d
 class TFilaProgramacoesWeb : public TFilaListas {
 public:
     explicit TFilaProgramacoesWeb(const TUsuario* Usuario) : usuario_(Usuario) {}
-    void ArmazenaProgramacao(quint8 Codigo, const QByteArray& Pacote, const QString& Descricao, bool Web) override
+    bool ArmazenaProgramacao(quint8 Codigo, const QByteArray& Pacote, const QString& Descricao, bool Web) override
     {
-        ::ArmazenaProgramacao(Codigo, Pacote, Descricao, -1, Web, usuario_);
+        return ::ArmazenaProgramacao(Codigo, Pacote, Descricao, -1, Web, usuario_);
     }
 
 private:

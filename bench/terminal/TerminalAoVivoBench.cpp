@@ -215,6 +215,8 @@ void BM_Leitura10MilBilhetes(benchmark::State& state)
         state.PauseTiming();
         auto t = std::make_unique<Terminal>();
         ChamadasPendentes().DefineDiario(ArquivoChamadasPendentes());
+        // Billing on: the reading takes every ticket.
+        Vek->ConfChamadas.Tarifar = true;
         Vek->LeituraBilhetesConcluida = 0;
         std::vector<TBuffer> quadros;
         for (int i = 0; i < BilhetesLidos; ++i) {
@@ -285,6 +287,7 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
     for (auto _ : state) {
         auto t = std::make_unique<Terminal>();
         ScriptedMessages mensagens;
+        Vek->ConfChamadas.Tarifar = true;
         Vek->TipoBackup = 0;
         Vek->ParSerial.TimeOut = 2000;
         Vek->ParSerial.BaudRate = 13;

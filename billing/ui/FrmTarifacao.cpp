@@ -486,7 +486,7 @@ void TfrmTarifacao::ImprimirClick()
     if (imprimindo_ || !Servicos().Tarifacao.MostraRelTarifacao)
         return;
     imprimindo_ = true;
-    guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] {
+    GuardaComRecusa(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] {
         const TSqlTarifacao s = MontaSqlTarifacao(Filtro(), [](const QString& t) { return ramalFisicoOuMenos1(t); });
         Servicos().Tarifacao.MostraRelTarifacao(s.Where, s.OrderBy, s.Select, s.Valores);
     });

@@ -6,38 +6,23 @@
 #include "core/link/ParametrosSerial.h"
 #include "core/state/Vek.h"
 
-#include <QHostAddress>
-#include <QRegularExpression>
-
 namespace ConfiguracaoComunicacao {
 
 namespace {
 
-bool ipv4(const QString& texto)
-{
-    if (texto.size() > 15)
-        return false;
-    static const QRegularExpression formato(QStringLiteral("^\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
-    QHostAddress a;
-    return formato.match(texto).hasMatch() && a.setAddress(texto) && a.protocol() == QAbstractSocket::IPv4Protocol;
-}
-
-bool porta(int p)
-{
-    return p >= 1 && p <= 65535;
-}
-
-TConfIoTFechadura confFechadura(const TValoresComunicacao& v, int validade)
+// The service, its read keys and the freshness go back as they were read.
+TConfIoTFechadura confFechadura(const TValoresComunicacao& v)
 {
     TConfIoTFechadura f;
     f.MonitorarFechadura = v.IoTFechadura;
     f.CanalFechadura = v.CanalFechadura.trimmed();
-    f.ChaveFechadura = v.ChaveFechadura.trimmed();
-    f.ChavePonto = v.ChavePonto.trimmed();
-    f.Servidor = v.ServidorIoT.trimmed();
-    f.ValidadeSegundos = validade;
+    f.ChaveFechadura = v.ChaveFechadura;
+    f.ChavePonto = v.ChavePonto;
+    f.Servidor = v.ServidorIoT;
+    f.ValidadeSegundos = v.ValidadeIoT;
     return f;
 }
+
 // The station link's settings the messaging keeps; without the messaging in
 // the build, a copy that starts on the defaults each time.
 TConfigEstacao& configEstacao()
@@ -101,54 +86,19 @@ TValoresComunicacao Le(const TSequenciaModem* Modem)
     v.ChaveFechadura = f.ChaveFechadura;
     v.ChavePonto = f.ChavePonto;
     v.ServidorIoT = f.Servidor;
-    v.ValidadeIoT = QString::number(f.ValidadeSegundos);
+    v.ValidadeIoT = f.ValidadeSegundos;
     return v;
 }
 
 QString Valida(const TValoresComunicacao& v)
 {
-    if (!v.PabxIP && v.Porta.trimmed().isEmpty())
-        return QStringLiteral("Informe a porta serial.");
-    if (v.TimeOut < 3 || v.TimeOut > 20)
-        return QStringLiteral("O TimeOut da serial deve estar entre 3 e 20 (x 100 ms).");
-    if (v.Tentativas < 1 || v.Tentativas > 19)
-        return QStringLiteral("As tentativas de conexão devem estar entre 1 e 19.");
-    if (!v.IPDinamicoLocal && !ipv4(v.IPComputador))
-        return QStringLiteral("O IP Local \"%1\" não é um endereço IPv4 válido.").arg(v.IPComputador);
-    if (!ipv4(v.IPBroadCast))
-        return QStringLiteral("O IP BroadCast \"%1\" não é um endereço IPv4 válido.").arg(v.IPBroadCast);
-    if (!v.IPPabx.isEmpty() && !ipv4(v.IPPabx))
-        return QStringLiteral("O IP Pabx \"%1\" não é um endereço IPv4 válido.").arg(v.IPPabx);
-    if (v.PabxIP && v.UsarTCP && v.IPPabx.isEmpty())
-        return QStringLiteral("Informe o IP Pabx para a conexão TCP.");
-    if (!porta(v.PortaUDP) || !porta(v.PortaPabx) || !porta(v.PortaPabxTCP) || !porta(v.PortaShocket))
-        return QStringLiteral("As portas devem estar entre 1 e 65535.");
-    if (v.TimeOutUDP < 6 || v.TimeOutUDP > 30)
-        return QStringLiteral("O TimeOut da rede deve estar entre 6 e 30 (x 100 ms).");
-    if (v.PausaEnvioUDP < 1 || v.PausaEnvioUDP > 99)
-        return QStringLiteral("A pausa de envio deve estar entre 1 e 99 (x 10 ms).");
-    static const QRegularExpression discagem(QStringLiteral("^[0-9*#,;WwPpTt ()\\-]*$"));
-    if (v.ModemAtivado && (v.NumeroModem.trimmed().isEmpty() || !discagem.match(v.NumeroModem).hasMatch()))
-        return QStringLiteral("O número destino do modem deve conter apenas dígitos e sinais de discagem.");
-    static const QRegularExpression imprimivel(QStringLiteral("^[\\x20-\\x7E]*$"));
-    for (const QString& linha : v.ComandosModem)
-        if (linha.size() > 255 || !imprimivel.match(linha).hasMatch())
-            return QStringLiteral("O comando de modem \"%1\" contém caracteres inválidos.").arg(linha);
-    if (v.MonitorarModem && v.PortaModem.trimmed().isEmpty())
-        return QStringLiteral("Informe a porta das conexões remotas.");
+    // Stored in milliseconds as the poll timer's interval: a count of
+    // seconds, at least one, whose milliseconds fit.
     bool ok = false;
     const int segundos = v.IntervaloIoT.trimmed().toInt(&ok);
     if (!ok || segundos < 1 || segundos > 86400)
         return QStringLiteral("O intervalo de comandos IoT deve ser um número de segundos entre 1 e 86400.");
-    static const QRegularExpression canal(QStringLiteral("^[0-9]*$"));
-    if (!canal.match(v.CanalPonto.trimmed()).hasMatch())
-        return QStringLiteral("O canal de ponto deve conter apenas dígitos.");
-    if (v.IoTAtivo && v.IoTPonto && v.CanalPonto.trimmed().isEmpty())
-        return QStringLiteral("Informe o canal dos registros de ponto.");
-    const int validade = v.ValidadeIoT.trimmed().toInt(&ok);
-    if (!ok)
-        return QStringLiteral("A validade dos comandos de fechadura deve ser um número de segundos.");
-    return confFechadura(v, validade).Valida();
+    return {};
 }
 
 void Grava(const TValoresComunicacao& v, TSequenciaModem* Modem)
@@ -195,7 +145,7 @@ void Grava(const TValoresComunicacao& v, TSequenciaModem* Modem)
     Vek->IoT.IntervaloTempo = v.IntervaloIoT.trimmed().toInt() * 1000;
     TConfIoTFechadura anterior;
     anterior.Carrega();
-    confFechadura(v, v.ValidadeIoT.trimmed().toInt()).SalvaAjustes(anterior);
+    confFechadura(v).SalvaAjustes(anterior);
     if (Servicos().Registros.RecarregaConfIoT)
         Servicos().Registros.RecarregaConfIoT();
 }

@@ -6,10 +6,9 @@
 #include <optional>
 
 // The values of the communication settings dialog, apart from its controls:
-// read from the settings, checked as a whole, compared with the values in
-// force and stored only when every field is valid. Spin values are in the
-// dialog's units (TimeOut in 100 ms, TimeOutUDP in 100 ms, PausaEnvioUDP in
-// 10 ms, the IoT interval in seconds).
+// read from the settings, compared with the values in force and stored.
+// Spin values are in the dialog's units (TimeOut in 100 ms, TimeOutUDP in
+// 100 ms, PausaEnvioUDP in 10 ms, the IoT interval in seconds).
 struct TValoresComunicacao {
     // Serial.
     QString Porta;
@@ -49,13 +48,14 @@ struct TValoresComunicacao {
     bool IoTPonto = false;
     QString CanalPonto;
     QString IntervaloIoT;   // seconds, as typed
-    // The lock feed and the service (TConfIoTFechadura).
+    // The lock feed and the service (TConfIoTFechadura); the service, its
+    // keys and the freshness have no field in the window.
     bool IoTFechadura = false;
     QString CanalFechadura;
     QString ChaveFechadura;
     QString ChavePonto;
     QString ServidorIoT = TConfIoTFechadura().Servidor;
-    QString ValidadeIoT = QString::number(TConfIoTFechadura().ValidadeSegundos);  // seconds, as typed
+    int ValidadeIoT = TConfIoTFechadura().ValidadeSegundos;   // seconds
 
     bool operator==(const TValoresComunicacao&) const = default;
 };
@@ -94,7 +94,8 @@ inline const QString PerguntaProtocolo = QStringLiteral(
 // poller); the answering modem's monitor is this run's, on the link's Modem
 // when there is one.
 TValoresComunicacao Le(const TSequenciaModem* Modem = nullptr);
-// Empty when every field is valid; otherwise the first problem.
+// Empty when the IoT interval is a usable count of seconds; otherwise why
+// not. Every other value is stored as typed.
 QString Valida(const TValoresComunicacao& Valores);
 // Stores every value (after Valida).
 void Grava(const TValoresComunicacao& Valores, TSequenciaModem* Modem = nullptr);

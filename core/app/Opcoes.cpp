@@ -1,5 +1,6 @@
 #include "Opcoes.h"
 
+#include "core/state/FaixaConfiguracao.h"
 #include "core/util/Util.h"
 #include "platform/Clock.h"
 
@@ -89,8 +90,11 @@ QString TamanhoGravacao(int Qualidade)
 
 QString ValidaBaseDados(const QString& BaseDados)
 {
-    if (BaseDados.trimmed().isEmpty() || !QFileInfo(BaseDados.trimmed()).isDir())
+    try {
+        FaixaConfiguracao::ExigePasta(QStringLiteral("BaseDados"), BaseDados.trimmed());
+    } catch (const VekError&) {
         return QStringLiteral("A pasta informada é inválida");
+    }
     return {};
 }
 

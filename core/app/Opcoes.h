@@ -27,8 +27,10 @@ inline const QString AvisoQualidade = QStringLiteral(
     "A gravação nesta qualidade \"somente\" é recomendada  para computadores de alta performance, e com grande "
     "capacidade de armazenamento, ou para pequenas gravações!");
 
-// The database folder typed: empty when it is a folder, otherwise the problem
-// (the program cannot start again on a database folder that is not there).
+// The database folder typed: empty when it is a full path, there yet or not
+// (the next start asks for a folder that is not there); otherwise the
+// problem. The settings take no other: the next start would drop it, and
+// until then files would go to the folder the program was started from.
 QString ValidaBaseDados(const QString& BaseDados);
 
 // "&Restaurar": the checks in order; empty when the restore may be asked.

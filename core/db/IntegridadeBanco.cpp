@@ -1,5 +1,6 @@
 #include "core/db/IntegridadeBanco.h"
 #include "core/db/ConsultaTipada.h"
+#include "core/db/InterrupcaoConsulta.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
 
@@ -10,58 +11,18 @@
 #include <QThread>
 #include <QUuid>
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
 // The findings shown at most.
 constexpr int MaximoAchados = 10;
 
-// How another thread stops a check: the flag, and the engine's handle of the
-// check's connection while it is open.
-class Interrupcao {
-public:
-    void para()
-    {
-        std::lock_guard trava(mutex_);
-        parar_ = true;
-        if (banco_)
-            sqlite3_interrupt(banco_);
-    }
-    bool parada() const { return parar_; }
-    // False when the check was stopped before its statement could start.
-    bool liga(sqlite3* banco)
-    {
-        std::lock_guard trava(mutex_);
-        if (parar_)
-            return false;
-        banco_ = banco;
-        // An interrupt that comes before the statement runs is forgotten by
-        // the engine: the flag is read again between its steps.
-        sqlite3_progress_handler(banco, 1, [](void* p) { return int(static_cast<Interrupcao*>(p)->parada()); }, this);
-        return true;
-    }
-    void desliga()
-    {
-        std::lock_guard trava(mutex_);
-        if (banco_)
-            sqlite3_progress_handler(banco_, 0, nullptr, nullptr);
-        banco_ = nullptr;
-    }
-
-private:
-    std::mutex mutex_;
-    sqlite3* banco_ = nullptr;
-    std::atomic<bool> parar_{false};
-};
-
 // The check; nothing when it was stopped.
-std::optional<QString> verifica(const QString& Arquivo, Interrupcao* interrupcao)
+std::optional<QString> verifica(const QString& Arquivo, TInterrupcaoConsulta* interrupcao)
 {
     const QString nome = QStringLiteral("VERIFICA_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QStringList achados;
@@ -73,7 +34,7 @@ std::optional<QString> verifica(const QString& Arquivo, Interrupcao* interrupcao
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
         if (!db.open()) {
             erro = db.lastError().text();
-        } else if (interrupcao && !interrupcao->liga(HandleSQLite(nome))) {
+        } else if (interrupcao && !interrupcao->Liga(HandleSQLite(nome))) {
             parada = true;
             db.close();
         } else {
@@ -85,8 +46,8 @@ std::optional<QString> verifica(const QString& Arquivo, Interrupcao* interrupcao
                     achados.append(q.value(0).toString());
             }
             if (interrupcao) {
-                interrupcao->desliga();
-                parada = interrupcao->parada();
+                interrupcao->Desliga();
+                parada = interrupcao->Parada();
             }
             q.finish();
             db.close();
@@ -117,7 +78,7 @@ public:
     }
     ~VerificacaoAoFundo()
     {
-        interrupcao_.para();
+        interrupcao_.Para();
         thread_->wait();
     }
     VerificacaoAoFundo(const VerificacaoAoFundo&) = delete;
@@ -141,7 +102,7 @@ private:
                 Qt::QueuedConnection);
     }
 
-    Interrupcao interrupcao_;
+    TInterrupcaoConsulta interrupcao_;
     std::unique_ptr<QThread> thread_;
 };
 

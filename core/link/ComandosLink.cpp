@@ -6,6 +6,7 @@
 #include "PedidosPabx.h"
 #include "RespostaConexao.h"
 #include "RotasQuadros.h"
+#include "core/state/AvisoRelogioPabx.h"
 #include "core/state/Vek.h"
 #include "core/util/Util.h"
 #include "platform/Clock.h"
@@ -132,6 +133,7 @@ bool EnviaDataHora()
         Vek->Pabx.Programacoes.fdDiferencaRelogio
             = DataHora::DeDataHora(agora) - DataHora::DeHora(QTime(t.hour(), t.minute(), t.second()));
         Vek->Pabx.Programacoes.fdMomentoRelogio = DataHora::DeDataHora(agora);
+        AvisaRelogioPabx();
     }
     return true;
 }

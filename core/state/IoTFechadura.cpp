@@ -1,9 +1,6 @@
 #include "core/state/IoTFechadura.h"
 #include "core/state/Vek.h"
 
-#include <QUrl>
-#include <algorithm>
-
 namespace {
 QString textoParametroIoT(const QString& nome, const QString& padrao)
 {
@@ -11,16 +8,6 @@ QString textoParametroIoT(const QString& nome, const QString& padrao)
     if (Vek)
         Vek->LeParametroTexto(nome, v);
     return v;
-}
-
-bool soDigitos(const QString& t)
-{
-    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-bool chaveValida(const QString& t)
-{
-    return t.size() <= 64 && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; });
 }
 } // namespace
 
@@ -73,22 +60,4 @@ void TConfIoTFechadura::SalvaAjustes(const TConfIoTFechadura& Anterior)
         FechaduraIniciada = false;
     }
     Salva();
-}
-
-QString TConfIoTFechadura::Valida() const
-{
-    const QUrl url(Servidor, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QStringLiteral("https") || url.host().isEmpty())
-        return QStringLiteral("O endereço do serviço IoT deve ser um endereço https:// válido.");
-    if (MonitorarFechadura && !soDigitos(CanalFechadura))
-        return QStringLiteral("Informe o número do canal dos comandos de abertura de fechadura.");
-    if (!CanalFechadura.isEmpty() && !soDigitos(CanalFechadura))
-        return QStringLiteral("O canal dos comandos de abertura de fechadura deve ser um número.");
-    if (!chaveValida(ChaveFechadura) || !chaveValida(ChavePonto))
-        return QStringLiteral("As chaves de leitura IoT têm apenas letras e números (até 64).");
-    if (ValidadeSegundos < ValidadeMinima || ValidadeSegundos > ValidadeMaxima)
-        return QStringLiteral("A validade dos comandos de fechadura deve ficar entre %1 e %2 segundos.")
-            .arg(ValidadeMinima)
-            .arg(ValidadeMaxima);
-    return {};
 }

@@ -10,9 +10,6 @@
 // it on. The time-clock feed's position is the poller's, in memory only: after
 // a start it reads the newest punches again.
 struct TConfIoTFechadura {
-    static constexpr int ValidadeMinima = 5;
-    static constexpr int ValidadeMaxima = 3600;
-
     QString Servidor = QStringLiteral("https://api.thingspeak.com");
     bool MonitorarFechadura = false;
     QString CanalFechadura;
@@ -31,7 +28,4 @@ struct TConfIoTFechadura {
     // Only what the settings window edits. A new lock channel starts over:
     // its first poll takes the newest entry as already seen.
     void SalvaAjustes(const TConfIoTFechadura& Anterior);
-
-    // Empty when the values the window edits are valid; otherwise the problem.
-    QString Valida() const;
 };

@@ -1,12 +1,15 @@
 #include "core/users/ConexaoLeitura.h"
 
-#include "core/db/BancoDados.h"
 #include "core/db/ConsultaTipada.h"
+#include "core/db/InterrupcaoConsulta.h"
 #include "core/db/XQuery.h"
 #include "platform/VekError.h"
 
+#include <QLocale>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <algorithm>
+#include <climits>
 #include <libpq-fe.h>
 #include <memory>
 #include <optional>
@@ -33,12 +36,14 @@ bool pragmaDescritivo(const char* nome)
 }
 
 // Asked by SQLite while it compiles each statement: only reading passes.
-int autorizaLeitura(void*, int acao, const char* arg1, const char*, const char*, const char*)
+// fts3_tokenizer answers with the address of the engine's tokenizer code.
+int autorizaLeitura(void*, int acao, const char* arg1, const char* arg2, const char*, const char*)
 {
     switch (acao) {
+    case SQLITE_FUNCTION:
+        return arg2 && sqlite3_stricmp(arg2, "fts3_tokenizer") == 0 ? SQLITE_DENY : SQLITE_OK;
     case SQLITE_SELECT:
     case SQLITE_READ:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     case SQLITE_PRAGMA:
@@ -67,6 +72,60 @@ QVariant valorSQLite(sqlite3_stmt* stmt, int coluna)
 
 struct FinalizaSQLite {
     void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+
+// --- Both ---
+
+// The rows of a statement kept as they are read, within the limits.
+class Acumulador {
+public:
+    Acumulador(TLeitura& leitura, const TLimitesLeitura& limites)
+        : leitura_(leitura), limites_(limites)
+    {
+    }
+    // Before a row read is taken in: false when the row limit was reached
+    // (the reading stops there, with more rows left).
+    bool CabeMaisUma()
+    {
+        leitura_.Cortada = leitura_.Linhas.size() >= limites_.Registros;
+        return !leitura_.Cortada;
+    }
+    // For each value taken in, `bytes` long as the engine gives it: throws
+    // VekError when the values kept would pass the memory limit.
+    void Conta(qint64 bytes)
+    {
+        // Text is kept in two bytes a character (blobs in one: counted
+        // high), each value in a QVariant.
+        usados_ += 2 * bytes + qint64(sizeof(QVariant));
+        if (usados_ > limites_.Bytes) {
+            throw VekError(MsgResultadoGrande(limites_.Bytes));
+        }
+    }
+    void Guarda(QVariantList linha) { leitura_.Linhas << std::move(linha); }
+
+private:
+    TLeitura& leitura_;
+    const TLimitesLeitura& limites_;
+    qint64 usados_ = 0;
+};
+
+// The statement may be stopped from another thread while it is tied.
+template <typename Handle>
+class Ligada {
+public:
+    Ligada(TInterrupcaoConsulta& interrupcao, Handle* handle)
+        : interrupcao_(interrupcao)
+    {
+        if (!interrupcao_.Liga(handle)) {
+            throw VekError(MsgInterrompido);
+        }
+    }
+    ~Ligada() { interrupcao_.Desliga(); }
+    Ligada(const Ligada&) = delete;
+    Ligada& operator=(const Ligada&) = delete;
+
+private:
+    TInterrupcaoConsulta& interrupcao_;
 };
 
 // --- PostgreSQL ---
@@ -112,21 +171,44 @@ ResultadoPG confere(PGconn* pg, PGresult* r)
 
 } // namespace
 
-TConexaoLeitura::TConexaoLeitura(const QString& nome)
-    : nome_(nome)
+QString MsgResultadoGrande(qint64 bytes)
+{
+    return QStringLiteral("O resultado passa de %1: o console parou de ler e não mostra nenhum registro.")
+        .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).formattedDataSize(bytes, 0));
+}
+
+TOrigemLeitura TOrigemLeitura::DoPrograma()
 {
     if (!BancoAberto()) {
         throw VekError(MsgBancoFechado);
     }
-    const MotorBanco motor = MotorDaConexao();
+    TOrigemLeitura origem;
+    if (MotorDaConexao() == MotorBanco::PostgreSQL) {
+        for (const char* nomeAjuste : {"search_path", "TimeZone"}) {
+            TXQuery atual(QStringLiteral("SELECT current_setting('%1')").arg(QLatin1String(nomeAjuste)));
+            atual.open();
+            origem.Ajustes.append({QLatin1String(nomeAjuste), atual.field(0).asString()});
+        }
+    }
+    return origem;
+}
+
+TConexaoLeitura::TConexaoLeitura(const QString& nome, const TOrigemLeitura& origem)
+    : nome_(nome)
+{
     QString erro;
     {
-        QSqlDatabase db = QSqlDatabase::cloneDatabase(ConexaoBanco(), nome_);
-        if (motor == MotorBanco::SQLite) {
-            db.setConnectOptions(db.connectOptions() + QStringLiteral(";QSQLITE_OPEN_READONLY"));
-        }
-        if (!db.open()) {
-            erro = TextoErroBanco(db.lastError());
+        // By name: the program's connection belongs to another thread.
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(origem.Conexao, nome_);
+        if (!db.isValid()) {
+            erro = MsgBancoFechado;
+        } else {
+            if (db.driverName() == QLatin1String("QSQLITE")) {
+                db.setConnectOptions(db.connectOptions() + QStringLiteral(";QSQLITE_OPEN_READONLY"));
+            }
+            if (!db.open()) {
+                erro = TextoErroBanco(db.lastError());
+            }
         }
     }
     if (!erro.isEmpty()) {
@@ -134,16 +216,14 @@ TConexaoLeitura::TConexaoLeitura(const QString& nome)
         throw VekError(erro);
     }
     try {
-        if (motor == MotorBanco::SQLite) {
+        if (MotorDaConexao(nome_) == MotorBanco::SQLite) {
             sqlite3_set_authorizer(HandleSQLite(nome_), autorizaLeitura, nullptr);
             return;
         }
         // The program's schema and zone, as its own connection has them.
-        for (const char* nomeAjuste : {"search_path", "TimeZone"}) {
-            TXQuery atual(QStringLiteral("SELECT current_setting('%1')").arg(QLatin1String(nomeAjuste)));
-            atual.open();
-            TXQuery q(QStringLiteral("SELECT set_config('%1', :valor, false)").arg(QLatin1String(nomeAjuste)), nome_);
-            q.bind(QStringLiteral("valor"), atual.field(0).asString());
+        for (const auto& [nomeAjuste, valor] : origem.Ajustes) {
+            TXQuery q(QStringLiteral("SELECT set_config('%1', :valor, false)").arg(nomeAjuste), nome_);
+            q.bind(QStringLiteral("valor"), valor);
             q.open();
         }
     } catch (...) {
@@ -162,17 +242,21 @@ bool TConexaoLeitura::Aberta() const
     return BancoAberto(nome_);
 }
 
-TLeitura TConexaoLeitura::Le(const QString& sql)
+TLeitura TConexaoLeitura::Le(const QString& sql, const TLimitesLeitura& limites, TInterrupcaoConsulta* interrupcao)
 {
     if (!Aberta()) {
         throw VekError(MsgBancoFechado);
     }
-    return MotorDaConexao(nome_) == MotorBanco::SQLite ? leSQLite(sql) : lePostgreSQL(sql);
+    TInterrupcaoConsulta propria;
+    TInterrupcaoConsulta& i = interrupcao ? *interrupcao : propria;
+    return MotorDaConexao(nome_) == MotorBanco::SQLite ? leSQLite(sql, limites, i) : lePostgreSQL(sql, limites, i);
 }
 
-TLeitura TConexaoLeitura::leSQLite(const QString& sql)
+TLeitura TConexaoLeitura::leSQLite(const QString& sql, const TLimitesLeitura& limites, TInterrupcaoConsulta& interrupcao)
 {
     sqlite3* banco = HandleSQLite(nome_);
+    // No value longer than the rows may hold is built at all.
+    sqlite3_limit(banco, SQLITE_LIMIT_LENGTH, int(std::clamp<qint64>(limites.Bytes, 1, INT_MAX)));
     const QByteArray texto = sql.toUtf8();
     sqlite3_stmt* bruto = nullptr;
     const char* resto = nullptr;
@@ -197,6 +281,8 @@ TLeitura TConexaoLeitura::leSQLite(const QString& sql)
     for (int i = 0; i < colunas; ++i) {
         leitura.Colunas << QString::fromUtf8(sqlite3_column_name(stmt.get(), i));
     }
+    const Ligada ligada(interrupcao, banco);
+    Acumulador acumulador(leitura, limites);
     for (;;) {
         const int passo = sqlite3_step(stmt.get());
         if (passo == SQLITE_DONE) {
@@ -205,21 +291,27 @@ TLeitura TConexaoLeitura::leSQLite(const QString& sql)
         if (passo != SQLITE_ROW) {
             throw VekError(QString::fromUtf8(sqlite3_errmsg(banco)));
         }
+        if (!acumulador.CabeMaisUma()) {
+            break;
+        }
         QVariantList linha;
         linha.reserve(colunas);
         for (int i = 0; i < colunas; ++i) {
             linha << valorSQLite(stmt.get(), i);
+            acumulador.Conta(sqlite3_column_bytes(stmt.get(), i));
         }
-        leitura.Linhas << std::move(linha);
+        acumulador.Guarda(std::move(linha));
     }
     return leitura;
 }
 
-TLeitura TConexaoLeitura::lePostgreSQL(const QString& sql)
+TLeitura TConexaoLeitura::lePostgreSQL(const QString& sql, const TLimitesLeitura& limites,
+                                       TInterrupcaoConsulta& interrupcao)
 {
     PGconn* pg = handlePostgreSQL(nome_);
     std::optional<VekError> falha;
     TLeitura leitura;
+    bool parou = false;   // at a limit, with more rows on their way
     try {
         confere(pg, PQexec(pg, "BEGIN TRANSACTION READ ONLY"));
         const QByteArray texto = sql.toUtf8();
@@ -231,33 +323,67 @@ TLeitura TConexaoLeitura::lePostgreSQL(const QString& sql)
         if (colunas == 0) {
             throw VekError(MsgSemRegistros);
         }
-        const ResultadoPG dados = confere(pg, PQexecPrepared(pg, "", 0, nullptr, nullptr, nullptr, 0));
         for (int i = 0; i < colunas; ++i) {
-            leitura.Colunas << QString::fromUtf8(PQfname(dados.get(), i));
+            leitura.Colunas << QString::fromUtf8(PQfname(descricao.get(), i));
         }
-        const int linhas = PQntuples(dados.get());
-        leitura.Linhas.reserve(linhas);
-        for (int l = 0; l < linhas; ++l) {
-            QVariantList linha;
-            linha.reserve(colunas);
-            for (int c = 0; c < colunas; ++c) {
-                linha << (PQgetisnull(dados.get(), l, c)
-                              ? QVariant()
-                              : QVariant(QString::fromUtf8(PQgetvalue(dados.get(), l, c), PQgetlength(dados.get(), l, c))));
+        const Ligada ligada(interrupcao, pg);
+        // A row at a time: libpq would otherwise hold the whole result in
+        // memory before the first row is seen.
+        if (!PQsendQueryPrepared(pg, "", 0, nullptr, nullptr, nullptr, 0)) {
+            throw VekError(mensagemPG(pg, nullptr));
+        }
+        PQsetSingleRowMode(pg);
+        Acumulador acumulador(leitura, limites);
+        while (const ResultadoPG r{PQgetResult(pg)}) {
+            const ExecStatusType s = PQresultStatus(r.get());
+            if (s == PGRES_TUPLES_OK) {
+                continue;
             }
-            leitura.Linhas << std::move(linha);
+            if (s != PGRES_SINGLE_TUPLE) {
+                falha = VekError(mensagemPG(pg, r.get()));
+                continue;
+            }
+            try {
+                parou = !acumulador.CabeMaisUma();
+                if (!parou) {
+                    QVariantList linha;
+                    linha.reserve(colunas);
+                    for (int c = 0; c < colunas; ++c) {
+                        const int bytes = PQgetlength(r.get(), 0, c);
+                        acumulador.Conta(bytes);
+                        linha << (PQgetisnull(r.get(), 0, c)
+                                      ? QVariant()
+                                      : QVariant(QString::fromUtf8(PQgetvalue(r.get(), 0, c), bytes)));
+                    }
+                    acumulador.Guarda(std::move(linha));
+                }
+            } catch (const VekError& e) {
+                falha = e;
+                parou = true;
+            }
+            if (parou) {
+                interrupcao.Para();
+                break;
+            }
         }
     } catch (const VekError& e) {
         falha = e;
     }
-    // Whatever the statement did or failed at: nothing of it outlives it.
-    try {
-        confere(pg, PQexec(pg, "ROLLBACK"));
-        confere(pg, PQexec(pg, "SELECT pg_advisory_unlock_all()"));
-    } catch (const VekError& e) {
+    if (parou) {
+        // The rows the server sent before it stopped fill the line by the
+        // thousand: they go with the connection, and with it the transaction
+        // and its locks. The next statement opens another.
         FechaBanco(nome_);
-        if (!falha) {
-            falha = e;
+    } else {
+        // Whatever the statement did or failed at: nothing of it outlives it.
+        try {
+            confere(pg, PQexec(pg, "ROLLBACK"));
+            confere(pg, PQexec(pg, "SELECT pg_advisory_unlock_all()"));
+        } catch (const VekError& e) {
+            FechaBanco(nome_);
+            if (!falha) {
+                falha = e;
+            }
         }
     }
     if (falha) {

@@ -1,6 +1,7 @@
 #include "core/users/ConsoleSQL.h"
 
 #include "core/db/ConverteSQL.h"
+#include "core/db/InterrupcaoConsulta.h"
 #include "core/users/Permissoes.h"
 #include "platform/VekError.h"
 
@@ -15,16 +16,28 @@ QString literalConsole(const QString& texto)
     return QLatin1Char('\'') + r + QLatin1Char('\'');
 }
 
-} // namespace
-
-TConsoleSQL::TConsoleSQL()
-    : modelo_(std::make_unique<TRegistrosConsulta>())
+QString nomeConexao()
 {
     static QAtomicInt contador;
-    nome_ = QStringLiteral("BASEVEK_CONSOLE_%1").arg(contador.fetchAndAddRelaxed(1));
+    return QStringLiteral("BASEVEK_CONSOLE_%1").arg(contador.fetchAndAddRelaxed(1));
 }
 
-TConsoleSQL::~TConsoleSQL() = default;
+} // namespace
+
+TConsoleSQL::TConsoleSQL(TLimitesConsole Limites)
+    : limites_(Limites)
+    , modelo_(std::make_unique<TRegistrosConsulta>())
+    , leitura_(std::make_unique<TLeituraAoFundo>(nomeConexao()))
+{
+    prazo_.setSingleShot(true);
+    connect(&prazo_, &QTimer::timeout, this, [this] { para(Motivo::Tempo); });
+}
+
+TConsoleSQL::~TConsoleSQL()
+{
+    para(Motivo::Fechado);
+    leitura_.reset();
+}
 
 bool TConsoleSQL::Permitido()
 {
@@ -34,24 +47,61 @@ bool TConsoleSQL::Permitido()
 
 void TConsoleSQL::Executa(const QString& Texto)
 {
-    if (Texto.isEmpty()) {
+    if (Texto.isEmpty() || EmExecucao()) {
         return;
     }
     modelo_->Limpa();
     log_ << QStringLiteral("Comando: ") + literalConsole(Texto);
+    TOrigemLeitura origem;
     try {
-        // A connection of its own, so that the console's statements never run
-        // inside a transaction of the program's and a slip cannot lock the
-        // program's work.
-        if (!conexao_ || !conexao_->Aberta()) {
-            conexao_.reset();
-            conexao_ = std::make_unique<TConexaoLeitura>(nome_);
-        }
-        TLeitura leitura = conexao_->Le(ConverteSQL(Texto));
-        const qsizetype registros = leitura.Linhas.size();
-        modelo_->Define(std::move(leitura.Colunas), std::move(leitura.Linhas));
-        log_ << QStringLiteral("OK! - Registros encontrados:") + QString::number(registros);
+        // Read here: the program's connection belongs to this thread.
+        origem = TOrigemLeitura::DoPrograma();
     } catch (const VekError& e) {
         log_ << QStringLiteral("ERRO! - ") + e.message();
+        emit Terminou();
+        return;
     }
+    interrupcao_ = std::make_shared<TInterrupcaoConsulta>();
+    motivo_ = Motivo::Nenhum;
+    prazo_.start(limites_.Tempo);
+    leitura_->Le(origem, ConverteSQL(Texto), limites_.Leitura, interrupcao_, this,
+                 [this](TLeitura leitura, QString erro) { recebe(std::move(leitura), erro); });
+}
+
+void TConsoleSQL::Fecha()
+{
+    para(Motivo::Fechado);
+    leitura_->Fecha();
+}
+
+void TConsoleSQL::para(Motivo motivo)
+{
+    if (!interrupcao_ || motivo_ != Motivo::Nenhum) {
+        return;
+    }
+    motivo_ = motivo;
+    interrupcao_->Para();
+}
+
+void TConsoleSQL::recebe(TLeitura leitura, const QString& erro)
+{
+    prazo_.stop();
+    interrupcao_.reset();
+    if (erro.isEmpty()) {
+        const qsizetype registros = leitura.Linhas.size();
+        const bool cortada = leitura.Cortada;
+        modelo_->Define(std::move(leitura.Colunas), std::move(leitura.Linhas));
+        QString linha = QStringLiteral("OK! - Registros encontrados:") + QString::number(registros);
+        if (cortada) {
+            linha += QStringLiteral(" (há mais registros: só os %1 primeiros foram lidos)").arg(registros);
+        }
+        log_ << linha;
+    } else if (motivo_ == Motivo::Tempo) {
+        log_ << QStringLiteral("ERRO! - O comando passou de %1 s e foi interrompido.").arg(limites_.Tempo.count());
+    } else if (motivo_ == Motivo::Fechado) {
+        log_ << QStringLiteral("ERRO! - O comando foi interrompido ao fechar o console.");
+    } else {
+        log_ << QStringLiteral("ERRO! - ") + erro;
+    }
+    emit Terminou();
 }

@@ -5,7 +5,6 @@
 #include "core/link/FormComunicacao.h"
 #include "core/util/ui/LimiteDigitacao.h"
 #include "messaging/ConfiguracoesKiv.h"
-#include "messaging/ControleKiv.h"
 #include "messaging/LigacaoMensagens.h"
 #include "messaging/ui/FonteMensagem.h"
 #include "platform/ErrorGuard.h"
@@ -165,7 +164,6 @@ void TfrmConfiguracoes::Grava()
         rede.TimeOutUDP = speTimeOut->value() * 100;
     k.Fonte = Fonte;
     k.Fonte.Nome = k.Fonte.Nome.left(32);
-    AtualizaEstacaoLocalKiv();
     const int porta = spePortaUDP->value();
     if (porta == rede.PortaUDP)
         return;

@@ -5,7 +5,6 @@
 #include "core/app/ui/LinhaFormulario.h"
 #include "core/util/ui/LimiteDigitacao.h"
 #include "messaging/ConfiguracoesKiv.h"
-#include "messaging/ControleKiv.h"
 #include "messaging/ui/FonteMensagem.h"
 
 #include <QCheckBox>
@@ -73,7 +72,6 @@ void TPaginaKiv::Salva()
         k.TempoAtualizacao = speAtualizacao->value() * 1000;
     if (fonteEscolhida_)
         k.Fonte = FonteMensagem(*fonteEscolhida_, k.Fonte);
-    AtualizaEstacaoLocalKiv();
 }
 
 void RegistraPaginaKiv()

@@ -111,10 +111,7 @@ void EfeProgGeralPerfilCentral(TContextoComandos& C, quint8 Web)
 {
     Efetua(QStringLiteral("Erro ao efetuar programação geral perfil central.\r\nErro: "), [&] {
         const TRProgramacoes& e = C.Edicao;
-        if (Web) {
-            C.Vivo().fbTipo = e.fbTipo;
-            C.Vivo().fbPerfil = e.fbPerfil;
-        }
+        // Copied once queued only: a refused change stays out of the live record.
         C.Armazena(1, DigitoModelo(e.fbTipo) + QString::number(e.fbPerfil + 1),
                    QStringLiteral("Tipo/Perfil central foi alterado para: ") + NomeModelo(e.fbTipo) +
                        NomePerfil(e.fbPerfil),

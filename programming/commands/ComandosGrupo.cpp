@@ -10,10 +10,12 @@ QString NomeTipoGrupo(quint8 Tipo)
     return QString::fromUtf8(Nomes[Tipo <= 4 ? Tipo : 0]);
 }
 
-void EfeProgGrupo(TContextoComandos& C, quint8 Grupo, quint8 Web)
+void EfeProgGrupo(TContextoComandos& C, quint8 Grupo, quint8 Web, quint8 TamanhoAnterior)
 {
     Efetua(QStringLiteral("Erro ao efetuar programação cria grupo.\r\nErro: "), [&] {
         TRGrupo& g = C.Edicao.Grupos.at(Grupo);
+        if (g.fbTamanho == 0 && TamanhoAnterior == 0)
+            return;
         const QString nn = QString::number(Grupo + 61);
         const quint8 tipo = g.fbTipo <= 4 ? g.fbTipo : 0;
         const QString t = QString::number(tipo);

@@ -7,8 +7,10 @@
 QString NomeTipoGrupo(quint8 Tipo);
 
 // Clears group g in the PBX and, when it has a type and members, creates it
-// again with them. A group left without members is only cleared.
-void EfeProgGrupo(TContextoComandos& C, quint8 Grupo, quint8 Web);
+// again with them. A group of size 0 queues nothing, unless the edit that
+// runs this emptied it (TamanhoAnterior, its size before, was not 0): then it
+// is only cleared, so that the PBX does not keep the members it had.
+void EfeProgGrupo(TContextoComandos& C, quint8 Grupo, quint8 Web, quint8 TamanhoAnterior = 0);
 
 namespace FilaTransbordo {
 constexpr quint8 Geral = 0, Troncos = 1, PorteiroInterface = 2;

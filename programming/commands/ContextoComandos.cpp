@@ -1,6 +1,7 @@
 #include "programming/commands/ContextoComandos.h"
 
 #include "platform/ErrorGuard.h"
+#include "platform/VekError.h"
 #include "pbx/Pacote.h"
 
 void TContextoComandos::Armazena(quint8 Codigo, const QString& Parametro, const QString& Descricao, quint8 Web)
@@ -12,7 +13,8 @@ void TContextoComandos::Armazena(quint8 Codigo, const QString& Parametro, const 
 void TContextoComandos::ArmazenaPacote(quint8 Codigo, const QByteArray& Pacote, const QString& Descricao,
                                        quint8 Web)
 {
-    Fila.ArmazenaProgramacao(Codigo, Pacote, Descricao, Web != 0);
+    if (!Fila.ArmazenaProgramacao(Codigo, Pacote, Descricao, Web != 0))
+        throw VekCancelamento(QStringLiteral("A programação não foi armazenada."));
 }
 
 namespace Comandos {

@@ -21,7 +21,9 @@ struct TContextoComandos {
 
     // Packs Parametro under Codigo and queues it.
     void Armazena(quint8 Codigo, const QString& Parametro, const QString& Descricao, quint8 Web);
-    // Queues a packet built byte by byte.
+    // Queues a packet built byte by byte. A packet the queue did not take
+    // ends the builder quietly (VekCancelamento; the queue has shown why), so
+    // that it copies nothing into the live record.
     void ArmazenaPacote(quint8 Codigo, const QByteArray& Pacote, const QString& Descricao, quint8 Web);
 };
 

@@ -2,9 +2,9 @@
 
 #include "programming/ListaProgs.h"
 
-void TFilaListas::ArmazenaProgramacao(quint8 Codigo, const QByteArray& Pacote, const QString& Descricao, bool Web)
+bool TFilaListas::ArmazenaProgramacao(quint8 Codigo, const QByteArray& Pacote, const QString& Descricao, bool Web)
 {
-    ::ArmazenaProgramacao(Codigo, Pacote, Descricao, -1, Web);
+    return ::ArmazenaProgramacao(Codigo, Pacote, Descricao, -1, Web);
 }
 
 int TFilaListas::QuantidadeDesktop() const

@@ -6,7 +6,7 @@
 // user's right).
 class TFilaListas : public TFilaProgramacoes {
 public:
-    void ArmazenaProgramacao(quint8 Codigo, const QByteArray& Pacote, const QString& Descricao, bool Web) override;
+    bool ArmazenaProgramacao(quint8 Codigo, const QByteArray& Pacote, const QString& Descricao, bool Web) override;
     int QuantidadeDesktop() const override;
     void LimpaDesktop() override;
     // Only packets built under the code go: an extension command shown with

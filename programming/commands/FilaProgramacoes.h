@@ -10,9 +10,9 @@ class TFilaProgramacoes {
 public:
     virtual ~TFilaProgramacoes() = default;
     // Queues one packet with its description on the web list (Web) or on
-    // the desktop list. Failures of the queue itself (a refused right) are
-    // the queue's to show.
-    virtual void ArmazenaProgramacao(quint8 Codigo, const QByteArray& Pacote, const QString& Descricao,
+    // the desktop list; answers whether it was queued. Failures of the queue
+    // itself (a refused right, a packet too long) are the queue's to show.
+    virtual bool ArmazenaProgramacao(quint8 Codigo, const QByteArray& Pacote, const QString& Descricao,
                                      bool Web) = 0;
     // Entries waiting on the desktop list.
     virtual int QuantidadeDesktop() const = 0;

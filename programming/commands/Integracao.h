@@ -20,9 +20,11 @@ QChar FiltraTeclaChaveIoT(QChar Tecla);
 // VekError.
 std::array<quint8, 4> LeIPSituator(const QString& Mascara);
 
-// Sizes the PBX takes for the texts.
+// Sizes the PBX takes for the texts. Its dump gives up to 80 characters of
+// the token.
 namespace Situator {
 constexpr int TamanhoToken = 58, TamanhoConta = 16, TamanhoZona = 15;
+constexpr int TamanhoTokenRecebido = 80;
 }
 
 // Each queues its packet and then copies its fields into the live record,

@@ -153,23 +153,10 @@ bool LeHora(const QString& Texto, int& Hora, int& Minuto)
 }
 }
 
-bool HoraDoDiaValida(const QString& Campo, int Hora, int Minuto)
-{
-    // The PBX would act at a time that never comes.
-    if (Hora >= 0 && Hora <= 23 && Minuto >= 0 && Minuto <= 59)
-        return true;
-    Mensagens().error(QStringLiteral("O valor do campo ") + Campo + QStringLiteral(" não é uma hora válida (00:00 a 23:59)."));
-    return false;
-}
-
 bool AlteraNoturno(TContextoComandos& C, bool Inicio, const QString& Inicial, const QString& Final)
 {
     int hi = 0, mi = 0, hf = 0, mf = 0;
     if (!LeHora(Inicial, hi, mi) || !LeHora(Final, hf, mf))
-        return false;
-    if (!HoraDoDiaValida(Inicio ? QStringLiteral("Noturno Automático - Início")
-                                : QStringLiteral("Noturno Automático - Hora Fim"),
-                         Inicio ? hi : hf, Inicio ? mi : mf))
         return false;
     TRProgramacoes& e = C.Edicao;
     // The hour shown again is no change.

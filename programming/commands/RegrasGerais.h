@@ -25,11 +25,8 @@ QString TextoAtendedor(const TContextoComandos& C, quint8 Tipo);
 bool AlteraRamalSindico(TContextoComandos& C, const QString& Texto);
 // Follow-me: 3 characters or more set it; fewer clear it.
 bool AlteraSigameExterno(TContextoComandos& C, const QString& Texto);
-// A time of day typed in Campo: hours 0-23, minutes 0-59; any other is
-// refused in an error box that names the field.
-bool HoraDoDiaValida(const QString& Campo, int Hora, int Minuto);
 // Night service from the two "HH:MM" fields; Inicio says which one was left.
-// A blank part or the stored hour changes nothing; a time past 23:59 is
-// refused naming the field; equal hours show "Noturno não pode ter menos que
-// 1 hora de duração".
+// A blank part or the stored hour changes nothing; equal hours show "Noturno
+// não pode ter menos que 1 hora de duração"; any other hour and minute are
+// stored and sent as typed.
 bool AlteraNoturno(TContextoComandos& C, bool Inicio, const QString& Inicial, const QString& Final);

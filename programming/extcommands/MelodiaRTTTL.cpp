@@ -29,14 +29,15 @@ int ValorTempo(const QString& Item, const char* Chave, const char* Falha)
 
 } // namespace
 
-void TMelodiaRTTTL::AdicionaPar(quint8 Codigo, quint8 Duracao)
+bool TMelodiaRTTTL::AdicionaPar(quint8 Codigo, quint8 Duracao)
 {
-    // The end mark must always fit after the pairs.
+    // The end mark must always fit after the pairs: past that, the tail of
+    // the melody is dropped.
     if (bytes_.size() + 2 + 4 > TamanhoMaximo)
-        throw VekError(QStringLiteral("A música é longa demais para a central (no máximo %1 bytes).")
-                           .arg(TamanhoMaximo));
+        return false;
     bytes_.append(char(Codigo));
     bytes_.append(char(Duracao));
+    return true;
 }
 
 void TMelodiaRTTTL::Converte(const QString& Texto, QStringList& Valores, QString& Notas)
@@ -132,7 +133,8 @@ void TMelodiaRTTTL::Converte(const QString& Texto, QStringList& Valores, QString
         const QString nome = QLatin1String(nomes[letra]) + (sustenido ? QStringLiteral("_") : QString()) +
                              (pausa ? QString() : QString::number(oitava));
         for (int duracaoPar : pares) {
-            AdicionaPar(quint8(codigo), quint8(duracaoPar));
+            if (!AdicionaPar(quint8(codigo), quint8(duracaoPar)))
+                break;
             Notas += QStringLiteral("   ") + nome + QLatin1Char(',') + QString::number(duracaoPar) +
                      QStringLiteral(",\r\n");
         }

@@ -20,9 +20,9 @@ public:
 
     // ConverteRTTTL. Valores gets NOME=, D=, O=, B=; Notas the note lines.
     // Refusals (VekError): no text, missing parts or values, a zero beat or
-    // duration, a note that is not one, a melody that would not fit the
-    // 220 bytes with its end mark. Notes past the 108th and notes too long
-    // are dropped with their dialog.
+    // duration, a note that is not one. Notes past the 108th and notes too
+    // long are dropped with their dialog; pairs that would leave no room for
+    // the end mark in the 220 bytes are dropped.
     void Converte(const QString& Texto, QStringList& Valores, QString& Notas);
 
     const QByteArray& Bytes() const { return bytes_; }
@@ -34,7 +34,8 @@ public:
     QList<QByteArray> Pacotes() const;
 
 private:
-    void AdicionaPar(quint8 Codigo, quint8 Duracao);
+    // False, dropping the pair, when the end mark would no longer fit.
+    bool AdicionaPar(quint8 Codigo, quint8 Duracao);
 
     QByteArray bytes_;
 };

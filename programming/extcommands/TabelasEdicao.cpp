@@ -151,6 +151,7 @@ bool RealizaProgGrupo(TContextoComandos& C, quint8 Grupo, const TTabelaEdicao<in
         if (Grupo >= Pabx::Grupos)
             throw VekError(QStringLiteral("Grupo inválido: %1.").arg(Grupo));
         TRGrupo& g = C.Edicao.Grupos[Grupo];
+        const quint8 anterior = g.fbTamanho;
         int tamanho = 0;
         for (int i = 0; i < Pabx::MembrosGrupo; ++i) {
             const bool usado = i < Membros.Tamanho() && !Membros.Vazia(i);
@@ -158,7 +159,7 @@ bool RealizaProgGrupo(TContextoComandos& C, quint8 Grupo, const TTabelaEdicao<in
             tamanho += usado ? 1 : 0;
         }
         g.fbTamanho = quint8(tamanho);
-        EfeProgGrupo(C, Grupo, 0);
+        EfeProgGrupo(C, Grupo, 0, anterior);
     });
 }
 

@@ -1,13 +1,18 @@
 #include "reports/ui/ControlesParametros.h"
-#include "platform/ErrorGuard.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QBoxLayout>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 void CriaBotoesParametros(QWidget* Pai, QBoxLayout* Layout, QPushButton*& Visualizar, QPushButton*& Limpar,
                           QPushButton*& Ajuda, QPushButton*& Sair)
@@ -53,13 +58,50 @@ QGroupBox* CriaGrupoOrdenacao(QWidget* Pai, const QString& Titulo, QRadioButton*
     return grupo;
 }
 
-bool GuardaComRecusa(const QString& Texto, const std::function<void()>& Acao)
+namespace {
+
+// The button the click went to is still held down when the message box took
+// its release: the release is given back.
+void TerminaClique(QAbstractButton& Botao)
 {
-    return guard(Texto, [&Acao] {
-        try {
-            Acao();
-        } catch (const VekRecusa& recusa) {
-            throw VekError(recusa.message());
-        }
-    });
+    if (!Botao.isDown())
+        return;
+    const QPointF centro = QRectF(Botao.rect()).center();
+    QMouseEvent solta(QEvent::MouseButtonRelease, centro, Botao.mapToGlobal(centro), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&Botao, &solta);
+}
+
+class TSaidaDoCampo : public QObject {
+public:
+    TSaidaDoCampo(QLineEdit* Campo, std::function<bool()> Valida) : QObject(Campo), valida_(std::move(Valida))
+    {
+        Campo->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::FocusOut)
+            return false;
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
+            return false;
+        // The focus is already where the user went; a press on a button is
+        // delivered to it after this.
+        const QPointer<QAbstractButton> botao =
+            motivo == Qt::MouseFocusReason ? qobject_cast<QAbstractButton*>(QApplication::focusWidget()) : nullptr;
+        if (!valida_() && botao)
+            QTimer::singleShot(0, botao, [botao] { TerminaClique(*botao); });
+        return false;
+    }
+
+private:
+    std::function<bool()> valida_;
+};
+
+} // namespace
+
+void ValidaAoSair(QLineEdit* Campo, std::function<bool()> Valida)
+{
+    new TSaidaDoCampo(Campo, std::move(Valida));
 }

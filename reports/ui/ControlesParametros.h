@@ -35,6 +35,10 @@ TGrupoPeriodo CriaGrupoPeriodo(QWidget* Pai, const TLegendasPeriodo& Legendas, Q
 QGroupBox* CriaGrupoOrdenacao(QWidget* Pai, const QString& Titulo, QRadioButton*& Crescente,
                               QRadioButton*& Decrescente);
 
-// Runs a report action as guard (platform/ErrorGuard.h) does, but shows a
-// refusal of rights inside Texto too, as any other failure of the report.
-bool GuardaComRecusa(const QString& Texto, const std::function<void()>& Acao);
+// Runs Valida when the focus leaves Campo for another control of its window
+// (Tab, a click): not when another window takes the focus (the validator's
+// own message, the report's preview) nor on Enter or a button's shortcut,
+// which leave the field where it is. Valida answers false when it refused the
+// text, after its message: a click that left the field still ends as a click,
+// though the message box took the release of the mouse.
+void ValidaAoSair(QLineEdit* Campo, std::function<bool()> Valida);

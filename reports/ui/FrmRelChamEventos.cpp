@@ -183,7 +183,7 @@ void TfrmRelChamEventos::Visualizar()
     if (ocupado_)
         return;
     ocupado_ = true;
-    guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] {
+    GuardaComRecusa(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] {
         const TSqlRelEventos consulta = MontaSQLRelEventos(filtro_, Contexto());
         if (Rotina)
             Rotina(tipo_, consulta);

@@ -171,24 +171,26 @@ TfrmRelChamParametros::TfrmRelChamParametros(QWidget* parent) : QDialog(parent)
 
     connect(ckbTerminal, &QCheckBox::clicked, this, [this](bool m) { somenteUsuarioClicado(m); });
     connect(ckbEfetuadas, &QCheckBox::clicked, this, [this](bool m) { efetuadasClicado(m); });
-    connect(eDe, &QLineEdit::editingFinished, this, [this] { valida(eDe, QStringLiteral("Dia"), 1); });
-    connect(eAte, &QLineEdit::editingFinished, this, [this] { valida(eAte, QStringLiteral("Até"), 1); });
-    connect(eInicial, &QLineEdit::editingFinished, this, [this] { valida(eInicial, QStringLiteral("Hora Inicial"), 2); });
-    connect(eFinal, &QLineEdit::editingFinished, this, [this] { valida(eFinal, QStringLiteral("Hora Final"), 2); });
-    connect(eRamal, &QLineEdit::editingFinished, this, [this] { valida(eRamal, QStringLiteral("Ramal"), 5); });
+    ValidaAoSair(eDe, [this] { return valida(eDe, QStringLiteral("Dia"), 1); });
+    ValidaAoSair(eAte, [this] { return valida(eAte, QStringLiteral("Até"), 1); });
+    ValidaAoSair(eInicial, [this] { return valida(eInicial, QStringLiteral("Hora Inicial"), 2); });
+    ValidaAoSair(eFinal, [this] { return valida(eFinal, QStringLiteral("Hora Final"), 2); });
+    ValidaAoSair(eRamal, [this] { return valida(eRamal, QStringLiteral("Ramal"), 5); });
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { Visualizar(); });
     connect(btnLimpar, &QPushButton::clicked, this, [this] { Limpar(); });
     connect(btnAjuda, &QPushButton::clicked, this, [] { MostraAjuda(13, [](const QUrl& u) { return QDesktopServices::openUrl(u); }); });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmRelChamParametros::valida(QLineEdit* e, const QString& nome, int tipo)
+bool TfrmRelChamParametros::valida(QLineEdit* e, const QString& nome, int tipo)
 {
     QString v = e->text().trimmed();
-    if (ValidaCampoMsg(nome, v, tipo, tipo == 5 ? 1 : 0, true))
+    const bool aceito = ValidaCampoMsg(nome, v, tipo, tipo == 5 ? 1 : 0, true);
+    if (aceito)
         e->setText(v);
     else
         e->clear();
+    return aceito;
 }
 
 void TfrmRelChamParametros::somenteUsuarioClicado(bool marcado)

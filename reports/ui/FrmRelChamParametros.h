@@ -55,7 +55,9 @@ private:
     explicit TfrmRelChamParametros(QWidget* parent = nullptr);
     void somenteUsuarioClicado(bool marcado);
     void efetuadasClicado(bool marcado);
-    void valida(QLineEdit* e, const QString& nome, int tipo);
+    // A field left: a valid text completed, an invalid one cleared after
+    // its message (false).
+    bool valida(QLineEdit* e, const QString& nome, int tipo);
 
     QString tipo_;
     bool ocupado_ = false;

@@ -62,7 +62,7 @@ void TfrmRelPontosParametros::Visualizar()
     if (Vek)
         Vek->ConfPontos = f;
     if (Rotina)
-        guard(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] { Rotina(tipo_, f); });
+        GuardaComRecusa(QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: "), [&] { Rotina(tipo_, f); });
     ocupado_ = false;
 }
 

@@ -48,12 +48,10 @@ TfrmVisualizador::TfrmVisualizador(QWidget* parent) : QDialog(parent), Abre(Abre
     btnImprimir->setDefault(true);
 
     auto* grade = new QGridLayout;
-    grade->addWidget(new QLabel(QStringLiteral("Pastas:"), this), 0, 0);
-    grade->addWidget(new QLabel(QStringLiteral("Arquivos:"), this), 0, 1);
-    grade->addWidget(lstDiretorio, 1, 0);
-    grade->addWidget(lstArquivos, 1, 1);
-    grade->addWidget(cmbDrive, 2, 0);
-    grade->addWidget(cmbFiltro, 2, 1);
+    grade->addWidget(lstDiretorio, 0, 0);
+    grade->addWidget(lstArquivos, 0, 1);
+    grade->addWidget(cmbDrive, 1, 0);
+    grade->addWidget(cmbFiltro, 1, 1);
     grade->setColumnStretch(0, 1);
     grade->setColumnStretch(1, 1);
     auto* botoes = new QHBoxLayout;

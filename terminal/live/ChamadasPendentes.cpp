@@ -205,6 +205,11 @@ void TChamadasPendentes::DefineEsperaBilhetes(const QString& Arquivo, const QStr
     RelogioPabx().Recorda(espera_.Define(Arquivo, Anterior));
 }
 
+void TChamadasPendentes::GuardaRelogioPabx()
+{
+    espera_.Grava(RelogioPabx().Lembranca());
+}
+
 bool TChamadasPendentes::GuardadaAntes(const TChamada& Retida)
 {
     if (!BancoAberto())
@@ -223,7 +228,7 @@ bool TChamadasPendentes::GuardadaAntes(const TChamada& Retida)
         return false;
     if (linha->Tipo <= TipoNaoAtendida && !linhasBilhete_.Contem(linha->Codigo) && !espera_.Atendida(*linha)) {
         espera_.Marca(*linha);
-        espera_.Grava(RelogioPabx().Desvios());
+        espera_.Grava(RelogioPabx().Lembranca());
     }
     return true;
 }
@@ -491,7 +496,7 @@ void TChamadasPendentes::TentaNovamente()
             espera_.Marca(c);
         for (const TChamada& c : atendidas)
             espera_.Atende(c);
-        espera_.Grava(RelogioPabx().Desvios());
+        espera_.Grava(RelogioPabx().Lembranca());
     }
     // The calls are in the log: their lines go to the running text log.
     for (const TChamada* c : paraOLog)

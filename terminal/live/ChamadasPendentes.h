@@ -83,9 +83,14 @@ public:
     void DefineDiario(const QString& Arquivo, const QString& Anterior = {});
     // The file of the rows that wait for their tickets (and the PBX's clock
     // offsets seen), so that a ticket read after a restart still meets the
-    // row its call made live: read now (empty: memory only), and the offsets
-    // it held are recalled to the PBX's clock. Anterior: a file taken over.
+    // row its call made live: read now (empty: memory only), and what it held
+    // of the PBX's clock (the offsets, when it was last read or set) is
+    // recalled. Anterior: a file taken over.
     void DefineEsperaBilhetes(const QString& Arquivo, const QString& Anterior = {});
+    // The program read or set the PBX's clock: kept with the offsets at once,
+    // so that a ticket timed before it teaches nothing after a restart (or a
+    // crash) either.
+    void GuardaRelogioPabx();
     // Rows stored live that no ticket met, of this run and the runs before.
     const TEsperaBilhetes& EsperaBilhetes() const { return espera_; }
     // Whether a call held from the journal of the calls in progress is in the

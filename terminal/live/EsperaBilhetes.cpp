@@ -22,8 +22,10 @@ constexpr quint16 VersaoEspera = 2;
 const QString TituloDanificado = QStringLiteral("Erro ao ler as chamadas à espera de bilhete.");
 
 // The records: a mark made, a mark gone (written by version 1 only), the
-// offsets now, a row a ticket met.
-enum : quint8 { RegistroMarca = 1, RegistroDesmarca = 2, RegistroDesvios = 3, RegistroAtendida = 4 };
+// PBX's clock as the program knows it (its offsets; later versions add the
+// moment it was last read or set, which earlier ones pass over), a row a
+// ticket met.
+enum : quint8 { RegistroMarca = 1, RegistroDesmarca = 2, RegistroRelogio = 3, RegistroAtendida = 4 };
 
 QTime aoSegundo(const QTime& t)
 {
@@ -46,7 +48,7 @@ QByteArray registro(quint8 Tipo, const Escreve& escreve)
 
 } // namespace
 
-QList<qint64> TEsperaBilhetes::Define(const QString& Arquivo, const QString& Anterior)
+TLembrancaRelogioPabx TEsperaBilhetes::Define(const QString& Arquivo, const QString& Anterior)
 {
     Descarta();
     arquivo_ = Arquivo;
@@ -56,21 +58,21 @@ QList<qint64> TEsperaBilhetes::Define(const QString& Arquivo, const QString& Ant
     // Never written over unread.
     if (!le(arquivo_))
         arquivo_.clear();
-    const QList<qint64> proprios = desvios_;
+    const TLembrancaRelogioPabx proprio = relogio_;
     const bool acolhido = !Anterior.isEmpty() && !arquivo_.isEmpty() && le(Anterior);
-    if (!proprios.isEmpty())
-        desvios_ = proprios;
+    if (proprio != TLembrancaRelogioPabx{})
+        relogio_ = proprio;
     // Written whole: what was read, less what is too old.
     if (regrava() && acolhido && QFileInfo(Anterior).isFile())
         QFile::remove(Anterior);
-    return desvios_;
+    return relogio_;
 }
 
 void TEsperaBilhetes::Descarta()
 {
     marcas_.clear();
     atendidas_.clear();
-    desvios_.clear();
+    relogio_ = {};
     pendentes_.clear();
     registros_ = 0;
     inteiro_ = false;
@@ -162,12 +164,14 @@ bool TEsperaBilhetes::aplica(const QByteArray& r)
         marcas_.erase(codigo);
         return true;
     }
-    case RegistroDesvios: {
-        QList<qint64> d;
-        s >> d;
+    case RegistroRelogio: {
+        TLembrancaRelogioPabx r;
+        s >> r.Desvios;
+        if (!s.atEnd())
+            s >> r.Momento;
         if (s.status() != QDataStream::Ok)
             return false;
-        desvios_ = d;
+        relogio_ = r;
         return true;
     }
     default:
@@ -181,9 +185,9 @@ QByteArray TEsperaBilhetes::registroMarca(qint32 Codigo, const TMarca& m, bool A
                     [&](QDataStream& s) { s << Codigo << m.ramal << m.tronco << m.tipo << m.data << m.hora << m.em; });
 }
 
-QByteArray TEsperaBilhetes::registroDesvios(const QList<qint64>& Desvios)
+QByteArray TEsperaBilhetes::registroRelogio(const TLembrancaRelogioPabx& Relogio)
 {
-    return registro(RegistroDesvios, [&](QDataStream& s) { s << Desvios; });
+    return registro(RegistroRelogio, [&](QDataStream& s) { s << Relogio.Desvios << Relogio.Momento; });
 }
 
 void TEsperaBilhetes::Marca(const TChamada& l)
@@ -242,14 +246,15 @@ void TEsperaBilhetes::poda()
 
 bool TEsperaBilhetes::guardar() const
 {
-    return !marcas_.empty() || !atendidas_.empty() || std::any_of(desvios_.begin(), desvios_.end(), [](qint64 d) { return d != 0; });
+    return !marcas_.empty() || !atendidas_.empty() || relogio_.Momento.isValid()
+        || std::any_of(relogio_.Desvios.begin(), relogio_.Desvios.end(), [](qint64 d) { return d != 0; });
 }
 
-void TEsperaBilhetes::Grava(const QList<qint64>& Desvios)
+void TEsperaBilhetes::Grava(const TLembrancaRelogioPabx& Relogio)
 {
-    if (Desvios != desvios_) {
-        desvios_ = Desvios;
-        pendentes_ += registroDesvios(desvios_);
+    if (Relogio != relogio_) {
+        relogio_ = Relogio;
+        pendentes_ += registroRelogio(relogio_);
         ++registros_;
     }
     if (pendentes_.isEmpty() && inteiro_)
@@ -305,7 +310,7 @@ bool TEsperaBilhetes::regrava()
         conteudo += registroMarca(codigo, m, false);
     for (const auto& [codigo, m] : atendidas_)
         conteudo += registroMarca(codigo, m, true);
-    conteudo += registroDesvios(desvios_);
+    conteudo += registroRelogio(relogio_);
     QSaveFile f(arquivo_);
     const bool ok = f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size() && f.commit();
     if (!ok) {

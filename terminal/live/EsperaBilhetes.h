@@ -8,6 +8,8 @@
 #include <QtGlobal>
 #include <map>
 
+#include "calls/RelogioPabx.h"
+
 class TChamada;
 
 // What a ticket still to come needs of the runs before it: the rows that calls
@@ -15,16 +17,18 @@ class TChamada;
 // program started again, finds its row among them when the PBX's clock is
 // unknown), the rows tickets stored or met (no other ticket takes them), and
 // the offsets of the PBX's clock the program saw (a ticket handed out again
-// after a restart meets the row it made).
+// after a restart meets the row it made) and when it last read or set that
+// clock (a ticket older than that teaches no offset).
 //
 // Kept in a small file of the instance in the database folder: appended after
-// each batch of the call queue (each record verified: one cut short or
-// damaged costs only itself), written whole at the start and once it has
-// grown well past what it holds. A mark of a row waiting for its ticket turns
-// into a mark of a met row once a ticket meets it; a mark goes HorasMaximas
-// after it was made (the readings of the days between would have brought its
-// ticket). Losing the file loses no call: a ticket that meets no row is stored
-// on its own, as before a restart.
+// each batch of the call queue and as soon as the program reads or sets the
+// PBX's clock (each record verified: one cut short or damaged costs only
+// itself), written whole at the start and once it has grown well past what
+// it holds. A mark of a row waiting for its ticket turns into a mark of a met
+// row once a ticket meets it; a mark goes HorasMaximas after it was made (the
+// readings of the days between would have brought its ticket). Losing the
+// file loses no call: a ticket that meets no row is stored on its own, as
+// before a restart.
 class TEsperaBilhetes {
 public:
     static constexpr int HorasMaximas = 72;
@@ -32,8 +36,8 @@ public:
 
     // The file from now on (empty: memory only). What it holds is read, with
     // Anterior's (a file taken over, removed once joined); a file that cannot
-    // be read is kept aside. Answers the offsets they held, newest first.
-    QList<qint64> Define(const QString& Arquivo, const QString& Anterior = {});
+    // be read is kept aside. Answers what they held of the PBX's clock.
+    TLembrancaRelogioPabx Define(const QString& Arquivo, const QString& Anterior = {});
     // A row a call followed live stored (its code, extension, trunk, type
     // and start).
     void Marca(const TChamada& Linha);
@@ -49,9 +53,10 @@ public:
     // The lowest code marked.
     qint32 Primeira() const { return marcas_.empty() ? 0 : marcas_.begin()->first; }
     int Quantidade() const { return int(marcas_.size()); }
-    // Writes the marks changed since the last time, and the offsets when they
-    // changed. A failure is logged once; the next write is of the whole.
-    void Grava(const QList<qint64>& Desvios);
+    // Writes the marks changed since the last time, and the PBX's clock as
+    // the program knows it when that changed. A failure is logged once; the
+    // next write is of the whole.
+    void Grava(const TLembrancaRelogioPabx& Relogio);
     // Forgets what it holds without touching the file (a program killed, in tests).
     void Descarta();
 
@@ -66,7 +71,7 @@ private:
     };
     static QByteArray registroMarca(qint32 Codigo, const TMarca& Marca, bool Atendida);
     static bool mesmaLinha(const TMarca& Marca, const TChamada& Linha);
-    static QByteArray registroDesvios(const QList<qint64>& Desvios);
+    static QByteArray registroRelogio(const TLembrancaRelogioPabx& Relogio);
     bool le(const QString& Arquivo);
     bool aplica(const QByteArray& Registro);
     void poda();
@@ -77,7 +82,7 @@ private:
     QString arquivo_;
     std::map<qint32, TMarca> marcas_;
     std::map<qint32, TMarca> atendidas_;
-    QList<qint64> desvios_;
+    TLembrancaRelogioPabx relogio_;
     QByteArray pendentes_;   // records not written yet
     qint64 registros_ = 0;   // records in the file
     bool inteiro_ = true;    // false: the next write is of the whole

@@ -123,10 +123,16 @@ void TLeituraBilhetes::AoConectar()
     RelogioPabx().Desvios();
     naUltimaVez_ = recebidos_;
     DiarioLigacoes().LeituraIniciada();
+    pedidoDaConexao_ = true;
     if (!Vek->LeituraBilhetesSuspensa)
         pede();
     if (sondagem_)
         sondagem_->start(5000);
+}
+
+bool TLeituraBilhetes::Esvazia() const
+{
+    return Vek && Vek->ConfChamadas.Tarifar && !(sondagem_ && !sondagem_->isActive());
 }
 
 void TLeituraBilhetes::Sonda()
@@ -134,14 +140,18 @@ void TLeituraBilhetes::Sonda()
     // The reading resumes by itself once the last ticket is safe.
     if (!Vek || !sondagem_ || Vek->LeituraBilhetesSuspensa)
         return;
+    if (!Vek->ConfChamadas.Tarifar) {
+        // Billing off: the connection's request was all, whatever is left.
+        sondagem_->stop();
+        Vek->BilhetesPendentes = 0;
+        ChamadasPendentes().LiberaReserva();
+        conclui();
+        return;
+    }
     const int pendentes = Vek->BilhetesPendentes;
     sondagem_->setInterval(pendentes > 0 ? 2000 : 30000);
     if (pendentes == 0)
         conclui();
-    if (pendentes == 0 && !Vek->ConfChamadas.Tarifar) {
-        sondagem_->stop();
-        return;
-    }
     // Each ticket asks for the next at once: while tickets come this poll
     // stays out (it would start a second chain); it restarts a reading whose
     // answer was lost and, with billing on, looks for tickets stored since.
@@ -176,10 +186,12 @@ const QString AvisoSuspensa = QStringLiteral("Leitura de bilhetes interrompida: 
 void TLeituraBilhetes::pede()
 {
     // The PBX deletes the ticket it hands out: only with room to keep it.
-    if (ChamadasPendentes().ReservaBilhete())
+    if (ChamadasPendentes().ReservaBilhete()) {
+        pedidoDaConexao_ = false;
         SolicitaBilhetes();
-    else
+    } else {
         suspende();
+    }
 }
 
 void TLeituraBilhetes::conclui()
@@ -209,9 +221,11 @@ void TLeituraBilhetes::TentaRetomar()
         retomada_.stop();
         return;
     }
-    // Tickets left, or a reading that stopped before its first ticket; room
-    // is needed only for a ticket still to be asked for.
-    const bool faltam = Vek->BilhetesPendentes > 0 || !Vek->LeituraBilhetesConcluida;
+    // The connection's own request, or (while the reading drains) tickets
+    // left or a reading that stopped before its first ticket; room is needed
+    // only for a ticket still to be asked for.
+    const bool faltam = pedidoDaConexao_
+                     || (Esvazia() && (Vek->BilhetesPendentes > 0 || !Vek->LeituraBilhetesConcluida));
     if (!ChamadasPendentes().Seguras() || (faltam && !ChamadasPendentes().ReservaBilhete())) {
         RepeteAvisoTerminal(AvisoSuspensa);
         return;
@@ -219,8 +233,10 @@ void TLeituraBilhetes::TentaRetomar()
     retomada_.stop();
     Vek->LeituraBilhetesSuspensa = false;
     AvisaTerminal(QStringLiteral("Leitura de bilhetes retomada."));
-    if (faltam)
+    if (faltam) {
+        pedidoDaConexao_ = false;
         SolicitaBilhetes();
+    }
 }
 
 void TLeituraBilhetes::RecebeBilhete(const TBuffer& b)
@@ -258,12 +274,17 @@ void TLeituraBilhetes::RecebeBilhete(const TBuffer& b)
     Vek->BilhetesPendentes = restantes;
     if (!seguro)
         suspende();
-    if (restantes == 0) {
+    const bool seguinte = restantes > 0 && Esvazia();
+    if (!seguinte) {
+        // No more asked for: the room goes, and what waits is stored now.
         ChamadasPendentes().LiberaReserva();
         ChamadasPendentes().TentaNovamente();
+        // Nor does the reading move: a tick with billing on asks at once.
+        naUltimaVez_ = recebidos_;
+    }
+    if (restantes == 0)
         conclui();
-    } else if (!Vek->LeituraBilhetesSuspensa) {
+    else if (seguinte && !Vek->LeituraBilhetesSuspensa)
         // Kept safe above: the next one is asked for now.
         pede();
-    }
 }

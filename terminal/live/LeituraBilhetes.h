@@ -20,11 +20,11 @@ std::optional<TBilheteDecodificado> DecodificaBilhete(const TBuffer& Buffer);
 
 // The stored tickets. The PBX deletes a ticket once it has handed it out, so
 // each call ticket goes to the journal of the waiting calls before the next
-// one is asked for (at once while the PBX reports more left); the calls are
-// then stored in batches; a ticket of a call the log holds (the live tracking
-// stored it, or a reading repeated after a restart handed it out again:
-// MesmaChamada, at the PBX's clock offset) is joined to that row, so nothing
-// is stored twice.
+// one is asked for (at once while the PBX reports more left and the reading
+// drains: Esvazia); the calls are then stored in batches; a ticket of a call
+// the log holds (the live tracking stored it, or a reading repeated after a
+// restart handed it out again: MesmaChamada, at the PBX's clock offset) is
+// joined to that row, so nothing is stored twice.
 //
 // The next ticket is asked for only once the journal holds room for it
 // (ChamadasPendentes::ReservaBilhete). When it cannot (a full disk), or a
@@ -37,6 +37,11 @@ std::optional<TBilheteDecodificado> DecodificaBilhete(const TBuffer& Buffer);
 // left and the reading stands still (an answer was lost), and every 30 s with
 // billing on for tickets stored since; a tick that finds the link sending or
 // waiting for an answer tries again a second later.
+//
+// With billing off the connection asks once and the poll stops at its first
+// tick: the tickets the PBX still holds stay there for a station that bills
+// (with a database of its own it would never see them otherwise). A ticket
+// that comes all the same is stored like any other.
 class TLeituraBilhetes {
 public:
     static constexpr int RetomadaMs = 5000;
@@ -57,6 +62,10 @@ public:
     quint64 Recebidos() const { return recebidos_; }
     // Tries the waiting ticket again now; resumes the reading when it is safe.
     void TentaRetomar();
+    // Whether the reading asks for ticket after ticket: billing on, and the
+    // poll not stopped (billing was off at its first tick: nothing more until
+    // the next connection).
+    bool Esvazia() const;
 
 private:
     // Asks for the next ticket once the journal holds room for it.
@@ -71,6 +80,9 @@ private:
     // whether the reading moves.
     quint64 recebidos_ = 0;
     quint64 naUltimaVez_ = 0;
+    // The connection's request is still to go (there was no room to keep its
+    // ticket).
+    bool pedidoDaConexao_ = false;
 };
 
 TLeituraBilhetes& LeituraBilhetes();

@@ -148,6 +148,14 @@ protected:
         (*vek)->Pabx.Programacoes.fdDiferencaRelogio = DataHora::DeDataHora(parede) - DataHora::DeHora(pabx.time());
         (*vek)->Pabx.Programacoes.fdMomentoRelogio = DataHora::DeDataHora(parede);
     }
+    // The live record as a program just started has it: the PBX's clock
+    // never read nor set.
+    void semRelogio()
+    {
+        (*vek)->Pabx.Programacoes.fdDataPabx = 0;
+        (*vek)->Pabx.Programacoes.fdDiferencaRelogio = 0;
+        (*vek)->Pabx.Programacoes.fdMomentoRelogio = 0;
+    }
     // Time passes on both clocks.
     void passa(int segundos)
     {
@@ -269,12 +277,87 @@ TEST_F(RelogioPabx_, BilheteAnteriorAoAcertoNaoEnsinaODesvio)
 TEST_F(RelogioPabx_, DesviosDeUmaExecucaoAnteriorVemDepoisDosDestaExecucao)
 {
     TRelogioPabx r;
-    r.Recorda({-2400, 0, 45, 600});
+    r.Recorda({.Desvios = {-2400, 0, 45, 600}});
     EXPECT_EQ(r.Desvios(), (QList<qint64>{0, -2400, 45}));
     EXPECT_TRUE(r.Aprende(30, bilheteAgora(30)));
     EXPECT_EQ(r.Desvios(), (QList<qint64>{30, 0, -2400}));
     le(-3600);
     EXPECT_EQ(r.Desvios(), (QList<qint64>{-3600, 30, 0}));
+}
+
+// The moment the program last read or set the PBX's clock outlives the run
+// with the offsets: after a restart, a ticket of a call that began before it
+// still teaches nothing, by Aprende and by Confirma, moved by the steps the
+// program's clock took before the exit. A reading of this run stands over it;
+// a moment still to come (the program's clock went back while it was off)
+// tells nothing.
+TEST_F(RelogioPabx_, AcertoDeUmaExecucaoAnteriorAindaBarraOBilheteMaisAntigo)
+{
+    struct Caso {
+        const char* nome;
+        int passo;          // the program's clock stepped after the setting, before the exit, s
+        int desligado;      // the program's clock moved while it was off, s
+        bool relido;        // this run read the PBX's clock again, right after the start
+        int inicio;         // the call's start, s from the setting as remembered (or from that reading)
+        qint64 desvio;      // what lines the ticket up with its call
+        bool aprende;
+    };
+    const Caso casos[] = {
+        {"uma hora adiante, começou antes do acerto", 0, 600, false, -60, -3600, false},
+        {"uma hora adiante, começou 1 s antes do acerto", 0, 600, false, -1, -3600, false},
+        {"uma hora adiante, começou depois do acerto", 0, 600, false, 1, -3600, true},
+        {"dez minutos atrás, começou antes do acerto", 0, 600, false, -120, 600, false},
+        {"dez minutos atrás, começou depois do acerto", 0, 600, false, 120, 600, true},
+        {"relógio do programa voltou uma hora antes da saída, chamada antes do acerto", -3600, 600, false, -30, 600,
+         false},
+        {"relógio do programa voltou uma hora antes da saída, chamada depois do acerto", -3600, 600, false, 30, 600,
+         true},
+        {"relido nesta execução, chamada antes da leitura", 0, 600, true, -30, 600, false},
+        {"relido nesta execução, chamada depois da leitura", 0, 600, true, 30, 600, true},
+        {"relógio do programa voltou duas horas com ele desligado", 0, -7200, false, -60, -3600, true},
+    };
+    const QDateTime inicioTeste = parede;
+    for (const Caso& k : casos) {
+        for (const bool confirma : {false, true}) {
+            SCOPED_TRACE(testing::Message() << k.nome << (confirma ? ", Confirma" : ", Aprende"));
+            parede = inicioTeste;
+            semRelogio();
+            TLembrancaRelogioPabx lembranca;
+            QDateTime acerto;
+            {
+                TRelogioPabx antes;
+                antes.Esquece();
+                ASSERT_TRUE(antes.Aprende(-60, bilheteAgora(-60)));
+                passa(300);
+                le(0);
+                antes.Desvios();
+                acerto = parede.addSecs(k.passo);
+                passa(60);
+                parede = parede.addSecs(k.passo);
+                lembranca = antes.Lembranca();
+            }
+            EXPECT_EQ(lembranca.Desvios.first(), k.passo);
+            EXPECT_EQ(lembranca.Momento, acerto);
+            // The program ends and starts again: the live record knows no clock.
+            semRelogio();
+            passa(60);
+            parede = parede.addSecs(k.desligado);
+            TRelogioPabx r;
+            r.Esquece();
+            r.Recorda(lembranca);
+            EXPECT_EQ(r.Desvios().first(), 0);
+            QDateTime referencia = acerto;
+            if (k.relido) {
+                passa(5);
+                le(0);
+                referencia = parede;
+            }
+            passa(600);
+            const QDateTime noPabx = referencia.addSecs(k.inicio - k.desvio);
+            EXPECT_EQ(confirma ? r.Confirma(k.desvio, noPabx) : r.Aprende(k.desvio, noPabx), k.aprende);
+            EXPECT_EQ(r.Desvios().first(), k.aprende ? k.desvio : 0);
+        }
+    }
 }
 
 } // namespace relogio_pabx

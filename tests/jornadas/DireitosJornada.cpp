@@ -201,19 +201,22 @@ TEST_F(Direitos, SemUsuariosOConsoleSQLAbre)
     ASSERT_NE(console, nullptr);
     console->eSQL->setText(QStringLiteral("SELECT * FROM USUARIOS"));
     QTest::keyClick(console->eSQL, Qt::Key_Return);
-    EXPECT_TRUE(console->memLog->toPlainText().endsWith(QStringLiteral("OK! - Registros encontrados:0")))
+    EXPECT_TRUE(EsperaQue([&] { return console->memLog->toPlainText().endsWith(QStringLiteral("OK! - Registros encontrados:0")); },
+                          60000))
         << console->memLog->toPlainText().toStdString();
     // What is typed there only reads, and closing it ends its connection.
     const QTemporaryDir pasta;
     const QString copia = QDir(pasta.path()).filePath(QStringLiteral("copia.db"));
     console->eSQL->setText(QStringLiteral("VACUUM INTO '%1'").arg(copia));
     QTest::keyClick(console->eSQL, Qt::Key_Return);
-    EXPECT_TRUE(console->memLog->toPlainText().section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("ERRO! - ")))
+    EXPECT_TRUE(EsperaQue(
+        [&] { return console->memLog->toPlainText().section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("ERRO! - ")); },
+        60000))
         << console->memLog->toPlainText().toStdString();
     EXPECT_FALSE(QFile::exists(copia));
     EXPECT_EQ(QSqlDatabase::connectionNames().filter(QStringLiteral("CONSOLE")).size(), 1);
     console->close();
-    EXPECT_EQ(QSqlDatabase::connectionNames().filter(QStringLiteral("CONSOLE")), QStringList());
+    ESPERA_IGUAL(QSqlDatabase::connectionNames().filter(QStringLiteral("CONSOLE")), QStringList(), 30000);
     opcoes->close();
 }
 

@@ -32,6 +32,8 @@ TEST_F(Eventos, QuadroDeRamalForaDoModeloNaoViraEvento)
                           + QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
     Simulador(QStringLiteral("evbilhete ronda 47899 - 05 ") + agora);
     Simulador(QStringLiteral("evbilhete ronda 4 - 05 ") + agora);
+    // Event tickets are read with billing on.
+    Ajusta(QStringLiteral("Chamadas\\Tarifar"), QStringLiteral("dword:1"));
     ASSERT_NO_FATAL_FAILURE(Inicia());
     ESPERA_QUE(Pabx().BilhetesGuardados.empty(), 15000);
     Simulador(QStringLiteral("ev ronda 53472 - 07"));
@@ -54,6 +56,7 @@ TEST_F(Eventos, AcessosAutorizadosPor255NumPabxDe80Ramais)
     Simulador(QStringLiteral("evbilhete senha 5 255 0 %1 08:00:00").arg(hoje));
     Simulador(QStringLiteral("evbilhete codigo 5 255 34 %1 08:00:20").arg(hoje));
     Simulador(QStringLiteral("evbilhete tag 5 255 5512 %1 08:00:40").arg(hoje));
+    Ajusta(QStringLiteral("Chamadas\\Tarifar"), QStringLiteral("dword:1"));
     ASSERT_NO_FATAL_FAILURE(Inicia());
     ESPERA_QUE(Pabx().BilhetesGuardados.empty(), 15000);
     ASSERT_NO_FATAL_FAILURE(RecebeProgramacoes());

@@ -132,10 +132,11 @@ TEST_F(TerminalJanelasChamadas, EstacaoSemRamalNaoMostraOTempoDeOutroRamal)
 }
 
 // Calls stored while no window shows the count: the terminal opened
-// afterwards shows them counted at once. Their tickets are read before it
-// opens: nothing stored after the opening counts them.
+// afterwards shows them counted at once. Their tickets are read (billing on)
+// before it opens: nothing stored after the opening counts them.
 TEST_F(TerminalJanelasChamadas, TerminalAbertoDepoisContaAsChamadasJaSalvas)
 {
+    Ajusta(QStringLiteral("Chamadas\\Tarifar"), QStringLiteral("dword:1"));
     ASSERT_NO_FATAL_FAILURE(Inicia());
     const quint64 recebidosAntes = LeituraBilhetes().Recebidos() - Pabx().BilhetesEntregues;
     for (int n = 1; n <= 2; ++n) {

@@ -13,6 +13,7 @@
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/XQuery.h"
 #include "core/link/FormComunicacao.h"
+#include "core/state/Vek.h"
 #include "platform/Clock.h"
 #include "programming/ui/FrmAtualizaFirmware.h"
 #include "programming/ui/FrmProgramacoes.h"
@@ -148,6 +149,22 @@ public:
                                                   10000);
                                        j.bbtnOK->click();
                                    });
+    }
+    // The program's own hourly setting of the PBX's clock, with "Sincronizar
+    // hora" on for it: the tick that ends the hour, and the ones after it
+    // while the link is busy.
+    void acertoDeHoraEmHora()
+    {
+        TfrmComunicacao& c = *Programa().Comunicacao();
+        Vek->ParSerial.SincronizarHora = true;
+        const auto tique = [&] {
+            c.ContadorDataHora = 60;
+            c.tmDataHoraTimer();
+            return c.ContadorDataHora == 0;
+        };
+        ESPERA_QUE(tique(), 10000) << "estado do link " << int(c.EstadoLink());
+        Vek->ParSerial.SincronizarHora = false;
+        ESPERA_QUE(Simulador(QStringLiteral("relogio")).join(u' ').contains(u'/'), 10000);
     }
 
     // What the program's rating gives a call of that row.
@@ -347,8 +364,9 @@ std::vector<Esperada> minutoDeixadoPeloPabx(U& j)
 }
 
 // Two calls made while the link is down, an answered one and an outgoing
-// one; Desconectado runs first, once the link is down.
-std::vector<Esperada> feitasDesconectado(U& j, const std::function<void()>& Desconectado = {})
+// one; Desconectado runs first, once the link is down. Then the link comes
+// back, or (`reinicia`) the program is started again instead.
+std::vector<Esperada> feitasDesconectado(U& j, const std::function<void()>& Desconectado = {}, bool reinicia = false)
 {
     j.desconecta();
     if (Desconectado)
@@ -361,7 +379,10 @@ std::vector<Esperada> feitasDesconectado(U& j, const std::function<void()>& Desc
     j.AvancaRelogio(70);
     j.Simulador(QStringLiteral("desliga 4 2"));
     j.AvancaRelogio(5);
-    j.conecta();
+    if (reinicia)
+        j.reinicia();
+    else
+        j.conecta();
     return {{3, TipoRecebida, t1, 12}, {4, TipoEfetuada, t2, 70}};
 }
 
@@ -391,12 +412,13 @@ std::vector<Esperada> paxAbertoDesconectado(U& j, bool Novo)
 // The program reads the PBX's clock with its programming, and the calls
 // bear it out, then show it a minute ahead; the clock is moved an hour ahead
 // at the PBX, and a call followed live whose ticket is not read yet (the
-// poll stopped: it is read at the next connection). Then Programações ›
-// Gerais › "Sincronizar" and "OK" (the ".pax" saved, with `pax`), and two calls
-// made while the link is down (the ".pax" opened meanwhile). The ticket
-// timed before the setting meets its own row and teaches nothing: the calls
-// after the setting are stored at their times.
-std::vector<Esperada> sincronizadoAntesDoBilhete(U& j, bool pax)
+// poll stopped: it is read at the next connection). Then the program sets
+// the PBX's clock (`Acerta`; the ".pax" saved, with `pax`), and two calls
+// made while the link is down (the ".pax" opened meanwhile); the link comes
+// back, or the program is started again (`reinicia`). The ticket timed
+// before the setting meets its own row and teaches nothing: the calls after
+// the setting are stored at their times.
+std::vector<Esperada> acertadoAntesDoBilhete(U& j, void (U::*Acerta)(), bool pax, bool reinicia)
 {
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("central.pax"));
@@ -410,14 +432,17 @@ std::vector<Esperada> sincronizadoAntesDoBilhete(U& j, bool pax)
         sondagem->stop();
     j.Simulador(QStringLiteral("desvio 3600"));
     r.push_back(fala(j, 4, 0, true, 4));
-    j.sincronizaRelogio();
+    (j.*Acerta)();
     EXPECT_EQ(j.Pabx().BilhetesGuardados.size(), size_t(1));
     if (pax)
         j.SalvaProgramacaoComo(arquivo);
-    const std::vector<Esperada> depois = feitasDesconectado(j, [&] {
-        if (pax)
-            j.AbreProgramacao(arquivo);
-    });
+    const std::vector<Esperada> depois = feitasDesconectado(
+        j,
+        [&] {
+            if (pax)
+                j.AbreProgramacao(arquivo);
+        },
+        reinicia);
     r.insert(r.end(), depois.begin(), depois.end());
     return r;
 }
@@ -518,9 +543,15 @@ const Ordem Ordens[] = {
          return feitasDesconectado(j);
      }},
     {"RelogioDoPabxUmaHoraAFrenteSincronizadoAntesDoBilheteDesconectado",
-     [](U& j) { return sincronizadoAntesDoBilhete(j, false); }},
+     [](U& j) { return acertadoAntesDoBilhete(j, &U::sincronizaRelogio, false, false); }},
     {"RelogioDoPabxUmaHoraAFrenteSincronizadoAntesDoBilhetePaxAbertoDesconectado",
-     [](U& j) { return sincronizadoAntesDoBilhete(j, true); }},
+     [](U& j) { return acertadoAntesDoBilhete(j, &U::sincronizaRelogio, true, false); }},
+    // The program ended (SIGTERM) and started again instead of the link:
+    // when it last set the PBX's clock outlives it.
+    {"RelogioDoPabxUmaHoraAFrenteSincronizadoAntesDoBilheteDesconectadoEReiniciado",
+     [](U& j) { return acertadoAntesDoBilhete(j, &U::sincronizaRelogio, false, true); }},
+    {"RelogioDoPabxUmaHoraAFrenteAcertadoDeHoraEmHoraAntesDoBilheteDesconectadoEReiniciado",
+     [](U& j) { return acertadoAntesDoBilhete(j, &U::acertoDeHoraEmHora, false, true); }},
     {"Rediscagem1sDepois", [](U& j) { return rediscagem(j, 1); }},
     {"Rediscagem2sDepois", [](U& j) { return rediscagem(j, 2); }},
     {"RediscagemDeMesmaDuracaoRelogioDoPabxUmaHoraAtrasSemAviso",

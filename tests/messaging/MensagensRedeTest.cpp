@@ -12,8 +12,12 @@
 #include "messaging/FiltroEstacoes.h"
 #include "messaging/MensagensRede.h"
 #include "messaging/ModeloKiv.h"
+#include "messaging/ui/FrmConfiguracoes.h"
 #include "platform/Clock.h"
 #include "platform/VekError.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -1000,26 +1004,26 @@ TEST_F(Estacoes, ListasDaJanelaRefeitasUmaVezPorRajada)
     EXPECT_EQ(m->Clientes.Count(), 201);
 }
 
-// A nickname changed in the settings is this station's at once, and the
-// others are told.
-TEST_F(Estacoes, ApelidoNovoValeSemReiniciar)
+// A nickname or font changed in the station settings is stored for the next
+// start: this station keeps, and shows the others, the ones it started with.
+TEST_F(Estacoes, ApelidoNovoSoNoProximoInicio)
 {
-    Kiv().ApelidoCliente = QStringLiteral("Recepção");
-    AtualizaEstacaoLocalKiv();
-    EXPECT_EQ(m->Clientes.PegaClienteLocal()->Apelido, QStringLiteral("Recepção"));
-    ASSERT_EQ(enviados.size(), 1u);
-    QByteArray registro(136, '\0');
-    ASSERT_TRUE(enviados[0]->LeBloco(7, registro.data(), 136));
-    TCliente lido;
-    lido.CarregaRegistro(registro);
-    EXPECT_EQ(lido.Apelido, QStringLiteral("Recepção"));
+    const TCliente inicio = *m->Clientes.PegaClienteLocal();
+    TfrmConfiguracoes janela;
+    janela.show();
+    janela.eApelido->setText(QStringLiteral("Recepção"));
+    janela.Fonte.Cor = inicio.Fonte.Cor + 1;
+    janela.btnOK->click();
+    EXPECT_EQ(Kiv().ApelidoCliente, QStringLiteral("Recepção"));
+    EXPECT_EQ(Kiv().Fonte.Cor, inicio.Fonte.Cor + 1);
+    const TCliente& eu = *m->Clientes.PegaClienteLocal();
+    EXPECT_EQ(eu.Apelido, QStringLiteral("Eu"));
+    EXPECT_EQ(eu.Fonte, inicio.Fonte);
+    EXPECT_TRUE(enviados.empty());
     TMensagem msg;
-    msg.Endereco = m->Clientes.PegaClienteLocal()->Endereco;
+    msg.Endereco = eu.Endereco;
     msg.Texto = QStringLiteral("olá");
-    EXPECT_TRUE(MontaMensagem(msg).endsWith(QStringLiteral("<Recepção> olá")));
-    // Nothing changed: nothing announced.
-    AtualizaEstacaoLocalKiv();
-    EXPECT_EQ(enviados.size(), 1u);
+    EXPECT_TRUE(MontaMensagem(msg).endsWith(QStringLiteral("<Eu> olá")));
 }
 
 // A flood of station datagrams: whatever arrives, what this station keeps

@@ -52,7 +52,7 @@ TEST_F(OpcoesKiv, AbaOcultaEntreAsPropriasECarregada)
 }
 
 // "&OK" stores the page with the others and writes the messaging settings; a
-// blank nickname keeps the one there is; a value another page refuses keeps
+// blank nickname keeps the one there is; a value another tab refuses keeps
 // the page from being stored.
 TEST_F(OpcoesKiv, OkGravaAPaginaComAsOutras)
 {
@@ -62,16 +62,18 @@ TEST_F(OpcoesKiv, OkGravaAPaginaComAsOutras)
     ASSERT_NE(pagina, nullptr);
 
     pagina->speAtualizacao->setValue(45);
-    janela.eBaseDados->setText(QDir(dir.path()).filePath(QStringLiteral("nada")));
+    janela.eBaseDados->setText(QStringLiteral("nada"));
     EXPECT_FALSE(janela.SalvaInformacoes());
     EXPECT_EQ(Kiv().TempoAtualizacao, 40000);
 
     janela.eBaseDados->setText((*vek)->BaseDados);
     pagina->eApelido->setText(QStringLiteral("  Nova  "));
+    const QString apelidoDoInicio = ModeloKiv()->Clientes.PegaClienteLocal()->Apelido;
     ASSERT_TRUE(janela.SalvaInformacoes());
     EXPECT_EQ(Kiv().TempoAtualizacao, 45000);
     EXPECT_EQ(Kiv().ApelidoCliente, QStringLiteral("Nova"));
-    EXPECT_EQ(ModeloKiv()->Clientes.PegaClienteLocal()->Apelido, QStringLiteral("Nova"));
+    // This station goes by the nickname it started with until the next start.
+    EXPECT_EQ(ModeloKiv()->Clientes.PegaClienteLocal()->Apelido, apelidoDoInicio);
     const Registry r((*vek)->ArquivoConfiguracoes());
     EXPECT_EQ(r.readInteger(ChaveKiv(), QStringLiteral("TempoAtualizacao")), 45000);
     EXPECT_EQ(r.readString(ChaveKiv(), QStringLiteral("ApelidoCliente")), QStringLiteral("Nova"));

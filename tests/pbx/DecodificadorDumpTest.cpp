@@ -36,6 +36,7 @@ protected:
         ganchos.erro = [this](int codigo, const QString& detalhe) { erros << QStringLiteral("%1 %2").arg(codigo).arg(detalhe); };
         ganchos.rastro = [this](const QString& motivo) { rastros << motivo; };
         ganchos.numeracaoEscravos = [this] { ++redesenhos; };
+        ganchos.relogio = [this] { ++relogios; };
         return TDecodificadorDump(*pabx, *edicao, progresso, ganchos);
     }
     void recebe(const QByteArray& quadro) { decodificador().RecebeProgramacoes(quadro); }
@@ -56,6 +57,7 @@ protected:
     QStringList erros;
     QStringList rastros;
     int redesenhos = 0;
+    int relogios = 0;   // the live record's clock set
 };
 
 TEST_F(DumpTeste, Bloco1ModeloEFirmware)
@@ -391,11 +393,13 @@ TEST_F(DumpTeste, RelogioVaiSoParaACopiaDeTrabalho)
     EXPECT_DOUBLE_EQ(edicao->fdDiferencaRelogio, DataHora::DeData(QDate(2024, 3, 15)) + 1.0 / 24);
     EXPECT_EQ(pabx->Programacoes.fdDataPabx, edicao->fdDataPabx);
     EXPECT_EQ(progresso.PassoAtualRecebimento, 3);
+    EXPECT_EQ(relogios, 1);
 
     auto anterior = pabx->Programacoes.fdDataPabx;
     decodificador().RecebeRelogio(Quadro(0x82, "01" "02" "19" "00" "0C" "00" "00"));
     EXPECT_EQ(edicao->fdDataPabx, DataHora::DeData(QDate(2025, 2, 1)));
     EXPECT_EQ(pabx->Programacoes.fdDataPabx, anterior);
+    EXPECT_EQ(relogios, 1);
 }
 
 TEST_F(DumpTeste, ErroDoDecodificadorMostraOCodigoDoBloco)

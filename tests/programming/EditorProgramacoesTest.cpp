@@ -467,10 +467,9 @@ TEST_F(Editor, VoiceMailCaptions)
         << ListaProgramacoes.PegaProgramacao(0)->Descricao.toStdString();
 }
 
-// A night-service time the PBX could never reach is refused, naming the
-// field; nothing is stored or queued and the field shows the stored time
-// again. The alarm clock takes hour and minute as typed, with no message.
-TEST_F(Editor, ImpossibleTimesAreRefusedNamingTheField)
+// The alarm clock and the night service take hour and minute as typed, with
+// no message: each field left queues its packet and keeps what was typed.
+TEST_F(Editor, TimesAreTakenAsTyped)
 {
     TRProgramacoes& v = PabxVivo().Programacoes;
     v.fbHoraInicial = 22;
@@ -485,53 +484,45 @@ TEST_F(Editor, ImpossibleTimesAreRefusedNamingTheField)
     struct Caso {
         int pagina;
         QLineEdit* campo;
-        const char* nome;
         const char* texto;
-        bool aceito;
+        const char* pacote;   // the night-service packet, where there is one to check
     };
     QLineEdit* despertador = j.pgRamais->meDespertador;
     QLineEdit* inicio = j.pgGerais->meNotInicial;
     QLineEdit* fim = j.pgGerais->meNotFinal;
     const Caso casos[] = {
-        {TfrmProgramacoes::Ramais, despertador, "Despertador", "25:99", true},
-        {TfrmProgramacoes::Ramais, despertador, "Despertador", "24:00", true},
-        {TfrmProgramacoes::Ramais, despertador, "Despertador", "07:60", true},
-        {TfrmProgramacoes::Ramais, despertador, "Despertador", "23:59", true},
-        {TfrmProgramacoes::Ramais, despertador, "Despertador", "00:00", true},
-        {TfrmProgramacoes::Gerais, inicio, "Noturno Automático - Início", "25:99", false},
-        {TfrmProgramacoes::Gerais, inicio, "Noturno Automático - Início", "24:00", false},
-        {TfrmProgramacoes::Gerais, inicio, "Noturno Automático - Início", "21:60", false},
-        {TfrmProgramacoes::Gerais, inicio, "Noturno Automático - Início", "23:59", true},
-        {TfrmProgramacoes::Gerais, fim, "Noturno Automático - Hora Fim", "99:99", false},
-        {TfrmProgramacoes::Gerais, fim, "Noturno Automático - Hora Fim", "06:75", false},
-        {TfrmProgramacoes::Gerais, fim, "Noturno Automático - Hora Fim", "00:00", true},
+        {TfrmProgramacoes::Ramais, despertador, "25:99", nullptr},
+        {TfrmProgramacoes::Ramais, despertador, "24:00", nullptr},
+        {TfrmProgramacoes::Ramais, despertador, "07:60", nullptr},
+        {TfrmProgramacoes::Ramais, despertador, "23:59", nullptr},
+        {TfrmProgramacoes::Ramais, despertador, "00:00", nullptr},
+        {TfrmProgramacoes::Gerais, inicio, "25:99", "1525990600CFFF"},
+        {TfrmProgramacoes::Gerais, inicio, "24:00", "1524000600CFFF"},
+        {TfrmProgramacoes::Gerais, inicio, "21:60", "1521600600CFFF"},
+        {TfrmProgramacoes::Gerais, inicio, "23:59", "1523590600CFFF"},
+        {TfrmProgramacoes::Gerais, fim, "99:99", "1523599999CFFF"},
+        {TfrmProgramacoes::Gerais, fim, "06:75", "1523590675CFFF"},
+        {TfrmProgramacoes::Gerais, fim, "00:00", "1523590000CFFF"},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(c.nome) + " " + c.texto);
+        SCOPED_TRACE(c.campo->objectName().toStdString() + " " + c.texto);
         j.pgcProgramacoes->setCurrentIndex(c.pagina);
         QApplication::processEvents();
         ListaProgramacoes.LimpaLista();
         mensagens.clear();
-        const TRProgramacoes antes = ProgramacoesEdicao;
-        const QString mostrado = c.campo->text();
         digita(c.campo, QString::fromLatin1(c.texto));
         ASSERT_EQ(c.campo->text(), QString::fromLatin1(c.texto));
         QTest::keyClick(c.campo, Qt::Key_Tab);
-        if (c.aceito) {
-            EXPECT_EQ(ListaProgramacoes.Count(), 1);
-            EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(c.campo->text(), QString::fromLatin1(c.texto));
-        } else {
-            EXPECT_TRUE(ListaProgramacoes.isEmpty());
-            EXPECT_TRUE(ProgramacoesEdicao == antes);
-            EXPECT_EQ(c.campo->text(), mostrado);
-            ASSERT_EQ(mensagens.shown().size(), 1u);
-            EXPECT_EQ(mensagens.shown().back().kind, MsgKind::Error);
-            EXPECT_TRUE(mensagens.last().contains(QString::fromUtf8(c.nome))) << mensagens.last().toStdString();
-        }
+        ASSERT_EQ(ListaProgramacoes.Count(), 1);
+        if (c.pacote)
+            EXPECT_EQ(ListaProgramacoes.PegaProgramacao(0)->Dados().toHex().toUpper(), QByteArray(c.pacote));
+        EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(c.campo->text(), QString::fromLatin1(c.texto));
     }
     EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fbHora, 0);
     EXPECT_EQ(ProgramacoesEdicao.fbHoraInicial, 23);
+    EXPECT_EQ(ProgramacoesEdicao.fbMinInicial, 59);
+    EXPECT_EQ(ProgramacoesEdicao.fbHoraFinal, 0);
     EXPECT_EQ(ProgramacoesEdicao.fbMinFinal, 0);
 }
 
@@ -1046,11 +1037,11 @@ TEST_F(Editor, GroupTypeAndMembers)
     g->updGruposClick(false);
     EXPECT_EQ(g->eGrupoAtual->text(), QString::number(60 + PabxVivo().fbNumMaxGrupos));
     sai(g->eGrupoAtual, QStringLiteral("61"));
-    // A type without members only clears the group; with members, 80 and 81.
+    // A type set on a group of size 0 queues nothing; with members, 80 and 81.
     ProgramacoesEdicao.Grupos[0].fbTamanho = 0;
     escolhe(g->cmbTipoGrupo, 1);
-    EXPECT_EQ(codigos(), QList<quint8>{80});
-    ListaProgramacoes.LimpaLista();
+    EXPECT_TRUE(codigos().isEmpty());
+    EXPECT_EQ(ProgramacoesEdicao.Grupos[0].fbTipo, 1);
     ProgramacoesEdicao.Grupos[0].fwRamal.fill(Pabx::Nenhum);
     ProgramacoesEdicao.Grupos[0].fwRamal[0] = 1;
     ProgramacoesEdicao.Grupos[0].fbTamanho = 1;

@@ -179,6 +179,40 @@ TEST_F(EditorSimulador, EachPageChangedSentAndReadBack)
     EXPECT_EQ(PabxVivo().Programacoes.Rede.fwPortaHTTP, 8081);
 }
 
+// The Situator token: the field shows the whole token the PBX's dump gives
+// (80 characters), and a token typed there reaches the PBX whole, in its
+// packet of 61 bytes, and stays in the live record read back.
+TEST_F(EditorSimulador, SituatorTokenShownWholeAndSentWhole)
+{
+    QString recebido;
+    for (int i = 0; i < 80; ++i)
+        recebido += QLatin1Char(char('a' + i % 26));
+    pbx->Pabx.Programacoes.Rede.TokenSituator = recebido;
+    recebe();
+    ASSERT_EQ(PabxVivo().Programacoes.Rede.TokenSituator, recebido);
+
+    TfrmProgramacoes::Servicos s;
+    s.AbreEnvio = [this] { envia(); };
+    s.ListaEnviando = [](bool) {};
+    janela.emplace(*contexto, enlace, s);
+    janela->show();
+    janela->pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Rede);
+    EXPECT_EQ(janela->pgRede->eTokenSituator->text(), recebido);
+
+    const QString token = QStringLiteral("Tk-0123456789/abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQR");
+    ASSERT_EQ(token.size(), 58);
+    sai(janela->pgRede->eTokenSituator, token);
+    ASSERT_EQ(ListaProgramacoes.Count(), 1);
+    EXPECT_EQ(ListaProgramacoes.PegaProgramacao(0)->Dados().size(), 61);
+    EXPECT_TRUE(mensagens_.texts().isEmpty()) << mensagens_.texts().join(QLatin1Char('|')).toStdString();
+
+    janela->bbtnEnviar->click();
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    EXPECT_TRUE(pbx->PacotesIgnorados.isEmpty());
+    EXPECT_EQ(pbx->Pabx.Programacoes.Rede.TokenSituator, token);
+    EXPECT_EQ(PabxVivo().Programacoes.Rede.TokenSituator, token);
+}
+
 // A PBX with 4 trunks: the editor shows them, and "OK" with no change leaves
 // the live record (the terminal's trunks) as it was received.
 TEST_F(EditorSimulador, TrunksReceivedStayThroughOkWithoutChange)

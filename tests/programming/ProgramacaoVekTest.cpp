@@ -74,9 +74,13 @@ TEST_F(ProgramacaoVek, EntradaGuardaOPacoteInteiro)
     EXPECT_EQ(p.Pacote[6], 0);
     EXPECT_EQ(p.Pacote[7], 0);
     EXPECT_THROW(p.DefinePacote(QByteArray::fromHex("0912")), VekError);   // no end mark
-    EXPECT_THROW(p.DefinePacote(QByteArray(59, '\x11') + QByteArray::fromHex("FF")), VekError);
-    p.DefinePacote(QByteArray(58, '\x11') + QByteArray::fromHex("FF"));
-    EXPECT_EQ(p.Tamanho, 59);
+    EXPECT_THROW(p.DefinePacote(QByteArray(61, '\x11') + QByteArray::fromHex("FF")), VekError);
+    // The longest packet, the Situator token's: code, sub-item, 58
+    // characters and the end mark.
+    const QByteArray token = QByteArray(60, '\x11') + QByteArray::fromHex("FF");
+    p.DefinePacote(token);
+    EXPECT_EQ(p.Tamanho, 61);
+    EXPECT_EQ(p.Dados(), token);
 }
 
 TEST_F(ProgramacaoVek, ListaDonaDasEntradas)

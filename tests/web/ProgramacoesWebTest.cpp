@@ -505,6 +505,13 @@ TEST_F(ProgramacoesWebTest, GruposMembros)
                                                                {"eRamal0", "211"}});
     EXPECT_EQ(codigosWeb(), (QList<quint8>{80, 81}));
     EXPECT_EQ(vivo().Grupos[1].fwRamal[0], 11);
+    // Sent emptied, the group is cleared in the PBX; sent empty again, nothing goes.
+    for (const QList<quint8>& esperado : {QList<quint8>{80}, QList<quint8>{}}) {
+        ListaProgramacoesWeb.LimpaLista();
+        posta(QStringLiteral("GRUPOS"), QStringLiteral("ENVIAR"), {{"eGrupoAtual", "62"}, {"cmbTipoGrupo", "Sequencial"}});
+        EXPECT_EQ(codigosWeb(), esperado);
+        EXPECT_EQ(vivo().Grupos[1].fbTamanho, 0);
+    }
 }
 
 TEST_F(ProgramacoesWebTest, TransbordoFilas)

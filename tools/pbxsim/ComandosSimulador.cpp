@@ -160,6 +160,12 @@ QStringList TComandosSimulador::Executa(const QString& Linha)
             sim_.DefineDesvio(inteiro(p[1]));
         } else if (c == QLatin1String("perde-bilhetes")) {
             sim_.BilhetesGuardados.clear();
+        } else if (c == QLatin1String("bilhetes")) {
+            saida << QStringLiteral("OK guardados=%1 entregues=%2 pedidos=%3")
+                         .arg(sim_.BilhetesGuardados.size())
+                         .arg(sim_.BilhetesEntregues)
+                         .arg(sim_.PedidosBilhetes);
+            return saida;
         } else if (c == QLatin1String("toca")) {
             exige(3);
             sim_.Trafego().Toca(ramal(p[1]), tronco(p[2]), p[3] == QLatin1String("-") ? QString() : p[3]);

@@ -47,6 +47,7 @@ class TCanalTcp;
 //   desvio S              the PBX's clock (its tickets, the dump's clock) runs S seconds from the program's
 //                         from now on, until Vek sets it (0x82)
 //   perde-bilhetes        the PBX loses the tickets it stored and has not handed out yet
+//   bilhetes              "OK guardados=<still stored> entregues=<handed out> pedidos=<requests (0xAD) taken up>"
 //   registro TIPO R T NUMERO DD/MM/AAAA HH:MM:SS [SEGUNDOS]   store a call ticket of
 //                         extension index R (TIPO sainte, interna, entrante or naoatendida;
 //                         T "-" none; NUMERO the other party's number: for interna the

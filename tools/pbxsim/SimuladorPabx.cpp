@@ -178,6 +178,7 @@ void TSimuladorPabx::RegistraRespostasPadrao()
         }
     });
     Registra(0xAD, [this](const TBuffer& p, TCanalSimulador& c) {
+        ++PedidosBilhetes;
         if (BilhetesGuardados.empty())
             return;
         QByteArray dados = BilhetesGuardados.front();

@@ -123,8 +123,10 @@ public:
     void DefineDesvio(int Segundos);
     // Call tickets stored in the PBX (payload after the count byte).
     std::deque<QByteArray> BilhetesGuardados;
-    // Tickets handed out so far.
+    // Tickets handed out so far, and the requests for them (0xAD) taken up
+    // (not those left unanswered by "silencio" or "ignorar").
     quint64 BilhetesEntregues = 0;
+    quint64 PedidosBilhetes = 0;
     // What was keyed through the operator extension, in order.
     QList<TComandoTerminalPabx> ComandosTerminal;
     // Broadcast: the extensions that receive it (reached at once when it

@@ -14,11 +14,12 @@ class FilaContada : public TFilaProgramacoes {
 public:
     qint64 Pacotes = 0;
     qint64 Bytes = 0;
-    void ArmazenaProgramacao(quint8, const QByteArray& Pacote, const QString& Descricao, bool) override
+    bool ArmazenaProgramacao(quint8, const QByteArray& Pacote, const QString& Descricao, bool) override
     {
         ++Pacotes;
         Bytes += Pacote.size();
         benchmark::DoNotOptimize(Descricao.size());
+        return true;
     }
     int QuantidadeDesktop() const override { return static_cast<int>(Pacotes); }
     void LimpaDesktop() override { Pacotes = Bytes = 0; }

@@ -518,11 +518,6 @@ void TfrmConfCom::btnPontoIoTClick()
     // A manual poll stores the feeds, not the switch and the interval.
     v.IoTAtivo = antes.IoTAtivo;
     v.IntervaloIoT = antes.IntervaloIoT;
-    const QString erro = CC::Valida(v);
-    if (!erro.isEmpty()) {
-        Mensagens().warn(erro);
-        return;
-    }
     CC::Grava(v, modemLink());
     if (Servicos().Registros.BuscaInformacoesIoT)
         guard(QString(), [] { Servicos().Registros.BuscaInformacoesIoT(); });

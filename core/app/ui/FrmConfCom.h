@@ -16,8 +16,8 @@ class QSpinBox;
 class QTabWidget;
 
 // "Configurações de Comunicação": how the program reaches the PBX (serial
-// port, IP, modem) and the IoT polling. Every field is checked before
-// anything is stored.
+// port, IP, modem) and the IoT polling. A value the PBX cannot be reached
+// with is stored as typed: the connection says what failed.
 class TfrmConfCom : public QDialog {
     Q_OBJECT
 public:

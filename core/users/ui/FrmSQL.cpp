@@ -3,6 +3,7 @@
 #include "core/users/Permissoes.h"
 #include "platform/ErrorGuard.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,14 +75,24 @@ TfrmSQL::TfrmSQL(QWidget* parent)
     connect(eSQL, &QLineEdit::returnPressed, this, [this] { Executa(); });
     connect(bbtnCancelar, &QPushButton::clicked, this, [this] { limpa(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(&console_, &TConsoleSQL::Terminou, this, [this] {
+        mostra();
+        dbgDados->resizeColumnsToContents();
+    });
 }
 
 void TfrmSQL::Executa()
 {
     guard(QString(), [this] { console_.Executa(eSQL->text()); });
+    mostra();
+}
+
+void TfrmSQL::mostra()
+{
     memLog->setPlainText(console_.Log().join(QLatin1Char('\n')));
     memLog->moveCursor(QTextCursor::End);
-    dbgDados->resizeColumnsToContents();
+    // One statement at a time: the next once this one's line is in the log.
+    btnExecuta->setEnabled(!console_.EmExecucao());
 }
 
 void TfrmSQL::limpa()
@@ -113,6 +124,8 @@ void MostraConsoleSQL()
     }
     if (!frmSQL) {
         frmSQL = new TfrmSQL;
+        // Its statement is stopped and its thread ends with the event loop.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, frmSQL, [] { delete frmSQL.data(); });
     }
     frmSQL->show();
     frmSQL->raise();

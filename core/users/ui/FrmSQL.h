@@ -22,12 +22,13 @@ public:
     QPushButton* bbtnCancelar;
     QPushButton* BitBtn1;
 
-    // Runs the text of eSQL.
+    // Starts the text of eSQL; its line comes to the log when it ends.
     void Executa();
     TConsoleSQL& Console() { return console_; }
 
-    // Closing hides the window (it is kept) and closes the console's
-    // connection: nothing it opened outlives it on the server.
+    // Closing hides the window at once (it is kept), stops the statement
+    // that runs and closes the console's connection: nothing it opened
+    // outlives it on the server.
     void done(int resultado) override;
 
 protected:
@@ -36,6 +37,8 @@ protected:
 
 private:
     void limpa();
+    // The log as the console has it; "Executa" only when nothing runs.
+    void mostra();
     TConsoleSQL console_;
 };
 

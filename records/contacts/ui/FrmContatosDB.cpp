@@ -332,20 +332,18 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
         cbCampos[i] = new QComboBox;
         cbCampos[i]->setEditable(true);
     }
-    auto somenteLeitura = [](int largura) {
+    auto somenteLeitura = [](const char* nome, int largura) {
         auto* e = new QLineEdit;
+        e->setObjectName(QLatin1String(nome));
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
         if (largura > 0)
             e->setMaximumWidth(largura);
         return e;
     };
-    edNomeAtendimento = somenteLeitura(0);
-    edNomeAtendimento->setObjectName(QStringLiteral("edNomeAtendimento"));
-    edCodigoAtendimento = somenteLeitura(70);
-    edCodigoAtendimento->setObjectName(QStringLiteral("edCodigoAtendimento"));
-    edCampo4Atendimento = somenteLeitura(0);
-    edCampo4Atendimento->setObjectName(QStringLiteral("edCampo4Atendimento"));
+    edNomeAtendimento = somenteLeitura("edNomeAtendimento", 0);
+    edCodigoAtendimento = somenteLeitura("edCodigoAtendimento", 70);
+    edCampo4Atendimento = somenteLeitura("edCampo4Atendimento", 0);
     lbCampo4Atendimento = new QLabel(TituloPadraoCampo4());
     auto* contato = new QHBoxLayout;
     contato->addWidget(edNomeAtendimento, 2);
@@ -378,9 +376,18 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(mmDescricao, &QPlainTextEdit::textChanged, this, [this] { if (!preenchendo_) AlterouAtendimento(); });
     mmDescricao->setMaximumHeight(70);
     ga->addWidget(mmDescricao, linha++, 1);
-    lbAtendimento = new QLabel;
-    lbAtendimento->setObjectName(QStringLiteral("lbAtendimento"));
-    ga->addWidget(lbAtendimento, linha++, 1);
+    edDataAtendimento = somenteLeitura("edDataAtendimento", 100);
+    edHoraAtendimento = somenteLeitura("edHoraAtendimento", 80);
+    edCodigoAtendimentoAtual = somenteLeitura("edCodigoAtendimentoAtual", 70);
+    auto* quando = new QHBoxLayout;
+    quando->addWidget(edDataAtendimento);
+    quando->addWidget(new QLabel(QStringLiteral("Horário:")));
+    quando->addWidget(edHoraAtendimento);
+    quando->addWidget(new QLabel(QStringLiteral("Código:")));
+    quando->addWidget(edCodigoAtendimentoAtual);
+    quando->addStretch();
+    ga->addWidget(new QLabel(QStringLiteral("Data:")), linha, 0);
+    ga->addLayout(quando, linha++, 1);
     gradeAtendimentos = new QTableWidget(0, 4);
     gradeAtendimentos->setHorizontalHeaderLabels(
         {QStringLiteral("Código"), QStringLiteral("Assunto"), QStringLiteral("Data"), QStringLiteral("Horário")});
@@ -427,7 +434,6 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     for (QPushButton* b : {btPrimeiro, btAnterior, btProximo, btUltimo})
         b->setMaximumWidth(36);
     btAjuda = new QPushButton(QStringLiteral("&Ajuda"));
-    lbPosicao = new QLabel;
     btNovo = new QPushButton(QStringLiteral("&Novo"));
     btApagar = new QPushButton(QStringLiteral("A&pagar"));
     btSalvar = new QPushButton(QStringLiteral("&Salvar"));
@@ -437,7 +443,7 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     btImprimir->setObjectName(QStringLiteral("btImprimir"));
     auto* btLocalizar = new QPushButton(QStringLiteral("Localizar..."));
     auto* btSair = new QPushButton(QStringLiteral("Sai&r"));
-    for (QWidget* w : std::initializer_list<QWidget*>{btPrimeiro, btAnterior, lbPosicao, btProximo, btUltimo, btNovo,
+    for (QWidget* w : std::initializer_list<QWidget*>{btPrimeiro, btAnterior, btProximo, btUltimo, btNovo,
                                                       btApagar, btSalvar, btCancelar, btDiscar, btImprimir, btLocalizar,
                                                       btAjuda, btSair})
         botoes->addWidget(w);
@@ -542,15 +548,11 @@ void TfrmContatosDB::Mostra()
     edCodigoAtendimento->setText(ficha_.Texto("CODIGO"));
     edCampo4Atendimento->setText(ficha_.Texto("DESC_CONTATO"));
     codigoAoEntrar_ = codigoVerificado_ = edits.value(QStringLiteral("CODIGO"))->text();
-    const int i = codigos_.indexOf(ficha_.CodigoOriginal);
-    lbPosicao->setText(i < 0 ? QStringLiteral("novo") : QStringLiteral("%1 de %2").arg(i + 1).arg(codigos_.size()));
     preenchendo_ = false;
     alterado_ = ficha_.CodigoOriginal < 0;
     // The attendance in the fields belongs to the contact shown before.
-    if (atendimento_.COD_CONTATO != ficha_.CodigoOriginal) {
+    if (atendimento_.COD_CONTATO != ficha_.CodigoOriginal)
         LimpaCamposAtendimento();
-        lbAtendimento->clear();
-    }
     if (paginas->currentIndex() == 1) {
         AtualizaAtendimentos();
         AbreAtendimentoMaisRecente();
@@ -1031,9 +1033,7 @@ bool TfrmContatosDB::AbreAtendimento(qint32 codigo)
         preenchendo_ = false;
         atendimentoAlterado_ = false;
         novoAtendimento_ = false;
-        lbAtendimento->setText(QStringLiteral("Atendimento %1 de %2 às %3")
-                                   .arg(a.CODIGO)
-                                   .arg(a.DATA.toString(QStringLiteral("dd/MM/yyyy")), a.HORA.toString(QStringLiteral("hh:mm:ss"))));
+        MostraQuandoAtendimento();
         SelecionaNaLista(a.CODIGO);
         AtualizaBotoes();
         return true;
@@ -1052,16 +1052,32 @@ void TfrmContatosDB::LimpaCamposAtendimento()
     preenchendo_ = false;
     atendimentoAlterado_ = false;
     novoAtendimento_ = false;
+    MostraQuandoAtendimento();
     AtualizaBotoes();
+}
+
+void TfrmContatosDB::MostraQuandoAtendimento()
+{
+    edDataAtendimento->setText(atendimento_.DATA.toString(QStringLiteral("dd/MM/yyyy")));
+    edHoraAtendimento->setText(atendimento_.HORA.toString(QStringLiteral("hh:mm:ss")));
+    edCodigoAtendimentoAtual->setText(atendimento_.CODIGO != 0 ? QString::number(atendimento_.CODIGO) : QString());
+}
+
+void TfrmContatosDB::DataHoraDoNovoAtendimento()
+{
+    const QDateTime agora = Clock::now();
+    atendimento_.DATA = agora.date();
+    atendimento_.HORA = QTime(agora.time().hour(), agora.time().minute(), agora.time().second());
+    MostraQuandoAtendimento();
 }
 
 void TfrmContatosDB::NovoAtendimento()
 {
     LimpaCamposAtendimento();
     novoAtendimento_ = true;
+    DataHoraDoNovoAtendimento();
     // Nothing of the list is chosen: "Apagar" has nothing to delete until it is saved.
     gradeAtendimentos->setCurrentCell(-1, -1);
-    lbAtendimento->setText(QStringLiteral("Novo atendimento"));
     AtualizaBotoes();
     cbCampos[4]->setFocus();
 }
@@ -1071,7 +1087,6 @@ void TfrmContatosDB::DescartaAtendimento()
     if (atendimento_.CODIGO != 0 && AbreAtendimento(atendimento_.CODIGO))
         return;
     LimpaCamposAtendimento();
-    lbAtendimento->clear();
     SelecionaNaLista(0);
     AbreAtendimentoMaisRecente();
 }
@@ -1080,6 +1095,9 @@ void TfrmContatosDB::AlterouAtendimento()
 {
     if (preenchendo_)
         return;
+    // Typing into empty fields starts a new attendance, dated as "&Novo" dates it.
+    if (atendimento_.CODIGO == 0 && !novoAtendimento_ && !atendimentoAlterado_)
+        DataHoraDoNovoAtendimento();
     atendimentoAlterado_ = true;
     AtualizaBotoes();
 }
@@ -1111,11 +1129,6 @@ bool TfrmContatosDB::SalvaAtendimento()
         a.CAMPO3 = cbCampos[2]->currentText();
         a.TITULO = cbCampos[5]->currentText();
         a.DESCRICAO = mmDescricao->toPlainText();
-        if (a.CODIGO == 0) {
-            const QDateTime agora = Clock::now();
-            a.DATA = agora.date();
-            a.HORA = QTime(agora.time().hour(), agora.time().minute(), agora.time().second());
-        }
         ::SalvaAtendimento(a);
         AtualizaAtendimentos();
         AbreAtendimento(a.CODIGO);
@@ -1133,10 +1146,8 @@ void TfrmContatosDB::ApagaAtendimentoAtual()
         }
         ExigeDireito(ficha_.Particular(), AcaoApagar);
         ApagaAtendimento(codigo);
-        if (atendimento_.CODIGO == codigo) {
+        if (atendimento_.CODIGO == codigo)
             LimpaCamposAtendimento();
-            lbAtendimento->clear();
-        }
         AtualizaAtendimentos();
         AbreAtendimentoMaisRecente();
     });

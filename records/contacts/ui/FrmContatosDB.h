@@ -85,7 +85,6 @@ public:
     QPushButton* btSalvar = nullptr;
     QPushButton* btCancelar = nullptr;
     QPushButton* btApagar = nullptr;
-    QLabel* lbPosicao;
     QPushButton* btPrimeiro;
     QPushButton* btUltimo;
     QPushButton* btAjuda;
@@ -103,7 +102,11 @@ public:
     QLineEdit* edFiltroAssunto;
     QLineEdit* edFiltroData;
     QLineEdit* edFiltroHora;
-    QLabel* lbAtendimento;   // the attendance being edited (its code, date and time)
+    // The attendance's date, time and code, read-only; a new one shows its
+    // date and time before it is saved, its code after.
+    QLineEdit* edDataAtendimento;
+    QLineEdit* edHoraAtendimento;
+    QLineEdit* edCodigoAtendimentoAtual;
     // The contact's name, code and custom field 4, read-only, above the attendances.
     QLineEdit* edNomeAtendimento;
     QLineEdit* edCodigoAtendimento;
@@ -149,6 +152,9 @@ private:
     void AlterouAtendimento();
     void DescartaAtendimento();
     void LimpaCamposAtendimento();
+    void MostraQuandoAtendimento();
+    // A new attendance takes the date and time of its start.
+    void DataHoraDoNovoAtendimento();
     // A page change the user asked for: refused with no contact or no code,
     // and after Cancel to the question about unsaved changes.
     bool PodeTrocarPagina(int Pagina);

@@ -329,9 +329,7 @@ bool TfrmRecados::Salvar()
         atual_.Recado.DE = *leitor.Usuario;
     if (const QStringList faltam = CamposFaltandoRecado(atual_, leitor); !faltam.isEmpty()) {
         Mensagens().error(QStringLiteral("Você não preencheu todos os campos obrigatórios!\r\n"
-                                         "Este cadastro está incompleto e não pode ser salvo!\r\n\r\n"
-                                         "Falta preencher: %1.")
-                              .arg(faltam.join(QStringLiteral(", "))));
+                                         "Este cadastro está incompleto e não pode ser salvo!"));
         const QMap<QString, QWidget*> campos = {{QStringLiteral("Assunto"), edAssunto}, {QStringLiteral("Data"), edData},
                                                 {QStringLiteral("Hora"), edHora}, {QStringLiteral("De"), cbDe},
                                                 {QStringLiteral("Para"), cbPara}};

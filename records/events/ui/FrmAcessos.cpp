@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -48,9 +47,10 @@ TfrmAcessos::TfrmAcessos(QWidget* parent)
     ckbAutorizado = new QCheckBox(QStringLiteral("Aut. por:"), this);
     eCodigo = new QLineEdit(f.TextoCodigo, this);
     eAutorizado = new QLineEdit(f.TextoAutorizado, this);
-    eCodigo->setMaxLength(11);
-    eAutorizado->setMaxLength(11);
-    eAutorizado->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), eAutorizado));
+    for (QLineEdit* e : {eCodigo, eAutorizado}) {
+        e->setMaxLength(11);
+        aceitaSoNumero(e);
+    }
     ckbCodigo->setChecked(f.ExibirCodigo);
     ckbAutorizado->setChecked(f.ExibirAutorizado);
     connect(eRamal, &QLineEdit::editingFinished, this, [this] { ramalEditado(false); });

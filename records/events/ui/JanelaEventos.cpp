@@ -21,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,7 +55,7 @@ TJanelaEventos::TJanelaEventos(const QList<TModeloEventos::Coluna>& Colunas, boo
     eRamal = new QLineEdit(this);
     eRamal->setObjectName(QStringLiteral("eRamal"));
     eRamal->setMaxLength(8);
-    eRamal->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9*]*")), eRamal));
+    aceitaSoNumero(eRamal);
     eRamal->setMinimumWidth(70);
     eRamal->setMaximumWidth(90);
 
@@ -135,23 +134,28 @@ TJanelaEventos::TJanelaEventos(const QList<TModeloEventos::Coluna>& Colunas, boo
     resize(860, 560);
 }
 
+void TJanelaEventos::aceitaSoNumero(QLineEdit* Campo)
+{
+    // Backspace and Enter pass as ever; of the characters, digits and '*'.
+    Campo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9*]*")), Campo));
+}
+
 QGroupBox* TJanelaEventos::grupoPeriodo()
 {
-    auto* g = new QGroupBox(QStringLiteral(" Período "), this);
+    auto* g = new QGroupBox(this);
     auto* l = new QGridLayout(g);
     l->addWidget(rbtnDia, 0, 0);
     l->addWidget(rbtnSemana, 1, 0);
     l->addWidget(rbtnMes, 2, 0);
     l->addWidget(rbtnDe, 0, 1);
     l->addWidget(eDe, 0, 2);
-    l->addWidget(new QLabel(QStringLiteral("Até:"), g), 1, 1);
     l->addWidget(eAte, 1, 2);
     return g;
 }
 
 QGroupBox* TJanelaEventos::grupoOrdem()
 {
-    auto* g = new QGroupBox(QStringLiteral(" Ordem "), this);
+    auto* g = new QGroupBox(this);
     auto* l = new QVBoxLayout(g);
     l->addWidget(rbtnCrescente);
     l->addWidget(rbtnDecrescente);

@@ -38,6 +38,8 @@ public:
 
 protected:
     static TRConfEventos& filtro();
+    // The number fields (extension, code, authoriser) take digits and '*'.
+    static void aceitaSoNumero(QLineEdit* Campo);
     // The filter controls and the buttons, for the subclass to place.
     QGroupBox* grupoPeriodo();
     QGroupBox* grupoOrdem();

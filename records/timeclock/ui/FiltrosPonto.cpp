@@ -14,10 +14,8 @@ TFiltrosPonto::TFiltrosPonto(QWidget* parent) : QGroupBox(QStringLiteral(" Filtr
     rbtnDe = new QRadioButton(QStringLiteral("De"), this);
     eDe = new QLineEdit(this);
     eAte = new QLineEdit(this);
-    for (QLineEdit* e : {eDe, eAte}) {
+    for (QLineEdit* e : {eDe, eAte})
         e->setMaxLength(10);
-        e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-    }
     ckbAtrasado = new QCheckBox(QStringLiteral("Atrasado"), this);
     ckbAdiantado = new QCheckBox(QStringLiteral("Adiantado"), this);
     auto* l = new QHBoxLayout(this);

@@ -129,7 +129,6 @@ TfrmPonto::TfrmPonto(QWidget* parent) : QDialog(parent)
     for (QLineEdit* e : {eDe, eAte})
         connect(e, &QLineEdit::editingFinished, this, [this] { AtualizaPontos(); });
     connect(bbtnDigitar, &QPushButton::clicked, this, [this] { Digita(); });
-    connect(dbgListaPontos, &QTableWidget::cellDoubleClicked, this, [this] { Digita(); });
     connect(bbtnCriar, &QPushButton::clicked, this, [this] { Cria(); });
     connect(bbtnApagar, &QPushButton::clicked, this, [this] { Apaga(); });
     connect(bbtnCalcular, &QPushButton::clicked, this, [this] { Calcula(); });

@@ -70,8 +70,7 @@ TfrmMonitoramento::TfrmMonitoramento(TCFTV& Cftv, QWidget* parent)
     topo->addWidget(speFrames);
     topo->addWidget(fps);
     controles_ = {ckbAtivar, speFrames, fps, lbStatus, lbNota};
-    // A double click on the picture or the video goes full screen; Esc comes back.
-    Image1->installEventFilter(this);
+    // A double click on the video goes full screen; Esc comes back.
     pnVideo->installEventFilter(this);
     topo->addStretch();
     auto* layout = new QVBoxLayout(this);

@@ -11,6 +11,7 @@
 #include "calls/Chamadas.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -212,6 +213,20 @@ TEST_P(ControlesBancoTest, Departamentos)
     ApagaDepartamento(semNome);
     const qint32 acoes = IncluiDepartamento("Ações");
     EXPECT_THROW(IncluiDepartamento("AÇÕES"), VekError) << "accented capitals too";
+    // A name wider than the column is never cut: SQLite keeps it whole,
+    // PostgreSQL refuses it with its own message and nothing is written.
+    const QString longo = QStringLiteral("Departamento de Atendimento ao Cliente Corporativo");
+    ASSERT_GT(longo.size(), 40);
+    if (motor() == MotorBanco::SQLite) {
+        const qint32 c = IncluiDepartamento(longo);
+        const auto lista = Departamentos();
+        EXPECT_TRUE(std::any_of(lista.begin(), lista.end(),
+                                [&](const TDepartamento& d) { return d.Codigo == c && d.Nome == longo; }));
+        ApagaDepartamento(c);
+    } else {
+        EXPECT_THROW(IncluiDepartamento(longo), VekError);
+    }
+    EXPECT_EQ(Departamentos().size(), 2u);
 
     IncluiRamalDepartamento(vendas, 25);
     try {

@@ -43,57 +43,68 @@ TEST_F(Comunicacao, ValoresAtuaisSaoValidosEVoltamIguais)
     EXPECT_EQ(CC::Le().Porta, QStringLiteral("/dev/ttyS2"));
 }
 
-struct CasoInvalido {
+// The IoT interval becomes a timer's milliseconds: a text that is no count of
+// seconds, or one the milliseconds overflow, stores nothing.
+TEST_F(Comunicacao, IntervaloIoTQueNaoEhSegundosRecusado)
+{
+    for (const char* intervalo : {"30s", "", "0", "3000000"}) {
+        SCOPED_TRACE(intervalo);
+        TValoresComunicacao v = validos();
+        v.IntervaloIoT = QString::fromLatin1(intervalo);
+        EXPECT_EQ(CC::Valida(v),
+                  QStringLiteral("O intervalo de comandos IoT deve ser um número de segundos entre 1 e 86400."));
+    }
+}
+
+struct CasoAceito {
     const char* nome;
     std::function<void(TValoresComunicacao&)> muda;
 };
 
-class ComunicacaoInvalida : public Comunicacao, public ::testing::WithParamInterface<CasoInvalido> {};
+class ComunicacaoAceita : public Comunicacao, public ::testing::WithParamInterface<CasoAceito> {};
 
-TEST_P(ComunicacaoInvalida, RecusadoSemGravarNada)
+// What the window stores as typed: a PBX that cannot be reached with it is
+// told by the connection; the IoT service's settings, which the window does
+// not show, go back as they were read, whatever a hand edit left in them.
+TEST_P(ComunicacaoAceita, GravadoComoDigitado)
 {
     TValoresComunicacao v = validos();
     GetParam().muda(v);
-    EXPECT_FALSE(CC::Valida(v).isEmpty());
+    EXPECT_EQ(CC::Valida(v), QString());
+    CC::Grava(v);
+    EXPECT_EQ(CC::Le(), v);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, ComunicacaoInvalida,
+    Casos, ComunicacaoAceita,
     ::testing::Values(
-        CasoInvalido{"broadcast", [](TValoresComunicacao& v) { v.IPBroadCast = QStringLiteral("255.255.255.256"); }},
-        CasoInvalido{"broadcastTexto", [](TValoresComunicacao& v) { v.IPBroadCast = QStringLiteral("rede"); }},
-        CasoInvalido{"ipLocal", [](TValoresComunicacao& v) { v.IPComputador = QStringLiteral("10.0.0"); }},
-        CasoInvalido{"ipPabx", [](TValoresComunicacao& v) { v.IPPabx = QStringLiteral("pabx.local;rm"); }},
-        CasoInvalido{"tcpSemPabx", [](TValoresComunicacao& v) {
-                         v.PabxIP = true;
-                         v.UsarTCP = true;
-                         v.IPPabx.clear();
-                     }},
-        CasoInvalido{"intervaloIoT", [](TValoresComunicacao& v) { v.IntervaloIoT = QStringLiteral("30s"); }},
-        CasoInvalido{"intervaloZero", [](TValoresComunicacao& v) { v.IntervaloIoT = QStringLiteral("0"); }},
-        CasoInvalido{"canal", [](TValoresComunicacao& v) { v.CanalPonto = QStringLiteral("123&api_key=x"); }},
-        CasoInvalido{"canalVazio", [](TValoresComunicacao& v) {
-                         v.IoTAtivo = true;
-                         v.IoTPonto = true;
-                         v.CanalPonto.clear();
-                     }},
-        CasoInvalido{"fechaduraSemCanal", [](TValoresComunicacao& v) {
-                         v.IoTFechadura = true;
-                         v.CanalFechadura.clear();
-                     }},
-        CasoInvalido{"canalFechadura", [](TValoresComunicacao& v) { v.CanalFechadura = QStringLiteral("9/../x"); }},
-        CasoInvalido{"chaveFechadura", [](TValoresComunicacao& v) { v.ChaveFechadura = QStringLiteral("AB&results=9"); }},
-        CasoInvalido{"servidorSemTls", [](TValoresComunicacao& v) { v.ServidorIoT = QStringLiteral("http://api.exemplo"); }},
-        CasoInvalido{"servidorTexto", [](TValoresComunicacao& v) { v.ServidorIoT = QStringLiteral("api"); }},
-        CasoInvalido{"validadeTexto", [](TValoresComunicacao& v) { v.ValidadeIoT = QStringLiteral("1 min"); }},
-        CasoInvalido{"validadeLonga", [](TValoresComunicacao& v) { v.ValidadeIoT = QStringLiteral("86400"); }},
-        CasoInvalido{"numeroModem", [](TValoresComunicacao& v) {
-                         v.ModemAtivado = true;
-                         v.NumeroModem = QStringLiteral("123\r\nATH");
-                     }},
-        CasoInvalido{"comandoModem", [](TValoresComunicacao& v) { v.ComandosModem = {QStringLiteral("AT\x01Z")}; }},
-        CasoInvalido{"porta", [](TValoresComunicacao& v) { v.PortaPabx = 0; }},
-        CasoInvalido{"semPortaSerial", [](TValoresComunicacao& v) { v.Porta = QStringLiteral(" "); }}),
+        CasoAceito{"semPortaSerial", [](TValoresComunicacao& v) { v.Porta.clear(); }},
+        CasoAceito{"tcpSemPabx", [](TValoresComunicacao& v) {
+                       v.PabxIP = true;
+                       v.UsarTCP = true;
+                       v.IPPabx.clear();
+                   }},
+        CasoAceito{"pabxPorNome", [](TValoresComunicacao& v) { v.IPPabx = QStringLiteral("pabx.exemplo"); }},
+        CasoAceito{"broadcastIncompleto", [](TValoresComunicacao& v) { v.IPBroadCast = QStringLiteral("255.255.255"); }},
+        CasoAceito{"ipLocalIncompleto", [](TValoresComunicacao& v) { v.IPComputador = QStringLiteral("10.0.0"); }},
+        CasoAceito{"modemSemNumero", [](TValoresComunicacao& v) {
+                       v.ModemAtivado = true;
+                       v.NumeroModem.clear();
+                   }},
+        CasoAceito{"comandoModemAcentuado", [](TValoresComunicacao& v) { v.ComandosModem = {QStringLiteral("AT&F ç")}; }},
+        CasoAceito{"canalPontoComLetras", [](TValoresComunicacao& v) { v.CanalPonto = QStringLiteral("12a"); }},
+        CasoAceito{"pontoSemCanal", [](TValoresComunicacao& v) {
+                       v.IoTAtivo = true;
+                       v.IoTPonto = true;
+                       v.CanalPonto.clear();
+                   }},
+        CasoAceito{"servidorSemTls", [](TValoresComunicacao& v) { v.ServidorIoT = QStringLiteral("http://api.exemplo"); }},
+        CasoAceito{"chaveComSinais", [](TValoresComunicacao& v) { v.ChaveFechadura = QStringLiteral("AB&results=9"); }},
+        CasoAceito{"validadeLonga", [](TValoresComunicacao& v) { v.ValidadeIoT = 86400; }},
+        CasoAceito{"fechaduraSemCanal", [](TValoresComunicacao& v) {
+                       v.IoTFechadura = true;
+                       v.CanalFechadura.clear();
+                   }}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(Comunicacao, RestaurarPadraoEModoEscuta)
@@ -209,17 +220,61 @@ TEST_F(Comunicacao, AvisoDoIPLocalAoConectar)
     EXPECT_EQ(CC::AvisoIPLocal(false, QStringLiteral("10.0.0.9"), maquina), QString());
 }
 
-TEST_F(Comunicacao, JanelaNaoGravaNadaComCampoInvalido)
+TEST_F(Comunicacao, JanelaNaoGravaNadaComIntervaloQueNaoEhNumero)
 {
     const TRParSerial serial = (*vek)->ParSerial;
+    const int intervalo = (*vek)->IoT.IntervaloTempo;
     TfrmConfCom janela;
     janela.show();
     janela.spnTentativas->setValue(12);
-    janela.eIPBroadCast->setText(QStringLiteral("1.2.3"));
+    janela.eIoTIntervalo->setText(QStringLiteral("30s"));
     EXPECT_FALSE(janela.bbtnOKClick());
-    EXPECT_EQ(msgs->last(), QStringLiteral("O IP BroadCast \"1.2.3\" não é um endereço IPv4 válido."));
+    EXPECT_EQ(msgs->last(), QStringLiteral("O intervalo de comandos IoT deve ser um número de segundos entre 1 e 86400."));
     EXPECT_EQ((*vek)->ParSerial, serial);
+    EXPECT_EQ((*vek)->IoT.IntervaloTempo, intervalo);
     EXPECT_TRUE(janela.isVisible());
+}
+
+// A serial port or a PBX address left empty is stored as it is; connecting
+// with it then says what failed, in the link's own box, and the link stops.
+TEST_F(Comunicacao, SemPortaOuSemPabxGravadoEAConexaoDizOQueFalta)
+{
+    ConfigRede().EscutaUDP = QHostAddress(QHostAddress::LocalHost);
+    {
+        QUdpSocket livre;
+        ASSERT_TRUE(livre.bind(QHostAddress::LocalHost, 0));
+        ConfigRede().PortaUDP = livre.localPort();
+    }
+    const struct {
+        const char* caso;
+        bool tcp;
+        QString erro;
+    } casos[] = {
+        {"serial sem porta", false,
+         QStringLiteral("Erro na inicialização da comunicação.Verifique suas configurações.\r\nErro: Nenhuma porta serial "
+                        "foi configurada.")},
+        {"TCP sem endereco do PABX", true, QStringLiteral("Erro de comunicação serial/rede!\r\nErro: ")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        (*vek)->PabxIP = c.tcp;
+        (*vek)->UsarTCP = c.tcp;
+        (*vek)->ParSerial.Port = QStringLiteral("/dev/ttyS0");
+        TfrmComunicacao link;
+        TfrmConfCom janela(&link);
+        janela.show();
+        janela.cmbPorta->setCurrentText(QString());
+        janela.cmbIPPabx->setCurrentText(QString());
+        ASSERT_TRUE(janela.bbtnOKClick()) << msgs->last().toStdString();
+        EXPECT_EQ((*vek)->ParSerial.Port, QString());
+        EXPECT_EQ((*vek)->IPPabx, QString());
+        msgs->clear();
+        link.IniciaComunicacao();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !msgs->texts().isEmpty(); }, 10000));
+        EXPECT_TRUE(msgs->last().startsWith(c.erro)) << msgs->last().toStdString();
+        EXPECT_EQ(msgs->shown().back().kind, MsgKind::Error);
+        link.FinalizaComunicacao();
+    }
 }
 
 TEST_F(Comunicacao, JanelaModoEscutaEGravacao)
@@ -324,6 +379,29 @@ TEST_F(Comunicacao, FechaduraIoTNaoSeLigaNaJanela)
     EXPECT_EQ(outroCanal.CanalFechadura, QStringLiteral("12"));
     EXPECT_EQ(outroCanal.UltimaFechadura, 0);
     EXPECT_FALSE(outroCanal.FechaduraIniciada);
+}
+
+// The IoT service's settings have no field here: whatever a hand edit left in
+// them, OK and the activation box go on and keep them as they are.
+TEST_F(Comunicacao, ServicoIoTEditadoAMaoNaoImpedeAJanela)
+{
+    TConfIoTFechadura editada;
+    editada.Carrega();
+    editada.Servidor = QStringLiteral("http://iot.exemplo");
+    editada.ChavePonto = QStringLiteral("PONTO&9");
+    editada.ValidadeSegundos = 86400;
+    editada.Salva();
+    TfrmConfCom janela;
+    janela.show();
+    janela.ckbAtivarIOT->click();
+    EXPECT_TRUE((*vek)->IoT.Ativo);
+    ASSERT_TRUE(janela.bbtnOKClick()) << msgs->last().toStdString();
+    EXPECT_TRUE(msgs->texts().isEmpty());
+    TConfIoTFechadura depois;
+    depois.Carrega();
+    EXPECT_EQ(depois.Servidor, editada.Servidor);
+    EXPECT_EQ(depois.ChavePonto, editada.ChavePonto);
+    EXPECT_EQ(depois.ValidadeSegundos, 86400);
 }
 
 // A new "IP Local": the PBX socket takes it and the restart is asked with

@@ -119,8 +119,13 @@ TEST_F(OpcoesPastas, RestauracaoVaziaOuDaPropriaPastaNaoMexeEmNada)
 
 TEST_F(OpcoesPastas, ValidacaoDosCampos)
 {
+    // A full path goes, there yet or not; a blank or relative one would be
+    // dropped by the next start.
     EXPECT_EQ(Opcoes::ValidaBaseDados(banco), QString());
-    EXPECT_EQ(Opcoes::ValidaBaseDados(dir.filePath(QStringLiteral("nada"))), QStringLiteral("A pasta informada é inválida"));
+    EXPECT_EQ(Opcoes::ValidaBaseDados(dir.filePath(QStringLiteral("nada"))), QString());
+    for (const char* recusada : {"", "  ", "DADOS", "./DADOS"})
+        EXPECT_EQ(Opcoes::ValidaBaseDados(QString::fromLatin1(recusada)), QStringLiteral("A pasta informada é inválida"))
+            << recusada;
     EXPECT_EQ(Opcoes::VerificaRestauracao(banco, QString()), QStringLiteral("A pasta informada para a restauração é inválida"));
     EXPECT_EQ(Opcoes::VerificaRestauracao(QString(), backup), QStringLiteral("A pasta informada para Base de Dados é inválida"));
 }
@@ -332,18 +337,28 @@ TEST_F(JanelaOpcoes, RestauracaoDePastaInexistenteDizOProblemaENadaMuda)
     EXPECT_EQ(QDir((*vek)->BaseDados).entryList(QDir::Files), QStringList{QStringLiteral("BASEVEK.db")});
 }
 
+// A new database folder, there or not, is stored and asks for the restart; a
+// start on settings as saved then finds it (and asks for it when it is not
+// there).
 TEST_F(JanelaOpcoes, PastaDaBaseNovaPedeReinicio)
 {
     const QString outra = dir.filePath(QStringLiteral("OUTRA"));
     QDir().mkpath(outra);
-    TfrmOpcoes janela;
-    janela.show();
-    janela.eBaseDados->setText(outra);
-    msgs->answer(MsgButton::No);
-    ASSERT_TRUE(janela.SalvaInformacoes());
-    EXPECT_EQ(msgs->last(), QStringLiteral("As alterações realizadas serão utilizadas somente após reiniciar.\r\n\r\n"
-                                           "Deseja reiniciar agora?"));
-    EXPECT_EQ((*vek)->BaseDados, outra);
+    for (const QString& pasta : {outra, dir.filePath(QStringLiteral("NAO-EXISTE"))}) {
+        SCOPED_TRACE(pasta.toStdString());
+        msgs->clear();
+        TfrmOpcoes janela;
+        janela.show();
+        janela.eBaseDados->setText(pasta);
+        msgs->answer(MsgButton::No);
+        ASSERT_TRUE(janela.SalvaInformacoes());
+        EXPECT_EQ(msgs->texts(), QStringList{QStringLiteral("As alterações realizadas serão utilizadas somente após "
+                                                            "reiniciar.\r\n\r\nDeseja reiniciar agora?")});
+        EXPECT_EQ((*vek)->BaseDados, pasta);
+        TVek lido(ArquivoIni(), {QStringLiteral("vek")});
+        ASSERT_TRUE(lido.CarregaConfiguracoes());
+        EXPECT_EQ(lido.BaseDados, pasta);
+    }
 }
 
 TEST_F(JanelaOpcoes, SemDireitoDeConfiguracaoSoGerais)

@@ -4,6 +4,7 @@
 #include "PtyBruto.h"
 
 #include "core/link/PedidosPabx.h"
+#include "core/state/AvisoRelogioPabx.h"
 
 #include <QSignalSpy>
 
@@ -190,15 +191,21 @@ TEST_F(FormComunicacao, ClockSynchronisation)
     Form().tmDataHoraTimer();
     EXPECT_EQ(Form().tmDataHora.interval(), 10000);
     chamadas = 0;
+    // Who keeps the PBX's clock beyond the run is told of each setting.
+    int avisos = 0;
+    DefineAvisoRelogioPabx([&] { ++avisos; });
     Vek->ParSerial.SincronizarHora = false;
     Form().tmDataHoraTimer();
     EXPECT_EQ(Form().tmDataHora.interval(), 60000);
     QTest::qWait(200);
     EXPECT_EQ(Contagem(0x82), 0);
+    EXPECT_EQ(avisos, 0);
 
     Vek->ParSerial.SincronizarHora = true;
     Form().tmDataHoraTimer();
     EXPECT_EQ(Form().ContadorDataHora, 0);
+    EXPECT_EQ(avisos, 1);
+    DefineAvisoRelogioPabx({});
     ESPERA_IGUAL(Contagem(0x82), 1, 5000);
     Form().tmDataHoraTimer();   // counter 1: nothing
     QTest::qWait(200);

@@ -13,6 +13,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
 
 namespace {
 
@@ -36,6 +38,13 @@ protected:
 std::string ultima(const TConsoleSQL& console)
 {
     return console.Log().value(console.Log().size() - 1).toStdString();
+}
+
+// Runs a statement to its end, as a person waits for its line in the log.
+void executa(TConsoleSQL& console, const QString& sql)
+{
+    console.Executa(sql);
+    ESPERA_QUE(!console.EmExecucao(), 60000);
 }
 
 bool erro(const std::string& linha)
@@ -82,9 +91,9 @@ protected:
         EXPECT_EQ(valor("SELECT SUM(DURACAO) FROM CHAMADAS").toInt(), 180);
         EXPECT_EQ(conta("USUARIOS"), 3);
         EXPECT_EQ(QDir(arquivos.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-        console.Executa("SELECT CODIGO FROM USUARIOS");
+        executa(console, "SELECT CODIGO FROM USUARIOS");
         EXPECT_EQ(ultima(console), "OK! - Registros encontrados:3");
-        console.Executa("UPDATE CHAMADAS SET CUSTO = 99");
+        executa(console, "UPDATE CHAMADAS SET CUSTO = 99");
         EXPECT_TRUE(erro(ultima(console))) << ultima(console);
         EXPECT_EQ(valor("SELECT SUM(CUSTO) FROM CHAMADAS").toDouble(), 4.0);
         if (motor() == MotorBanco::PostgreSQL) {
@@ -108,7 +117,7 @@ protected:
             SCOPED_TRACE(c.nome);
             TConsoleSQL console;
             for (const QString& sql : c.comandos) {
-                console.Executa(sql);
+                executa(console, sql);
             }
             EXPECT_EQ(ultima(console).rfind(c.resultado, 0), 0u) << console.Log().join('\n').toStdString();
             confereIntacto(console);
@@ -128,16 +137,16 @@ protected:
 TEST_P(ConsoleSQLTest, RunsAndLogsEachStatement)
 {
     TConsoleSQL console;
-    console.Executa("");
+    executa(console, "");
     EXPECT_TRUE(console.Log().isEmpty());
 
-    console.Executa("SELECT * FROM USUARIOS WHERE NOME <> 'It''s' OR NOME = 'It''s'");
+    executa(console, "SELECT * FROM USUARIOS WHERE NOME <> 'It''s' OR NOME = 'It''s'");
     ASSERT_EQ(console.Log().size(), 2);
     EXPECT_EQ(console.Log()[0], "Comando: 'SELECT * FROM USUARIOS WHERE NOME <> ''It''''s'' OR NOME = ''It''''s'''");
     EXPECT_EQ(console.Log()[1], "OK! - Registros encontrados:3");
     EXPECT_EQ(console.Modelo()->rowCount(), 3);
 
-    console.Executa("SELECT * FROM USUARIO");
+    executa(console, "SELECT * FROM USUARIO");
     ASSERT_EQ(console.Log().size(), 4);
     EXPECT_EQ(console.Log()[2], "Comando: 'SELECT * FROM USUARIO'");
     EXPECT_TRUE(console.Log()[3].startsWith("ERRO! - ")) << console.Log()[3].toStdString();
@@ -154,15 +163,15 @@ TEST_P(ConsoleSQLTest, AStatementThatWritesFailsInTheLog)
                                          "SELECT 1; DELETE FROM USUARIOS"};
     if (MotorDaConexao() == MotorBanco::PostgreSQL) {
         TXQuery("CREATE FUNCTION promove() RETURNS INTEGER AS 'UPDATE USUARIOS SET CATEGORIA = 1; SELECT 1' LANGUAGE SQL").exec();
-        console.Executa("BEGIN READ WRITE");
+        executa(console, "BEGIN READ WRITE");
         escritas.push_back("SELECT promove()");
     } else {
-        console.Executa("PRAGMA query_only = OFF");
+        executa(console, "PRAGMA query_only = OFF");
     }
     escritas.push_back("UPDATE USUARIOS SET CATEGORIA = 1");
     for (const char* sql : escritas) {
         SCOPED_TRACE(sql);
-        console.Executa(sql);
+        executa(console, sql);
         const QString ultima = console.Log().value(console.Log().size() - 1);
         EXPECT_TRUE(ultima.startsWith("ERRO! - ")) << ultima.toStdString();
     }
@@ -196,7 +205,7 @@ TEST_P(ConsoleSQLTest, OpensWithTheRightToChangeTheSettingsOrWithoutUsers)
     CarregaUsuarios();
     EXPECT_TRUE(TConsoleSQL::Permitido()) << "no users";
     TConsoleSQL console;
-    console.Executa("SELECT * FROM USUARIOS");
+    executa(console, "SELECT * FROM USUARIOS");
     EXPECT_EQ(console.Log().value(1), "OK! - Registros encontrados:0");
 }
 
@@ -222,7 +231,7 @@ TEST_P(ConsoleSQLTest, ReadsRowsAndTheSchema)
     TConsoleSQL console;
     for (const auto& [sql, linhas] : leituras) {
         SCOPED_TRACE(sql.toStdString());
-        console.Executa(sql);
+        executa(console, sql);
         if (linhas >= 0) {
             EXPECT_EQ(ultima(console), "OK! - Registros encontrados:" + std::to_string(linhas));
             EXPECT_EQ(console.Modelo()->rowCount(), linhas);
@@ -230,7 +239,7 @@ TEST_P(ConsoleSQLTest, ReadsRowsAndTheSchema)
             EXPECT_EQ(ultima(console).rfind("OK! - Registros encontrados:", 0), 0u) << ultima(console);
         }
     }
-    console.Executa("SELECT NOME, NULL AS NADA FROM USUARIOS WHERE CODIGO = 2");
+    executa(console, "SELECT NOME, NULL AS NADA FROM USUARIOS WHERE CODIGO = 2");
     const QAbstractItemModel* m = console.Modelo();
     ASSERT_EQ(m->columnCount(), 2);
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString().toUpper(), "NOME");
@@ -319,7 +328,7 @@ TEST_P(ConsoleSQLTest, ClosingTheConsoleClosesItsConnection)
     int processo = 0;
     {
         TConsoleSQL console;
-        console.Executa(motor() == MotorBanco::PostgreSQL ? "SELECT pg_backend_pid()" : "SELECT 1");
+        executa(console, motor() == MotorBanco::PostgreSQL ? "SELECT pg_backend_pid()" : "SELECT 1");
         ASSERT_EQ(ultima(console), "OK! - Registros encontrados:1");
         processo = console.Modelo()->data(console.Modelo()->index(0, 0)).toInt();
         EXPECT_EQ(conexoesDoConsole().size(), antes.size() + 1);
@@ -329,6 +338,123 @@ TEST_P(ConsoleSQLTest, ClosingTheConsoleClosesItsConnection)
         const auto sessoes = [&] { return conta("pg_stat_activity", "pid = " + QString::number(processo)); };
         ESPERA_IGUAL(sessoes(), 0, 30000);
     }
+}
+
+// A statement runs on the console's own thread: the program's events go on
+// meanwhile, a second one waits for it, and closing the console stops it and
+// ends its session on the server.
+TEST_P(ConsoleSQLTest, TheProgramGoesOnWhileAStatementRunsAndClosingStopsIt)
+{
+    TConsoleSQL console;
+    console.Executa(comandoSemFim());
+    ASSERT_TRUE(console.EmExecucao());
+    int tiques = 0;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] { ++tiques; });
+    relogio.start(10);
+    ESPERA_QUE(tiques >= 5, 30000);
+    EXPECT_TRUE(console.EmExecucao());
+    console.Executa("SELECT 1");
+    EXPECT_EQ(console.Log().size(), 1) << "one statement at a time";
+    int sessao = 0;
+    if (motor() == MotorBanco::PostgreSQL) {
+        ESPERA_QUE((sessao = sessaoSemFim()) != 0, 30000);
+    }
+
+    console.Fecha();
+    ESPERA_QUE(!console.EmExecucao(), 30000);
+    EXPECT_EQ(console.Log(), QStringList({"Comando: '" + comandoSemFim() + "'",
+                                          "ERRO! - O comando foi interrompido ao fechar o console."}));
+    if (motor() == MotorBanco::PostgreSQL) {
+        ESPERA_IGUAL(conta("pg_stat_activity", "pid = " + QString::number(sessao)), 0, 30000);
+    }
+    executa(console, "SELECT COUNT(*) FROM USUARIOS");
+    EXPECT_EQ(ultima(console), "OK! - Registros encontrados:1");
+}
+
+TEST_P(ConsoleSQLTest, AStatementPastTheTimeLimitIsStopped)
+{
+    TLimitesConsole limites;
+    limites.Tempo = std::chrono::seconds(1);
+    TConsoleSQL console(limites);
+    executa(console, comandoSemFim());
+    EXPECT_EQ(ultima(console), "ERRO! - O comando passou de 1 s e foi interrompido.");
+    EXPECT_EQ(console.Modelo()->rowCount(), 0);
+    executa(console, "SELECT COUNT(*) FROM USUARIOS");
+    EXPECT_EQ(ultima(console), "OK! - Registros encontrados:1");
+}
+
+// Rows past the limit are not read; the line says that only the first were.
+// The connection reads on afterwards.
+TEST_P(ConsoleSQLTest, ReadingStopsAtTheRowLimit)
+{
+    const struct {
+        const char* nome;
+        int limite;
+        QString sql;
+        std::string linha;
+        int ultimoValor;   // of the last row kept
+    } casos[] = {
+        {"twenty million rows", TLimitesLeitura().Registros,
+         "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 20000000) SELECT n FROM r",
+         "OK! - Registros encontrados:10000 (há mais registros: só os 10000 primeiros foram lidos)", 10000},
+        {"as many rows as the limit", 3, "SELECT CODIGO FROM USUARIOS ORDER BY CODIGO", "OK! - Registros encontrados:3", 2},
+        {"one row more", 2, "SELECT CODIGO FROM USUARIOS ORDER BY CODIGO",
+         "OK! - Registros encontrados:2 (há mais registros: só os 2 primeiros foram lidos)", 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TLimitesConsole limites;
+        limites.Leitura.Registros = c.limite;
+        TConsoleSQL console(limites);
+        executa(console, c.sql);
+        EXPECT_EQ(ultima(console), c.linha);
+        const QAbstractItemModel* m = console.Modelo();
+        ASSERT_EQ(m->rowCount(), c.limite);
+        EXPECT_EQ(m->data(m->index(c.limite - 1, 0)).toInt(), c.ultimoValor);
+        executa(console, "SELECT COUNT(*) FROM USUARIOS");
+        EXPECT_EQ(ultima(console), "OK! - Registros encontrados:1");
+    }
+}
+
+// A result that would take more memory than the console keeps ends with an
+// error and no rows, whether one value or many rows pass the limit.
+TEST_P(ConsoleSQLTest, AResultPastTheMemoryLimitIsRefused)
+{
+    const bool pg = motor() == MotorBanco::PostgreSQL;
+    TConsoleSQL console;
+    executa(console, pg ? "SELECT repeat('x', 40000000)" : "SELECT randomblob(200000000)");
+    EXPECT_TRUE(erro(ultima(console))) << ultima(console);
+    EXPECT_EQ(console.Modelo()->rowCount(), 0);
+
+    TLimitesConsole limites;
+    limites.Leitura.Bytes = 64 * 1024;
+    TConsoleSQL pequeno(limites);
+    executa(pequeno, QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 1000) "
+                                    "SELECT n, %1 FROM r")
+                         .arg(pg ? "repeat('x', 200)" : "hex(zeroblob(100))"));
+    EXPECT_EQ(ultima(pequeno), "ERRO! - O resultado passa de 64 KiB: o console parou de ler e não mostra nenhum registro.");
+    EXPECT_EQ(pequeno.Modelo()->rowCount(), 0);
+    executa(pequeno, "SELECT COUNT(*) FROM USUARIOS");
+    EXPECT_EQ(ultima(pequeno), "OK! - Registros encontrados:1");
+}
+
+// fts3_tokenizer answers with the address of the engine's code in memory.
+TEST_P(ConsoleSQLTest, SQLiteShowsNoAddressOfItsCode)
+{
+    if (motor() != MotorBanco::SQLite) {
+        GTEST_SKIP() << "SQLite only";
+    }
+    TConsoleSQL console;
+    for (const char* sql : {"SELECT fts3_tokenizer('simple')", "SELECT hex(FTS3_TOKENIZER('porter'))",
+                            "SELECT t FROM (SELECT fts3_tokenizer('simple') AS t)"}) {
+        SCOPED_TRACE(sql);
+        executa(console, sql);
+        EXPECT_TRUE(erro(ultima(console))) << ultima(console);
+        EXPECT_EQ(console.Modelo()->rowCount(), 0);
+    }
+    executa(console, "SELECT upper(NOME), length(LOGIN) FROM USUARIOS");
+    EXPECT_EQ(ultima(console), "OK! - Registros encontrados:3");
 }
 
 VEK_NOS_DOIS_MOTORES(ConsoleSQLTest);

@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -269,7 +270,7 @@ TEST_P(JanelasTest, SqlConsoleOpensWhereTheDatabaseFolderMayChange)
     EXPECT_TRUE(frmSQL->memLog->toPlainText().isEmpty());
     frmSQL->eSQL->setText("SELECT * FROM USUARIOS");
     QTest::keyClick(frmSQL->eSQL, Qt::Key_Return);
-    EXPECT_EQ(frmSQL->memLog->toPlainText(), "Comando: 'SELECT * FROM USUARIOS'\nOK! - Registros encontrados:3");
+    ESPERA_IGUAL(frmSQL->memLog->toPlainText(), "Comando: 'SELECT * FROM USUARIOS'\nOK! - Registros encontrados:3", 60000);
     EXPECT_EQ(frmSQL->dbgDados->model()->rowCount(), 3);
     QTest::keyClick(frmSQL, Qt::Key_Escape);
     EXPECT_TRUE(frmSQL->memLog->toPlainText().isEmpty());
@@ -279,21 +280,58 @@ TEST_P(JanelasTest, SqlConsoleOpensWhereTheDatabaseFolderMayChange)
     // Closed, the window is kept with its last rows; its connection is not.
     frmSQL->eSQL->setText(motor() == MotorBanco::PostgreSQL ? "SELECT pg_backend_pid()" : "SELECT 1");
     frmSQL->btnExecuta->click();
+    ESPERA_QUE(frmSQL->memLog->toPlainText().endsWith("OK! - Registros encontrados:1"), 60000);
     const int processo = frmSQL->dbgDados->model()->index(0, 0).data().toInt();
     ASSERT_EQ(QSqlDatabase::connectionNames().filter("CONSOLE").size(), 1);
     frmSQL->BitBtn1->click();
     EXPECT_FALSE(frmSQL->isVisible());
     EXPECT_EQ(frmSQL->dbgDados->model()->rowCount(), 1);
-    EXPECT_EQ(QSqlDatabase::connectionNames().filter("CONSOLE"), QStringList());
+    ESPERA_IGUAL(QSqlDatabase::connectionNames().filter("CONSOLE"), QStringList(), 30000);
     if (motor() == MotorBanco::PostgreSQL) {
         ESPERA_IGUAL(conta("pg_stat_activity", "pid = " + QString::number(processo)), 0, 30000);
     }
     MostraConsoleSQL();
     frmSQL->eSQL->setText("SELECT * FROM USUARIOS");
     frmSQL->btnExecuta->click();
-    EXPECT_TRUE(frmSQL->memLog->toPlainText().endsWith("OK! - Registros encontrados:3"));
+    ESPERA_QUE(frmSQL->memLog->toPlainText().endsWith("OK! - Registros encontrados:3"), 60000);
     frmSQL->close();
-    EXPECT_EQ(QSqlDatabase::connectionNames().filter("CONSOLE"), QStringList());
+    ESPERA_IGUAL(QSqlDatabase::connectionNames().filter("CONSOLE"), QStringList(), 30000);
+    delete frmSQL.data();
+}
+
+// A statement that never ends holds nothing: "Executa" waits for it, and
+// closing the window, by its button or its frame, hides it at once, stops
+// the statement and ends its session on the server.
+TEST_P(JanelasTest, ClosingTheSqlConsoleStopsItsStatement)
+{
+    ASSERT_TRUE(ListaUsuarios->EfetuaLogon("admin", "abc", ""));
+    const std::pair<const char*, std::function<void()>> fechos[] = {
+        {"Fechar", [] { frmSQL->BitBtn1->click(); }},
+        {"the frame's close", [] { frmSQL->close(); }},
+    };
+    for (const auto& [nome, fecha] : fechos) {
+        SCOPED_TRACE(nome);
+        MostraConsoleSQL();
+        frmSQL->eSQL->setText(comandoSemFim());
+        frmSQL->btnExecuta->click();
+        EXPECT_FALSE(frmSQL->btnExecuta->isEnabled());
+        QTest::keyClick(frmSQL->eSQL, Qt::Key_Return);
+        EXPECT_EQ(frmSQL->memLog->toPlainText(), "Comando: '" + comandoSemFim() + "'");
+        int sessao = 0;
+        if (motor() == MotorBanco::PostgreSQL) {
+            ESPERA_QUE((sessao = sessaoSemFim()) != 0, 30000);
+        }
+        fecha();
+        EXPECT_FALSE(frmSQL->isVisible());
+        ESPERA_QUE(frmSQL->memLog->toPlainText().endsWith("\nERRO! - O comando foi interrompido ao fechar o console."),
+                   30000);
+        EXPECT_TRUE(frmSQL->btnExecuta->isEnabled());
+        ESPERA_IGUAL(QSqlDatabase::connectionNames().filter("CONSOLE"), QStringList(), 30000);
+        if (motor() == MotorBanco::PostgreSQL) {
+            ESPERA_IGUAL(conta("pg_stat_activity", "pid = " + QString::number(sessao)), 0, 30000);
+        }
+        QTest::keyClick(frmSQL, Qt::Key_Escape);
+    }
     delete frmSQL.data();
 }
 

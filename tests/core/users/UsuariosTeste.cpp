@@ -5,6 +5,8 @@
 #include "core/users/Senha.h"
 #include "core/users/TabelaUsuarios.h"
 
+#include <QCoreApplication>
+
 void UsuariosBanco::SetUp()
 {
     BancoParam::SetUp();
@@ -68,4 +70,28 @@ void UsuariosBanco::criaTabelasRelacionadas()
     e.criaTabela("PONTOS", "CODIGO INTEGER NOT NULL PRIMARY KEY, COD_USUARIO INTEGER");
     e.criaTabela("RECADOS", "CODIGO INTEGER NOT NULL PRIMARY KEY, DE INTEGER");
     e.conclui();
+}
+
+namespace {
+QString marcaSemFim()
+{
+    return QStringLiteral("console_sem_fim_%1").arg(QCoreApplication::applicationPid());
+}
+} // namespace
+
+QString UsuariosBanco::comandoSemFim() const
+{
+    if (motor() == MotorBanco::PostgreSQL) {
+        return QStringLiteral("SELECT pg_sleep(3600) AS ") + marcaSemFim();
+    }
+    return QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT count(*) AS ")
+        + marcaSemFim() + QStringLiteral(" FROM r");
+}
+
+int UsuariosBanco::sessaoSemFim()
+{
+    return valor(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE state = 'active' AND pid <> pg_backend_pid() "
+                                "AND position(:p in query) > 0"),
+                 marcaSemFim())
+        .toInt();
 }

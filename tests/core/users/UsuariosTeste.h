@@ -26,6 +26,13 @@ protected:
     // The tables of other modules that point at users, as their modules make them.
     static void criaTabelasRelacionadas();
 
+    // A statement that never ends by itself on the engine of the test, marked
+    // with this process's number so that sessaoSemFim finds it among the
+    // sessions of other tests on the server.
+    QString comandoSemFim() const;
+    // PostgreSQL: the server's session that runs comandoSemFim, 0 while none does.
+    static int sessaoSemFim();
+
     std::optional<ScriptedMessages> mensagens;
     std::optional<UsuariosScope> usuarios;
     std::optional<QTemporaryDir> pastaIni;

@@ -16,10 +16,15 @@ public:
         bool Web;
     };
     QList<Entrada> Entradas;
+    // Takes nothing, as the program's lists do for a user without the right.
+    bool Recusa = false;
 
-    void ArmazenaProgramacao(quint8 Codigo, const QByteArray& Pacote, const QString& Descricao, bool Web) override
+    bool ArmazenaProgramacao(quint8 Codigo, const QByteArray& Pacote, const QString& Descricao, bool Web) override
     {
+        if (Recusa)
+            return false;
         Entradas.append({Codigo, Pacote, Descricao, Web});
+        return true;
     }
     int QuantidadeDesktop() const override
     {

@@ -25,7 +25,13 @@ TEST(ComandosGrupo, PacotesEDescricoes)
         {"inexistente com membros: só apaga", [](E& e) { Grupo(e, 1, 0, {1, 2}); }, [](Ctx& C) { EfeProgGrupo(C, 1, 0); },
          {"5062CFFF"}, {"Grupo (62) foi Apagado"}},
         {"grupo esvaziado pelo usuário é apagado no PABX", [](E& e) { Grupo(e, 2, 2, {}); },
-         [](Ctx& C) { EfeProgGrupo(C, 2, 0); }, {"5063CFFF"}, {"Grupo (63) foi Apagado"}},
+         [](Ctx& C) { EfeProgGrupo(C, 2, 0, 2); }, {"5063CFFF"}, {"Grupo (63) foi Apagado"}},
+        {"grupo que já estava vazio nada envia", [](E& e) { Grupo(e, 2, 2, {}); },
+         [](Ctx& C) {
+             EfeProgGrupo(C, 2, 0);
+             EfeProgGrupo(C, 2, 1);
+         },
+         {}, {}},
         {"membros param no primeiro vazio", [](E& e) { Grupo(e, 0, 3, {1, Pabx::Nenhum, 2}); },
          [](Ctx& C) { EfeProgGrupo(C, 0, 0); }, {"5061CFFF", "51613201CFFF"},
          {"Grupo (61) foi Apagado", "Grupo (61) foi criado: Aleatório - 201,"}},

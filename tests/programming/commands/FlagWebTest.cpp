@@ -5,7 +5,10 @@
 #include "programming/commands/ComandosGerais.h"
 #include "programming/commands/ComandosGrupo.h"
 #include "programming/commands/ComandosVideo.h"
+#include "programming/commands/Integracao.h"
 #include "programming/commands/ProgramacoesEspeciais.h"
+#include "programming/extcommands/ProgsRamal.h"
+#include "programming/extcommands/ProgsRede.h"
 
 namespace {
 using E = TRProgramacoes;
@@ -171,6 +174,73 @@ TEST(FlagWeb, CopiaOCampoEnviado)
             for (const auto& e : c.Fila.Entradas)
                 EXPECT_EQ(e.Web, web == 1);
             EXPECT_EQ(caso.copiado(c.V(), c.E()), web == 1);
+        }
+        // Refused by the queue: nothing was sent, nothing is copied.
+        TCenario c;
+        c.Fila.Recusa = true;
+        caso.altera(c.E());
+        caso.constroi(c.C, 1);
+        EXPECT_FALSE(caso.copiado(c.V(), c.E()));
+        EXPECT_TRUE(c.Mensagens.texts().isEmpty()) << c.Mensagens.last().toStdString();
+    }
+}
+
+// The builders that copy into the live record whatever the flag, and those
+// whose copy lies outside the common pattern: a packet the queue refuses
+// leaves the live record as it was, from the desktop and from the web.
+TEST(FlagWeb, RecusadaNaoChegaAoVivo)
+{
+    const std::vector<CasoWeb> casos = {
+        {"token", [](E& e) { e.Rede.TokenSituator = QString(58, QLatin1Char('t')); },
+         [](Ctx& C, quint8 w) { EfeProgSituatorToken(C, w); },
+         [](const E& v, const E& e) { return v.Rede.TokenSituator == e.Rede.TokenSituator; }},
+        {"conta e zona",
+         [](E& e) {
+             e.Rede.ContaSituator = QStringLiteral("1234");
+             e.Rede.ZonaSituator = QStringLiteral("Z1");
+         },
+         [](Ctx& C, quint8 w) { EfeProgSituatorContaZona(C, w); },
+         [](const E& v, const E& e) {
+             return v.Rede.ContaSituator == e.Rede.ContaSituator || v.Rede.ZonaSituator == e.Rede.ZonaSituator;
+         }},
+        {"IP Situator", [](E& e) { e.Rede.fbIPSituator = {10, 0, 0, 1}; },
+         [](Ctx& C, quint8 w) { EfeProgSituatorIP(C, w); },
+         [](const E& v, const E& e) { return v.Rede.fbIPSituator == e.Rede.fbIPSituator; }},
+        {"porta Situator", [](E& e) { e.Rede.fwPortaSituator = 9090; },
+         [](Ctx& C, quint8 w) { EfeProgSituatorPorta(C, w); },
+         [](const E& v, const E& e) { return v.Rede.fwPortaSituator == e.Rede.fwPortaSituator; }},
+        {"chave IoT", [](E& e) { e.Rede.ChaveIoTAPI = QStringLiteral("ABCDEFGH12345678"); },
+         [](Ctx& C, quint8 w) { EfeProgChaveIoT(C, w); },
+         [](const E& v, const E& e) { return v.Rede.ChaveIoTAPI == e.Rede.ChaveIoTAPI; }},
+        {"IP da rede", [](E& e) { e.Rede.fbIPRede = {10, 0, 0, 2}; }, [](Ctx& C, quint8 w) { EfeProgRedeIP(C, w); },
+         [](const E& v, const E& e) { return v.Rede.fbIPRede == e.Rede.fbIPRede; }},
+        {"perfil", [](E& e) { e.fbPerfil = 2; }, [](Ctx& C, quint8 w) { EfeProgGeralPerfilCentral(C, w); },
+         [](const E& v, const E& e) { return v.fbPerfil == e.fbPerfil; }},
+        {"grupo",
+         [](E& e) {
+             e.Grupos[0].fbTipo = 1;
+             e.Grupos[0].fbTamanho = 1;
+             e.Grupos[0].fwRamal[0] = 1;
+         },
+         [](Ctx& C, quint8 w) { EfeProgGrupo(C, 0, w); },
+         [](const E& v, const E& e) { return v.Grupos[0] == e.Grupos[0]; }},
+        {"ramal", [](E& e) { e.Ramais[2].fwTempoFlash = 300; },
+         [](Ctx& C, quint8 w) { EfeProgRamalTempoFlash(C, 2, w); },
+         [](const E& v, const E& e) { return v.Ramais[2].fwTempoFlash == e.Ramais[2].fwTempoFlash; }},
+        {"número flexível", [](E& e) { e.fsNumeracao[2] = QStringLiteral("5002"); },
+         [](Ctx& C, quint8 w) { EfeProgRamalNumeroFlexivel(C, 2, w); },
+         [](const E& v, const E& e) { return v.fsNumeracao[2] == e.fsNumeracao[2]; }},
+    };
+    for (const CasoWeb& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        for (quint8 web : {0, 1}) {
+            TCenario c;
+            c.Fila.Recusa = true;
+            caso.altera(c.E());
+            ASSERT_FALSE(caso.copiado(c.V(), c.E())) << "the case changes nothing";
+            caso.constroi(c.C, web);
+            EXPECT_FALSE(caso.copiado(c.V(), c.E())) << int(web);
+            EXPECT_TRUE(c.Mensagens.texts().isEmpty()) << c.Mensagens.last().toStdString();
         }
     }
 }

@@ -71,5 +71,11 @@ TEST(RegrasGerais, SigameENoturno)
     EXPECT_FALSE(AlteraNoturno(c.C, false, QStringLiteral("22:00"), QStringLiteral("06:00")));
     EXPECT_FALSE(AlteraNoturno(c.C, true, QStringLiteral("22:00"), QStringLiteral("06:00")));
     EXPECT_EQ(c.Fila.Hex(), QStringList{"1522000600CFFF"});
+    // Hours and minutes go as typed, past 23:59 as well, with no message.
+    c.Mensagens.clear();
+    EXPECT_TRUE(AlteraNoturno(c.C, true, QStringLiteral("25:99"), QStringLiteral("06:00")));
+    EXPECT_TRUE(AlteraNoturno(c.C, false, QStringLiteral("25:99"), QStringLiteral("06:75")));
+    EXPECT_EQ(c.Fila.Hex(), (QStringList{"1522000600CFFF", "1525990600CFFF", "1525990675CFFF"}));
+    EXPECT_TRUE(c.Mensagens.texts().isEmpty());
 }
 }

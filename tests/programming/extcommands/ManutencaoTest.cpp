@@ -224,6 +224,15 @@ TEST(RealizaTabelas, GrupoComIndice255ERemocaoPorPosicao)
     EXPECT_EQ(c.Fila.Entradas[0].Codigo, 80);
     EXPECT_EQ(c.Fila.Entradas[1].Codigo, 81);
     EXPECT_TRUE(c.Fila.Descricoes()[1].endsWith(" - 455,209,")) << c.Fila.Descricoes()[1].toStdString();
+
+    // Emptied by the dialog: cleared in the PBX; left empty again: nothing.
+    c.Fila.Entradas.clear();
+    const TTabelaEdicao<int> vazia(c.Pabx->fbNumMaxRamaisGrupos, -1);
+    ASSERT_TRUE(RealizaTabelas::RealizaProgGrupo(c.C, 0, vazia));
+    EXPECT_EQ(c.E().Grupos[0].fbTamanho, 0);
+    EXPECT_EQ(c.Fila.Hex(), QStringList{"5061CFFF"});
+    ASSERT_TRUE(RealizaTabelas::RealizaProgGrupo(c.C, 0, vazia));
+    EXPECT_EQ(c.Fila.Hex(), QStringList{"5061CFFF"});
 }
 
 TEST(RealizaTabelas, PrefixoZeroFicaEOutrasTabelas)

@@ -102,13 +102,19 @@ TEST(MelodiaRTTTL, LimiteDeNotasEMarcaDeFimPreservada)
     EXPECT_EQ(c.m.Bytes().size(), 220);
     EXPECT_EQ(Hex(c.m.Bytes().right(4)), "4064FFFF");
 
-    // Long notes take several pairs: a melody that would not keep its end
-    // mark is refused whole.
-    QStringList longas;
+    // Long notes take several pairs: a melody past its 220 bytes is
+    // converted, its tail dropped (here within the 36th long note) and its
+    // end mark kept; the note lines are those of the pairs kept.
+    QStringList longas{"4e"};
     for (int i = 0; i < 40; ++i)
         longas << "1c";
     Conversao d;
-    EXPECT_THROW(d.converte("x:d=4,o=5,b=80:" + longas.join(',')), VekError);
+    d.converte("x:d=4,o=5,b=80:" + longas.join(','));
+    EXPECT_TRUE(d.msgs.texts().isEmpty()) << d.msgs.last().toStdString();
+    EXPECT_EQ(Hex(d.m.Bytes()), "0496" + QString("00C8").repeated(107) + "4064FFFF");
+    EXPECT_EQ(d.m.QuantidadeNotas(), 110);
+    EXPECT_EQ(d.notas.count(QStringLiteral("\r\n")), 108);
+    EXPECT_TRUE(d.notas.startsWith(QStringLiteral("   NOTA_MI5,150,\r\n   NOTA_DO5,200,\r\n")));
 }
 
 TEST(MelodiaRTTTL, PacotesEEnvio)

@@ -11,6 +11,7 @@
 #include "core/db/XQuery.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Logon.h"
+#include "platform/Clock.h"
 #include "core/state/Vek.h"
 #include "records/contacts/FotografaContato.h"
 #include "terminal/live/Qor.h"
@@ -36,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -295,7 +297,7 @@ TEST_P(JanelasContatos, RecadosNavegadorPerguntaAntesDeMover)
 }
 
 // The first user (code 0) saves a message to a user added after the window
-// was made, with "De" filled in; a refusal names what is missing.
+// was made, with "De" filled in; an incomplete one is refused.
 TEST_P(JanelasContatos, RecadoDoPrimeiroUsuario)
 {
     UsuariosScope usuarios;
@@ -311,8 +313,8 @@ TEST_P(JanelasContatos, RecadoDoPrimeiroUsuario)
     EXPECT_EQ(f.cbDe->currentData(), QVariant(0));
     EXPECT_EQ(f.cbPara->findText(QStringLiteral("portaria")), -1);
     ASSERT_FALSE(f.Salvar());
-    EXPECT_TRUE(mensagens->last().startsWith(QStringLiteral("Você não preencheu todos os campos obrigatórios!")));
-    EXPECT_TRUE(mensagens->last().endsWith(QStringLiteral("Falta preencher: Assunto, Para."))) << mensagens->last().toStdString();
+    EXPECT_EQ(mensagens->last(), QStringLiteral("Você não preencheu todos os campos obrigatórios!\r\n"
+                                                "Este cadastro está incompleto e não pode ser salvo!"));
 
     QTest::keyClicks(f.edAssunto, QStringLiteral("Cliente ligou"));
     const int joao = f.cbPara->findText(QStringLiteral("joao"));
@@ -558,6 +560,58 @@ TEST_P(JanelasContatos, EditorEnterNaListaAbreOAtendimento)
     EXPECT_EQ(editor.AtendimentoAtual(), codigoPrimeiro);
     EXPECT_EQ(editor.cbCampos[5]->currentText(), QStringLiteral("Primeiro"));
     EXPECT_FALSE(editor.AtendimentoAlterado());
+}
+
+// "Atendimento" shows the attendance's date, time and code, read-only: a new
+// one its date and time from "&Novo" on, before it is saved (and those are
+// saved, not the time of the save), its code once saved. No label stands
+// in their place, and no counter of contacts shows.
+TEST_P(JanelasContatos, AtendimentoMostraDataHorarioECodigo)
+{
+    UsuarioLogado u(5, true, true);
+    QDateTime agora(QDate(2024, 12, 11), QTime(14, 30, 5, 700));
+    Clock::setSource([&agora] { return agora; });
+    const struct VoltaRelogio {
+        ~VoltaRelogio() { Clock::setSource({}); }
+    } volta;
+    TfrmContatosDB editor;
+    ASSERT_TRUE(editor.Posiciona(1));
+    editor.MostraPagina(1);
+    for (QLineEdit* e : {editor.edDataAtendimento, editor.edHoraAtendimento, editor.edCodigoAtendimentoAtual})
+        EXPECT_TRUE(e->isReadOnly());
+    QStringList rotulos;
+    for (const QLabel* l : editor.findChildren<QLabel*>())
+        rotulos << l->text();
+    EXPECT_TRUE(rotulos.contains(QStringLiteral("Data:")) && rotulos.contains(QStringLiteral("Horário:")))
+        << rotulos.join(QLatin1Char('|')).toStdString();
+    const QRegularExpression contador(QStringLiteral("^(\\d+ de \\d+|novo)$"));
+    for (const QString& r : rotulos)
+        EXPECT_FALSE(contador.match(r).hasMatch()) << r.toStdString();
+
+    editor.btNovo->click();
+    EXPECT_EQ(editor.edDataAtendimento->text(), QStringLiteral("11/12/2024"));
+    EXPECT_EQ(editor.edHoraAtendimento->text(), QStringLiteral("14:30:05"));
+    EXPECT_TRUE(editor.edCodigoAtendimentoAtual->text().isEmpty());
+    agora = agora.addSecs(125);
+    QTest::keyClicks(editor.mmDescricao, QStringLiteral("pediu proposta"));
+    ASSERT_TRUE(editor.SalvaAtendimento()) << mensagens->last().toStdString();
+    const qint32 codigo = editor.AtendimentoAtual();
+    EXPECT_EQ(editor.edCodigoAtendimentoAtual->text(), QString::number(codigo));
+    EXPECT_EQ(editor.edHoraAtendimento->text(), QStringLiteral("14:30:05"));
+    const QList<TAtendimento> salvos = AtendimentosContato(1);
+    ASSERT_EQ(salvos.size(), 1);
+    EXPECT_EQ(salvos[0].DATA, QDate(2024, 12, 11));
+    EXPECT_EQ(salvos[0].HORA, QTime(14, 30, 5));
+
+    // Typing into cleared fields starts a new attendance, dated then.
+    editor.btApagar->click();
+    ASSERT_TRUE(AtendimentosContato(1).isEmpty());
+    EXPECT_TRUE(editor.edDataAtendimento->text().isEmpty());
+    EXPECT_TRUE(editor.edCodigoAtendimentoAtual->text().isEmpty());
+    agora = QDateTime(QDate(2024, 12, 12), QTime(9, 0, 0));
+    QTest::keyClicks(editor.mmDescricao, QStringLiteral("retornou"));
+    EXPECT_EQ(editor.edDataAtendimento->text(), QStringLiteral("12/12/2024"));
+    EXPECT_EQ(editor.edHoraAtendimento->text(), QStringLiteral("09:00:00"));
 }
 
 // Opened while the phone book is on screen, the editor is modal over it

@@ -27,9 +27,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -247,6 +249,45 @@ TEST_F(JanelasEventos, RamalDosAcessosTemOsDigitosDoModelo)
     QTest::keyClicks(janela.eRamal, QStringLiteral("123456789"));
     EXPECT_EQ(janela.eRamal->text(), QStringLiteral("12345"));
     janela.close();
+}
+
+// The access window's "Código:" and "Aut. por:" take the keys of "Ramal:":
+// digits and '*' (Backspace and Enter as ever), nothing else.
+TEST_F(JanelasEventos, CodigoEAutorizadoDosAcessosSoNumeros)
+{
+    permite(DireitoAcessos, AcaoAbrir);
+    TfrmAcessos janela;
+    janela.show();
+    for (QLineEdit* e : {janela.eCodigo, janela.eAutorizado}) {
+        e->clear();
+        QTest::keyClicks(e, QStringLiteral("1a*2-B 3"));
+        QTest::keyClick(e, Qt::Key_Backspace);
+        EXPECT_EQ(e->text(), QStringLiteral("1*2"));
+    }
+    janela.close();
+}
+
+// The period and order choices stand in boxes with no title, and the second
+// date has no label of its own: the windows show the captions they have.
+TEST_F(JanelasEventos, PeriodoEOrdemSemTitulosAlemDosDaJanela)
+{
+    permite(DireitoEventos, AcaoAbrir);
+    permite(DireitoAcessos, AcaoAbrir);
+    TfrmEventos eventos;
+    TfrmAcessos acessos;
+    for (TJanelaEventos* j : std::initializer_list<TJanelaEventos*>{&eventos, &acessos}) {
+        SCOPED_TRACE(j->windowTitle().toStdString());
+        QStringList textos;
+        for (const QGroupBox* g : j->findChildren<QGroupBox*>())
+            textos << g->title();
+        for (const QLabel* l : j->findChildren<QLabel*>())
+            textos << l->text();
+        for (const char* adicional : {" Período ", " Ordem ", "Até:"})
+            EXPECT_FALSE(textos.contains(QString::fromUtf8(adicional))) << adicional;
+        EXPECT_TRUE(textos.contains(QStringLiteral(" Nomes ")));
+        EXPECT_EQ(j->rbtnCrescente->parentWidget(), j->rbtnDecrescente->parentWidget());
+        EXPECT_EQ(j->eAte->parentWidget(), j->eDe->parentWidget());
+    }
 }
 
 // An access by a tag: "Autorizado por" shows the tag after the extension's

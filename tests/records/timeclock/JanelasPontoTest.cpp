@@ -147,6 +147,26 @@ TEST_P(JanelasPonto, WithoutTheRightTheEditingButtonsAreOff)
     EXPECT_EQ(mensagens->last(), MsgAcaoNegada);
 }
 
+// The day editor opens from "&Digitar" only: a double click on a day opens
+// nothing (for a user without the right, not even the refusal), and the
+// period's dates carry no hint of their format.
+TEST_P(JanelasPonto, ADoubleClickOnADayOpensNothingAndTheDatesHaveNoHint)
+{
+    usuario(2, 2, 0, QStringLiteral("Operador"));
+    UsuarioAtual = ListaUsuarios->LocalizaCodigo(2);
+    UsuarioAtual->Categoria = 4;
+    DefinePermissoes(UsuarioAtual);
+    dia(2, Seg, 8, 16);
+    TfrmPonto janela;
+    janela.show();
+    ASSERT_EQ(janela.dbgListaPontos->rowCount(), 1);
+    const QRect dia = janela.dbgListaPontos->visualRect(janela.dbgListaPontos->model()->index(0, 1));
+    QTest::mouseDClick(janela.dbgListaPontos->viewport(), Qt::LeftButton, {}, dia.center());
+    EXPECT_TRUE(mensagens->texts().isEmpty()) << mensagens->last().toStdString();
+    for (const QLineEdit* e : {janela.eDe, janela.eAte})
+        EXPECT_EQ(e->placeholderText(), QString());
+}
+
 TEST_P(JanelasPonto, DeletingAtOnceAndRecalculatingShowsTheNewRows)
 {
     administrador();

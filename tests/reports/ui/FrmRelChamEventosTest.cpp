@@ -100,11 +100,12 @@ TEST(FrmRelChamEventos, UsuarioRestritoVeORamalEORelatorioFicaNele)
     EXPECT_EQ(t.pedidos[0].consulta.Valores.values().count(QVariant(5)), 2);
     EXPECT_FALSE(t.pedidos[0].consulta.Valores.values().contains(QVariant(9)));
 
-    // No extension of their own: refused, the refusal shown alone.
+    // No extension of their own: refused, the refusal shown inside the dialog's text.
     t.d.Contexto = [] { return TContextoRelEventos{QDate(2024, 12, 11), false, 0xFFFF}; };
     t.d.btnVisualizar->click();
     EXPECT_EQ(t.pedidos.size(), 1u);
-    EXPECT_TRUE(mensagens.last() == MsgAcaoNegada || mensagens.last() == MsgSemAdministrador)
+    const QString texto = QStringLiteral("Erro ao Visualizar o Relatório.\r\nErro: ");
+    EXPECT_TRUE(mensagens.last() == texto + MsgAcaoNegada || mensagens.last() == texto + MsgSemAdministrador)
         << mensagens.last().toStdString();
 }
 

@@ -4,9 +4,11 @@
 #include "core/users/Permissoes.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
+#include "reports/ui/FrmRelChamEventos.h"
 #include "reports/ui/FrmRelChamParametros.h"
 #include "reports/ui/FrmRelChamUsuario.h"
 #include "reports/ui/FrmRelParamContato.h"
+#include "reports/ui/FrmRelPontosParametros.h"
 #include "reports/ui/MostraGraficos.h"
 #include "reports/ui/MostraRelContatos.h"
 #include "reports/ui/FrmPreviewRelatorio.h"
@@ -223,11 +225,18 @@ TEST(DialogosRelatorio, RecusaDentroDoTextoDoVisualizar)
     chamadas.Rotina = [&](const QString&, const TSqlRelChamadas&) { recusa(); };
     chamadas.Preenche(TOpcoesRelChamadas());
     chamadas.Prepara(QStringLiteral("Chamadas"));
+    TRConfEventos filtroEventos;
+    TfrmRelChamEventos eventos(QStringLiteral("RelEventos"), filtroEventos);
+    eventos.Contexto = [] { return TContextoRelEventos{QDate(2024, 12, 11), true, 5}; };
+    eventos.Rotina = [&](const QString&, const TSqlRelEventos&) { recusa(); };
+    TfrmRelPontosParametros pontos(QStringLiteral("Pontos"));
+    pontos.Rotina = [&](const QString&, const TRConfPontos&) { recusa(); };
     const struct {
         const char* dialogo;
         QPushButton* visualizar;
     } casos[] = {{"contatos", contatos.d.btnVisualizar}, {"usuarios", usuarios.btnVisualizar},
-                 {"chamadas", chamadas.btnVisualizar}};
+                 {"chamadas", chamadas.btnVisualizar}, {"eventos", eventos.btnVisualizar},
+                 {"pontos", pontos.btnVisualizar}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.dialogo);
         mensagens.clear();

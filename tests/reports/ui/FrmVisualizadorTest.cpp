@@ -52,6 +52,11 @@ TEST(FrmVisualizador, ListaOsRelatoriosDaPastaEAbreOEscolhido)
     TfrmVisualizador janela;
     EXPECT_EQ(janela.windowTitle(), "Visualizador de Relatórios");
     EXPECT_TRUE(janela.btnImprimir->isDefault());
+    // One label: the lists and choices speak for themselves.
+    QStringList rotulos;
+    for (const QLabel* l : janela.findChildren<QLabel*>())
+        rotulos << l->text();
+    EXPECT_EQ(rotulos, QStringList{"Selecione o relatório para visualizar/imprimir."});
     QList<Aberto> abertos;
     janela.Abre = [&](const QString& a, bool imprimir) { abertos.append({a, imprimir}); };
     janela.DefinePasta(d.path());

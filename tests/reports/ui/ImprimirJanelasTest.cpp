@@ -235,6 +235,19 @@ TEST_P(ImprimirJanelas, TarifacaoImprimeAsChamadasDoFiltroDaJanela)
     EXPECT_TRUE(t.contains("Total: R$ 7,50")) << t.toStdString();
 }
 
+// A user who may bill but not print reports: the refusal shows inside the
+// text of "&Imprimir"'s failures, as any other failure of the report.
+TEST_P(ImprimirJanelas, TarifacaoSemODireitoDeRelatoriosRecusaNoTextoDoImprimir)
+{
+    AtualizaTabelaChamadas();
+    AtualizaTabelasTarifacao();
+    logado(false);
+    TfrmTarifacao janela;
+    mensagens->clear();
+    janela.btnImprimir->click();
+    EXPECT_EQ(mensagens->texts(), QStringList{"Erro ao Visualizar o Relatório.\r\nErro: " + MsgAcaoNegada});
+}
+
 TEST_P(ImprimirJanelas, NumeracaoLogicaDoMenuImprimeACopiaDeTrabalho)
 {
     const auto antes = std::make_unique<TRProgramacoes>(ProgramacoesEdicao);

@@ -6,6 +6,7 @@
 #include "reports/ui/FrmPreviewRelatorio.h"
 #include "reports/GraficoRelatorio.h"
 #include "reports/ui/FrmRelChamParametros.h"
+#include "Espera.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <QComboBox>
+#include <QDialog>
+#include <QTest>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
@@ -123,6 +126,67 @@ TEST(FrmRelChamParametros, VisualizarPassaACondicaoECadaCampoRuimAvisaEFicaDeFor
     d.Rotina = [](const QString&, const TSqlRelChamadas&) { throw VekError(QStringLiteral("falhou")); };
     d.btnVisualizar->click();
     EXPECT_EQ(mensagens.last(), "Erro ao Visualizar o Relatório.\r\nErro: falhou");
+}
+
+// A field is checked when the focus leaves it for another control of the
+// dialog (Tab here; a click, under X, in reports_ui_x11_tests), once: not on
+// Alt+V, which leaves it where it is, so the text goes to the report as
+// typed; nor when the report's preview or a message box takes the focus.
+TEST(FrmRelChamParametros, CampoConferidoSoAoSairParaOutroControle)
+{
+    const struct {
+        const char* caso;
+        const char* campo;
+        const char* texto;
+        bool sai;   // Tab out of the field before Alt+V
+        QStringList caixas;
+        QString fica;   // the field's text after the report
+        const char* trecho;   // what the condition holds, or nothing of the field ("")
+    } casos[] = {
+        {"extension left", "eRamal", "abc", true, {"O valor do campo Ramal não é um número válido."}, "", ""},
+        {"extension by Alt+V", "eRamal", "ab", false, {}, "ab", " AND ( NUMERO LIKE "},
+        {"start time left", "eInicial", "99:99", true, {"O valor do campo Hora Inicial não é uma hora válida."}, "", ""},
+        {"start time by Alt+V", "eInicial", "99:99", false,
+         {"Erro na seleção do campo HORA(inicial).\r\nErro: '99:99' não é uma hora válida."}, "99:99", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ScriptedMessages mensagens;
+        std::vector<Pedido> pedidos;
+        TfrmRelChamParametros& d = dialogo(true, pedidos);
+        // The report's preview takes the focus while it is open.
+        d.Rotina = [&pedidos](const QString& tipo, const TSqlRelChamadas& consulta) {
+            pedidos.push_back({tipo, consulta});
+            QDialog previa;
+            QTimer::singleShot(50, &previa, &QDialog::accept);
+            previa.exec();
+        };
+        d.Prepara(QStringLiteral("Chamadas"));
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto* campo = d.findChild<QLineEdit*>(QLatin1String(c.campo));
+        ASSERT_NE(campo, nullptr);
+        campo->setFocus();
+        QTest::keyClicks(campo, QString::fromUtf8(c.texto));
+        if (c.sai)
+            QTest::keyClick(campo, Qt::Key_Tab);
+        QTest::keyClick(&d, Qt::Key_V, Qt::AltModifier);
+        ESPERA_IGUAL(pedidos.size(), 1u, 10000);
+        QTest::qWait(100);
+        EXPECT_EQ(mensagens.texts(), c.caixas);
+        EXPECT_EQ(campo->text(), c.fica);
+        const QString condicao = pedidos[0].consulta.Condicao;
+        if (*c.trecho) {
+            EXPECT_TRUE(condicao.contains(QLatin1String(c.trecho))) << condicao.toStdString();
+            EXPECT_TRUE(pedidos[0].consulta.Valores.values().contains(QVariant(QStringLiteral("%ab%"))));
+        } else {
+            for (const char* filtro : {"NUMERO LIKE", "RAMAL =", "HORA >="})
+                EXPECT_FALSE(condicao.contains(QLatin1String(filtro))) << condicao.toStdString();
+        }
+        d.hide();
+        d.Preenche(TOpcoesRelChamadas());
+    }
 }
 
 TEST(FrmRelChamParametros, UsuarioRestritoNaoMudaORamalNemDesmarcaSomenteDesteUsuario)

@@ -318,15 +318,10 @@ TEST_F(JanelasCFTV, MonitoramentoPedeVisualizacaoEMostraAsImagens)
     QTest::mouseClick(janela.ckbAtivar, Qt::LeftButton);
     EXPECT_FALSE(janela.Ciclo().Ativo());
 
-    // A double click on the picture goes full screen with the picture alone; Esc comes back.
+    // Full screen is the video's: a double click on the snapshots leaves the window as it is.
     QTest::mouseDClick(janela.Image1, Qt::LeftButton);
-    EXPECT_TRUE(janela.TelaCheia());
-    EXPECT_TRUE(janela.windowState() & Qt::WindowFullScreen);
-    EXPECT_TRUE(janela.ckbAtivar->isHidden());
-    EXPECT_TRUE(janela.lbNota->isHidden());
-    QTest::keyClick(&janela, Qt::Key_Escape);
     EXPECT_FALSE(janela.TelaCheia());
-    EXPECT_TRUE(janela.isVisible()) << "Esc left full screen without closing";
+    EXPECT_FALSE(janela.windowState() & Qt::WindowFullScreen);
     EXPECT_FALSE(janela.ckbAtivar->isHidden());
 }
 
@@ -355,6 +350,17 @@ TEST_F(JanelasCFTV, MonitoramentoComVideoSemDispositivo)
         for (int x = 0; x < 100; ++x)
             claros += mostrado.pixelColor(x, y).red() > 100 ? 1 : 0;
     EXPECT_GT(claros, 0);
+
+    // A double click on the video goes full screen with the video alone; Esc comes back.
+    QTest::mouseDClick(video, Qt::LeftButton);
+    EXPECT_TRUE(janela.TelaCheia());
+    EXPECT_TRUE(janela.windowState() & Qt::WindowFullScreen);
+    EXPECT_TRUE(janela.ckbAtivar->isHidden());
+    EXPECT_TRUE(janela.lbNota->isHidden());
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_FALSE(janela.TelaCheia());
+    EXPECT_TRUE(janela.isVisible()) << "Esc left full screen without closing";
+    EXPECT_FALSE(janela.ckbAtivar->isHidden());
 }
 
 } // namespace

@@ -131,11 +131,12 @@ TEST_P(LigacoesPbxsim, FechaduraAbertaFicaRegistradaARecusadaNao)
     EXPECT_EQ(PorteiroPadrao(), 0);
 }
 
-// Tickets stored in the PBX while nobody listened: all read after one
-// connection (the PBX deletes each once handed out), with billing off.
+// Tickets stored in the PBX while nobody listened: with billing on, all read
+// after one connection (the PBX deletes each once handed out).
 TEST_P(LigacoesPbxsim, BilhetesGuardadosSaoTodosLidosNumaConexao)
 {
-    Vek->ConfChamadas.Tarifar = false;
+    ASSERT_NO_FATAL_FAILURE(esperaPrimeiroPedido(*form, pbx->Sim()));
+    Vek->ConfChamadas.Tarifar = true;
     const QStringList registros = {
         QStringLiteral("registro sainte 1 1 33334444 11/12/2024 09:00:00 5"),
         // The same number again 8 s later, once the first call has ended.
@@ -155,15 +156,115 @@ TEST_P(LigacoesPbxsim, BilhetesGuardadosSaoTodosLidosNumaConexao)
     EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
 }
 
-// The poll after connecting: it stays out while tickets come (each asks for
-// the next), asks again when the reading stands still, ends once none are
-// left with billing off, and with billing on looks every 30 s.
-TEST_P(LigacoesPbxsim, SondagemDeBilhetesSegueEnquantoHaBilhetes)
+// What a connection takes of the tickets the PBX holds, by billing at the
+// connection and at the poll's first tick: with billing off one request and
+// the one ticket it brings, the rest left to a station that bills; with it
+// on every ticket, each asked for as the one before is kept; turned on
+// before the first tick, that tick goes on with the reading.
+TEST_P(LigacoesPbxsim, ConexaoSemTarifacaoPedeUmBilheteSo)
+{
+    struct Caso {
+        const char* nome;
+        bool aoConectar, noTique;
+        int guardados;
+        int pedidosAntes, lidosAntes;   // before the poll's first tick
+        bool sondagemSegue;
+        int lidos;                      // in the end
+    };
+    const Caso casos[] = {
+        {"desligada", false, false, 5, 1, 1, false, 1},
+        {"desligada, um bilhete", false, false, 1, 1, 1, false, 1},
+        {"desligada, nenhum bilhete", false, false, 0, 1, 0, false, 0},
+        {"ligada", true, true, 5, 5, 5, true, 5},
+        {"ligada antes do primeiro tique", false, true, 5, 1, 1, true, 5},
+    };
+    ASSERT_NO_FATAL_FAILURE(esperaPrimeiroPedido(*form, pbx->Sim()));
+    QTimer* sondagem = LeituraBilhetes().Sondagem();
+    const auto pedidos = [this] { return pedidosDeBilhetes(pbx->Sim()); };
+    int minuto = 0;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+        for (int i = 0; i < k.guardados; ++i, ++minuto)
+            comando(QStringLiteral("registro sainte 1 1 3333%1 11/12/2024 08:%2:00 30")
+                        .arg(minuto, 4, 10, QLatin1Char('0'))
+                        .arg(minuto, 2, 10, QLatin1Char('0')));
+        Vek->ConfChamadas.Tarifar = k.aoConectar;
+        const int antes = pedidos();
+        // The next connection; the poll's ticks are the test's own.
+        LeituraBilhetes().AoConectar();
+        sondagem->start(600000);
+        ESPERA_IGUAL(int(chamadasGravadas().size()), k.lidosAntes, 10000);
+        ESPERA_IGUAL(pedidos() - antes, k.pedidosAntes, 10000);
+        // Whatever a reading left going would ask for by now.
+        QTest::qWait(500);
+        EXPECT_EQ(pedidos() - antes, k.pedidosAntes);
+        EXPECT_EQ(int(pbx->Sim().BilhetesGuardados.size()), k.guardados - k.lidosAntes);
+
+        Vek->ConfChamadas.Tarifar = k.noTique;
+        LeituraBilhetes().Sonda();
+        EXPECT_EQ(sondagem->isActive(), k.sondagemSegue);
+        ESPERA_IGUAL(int(chamadasGravadas().size()), k.lidos, 10000);
+        QTest::qWait(300);
+        EXPECT_EQ(int(chamadasGravadas().size()), k.lidos);
+        EXPECT_EQ(int(pbx->Sim().BilhetesGuardados.size()), k.guardados - k.lidos);
+        if (!k.sondagemSegue) {
+            EXPECT_EQ(pedidos() - antes, k.pedidosAntes);
+            EXPECT_EQ(Vek->BilhetesPendentes, 0);
+            EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
+        }
+        // The next case starts from an empty PBX.
+        comando(QStringLiteral("perde-bilhetes"));
+        ESPERA_IGUAL(form->EstadoLink(), 2, 5000);
+    }
+}
+
+// With billing off, a ticket the PBX sends all the same (the answer to a
+// request of another time) is stored once and asks for no other; billing
+// turned on once the poll has stopped reads the rest at the next connection.
+TEST_P(LigacoesPbxsim, BilheteNaoPedidoSemTarifacaoEhGuardadoENaoPedeOutro)
 {
     ASSERT_NO_FATAL_FAILURE(esperaPrimeiroPedido(*form, pbx->Sim()));
     QTimer* sondagem = LeituraBilhetes().Sondagem();
     const auto pedidos = [this] { return pedidosDeBilhetes(pbx->Sim()); };
     Vek->ConfChamadas.Tarifar = false;
+    for (int i = 0; i < 3; ++i)
+        comando(QStringLiteral("registro sainte 1 1 3333000%1 11/12/2024 08:0%1:00 30").arg(i));
+    LeituraBilhetes().AoConectar();
+    ESPERA_IGUAL(int(chamadasGravadas().size()), 1, 10000);
+    LeituraBilhetes().Sonda();
+    ASSERT_FALSE(sondagem->isActive());
+    const int antes = pedidos();
+
+    const auto chega = [&](int i) {
+        pbx->Sim().Empurra(0xA5, QByteArray(1, char(2)) + TSimuladorPabx::Bilhete(252, 2, 2, QStringLiteral("41999900%1").arg(i), false,
+                                                                             QDateTime(QDate(2024, 12, 11), QTime(7, i)), 40));
+    };
+    chega(0);
+    ESPERA_IGUAL(int(chamadasGravadas().size()), 2, 10000);
+    // Billing on now: still nothing asked until the next connection.
+    Vek->ConfChamadas.Tarifar = true;
+    chega(1);
+    ESPERA_IGUAL(int(chamadasGravadas().size()), 3, 10000);
+    QTest::qWait(500);
+    EXPECT_EQ(pedidos(), antes);
+    EXPECT_EQ(pbx->Sim().BilhetesGuardados.size(), size_t(2));
+    EXPECT_EQ(int(chamadasGravadas().size()), 3);
+
+    LeituraBilhetes().AoConectar();
+    ESPERA_IGUAL(int(chamadasGravadas().size()), 5, 10000);
+    EXPECT_TRUE(pbx->Sim().BilhetesGuardados.empty());
+}
+
+// The poll after connecting, with billing on: it stays out while tickets
+// come (each asks for the next), asks again when the reading stands still,
+// and once none are left looks every 30 s.
+TEST_P(LigacoesPbxsim, SondagemDeBilhetesSegueEnquantoHaBilhetes)
+{
+    ASSERT_NO_FATAL_FAILURE(esperaPrimeiroPedido(*form, pbx->Sim()));
+    QTimer* sondagem = LeituraBilhetes().Sondagem();
+    const auto pedidos = [this] { return pedidosDeBilhetes(pbx->Sim()); };
+    Vek->ConfChamadas.Tarifar = true;
     const int inicio = pedidos();
     // More than the count can say: 255 left, ticket after ticket.
     const auto chegaBilhete = [&](int pedidosDepois) {
@@ -181,17 +282,13 @@ TEST_P(LigacoesPbxsim, SondagemDeBilhetesSegueEnquantoHaBilhetes)
     LeituraBilhetes().Sonda();   // none since the last tick: asked again
     ESPERA_IGUAL(pedidos(), inicio + 2, 5000);
 
-    // None left and billing off: the poll ends and the reading is done.
+    // None left: the reading is done, and every 30 s the poll looks for
+    // tickets stored since.
     Vek->BilhetesPendentes = 0;
     LeituraBilhetes().Sonda();
-    EXPECT_FALSE(sondagem->isActive());
-    EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
-
-    // Billing on: every 30 s it looks for tickets stored since.
-    Vek->ConfChamadas.Tarifar = true;
-    sondagem->start(2000);
-    LeituraBilhetes().Sonda();
+    EXPECT_TRUE(sondagem->isActive());
     EXPECT_EQ(sondagem->interval(), 30000);
+    EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
     ESPERA_IGUAL(pedidos(), inicio + 3, 5000);
 }
 

@@ -110,11 +110,13 @@ TEST_P(TransferenciasPbxsim, CadaParteGuardaONumeroEOBilheteNaoDuplica)
         EXPECT_EQ(partes, esperadas);
 
         const int antes = guardadas();
-        // The PBX kept a ticket of each part: read now (or already, by a
-        // reading the link started), each is a call the log holds.
-        if (!pbx->Sim().BilhetesGuardados.empty())
+        // The PBX kept a ticket of each part: read now, one request each
+        // (billing is off), each is a call the log holds.
+        while (!pbx->Sim().BilhetesGuardados.empty()) {
+            const size_t guardados = pbx->Sim().BilhetesGuardados.size();
             ASSERT_TRUE(SolicitaBilhetes());
-        ESPERA_QUE(pbx->Sim().BilhetesGuardados.empty(), 5000);
+            ESPERA_QUE(pbx->Sim().BilhetesGuardados.size() < guardados, 5000);
+        }
         sincroniza();
         ESPERA_IGUAL(ChamadasPendentes().Quantidade(), 0, 5000);
         EXPECT_EQ(guardadas(), antes);

@@ -481,11 +481,13 @@ TEST_P(Bilhetes, DesvioDeixadoPeloRelogioDoPabxNaoLevaBilheteAOutraChamada)
     RelogioPabx().Esquece();
 }
 
-// Tickets are in the journal before the next is asked for: a program killed
-// in the middle of a reading stores them at its next start, and a reading
-// repeated after it stores nothing twice.
+// Tickets are in the journal before the next is asked for (billing on: the
+// reading goes ticket after ticket): a program killed in the middle of a
+// reading stores them at its next start, and a reading repeated after it
+// stores nothing twice.
 TEST_P(Bilhetes, ProgramaMortoNoMeioDaLeituraNaoPerdeNemDuplica)
 {
+    Vek->ConfChamadas.Tarifar = true;
     const QString diario = config.filePath(QStringLiteral("ChamadasPendentes.dat"));
     ChamadasPendentes().DefineDiario(diario);
     const int total = 650;
@@ -530,6 +532,7 @@ TEST_P(Bilhetes, ProgramaMortoNoMeioDaLeituraNaoPerdeNemDuplica)
 // the reading goes on; none is lost across a restart.
 TEST_P(Bilhetes, SemEspacoALeituraParaSemPerderBilhetes)
 {
+    Vek->ConfChamadas.Tarifar = true;
     QStringList avisos;
     DefineNotificadorTerminal([&](const QString& t) { avisos << t; });
     const QString pasta = config.filePath(QStringLiteral("cheia"));
@@ -592,6 +595,7 @@ TEST_P(Bilhetes, SemEspacoALeituraParaSemPerderBilhetes)
 // and stores every ticket once.
 TEST_P(Bilhetes, DiscoCheioNaLeituraNaoPerdeNemCortaBilhete)
 {
+    Vek->ConfChamadas.Tarifar = true;
     QStringList avisos;
     DefineNotificadorTerminal([&](const QString& t) { avisos << t; });
     const QString diario = config.filePath(QStringLiteral("ChamadasPendentes.dat"));

@@ -1,7 +1,9 @@
 #include "calls/Chamada.h"
 #include "platform/Clock.h"
 #include "terminal/live/AvisosTerminal.h"
+#include "terminal/live/CabecalhoDiario.h"
 #include "terminal/live/EsperaBilhetes.h"
+#include "terminal/live/RegistrosVerificados.h"
 #include "RastroLog.h"
 
 #include <QDir>
@@ -56,7 +58,7 @@ protected:
         e.Define(arquivo());
         for (const TChamada& l : Linhas) {
             e.Marca(l);
-            e.Grava(Desvios);
+            e.Grava({.Desvios = Desvios});
             tamanhos.push_back(QFileInfo(arquivo()).size());
         }
         return tamanhos;
@@ -87,17 +89,17 @@ TEST_F(EsperaBilhetes_, MarcasAtravessamReiniciosAteOBilheteOuOPrazo)
     const TChamada b = linha(8, 3, 0, agora.addSecs(20));
     {
         TEsperaBilhetes e;
-        EXPECT_TRUE(e.Define(arquivo()).isEmpty());
+        EXPECT_TRUE(e.Define(arquivo()).Desvios.isEmpty());
         e.Marca(a);
         e.Marca(b);
-        e.Grava({0});
+        e.Grava({.Desvios = {0}});
         e.Atende(comoGuardada(a));
-        e.Grava({-2400, 0});
+        e.Grava({.Desvios = {-2400, 0}});
     }
     agora = agora.addSecs(14 * 3600);   // the next morning
     {
         TEsperaBilhetes e;
-        EXPECT_EQ(e.Define(arquivo()), (QList<qint64>{-2400, 0}));
+        EXPECT_EQ(e.Define(arquivo()).Desvios, (QList<qint64>{-2400, 0}));
         EXPECT_FALSE(e.Contem(comoGuardada(a)));
         EXPECT_TRUE(e.Atendida(comoGuardada(a)));
         EXPECT_TRUE(e.Contem(comoGuardada(b)));
@@ -112,10 +114,10 @@ TEST_F(EsperaBilhetes_, MarcasAtravessamReiniciosAteOBilheteOuOPrazo)
     agora = agora.addSecs((TEsperaBilhetes::HorasMaximas - 14) * 3600 + 60);
     {
         TEsperaBilhetes e;
-        EXPECT_EQ(e.Define(arquivo()), (QList<qint64>{-2400, 0}));
+        EXPECT_EQ(e.Define(arquivo()).Desvios, (QList<qint64>{-2400, 0}));
         EXPECT_TRUE(e.Vazia());
         EXPECT_FALSE(e.Atendida(comoGuardada(a)));
-        e.Grava({0});
+        e.Grava({.Desvios = {0}});
     }
     EXPECT_FALSE(QFile::exists(arquivo()));
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
@@ -131,9 +133,9 @@ TEST_F(EsperaBilhetes_, RegistroCortadoEArquivoDanificado)
         TEsperaBilhetes e;
         e.Define(arquivo());
         e.Marca(a);
-        e.Grava({0});
+        e.Grava({.Desvios = {0}});
         e.Marca(linha(12, 6, 1, agora));
-        e.Grava({0});
+        e.Grava({.Desvios = {0}});
     }
     {
         QFile f(arquivo());
@@ -154,14 +156,14 @@ TEST_F(EsperaBilhetes_, RegistroCortadoEArquivoDanificado)
         f.write("não é um arquivo de marcas");
     }
     TEsperaBilhetes e;
-    EXPECT_TRUE(e.Define(arquivo()).isEmpty());
+    EXPECT_TRUE(e.Define(arquivo()).Desvios.isEmpty());
     EXPECT_TRUE(e.Vazia());
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_TRUE(avisos[0].contains(QStringLiteral("está danificado e foi guardado como"))) << avisos[0].toStdString();
     EXPECT_EQ(QDir(pasta.path()).entryList({QStringLiteral("EsperaBilhetes-teste.dat.danificado-*")}).size(), 1);
     // Marked again from here on.
     e.Marca(a);
-    e.Grava({0});
+    e.Grava({.Desvios = {0}});
     TEsperaBilhetes depois;
     depois.Define(arquivo());
     EXPECT_TRUE(depois.Contem(comoGuardada(a)));
@@ -226,7 +228,7 @@ TEST_F(EsperaBilhetes_, RegistroDanificadoNoMeioCustaSoASi)
         {
             TEsperaBilhetes e;
             QList<qint64> desvios;
-            const QStringList log = RastroDe([&] { desvios = e.Define(arquivo()); });
+            const QStringList log = RastroDe([&] { desvios = e.Define(arquivo()).Desvios; });
             EXPECT_TRUE(e.Contem(comoGuardada(a)));
             EXPECT_FALSE(e.Contem(comoGuardada(b)));
             EXPECT_TRUE(e.Contem(comoGuardada(c)));
@@ -249,6 +251,56 @@ TEST_F(EsperaBilhetes_, RegistroDanificadoNoMeioCustaSoASi)
     }
 }
 
+// When the program last read or set the PBX's clock goes with the offsets,
+// run after run, and keeps the file when nothing else would: a ticket timed
+// before it teaches nothing after a restart either. A program killed while
+// appending a newer one leaves the one before; a file of a version that kept
+// the offsets alone is read whole, with no moment.
+TEST_F(EsperaBilhetes_, MomentoDoRelogioDoPabxAtravessaReinicios)
+{
+    const TLembrancaRelogioPabx sincronizado{{0, -60}, agora.addSecs(-90)};
+    {
+        TEsperaBilhetes e;
+        e.Define(arquivo());
+        e.Grava(sincronizado);
+    }
+    agora = agora.addSecs(3600);
+    const TLembrancaRelogioPabx depois{{0, -3600, -60}, agora.addSecs(-5)};
+    qint64 antes = 0;
+    {
+        TEsperaBilhetes e;
+        EXPECT_EQ(e.Define(arquivo()), sincronizado);
+        antes = QFileInfo(arquivo()).size();
+        e.Grava(depois);
+    }
+    const QByteArray inteiro = conteudo();
+    ASSERT_GT(inteiro.size(), antes);
+    for (qint64 n = antes; n <= inteiro.size(); ++n) {
+        SCOPED_TRACE(n - antes);
+        ASSERT_TRUE(escreve(inteiro.left(n)));
+        TEsperaBilhetes e;
+        const QStringList log = RastroDe([&] { EXPECT_EQ(e.Define(arquivo()), n < inteiro.size() ? sincronizado : depois); });
+        EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("danificado"))) << log.join(u'\n').toStdString();
+    }
+
+    QByteArray antigo;
+    {
+        QDataStream s(&antigo, QIODevice::WriteOnly);
+        TCabecalhoDiario::Escreve(s, 0x56455342, 2);
+    }
+    QByteArray desvios;
+    {
+        QDataStream s(&desvios, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_6_0);
+        s << quint8(3) << QList<qint64>{-2400, 0};
+    }
+    ASSERT_TRUE(escreve(antigo + TRegistrosVerificados::Emoldura(desvios)));
+    TEsperaBilhetes e;
+    const QStringList log = RastroDe([&] { EXPECT_EQ(e.Define(arquivo()), (TLembrancaRelogioPabx{{-2400, 0}, {}})); });
+    EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+}
+
 // A long run where each row meets its ticket soon: the file holds what waits
 // and the rows met within HorasMaximas, not every record ever written.
 TEST_F(EsperaBilhetes_, ArquivoNaoCresceComAsMarcasJaDesfeitas)
@@ -259,12 +311,12 @@ TEST_F(EsperaBilhetes_, ArquivoNaoCresceComAsMarcasJaDesfeitas)
     for (qint32 i = 2; i < total; ++i) {
         agora = agora.addSecs(600);
         e.Marca(linha(i, 5, 1, agora));
-        e.Grava({0});
+        e.Grava({.Desvios = {0}});
         e.Atende(comoGuardada(linha(i, 5, 1, agora)));
-        e.Grava({0});
+        e.Grava({.Desvios = {0}});
     }
     e.Marca(linha(total, 5, 1, agora));
-    e.Grava({0});
+    e.Grava({.Desvios = {0}});
     // Rows met within the last HorasMaximas, twice over between two rewrites.
     const qint64 recentes = TEsperaBilhetes::HorasMaximas * 6;
     EXPECT_LT(QFileInfo(arquivo()).size(), 2 * (recentes + 256) * 64);

@@ -1,0 +1,56 @@
+#include "core/db/InterrupcaoConsulta.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+TInterrupcaoConsulta::~TInterrupcaoConsulta()
+{
+    Desliga();
+}
+
+void TInterrupcaoConsulta::Para()
+{
+    std::lock_guard trava(mutex_);
+    parar_ = true;
+    if (sqlite_)
+        sqlite3_interrupt(sqlite_);
+    if (cancela_) {
+        char erro[256];
+        // A request that fails leaves the statement to its own end: nothing
+        // more can be done from here.
+        PQcancel(cancela_, erro, int(sizeof erro));
+    }
+}
+
+bool TInterrupcaoConsulta::Liga(sqlite3* banco)
+{
+    std::lock_guard trava(mutex_);
+    if (parar_)
+        return false;
+    sqlite_ = banco;
+    // An interrupt that comes before the statement runs is forgotten by the
+    // engine: the flag is read again between its steps.
+    sqlite3_progress_handler(
+        banco, 1, [](void* p) { return int(static_cast<TInterrupcaoConsulta*>(p)->Parada()); }, this);
+    return true;
+}
+
+bool TInterrupcaoConsulta::Liga(pg_conn* pg)
+{
+    std::lock_guard trava(mutex_);
+    if (parar_)
+        return false;
+    cancela_ = PQgetCancel(pg);
+    return true;
+}
+
+void TInterrupcaoConsulta::Desliga()
+{
+    std::lock_guard trava(mutex_);
+    if (sqlite_)
+        sqlite3_progress_handler(sqlite_, 0, nullptr, nullptr);
+    sqlite_ = nullptr;
+    if (cancela_)
+        PQfreeCancel(cancela_);
+    cancela_ = nullptr;
+}

@@ -1,5 +1,6 @@
 #include "billing/ui/CamposEdicao.h"
 #include "core/db/ValidaCampo.h"
+#include "core/util/ui/LimiteDigitacao.h"
 #include "platform/VekError.h"
 
 #include <QGridLayout>
@@ -10,7 +11,7 @@
 QLineEdit* CampoTexto(QWidget* pai, int tamanho)
 {
     auto* e = new QLineEdit(pai);
-    e->setMaxLength(tamanho);
+    LimitaDigitacao(e, tamanho);
     return e;
 }
 

@@ -9,6 +9,7 @@ class QWidget;
 
 // The plain edits of the billing editors and the values typed into them.
 
+// Typing stops at `tamanho` characters; a longer stored text shows whole.
 QLineEdit* CampoTexto(QWidget* pai, int tamanho);
 // "Rotulo" in column 0 of `linha`, the control in column 1.
 void LinhaRotulada(QGridLayout* grade, int linha, const QString& rotulo, QWidget* controle);

@@ -8,6 +8,7 @@
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
 #include "core/users/Permissoes.h"
+#include "core/util/ui/LimiteDigitacao.h"
 #include "platform/ErrorGuard.h"
 
 #include <QCheckBox>
@@ -41,6 +42,7 @@ QLineEdit* campoFiltrado(QWidget* pai, int tamanho, const char* padrao)
 {
     QLineEdit* e = CampoTexto(pai, tamanho);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(padrao)), e));
+    LimitaDigitacao(e, tamanho);
     return e;
 }
 

@@ -12,6 +12,7 @@
 #include "core/state/Vek.h"
 #include "core/users/NumeracaoUsuarios.h"
 #include "core/users/Permissoes.h"
+#include "core/util/ui/LimiteDigitacao.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
@@ -249,7 +250,7 @@ void TfrmControles::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (const int digitos = DigitosRamalUsuario(); digitos > 0)
-        eRamal->setMaxLength(digitos);
+        LimitaDigitacao(eRamal, digitos);
     guard(QString(), [this] { Atualizar(); });
     MostraControleDaGrade();
 }

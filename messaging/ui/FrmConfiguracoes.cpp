@@ -3,6 +3,7 @@
 #include "core/app/ui/LinhaFormulario.h"
 #include "core/link/ConfigRede.h"
 #include "core/link/FormComunicacao.h"
+#include "core/util/ui/LimiteDigitacao.h"
 #include "messaging/ConfiguracoesKiv.h"
 #include "messaging/LigacaoMensagens.h"
 #include "messaging/ui/FonteMensagem.h"
@@ -34,7 +35,7 @@ QLineEdit* textoConfiguracao(QWidget* pai, const QString& nome, int maximo)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
-    e->setMaxLength(maximo);
+    LimitaDigitacao(e, maximo);
     return e;
 }
 

@@ -3,6 +3,7 @@
 #include "core/app/RegistroPrincipal.h"
 #include "core/app/Servicos.h"
 #include "core/app/ui/LinhaFormulario.h"
+#include "core/util/ui/LimiteDigitacao.h"
 #include "messaging/ConfiguracoesKiv.h"
 #include "messaging/ui/FonteMensagem.h"
 
@@ -18,7 +19,7 @@ TPaginaKiv::TPaginaKiv(QWidget* parent) : QWidget(parent)
     auto* f = new QFormLayout(this);
     eApelido = new QLineEdit(this);
     eApelido->setObjectName(QStringLiteral("eApelido"));
-    eApelido->setMaxLength(32);
+    LimitaDigitacao(eApelido, 32);
     ckbPopupTela = CaixaOpcao(this, QStringLiteral("ckbPopupTela"), QStringLiteral("Exibir Tela Pop-up"));
     ckbSonsKiv = CaixaOpcao(this, QStringLiteral("ckbSonsKiv"), QStringLiteral("Reproduzir Sons"));
     ckbSonsKiv->setEnabled(false);
@@ -53,7 +54,9 @@ void TPaginaKiv::Carrega()
 
 QString TPaginaKiv::Valida() const
 {
-    if (eApelido->text().size() > 32)
+    // A longer nickname kept in the settings (the computer's name, say) may
+    // stay as it is; a changed one must fit the station record.
+    if (eApelido->text() != apelidoMostrado_ && eApelido->text().size() > 32)
         return QStringLiteral("O apelido deve ter no máximo 32 caracteres.");
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "core/state/Vek.h"
 #include "core/users/Permissoes.h"
+#include "core/util/ui/LimiteDigitacao.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -45,9 +46,9 @@ QPointer<TfrmInformacoes>& janelaInformacoes()
 QLineEdit* Caixa(QWidget* Pai, int Maximo, bool Digitos, bool Leitura = false)
 {
     auto* e = new QLineEdit(Pai);
-    e->setMaxLength(Maximo);
     if (Digitos)
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    LimitaDigitacao(e, Maximo);
     e->setReadOnly(Leitura);
     return e;
 }

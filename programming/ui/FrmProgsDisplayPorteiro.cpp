@@ -4,6 +4,7 @@
 #include "core/ui/FrmAtualizacao.h"
 #include "core/users/Permissoes.h"
 #include "core/users/Usuario.h"
+#include "core/util/ui/LimiteDigitacao.h"
 #include "platform/ErrorGuard.h"
 #include "programming/commands/ContextoComandos.h"
 #include "programming/extcommands/DisplayPorteiro.h"
@@ -38,7 +39,7 @@ public:
         QWidget* w = QStyledItemDelegate::createEditor(Pai, Opcao, Indice);
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             if (Indice.column() == ColunaNome)
-                e->setMaxLength(MaximoNome);
+                LimitaDigitacao(e, MaximoNome);
             else
                 e->installEventFilter(const_cast<TDelegadoDiretorio*>(this));
         }

@@ -1,6 +1,7 @@
 #include "programming/ui/PaginaAcessorios.h"
 #include "programming/ui/SomenteConsulta.h"
 
+#include "core/util/ui/LimiteDigitacao.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "programming/commands/ComandosAcessorios.h"
@@ -35,7 +36,7 @@ public:
     void setEditorData(QWidget* Editor, const QModelIndex& Indice) const override
     {
         if (auto* e = qobject_cast<QLineEdit*>(Editor))
-            e->setMaxLength(std::max<int>(DescricaoCameraDigitada, int(Indice.data(Qt::EditRole).toString().size())));
+            LimitaDigitacao(e, DescricaoCameraDigitada);
         QStyledItemDelegate::setEditorData(Editor, Indice);
     }
 

@@ -4,6 +4,7 @@
 #include "programming/ui/FrmProgsEspeciais.h"
 
 #include "core/link/ComandosLink.h"
+#include "core/util/ui/LimiteDigitacao.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
@@ -100,6 +101,7 @@ TPaginaGerais::TPaginaGerais(TContextoComandos& C, bool& Preenchimento, QWidget*
     eAtendedor = Numerico("eAtendedor", 5, pg);
     // "Nenhum" is shown in the attendant field.
     eAtendedor->setValidator(nullptr);
+    LimitaDigitacao(eAtendedor, 5);
     cmbTipoAtendedor = Lista("cmbTipoAtendedor", {QStringLiteral("Geral"), QStringLiteral("Diurno"), QStringLiteral("Noturno")}, pg);
     eTempoExterna = Numerico("eTempoExterna", 3, pg);
     eTempoInterface = Numerico("eTempoInterface", 4, pg);
@@ -292,7 +294,7 @@ void TPaginaGerais::EscondeConfirmacoes()
 void TPaginaGerais::DefineDigitos(int Digitos)
 {
     for (QLineEdit* e : {eProgramador, eAtendedor})
-        e->setMaxLength(std::max(Digitos, e == eAtendedor ? 6 : 1));
+        LimitaDigitacao(e, std::max(Digitos, e == eAtendedor ? 6 : 1));
 }
 
 void TPaginaGerais::MostraContagens()

@@ -1,5 +1,6 @@
 #include "programming/ui/PaginaProgramacao.h"
 
+#include "core/util/ui/LimiteDigitacao.h"
 #include "programming/ui/CampoAlterado.h"
 #include "programming/ui/NavegacaoTeclado.h"
 #include "programming/ui/SomenteConsulta.h"
@@ -31,8 +32,8 @@ QLineEdit* TPaginaProgramacao::Numerico(const char* Nome, int Digitos, QWidget* 
 {
     auto* e = new QLineEdit(Pai ? Pai : this);
     e->setObjectName(QString::fromLatin1(Nome));
-    e->setMaxLength(Digitos);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+    LimitaDigitacao(e, Digitos);
     e->setMaximumWidth(std::max(48, 14 * Digitos + 20));
     return e;
 }
@@ -41,7 +42,7 @@ QLineEdit* TPaginaProgramacao::Texto(const char* Nome, int Maximo, QWidget* Pai)
 {
     auto* e = new QLineEdit(Pai ? Pai : this);
     e->setObjectName(QString::fromLatin1(Nome));
-    e->setMaxLength(Maximo);
+    LimitaDigitacao(e, Maximo);
     return e;
 }
 

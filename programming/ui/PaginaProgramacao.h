@@ -46,6 +46,7 @@ protected:
     void Preenche(const std::function<void()>& Corpo);
 
     // Controls named as the editor's own, so that the gating finds them.
+    // The line fields show a stored text whole; typing stops at the limit.
     QLineEdit* Numerico(const char* Nome, int Digitos, QWidget* Pai = nullptr);
     QLineEdit* Texto(const char* Nome, int Maximo, QWidget* Pai = nullptr);
     QLineEdit* Senha(const char* Nome, QWidget* Pai = nullptr);

@@ -1,6 +1,7 @@
 #include "programming/ui/PaginaRamais.h"
 
 #include "core/ui/FrmAtualizacao.h"
+#include "core/util/ui/LimiteDigitacao.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "programming/commands/ProgFaixa.h"
@@ -71,6 +72,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     cmbCategoriaRamal = Lista("cmbCategoriaRamal", NomesCategorias(), pr);
     eSubRotas = Texto("eSubRotas", 48, pr);
     eSubRotas->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), eSubRotas));
+    LimitaDigitacao(eSubRotas, 48);
     eRamalFlexivel = Numerico("eRamalFlexivel", 8, pr);
     eTempoFlash = Numerico("eTempoFlash", 4, pr);
     leRetardo = Numerico("leRetardo", 3, pr);
@@ -454,7 +456,7 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
 void TPaginaRamais::DefineDigitos(int Digitos)
 {
     for (QLineEdit* e : {eRamalChefeSecretaria, eDestinoHotLine, eRamalFlexivel, leNavRamal})
-        e->setMaxLength(std::max(1, Digitos));
+        LimitaDigitacao(e, std::max(1, Digitos));
 }
 
 void TPaginaRamais::updRamalClick(bool Proximo)

@@ -1,6 +1,7 @@
 #include "programming/ui/PaginaRede.h"
 
 #include "core/users/ui/FiltroTeclas.h"
+#include "core/util/ui/LimiteDigitacao.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "programming/commands/Integracao.h"
@@ -106,6 +107,7 @@ TPaginaRede::TPaginaRede(TContextoComandos& C, bool& Preenchimento, QWidget* par
     leChaveIoTAPI->setToolTip(QStringLiteral("Altera a Chave de API de Comandos do PABX"));
     leChaveIoTAPI->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), leChaveIoTAPI));
+    LimitaDigitacao(leChaveIoTAPI, 16);
     leErrosIoT = Texto("leErrosIoT", 10, integracao);
     leErrosIoT->setReadOnly(true);
     ckbContaIoTPaga = Caixa("ckbContaIoTPaga", QStringLiteral("Especial"), integracao);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -62,6 +63,23 @@ TEST_F(ConfiguracoesKiv, OKSemMudarGuardaOsValoresEmVigor)
     EXPECT_EQ(ConfigRede().PortaUDP, portaAntes);
     EXPECT_EQ(Kiv().ApelidoCliente, antes.ApelidoCliente);
     EXPECT_EQ(Kiv().Fonte, antes.Fonte);
+}
+
+// A nickname kept longer than the edit types (the computer's name, say)
+// shows whole, takes no more typing and is stored again whole.
+TEST_F(ConfiguracoesKiv, ApelidoMaisLongoQueADigitacaoFicaInteiro)
+{
+    CarregaConfiguracoesKiv();
+    const QString longo = QStringLiteral("estacao-da-portaria-principal-do-bloco-b");
+    Kiv().ApelidoCliente = longo;
+    TfrmConfiguracoes janela;
+    janela.show();
+    EXPECT_EQ(janela.eApelido->text(), longo);
+    janela.eApelido->end(false);
+    QTest::keyClicks(janela.eApelido, QStringLiteral("x"));
+    EXPECT_EQ(janela.eApelido->text(), longo);
+    janela.btnOK->click();
+    EXPECT_EQ(Kiv().ApelidoCliente, longo);
 }
 
 TEST_F(ConfiguracoesKiv, MudancasDaJanelaVoltamNoProximoInicio)

@@ -85,9 +85,9 @@ TEST_F(OpcoesKiv, OkGravaAPaginaComAsOutras)
 }
 
 // "&OK" with nothing changed on the page (it is hidden: nobody can change
-// it) leaves the stored values alone, those the controls cannot show too: a
+// it) leaves the stored values alone, those the controls cannot take too: a
 // refresh time below the spin box's 30 s and a nickname longer than the
-// edit takes. A value changed on the page is still stored.
+// edit types (shown whole). A value changed on the page is still stored.
 TEST_F(OpcoesKiv, OkSemMudarNadaNaoReescreveOsValoresDaPagina)
 {
     for (int tempo : {5000, 40000, 120000}) {
@@ -97,6 +97,9 @@ TEST_F(OpcoesKiv, OkSemMudarNadaNaoReescreveOsValoresDaPagina)
         GravaConfiguracoesKiv();
         TfrmOpcoes janela;
         janela.show();
+        auto* pagina = janela.findChild<TPaginaKiv*>();
+        ASSERT_NE(pagina, nullptr);
+        EXPECT_EQ(pagina->eApelido->text(), QString(40, QLatin1Char('a')));
         ASSERT_TRUE(janela.SalvaInformacoes());
         EXPECT_EQ(Kiv().TempoAtualizacao, tempo);
         EXPECT_EQ(Kiv().ApelidoCliente, QString(40, QLatin1Char('a')));
@@ -110,6 +113,10 @@ TEST_F(OpcoesKiv, OkSemMudarNadaNaoReescreveOsValoresDaPagina)
     pagina->speAtualizacao->setValue(31);
     ASSERT_TRUE(janela.SalvaInformacoes());
     EXPECT_EQ(Kiv().TempoAtualizacao, 31000);
+    // A changed nickname must fit the station record.
+    pagina->eApelido->setText(QString(39, QLatin1Char('a')));
+    EXPECT_FALSE(janela.SalvaInformacoes());
+    EXPECT_EQ(Kiv().ApelidoCliente, QString(40, QLatin1Char('a')));
 }
 
 } // namespace

@@ -324,6 +324,41 @@ TEST_F(Dialogos, DoorPhoneTextsSaveNavigateAndSend)
     }
 }
 
+
+// A door phone's names have no width of their own (a ".pax" file keeps any
+// length): a longer one shows whole in its cell, typing stops at 14
+// characters, and "OK" keeps every character not deleted.
+TEST_F(Dialogos, DoorPhoneNamesLongerThanTypedKeepTheirCharacters)
+{
+    TPaginaInterfones::PorteiroAtual = 0;
+    const QString nomes[] = {QStringLiteral("Administracao geral"), QStringLiteral("Zeladoria dos blocos")};
+    TRDisplayLCD& lcd = ProgramacoesEdicao.Porteiros[0].Display;
+    for (int i : {0, 1}) {
+        lcd.fsDisplayNumeros[size_t(i)] = QString::number(201 + i);
+        lcd.fsDisplayNomes[size_t(i)] = nomes[i];
+    }
+    TfrmProgsDisplayPorteiro d(*C, [](quint8, const QString&) { return true; });
+    d.show();
+    QApplication::setActiveWindow(&d);
+    // Typed at the end; the second first shortened.
+    const QString digitado[] = {QStringLiteral("x"), QStringLiteral("\bxy")};
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(i);
+        d.stgNumeracao->setCurrentCell(i, 2);
+        d.stgNumeracao->editItem(d.stgNumeracao->item(i, 2));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), nomes[i]);
+        editor->end(false);
+        QTest::keyClicks(editor, digitado[i]);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != editor; }, 5000));
+    }
+    d.btnOK->click();
+    EXPECT_EQ(lcd.fsDisplayNomes[0], nomes[0]);
+    EXPECT_EQ(lcd.fsDisplayNomes[1], nomes[1].chopped(1));
+}
+
 }
 
 int main(int argc, char** argv)

@@ -4,6 +4,7 @@
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
 #include "core/users/Permissoes.h"
+#include "core/util/ui/LimiteDigitacao.h"
 #include "platform/Messages.h"
 #include "platform/VekError.h"
 #include "programming/EnvioProgramacoes.h"
@@ -22,6 +23,7 @@
 #include "programming/ui/FrmProgsSelecionaReprog.h"
 #include "programming/ui/ModeloTagsRFID.h"
 #include "programming/ui/PaginaAcessorios.h"
+#include "programming/ui/PaginaAlarme.h"
 #include "programming/ui/PaginaCapacidade.h"
 #include "programming/ui/PaginaGerais.h"
 #include "programming/ui/PaginaGrupos.h"
@@ -405,7 +407,7 @@ TEST_F(Editor, GeneralTimesKeepTheirRanges)
         }
     }
     // The fields take digits only, as many as the setting has.
-    EXPECT_EQ(g->eTempoLoop->maxLength(), 4);
+    EXPECT_EQ(LimiteDigitacao(g->eTempoLoop), 4);
     QTest::keyClicks(g->eTempoLoop, QStringLiteral("a1"));
     EXPECT_FALSE(g->eTempoLoop->text().contains(QLatin1Char('a')));
 }
@@ -868,6 +870,94 @@ TEST_F(Editor, CtrlArrowsStepFromEveryControlOfTheSteppingPages)
     EXPECT_EQ(campo->cursorPosition(), 3);
 }
 
+// Texts kept wider than their field takes (the record, a ".pax" file, the
+// dump, the web) show whole. Typing stops at the field's limit; a text left
+// as it was, or only shortened, keeps every other character, in the working
+// copy and in what is queued.
+TEST_F(Editor, TextsLongerThanTheirFieldShowWholeAndKeepTheirCharacters)
+{
+    using Campo = QLineEdit* (*)(TfrmProgramacoes&);
+    using Grava = void (*)(TRProgramacoes&, const QString&);
+    using Le = QString (*)(const TRProgramacoes&);
+    const struct {
+        int aba;
+        Campo campo;
+        QString armazenado;
+        Grava grava;
+        Le le;
+        bool enfileira;   // a change queues a packet
+    } casos[] = {
+        {TfrmProgramacoes::Troncos, [](TfrmProgramacoes& j) { return j.pgTroncos->eDescricaoLinha; },
+         QStringLiteral("Linha principal da portaria do bloco B - 101"),
+         [](TRProgramacoes& p, const QString& t) { p.Troncos[0].fsDescricao = t; },
+         [](const TRProgramacoes& p) { return p.Troncos[0].fsDescricao.texto(); }, false},
+        {TfrmProgramacoes::Troncos, [](TfrmProgramacoes& j) { return j.pgTroncos->eNumeroLinha; },
+         QStringLiteral("55119876543210001234"),
+         [](TRProgramacoes& p, const QString& t) { p.Troncos[0].fsNumeroLinha = t; },
+         [](const TRProgramacoes& p) { return p.Troncos[0].fsNumeroLinha.texto(); }, false},
+        {TfrmProgramacoes::Grupos, [](TfrmProgramacoes& j) { return j.pgGrupos->eDescricaoGrupo; },
+         QStringLiteral("Atendimento da recepção, da portaria e da administração geral"),
+         [](TRProgramacoes& p, const QString& t) { p.Grupos[0].fsDescricao = t; },
+         [](const TRProgramacoes& p) { return p.Grupos[0].fsDescricao.texto(); }, false},
+        {TfrmProgramacoes::Gerais, [](TfrmProgramacoes& j) { return j.pgGerais->eSigameExterno; },
+         QStringLiteral("00215511987654321012345678"),
+         [](TRProgramacoes& p, const QString& t) { p.fsSigameExterno = t; },
+         [](const TRProgramacoes& p) { return p.fsSigameExterno.texto(); }, true},
+        {TfrmProgramacoes::Ramais, [](TfrmProgramacoes& j) { return j.pgRamais->eDescricaoRamal; },
+         QStringLiteral("Sala de reuniões - segundo andar"),
+         [](TRProgramacoes& p, const QString& t) { p.Ramais[0].fsDescricao = t; },
+         [](const TRProgramacoes& p) { return p.Ramais[0].fsDescricao.texto(); }, false},
+        {TfrmProgramacoes::Ramais, [](TfrmProgramacoes& j) { return j.pgRamais->leNomeUsuario; },
+         QStringLiteral("Maria Aparecida Souz"),
+         [](TRProgramacoes& p, const QString& t) { p.Ramais[0].fsNomeUsuario = t; },
+         [](const TRProgramacoes& p) { return p.Ramais[0].fsNomeUsuario.texto(); }, false},
+        {TfrmProgramacoes::Ramais, [](TfrmProgramacoes& j) { return j.pgRamais->eDesvio; },
+         QStringLiteral("0015511987654321098765"),
+         [](TRProgramacoes& p, const QString& t) { p.Ramais[0].fsDesvioExterno = t; },
+         [](const TRProgramacoes& p) { return p.Ramais[0].fsDesvioExterno.texto(); }, true},
+        {TfrmProgramacoes::Alarme, [](TfrmProgramacoes& j) { return j.pgAlarme->eAlarmeNumero; },
+         QStringLiteral("01155119876543210123"),
+         [](TRProgramacoes& p, const QString& t) { p.Alarme.fsNumero = t; },
+         [](const TRProgramacoes& p) { return p.Alarme.fsNumero; }, true},
+    };
+    TRProgramacoes& v = PabxVivo().Programacoes;
+    v.fbNumPlacaTcoNormal = 1;   // 8 trunks
+    v.Troncos[0].fbBloqueado = 0;
+    v.Troncos[0].fbEntrante = v.Troncos[0].fbSainte = 1;
+    v.Grupos[0].fbTipo = 1;
+    v.Ramais[0].fbTipoDesvio = 0x30;   // external forwarding
+    for (const auto& c : casos) {
+        c.grava(v, c.armazenado);
+        ASSERT_EQ(c.le(v), c.armazenado) << "the record keeps it whole";
+    }
+    TfrmProgramacoes& j = abre();
+    QApplication::setActiveWindow(&j);
+    for (const auto& c : casos) {
+        QLineEdit* e = c.campo(j);
+        SCOPED_TRACE(e->objectName().toStdString());
+        j.pgcProgramacoes->setCurrentIndex(c.aba);
+        ASSERT_TRUE(e->isVisible() && e->isEnabled());
+        EXPECT_EQ(e->text(), c.armazenado);
+        e->setFocus(Qt::MouseFocusReason);
+        e->end(false);
+        QTest::keyClicks(e, QStringLiteral("9"));
+        EXPECT_EQ(e->text(), c.armazenado);
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_EQ(c.le(ProgramacoesEdicao), c.armazenado);
+        EXPECT_TRUE(ListaProgramacoes.isEmpty());
+
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, QStringLiteral("9"));
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_EQ(c.le(ProgramacoesEdicao), c.armazenado.chopped(1));
+        ASSERT_EQ(ListaProgramacoes.Count(), c.enfileira ? 1 : 0);
+        if (c.enfileira)
+            EXPECT_TRUE(ListaProgramacoes.PegaProgramacao(0)->Descricao.contains(c.armazenado.chopped(1)))
+                << ListaProgramacoes.PegaProgramacao(0)->Descricao.toStdString();
+        ListaProgramacoes.LimpaLista();
+    }
+}
+
 // The page shows one extension at a time, with no table of them beside it:
 // the arrows, Ctrl+arrows and the logical number move between them.
 TEST_F(Editor, ExtensionPage)
@@ -1214,6 +1304,7 @@ TEST_F(Editor, CameraGridTypesOnlyShortDescriptions)
     v.fbNumSaidas = 1;
     v.Ramais[2].fbCamera = 0;
     v.fsDescricaoCamera[1] = QStringLiteral("Garagem do subsolo 2");   // 20 characters
+    v.fsDescricaoCamera[2] = QStringLiteral("Entrada de servico leste");
     ProgramacoesEdicao = v;
     TfrmProgramacoes& j = abre();
     QApplication::setActiveWindow(&j);
@@ -1254,6 +1345,8 @@ TEST_F(Editor, CameraGridTypesOnlyShortDescriptions)
     } descricoes[] = {
         {0, QStringLiteral("Portaria principal norte"), QStringLiteral("Portaria princ")},
         {1, QStringLiteral("x"), QStringLiteral("Garagem do subsolo 2")},
+        // Shortened, it does not grow back beyond what may be typed.
+        {2, QStringLiteral("\bxy"), QStringLiteral("Entrada de servico lest")},
     };
     for (const auto& d : descricoes) {
         SCOPED_TRACE(d.linha);

@@ -328,6 +328,27 @@ TEST_F(Informacoes, ShowsTheRecordKeepsLinkStatesAndSavesOwnerData)
     EXPECT_TRUE(d.memLog->toPlainText().contains(QStringLiteral("Enlaces Verificados!")));
 }
 
+// An owner code with more digits than the box types (the record keeps a
+// 32-bit number: a ".pax" file or the PBX wrote it) shows whole, takes no
+// more typing and is saved as it was when another field changes.
+TEST_F(Informacoes, ACodeLongerThanTypedIsSavedWhole)
+{
+    TRPabx& p = PabxVivo();
+    p.Cliente.fiCodigo = 1234567890;
+    TfrmInformacoes d(p);
+    d.Atualiza();
+    d.show();
+    EXPECT_EQ(d.Cliente.eCodigo->text(), QStringLiteral("1234567890"));
+    d.Cliente.eCodigo->end(false);
+    QTest::keyClicks(d.Cliente.eCodigo, QStringLiteral("1"));
+    EXPECT_EQ(d.Cliente.eCodigo->text(), QStringLiteral("1234567890"));
+    d.Cliente.eCidade->setText(QStringLiteral("Curitiba"));
+    emit d.Cliente.eCidade->textEdited(QStringLiteral("Curitiba"));
+    d.btnOK->click();
+    EXPECT_EQ(p.Cliente.fiCodigo, 1234567890);
+    EXPECT_EQ(p.Cliente.fsCidade.texto(), QStringLiteral("Curitiba"));
+}
+
 // Shift + right button: on the firmware version the debugger, which only
 // reads; on the programming version the voice-chip recording, which rewrites
 // the PBX's prompts and needs the programming right.

@@ -5,6 +5,7 @@
 #include "billing/Tarifador.h"
 #include "core/users/Permissoes.h"
 #include "core/util/ui/DialogosArquivo.h"
+#include "core/util/ui/LimiteDigitacao.h"
 #include "core/db/ValidaCampo.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
@@ -46,6 +47,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -115,12 +117,14 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     resize(820, 600);
     const QRegularExpression digitos(QStringLiteral("[0-9]*"));
 
+    // A limit of 0: the field has a mask of its own.
     auto edit = [&](const char* coluna, int limite, bool soDigitos = false) {
         auto* e = new QLineEdit;
         e->setObjectName(QStringLiteral("ed") + QString::fromLatin1(coluna));
-        e->setMaxLength(limite);
         if (soDigitos)
             e->setValidator(new QRegularExpressionValidator(digitos, e));
+        if (limite > 0)
+            LimitaDigitacao(e, limite);
         connect(e, &QLineEdit::textEdited, this, &TfrmContatosDB::Alterou);
         edits.insert(QString::fromLatin1(coluna), e);
         return e;
@@ -159,7 +163,7 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(cbEstado, &QComboBox::activated, this, &TfrmContatosDB::Alterou);
     g->addWidget(cbEstado, 4, 3);
     g->addWidget(new QLabel(QStringLiteral("CEP:")), 5, 0);
-    QLineEdit* cep = edit("CEP", 9);
+    QLineEdit* cep = edit("CEP", 0);
     cep->setInputMask(QStringLiteral("00000-000;_"));
     g->addWidget(cep, 5, 1);
     g->addWidget(new QLabel(QStringLiteral("País:")), 5, 2);
@@ -180,12 +184,17 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
         QLineEdit* tel = edit(("TEL_" + s).constData(), 15, true);
         ope->setMaximumWidth(50);
         ddd->setMaximumWidth(50);
-        for (QLineEdit* e : {ope, ddd, tel})
-            connect(e, &QLineEdit::textEdited, this, [this, e] {
-                // A phone field typed full moves on, as Tab would.
-                if (e->text().size() >= e->maxLength() && focusWidget() == e)
+        for (QLineEdit* e : {ope, ddd, tel}) {
+            // A phone field typed full moves on, as Tab would; a longer
+            // number from the table being shortened stays.
+            auto tamanho = std::make_shared<qsizetype>(0);
+            connect(e, &QLineEdit::textEdited, this, [this, e, tamanho] {
+                if (e->text().size() > *tamanho && e->text().size() >= LimiteDigitacao(e) && focusWidget() == e)
                     focusNextPrevChild(true);
             });
+            // After textEdited: the length before each edit.
+            connect(e, &QLineEdit::textChanged, this, [tamanho](const QString& t) { *tamanho = t.size(); });
+        }
         fones->addWidget(ope, i + 1, 1);
         fones->addWidget(ddd, i + 1, 2);
         fones->addWidget(tel, i + 1, 3);
@@ -212,6 +221,7 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     g->addWidget(new QLabel(QStringLiteral("Placa Veic:")), 8, 0);
     QLineEdit* placa = edit("PLACA", 7);
     placa->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Z]*")), placa));
+    LimitaDigitacao(placa, 7);
     g->addWidget(placa, 8, 1);
     g->addWidget(new QLabel(QStringLiteral("Ramal\\Apto:")), 8, 2);
     g->addWidget(edit("RAMAL_ACESSO", 7, true), 8, 3);
@@ -266,9 +276,9 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     });
     edRamalEnc = new QLineEdit;
     edRamalEnc->setObjectName(QStringLiteral("edRamalEnc"));
-    edRamalEnc->setMaxLength(5);
     edRamalEnc->setMaximumWidth(70);
     edRamalEnc->setValidator(new QRegularExpressionValidator(digitos, edRamalEnc));
+    LimitaDigitacao(edRamalEnc, 5);
     connect(edRamalEnc, &QLineEdit::textEdited, this, &TfrmContatosDB::Alterou);
     connect(edRamalEnc, &QLineEdit::editingFinished, this, &TfrmContatosDB::AtualizaEncaminhamento);
     auto* encaminha = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "core/db/BancoDados.h"
 #include "core/db/XQuery.h"
 #include "core/users/Permissoes.h"
+#include "core/util/ui/LimiteDigitacao.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 
@@ -31,7 +32,8 @@ TfrmAcionamentosAuto::TfrmAcionamentosAuto(QWidget* parent) : QDialog(parent)
     dbgAcionamentos->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 
     eDescricao = new QLineEdit(this);
-    eDescricao->setMaxLength(40);
+    // The table keeps 64.
+    LimitaDigitacao(eDescricao, 40);
     cbTipo = new QComboBox(this);
     cbTipo->addItems(NomesTiposAcionamento);
     eData = new QDateEdit(QDate::currentDate(), this);

@@ -4,6 +4,7 @@
 #include "terminal/cctv/ConfigCFTV.h"
 #include "terminal/cctv/ui/JanelaCFTV.h"
 
+#include "core/util/ui/LimiteDigitacao.h"
 #include "platform/Messages.h"
 #include "programming/NumeracaoPabx.h"
 
@@ -27,7 +28,7 @@ TfrmCameras::TfrmCameras(TCFTV& Cftv, TConfigCFTV& Config, QWidget* parent)
     lsCameras = new QListWidget(this);
     lsCameras->setObjectName(QStringLiteral("lsCameras"));
     eNome = new QLineEdit(this);
-    eNome->setMaxLength(25);
+    LimitaDigitacao(eNome, 25);
     eURL = new QLineEdit(this);
     eURL->setReadOnly(true);
     eEquipamento = new QLineEdit(this);

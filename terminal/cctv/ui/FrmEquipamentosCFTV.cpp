@@ -7,6 +7,7 @@
 #include "terminal/cctv/ScreenShot.h"
 
 #include "core/app/ui/LinhaFormulario.h"
+#include "core/util/ui/LimiteDigitacao.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 
@@ -49,7 +50,7 @@ TfrmEquipamentosCFTV::TfrmEquipamentosCFTV(TCFTV& Cftv, TConfigCFTV& Config, QWi
     for (int m = 0; m < TEquipamento::NumModelos; ++m)
         cmbModelo->addItem(TEquipamento::NomeModelo(m));
     eNome = new QLineEdit(this);
-    eNome->setMaxLength(25);
+    LimitaDigitacao(eNome, 25);
     eIP = new QLineEdit(this);
     eUsuario = new QLineEdit(this);
     eSenha = new QLineEdit(this);

@@ -528,6 +528,60 @@ TEST_P(JanelasTarifacaoTest, ControlesSalvaNaListaEPerguntaAoSair)
     EXPECT_EQ(janela.dbgControles->rowCount(), 0);
 }
 
+// Texts the tables keep wider than the editors type (a rule's number, the
+// billing's own area code and number, a carrier's home page) show whole;
+// typing stops at each field's limit; a rule saved after its number was
+// shortened keeps the rest of it.
+TEST_P(JanelasTarifacaoTest, TextosMaisLongosQueADigitacaoAparecemInteiros)
+{
+    PreparaEditorTarifas();
+    TControle regra;
+    regra.DESCRICAO = QStringLiteral("Celulares");
+    regra.NUMERO = QStringLiteral("0800123456789");
+    GravaControle(regra);
+    TXQuery t(QStringLiteral("INSERT INTO TARIFACAO (DDD, NUMERO, ATIVADA) VALUES (:ddd, :numero, :ativada)"));
+    t.bind("ddd", "0011").bind("numero", "3333444455556666").bind("ativada", false);
+    t.exec();
+    TXQuery o(QStringLiteral("INSERT INTO OPERADORAS (CODIGO, NOME, COD_OPE, ESTADO, HOME_PAGE) VALUES (1, 'Quinze', 15, "
+                             "'SP', :pagina)"));
+    const QString pagina = QStringLiteral("https://www.operadora-quinze.com.br/empresas/tarifas/planos-de-longa-distancia");
+    o.bind("pagina", pagina);
+    o.exec();
+
+    TfrmControles controles;
+    controles.show();
+    TfrmConfTarifacao conf;
+    conf.show();
+    TfrmTarifas tarifas;
+    tarifas.show();
+    const struct {
+        QLineEdit* campo;
+        QString armazenado;
+    } casos[] = {
+        {controles.eNumero, regra.NUMERO},
+        {conf.eDDD, QStringLiteral("0011")},
+        {conf.eNumero, QStringLiteral("3333444455556666")},
+        {tarifas.eHomePage, pagina},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.armazenado.toStdString());
+        EXPECT_EQ(c.campo->text(), c.armazenado);
+        c.campo->setFocus();
+        c.campo->end(false);
+        QTest::keyClicks(c.campo, QStringLiteral("7"));
+        EXPECT_EQ(c.campo->text(), c.armazenado);
+    }
+
+    Permite(7, 1, true);
+    QTest::keyClick(controles.eNumero, Qt::Key_Backspace);
+    controles.btnSalvar->click();
+    EXPECT_TRUE(mensagens.shown().empty()) << mensagens.last().toStdString();
+    TXQuery q(QStringLiteral("SELECT NUMERO FROM CONTROLES"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).asString(), regra.NUMERO.chopped(1));
+}
+
 TEST_P(JanelasTarifacaoTest, ConfTarifacaoRecusaAtivarSemOperadoraEGravaOResto)
 {
     Permite(1, 1, true);

@@ -420,6 +420,63 @@ TEST_P(JanelasContatos, EditorTelefoneCheioPassaAoCampoSeguinte)
     editor.close();
 }
 
+// Values the table keeps wider than the editor types (rows of the old
+// phone-book import, of the web, a new contact's caller id) show whole;
+// typing stops at each field's limit; saving keeps every character that was
+// not deleted, and shortening a long number does not move on.
+TEST_P(JanelasContatos, EditorMostraInteirosOsValoresMaisLongosQueADigitacao)
+{
+    UsuarioLogado u(5, true, true);
+    const qint32 codigo = 123456;
+    const struct {
+        const char* coluna;
+        QString valor;
+    } casos[] = {
+        {"CODIGO", QString::number(codigo)},
+        {"OPE_PRINCIPAL", QStringLiteral("021")},
+        {"DDD_PRINCIPAL", QStringLiteral("011")},
+        {"TEL_PRINCIPAL", QStringLiteral("5511987654321098765")},
+        {"PLACA", QStringLiteral("BRA2E19XYZ")},
+        {"RAMAL_ACESSO", QStringLiteral("12345678")},
+    };
+    QVariantMap linha{{"NOME", "Carlos Prado"}, {"TIPO_CONTATO", false}};
+    for (const auto& c : casos)
+        linha.insert(QLatin1String(c.coluna), c.valor);
+    for (const char* inteira : {"CODIGO", "RAMAL_ACESSO"})
+        linha[QLatin1String(inteira)] = linha[QLatin1String(inteira)].toInt();
+    insere(linha);
+    CarregaContatos();
+    TfrmContatosDB editor;
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_TRUE(editor.Posiciona(codigo));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        QLineEdit* e = editor.edits[QLatin1String(c.coluna)];
+        EXPECT_EQ(e->text(), c.valor);
+        e->setFocus();
+        e->end(false);
+        QTest::keyClicks(e, QStringLiteral("7"));
+        EXPECT_EQ(e->text(), c.valor);
+    }
+    QLineEdit* tel = editor.edits["TEL_PRINCIPAL"];
+    tel->setFocus();
+    QTest::keyClick(tel, Qt::Key_Backspace);
+    EXPECT_EQ(editor.focusWidget(), tel);
+    ASSERT_TRUE(editor.Salvar()) << mensagens->last().toStdString();
+
+    TXQuery q(QStringLiteral("SELECT * FROM CONTATOS WHERE CODIGO = :codigo"));
+    q.bind(QStringLiteral("codigo"), codigo);
+    q.open();
+    ASSERT_FALSE(q.eof());
+    for (const auto& c : casos) {
+        const QString esperado = QLatin1String(c.coluna) == QLatin1String("TEL_PRINCIPAL") ? c.valor.chopped(1) : c.valor;
+        EXPECT_EQ(q.field(QLatin1String(c.coluna)).asString(), esperado) << c.coluna;
+    }
+    editor.close();
+}
+
 // "Atendimento" shows the contact's name, code and field 4, read-only; a
 // page change asks about unsaved changes of either table, and is refused
 // on Cancel, with no code, or for a contact that could not be saved.

@@ -410,6 +410,38 @@ TEST_F(JanelasEventos, SalvarComBancoFechadoNaoEscreve)
     EXPECT_EQ(mensagens.last(), MsgBancoFechado);
 }
 
+// The table keeps 64 characters of a description, the window types 40: a
+// longer one shows whole, takes no more typing, and keeps all but what was
+// deleted when saved.
+TEST_F(JanelasEventos, AcionamentoComDescricaoLongaFicaInteiro)
+{
+    AtualizaTabelaAcionamentos();
+    TAcionamento regra;
+    regra.DESCRICAO = QStringLiteral("Abre o portão da garagem dos moradores dos blocos");
+    regra.TIPO = 3;
+    regra.HORA = QTime(7, 30);
+    regra.PORTEIRO = 5;
+    regra.FECHADURA = 1;
+    GravaAcionamento(regra);
+    CarregaAcionamentos();
+    permite(DireitoConfiguracoes, AcaoAbrir);
+    permite(DireitoConfiguracoes, AcaoAlterar);
+    TfrmAcionamentosAuto janela;
+    ASSERT_TRUE(janela.eDescricao->isEnabled());
+    EXPECT_EQ(janela.eDescricao->text(), regra.DESCRICAO);
+    janela.eDescricao->end(false);
+    QTest::keyClicks(janela.eDescricao, QStringLiteral("x"));
+    EXPECT_EQ(janela.eDescricao->text(), regra.DESCRICAO);
+    QTest::keyClick(janela.eDescricao, Qt::Key_Backspace);
+    EXPECT_EQ(janela.eDescricao->text(), regra.DESCRICAO.chopped(1));
+    ASSERT_TRUE(janela.Salva()) << mensagens.last().toStdString();
+    TXQuery q(QStringLiteral("SELECT DESCRICAO FROM ACIONAMENTOSAUTO"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).asString(), regra.DESCRICAO.chopped(1));
+    LiberaAcionamentos();
+}
+
 TEST_F(JanelasEventos, AcionamentosRecusaControleDeAcessos)
 {
     AtualizaTabelaAcionamentos();

@@ -111,6 +111,34 @@ TEST_F(JanelasCFTV, EquipamentosAdicionarQuintoAtivoEModelo)
     EXPECT_EQ(janela.lsEquipamentos->count(), 4);
 }
 
+// "CFTV.ini" keeps names of any length; the windows type 25 characters. A
+// longer name shows whole, takes no more typing, and a deletion leaves the
+// rest of it in the model.
+TEST_F(JanelasCFTV, NomesMaisLongosQueADigitacaoFicamInteiros)
+{
+    const QString nome = QStringLiteral("Gravador da portaria principal norte");
+    TEquipamento* e = cftv.AdicionaEquipamento();
+    e->Nome = nome;
+    e->Cameras[0].Nome = nome;
+    TfrmEquipamentosCFTV equipamentos(cftv, *config);
+    equipamentos.show();
+    TfrmCameras cameras(cftv, *config);
+    cameras.show();
+    cameras.lsCameras->setCurrentRow(0);
+    const struct {
+        QLineEdit* campo;
+        const QString& modelo;
+    } casos[] = {{equipamentos.eNome, e->Nome}, {cameras.eNome, e->Cameras[0].Nome}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(c.campo->text(), nome);
+        c.campo->end(false);
+        QTest::keyClicks(c.campo, QStringLiteral("x"));
+        EXPECT_EQ(c.campo->text(), nome);
+        QTest::keyClick(c.campo, Qt::Key_Backspace);
+        EXPECT_EQ(c.modelo, nome.chopped(1));
+    }
+}
+
 TEST_F(JanelasCFTV, EquipamentosCamposVaoAoModeloEPreencherNaoMuda)
 {
     TEquipamento* e = cftv.AdicionaEquipamento();

@@ -23,6 +23,11 @@ TEST_F(CamposRecusados, DiaDoPontoComDataImpossivel)
         AtualizaTabelaUsuarios(QStringLiteral("9.9.9"));
         CriaUsuarioComTurno(12, QStringLiteral("Joana Ponto"), 2, 2);
     }));
+    // Tomorrow 07:00: the hourly check writes a punching user's day as an
+    // absence once the first period is over, which would count below as a day
+    // saved. Before it, every row counted is the editor's.
+    const QDateTime agora = QDateTime::currentDateTime();
+    AvancaRelogio(int(agora.secsTo(QDateTime(agora.date().addDays(1), QTime(7, 0)))));
     ASSERT_NO_FATAL_FAILURE(Inicia());
     const QString recusa = QStringLiteral("Data inválida: 31/02/2026");
     Caixas.Espera(recusa);

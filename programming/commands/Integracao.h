@@ -21,10 +21,9 @@ QChar FiltraTeclaChaveIoT(QChar Tecla);
 std::array<quint8, 4> LeIPSituator(const QString& Mascara);
 
 // Sizes the PBX takes for the texts. Its dump gives up to 80 characters of
-// the token.
+// the token: the field shows them whole and types up to 58.
 namespace Situator {
 constexpr int TamanhoToken = 58, TamanhoConta = 16, TamanhoZona = 15;
-constexpr int TamanhoTokenRecebido = 80;
 }
 
 // Each queues its packet and then copies its fields into the live record,

@@ -116,7 +116,7 @@ TPaginaRede::TPaginaRede(TContextoComandos& C, bool& Preenchimento, QWidget* par
     eIPSituator = Endereco("eIPSituator");
     eIPSituator->setParent(integracao);
     ePortaSituator = Numerico("ePortaSituator", 5, integracao);
-    eTokenSituator = Texto("eTokenSituator", Situator::TamanhoTokenRecebido, integracao);
+    eTokenSituator = Texto("eTokenSituator", Situator::TamanhoToken, integracao);
     eContaSituator = Texto("eContaSituator", Situator::TamanhoConta, integracao);
     eZonaSituator = Texto("eZonaSituator", Situator::TamanhoZona, integracao);
     {

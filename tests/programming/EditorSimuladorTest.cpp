@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -198,6 +199,15 @@ TEST_F(EditorSimulador, SituatorTokenShownWholeAndSentWhole)
     janela->show();
     janela->pgcProgramacoes->setCurrentIndex(TfrmProgramacoes::Rede);
     EXPECT_EQ(janela->pgRede->eTokenSituator->text(), recebido);
+    // Typing stops at the 58 characters the PBX takes: the long token takes
+    // no more, a short one takes up to 58.
+    QLineEdit* campo = janela->pgRede->eTokenSituator;
+    campo->end(false);
+    QTest::keyClicks(campo, QStringLiteral("x"));
+    EXPECT_EQ(campo->text(), recebido);
+    campo->setText(QString());
+    QTest::keyClicks(campo, recebido);
+    EXPECT_EQ(campo->text(), recebido.left(58));
 
     const QString token = QStringLiteral("Tk-0123456789/abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQR");
     ASSERT_EQ(token.size(), 58);

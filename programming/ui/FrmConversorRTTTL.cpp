@@ -94,7 +94,6 @@ TfrmConversorRTTTL::TfrmConversorRTTTL(Servicos S, QWidget* parent) : QDialog(pa
         return m;
     };
     memRTTTL = memo("memRTTTL", false);
-    memRTTTL->setPlaceholderText(QStringLiteral("nome:d=4,o=5,b=100:c,e,g"));
     memC = memo("memC", true);
     memB = memo("memB", true);
     auto rotulo = [this](const char* Nome, const QString& Texto) {
@@ -235,12 +234,8 @@ void TfrmConversorRTTTL::Enviar()
             NegaAcao();
         if (!tocador_->Parado() || !TTocadorMelodia::TemMelodia(melodia_))
             return;
-        const quint8 estado = s_.EstadoLink ? s_.EstadoLink() : 0;
-        if (estado == 0) {
-            Mensagens().inform(QStringLiteral("É necessário conectar-se ao Pabx antes de enviar as programações!"));
-            return;
-        }
-        s_.Envio->Envia(melodia_, estado);
+        // Without the link nothing is sent.
+        s_.Envio->Envia(melodia_, s_.EstadoLink ? s_.EstadoLink() : 0);
     });
 }
 

@@ -127,10 +127,8 @@ void TfrmDepurar::ApagaVariavel(int Linha)
         tabela_->select();
         return;
     }
+    // The tree and the reading follow the table on "&Atualizar" or "&Visualizar".
     tabela_->select();
-    // The tree and the reading follow the table at once: a deleted variable
-    // is neither shown nor read any more.
-    AtualizaLista();
 }
 
 void TfrmDepurar::AtualizaLista()

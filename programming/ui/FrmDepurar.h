@@ -31,8 +31,8 @@ public:
     QTimer* Timer1;
 
     void AtualizaLista();
-    // Delete in the grid: asks first ("Não" the default), then the row goes
-    // from the table and from the tree.
+    // Delete in the grid: the row goes from the table; the tree keeps it
+    // until the list is reloaded.
     void ApagaVariavel(int Linha);
     void Timer1Timer();
     // The PBX's 0xAB answer.

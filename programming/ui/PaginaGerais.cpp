@@ -26,7 +26,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QValidator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +41,34 @@ QString HoraMinutoGeral(int Hora, int Minuto)
 {
     return QStringLiteral("%1:%2").arg(Hora, 2, 10, QLatin1Char('0')).arg(Minuto, 2, 10, QLatin1Char('0'));
 }
+
+// The attendant field types digits only, but it also shows "Nenhum": that
+// word can be erased as far as the user likes, never typed into.
+class TDigitosOuApagaAtendedor : public QValidator {
+public:
+    explicit TDigitosOuApagaAtendedor(QLineEdit* Campo) : QValidator(Campo), campo_(Campo), anterior_(Campo->text())
+    {
+        connect(Campo, &QLineEdit::textChanged, this, [this](const QString& Texto) { anterior_ = Texto; });
+    }
+    State validate(QString& Texto, int& Posicao) const override
+    {
+        // The program's own text (its setText empties the undo history) and
+        // an undo are taken: Qt lets every edit through while the field's
+        // text is one its validator refuses.
+        if (!campo_->isUndoAvailable() || campo_->isRedoAvailable())
+            return Acceptable;
+        if (std::all_of(Texto.cbegin(), Texto.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+            return Acceptable;
+        const qsizetype apagados = anterior_.size() - Texto.size();
+        const bool apagou = apagados > 0 && Posicao >= 0 && Posicao <= Texto.size() &&
+                            Texto == anterior_.left(Posicao) + anterior_.mid(Posicao + apagados);
+        return apagou ? Acceptable : Invalid;
+    }
+
+private:
+    QLineEdit* campo_;
+    QString anterior_;
+};
 
 }
 
@@ -99,8 +130,7 @@ TPaginaGerais::TPaginaGerais(TContextoComandos& C, bool& Preenchimento, QWidget*
                           pg);
     cmbBilhetagem->setFocusPolicy(Qt::ClickFocus);
     eAtendedor = Numerico("eAtendedor", 5, pg);
-    // "Nenhum" is shown in the attendant field.
-    eAtendedor->setValidator(nullptr);
+    eAtendedor->setValidator(new TDigitosOuApagaAtendedor(eAtendedor));
     LimitaDigitacao(eAtendedor, 5);
     cmbTipoAtendedor = Lista("cmbTipoAtendedor", {QStringLiteral("Geral"), QStringLiteral("Diurno"), QStringLiteral("Noturno")}, pg);
     eTempoExterna = Numerico("eTempoExterna", 3, pg);
@@ -294,7 +324,7 @@ void TPaginaGerais::EscondeConfirmacoes()
 void TPaginaGerais::DefineDigitos(int Digitos)
 {
     for (QLineEdit* e : {eProgramador, eAtendedor})
-        LimitaDigitacao(e, std::max(Digitos, e == eAtendedor ? 6 : 1));
+        LimitaDigitacao(e, std::max(Digitos, 1));
 }
 
 void TPaginaGerais::MostraContagens()

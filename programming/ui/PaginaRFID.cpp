@@ -3,6 +3,7 @@
 #include "core/ui/FrmAtualizacao.h"
 #include "platform/ErrorGuard.h"
 #include "programming/extcommands/EnvioPorteiro.h"
+#include "programming/extcommands/ProgsPorteiro.h"
 #include "programming/extcommands/TagsRFID.h"
 #include "programming/ui/ModeloTagsRFID.h"
 #include "programming/ui/SomenteConsulta.h"
@@ -110,7 +111,7 @@ TPaginaRFID::TPaginaRFID(TContextoComandos& C, bool& Preenchimento, QWidget* par
     connect(btnReprogramarRFID, &QPushButton::clicked, this, [this] { btnEnviarRFIDClick(0); });
     connect(btnAtualizarRFID, &QPushButton::clicked, this, [this] { btnEnviarRFIDClick(1); });
 
-    // The door phone's extension is taken when the sending starts, so that
+    // The door phone of the panel is taken when the sending starts, so that
     // stepping to another door phone meanwhile checks the one being called.
     TEnvioPorteiro::Servicos s;
     s.ComandoTerminal = [this](quint8 Acao, const QString& Digitos) {
@@ -135,8 +136,13 @@ void TPaginaRFID::Mostra()
 
 void TPaginaRFID::MostraPorteiro()
 {
+    const int p = std::clamp(PorteiroAtual ? PorteiroAtual() : 0, 0, Pabx::PorteirosUsados - 1);
+    // A door phone of the services board takes no tags: the panel keeps the
+    // door phone it showed.
+    if (PorteiroSemFechaduras(C.Edicao, quint8(p)))
+        return;
+    porteiroPainel_ = p;
     Preenche([&] {
-        const int p = std::clamp(PorteiroAtual ? PorteiroAtual() : 0, 0, Pabx::PorteirosUsados - 1);
         const TRPorteiro& porteiro = C.Edicao.Porteiros[size_t(p)];
         const auto d2 = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
         lePorteiroRFID->setText(d2(p + 1));
@@ -154,7 +160,7 @@ void TPaginaRFID::btnEnviarRFIDClick(int Modo)
         return;
     }
     guard(QStringLiteral("Erro ao efetuar programações do porteiro.\r\nErro: "), [&] {
-        porteiroEnvio_ = std::clamp(PorteiroAtual ? PorteiroAtual() : 0, 0, Pabx::PorteirosUsados - 1);
+        porteiroEnvio_ = std::max(porteiroPainel_, 0);
         TagsRFID::IniciaEnvio(*Envio, Modo, C.Edicao.Tags, C.Vivo().Tags, eSenhaPorteiro->text(),
                               leRamalRFID->text());
     });

@@ -29,7 +29,8 @@ public:
     QPushButton* btnAtualizarRFID;
     std::unique_ptr<TEnvioPorteiro> Envio;
 
-    // The door phone in view (the door-phone page's).
+    // The door phone in view (the door-phone page's). The panel follows it
+    // except to a door phone of the services board.
     std::function<int()> PorteiroAtual;
     // The operator extension's terminal command; the state of an extension.
     std::function<bool(quint8 Acao, const QString& Digitos)> ComandoTerminal;
@@ -44,6 +45,8 @@ signals:
     void NavegaPorteiro(bool Proximo);
 
 private:
-    // The door phone being called by the sending in progress.
+    // The door phone the panel shows (none before the first one it can show),
+    // and the one being called by the sending in progress.
+    int porteiroPainel_ = -1;
     int porteiroEnvio_ = 0;
 };

@@ -231,9 +231,11 @@ TPaginaRamais::TPaginaRamais(TContextoComandos& C, bool& Preenchimento, QWidget*
     // Navigation.
     AoSair(leNavRamal, [this] {
         const int i = RamalNavegacao(this->C, leNavRamal->text());
+        // An emptied field only gets its number back: no number was refused.
         if (i < 0)
             Recusa(leNavRamal, this->C.Numeracao().RamalFlexivel(RamalAtual),
-                   QStringLiteral("Ramal Flexível: nenhum ramal tem esse número"));
+                   leNavRamal->text().isEmpty() ? QString()
+                                                : QStringLiteral("Ramal Flexível: nenhum ramal tem esse número"));
         else
             MostraRamal(static_cast<quint16>(i));
     });

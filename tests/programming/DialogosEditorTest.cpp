@@ -509,6 +509,33 @@ TEST_F(JanelaRamal, StartsFromTheLiveRecordAndQueuesEachChange)
     EXPECT_EQ(PabxVivo().Programacoes.Ramais[0].fwSenha, 4321);
 }
 
+// An earlier editing left other values in the working copy than the PBX
+// holds: the window shows the values its changes start from. Shown the
+// earlier "Sempre", a destination typed would go out with forwarding off.
+TEST_F(JanelaRamal, ShowsTheValuesItsChangesStartFrom)
+{
+    TRRamal& vivo = PabxVivo().Programacoes.Ramais[0];
+    vivo.fbTipoDesvio = 0xF0;
+    vivo.fwRamal = 0xFFFF;
+    vivo.fbCadeado = 1;
+    TRRamal& anterior = ProgramacoesEdicao.Ramais[0];
+    anterior.fbTipoDesvio = 0x00;
+    anterior.fwRamal = 1;
+    anterior.fbCadeado = 0;
+    TfrmProgRamais d(*C, enlace);
+    d.show();
+    EXPECT_EQ(d.cmbDesvio->currentText(), QStringLiteral("Desativado"));
+    EXPECT_FALSE(d.eDesvio->isEnabled());
+    EXPECT_TRUE(d.ckbCadeado->isChecked());
+
+    escolhe(d.cmbDesvio, d.cmbDesvio->findText(QStringLiteral("Sempre")));
+    sai(d.eDesvio, C->Numeracao().RamalFlexivel(2));
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fbTipoDesvio & 0xF0, 0x00);
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fwRamal, 2);
+    EXPECT_EQ(ProgramacoesEdicao.Ramais[0].fbCadeado, 1);
+    ListaProgramacoes.LimpaLista();
+}
+
 // "Enviar" shows the list of changes beside the sending window while it
 // sends, and closes it afterwards; "Ajuda" does nothing.
 TEST_F(JanelaRamal, SendingShowsTheListOfChangesBesideItAndHelpIsInert)

@@ -19,6 +19,7 @@
 #include "programming/ui/FrmProgramacoes.h"
 #include "programming/extcommands/CodigoParticular.h"
 #include "programming/extcommands/EdicaoLista.h"
+#include "programming/extcommands/EnvioPorteiro.h"
 #include "pbx/Numeracao.h"
 #include "programming/ui/FrmProgsSelecionaReprog.h"
 #include "programming/ui/ModeloTagsRFID.h"
@@ -410,6 +411,90 @@ TEST_F(Editor, GeneralTimesKeepTheirRanges)
     EXPECT_EQ(LimiteDigitacao(g->eTempoLoop), 4);
     QTest::keyClicks(g->eTempoLoop, QStringLiteral("a1"));
     EXPECT_FALSE(g->eTempoLoop->text().contains(QLatin1Char('a')));
+}
+
+// The attendant field types digits only, as many as the model's numbers
+// have; the word "Nenhum" it shows can be erased but not typed into. A
+// refused number puts back the attendant of the period the list names.
+TEST_F(Editor, AttendantFieldTakesDigitsAndShowsThePeriodsAttendant)
+{
+    TRProgramacoes& v = PabxVivo().Programacoes;
+    v.fwAtendedor = 1;
+    v.fwAtendedorNoturno = 5;
+    v.Ramais[3].fbTipoHotLine = 1;   // a hot line: no attendant
+    TfrmProgramacoes& j = abre();
+    QApplication::setActiveWindow(&j);
+    TPaginaGerais* g = j.pgGerais;
+    QLineEdit* e = g->eAtendedor;
+    const TNumeracao n = contexto->Numeracao();
+    const int digitos = PabxVivo().fbNumMaxDigitos;
+    ASSERT_GE(digitos, 2);
+    ASSERT_EQ(e->text(), QStringLiteral("Nenhum"));
+
+    e->setFocus(Qt::MouseFocusReason);
+    e->end(false);
+    QTest::keyClicks(e, QStringLiteral("7"));
+    EXPECT_EQ(e->text(), QStringLiteral("Nenhum"));
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_EQ(e->text(), QStringLiteral("Nenhu"));
+    QTest::keyClick(e, Qt::Key_Home);
+    QTest::keyClick(e, Qt::Key_Delete);
+    EXPECT_EQ(e->text(), QStringLiteral("enhu"));
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(e, QStringLiteral("9a9b9c9d9e9f9"));
+    EXPECT_EQ(e->text(), QString(digitos, QLatin1Char('9')));
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(e->text(), QStringLiteral("Nenhum"));
+    EXPECT_TRUE(ListaProgramacoes.isEmpty());
+
+    const QString dia = n.RamalFlexivel(1), noite = n.RamalFlexivel(5);
+    const QString semRamal(digitos, QLatin1Char('9'));
+    const struct {
+        int tipo;
+        QString texto;
+        QString mostrado;
+    } casos[] = {
+        {0, semRamal, QStringLiteral("Nenhum")}, {0, n.RamalFlexivel(3), QStringLiteral("Nenhum")},
+        {1, semRamal, dia},                      {1, n.RamalFlexivel(3), dia},
+        {2, semRamal, noite},                    {2, n.RamalFlexivel(3), noite},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString() + " on " + g->cmbTipoAtendedor->itemText(c.tipo).toStdString());
+        escolhe(g->cmbTipoAtendedor, c.tipo);
+        EXPECT_EQ(e->text(), c.mostrado);
+        sai(e, c.texto);
+        EXPECT_EQ(e->text(), c.mostrado);
+        EXPECT_EQ(ProgramacoesEdicao.fwAtendedor, 1);
+        EXPECT_EQ(ProgramacoesEdicao.fwAtendedorNoturno, 5);
+        EXPECT_TRUE(ListaProgramacoes.isEmpty());
+    }
+}
+
+// Leaving the logical-number field empty only puts the number back; a
+// number that no extension has also says so.
+TEST_F(Editor, TheLogicalNumberFieldSaysWhyOnlyForANumberTyped)
+{
+    TfrmProgramacoes& j = abre();
+    TPaginaRamais* r = j.pgRamais;
+    const TNumeracao n = contexto->Numeracao();
+    ASSERT_GE(PabxVivo().Programacoes.fwNumRamais, 3);
+    const struct {
+        QString texto;
+        int ramal;
+        bool motivo;
+    } casos[] = {{n.RamalFlexivel(2), 2, false},
+                 {QString(), 2, false},
+                 {QString(PabxVivo().fbNumMaxDigitos, QLatin1Char('9')), 2, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE("\"" + c.texto.toStdString() + "\"");
+        QSignalSpy motivos(r, &TPaginaProgramacao::Recusado);
+        sai(r->leNavRamal, c.texto);
+        EXPECT_EQ(r->RamalAtual, c.ramal);
+        EXPECT_EQ(r->leNavRamal->text(), n.RamalFlexivel(quint16(c.ramal)));
+        ASSERT_EQ(motivos.count(), c.motivo ? 1 : 0);
+        if (c.motivo)
+            EXPECT_EQ(motivos.front().front().toString(), QStringLiteral("Ramal Flexível: nenhum ramal tem esse número"));
+    }
 }
 
 TEST_F(Editor, HintsAndCaptionsOfTheQueueAndPrivateCodeFields)
@@ -1119,6 +1204,60 @@ TEST_F(Editor, DoorPhoneEntries)
     escolhe(p->cmbModoFech2, 1);
     EXPECT_EQ(ProgramacoesEdicao.Porteiros[0].fbFech2, 1);
     EXPECT_EQ(codigos(), (QList<quint8>{68, 68, 68, 68}));
+}
+
+// A door phone of the services board takes no tags: stepping to it leaves the
+// tags panel on the door phone it showed, and the tags go to that one, the
+// sending following its call.
+TEST_F(Editor, TheTagsPanelKeepsItsDoorPhonePastOneOfTheServicesBoard)
+{
+    TRProgramacoes& v = PabxVivo().Programacoes;
+    v.fbNumPlacaServicos = 1;
+    v.Porteiros[0].fwRamal = 10;
+    v.Porteiros[0].fbBloco = 5;
+    v.Porteiros[1].fwRamal = 2;
+    v.Porteiros[1].fbBloco = 6;
+    for (int t : {0, 1}) {
+        v.Tags[size_t(t)].Tag = 1234 + t;
+        v.Tags[size_t(t)].Apto = 101;
+        v.Tags[size_t(t)].Ativa = 1;
+    }
+    TPaginaInterfones::PorteiroAtual = 0;
+    TfrmProgramacoes& j = abre();
+    TPaginaInterfones* p = j.pgInterfones;
+    TPaginaRFID* rfid = j.pgRFID;
+    const TNumeracao n = contexto->Numeracao();
+    QStringList chamadas, teclas;
+    rfid->ComandoTerminal = [&](quint8 Acao, const QString& Digitos) {
+        (Acao == 1 ? chamadas : teclas) << Digitos;
+        return true;
+    };
+    ASSERT_EQ(rfid->leRamalRFID->text(), n.RamalFlexivel(10));
+
+    p->udNavegPorteirosClick(true);
+    EXPECT_EQ(p->lePorteiro->text(), QStringLiteral("02"));
+    EXPECT_FALSE(p->cmbModoFech1->isEnabled());
+    EXPECT_EQ(rfid->lePorteiroRFID->text(), QStringLiteral("01"));
+    EXPECT_EQ(rfid->leRamalRFID->text(), n.RamalFlexivel(10));
+    EXPECT_EQ(rfid->leBlocoRFID->text(), QStringLiteral("05"));
+
+    PabxVivo().EstadoTerminal.Ramais[10].Estado = TEnvioPorteiro::EstadoEmLigacaoInterna;
+    mensagens.answer(MsgButton::Yes);
+    rfid->btnEnviarRFIDClick(0);
+    EXPECT_EQ(chamadas, QStringList{n.RamalFlexivel(10)});
+    ASSERT_TRUE(rfid->Envio->Enviando());
+    const qsizetype textos = rfid->Envio->Textos().size();
+    ASSERT_GE(textos, 4);
+    while (rfid->Envio->Enviando())
+        rfid->Envio->Passo();
+    EXPECT_EQ(teclas, rfid->Envio->Textos());
+    EXPECT_FALSE(mensagens.last().startsWith(QStringLiteral("Houve um erro"))) << mensagens.last().toStdString();
+
+    // The next door phone takes tags again: the panel follows.
+    p->udNavegPorteirosClick(true);
+    EXPECT_EQ(rfid->lePorteiroRFID->text(), QStringLiteral("03"));
+    EXPECT_EQ(p->lePorteiro->text(), QStringLiteral("03"));
+    TPaginaInterfones::PorteiroAtual = 0;
 }
 
 // The interphone schedules: the start and end times and their labels are

@@ -243,6 +243,7 @@ TEST_F(Melodias, HelpButtonsOpenTheirTopics)
 TEST_F(Melodias, ConvertsPlaysOnTheKeyboardAndSendsOnlyWithALink)
 {
     TfrmConversorRTTTL d(servicos());
+    EXPECT_TRUE(d.memRTTTL->placeholderText().isEmpty());
     d.memRTTTL->setPlainText(QStringLiteral("x:d=4,o=5,b=100:c"));
     d.btnConverter->click();
     EXPECT_EQ(d.lbNotas->text(), QStringLiteral("Notas: 3"));
@@ -259,8 +260,11 @@ TEST_F(Melodias, ConvertsPlaysOnTheKeyboardAndSendsOnlyWithALink)
     d.btnStop->click();
     EXPECT_FALSE(d.Tocador().Tocando());
 
+    // Without the link "&Enviar" does nothing, and says nothing.
+    const size_t caixas = mensagens.shown().size();
     d.btnEnviar->click();
     EXPECT_TRUE(quadros.isEmpty());
+    EXPECT_EQ(mensagens.shown().size(), caixas) << mensagens.last().toStdString();
     estado = 2;
     d.btnEnviar->click();
     ESPERA_QUE(quadros.size() == 2, 5000);
@@ -416,10 +420,11 @@ protected:
     std::unique_ptr<BancoDeTeste> banco;
 };
 
-// Delete removes the variable at once; it leaves the table and the tree.
-TEST_F(Depurador, DeleteRemovesTheVariableAndTheTreeFollows)
+// Delete removes the variable from the table at once; the tree and the
+// reading keep it until "&Atualizar" or "&Visualizar" reloads them.
+TEST_F(Depurador, DeleteRemovesTheVariableAndAReloadTakesItFromTheTree)
 {
-    TfrmDepurar d;
+    TfrmDepurar d({[] { return false; }, [](quint16, quint8, quint8) { return true; }});
     d.show();
     d.bbtnAtualizar->click();
     ASSERT_EQ(arvore(d), (QStringList{"contador[02] = ", "estado[01] = "}));
@@ -430,8 +435,20 @@ TEST_F(Depurador, DeleteRemovesTheVariableAndTheTreeFollows)
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_EQ(linhas[0].Nome, QStringLiteral("estado"));
     EXPECT_EQ(d.grdVariaveis->model()->rowCount(), 1);
+    EXPECT_EQ(arvore(d), (QStringList{"contador[02] = ", "estado[01] = "}));
+    EXPECT_EQ(d.Lista().Variaveis().size(), 2u);
+    d.bbtnAtualizar->click();
     EXPECT_EQ(arvore(d), (QStringList{"estado[01] = "}));
     EXPECT_EQ(d.Lista().Variaveis().size(), 1u);
+
+    apaga(d, QStringLiteral("estado"));
+    EXPECT_EQ(d.grdVariaveis->model()->rowCount(), 0);
+    EXPECT_EQ(arvore(d), (QStringList{"estado[01] = "}));
+    d.bbtnVisualizar->click();
+    EXPECT_TRUE(arvore(d).isEmpty());
+    EXPECT_TRUE(d.Lista().Variaveis().empty());
+    d.bbtnVisualizar->click();
+    EXPECT_EQ(d.bbtnVisualizar->text(), QStringLiteral("&Visualizar"));
 }
 
 class GravacaoISD : public Dialogos {

@@ -633,8 +633,12 @@ TEST_F(ProgramacoesWebTest, RamaisRegras)
     EXPECT_TRUE(salva(11, {{"leCodUsuario", "254"}}).contains("Codigo Usuário"));
     EXPECT_EQ(ed().Ramais[11].fbCodUsuario, 255);
 
-    // Every extension: the shared settings go to all, the extension's own
-    // numbers stay with it.
+    // Every extension: the shared settings go to all; the numbers that name
+    // one extension (its logical number, its chief/secretary pair, its user
+    // code) are the posted extension's only, and the others keep theirs.
+    ed().Ramais[12].fwChefeSecretaria = 13;
+    ed().Ramais[13].fwChefeSecretaria = 12;
+    ASSERT_EQ(ed().Ramais[10].fbCodUsuario, 7);
     p = salva(11, {{"ckbProgTodosRamais", "1"}, {"eDescricaoRamal", "Sala"}, {"eRamalFlexivel", "311"}});
     for (int r = 0; r < 16; ++r) {
         EXPECT_EQ(ed().Ramais[r].fsDescricao.texto(), "Sala") << r;
@@ -642,6 +646,10 @@ TEST_F(ProgramacoesWebTest, RamaisRegras)
     }
     EXPECT_EQ(ed().fsNumeracao[11].texto(), "311");
     EXPECT_EQ(ed().fsNumeracao[10].texto(), "210");
+    EXPECT_EQ(ed().Ramais[12].fwChefeSecretaria, 13);
+    EXPECT_EQ(ed().Ramais[13].fwChefeSecretaria, 12);
+    EXPECT_EQ(ed().Ramais[10].fbCodUsuario, 7);
+    EXPECT_FALSE(p.contains("Motivo")) << p.toStdString();
 
     for (const char* r : {"-1", "16", "744", "99999"}) {
         p = posta(QStringLiteral("RAMAIS"), QStringLiteral("ATUALIZAR"), {{"RAMAL_ATUAL", r}});

@@ -441,7 +441,7 @@ TEST_F(Editor, AttendantFieldTakesDigitsAndShowsThePeriodsAttendant)
     QTest::keyClick(e, Qt::Key_Delete);
     EXPECT_EQ(e->text(), QStringLiteral("enhu"));
     QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(e, QStringLiteral("9a9b9c9d9e9f9"));
+    QTest::keyClicks(e, QStringLiteral("9a9b9c9d9e9f9g9h9i9"));
     EXPECT_EQ(e->text(), QString(digitos, QLatin1Char('9')));
     QTest::keyClick(e, Qt::Key_Tab);
     EXPECT_EQ(e->text(), QStringLiteral("Nenhum"));

@@ -82,8 +82,12 @@ TEST_F(GravacaoNoLimite, VoiceMailLiberaAChamadaQuandoAGravacaoTermina)
     Proprio(7, 134, QStringLiteral("1"));
     ESPERA_IGUAL(gravar.text(), QStringLiteral("&Parar"), 10000);
 
-    // The recording stops at its limit and the station lets the caller go.
-    ESPERA_IGUAL(VoiceMailRecebidos(), QList<bool>({true, false}), 30000);
+    // The recording stops at its limit and the station lets the caller go
+    // (again each second until the PBX says the call is over).
+    ESPERA_QUE(VoiceMailRecebidos().size() >= 2, 30000);
+    const QList<bool> enviados = VoiceMailRecebidos();
+    EXPECT_TRUE(enviados[0]);
+    EXPECT_EQ(enviados.count(true), 1);
     ESPERA_IGUAL(gravar.text(), QStringLiteral("Gra&var"), 5000);
 
     // The PBX ends the call: it is kept as voice mail, with its recording.
@@ -95,7 +99,7 @@ TEST_F(GravacaoNoLimite, VoiceMailLiberaAChamadaQuandoAGravacaoTermina)
 TEST_F(GravacaoNoLimite, TeclaGravarVoltaAoFimDaGravacaoAutomaticaEGravaDeNovo)
 {
     Ajusta(QStringLiteral("Voz\\SalvarEntrantes"), QStringLiteral("dword:1"));
-    Ajusta(QStringLiteral("Voz\\Duracao"), QStringLiteral("dword:3"));
+    Ajusta(QStringLiteral("Voz\\Duracao"), QStringLiteral("dword:5"));
     ASSERT_NO_FATAL_FAILURE(Inicia());
     TfrmTerminal* terminal = AbreTerminal();
     ASSERT_NE(terminal, nullptr);

@@ -69,7 +69,7 @@ public:
     qint64 Duracao = 0;            // seconds; may exceed a day
     qint32 Tarifa = -1;            // CODIGO of the tariff that priced the call; -1 none
     double Custo = 0;
-    bool Gravando = false;         // a recording of this call is running
+    bool Gravando = false;         // its recording started and not stopped by it (the limit may have ended it)
     QString ArquivoGravacao;       // path of the recording file
     bool Cortada = false;          // cut by a call-control rule
     quint8 Fase = 0;               // trunk progress: 0 none, 1 started, 2 in progress, 3 answered

@@ -11,6 +11,7 @@
 #include "programming/extcommands/ComandoTerminal.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/ChamadaEstacao.h"
+#include "terminal/live/IndicadoresTerminal.h"
 #include "terminal/live/Qor.h"
 #include "terminal/live/TerminalAoVivo.h"
 #include "terminal/live/TextosTerminal.h"
@@ -256,12 +257,19 @@ void ExecutaFuncaoTerminal(int Funcao)
             break;
         case 6: {
             TChamada* c = ChamadaDaEstacao(TBuscaEstacao::RamalPrimeiro);
-            if (!c)
+            const TGanchosAcoes& g = GanchosAcoes();
+            if (!c) {
                 Mensagens().inform(QStringLiteral("Não existe nenhuma chamada em andamento para a gravação."));
-            else if (c->Gravando && GanchosAcoes().ParaGravacaoChamada)
-                GanchosAcoes().ParaGravacaoChamada(*c);
-            else if (!c->Gravando && GanchosAcoes().IniciaGravacaoChamada)
-                GanchosAcoes().IniciaGravacaoChamada(*c, 0, true);
+            } else if (ChamadaSendoGravada(c)) {
+                if (g.ParaGravacaoChamada)
+                    g.ParaGravacaoChamada(*c);
+            } else {
+                // A recording the limit ended is closed first: the call takes a new one.
+                if (c->Gravando && g.ParaGravacaoChamada)
+                    g.ParaGravacaoChamada(*c);
+                if (g.IniciaGravacaoChamada)
+                    g.IniciaGravacaoChamada(*c, 0, true);
+            }
             return;
         }
         default:
@@ -340,8 +348,8 @@ void ProcessaVoiceMail()
                 fase = 3;
             }
         } else if (em(e, {6, 7, 13, 14}) && fase == 3) {
-            const TChamada* c = ChamadaDaEstacao(TBuscaEstacao::RamalAPrimeiro);
-            if (!c || !c->Gravando)
+            // The limit ends the recording without clearing the call's mark.
+            if (!GravandoChamadaTerminal())
                 liberaVoiceMail();
         }
     });

@@ -171,10 +171,15 @@ void HabilitaFuncoesTerminal()
     });
 }
 
+bool ChamadaSendoGravada(const TChamada* Chamada)
+{
+    const auto& gravador = GanchosIndicadores().GravadorGravando;
+    return Chamada && Chamada->Gravando && gravador && gravador();
+}
+
 bool GravandoChamadaTerminal()
 {
-    const TChamada* c = ChamadaDaEstacao(TBuscaEstacao::RamalPrimeiro);
-    return c && c->Gravando;
+    return ChamadaSendoGravada(ChamadaDaEstacao(TBuscaEstacao::RamalAPrimeiro));
 }
 
 bool FuncaoAtivaTerminal(int Funcao)

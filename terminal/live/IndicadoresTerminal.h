@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+class TChamada;
+
 // Icons, function keys, camera lamps and tool tips of the operator terminal,
 // computed from the mirror (Qor) into its fields.
 
@@ -46,12 +48,18 @@ void AtualizaLedsCameras();
 // Tool tips of the icons (at most 50 characters).
 QString MostraHintRamal(quint16 Ramal);
 QString MostraHintTronco(quint8 Tronco);
-// The station's call is being recorded.
+// The station's live call (as the other party first) is being recorded:
+// marked recording and the recorder still records. A recording the recorder
+// ended by itself (its limit) no longer counts.
 bool GravandoChamadaTerminal();
+// The same test for one call (null: false).
+bool ChamadaSendoGravada(const TChamada* Chamada);
 
 struct TGanchosIndicadores {
     // CCTV cameras in use: their count and the current one; false when the
     // CCTV settings are off or have no camera.
     std::function<bool(int& Quantidade, int& Atual)> CamerasCFTV;
+    // The sound recorder exists and is recording; empty: no recorder.
+    std::function<bool()> GravadorGravando;
 };
 TGanchosIndicadores& GanchosIndicadores();

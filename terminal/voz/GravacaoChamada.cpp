@@ -10,6 +10,7 @@
 #include "terminal/live/AcoesTerminal.h"
 #include "terminal/live/AvisosTerminal.h"
 #include "terminal/live/ChamadaEstacao.h"
+#include "terminal/live/IndicadoresTerminal.h"
 #include "terminal/live/Ligacoes.h"
 #include "terminal/voz/Sons.h"
 
@@ -203,4 +204,8 @@ void RegistraGravacaoChamadas()
         IniciaGravacaoChamada(c, limite, forcar);
     };
     GanchosAcoes().ParaGravacaoChamada = [](TChamada& c) { ParaGravacaoChamada(c); };
+    GanchosIndicadores().GravadorGravando = [] {
+        const TSons* sons = SonsExistentes();
+        return sons && sons->Gravando();
+    };
 }

@@ -147,12 +147,27 @@ void TSons::SalvaGravacao(const QString& Arquivo)
     pendente_ = false;
 }
 
-TSons& Sons()
+namespace {
+
+QPointer<TSons>& instanciaSons()
 {
     static QPointer<TSons> sons;
+    return sons;
+}
+
+} // namespace
+
+TSons& Sons()
+{
+    QPointer<TSons>& sons = instanciaSons();
     if (!sons)
         sons = new TSons(QCoreApplication::instance());
     return *sons;
+}
+
+TSons* SonsExistentes()
+{
+    return instanciaSons();
 }
 
 void TocaSomTabela(int Indice)

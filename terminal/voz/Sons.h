@@ -62,6 +62,8 @@ private:
 
 // The one instance, created on first use (owned by the application object).
 TSons& Sons();
+// The instance once something has used it; null before.
+TSons* SonsExistentes();
 
 // Plays entry Indice of TabelaSons when ReproduzirSons is 1.
 void TocaSomTabela(int Indice);

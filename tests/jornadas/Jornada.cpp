@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <algorithm>
@@ -88,6 +89,11 @@ Jornada::~Jornada() = default;
 void Jornada::SetUp()
 {
     ASSERT_TRUE(raiz_.isValid());
+    // The tests' sound server lives in the runtime folder that is about to move.
+    const QString pulse = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/pulse/native");
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
+        && QFileInfo::exists(pulse))
+        qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + pulse));
     // Settings, data and the instance lock of the journey's own.
     for (int i = 0; i < 3; ++i) {
         xdgAnterior_[i] = qgetenv(kXdg[i]);

@@ -24,6 +24,7 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -347,6 +348,126 @@ TEST_P(GravacaoChamada, GravaAChamadaAteOLimite)
     SalvaVozChamada(codigo, c);
     EXPECT_TRUE(temVoz(codigo));
     EXPECT_TRUE(QFile::exists(ArquivoVozChamada(codigo)));
+}
+
+// The station's call counts as recorded only while the recorder records it:
+// a recording the limit ended shows "Gra&var" again, and the key then gives
+// the call a new recording instead of only closing the ended one.
+TEST_P(GravacaoChamada, GravacaoEncerradaPeloLimiteDeixaDeContarComoGravando)
+{
+    if (semEntradaDeSom())
+        GTEST_SKIP() << "sem dispositivo de gravação";
+    qint64 monotonico = 1'000'000;
+    Clock::setMonotonicSource([&] { return monotonico; });
+    (*vek)->ConfVoz.SalvarEntrantes = true;
+    RegistraGravacaoChamadas();
+    IniciaTerminal();
+    RecriaListaChamadas();
+    TChamada* c = ListaChamadas->AdicionaChamada(std::make_unique<TChamada>(
+        chamada(TipoRecebida, QStringLiteral("33334444"), agora, 0, 10)));
+    c->Finalizada = false;
+    const auto gravando = [] { return GravandoChamadaTerminal() && FuncaoAtivaTerminal(FuncaoGravar); };
+    const auto naoGravando = [] { return !GravandoChamadaTerminal() && !FuncaoAtivaTerminal(FuncaoGravar); };
+
+    EXPECT_TRUE(naoGravando());
+    IniciaGravacaoChamada(*c, 5, false);
+    ASSERT_TRUE(c->Gravando) << avisos.join(QLatin1Char('\n')).toStdString();
+    ESPERA_QUE(Sons().Gravando(), 1000);
+    EXPECT_TRUE(gravando());
+    {
+        // Without the recorder nothing is recorded, whatever the call says.
+        const auto gravador = std::exchange(GanchosIndicadores().GravadorGravando, {});
+        EXPECT_TRUE(naoGravando());
+        GanchosIndicadores().GravadorGravando = gravador;
+    }
+    monotonico += 5000;
+    Sons().VerificaLimite();
+    ASSERT_FALSE(Sons().Gravando());
+    EXPECT_TRUE(c->Gravando) << "the call keeps its recording until it ends";
+    EXPECT_TRUE(naoGravando());
+
+    // "Gra&var" again: the ended recording is closed and a new one starts.
+    const QString primeira = c->ArquivoGravacao;
+    ExecutaFuncaoTerminal(FuncaoGravar);
+    EXPECT_TRUE(Sons().Gravando());
+    EXPECT_TRUE(gravando());
+    EXPECT_NE(c->ArquivoGravacao, primeira);
+    // "&Parar" stops it; the call keeps the file for the log.
+    ExecutaFuncaoTerminal(FuncaoGravar);
+    EXPECT_FALSE(Sons().Gravando());
+    EXPECT_FALSE(c->Gravando);
+    EXPECT_TRUE(naoGravando());
+    EXPECT_TRUE(QFile::exists(c->ArquivoGravacao));
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(QLatin1Char('\n')).toStdString();
+
+    QFile::remove(primeira);
+    QFile::remove(c->ArquivoGravacao);
+    GanchosIndicadores() = {};
+    GanchosLigacoes() = {};
+    GanchosAcoes() = {};
+    LiberaListaChamadas();
+    LiberaTerminal();
+}
+
+// Voice mail: one ring, the diversion, the call recorded for DuracaoVM; once
+// the recorder stops at that limit the call is released and its recording
+// stays with it, marked voice mail.
+TEST_P(GravacaoChamada, VoiceMailLiberaQuandoAGravacaoChegaAoLimite)
+{
+    if (semEntradaDeSom())
+        GTEST_SKIP() << "sem dispositivo de gravação";
+    qint64 monotonico = 1'000'000;
+    Clock::setMonotonicSource([&] { return monotonico; });
+    (*vek)->ConfVoz.VoiceMail = true;
+    (*vek)->ConfVoz.Toques = 1;
+    (*vek)->ConfVoz.DuracaoVM = 5;
+    RegistraGravacaoChamadas();
+    QList<bool> voiceMail;
+    GanchosAcoes().EnviaVoiceMail = [&](bool atende) { voiceMail.append(atende); };
+    IniciaTerminal();
+    RecriaListaChamadas();
+    const auto proprio = [](quint8 estado, quint8 sub) {
+        Qor->Estado = estado;
+        Qor->SubEstado = sub;
+        ProcessaVoiceMail();
+    };
+
+    proprio(9, 0);
+    monotonico += 3001;
+    proprio(9, 0);
+    ASSERT_EQ(voiceMail, QList<bool>({true}));
+    // The PBX answers it into voice mail.
+    TChamada* c = ListaChamadas->AdicionaChamada(std::make_unique<TChamada>(
+        chamada(TipoRecebida, QStringLiteral("33334444"), agora, 0, 10)));
+    c->Finalizada = false;
+    proprio(7, 134);
+    ASSERT_EQ(Qor->FaseVoiceMail, 3);
+    ASSERT_TRUE(c->Gravando) << avisos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(c->Tipo, TipoVoiceMail);
+    ESPERA_QUE(Sons().Gravando(), 1000);
+    monotonico += 4000;
+    Sons().VerificaLimite();
+    proprio(7, 134);
+    EXPECT_EQ(voiceMail, QList<bool>({true})) << "released while still recording";
+
+    monotonico += 1000;
+    Sons().VerificaLimite();
+    ASSERT_FALSE(Sons().Gravando());
+    proprio(7, 134);
+    EXPECT_EQ(voiceMail, QList<bool>({true, false}));
+
+    // The call ends: its recording goes with it.
+    const qint32 codigo = grava(*c);
+    SalvaVozChamada(codigo, *c);
+    EXPECT_TRUE(temVoz(codigo));
+    EXPECT_TRUE(QFile::exists(ArquivoVozChamada(codigo)));
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(QLatin1Char('\n')).toStdString();
+
+    GanchosIndicadores() = {};
+    GanchosLigacoes() = {};
+    GanchosAcoes() = {};
+    LiberaListaChamadas();
+    LiberaTerminal();
 }
 
 // The table sounds follow ReproduzirSons; a file given directly always plays.

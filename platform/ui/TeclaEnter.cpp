@@ -1,6 +1,6 @@
 #include "TeclaEnter.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>

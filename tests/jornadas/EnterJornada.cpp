@@ -16,6 +16,7 @@
 
 #include "billing/ui/FrmConfTarifacao.h"
 #include "billing/ui/FrmDigitar.h"
+#include "billing/ui/FrmTarifacao.h"
 #include "billing/ui/FrmTarifas.h"
 #include "core/app/Servicos.h"
 #include "core/app/ui/FrmConfCom.h"
@@ -51,6 +52,7 @@
 #include "records/timeclock/ui/FrmConfFeriados.h"
 #include "records/timeclock/ui/FrmDigitarPonto.h"
 #include "records/timeclock/ui/FrmPontoConf.h"
+#include "terminal/ui/FrmChamadasDB.h"
 #include "terminal/ui/FrmInicial.h"
 #include "terminal/ui/FrmScreenPop.h"
 #include "terminal/ui/FrmTecladoVirtual.h"
@@ -170,8 +172,7 @@ void Digita(QWidget* Campo, const QString& Texto)
     QTest::keyClicks(e, Texto);
 }
 
-// A filter field of the events and access windows: Enter applies it as
-// leaving it does, and the list is read again under the filter.
+// A filter field: Enter applies it as leaving it does.
 CampoEnter Filtro(const QString& Nome, std::function<QWidget*(QWidget*)> Campo, const QString& Texto,
                   std::function<bool()> Aplicado)
 {
@@ -278,7 +279,14 @@ const std::vector<JanelaEnter>& Tabela()
         // The operator's terminal and the calls.
         J("TfrmTerminal"),
         J("TfrmDifusao"),
-        J("TfrmChamadasDB"),
+        // Enter in "Ramal" filters the calls as leaving it does.
+        J("TfrmChamadasDB", {
+             Filtro(QStringLiteral("Ramal"), Membro(&TfrmChamadasDB::eRamal), QStringLiteral("201"),
+                    [] {
+                        const quint16 i = RamalFisico(QStringLiteral("201"));
+                        return i != 0xFFFF && Vek->ConfChamadas.ExibirRamal == i;
+                    }),
+         }),
         J("TfrmLigacoes"),
         J("TfrmVolume", PorChamada([] { MostraTelaVolume(); }, "TfrmVolume")),
         J("TfrmPlacaSom", PorChamada([] { MostraTelaPlacaSom(); }, "TfrmPlacaSom")),
@@ -323,7 +331,13 @@ const std::vector<JanelaEnter>& Tabela()
         J("TfrmConfFeriados", PorChamada([] { MostraConfFeriados(); }, "TfrmConfFeriados")),
         J("TfrmDigitarPonto", PorChamada([] { MostraCriarPonto(1, 0); }, "TfrmDigitarPonto")),
         // Billing and reports.
-        J("TfrmTarifacao"),
+        // Enter in a filter edit applies the filter.
+        J("TfrmTarifacao", {
+             Filtro(QStringLiteral("Ramal:"), Membro(&TfrmTarifacao::eRamal), QStringLiteral("201"),
+                    [] { return Vek->ConfTarifacao.TarifacaoRamal == QStringLiteral("201"); }),
+             Filtro(QStringLiteral("Número:"), Membro(&TfrmTarifacao::eNumero), QStringLiteral("3333"),
+                    [] { return Vek->ConfTarifacao.TarifacaoNumero == QStringLiteral("3333"); }),
+         }),
         J("TfrmConfTarifacao", PorChamada([] { MostraConfTarifacao(); }, "TfrmConfTarifacao")),
         J("TfrmTarifas", PorChamada([] { MostraTarifas(); }, "TfrmTarifas")),
         J("TfrmDigitar", PorChamada([] { MostraDigitar(1); }, "TfrmDigitar")),

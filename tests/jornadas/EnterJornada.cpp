@@ -1,10 +1,11 @@
-// Enter in every field of every window of the program, the windows reached as
-// a person reaches them: each item of the main window's menus, and from there
-// the buttons that open further windows. Enter does what the field does with
-// it (a filter applied, a value checked) and presses no button but the
-// window's default; the window stays open and no box shows unless the
-// field's own action says so. The windows met are checked against the window
-// classes the program's sources declare: a new window cannot be left out.
+// Enter in every field of every window of the program: each window an item
+// of the main window's menus opens, and the others through the entry the
+// program opens them by (a button of another window, a call, the start).
+// Enter does what the field does with it (a filter applied, a value checked)
+// and presses no button but the window's default; the window stays open and
+// no box shows unless the field's own action says so. The windows met are
+// checked against the window classes the program's sources declare: a new
+// window cannot be left out.
 #include "DadosTarifacao.h"
 #include "EnterNosCampos.h"
 #include "Jornada.h"
@@ -116,7 +117,7 @@ struct JanelaEnter {
     QString classe;
     QString padrao;                // the window's default button; empty: none
     std::vector<CampoEnter> campos;
-    // A window no menu item opens: how a person reaches it.
+    // A window no menu item opens: the entry the program opens it by.
     Abridor abre;
     // Boxes the default button or a field's own action may show.
     QStringList caixas;

@@ -212,12 +212,9 @@ TfrmTarifacao::TfrmTarifacao(QWidget* parent) : QDialog(parent)
     btnSair = new QPushButton(QStringLiteral("Sai&r"), this);
     // The billing list is there when the reports are part of the program.
     btnImprimir->setEnabled(bool(Servicos().Tarifacao.MostraRelTarifacao));
-    // No button is pressed by Enter, and the list, not "Re&mover", has the focus at first.
     for (QPushButton* b : {btnRemover, btnDigitar, btnCalcular, btnAtualizar, btnImprimir, btnTarifas, btnConfigurar,
-                           btnAjuda, btnSair}) {
-        b->setAutoDefault(false);
+                           btnAjuda, btnSair})
         botoes->addWidget(b);
-    }
     raiz->addLayout(botoes);
     resize(1000, 640);
 

@@ -23,7 +23,6 @@ TfrmLeValor::TfrmLeValor() : lbEscrita(new QLabel(QStringLiteral("Digite o valor
 
     auto* ok = new QPushButton(QStringLiteral("&OK"));
     ok->setObjectName(QStringLiteral("btOK"));
-    ok->setDefault(true);
     auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"));
     cancelar->setObjectName(QStringLiteral("btCancelar"));
     connect(ok, &QPushButton::clicked, this, [this] { done(kOK); });

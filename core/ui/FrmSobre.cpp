@@ -38,7 +38,6 @@ TfrmSobre::TfrmSobre() : lVersao(new QLabel(QStringLiteral("Versão Beta")))
 
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("btOK"));
-    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);

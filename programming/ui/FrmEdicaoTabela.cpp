@@ -242,7 +242,6 @@ QPushButton* BotaoDialogoTabela(QWidget* Pai, const char* Nome, const QString& L
     auto* b = new QPushButton(Legenda, Pai);
     b->setObjectName(QString::fromLatin1(Nome));
     b->setToolTip(Dica);
-    b->setAutoDefault(false);
     return b;
 }
 

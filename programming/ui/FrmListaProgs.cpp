@@ -59,10 +59,6 @@ TfrmListaProgs::TfrmListaProgs(TEnlaceProgramacao& Enlace, QWidget* parent) : QD
     btnEnviar = new QPushButton(QStringLiteral("&Enviar"), this);
     btnAjuda = new QPushButton(QStringLiteral("&Ajuda"), this);
     btnOk = new QPushButton(QStringLiteral("&OK"), this);
-    // Enter never deletes: only "OK" is pressed by it, whatever has the focus.
-    for (QPushButton* b : {btnRemover, btnLimpar, btnEnviar, btnAjuda, btnOk})
-        b->setAutoDefault(false);
-    btnOk->setDefault(true);
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {btnRemover, btnLimpar, btnEnviar, btnAjuda})
         botoes->addWidget(b);

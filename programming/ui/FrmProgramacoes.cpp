@@ -179,7 +179,6 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
     const auto botao = [pnBotoes](const char* Nome, const QString& Legenda) {
         auto* b = new QPushButton(Legenda, pnBotoes);
         b->setObjectName(QString::fromLatin1(Nome));
-        b->setAutoDefault(false);
         return b;
     };
     bbtnEnviar = botao("bbtnEnviar", QStringLiteral("&Enviar"));
@@ -264,11 +263,6 @@ TfrmProgramacoes::TfrmProgramacoes(TContextoComandos& Contexto, TEnlaceProgramac
     for (QWidget* w : {static_cast<QWidget*>(pgGerais->eRalCapacidade), static_cast<QWidget*>(pgGerais->eTcoCapacidade),
                        static_cast<QWidget*>(pgAcessorios->gpbAcessorios)})
         w->installEventFilter(this);
-    // Enter applies the field being typed in, nothing else: a dialog makes
-    // its first auto-default button the default, and on the first page that
-    // is "Configurar", which would leave for the capacity page.
-    for (QPushButton* b : findChildren<QPushButton*>())
-        b->setAutoDefault(false);
     for (QWidget* w : findChildren<QLineEdit*>())
         w->installEventFilter(this);
     // A user without the right to program only looks: at every control of

@@ -21,7 +21,6 @@ void CriaBotoesParametros(QWidget* Pai, QBoxLayout* Layout, QPushButton*& Visual
     Limpar = new QPushButton(QStringLiteral("&Limpar"), Pai);
     Ajuda = new QPushButton(QStringLiteral("&Ajuda"), Pai);
     Sair = new QPushButton(QStringLiteral("Sai&r"), Pai);
-    Visualizar->setDefault(true);
     for (QPushButton* botao : {Visualizar, Limpar, Ajuda, Sair})
         Layout->addWidget(botao);
 }

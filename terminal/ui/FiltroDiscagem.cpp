@@ -50,7 +50,6 @@ QLineEdit* MontaTeclado(QGridLayout* Grade, QWidget* Pai, const std::function<vo
         auto* b = new QPushButton(QString(c), Pai);
         b->setObjectName(QStringLiteral("btnTecla%1").arg(i));
         b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoDefault(false);
         QObject::connect(b, &QPushButton::clicked, Pai, [Tecla, c] { Tecla(c); });
         Grade->addWidget(b, 1 + i / 3, i % 3);
     }

@@ -178,7 +178,6 @@ TfrmChamadasDB::TfrmChamadasDB(QWidget* parent) : QDialog(parent)
     const auto botao = [this](QPushButton*& b, const char* nome, const QString& texto) {
         b = new QPushButton(texto, this);
         b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
     };
     botao(bbtnDiscar, "bbtnDiscar", QStringLiteral("&Discar"));
     botao(bbtnOuvir, "bbtnOuvir", QStringLiteral("&Ouvir"));

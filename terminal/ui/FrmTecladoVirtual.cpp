@@ -30,7 +30,6 @@ TfrmTecladoVirtual::TfrmTecladoVirtual(QWidget* parent) : QDialog(parent, Qt::To
     eDiscar = MontaTeclado(g, this, [this](QChar c) { Tecla(c); });
     const auto botao = [this, g](const QString& texto, int linha, int coluna, auto acao) {
         auto* b = new QPushButton(texto, this);
-        b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, acao);
         g->addWidget(b, linha, coluna);
         return b;

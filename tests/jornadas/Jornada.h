@@ -148,6 +148,12 @@ protected:
         naJanela([](QWidget* w) { return qobject_cast<W*>(w) != nullptr; }, Abre,
                  [&Dentro](QWidget* w) { Dentro(*static_cast<W*>(w)); }, ms);
     }
+    // As NaJanela, for the first shown top-level window E holds for.
+    void NaJanelaQue(const std::function<void()>& Abre, const std::function<bool(QWidget*)>& E,
+                     const std::function<void(QWidget*)>& Dentro, int ms = 10000)
+    {
+        naJanela(E, Abre, Dentro, ms);
+    }
     // A shown top-level window of class W (waits for it; nullptr when none came).
     template <class W>
     W* EsperaJanela(int ms = 10000)

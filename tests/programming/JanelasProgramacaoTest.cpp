@@ -116,16 +116,16 @@ TEST_F(Janelas, RemoverLimparEEnviar)
     int aberturas = 0;
     janela.AbreEnvio = [&] { ++aberturas; };
 
-    // Enter in the list, whatever row is chosen, removes nothing: it is "OK".
+    // Enter in the list, whatever row is chosen, presses no button: nothing
+    // is removed and the window stays.
     janela.show();
     QApplication::setActiveWindow(&janela);
     janela.stgListaProgs->setFocus();
     janela.stgListaProgs->selectRow(1);
     QTest::keyClick(janela.stgListaProgs, Qt::Key_Return);
     EXPECT_EQ(ListaProgramacoes.Count(), 3);
-    EXPECT_FALSE(janela.isVisible());
+    EXPECT_TRUE(janela.isVisible());
     // Remover takes the selected change out at once, without a question.
-    janela.show();
     janela.stgListaProgs->selectRow(1);
     janela.btnRemover->click();
     EXPECT_TRUE(mensagens.shown().empty());

@@ -38,7 +38,6 @@ TfrmPasta::TfrmPasta(const QString& Inicial, QWidget* parent)
 
     bbtnOk = new QPushButton(QStringLiteral("&OK"), this);
     bbtnOk->setObjectName(QStringLiteral("bbtnOk"));
-    bbtnOk->setDefault(true);
     bbtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     bbtnCancelar->setObjectName(QStringLiteral("bbtnCancelar"));
     connect(bbtnOk, &QPushButton::clicked, this, &TfrmPasta::bbtnOkClick);

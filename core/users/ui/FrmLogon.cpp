@@ -35,9 +35,6 @@ TfrmLogon::TfrmLogon(QWidget* parent)
     eSenha->setEchoMode(QLineEdit::Password);
     bbtnOK->setObjectName(QStringLiteral("bbtnOK"));
     bbtnCancelar->setObjectName(QStringLiteral("bbtnCancelar"));
-    // Enter moves from the login to the password and presses OK there.
-    bbtnOK->setAutoDefault(false);
-    bbtnCancelar->setAutoDefault(false);
     // Typed keys reach the combo, which hands them to its edit directly,
     // past any filter of the edit; keys sent to the edit itself pass there.
     for (QWidget* w : {static_cast<QWidget*>(cmbNome), static_cast<QWidget*>(cmbNome->lineEdit())}) {

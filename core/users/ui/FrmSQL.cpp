@@ -40,9 +40,6 @@ TfrmSQL::TfrmSQL(QWidget* parent)
     btnExecuta->setObjectName(QStringLiteral("btnExecuta"));
     bbtnCancelar->setObjectName(QStringLiteral("bbtnCancelar"));
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    for (QPushButton* b : {btnExecuta, bbtnCancelar, BitBtn1}) {
-        b->setAutoDefault(false);
-    }
 
     auto* linha = new QHBoxLayout;
     auto* rotuloSQL = new QLabel(QStringLiteral("SQL:"));

@@ -32,8 +32,6 @@ TfrmSenha::TfrmSenha(QWidget* parent)
     // No cut here: a password longer than the limit is refused by name, never shortened.
     eSenha->setEchoMode(QLineEdit::Password);
     eNovaSenha->setEchoMode(QLineEdit::Password);
-    bbtnOK->setAutoDefault(false);
-    bbtnCancelar->setAutoDefault(false);
     new TFiltroTeclas(eSenha, FiltraTeclaSimbolos);
     new TFiltroTeclas(eNovaSenha, FiltraTeclaSimbolos);
     eNovaSenha->installEventFilter(this);

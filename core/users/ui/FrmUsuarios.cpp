@@ -144,9 +144,6 @@ TfrmUsuarios::TfrmUsuarios(QWidget* parent)
     bbtnAjuda->setObjectName(QStringLiteral("bbtnAjuda"));
     bbtnSalvar->setEnabled(false);
     bbtnCancelar->setEnabled(false);
-    for (QPushButton* b : {bbtnSair, bbtnNovo, bbtnApagar, bbtnSalvar, bbtnCancelar, bbtnAjuda}) {
-        b->setAutoDefault(false);
-    }
     // The code is reached with the mouse only, never by Tab.
     eCodigo->setFocusPolicy(Qt::ClickFocus);
 

@@ -21,15 +21,11 @@ TfrmConfFeriados::TfrmConfFeriados(QWidget* parent) : QDialog(parent)
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     bbtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {bbtnNovo, bbtnApagar}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {bbtnNovo, bbtnApagar})
         botoes->addWidget(b);
-    }
     botoes->addStretch();
-    for (QPushButton* b : {btnOK, bbtnCancelar}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {btnOK, bbtnCancelar})
         botoes->addWidget(b);
-    }
     auto* tudo = new QVBoxLayout(this);
     tudo->addWidget(new QLabel(QStringLiteral("Lista de feriados cadastrados."), this));
     tudo->addWidget(dbgFeriados, 1);

@@ -109,10 +109,6 @@ TfrmDigitarPonto::TfrmDigitarPonto(const TPonto& Ponto, QWidget* parent)
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {btnPreencher, btnSalvar, btnCancelar, btnSair})
         botoes->addWidget(b);
-    btnSalvar->setAutoDefault(false);
-    btnPreencher->setAutoDefault(false);
-    btnCancelar->setAutoDefault(false);
-    btnSair->setAutoDefault(false);
 
     auto* tudo = new QVBoxLayout(this);
     tudo->addWidget(new QLabel(QStringLiteral("Digite um valor para o ponto e clique em salvar."), this));

@@ -91,10 +91,8 @@ TfrmPonto::TfrmPonto(QWidget* parent) : QDialog(parent)
     bbtnImprimir->setEnabled(bool(Servicos().Tarifacao.ImprimePontosUsuario));
     auto* pnBotoes = new QVBoxLayout;
     for (QPushButton* b : {bbtnLocalizar, bbtnAtualizar, bbtnDigitar, bbtnCriar, bbtnApagar, bbtnCalcular, bbtnImprimir,
-                           btnConfigurar, bbtnAjuda, bbtnSair}) {
-        b->setAutoDefault(false);
+                           btnConfigurar, bbtnAjuda, bbtnSair})
         pnBotoes->addWidget(b);
-    }
     pnBotoes->addStretch();
 
     auto* busca = new QHBoxLayout;

@@ -115,7 +115,6 @@ TfrmPontoConf::TfrmPontoConf(QWidget* parent) : QDialog(parent)
     nav->addSpacing(12);
     for (QPushButton* b : {btnPrimeiro, btnAnterior, btnProximo, btnUltimo}) {
         b->setMaximumWidth(40);
-        b->setAutoDefault(false);
         nav->addWidget(b);
     }
     nav->addStretch();
@@ -131,10 +130,8 @@ TfrmPontoConf::TfrmPontoConf(QWidget* parent) : QDialog(parent)
     bbtnSair = new QPushButton(QStringLiteral("&Sair"), this);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
-    for (QPushButton* b : {bbtnNovo, bbtnSalvar, bbtnCancelar, bbtnApagar, bbtnAjuda, bbtnSair}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {bbtnNovo, bbtnSalvar, bbtnCancelar, bbtnApagar, bbtnAjuda, bbtnSair})
         botoes->addWidget(b);
-    }
     auto* tudo = new QVBoxLayout(this);
     tudo->addLayout(nav);
     tudo->addWidget(gbHorarios);

@@ -258,12 +258,12 @@ TEST_P(PontosBanco, RecalculationFillsMissingWorkingDaysOnce)
     EXPECT_TRUE(mensagens->shown().empty());
 }
 
-// Exits kept without a user stay while no shift in the table has its
-// holidays off; the recalculation of every user gives them no absence rows:
-// -1 is nobody, and its made-up absences would count in every user's totals.
+// Exits kept without a user (on shift 0, the default, whose holidays are
+// working days) stay while no shift in the table has its holidays off; the
+// recalculation of every user gives them no absence rows: -1 is nobody, and
+// its made-up absences would count in every user's totals.
 TEST_P(PontosBanco, RecalculationWritesNoAbsencesForExitsWithoutUser)
 {
-    turno(0, false, false, 0, 0, false);
     SalvaPontoEvento(punch(1, -1, em(Seg, 12, 0)));
     ASSERT_EQ(dias(-1).size(), 1u);
     TRConfPontos f;

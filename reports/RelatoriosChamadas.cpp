@@ -42,9 +42,10 @@ TColunaRelatorio col(const char* titulo, int largura, Qt::Alignment a = Qt::Alig
         tipo = TTipoColuna::Duracao;
     else if (t == QStringLiteral("Custo"))
         tipo = TTipoColuna::Moeda;
-    // Codes that are numbers (a name put in their place stays a text).
-    else if (t == QStringLiteral("Tarifa") || t == QStringLiteral("Linha") || t == QStringLiteral("Ramal")
-             || t == QStringLiteral("Senha"))
+    // An extension is a number (a name put in its place stays a text); a
+    // line, a tariff and a personal code are codes of two digits ("01"),
+    // texts as the page prints them.
+    else if (t == QStringLiteral("Ramal"))
         tipo = TTipoColuna::Inteiro;
     return {t, largura, a, tipo};
 }

@@ -178,6 +178,25 @@ void PadraoSerial(TValoresComunicacao& v, const QString& PrimeiraPorta)
     v.ModoEscuta = false;
 }
 
+void RestauraSerialEModem(TValoresComunicacao& v, const TValoresComunicacao& g)
+{
+    v.Porta = g.Porta;
+    v.Velocidade = g.Velocidade;
+    v.BitsParada = g.BitsParada;
+    v.BitsDados = g.BitsDados;
+    v.Paridade = g.Paridade;
+    v.TimeOut = g.TimeOut;
+    v.Tentativas = g.Tentativas;
+    v.AutoReconecta = g.AutoReconecta;
+    v.SincronizarHora = g.SincronizarHora;
+    v.ModoEscuta = g.ModoEscuta;
+    v.ModemAtivado = g.ModemAtivado;
+    v.NumeroModem = g.NumeroModem;
+    v.ComandosModem = g.ComandosModem;
+    v.MonitorarModem = g.MonitorarModem;
+    v.PortaModem = g.PortaModem;
+}
+
 void PadraoRede(TValoresComunicacao& v, const QString& IPLocal)
 {
     v.PortaUDP = 5378;

@@ -106,6 +106,9 @@ TMudancasComunicacao Compara(const TValoresComunicacao& Antes, const TValoresCom
 // "&Restaurar Padrão" of the pages "Serial" and "Rede".
 void PadraoSerial(TValoresComunicacao& Valores, const QString& PrimeiraPorta);
 void PadraoRede(TValoresComunicacao& Valores, const QString& IPLocal);
+// "&Cancelar": the stored serial and modem values back into Valores; the
+// other pages keep what they show.
+void RestauraSerialEModem(TValoresComunicacao& Valores, const TValoresComunicacao& Guardados);
 // The listen-only box changed.
 void AplicaModoEscuta(TValoresComunicacao& Valores, bool ModoEscuta);
 

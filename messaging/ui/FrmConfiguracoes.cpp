@@ -55,7 +55,9 @@ TfrmConfiguracoes::TfrmConfiguracoes(QWidget* parent) : QDialog(parent)
     pgcConfiguracoes = new QTabWidget(this);
 
     tsGerais = new QWidget;
-    eApelido = textoConfiguracao(tsGerais, QStringLiteral("eApelido"), 32);
+    // Any length: the station record carries the first 32 characters.
+    eApelido = new QLineEdit(tsGerais);
+    eApelido->setObjectName(QStringLiteral("eApelido"));
     ckbPopupTela = new QCheckBox(QStringLiteral("Exibir Tela Pop-up"), tsGerais);
     ckbPopupTela->setObjectName(QStringLiteral("ckbPopupTela"));
     ckbSons = new QCheckBox(QStringLiteral("Reproduzir Sons"), tsGerais);
@@ -136,13 +138,11 @@ void TfrmConfiguracoes::Carrega()
     ckbPopupTela->setChecked(k.MostrarPopup);
     ckbSons->setChecked(k.ReproduzirSons);
     speAtualizacao->setValue(k.TempoAtualizacao / 1000);
-    atualizacaoMostrada_ = speAtualizacao->value();
     eIpMaquina->setText(rede.IPComputador);
     spePortaUDP->setValue(rede.PortaUDP);
     spePortaShocket->setValue(k.PortaShocket);
     eIPBroadCast->setText(rede.IPBroadCast);
     speTimeOut->setValue(rede.TimeOutUDP / 100);
-    timeOutMostrado_ = speTimeOut->value();
     ckbForcarBroadCast->setChecked(rede.ForcarBroadCast);
     Fonte = k.Fonte;
 }
@@ -154,14 +154,12 @@ void TfrmConfiguracoes::Grava()
     k.ApelidoCliente = eApelido->text();
     k.MostrarPopup = ckbPopupTela->isChecked();
     k.ReproduzirSons = ckbSons->isChecked();
-    if (speAtualizacao->value() != atualizacaoMostrada_)
-        k.TempoAtualizacao = speAtualizacao->value() * 1000;
+    k.TempoAtualizacao = speAtualizacao->value() * 1000;
     rede.IPComputador = eIpMaquina->text();
     k.PortaShocket = spePortaShocket->value();
     rede.IPBroadCast = eIPBroadCast->text();
     rede.ForcarBroadCast = ckbForcarBroadCast->isChecked();
-    if (speTimeOut->value() != timeOutMostrado_)
-        rede.TimeOutUDP = speTimeOut->value() * 100;
+    rede.TimeOutUDP = speTimeOut->value() * 100;
     k.Fonte = Fonte;
     k.Fonte.Nome = k.Fonte.Nome.left(32);
     const int porta = spePortaUDP->value();

@@ -45,12 +45,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    // The spin values as shown: a time the spin box had to bring into its
-    // range is kept unless the user changed it.
-    int atualizacaoMostrada_ = 0;
-    int timeOutMostrado_ = 0;
 };
 
 // Created on first use, shown without waiting.

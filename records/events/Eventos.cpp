@@ -189,9 +189,11 @@ bool ExisteEvento(const TEvento& e)
 {
     if (e.TIPO == TipoEvento::Porta)
         return false;
-    QVariantMap v{{QStringLiteral("tipo"), int(e.TIPO)}, {QStringLiteral("usuario"), e.USUARIO}};
-    QString condicao = QStringLiteral(" AND TIPO = :tipo AND USUARIO = :usuario");
+    QVariantMap v{{QStringLiteral("tipo"), int(e.TIPO)}};
+    QString condicao = QStringLiteral(" AND TIPO = :tipo");
     if (!e.NUMERO.isEmpty()) {
+        // The whole number: one contained in another's ("1" in "12") is
+        // another person's punch or another item.
         condicao += QStringLiteral(" AND NUMERO = :numero");
         v.insert(QStringLiteral("numero"), e.NUMERO.left(41));
     }

@@ -15,7 +15,8 @@
 
 namespace {
 
-// Absence and empty rows on the holidays of shifts whose holidays are days off.
+// Absence and empty rows on the holidays of shifts whose holidays are days
+// off; with them the exits kept without a user (the event log holds them).
 void limpaFeriados()
 {
     if (!TabelaExiste(QStringLiteral("FERIADOS")))
@@ -27,9 +28,9 @@ void limpaFeriados()
             if (!q.field(0).isNull())
                 turnos.push_back(q.field(0).asInteger());
     }
-    TXQuery d(QStringLiteral("DELETE FROM PONTOS WHERE ((ENTRADA1 = :zero AND SAIDA1 = :zero)"
+    TXQuery d(QStringLiteral("DELETE FROM PONTOS WHERE (((ENTRADA1 = :zero AND SAIDA1 = :zero)"
                              " OR (ENTRADA1 IS NULL AND SAIDA1 IS NULL))"
-                             " AND (TURNO = :turno OR COD_USUARIO = -1) AND DATA IN (SELECT DATA FROM FERIADOS)"));
+                             " AND TURNO = :turno AND DATA IN (SELECT DATA FROM FERIADOS)) OR COD_USUARIO = -1"));
     for (const int turno : turnos) {
         if (!TurnosDoPonto().Turno(turno).FERIADOS)
             continue;

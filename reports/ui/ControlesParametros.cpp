@@ -39,8 +39,12 @@ TGrupoPeriodo CriaGrupoPeriodo(QWidget* Pai, const TLegendasPeriodo& Legendas, Q
     g.Grade->addWidget(g.Mes, 0, 2, 1, 2);
     g.Grade->addWidget(g.De, 1, 0);
     g.Grade->addWidget(DataDe, 1, 1);
-    g.Grade->addWidget(new QLabel(Legendas.Ate, Pai), 1, 2);
-    g.Grade->addWidget(DataAte, 1, 3);
+    if (Legendas.Ate.isEmpty()) {
+        g.Grade->addWidget(DataAte, 1, 2);
+    } else {
+        g.Grade->addWidget(new QLabel(Legendas.Ate, Pai), 1, 2);
+        g.Grade->addWidget(DataAte, 1, 3);
+    }
     return g;
 }
 

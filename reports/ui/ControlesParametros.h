@@ -23,7 +23,8 @@ struct TLegendasPeriodo {
 };
 
 // The day, week and month choices on the first row, the "from … to" dates on
-// the second; rows from 2 on are the dialog's own. None is chosen.
+// the second (no caption between them when Ate is empty); rows from 2 on are
+// the dialog's own. None is chosen.
 struct TGrupoPeriodo {
     QGroupBox* Grupo;
     QGridLayout* Grade;

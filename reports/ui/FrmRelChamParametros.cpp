@@ -111,7 +111,7 @@ TfrmRelChamParametros::TfrmRelChamParametros(QWidget* parent) : QDialog(parent)
     eInicial = edicao("eInicial", 10);
     eFinal = edicao("eFinal", 10);
     const TGrupoPeriodo gp = CriaGrupoPeriodo(
-        this, {" Período  ", "Dia atual", "Semana atual", "Mês atual", "De", "Até"}, eDe, eAte);
+        this, {" Período  ", "Dia atual", "Semana atual", "Mês atual", "De", ""}, eDe, eAte);
     auto* periodo = gp.Grupo;
     auto* lp = gp.Grade;
     rbtnDia = gp.Dia, rbtnSemana = gp.Semana, rbtnMes = gp.Mes, rbtnDe = gp.De;

@@ -3,6 +3,7 @@
 
 #include "core/app/ConfiguracaoComunicacao.h"
 #include "core/link/ConfigRede.h"
+#include "messaging/Cliente.h"
 #include "messaging/ConfiguracoesKiv.h"
 #include "messaging/ModeloKiv.h"
 #include "messaging/RegistroServicos.h"
@@ -43,9 +44,10 @@ protected:
     }
 };
 
-TEST_F(ConfiguracoesKiv, OKSemMudarGuardaOsValoresEmVigor)
+// "&OK" stores what the controls show: times outside the spin boxes' ranges
+// (5 s shows 30, 1.2 s shows 9) are stored as shown, the rest as it was.
+TEST_F(ConfiguracoesKiv, OKSemMudarGuardaOQueOsCamposMostram)
 {
-    // Times outside the spin boxes' ranges (5 s shows 30, 1.2 s shows 9).
     CarregaConfiguracoesKiv();
     ASSERT_EQ(Kiv().TempoAtualizacao, 5000);
     ASSERT_EQ(ConfigRede().TimeOutUDP, 1200);
@@ -58,28 +60,39 @@ TEST_F(ConfiguracoesKiv, OKSemMudarGuardaOsValoresEmVigor)
     EXPECT_FALSE(janela.pgcConfiguracoes->isTabVisible(janela.pgcConfiguracoes->indexOf(janela.tsRede)));
     janela.btnOK->click();
     EXPECT_FALSE(janela.isVisible());
-    EXPECT_EQ(Kiv().TempoAtualizacao, 5000);
-    EXPECT_EQ(ConfigRede().TimeOutUDP, 1200);
+    EXPECT_EQ(Kiv().TempoAtualizacao, 30000);
+    EXPECT_EQ(ConfigRede().TimeOutUDP, 900);
     EXPECT_EQ(ConfigRede().PortaUDP, portaAntes);
     EXPECT_EQ(Kiv().ApelidoCliente, antes.ApelidoCliente);
     EXPECT_EQ(Kiv().Fonte, antes.Fonte);
 }
 
-// A nickname kept longer than the edit types (the computer's name, say)
-// shows whole, takes no more typing and is stored again whole.
-TEST_F(ConfiguracoesKiv, ApelidoMaisLongoQueADigitacaoFicaInteiro)
+// The nickname takes any length, typed or kept (the computer's name, say),
+// and is stored whole; the station record, and so every frame, carries its
+// first 32 characters.
+TEST_F(ConfiguracoesKiv, ApelidoDeQualquerTamanhoGuardadoInteiroEnviadoCom32)
 {
     CarregaConfiguracoesKiv();
     const QString longo = QStringLiteral("estacao-da-portaria-principal-do-bloco-b");
-    Kiv().ApelidoCliente = longo;
-    TfrmConfiguracoes janela;
-    janela.show();
-    EXPECT_EQ(janela.eApelido->text(), longo);
-    janela.eApelido->end(false);
-    QTest::keyClicks(janela.eApelido, QStringLiteral("x"));
-    EXPECT_EQ(janela.eApelido->text(), longo);
-    janela.btnOK->click();
-    EXPECT_EQ(Kiv().ApelidoCliente, longo);
+    for (const bool digitado : {false, true}) {
+        SCOPED_TRACE(digitado);
+        Kiv().ApelidoCliente = digitado ? QStringLiteral("Portaria") : longo;
+        TfrmConfiguracoes janela;
+        janela.show();
+        if (digitado) {
+            janela.eApelido->clear();
+            QTest::keyClicks(janela.eApelido, longo);
+        }
+        EXPECT_EQ(janela.eApelido->text(), longo);
+        janela.btnOK->click();
+        EXPECT_EQ(Kiv().ApelidoCliente, longo);
+        reinicia();
+        EXPECT_EQ(Kiv().ApelidoCliente, longo);
+        ASSERT_NE(ModeloKiv(), nullptr);
+        TCliente lido;
+        lido.CarregaRegistro(ModeloKiv()->Clientes.Item(0)->MontaRegistro());
+        EXPECT_EQ(lido.Apelido, longo.left(32));
+    }
 }
 
 TEST_F(ConfiguracoesKiv, MudancasDaJanelaVoltamNoProximoInicio)

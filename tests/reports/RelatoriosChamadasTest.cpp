@@ -142,9 +142,10 @@ TEST_P(RelatoriosChamadas, TarifacaoPorRamalAgrupaComTotaisDeCadaGrupoSemTotalGe
     EXPECT_EQ(l.join('\n').toStdString(), esperado.join('\n').toStdString());
 }
 
-// In the spreadsheet the line, extension and user codes are numbers (a name
-// in their place stays a text, and so do phone numbers), and each total is a
-// caption beside its value as a number.
+// In the spreadsheet the extension is a number (a name in its place stays a
+// text, and so do phone numbers), the line and the personal code are texts
+// of two digits as printed, and each total is a caption beside its value as
+// a number.
 TEST_P(RelatoriosChamadas, PlanilhaComCodigosETotaisComoNumeros)
 {
     const QString xlsx = dir.filePath("ramal.xlsx");
@@ -164,7 +165,7 @@ TEST_P(RelatoriosChamadas, PlanilhaComCodigosETotaisComoNumeros)
                   xlsx});
     ASSERT_TRUE(leitor.waitForFinished(30000));
     const QString folha = QString::fromUtf8(leitor.readAllStandardOutput());
-    for (const char* linha : {"A=n:1|B=s:Recepção|C=s:Padaria|E=s:Ana|", "A=n:5|B=n:206|C=s:0152133334444|E=n:12|",
+    for (const char* linha : {"A=s:01|B=s:Recepção|C=s:Padaria|E=s:Ana|", "A=s:05|B=n:206|C=s:0152133334444|E=s:12|",
                               "A=s:Total Custo:|B=n:17.34", "A=s:Total Chamadas:|B=n:2"})
         EXPECT_TRUE(folha.contains(QString::fromUtf8(linha))) << linha << "\n" << folha.toStdString();
     EXPECT_FALSE(folha.contains(QStringLiteral("Total Geral"))) << folha.toStdString();
@@ -265,23 +266,26 @@ TEST_P(RelatoriosChamadas, CustosGrandesELocalidadesLongasSaemInteiros)
     }
 }
 
-// In the billing spreadsheet the line and the tariff are numbers that keep
-// the two digits the page prints ("02", "04").
-TEST_P(RelatoriosChamadas, PlanilhaDaTarifacaoGuardaOsDoisDigitosDaLinhaEDaTarifa)
+// In the billing spreadsheet the line and the tariff are the texts the page
+// prints ("02", "04"), not the numbers 2 and 4.
+TEST_P(RelatoriosChamadas, PlanilhaDaTarifacaoGuardaALinhaEATarifaComoTexto)
 {
     const QString xlsx = dir.filePath(QStringLiteral("geral.xlsx"));
     ExportaRelatorio(RelTarifacao(todas(), nomesLista()), TFormatoExportacao::Planilha, xlsx, ImpressaoLista);
     const QStringList folha = CelulasPlanilha(xlsx).split(QLatin1Char('\n'));
+    static const QRegularExpression codigo(QStringLiteral("^[AG]=s:\\d\\d$"));
+    static const QRegularExpression data(QStringLiteral("\\|D=n:\\d+\\[dd/mm/yyyy\\]"));
     int linhas = 0;
     for (const QString& l : folha) {
         const QStringList celulas = l.split(QLatin1Char('|'));
-        if (celulas.isEmpty() || !celulas.first().startsWith(QStringLiteral("A=n:")))
+        // The rows of calls, by their date; the first cell is the line.
+        if (!data.match(l).hasMatch() || !celulas.first().startsWith(QStringLiteral("A=")))
             continue;
         ++linhas;
-        EXPECT_TRUE(celulas.first().endsWith(QStringLiteral("[00]"))) << l.toStdString();
+        EXPECT_TRUE(codigo.match(celulas.first()).hasMatch()) << l.toStdString();
         for (const QString& c : celulas)
-            if (c.startsWith(QStringLiteral("G=n:")))
-                EXPECT_TRUE(c.endsWith(QStringLiteral("[00]"))) << l.toStdString();
+            if (c.startsWith(QStringLiteral("G=")))
+                EXPECT_TRUE(codigo.match(c).hasMatch()) << l.toStdString();
     }
     EXPECT_GT(linhas, 0) << folha.join('\n').toStdString();
 }

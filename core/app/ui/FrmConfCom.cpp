@@ -227,9 +227,14 @@ TfrmConfCom::TfrmConfCom(TfrmComunicacao* Comunicacao, QWidget* parent) : QDialo
     connect(bbtnOK, &QPushButton::clicked, this, [this] {
         guard(QStringLiteral("Erro ao salvar configurações de comunicação.\r\nErro: "), [this] { bbtnOKClick(); });
     });
-    connect(bbtnCancelar, &QPushButton::clicked, this, [this] { Preenche(CC::Le(modemLink())); });
-    connect(bbtnFechar, &QPushButton::clicked, this, [this] {
-        Preenche(CC::Le(modemLink()));
+    const auto cancela = [this] {
+        TValoresComunicacao v = LeControles();
+        CC::RestauraSerialEModem(v, CC::Le(modemLink()));
+        Preenche(v);
+    };
+    connect(bbtnCancelar, &QPushButton::clicked, this, cancela);
+    connect(bbtnFechar, &QPushButton::clicked, this, [this, cancela] {
+        cancela();
         reject();
     });
     connect(bbtnAjuda, &QPushButton::clicked, this, [] { MostraAjuda(3); });

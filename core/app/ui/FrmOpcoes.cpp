@@ -432,10 +432,9 @@ bool TfrmOpcoes::SalvaInformacoes()
             v.AutoLogin = false;
         }
 
-        if (v.BaseDados != eBaseDados->text().trimmed()) {
-            Reiniciar = true;
-            v.BaseDados = eBaseDados->text().trimmed();
-        }
+        // The restart is asked for by the folder chosen or left in the field
+        // existing, not by the change alone.
+        v.BaseDados = eBaseDados->text().trimmed();
         v.PastaBackup = eCopia->text().trimmed();
         v.PastaRestauracao = eRestaura->text().trimmed();
         v.TipoBackup = quint8(qMax(0, cmbTipoBackup->currentIndex()));

@@ -229,6 +229,10 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
     cbPessoa = new QComboBox;
     cbPessoa->addItems({QStringLiteral("Física"), QStringLiteral("Jurídica")});
     connect(cbPessoa, &QComboBox::activated, this, [this](int pessoa) {
+        if (!EntraEdicao()) {
+            Posiciona(ficha_.CodigoOriginal);
+            return;
+        }
         // One column holds either number: a CPF is no CNPJ.
         ficha_.Colunas.insert(QStringLiteral("CNPJ"), QString());
         ficha_.Colunas.insert(QStringLiteral("TIPO_PESSOA"), pessoa);
@@ -308,6 +312,8 @@ TfrmContatosDB::TfrmContatosDB(QWidget* parent) : QWidget(parent, Qt::Window)
             CarregaFotoArquivo(arquivo);
     });
     menuFoto->addAction(QStringLiteral("Limpar"), this, [this] {
+        if (!EntraEdicao())
+            return;
         ficha_.Colunas.insert(QStringLiteral("TEM_FOTO"), false);
         lbFoto->clear();
         Alterou();
@@ -509,8 +515,20 @@ void TfrmContatosDB::Alterou()
 {
     if (preenchendo_)
         return;
+    if (!EntraEdicao()) {
+        // What the refused edit put in the fields goes.
+        Posiciona(ficha_.CodigoOriginal);
+        return;
+    }
     alterado_ = true;
     AtualizaBotoes();
+}
+
+bool TfrmContatosDB::EntraEdicao()
+{
+    if (alterado_ || ficha_.CodigoOriginal < 0)
+        return true;
+    return guard(QString(), [this] { ExigeDireito(ficha_.Particular(), AcaoAlterar); });
 }
 
 void TfrmContatosDB::AtualizaBotoes()
@@ -576,6 +594,8 @@ void TfrmContatosDB::MostraFoto()
 
 bool TfrmContatosDB::CarregaFotoArquivo(const QString& arquivo)
 {
+    if (!EntraEdicao())
+        return false;
     return guard(QStringLiteral("Erro ao salvar a foto do Contato.\r\nErro: "), [&] {
         const qint32 codigo = ficha_.Codigo();
         if (codigo < 0)
@@ -630,6 +650,8 @@ void TfrmContatosDB::AtualizaEncaminhamento()
 
 void TfrmContatosDB::Fotografar()
 {
+    if (!EntraEdicao())
+        return;
     if (ficha_.Codigo() < 0) {
         Mensagens().error(MsgErroFotoContato + QStringLiteral("É obrigatório informar um código para o contato."));
         return;
@@ -737,10 +759,7 @@ void TfrmContatosDB::Novo(const QString& numero)
 bool TfrmContatosDB::Salvar()
 {
     return guard(QString(), [this] {
-        const bool eraParticular = ficha_.Particular();
         Coleta();
-        if (ficha_.CodigoOriginal >= 0)
-            ExigeDireito(eraParticular, AcaoAlterar);
         VerificaSalvarContato(ficha_, ListaContatos(), LeitorAgendaAtual());
         try {
             GravaFichaContato(ficha_);
@@ -1095,6 +1114,13 @@ void TfrmContatosDB::AlterouAtendimento()
 {
     if (preenchendo_)
         return;
+    // An attendance on file goes into edit only with the contact's delete
+    // right; what the refused edit put in the fields goes.
+    if (atendimento_.CODIGO != 0 && !atendimentoAlterado_
+        && !guard(QString(), [this] { ExigeDireito(ficha_.Particular(), AcaoApagar); })) {
+        AbreAtendimento(atendimento_.CODIGO);
+        return;
+    }
     // Typing into empty fields starts a new attendance, dated as "&Novo" dates it.
     if (atendimento_.CODIGO == 0 && !novoAtendimento_ && !atendimentoAlterado_)
         DataHoraDoNovoAtendimento();
@@ -1118,9 +1144,6 @@ bool TfrmContatosDB::SalvaAtendimento()
     return guard(QStringLiteral("Erro ao salvar o atendimento.\r\nErro: "), [this] {
         if (ficha_.CodigoOriginal < 0)
             throw VekError(QStringLiteral("Salve o contato antes de registrar um atendimento."));
-        // Changing an attendance asks for the contact's delete right; a new one asks nothing.
-        if (atendimento_.CODIGO != 0)
-            ExigeDireito(ficha_.Particular(), AcaoApagar);
         TAtendimento a = atendimento_;
         a.COD_CONTATO = ficha_.CodigoOriginal;
         a.ATENDEDOR = cbCampos[4]->currentText();

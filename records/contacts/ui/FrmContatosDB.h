@@ -133,6 +133,9 @@ private:
     void Mostra();
     void Coleta();
     void Alterou();
+    // A contact on file goes into edit only with the right to change it
+    // (the refusal is shown); a new one or one already in edit always.
+    bool EntraEdicao();
     void Navega(int Passo);
     // City and state of the main phone's locality, while the city is empty.
     void PreencheLocalidade();

@@ -2,7 +2,6 @@
 #include "core/app/Servicos.h"
 #include "core/db/BancoDados.h"
 #include "core/state/Vek.h"
-#include "core/users/NumeracaoUsuarios.h"
 #include "core/users/Permissoes.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Paths.h"
@@ -210,8 +209,7 @@ void TfrmAcessos::showEvent(QShowEvent* e)
 {
     TJanelaEventos::showEvent(e);
     prendeRamal();
-    if (const int digitos = DigitosRamalUsuario(); digitos > 0)
-        eRamal->setMaxLength(digitos);
+    limitaRamalAoModelo();
     AtualizaEventos();
 }
 

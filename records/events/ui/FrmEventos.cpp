@@ -50,7 +50,7 @@ TfrmEventos::TfrmEventos(QWidget* parent)
     topo->addWidget(filtros);
     topo->addWidget(grupoPeriodo());
     topo->addWidget(grupoOrdem());
-    topo->addWidget(grupoNomes(QStringLiteral("Agenda\\Central")));
+    topo->addWidget(grupoNomes(QStringLiteral("Agenda\\Cen")));
     topo->addStretch();
     auto* esquerda = new QVBoxLayout;
     esquerda->addLayout(topo);
@@ -65,5 +65,6 @@ void TfrmEventos::showEvent(QShowEvent* e)
     TJanelaEventos::showEvent(e);
     prendeRamal();
     filtro().ExibirAutorizado = false;
+    limitaRamalAoModelo();
     AtualizaEventos();
 }

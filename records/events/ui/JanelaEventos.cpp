@@ -4,6 +4,8 @@
 #include "core/db/ValidaCampo.h"
 #include "core/state/Vek.h"
 #include "core/users/ListaUsuarios.h"
+#include "core/users/NumeracaoUsuarios.h"
+#include "core/util/ui/LimiteDigitacao.h"
 #include "core/users/Permissoes.h"
 #include "platform/ErrorGuard.h"
 #include "programming/NumeracaoPabx.h"
@@ -54,8 +56,9 @@ TJanelaEventos::TJanelaEventos(const QList<TModeloEventos::Coluna>& Colunas, boo
     ckbRamal = new QCheckBox(this);
     eRamal = new QLineEdit(this);
     eRamal->setObjectName(QStringLiteral("eRamal"));
-    eRamal->setMaxLength(8);
     aceitaSoNumero(eRamal);
+    // Limits the typing only: a tag number kept in the filter shows whole.
+    LimitaDigitacao(eRamal, 5);
     eRamal->setMinimumWidth(70);
     eRamal->setMaximumWidth(90);
 
@@ -192,6 +195,12 @@ void TJanelaEventos::prendeRamal()
     eRamal->setText(f.ExibirRamal != 0xFFFF ? RamalFlexivel(f.ExibirRamal) : QString());
     eRamal->setEnabled(false);
     ckbRamal->setChecked(true);
+}
+
+void TJanelaEventos::limitaRamalAoModelo()
+{
+    if (const int digitos = DigitosRamalUsuario(); digitos > 0)
+        LimitaDigitacao(eRamal, digitos);
 }
 
 void TJanelaEventos::marcaRamal(bool Ligado)

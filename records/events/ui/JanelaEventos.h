@@ -47,6 +47,8 @@ protected:
     QVBoxLayout* colunaBotoes();
     // A user without right 10 is held to his own extension.
     void prendeRamal();
+    // "Ramal" types as many digits as the connected model's extensions have.
+    void limitaRamalAoModelo();
     void ramalEditado(bool AceitaTag);
     void marcaRamal(bool Ligado);
     virtual void salva();

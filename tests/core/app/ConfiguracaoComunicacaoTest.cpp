@@ -301,6 +301,33 @@ TEST_F(Comunicacao, JanelaModoEscutaEGravacao)
     EXPECT_TRUE(msgs->texts().isEmpty());
 }
 
+// "&Cancelar" puts the stored serial and modem values back and leaves the
+// window open; what was typed on the other pages stays, and "&OK" stores it.
+TEST_F(Comunicacao, CancelarVoltaSerialEModem)
+{
+    TfrmConfCom janela;
+    janela.Reinicia = [] { return true; };
+    janela.show();
+    const int tentativas = janela.spnTentativas->value();
+    const QString numero = janela.eNumero->text();
+    janela.spnTentativas->setValue(tentativas == 5 ? 6 : 5);
+    janela.eNumero->setText(QStringLiteral("0800123"));
+    janela.eIPBroadCast->setText(QStringLiteral("10.1.1.255"));
+    janela.eCanalPonto->setText(QStringLiteral("777"));
+    janela.eIoTIntervalo->setText(QStringLiteral("45"));
+    janela.bbtnCancelar->click();
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(janela.spnTentativas->value(), tentativas);
+    EXPECT_EQ(janela.eNumero->text(), numero);
+    EXPECT_EQ(janela.eIPBroadCast->text(), QStringLiteral("10.1.1.255"));
+    EXPECT_EQ(janela.eCanalPonto->text(), QStringLiteral("777"));
+    ASSERT_TRUE(janela.bbtnOKClick());
+    EXPECT_EQ(ConfigRede().IPBroadCast, QStringLiteral("10.1.1.255"));
+    EXPECT_EQ((*vek)->IoT.CanalPonto, QStringLiteral("777"));
+    EXPECT_EQ(int((*vek)->ParSerial.Tentativas), tentativas);
+    EXPECT_EQ((*vek)->Modem.Numero, numero);
+}
+
 // The lock feed's box and channel are disabled for every user, the
 // administrator too: OK keeps the stored feed as it is. The IoT service's
 // address, its read keys and the lock entries' freshness are settings of the

@@ -337,27 +337,41 @@ TEST_F(JanelaOpcoes, RestauracaoDePastaInexistenteDizOProblemaENadaMuda)
     EXPECT_EQ(QDir((*vek)->BaseDados).entryList(QDir::Files), QStringList{QStringLiteral("BASEVEK.db")});
 }
 
-// A new database folder, there or not, is stored and asks for the restart; a
-// start on settings as saved then finds it (and asks for it when it is not
-// there).
-TEST_F(JanelaOpcoes, PastaDaBaseNovaPedeReinicio)
+// A new database folder is stored, there or not, and a start on settings as
+// saved finds it; the restart is asked for only once the field was left with
+// a folder that exists: one typed and confirmed at once, or one that is not
+// there (told on leaving), is stored without the question.
+TEST_F(JanelaOpcoes, PastaDaBaseNovaPedeReinicioSoSeExisteAoSairDoCampo)
 {
     const QString outra = dir.filePath(QStringLiteral("OUTRA"));
     QDir().mkpath(outra);
-    for (const QString& pasta : {outra, dir.filePath(QStringLiteral("NAO-EXISTE"))}) {
-        SCOPED_TRACE(pasta.toStdString());
+    const QString inexistente = dir.filePath(QStringLiteral("NAO-EXISTE"));
+    const QString original = (*vek)->BaseDados;
+    const QString pergunta = QStringLiteral("As alterações realizadas serão utilizadas somente após reiniciar.\r\n\r\n"
+                                            "Deseja reiniciar agora?");
+    struct Caso {
+        QString pasta;
+        bool saiDoCampo;
+        QStringList mensagens;
+    };
+    for (const Caso& c : {Caso{outra, true, {pergunta}}, Caso{outra, false, {}},
+                          Caso{inexistente, true, {QStringLiteral("A pasta informada é inválida")}},
+                          Caso{inexistente, false, {}}}) {
+        SCOPED_TRACE(c.pasta.toStdString() + (c.saiDoCampo ? " saindo do campo" : " sem sair"));
         msgs->clear();
         TfrmOpcoes janela;
         janela.show();
-        janela.eBaseDados->setText(pasta);
+        janela.eBaseDados->setText(c.pasta);
+        if (c.saiDoCampo)
+            emit janela.eBaseDados->editingFinished();
         msgs->answer(MsgButton::No);
         ASSERT_TRUE(janela.SalvaInformacoes());
-        EXPECT_EQ(msgs->texts(), QStringList{QStringLiteral("As alterações realizadas serão utilizadas somente após "
-                                                            "reiniciar.\r\n\r\nDeseja reiniciar agora?")});
-        EXPECT_EQ((*vek)->BaseDados, pasta);
+        EXPECT_EQ(msgs->texts(), c.mensagens);
+        EXPECT_EQ((*vek)->BaseDados, c.pasta);
         TVek lido(ArquivoIni(), {QStringLiteral("vek")});
         ASSERT_TRUE(lido.CarregaConfiguracoes());
-        EXPECT_EQ(lido.BaseDados, pasta);
+        EXPECT_EQ(lido.BaseDados, c.pasta);
+        (*vek)->BaseDados = original;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/app/Ajuda.h"
 #include "core/db/XQuery.h"
 #include "core/users/ListaUsuarios.h"
+#include "core/users/Permissoes.h"
 #include "core/users/Logon.h"
 #include "platform/Clock.h"
 #include "core/state/Vek.h"
@@ -860,12 +861,65 @@ TEST_P(JanelasContatos, AtendimentoNovoSemDireitoDeApagar)
         q.open();
         return q.field(0).asString();
     };
-    editor.cbCampos[5]->setCurrentText(QStringLiteral("Orçamento aprovado"));
-    EXPECT_FALSE(editor.SalvaAtendimento());
+    QTest::keyClicks(editor.cbCampos[5]->lineEdit(), QStringLiteral(" aprovado"));
+    EXPECT_EQ(editor.cbCampos[5]->currentText(), QStringLiteral("Orçamento"));
+    EXPECT_FALSE(editor.btSalvar->isEnabled());
     EXPECT_EQ(titulo(), QStringLiteral("Orçamento"));
     editor.gradeAtendimentos->setCurrentCell(0, 1);
     editor.btApagar->click();
     EXPECT_EQ(titulo(), QStringLiteral("Orçamento")) << "not deleted";
+}
+
+// The right to change a contact on file (action 1) or an attendance on file
+// (action 3) is asked when the first key goes into it: refused, the key goes,
+// the fields show the row as stored and nothing is left to save; granted, the
+// row is in edit and is saved with no question more.
+TEST_P(JanelasContatos, DireitoDeAlterarPedidoAoEntrarEmEdicao)
+{
+    struct Caso {
+        const char* nome;
+        bool atendimento;
+        bool permitido;
+    };
+    for (const Caso c : {Caso{"contato sem direito", false, false}, Caso{"contato com direito", false, true},
+                         Caso{"atendimento sem direito", true, false}, Caso{"atendimento com direito", true, true}}) {
+        SCOPED_TRACE(c.nome);
+        mensagens->clear();
+        UsuarioLogado u(5, true, true);
+        UsuarioAtual->Permissoes[DireitoRegistrosComuns][c.atendimento ? AcaoApagar : AcaoAlterar] = c.permitido;
+        TfrmContatosDB editor;
+        ASSERT_TRUE(editor.Posiciona(1));
+        QLineEdit* campo = editor.edits["NOME"];
+        if (c.atendimento) {
+            editor.paginas->setCurrentIndex(1);
+            editor.NovoAtendimento();
+            editor.cbCampos[5]->setCurrentText(QStringLiteral("Visita"));
+            ASSERT_TRUE(editor.SalvaAtendimento()) << mensagens->last().toStdString();
+            campo = editor.cbCampos[5]->lineEdit();
+        }
+        const QString antes = campo->text();
+        mensagens->clear();
+        QTest::keyClicks(campo, QStringLiteral("X"));
+        if (!c.permitido) {
+            ASSERT_EQ(mensagens->shown().size(), 1u);
+            EXPECT_TRUE(mensagens->last() == MsgAcaoNegada || mensagens->last() == MsgSemAdministrador)
+                << mensagens->last().toStdString();
+            EXPECT_EQ(campo->text(), antes);
+            EXPECT_FALSE(editor.btSalvar->isEnabled());
+            continue;
+        }
+        EXPECT_TRUE(mensagens->shown().empty()) << mensagens->last().toStdString();
+        EXPECT_EQ(campo->text(), antes + QStringLiteral("X"));
+        ASSERT_TRUE(editor.btSalvar->isEnabled());
+        editor.btSalvar->click();
+        EXPECT_TRUE(mensagens->shown().empty()) << mensagens->last().toStdString();
+        const QString sql = c.atendimento ? QStringLiteral("SELECT TITULO FROM ATENDIMENTOS WHERE CODIGO = %1")
+                                                .arg(editor.AtendimentoAtual())
+                                          : QStringLiteral("SELECT NOME FROM CONTATOS WHERE CODIGO = 1");
+        TXQuery q(sql);
+        q.open();
+        EXPECT_EQ(q.field(0).asString().trimmed(), antes + QStringLiteral("X"));
+    }
 }
 
 TEST_P(JanelasContatos, MenuDeTelefonesDaAgenda)

@@ -106,11 +106,14 @@ TEST_P(EventosParam, CodigosNaoSeRepetem)
     InsereEvento(b);
     EXPECT_GE(a.CODIGO, 0);
     EXPECT_GT(b.CODIGO, a.CODIGO);
-    // The newest deleted: its code is not given out again (its photo could be taken for another's).
+    // The newest deleted: its code is not given out again, so a list or a
+    // browser page still showing it deletes nothing more when asked again
+    // (and its photo could never be taken for another's).
     ASSERT_TRUE(ApagaEvento(b.CODIGO));
     TEvento c = evento(3, agora);
     InsereEvento(c);
     EXPECT_GT(c.CODIGO, b.CODIGO);
+    ASSERT_TRUE(ApagaEvento(b.CODIGO));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EVENTOS")), 2);
 
     std::vector<TEvento> lote(50, evento(0, agora));
@@ -129,6 +132,10 @@ TEST_P(EventosParam, Duplicados)
     InsereEvento(porta);
     TEvento noite = evento(2, QDateTime(QDate(2024, 5, 10), QTime(23, 59, 58)), 6, 0xFFFF);
     InsereEvento(noite);
+    TEvento consumo = evento(4, agora, 8, 0xFFFF, QStringLiteral("12"));
+    InsereEvento(consumo);
+    TEvento semNumero = evento(0, agora, 9, 0xFFFF, {}, 5);
+    InsereEvento(semNumero);
 
     struct Caso {
         const char* nome;
@@ -141,6 +148,10 @@ TEST_P(EventosParam, Duplicados)
         {"8 s depois", evento(0, agora.addSecs(8), 3, 0xFFFF, QStringLiteral("12"), 12), false, false},
         {"outro usuário", evento(0, agora.addSecs(2), 3, 0xFFFF, QStringLiteral("13"), 13), false, false},
         {"número contido", evento(0, agora, 3, 0xFFFF, QStringLiteral("1"), 12), false, false},
+        {"consumo de número contido", evento(4, agora.addSecs(3), 8, 0xFFFF, QStringLiteral("1")), false, false},
+        {"consumo igual", evento(4, agora.addSecs(3), 8, 0xFFFF, QStringLiteral("12")), true, false},
+        // The user is no part of the test: the same punch whoever it was taken for.
+        {"sem número, outro usuário", evento(0, agora.addSecs(1), 9, 0xFFFF, {}, 6), true, false},
         {"outro tipo", evento(1, agora, 3, 0xFFFF, QStringLiteral("12"), 12), false, false},
         {"acesso c/ senha 2 s", evento(7, agora.addSecs(2), 4, 9), false, true},
         {"acesso 4 s", evento(3, agora.addSecs(4), 4, 9), true, false},

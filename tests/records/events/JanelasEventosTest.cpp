@@ -231,10 +231,13 @@ TEST_F(JanelasEventos, AcessosComNomeEFotoSemMudarOsTiposDosEventos)
     EXPECT_TRUE((*vek)->ConfEventos.ExibirAcessos);
 }
 
-// The access window's "Ramal:" takes as many digits as the connected model's
-// extension numbers have.
-TEST_F(JanelasEventos, RamalDosAcessosTemOsDigitosDoModelo)
+// Both windows' extension field types as many digits as the connected
+// model's extension numbers have, and no more; a tag number the shared filter
+// holds shows whole, and leaving the field keeps the filter on it. The names
+// choice reads as each window names it.
+TEST_F(JanelasEventos, RamalTemOsDigitosDoModeloEATagGuardadaApareceInteira)
 {
+    permite(DireitoEventos, AcaoAbrir);
     permite(DireitoAcessos, AcaoAbrir);
     IniciaProgramacao((*vek)->Pabx, 0x11);
     ASSERT_EQ((*vek)->Pabx.fbNumMaxDigitos, 5);
@@ -242,13 +245,31 @@ TEST_F(JanelasEventos, RamalDosAcessosTemOsDigitosDoModelo)
     struct Repoe {
         ~Repoe() { DefineNumeracaoUsuarios({}); }
     } repoe;
-    TfrmAcessos janela;
-    janela.show();
-    ASSERT_TRUE(janela.eRamal->isEnabled());
-    janela.eRamal->clear();
-    QTest::keyClicks(janela.eRamal, QStringLiteral("123456789"));
-    EXPECT_EQ(janela.eRamal->text(), QStringLiteral("12345"));
-    janela.close();
+    const auto abre = [](bool acessos) -> std::unique_ptr<TJanelaEventos> {
+        if (acessos)
+            return std::make_unique<TfrmAcessos>();
+        return std::make_unique<TfrmEventos>();
+    };
+    for (const auto& [acessos, nomes] : {std::pair{false, "Agenda\\Cen"}, std::pair{true, "Agenda\\Central"}}) {
+        SCOPED_TRACE(acessos ? "acessos" : "eventos");
+        TRConfEventos& f = (*vek)->ConfEventos;
+        f.ExibirRamal = 0xFFFF;
+        f.ExibirTag = 12345678;
+        f.ExibirSomenteRamal = true;
+        std::unique_ptr<TJanelaEventos> janela = abre(acessos);
+        janela->show();
+        EXPECT_EQ(janela->rbtnNomesAg->text(), QString::fromUtf8(nomes));
+        ASSERT_TRUE(janela->eRamal->isEnabled());
+        EXPECT_EQ(janela->eRamal->text(), QStringLiteral("12345678"));
+        emit janela->eRamal->editingFinished();
+        EXPECT_EQ(janela->eRamal->text(), QStringLiteral("12345678"));
+        EXPECT_EQ(f.ExibirTag, 12345678);
+        EXPECT_EQ(f.ExibirRamal, 0xFFFF);
+        janela->eRamal->clear();
+        QTest::keyClicks(janela->eRamal, QStringLiteral("123456789"));
+        EXPECT_EQ(janela->eRamal->text(), QStringLiteral("12345"));
+        janela->close();
+    }
 }
 
 // The access window's "Código:" and "Aut. por:" take the keys of "Ramal:":

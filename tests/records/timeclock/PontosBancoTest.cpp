@@ -230,9 +230,10 @@ TEST_P(PontosBanco, RecalculationFillsMissingWorkingDaysOnce)
     // Thursday is a holiday of a shift with holidays off; an absence row on it goes away.
     feriado(quinta);
     InsereFaltaPonto(1, 5, quinta);
-    // An exit without user on the holiday is a punch, not an empty row: it stays.
+    // Exits without a user go, whatever their day: the event log holds them.
     SalvaPontoEvento(punch(1, -1, em(quinta, 12, 0)));
-    // So does a non-empty row of a shift whose holidays are working days.
+    SalvaPontoEvento(punch(1, -1, em(quarta, 12, 0)));
+    // A non-empty row of a shift whose holidays are working days stays.
     turno(2, false, false, 0, 0, false);
     InsereFaltaPonto(2, 8, quinta);
 
@@ -247,13 +248,28 @@ TEST_P(PontosBanco, RecalculationFillsMissingWorkingDaysOnce)
     EXPECT_EQ(d[2].TOTAL_DIA, hm(9, 0));
     EXPECT_EQ(d[2].CREDITO, hm(1, 0));
     EXPECT_EQ(d[0].DEBITO, hm(8, 0));
-    EXPECT_EQ(dias(-1).size(), 1u);
+    EXPECT_TRUE(dias(-1).empty());
     EXPECT_EQ(dias(8).size(), 1u);
 
     ASSERT_TRUE(RecalculaPontos(-1, f, domingo));
     EXPECT_EQ(dias(5).size(), 4u);
-    EXPECT_EQ(dias(-1).size(), 1u);
+    EXPECT_TRUE(dias(-1).empty());
     EXPECT_EQ(dias(8).size(), 5u) << "shift 2 works its holiday";
+    EXPECT_TRUE(mensagens->shown().empty());
+}
+
+// Exits kept without a user (on shift 0, the default, whose holidays are
+// working days) stay while no shift in the table has its holidays off; the
+// recalculation of every user gives them no absence rows: -1 is nobody, and
+// its made-up absences would count in every user's totals.
+TEST_P(PontosBanco, RecalculationWritesNoAbsencesForExitsWithoutUser)
+{
+    SalvaPontoEvento(punch(1, -1, em(Seg, 12, 0)));
+    ASSERT_EQ(dias(-1).size(), 1u);
+    TRConfPontos f;
+    f.SemanaAtual = true;
+    ASSERT_TRUE(RecalculaPontos(-1, f, Seg.addDays(4)));
+    EXPECT_EQ(datas(dias(-1)), QList<QDate>{Seg});
     EXPECT_TRUE(mensagens->shown().empty());
 }
 

@@ -5,6 +5,7 @@
 #include "reports/ChaveRelatorios.h"
 #include "reports/ui/FrmPreviewRelatorio.h"
 #include "reports/GraficoRelatorio.h"
+#include "reports/ui/FrmRelChamEventos.h"
 #include "reports/ui/FrmRelChamParametros.h"
 #include "Espera.h"
 
@@ -18,6 +19,8 @@
 #include <QDialog>
 #include <QTest>
 #include <QFile>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -126,6 +129,37 @@ TEST(FrmRelChamParametros, VisualizarPassaACondicaoECadaCampoRuimAvisaEFicaDeFor
     d.Rotina = [](const QString&, const TSqlRelChamadas&) { throw VekError(QStringLiteral("falhou")); };
     d.btnVisualizar->click();
     EXPECT_EQ(mensagens.last(), "Erro ao Visualizar o Relatório.\r\nErro: falhou");
+}
+
+// Between the two dates of the period: nothing in the call report, "até:"
+// in the events report.
+TEST(FrmRelChamParametros, EntreAsDatasDoPeriodoSoOQueCadaDialogoTem)
+{
+    std::vector<Pedido> pedidos;
+    TfrmRelChamParametros& chamadas = dialogo(true, pedidos);
+    TRConfEventos filtro;
+    TfrmRelChamEventos eventos(QStringLiteral("Eventos"), filtro);
+    struct Caso {
+        const char* nome;
+        QLineEdit *de, *ate;
+        QStringList entre;
+    };
+    for (const Caso& c : {Caso{"chamadas", chamadas.eDe, chamadas.eAte, {}},
+                          Caso{"eventos", eventos.eDe, eventos.eAte, {QStringLiteral("até:")}}}) {
+        SCOPED_TRACE(c.nome);
+        QWidget* grupo = c.de->parentWidget();
+        ASSERT_EQ(grupo, c.ate->parentWidget());
+        auto* grade = qobject_cast<QGridLayout*>(grupo->layout());
+        ASSERT_NE(grade, nullptr);
+        int linha = 0, de = 0, ate = 0, n = 0;
+        grade->getItemPosition(grade->indexOf(c.de), &linha, &de, &n, &n);
+        grade->getItemPosition(grade->indexOf(c.ate), &n, &ate, &n, &n);
+        QStringList entre;
+        for (int coluna = de + 1; coluna < ate; ++coluna)
+            if (QLayoutItem* i = grade->itemAtPosition(linha, coluna); i && qobject_cast<QLabel*>(i->widget()))
+                entre << qobject_cast<QLabel*>(i->widget())->text();
+        EXPECT_EQ(entre, c.entre);
+    }
 }
 
 // A field is checked when the focus leaves it for another control of the

@@ -608,6 +608,67 @@ TEST_P(Bilhetes, ChamadaAnteriorSemBilheteNaoTomaOBilheteDaSeguinte)
     RelogioPabx().Esquece();
 }
 
+// Two calls of extension 3 on trunk 1 from one caller, of one length, 9 s
+// apart, the PBX's clock 45 s ahead and never told. Either row could take
+// the first ticket alone: it meets the first call's row and shows the offset
+// all the same, whether it waits for the second ticket, which the PBX says it
+// holds, or came while the second call went on on its busy trunk (the
+// database away meanwhile: the ticket is matched only once the second row is
+// in the log).
+TEST_P(Bilhetes, PrimeiroBilheteDeDuasRediscagensTomaAPrimeira)
+{
+    const QString n = QStringLiteral("1122223333");
+    const RelogiosJuntos relogios(agora);
+    for (const bool duranteASegunda : {false, true}) {
+        SCOPED_TRACE(duranteASegunda ? "lido durante a segunda, banco fora" : "um a um, o PABX com mais um");
+        TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+        ChamadasPendentes().Descarta();
+        QFile::remove(config.filePath(QStringLiteral("EsperaBilhetes.dat")));
+        IniciaLigacoes();
+        ChamadasPendentes().DefineEsperaBilhetes(config.filePath(QStringLiteral("EsperaBilhetes.dat")));
+        ChamadasPendentes().DefineDiario(config.filePath(QStringLiteral("ChamadasPendentes.dat")));
+        Vek->LeituraBilhetesConcluida = 1;
+        avanca(600);
+        const QDateTime r1 = recebidaAoVivo(3, 1, n, 4);
+        avanca(5);
+        const QByteArray b1 = TSimuladorPabx::Bilhete(252, 3, 1, n, false, r1.addSecs(45), 4);
+        QDateTime r2;
+        if (duranteASegunda) {
+            bina(1, n);
+            troncos({0, 2, 0, 0});
+            estado(3, 3, 252, 1);
+            r2 = agora;
+            avanca(2);
+            FechaBanco();
+            LeituraBilhetes().RecebeBilhete(bilhete(0, b1));
+            avanca(2);
+            estado(3, 0, 255);
+            troncos({0, 0, 0, 0});
+            QCoreApplication::processEvents();
+            AbreBanco(banco->pasta(), banco->config());
+            ChamadasPendentes().TentaNovamente();
+        } else {
+            r2 = recebidaAoVivo(3, 1, n, 4);
+            avanca(5);
+            LeituraBilhetes().RecebeBilhete(bilhete(1, b1));
+            ChamadasPendentes().TentaNovamente();
+            EXPECT_EQ(ChamadasPendentes().Aguardando(), 1);
+        }
+        LeituraBilhetes().RecebeBilhete(bilhete(0, TSimuladorPabx::Bilhete(252, 3, 1, n, false, r2.addSecs(45), 4)));
+        ChamadasPendentes().TentaNovamente();
+        const auto r = chamadas();
+        ASSERT_EQ(r.size(), 2);
+        EXPECT_EQ(r[0].inicio, r1);
+        EXPECT_EQ(r[0].duracao, 4);
+        EXPECT_EQ(r[1].inicio, r2);
+        EXPECT_EQ(r[1].duracao, 4);
+        EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
+        EXPECT_EQ(RelogioPabx().Desvios().first(), -45);
+    }
+    ChamadasPendentes().DefineDiario({});
+    RelogioPabx().Esquece();
+}
+
 // The program's clock ten minutes ahead and the PBX's an hour ahead of it;
 // a call whose ticket waits; the program sets the PBX's clock to its own;
 // a call made while the link is down; the program ends, its clock is set

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 bool NumerosDaMesmaChamada(const TChamada& a, const TChamada& b)
 {
@@ -109,6 +110,11 @@ bool AlinhaComALinha(const TChamada& logada, const TChamada& bilhete)
     return cabeNaLinha(logada, bilhete) && std::llabs(desvioAte(logada, bilhete)) <= ToleranciaMesmaChamada;
 }
 
+qint64 DesvioAteALinha(const TChamada& logada, const TChamada& bilhete)
+{
+    return desvioAte(logada, bilhete);
+}
+
 bool OutraChamadaDentro(const TChamada& logada, const TChamada& bilhete)
 {
     constexpr qint64 folga = ToleranciaMesmaChamada;
@@ -119,7 +125,8 @@ bool OutraChamadaDentro(const TChamada& logada, const TChamada& bilhete)
 
 std::optional<TChamadaDeslocada> LocalizaChamadaDeslocada(const TChamada& b, const std::vector<const TChamada*>& Seguintes,
                                                          qint32 Desde,
-                                                         const std::function<bool(const TChamada&)>& Aceita)
+                                                         const std::function<bool(const TChamada&)>& Aceita,
+                                                         const QList<qint64>& Vistos)
 {
     TXQuery& q = ConsultaPreparada(QStringLiteral(
         "SELECT * FROM CHAMADAS WHERE RAMAL = :ramal AND CODIGO >= :desde"
@@ -137,59 +144,63 @@ std::optional<TChamadaDeslocada> LocalizaChamadaDeslocada(const TChamada& b, con
     }
     q.close();
 
-    // The tickets of this extension's calls to the number, oldest first; a
-    // ticket handed out twice counts once.
-    std::vector<const TChamada*> bilhetes{&b};
+    // The tickets of this extension's calls to the number after this one,
+    // oldest first; a ticket handed out twice counts once.
+    std::vector<const TChamada*> seguintes;
     for (const TChamada* s : Seguintes) {
         if (s->Ramal != b.Ramal || s->Tronco != b.Tronco || s->Tipo != b.Tipo || !NumerosDaMesmaChamada(*s, b))
             continue;
-        const bool repetido = std::any_of(bilhetes.begin(), bilhetes.end(), [&](const TChamada* j) {
-            return j->Inicio() == s->Inicio() && j->Duracao == s->Duracao;
-        });
-        if (!repetido)
-            bilhetes.push_back(s);
+        const auto mesmo = [&](const TChamada* j) { return j->Inicio() == s->Inicio() && j->Duracao == s->Duracao; };
+        if (!mesmo(&b) && std::none_of(seguintes.begin(), seguintes.end(), mesmo))
+            seguintes.push_back(s);
     }
-    // Each ticket takes the oldest row after the last one taken that fits it;
-    // a later ticket whose row is not logged yet takes none.
-    std::optional<size_t> primeira;
+    // How many of those tickets find rows after row i at offset d.
+    const auto emPasso = [&](size_t i, qint64 d) {
+        int pares = 0;
+        size_t proxima = i + 1;
+        for (const TChamada* t : seguintes) {
+            for (size_t j = proxima; j < linhas.size(); ++j) {
+                if (cabeNaLinha(linhas[j], *t) && std::llabs(desvioAte(linhas[j], *t) - d) <= ToleranciaMesmaChamada) {
+                    ++pares;
+                    proxima = j + 1;
+                    break;
+                }
+            }
+        }
+        return pares;
+    };
+    // How far the offset is from the nearest one seen.
+    const auto mudanca = [&](qint64 d) {
+        qint64 menor = std::numeric_limits<qint64>::max();
+        for (qint64 v : Vistos)
+            menor = std::min(menor, std::llabs(d - v));
+        return menor;
+    };
+    std::optional<size_t> achada;
     qint64 desvio = 0;
-    bool concordam = true;
-    size_t proxima = 0;
-    for (const TChamada* t : bilhetes) {
-        size_t i = proxima;
-        while (i < linhas.size() && !cabeNaLinha(linhas[i], *t))
-            ++i;
-        if (i == linhas.size()) {
-            if (!primeira)
-                return std::nullopt;   // no row could be the ticket's
-            continue;
-        }
-        const qint64 d = desvioAte(linhas[i], *t);
-        if (!primeira) {
-            primeira = i;
-            desvio = d;
-        } else if (std::abs(d - desvio) > ToleranciaMesmaChamada) {
-            concordam = false;
-            break;
-        }
-        proxima = i + 1;
-    }
-    if (concordam)
-        return TChamadaDeslocada{std::move(linhas[*primeira]), desvio};
-
-    // The pairs disagree: only a row that no other could be.
-    std::optional<size_t> unica;
+    int maisPares = -1;
+    bool empate = false;
     for (size_t i = 0; i < linhas.size(); ++i) {
         if (!cabeNaLinha(linhas[i], b))
             continue;
-        if (unica)
-            return std::nullopt;
-        unica = i;
+        const qint64 d = desvioAte(linhas[i], b);
+        const int pares = emPasso(i, d);
+        if (pares < maisPares)
+            continue;
+        if (pares == maisPares) {
+            empate = true;
+            if (mudanca(d) >= mudanca(desvio))
+                continue;
+        } else {
+            empate = false;
+        }
+        achada = i;
+        desvio = d;
+        maisPares = pares;
     }
-    if (!unica)
+    if (!achada)
         return std::nullopt;
-    const qint64 d = desvioAte(linhas[*unica], b);
-    return TChamadaDeslocada{std::move(linhas[*unica]), d};
+    return TChamadaDeslocada{std::move(linhas[*achada]), desvio, empate};
 }
 
 bool UneChamadas(TChamada& g, const TChamada& chegou)

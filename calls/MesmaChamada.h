@@ -1,6 +1,7 @@
 #pragma once
 #include "calls/Chamada.h"
 
+#include <QList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -40,6 +41,10 @@ std::optional<TChamada> LocalizaMesmaChamada(const TChamada& chamada,
 // live with 0 s when the ringing stopped: the same end).
 bool AlinhaComALinha(const TChamada& logada, const TChamada& bilhete);
 
+// Seconds the ticket (program's clock) would still have to move to line up
+// with the logged row: their starts (an unanswered call: their ends).
+qint64 DesvioAteALinha(const TChamada& logada, const TChamada& bilhete);
+
 // Whether a ticket (program's clock) that overlaps a logged row is still
 // another call: the row lasts longer than the ticket and meets it at neither
 // end (a 120 s call that falls inside a 1,800 s one). A row of the same call
@@ -55,6 +60,10 @@ bool NumerosDaMesmaChamada(const TChamada& a, const TChamada& b);
 struct TChamadaDeslocada {
     TChamada Guardada;
     qint64 Desvio = 0;   // seconds that bring the ticket to the program's clock
+    // Another row could have taken the ticket as well (the tickets after it
+    // fit as many rows either way): the one found is the likelier, but the
+    // offset it shows is no more than a guess.
+    bool Ambigua = false;
 };
 // Among the logged rows from code Desde on that Aceita takes (calls followed
 // live, no ticket joined yet), the row of the ticket's extension, trunk,
@@ -62,16 +71,20 @@ struct TChamadaDeslocada {
 // and the offset that lines the two up (their starts; an unanswered call's
 // ends, logged live when the ringing stopped).
 // The PBX hands its tickets out oldest first, and the rows were logged in
-// the order the calls ended: the ticket and the tickets that wait after it
-// (Seguintes, oldest first; those of other calls are passed over) take the
-// rows that fit them in that order, and the oldest ticket's row is the one
-// found when every pair so made shows the same offset. Failing that, the one
-// row that fits the ticket alone, when there is exactly one. Throws VekError
-// when the query fails.
+// the order the calls ended: for each row that fits the ticket, the tickets
+// that wait after it (Seguintes, oldest first; those of other calls are
+// passed over) take the rows after that row that fit them at the same offset,
+// in that order (a row passed over lost its ticket; a ticket that takes none
+// is of a call not logged). The row under which the most tickets find their
+// rows is the ticket's. Of rows that tie (a ticket alone, and an earlier call
+// of the same length whose ticket never came), the one whose offset is
+// nearest one of the offsets seen (Vistos), the oldest of equals; the match
+// is then Ambigua. Throws VekError when the query fails.
 std::optional<TChamadaDeslocada> LocalizaChamadaDeslocada(const TChamada& bilhete,
                                                          const std::vector<const TChamada*>& Seguintes,
                                                          qint32 Desde,
-                                                         const std::function<bool(const TChamada&)>& Aceita);
+                                                         const std::function<bool(const TChamada&)>& Aceita,
+                                                         const QList<qint64>& Vistos);
 
 // What the row `guardada` keeps when `chegou` (the same call, by the other
 // way, program's clock) meets it: a ticket brings the PBX's start and

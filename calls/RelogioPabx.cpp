@@ -36,6 +36,8 @@ void TRelogioPabx::Esquece()
     vistos_.clear();
     leitura_.reset();
     momento_ = QDateTime();
+    momentoAnterior_ = false;
+    inicio_ = Clock::now();
     aprendido_.reset();
     deriva_.reset();
     passos_ = 0;
@@ -49,8 +51,10 @@ void TRelogioPabx::Recorda(const TLembrancaRelogioPabx& Anterior)
     for (qint64 d : Anterior.Desvios)
         if (vistos_.size() < Lembrados && !vistos_.contains(d))
             vistos_.append(d);
-    if (!momento_.isValid() && Anterior.Momento.isValid() && Anterior.Momento <= Clock::now())
+    if (!momento_.isValid() && Anterior.Momento.isValid()) {
         momento_ = Anterior.Momento;
+        momentoAnterior_ = true;
+    }
 }
 
 TLembrancaRelogioPabx TRelogioPabx::Lembranca()
@@ -68,6 +72,7 @@ QList<qint64> TRelogioPabx::Desvios()
         // as it is now, and outdates what the calls showed.
         leitura_ = l;
         momento_ = l ? DataHora::ParaDataHora(l->Momento) : QDateTime();
+        momentoAnterior_ = false;
         aprendido_.reset();
         passos_ = 0;
         deriva_ = deriva;
@@ -76,8 +81,11 @@ QList<qint64> TRelogioPabx::Desvios()
     } else if (std::llabs(deriva - *deriva_) >= PassoMinimoMs) {
         const qint64 passo = std::llround(double(deriva - *deriva_) / 1000.0);
         passos_ += passo;
-        if (momento_.isValid())
+        // A moment a run before left stays on that run's clock, with its rows.
+        if (momento_.isValid() && !momentoAnterior_)
             momento_ = momento_.addSecs(passo);
+        if (inicio_.isValid())
+            inicio_ = inicio_.addSecs(passo);
         deriva_ = deriva;
     }
     const qint64 atual = aprendido_.value_or(leitura_ ? desvio(*leitura_) : 0) + passos_;
@@ -90,13 +98,13 @@ QList<qint64> TRelogioPabx::Desvios()
     return vistos_;
 }
 
-bool TRelogioPabx::Aprende(qint64 Desvio, const QDateTime& InicioNoPabx)
+bool TRelogioPabx::Aprende(qint64 Desvio, const QDateTime& InicioNoPabx, Execucao Linha)
 {
     // Steps of the program's clock up to now are in the offset learnt.
     Desvios();
     // By the PBX's clock the ticket may even seem newer than the reading (a
     // clock set back): the call's own start tells when it was timed.
-    if (momento_.isValid() && NoPrograma(InicioNoPabx, Desvio) < momento_)
+    if (momento_.isValid() && comecouAntes(NoPrograma(InicioNoPabx, Desvio), Linha))
         return false;
     aprendido_ = Desvio;
     passos_ = 0;
@@ -104,7 +112,18 @@ bool TRelogioPabx::Aprende(qint64 Desvio, const QDateTime& InicioNoPabx)
     return true;
 }
 
-bool TRelogioPabx::Confirma(qint64 Desvio, const QDateTime& InicioNoPabx)
+bool TRelogioPabx::comecouAntes(const QDateTime& Inicio, Execucao Linha) const
 {
-    return Desvios().first() != Desvio && Aprende(Desvio, InicioNoPabx);
+    if (!momentoAnterior_)
+        return Linha == Execucao::Anterior || Inicio < momento_;
+    // Times of this run and of the one that left the moment are on clocks
+    // that may differ: a call this run followed from its start came after.
+    if (Linha == Execucao::Esta && inicio_.isValid() && Inicio >= inicio_)
+        return false;
+    return Inicio < momento_;
+}
+
+bool TRelogioPabx::Confirma(qint64 Desvio, const QDateTime& InicioNoPabx, Execucao Linha)
+{
+    return Desvios().first() != Desvio && Aprende(Desvio, InicioNoPabx, Linha);
 }

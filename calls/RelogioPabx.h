@@ -39,16 +39,24 @@ public:
     QList<qint64> Desvios();
     // A time of the PBX's clock in the program's clock.
     static QDateTime NoPrograma(const QDateTime& Pabx, qint64 Desvio) { return Pabx.addSecs(Desvio); }
+    // Which run stored the row a ticket lines up with: this one (a call it
+    // followed live), one before it (a row that waited for its ticket across
+    // a restart), or one not known.
+    enum class Execucao { Desconhecida, Esta, Anterior };
     // The offset now, as a call and its ticket showed it: the ticket, begun
     // at InicioNoPabx by the PBX's clock, lines up with the call at Desvio.
     // Unless the call began (the ticket at Desvio) before the program last
     // read or set the PBX's clock: the ticket was timed by the clock before
-    // that, and the offset now stays. Whether the offset was taken.
-    bool Aprende(qint64 Desvio, const QDateTime& InicioNoPabx);
+    // that, and the offset now stays. A call of a run before this one began
+    // before a reading of this run; one this run followed from its start
+    // began after the moment a run before left, whatever the program's own
+    // clock did while it was off (Linha tells which). Whether the offset
+    // was taken.
+    bool Aprende(qint64 Desvio, const QDateTime& InicioNoPabx, Execucao Linha = Execucao::Desconhecida);
     // A ticket lined up exactly with its call followed live at Desvio, one of
     // the offsets seen: the PBX's clock is there now, as Aprende takes it.
     // Whether the offset now changed.
-    bool Confirma(qint64 Desvio, const QDateTime& InicioNoPabx);
+    bool Confirma(qint64 Desvio, const QDateTime& InicioNoPabx, Execucao Linha = Execucao::Desconhecida);
     // Forgets what was seen and starts over from the clocks as they are now
     // (the program starts).
     void Esquece();
@@ -58,9 +66,10 @@ public:
     // own and only let a ticket meet a row already made (the PBX's clock may
     // have been moved since; the offset now stays this run's). Its moment
     // stands until this run reads or sets the PBX's clock: a ticket of a call
-    // that began before it teaches nothing after a restart either. A moment
-    // still to come (the program's clock went back while it was off) tells
-    // nothing and is dropped.
+    // of that run that began before it teaches nothing after a restart
+    // either, even when the program's clock was set back while it was off
+    // (the moment is then still to come by the clock now, but the rows of
+    // that run were timed by the same clock as the moment).
     void Recorda(const TLembrancaRelogioPabx& Anterior);
 
 private:
@@ -75,11 +84,16 @@ private:
     // The live record's, none while the PBX's clock was never read or set.
     static std::optional<Leitura> leitura();
     static qint64 desvio(const Leitura& l);
+    // Whether a call that began at Inicio (the program's clock) began before
+    // momento_.
+    bool comecouAntes(const QDateTime& Inicio, Execucao Linha) const;
 
     QList<qint64> vistos_;
     std::optional<Leitura> leitura_;   // the last one
     QDateTime momento_;                // when, by the program's clock (moved by its steps since),
                                        // or the one a run before left
+    bool momentoAnterior_ = false;     // momento_ is the one a run before left, on its clock
+    QDateTime inicio_;                 // when this run began, by its clock (moved by its steps since)
     std::optional<qint64> aprendido_;   // from the calls, since that reading
     std::optional<qint64> deriva_;   // wall clock less monotonic clock when last looked at, ms
     qint64 passos_ = 0;              // steps of the program's clock since the reading, s

@@ -17,6 +17,8 @@
 #include "terminal/live/CabecalhoDiario.h"
 #include "terminal/live/DiarioDanificado.h"
 #include "terminal/live/DiarioInstancia.h"
+#include "terminal/live/Qor.h"
+#include "platform/Clock.h"
 #include "terminal/live/RegistroChamada.h"
 
 #include <QDataStream>
@@ -59,30 +61,122 @@ void registraDesvioVisto(qint64 desvio)
                .arg(-desvio);
 }
 
+// Whether a live call is one the ticket may be of: the extension, trunk and
+// number.
+bool podeSerDoBilhete(const TChamada& viva, const TChamada& bilhete)
+{
+    return !viva.DoBilhete && viva.Ramal == bilhete.Ramal && viva.Tronco == bilhete.Tronco
+        && NumerosDaMesmaChamada(viva, bilhete);
+}
+
+// A call still in progress that the ticket may be of (the PBX hands a ticket
+// out once the trunk is free, while the extension may still be off the hook).
+bool emAndamento(const TChamada& bilhete)
+{
+    if (!ListaChamadas)
+        return false;
+    for (int i = 0; i < ListaChamadas->Count(); ++i)
+        if (podeSerDoBilhete(*ListaChamadas->PegaChamada(i), bilhete))
+            return true;
+    return false;
+}
+
+// Whether the PBX shows the trunk busy (known: it reported its trunks).
+bool troncoOcupado(quint8 Tronco)
+{
+    return Qor && Qor->TroncosInformados && Tronco < Pabx::Troncos && Qor->EstadoTroncos[Tronco] != 0;
+}
+
+// Whether a call still in progress may be the ticket's and the PBX may have
+// stored that ticket already: its trunk is free (the far end hung up first).
+bool doBilheteEmAndamento(const TChamada& bilhete)
+{
+    return emAndamento(bilhete) && Qor && Qor->TroncosInformados && !troncoOcupado(bilhete.Tronco);
+}
+
+// The starts of the calls in progress the ticket may be of whose trunk is
+// busy: the PBX stores a ticket once the trunk is free, so it is none of
+// theirs.
+std::vector<QDateTime> ocupadasAgora(const TChamada& bilhete)
+{
+    std::vector<QDateTime> r;
+    if (!ListaChamadas || !troncoOcupado(bilhete.Tronco))
+        return r;
+    for (int i = 0; i < ListaChamadas->Count(); ++i) {
+        const TChamada& viva = *ListaChamadas->PegaChamada(i);
+        if (podeSerDoBilhete(viva, bilhete))
+            r.push_back(viva.Inicio());
+    }
+    return r;
+}
+
+// What the queue knows of a ticket besides the ticket itself.
+struct TBilheteNaFila {
+    std::vector<const TChamada*> Seguintes;   // the tickets that wait after it, oldest first
+    bool VivaAindaVem = false;                // a live call of the batch, not stored yet, may be its
+    bool MaisBilhetesVem = false;             // the reading goes on handing tickets out
+    QDateTime RecebidoEm;                     // when it came (invalid: taken back from the journal)
+    const std::vector<QDateTime>* Ocupadas = nullptr;   // ocupadasAgora when it came
+    bool Adiado = false;                      // out: it waits for the tickets that come next
+};
+
 // Joins the call to the logged row of the same call, when there is one, and
 // answers that row as it now stands; a ticket is tried at each clock offset
 // of the PBX seen in this run (and the runs before), and of the rows it
 // meets, one it lines up with exactly wins over one it only overlaps at
-// another offset (the PBX's clock may have left an offset since); then (its
-// time told nothing) against the calls followed live that no ticket met yet,
-// in this run or one before it (Espera), which may show the offset
-// (Seguintes: the tickets that wait after it); otherwise it is left at the
-// offset now, to be stored by the program's clock. A live call meets no row
-// that a live call of this run made; a ticket meets a row that another
-// ticket met only by the offset now or when it is that ticket again, and
-// never a longer call it falls inside of.
+// another offset (the PBX's clock may have left an offset since), and of
+// those it only overlaps, the one it comes nearest to lining up with; then
+// (its time told nothing) against the calls followed live that no ticket met
+// yet, in this run or one before it (Espera), which may show the offset
+// (Seguintes: the tickets that wait after it) unless another row could be
+// the ticket's as well; otherwise it is left at the offset now, to be stored
+// by the program's clock. A ticket that a call still in progress may be of,
+// or a call still to be stored, waits for that call rather than take a row
+// by its length alone; one that two rows could be of waits for the tickets
+// the reading still hands out, which tell them apart; none is of a call that
+// began after it came, or that was in progress on a busy trunk then. A live
+// call meets no row that a live call of this run made; a ticket meets a row
+// that another ticket met only by the offset now or when it is that ticket
+// again, and never a longer call it falls inside of. A ticket that meets a
+// row that waited for it lets the rows that waited from before it on its
+// extension and trunk go.
 std::optional<TChamada> UneAChamadaGuardada(TChamada& c, const TLinhasLembradas& aoVivo,
-                                            const TLinhasLembradas& deBilhete, const TEsperaBilhetes& espera,
-                                            const std::vector<const TChamada*>& Seguintes)
+                                            const TLinhasLembradas& deBilhete, TEsperaBilhetes& espera,
+                                            TBilheteNaFila& b)
 {
     const auto aceita = [&](const TChamada& logada) {
         if (!c.DoBilhete)
             return !aoVivo.Contem(logada.Codigo);
         return !deBilhete.Contem(logada.Codigo) && !espera.Atendida(logada);
     };
+    // Whether the PBX could have stored the row's ticket when this one came
+    // (a row of a run before ended before this run began).
+    const auto acabadaAoChegar = [&](const TChamada& logada) {
+        if (!b.RecebidoEm.isValid() || espera.DeOutraExecucao(logada))
+            return true;
+        const QDateTime inicio = logada.Inicio();
+        if (inicio > b.RecebidoEm.addSecs(ToleranciaMesmaChamada))
+            return false;
+        return !b.Ocupadas || std::none_of(b.Ocupadas->begin(), b.Ocupadas->end(), [&](const QDateTime& o) {
+            return std::llabs(o.secsTo(inicio)) <= 1;
+        });
+    };
+    const auto vivaSemBilhete = [&](const TChamada& logada) {
+        return (aoVivo.Contem(logada.Codigo) || espera.Contem(logada)) && !espera.Dispensada(logada.Codigo)
+            && aceita(logada) && acabadaAoChegar(logada);
+    };
+    // The run that stored a row a ticket lines up with.
+    const auto execucao = [&](const TChamada& logada) {
+        if (espera.DeOutraExecucao(logada))
+            return TRelogioPabx::Execucao::Anterior;
+        if (aoVivo.Contem(logada.Codigo) || espera.Contem(logada))
+            return TRelogioPabx::Execucao::Esta;
+        return TRelogioPabx::Execucao::Desconhecida;
+    };
     const QList<qint64> desvios = c.DoBilhete ? RelogioPabx().Desvios() : QList<qint64>{0};
     std::optional<TChamada> guardada;
     TChamada noPrograma;
+    qint64 falta = 0;   // seconds the ticket is off the row it met
     for (qint64 desvio : desvios) {
         const TChamada aqui = NoRelogioDoPrograma(c, desvio);
         const bool agora = desvio == desvios.first();
@@ -103,26 +197,36 @@ std::optional<TChamada> UneAChamadaGuardada(TChamada& c, const TLinhasLembradas&
         if (!achada)
             continue;
         const bool exata = !c.DoBilhete || AlinhaComALinha(*achada, aqui);
-        if (guardada && !exata)
+        const qint64 longe = c.DoBilhete ? std::llabs(DesvioAteALinha(*achada, aqui)) : 0;
+        // A row followed live a few seconds off (a loaded machine) is still
+        // nearer the offset the PBX's clock is at than one it left.
+        if (guardada && !exata && longe >= falta)
             continue;
         guardada = std::move(achada);
         noPrograma = aqui;
+        falta = longe;
         if (!exata)
             continue;
         // A call followed live shows where the PBX's clock is now.
-        if (c.DoBilhete && aceita(*guardada) && RelogioPabx().Confirma(desvio, c.Inicio()))
+        if (c.DoBilhete && aceita(*guardada) && RelogioPabx().Confirma(desvio, c.Inicio(), execucao(*guardada)))
             registraDesvioVisto(desvio);
         break;
     }
-    if (!guardada && c.DoBilhete && (!aoVivo.Vazia() || !espera.Vazia())) {
-        const auto vivaSemBilhete = [&](const TChamada& logada) {
-            return (aoVivo.Contem(logada.Codigo) || espera.Contem(logada)) && aceita(logada);
-        };
+    if (!guardada && c.DoBilhete && (!aoVivo.Vazia() || !espera.Vazia()) && !b.VivaAindaVem
+        && !doBilheteEmAndamento(c)) {
         const qint32 desde = aoVivo.Vazia()   ? espera.Primeira()
                            : espera.Vazia() ? aoVivo.Primeira()
                                             : std::min(aoVivo.Primeira(), espera.Primeira());
-        if (std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(c, Seguintes, desde, vivaSemBilhete)) {
-            if (RelogioPabx().Aprende(d->Desvio, c.Inicio()))
+        std::optional<TChamadaDeslocada> d
+            = LocalizaChamadaDeslocada(c, b.Seguintes, desde, vivaSemBilhete, RelogioPabx().Desvios());
+        if (d && d->Ambigua && b.MaisBilhetesVem) {
+            b.Adiado = true;
+            return std::nullopt;
+        }
+        if (d) {
+            // Of two rows either of which could be the ticket's, the one
+            // kept may be the wrong one: it tells no offset.
+            if (!d->Ambigua && RelogioPabx().Aprende(d->Desvio, c.Inicio(), execucao(d->Guardada)))
                 registraDesvioVisto(d->Desvio);
             noPrograma = NoRelogioDoPrograma(c, d->Desvio);
             guardada = std::move(d->Guardada);
@@ -133,6 +237,8 @@ std::optional<TChamada> UneAChamadaGuardada(TChamada& c, const TLinhasLembradas&
             c = NoRelogioDoPrograma(c, RelogioPabx().Desvios().first());
         return std::nullopt;
     }
+    if (c.DoBilhete && vivaSemBilhete(*guardada))
+        espera.DispensaAnteriores(*guardada);
     if (UneChamadas(*guardada, noPrograma)) {
         // The price follows the start, duration and number kept.
         DefineNumeroChamada(*guardada, guardada->NumeroArmazenado());
@@ -265,7 +371,10 @@ bool TChamadasPendentes::ArmazenaBilhete(std::unique_ptr<TChamada> Chamada)
 {
     if (!Chamada)
         return true;
+    std::vector<QDateTime> ocupadas = ocupadasAgora(*Chamada);
     acrescenta(std::move(Chamada));
+    fila_.back().RecebidoEm = Clock::now();
+    fila_.back().Ocupadas = std::move(ocupadas);
     if (!acrescentaDiario())
         return Seguras();
     if (timer_.isActive()) {
@@ -320,26 +429,6 @@ namespace {
 // A call of the batch the database would not take.
 struct TFalhaLote {};
 
-// Whether a live call is one the ticket may be of: the extension, trunk and
-// number.
-bool podeSerDoBilhete(const TChamada& viva, const TChamada& bilhete)
-{
-    return !viva.DoBilhete && viva.Ramal == bilhete.Ramal && viva.Tronco == bilhete.Tronco
-        && NumerosDaMesmaChamada(viva, bilhete);
-}
-
-// A call still in progress that the ticket may be of (the PBX hands a ticket
-// out once the trunk is free, while the extension may still be off the hook).
-bool emAndamento(const TChamada& bilhete)
-{
-    if (!ListaChamadas)
-        return false;
-    for (int i = 0; i < ListaChamadas->Count(); ++i)
-        if (podeSerDoBilhete(*ListaChamadas->PegaChamada(i), bilhete))
-            return true;
-    return false;
-}
-
 } // namespace
 
 void TChamadasPendentes::TentaNovamente()
@@ -386,6 +475,10 @@ void TChamadasPendentes::TentaNovamente()
                 linhas.Lembra(codigo);
                 lembradas.emplace_back(&linhas, codigo);
             };
+            // The PBX holds more tickets for this reading (with billing off,
+            // until the poll's first tick gives them up to the station that
+            // bills): one two rows could be of waits for them.
+            const bool maisBilhetes = Vek && Vek->BilhetesPendentes > 0 && !Vek->LeituraBilhetesSuspensa;
             // The tickets after the i-th that wait still.
             const auto seguintes = [&](size_t i) {
                 std::vector<const TChamada*> r;
@@ -414,9 +507,23 @@ void TChamadasPendentes::TentaNovamente()
                 TChamada& c = bilhete ? *bilhete : *p.Chamada;
                 // The same call logged by the other way (or stored before
                 // the last exit, or a ticket handed out twice): one row.
-                if (std::optional<TChamada> unida
-                    = UneAChamadaGuardada(c, linhasAoVivo_, linhasBilhete_, espera_,
-                                          bilhete ? seguintes(i) : std::vector<const TChamada*>{})) {
+                TBilheteNaFila b;
+                if (bilhete) {
+                    b.Seguintes = seguintes(i);
+                    // Its call, followed live, may not be in the log yet: the
+                    // ticket waits for it rather than make a second row or
+                    // take an earlier call's.
+                    b.VivaAindaVem = !tardio && vivaNoLote(i, c);
+                    b.MaisBilhetesVem = maisBilhetes;
+                    b.RecebidoEm = p.RecebidoEm;
+                    b.Ocupadas = &p.Ocupadas;
+                }
+                std::optional<TChamada> unida = UneAChamadaGuardada(c, linhasAoVivo_, linhasBilhete_, espera_, b);
+                if (b.Adiado) {
+                    p.Aguarda = true;
+                    return false;
+                }
+                if (unida) {
                     if (bilhete)
                         atendidas.push_back(*unida);
                     else if (unida->Tipo <= TipoNaoAtendida && !linhasBilhete_.Contem(unida->Codigo)
@@ -429,9 +536,7 @@ void TChamadasPendentes::TentaNovamente()
                     return true;
                 }
                 if (bilhete) {
-                    // Its call, followed live, may not be in the log yet: the
-                    // ticket waits for it rather than make a second row.
-                    if (!tardio && vivaNoLote(i, c))
+                    if (b.VivaAindaVem)
                         return false;
                     if (emAndamento(*p.Chamada)) {
                         p.Aguarda = true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -72,7 +73,8 @@ public:
     // Tickets that met no row while a call they may be of is in progress:
     // they wait for it to end (its row takes them) rather than make a
     // second row, and are looked at again when a call ends and every
-    // RetentativaMs.
+    // RetentativaMs; and tickets two rows could be of while the reading
+    // hands out more, which wait for those.
     int Aguardando() const;
 
     // The journal from now on (empty: memory only). The calls it holds join
@@ -106,7 +108,9 @@ private:
     struct Pendente {
         std::unique_ptr<TChamada> Chamada;
         bool NoDiario = false;   // written in the journal file
-        bool Aguarda = false;    // a ticket that waits for its call in progress to end
+        bool Aguarda = false;    // a ticket that waits for its call in progress to end, or for the next tickets
+        QDateTime RecebidoEm{};   // a ticket: when it came in this run
+        std::vector<QDateTime> Ocupadas{};   // a ticket: the calls it may be of in progress on a busy trunk then
     };
     struct Leitura {
         std::vector<Pendente> lidas;

@@ -21,7 +21,8 @@ constexpr quint16 VersaoEspera = 2;
 
 const QString TituloDanificado = QStringLiteral("Erro ao ler as chamadas à espera de bilhete.");
 
-// The records: a mark made, a mark gone (written by version 1 only), the
+// The records: a mark made, a mark gone (its ticket went before a later
+// call's; version 1 also wrote it when a row gave up waiting), the
 // PBX's clock as the program knows it (its offsets; later versions add the
 // moment it was last read or set, which earlier ones pass over), a row a
 // ticket met.
@@ -72,6 +73,7 @@ void TEsperaBilhetes::Descarta()
 {
     marcas_.clear();
     atendidas_.clear();
+    dispensadas_.clear();
     relogio_ = {};
     pendentes_.clear();
     registros_ = 0;
@@ -152,6 +154,7 @@ bool TEsperaBilhetes::aplica(const QByteArray& r)
             marcas_.erase(codigo);
             atendidas_[codigo] = m;
         } else {
+            m.anterior = true;
             marcas_[codigo] = m;
         }
         return true;
@@ -194,6 +197,7 @@ void TEsperaBilhetes::Marca(const TChamada& l)
 {
     const TMarca m{l.Ramal, l.Tronco, l.Tipo, l.Data, aoSegundo(l.Hora), Clock::now()};
     marcas_[l.Codigo] = m;
+    dispensadas_.erase(l.Codigo);
     pendentes_ += registroMarca(l.Codigo, m, false);
     ++registros_;
     // The rows grow with their codes: the oldest go first.
@@ -231,6 +235,28 @@ bool TEsperaBilhetes::Contem(const TChamada& l) const
 {
     const auto it = marcas_.find(l.Codigo);
     return it != marcas_.end() && mesmaLinha(it->second, l);
+}
+
+bool TEsperaBilhetes::DeOutraExecucao(const TChamada& l) const
+{
+    const auto it = marcas_.find(l.Codigo);
+    return it != marcas_.end() && mesmaLinha(it->second, l) && it->second.anterior;
+}
+
+void TEsperaBilhetes::DispensaAnteriores(const TChamada& l)
+{
+    const QDateTime inicio(l.Data, aoSegundo(l.Hora));
+    for (auto it = marcas_.begin(); it != marcas_.end() && it->first < l.Codigo;) {
+        const TMarca& m = it->second;
+        if (m.ramal != l.Ramal || m.tronco != l.Tronco || !(QDateTime(m.data, m.hora) < inicio)) {
+            ++it;
+            continue;
+        }
+        dispensadas_.insert(it->first);
+        pendentes_ += registro(RegistroDesmarca, [&](QDataStream& s) { s << it->first; });
+        ++registros_;
+        it = marcas_.erase(it);
+    }
 }
 
 void TEsperaBilhetes::poda()

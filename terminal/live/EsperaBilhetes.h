@@ -7,6 +7,7 @@
 #include <QTime>
 #include <QtGlobal>
 #include <map>
+#include <set>
 
 #include "calls/RelogioPabx.h"
 
@@ -49,6 +50,18 @@ public:
     // Whether the row is one a live call stored and no ticket met: the same
     // code, and still that call (a code freed by a deletion may come back).
     bool Contem(const TChamada& Linha) const;
+    // Whether the row is one Contem holds that a run before this one stored
+    // (its mark came with the file).
+    bool DeOutraExecucao(const TChamada& Linha) const;
+    // A ticket met Linha, a row that waited for it: the rows of its extension
+    // and trunk that waited from before it (marked earlier and begun
+    // earlier: that extension carries one call at a time on that trunk, and
+    // the PBX hands its tickets out in the order the calls ended) had their
+    // tickets handed out before this one, lost or taken by a station that
+    // bills. They wait no longer: no later ticket takes them.
+    void DispensaAnteriores(const TChamada& Linha);
+    // Whether DispensaAnteriores let the row go in this run.
+    bool Dispensada(qint32 Codigo) const { return dispensadas_.count(Codigo) != 0; }
     bool Vazia() const { return marcas_.empty(); }
     // The lowest code marked.
     qint32 Primeira() const { return marcas_.empty() ? 0 : marcas_.begin()->first; }
@@ -68,6 +81,7 @@ private:
         QDate data;
         QTime hora;
         QDateTime em;   // when it was made
+        bool anterior = false;   // it came with the file: a run before this one made it
     };
     static QByteArray registroMarca(qint32 Codigo, const TMarca& Marca, bool Atendida);
     static bool mesmaLinha(const TMarca& Marca, const TChamada& Linha);
@@ -82,6 +96,7 @@ private:
     QString arquivo_;
     std::map<qint32, TMarca> marcas_;
     std::map<qint32, TMarca> atendidas_;
+    std::set<qint32> dispensadas_;
     TLembrancaRelogioPabx relogio_;
     QByteArray pendentes_;   // records not written yet
     qint64 registros_ = 0;   // records in the file

@@ -128,29 +128,32 @@ TEST_P(ExisteChamada_, ChamadaDeslocadaDizADiferencaDosRelogios)
     const qint32 viva = grava(chamada(TipoEfetuada, n, t, 40));
     grava(chamada(TipoEfetuada, QStringLiteral("33335555"), t.addSecs(100), 40));
     TChamada bilhete = chamada(TipoEfetuada, n, t.addSecs(-3600 + 1), 41);
-    std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(bilhete, {}, 0, todas);
+    std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(bilhete, {}, 0, todas, {0});
     ASSERT_TRUE(d);
     EXPECT_EQ(d->Guardada.Codigo, viva);
     EXPECT_EQ(d->Desvio, 3599);
     // From the code given on, and only rows the caller takes.
-    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, {}, viva + 1, todas));
-    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, {}, 0, [&](const TChamada& c) { return c.Codigo != viva; }));
+    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, {}, viva + 1, todas, {0}));
+    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, {}, 0, [&](const TChamada& c) { return c.Codigo != viva; }, {0}));
     // Another length is another call.
     bilhete.Duracao = 60;
-    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, {}, 0, todas));
+    EXPECT_FALSE(LocalizaChamadaDeslocada(bilhete, {}, 0, todas, {0}));
     bilhete.Duracao = 41;
 
     // Unanswered: logged live when the ringing stopped, with 0 s; the ends meet.
     TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
     const qint32 perdida = grava(chamada(TipoNaoAtendida, n, t.addSecs(12), 0));
-    d = LocalizaChamadaDeslocada(chamada(TipoNaoAtendida, n, t.addSecs(-3600), 12), {}, 0, todas);
+    d = LocalizaChamadaDeslocada(chamada(TipoNaoAtendida, n, t.addSecs(-3600), 12), {}, 0, todas, {0});
     ASSERT_TRUE(d);
     EXPECT_EQ(d->Guardada.Codigo, perdida);
     EXPECT_EQ(d->Desvio, 3600);
 }
 
 // Two redials of one length (4 s, 5.5 s apart) and a call of another length
-// between: the oldest ticket takes the oldest row that fits it.
+// between: the oldest ticket takes the oldest row that fits it when the
+// tickets after it take the rows after it; a ticket alone, which either row
+// could be, takes the one whose offset is nearest one seen, and says it was
+// a guess.
 TEST_P(ExisteChamada_, BilhetesTomamAsLinhasNaOrdem)
 {
     const QDateTime t(QDate(2024, 5, 3), QTime(12, 0, 0));
@@ -169,35 +172,94 @@ TEST_P(ExisteChamada_, BilhetesTomamAsLinhasNaOrdem)
         const char* nome;
         TChamada bilhete;
         std::vector<const TChamada*> seguintes;
+        QList<qint64> vistos;
         std::optional<qint32> linha;
         qint64 desvio;
+        bool ambigua;
     };
     const Caso casos[] = {
-        {"o primeiro sozinho", b1, {}, primeira, 3600},
-        {"o primeiro com os seguintes", b1, {&bLonga, &b3}, primeira, 3600},
-        {"um repetido e um de outro numero no meio", b1, {&b1, &outroNumero, &b3}, primeira, 3600},
-        // Alone, a ticket takes the oldest row that fits it: an older
-        // ticket would have come first.
-        {"sozinho, a mais antiga", b3, {}, primeira, 3540},
-        {"o longo", bLonga, {&b3}, longa, 3599},
-        // The pairs show two offsets: only a row no other could be.
-        {"seguinte fora de passo", b1, {&bLonga, &foraDePasso}, {}, 0},
+        {"o primeiro sozinho", b1, {}, {0}, primeira, 3600, true},
+        {"o primeiro com os seguintes", b1, {&bLonga, &b3}, {0}, primeira, 3600, false},
+        {"um repetido e um de outro numero no meio", b1, {&b1, &outroNumero, &b3}, {0}, primeira, 3600, false},
+        {"sozinho, nenhum desvio visto perto", b3, {}, {0}, primeira, 3540, true},
+        {"sozinho, o desvio visto de uma", b3, {}, {0, 3600}, terceira, 3600, true},
+        {"sozinho, perto do desvio visto da outra", b3, {}, {3543}, primeira, 3540, true},
+        {"o longo", bLonga, {&b3}, {0}, longa, 3599, false},
+        // The third ticket is of a call the log does not hold: the pairs that
+        // agree decide.
+        {"seguinte de uma chamada fora do registro", b1, {&bLonga, &foraDePasso}, {0}, primeira, 3600, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(c.bilhete, c.seguintes, 0, todas);
+        const std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(c.bilhete, c.seguintes, 0, todas, c.vistos);
         ASSERT_EQ(d.has_value(), c.linha.has_value());
         if (!d)
             continue;
         EXPECT_EQ(d->Guardada.Codigo, *c.linha);
         EXPECT_EQ(d->Desvio, c.desvio);
+        EXPECT_EQ(d->Ambigua, c.ambigua);
     }
-    // With the first row met, the next ticket takes the next.
+    // With the first row met, the next ticket takes the next, the one row left.
     const auto semAPrimeira = [&](const TChamada& c) { return c.Codigo != primeira; };
-    const std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(b3, {}, 0, semAPrimeira);
+    const std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(b3, {}, 0, semAPrimeira, {0});
     ASSERT_TRUE(d);
     EXPECT_EQ(d->Guardada.Codigo, terceira);
     EXPECT_EQ(d->Desvio, 3600);
+    EXPECT_FALSE(d->Ambigua);
+}
+
+// An earlier call X of the same extension, trunk and number, within a second
+// of the length of the next call Y, whose ticket never came (lost, or taken
+// by a station that bills): Y's ticket, with the PBX's clock off and never
+// told, meets Y's row, whose offset is nearer those seen, and tells no offset
+// unless the tickets after it bear the pairing out.
+TEST_P(ExisteChamada_, ChamadaAnteriorSemBilheteNaoTomaOBilheteDaSeguinte)
+{
+    const QDateTime t(QDate(2024, 5, 3), QTime(12, 0, 0));
+    const QString n = QStringLiteral("04133334444");
+    const auto todas = [](const TChamada&) { return true; };
+    struct Caso {
+        const char* nome;
+        int duracaoX;
+        int adiante;           // s the PBX's clock runs ahead of the program's
+        int inicioW;           // a third call W of Y's length, s after X's start (0: none)
+        QList<qint64> vistos;
+        bool deY;              // the ticket meets Y's row (else X's)
+        bool ambigua;
+    };
+    const Caso casos[] = {
+        {"PABX 60 s adiante", 6, 60, 0, {0}, true, true},
+        {"PABX 200 s adiante", 6, 200, 0, {0}, true, true},
+        {"PABX 60 s atras", 6, -60, 0, {0}, true, true},
+        {"X mais curto, ainda na tolerancia", 5, 60, 0, {0}, true, true},
+        // Only Y's length fits.
+        {"duracoes 3 s distantes", 4, 60, 0, {0}, true, false},
+        // The offset X's row shows was seen before: X.
+        {"desvio de X visto antes", 6, 60, 0, {0, -260}, false, true},
+        // W's ticket follows Y's and meets W at Y's offset; X's pairing would
+        // take Y for W at another offset.
+        {"bilhete de W depois, outro intervalo", 6, 60, 500, {0}, true, false},
+        // The same interval: both pairings hold, the nearer offset wins.
+        {"bilhete de W depois, mesmo intervalo", 6, 60, 400, {0}, true, true},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+        const qint32 x = grava(chamada(TipoEfetuada, n, t, k.duracaoX));
+        const qint32 y = grava(chamada(TipoEfetuada, n, t.addSecs(200), 7));
+        const TChamada bY = chamada(TipoEfetuada, n, t.addSecs(200 + k.adiante), 7);
+        const TChamada bW = chamada(TipoEfetuada, n, t.addSecs(k.inicioW + k.adiante), 7);
+        std::vector<const TChamada*> seguintes;
+        if (k.inicioW != 0) {
+            grava(chamada(TipoEfetuada, n, t.addSecs(k.inicioW), 7));
+            seguintes.push_back(&bW);
+        }
+        const std::optional<TChamadaDeslocada> d = LocalizaChamadaDeslocada(bY, seguintes, 0, todas, k.vistos);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->Guardada.Codigo, k.deY ? y : x);
+        EXPECT_EQ(d->Desvio, k.deY ? -k.adiante : -200 - k.adiante);
+        EXPECT_EQ(d->Ambigua, k.ambigua);
+    }
 }
 
 TEST_P(ExisteChamada_, FalhaEhAvisadaEDaFalso)

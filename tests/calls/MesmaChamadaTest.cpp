@@ -226,15 +226,19 @@ TEST_F(RelogioPabx_, AprendidoDasChamadasAteONovoAcerto)
 // an offset seen). The call's start decides (one in progress at the setting
 // was stamped before it), on the program's clock: by the PBX's own, a
 // ticket of a clock an hour ahead seems newer than the setting. A step of
-// the program's clock since moves the setting with it.
+// the program's clock since moves the setting with it. A row a run before
+// this one stored is of a call before the setting, whatever its time says
+// (the program's clock may have been set back while it was off).
 TEST_F(RelogioPabx_, BilheteAnteriorAoAcertoNaoEnsinaODesvio)
 {
+    using E = TRelogioPabx::Execucao;
     struct Caso {
         const char* nome;
         int passo;       // the program's clock stepped after the setting, s
         int inicio;      // the call's start, s from the setting (program's clock, after the step)
         qint64 desvio;   // what lines the ticket up with its call
         bool aprende;
+        E linha = E::Desconhecida;   // the run that stored the call's row
     };
     const Caso casos[] = {
         {"uma hora adiante, começou antes do acerto", 0, -60, -3600, false},
@@ -245,6 +249,9 @@ TEST_F(RelogioPabx_, BilheteAnteriorAoAcertoNaoEnsinaODesvio)
         {"relógio do programa voltou uma hora, chamada antes do acerto", -3600, -30, 600, false},
         {"relógio do programa voltou uma hora, chamada depois do acerto", -3600, 30, 600, true},
         {"relógio do programa avançou uma hora, chamada antes do acerto", 3600, -30, 600, false},
+        {"chamada desta execução depois do acerto", 0, 120, 600, true, E::Esta},
+        {"chamada desta execução antes do acerto", 0, -120, 600, false, E::Esta},
+        {"linha de uma execução anterior, horário depois do acerto", 0, 120, 600, false, E::Anterior},
     };
     const QDateTime inicioTeste = parede;
     for (const Caso& k : casos) {
@@ -260,7 +267,8 @@ TEST_F(RelogioPabx_, BilheteAnteriorAoAcertoNaoEnsinaODesvio)
             parede = parede.addSecs(k.passo);
             ASSERT_EQ(r.Desvios().first(), k.passo);
             const QDateTime noPabx = acerto.addSecs(k.inicio - k.desvio);
-            EXPECT_EQ(confirma ? r.Confirma(k.desvio, noPabx) : r.Aprende(k.desvio, noPabx), k.aprende);
+            EXPECT_EQ(confirma ? r.Confirma(k.desvio, noPabx, k.linha) : r.Aprende(k.desvio, noPabx, k.linha),
+                      k.aprende);
             EXPECT_EQ(r.Desvios().first(), k.aprende ? k.desvio : k.passo);
         }
     }
@@ -288,11 +296,14 @@ TEST_F(RelogioPabx_, DesviosDeUmaExecucaoAnteriorVemDepoisDosDestaExecucao)
 // The moment the program last read or set the PBX's clock outlives the run
 // with the offsets: after a restart, a ticket of a call that began before it
 // still teaches nothing, by Aprende and by Confirma, moved by the steps the
-// program's clock took before the exit. A reading of this run stands over it;
-// a moment still to come (the program's clock went back while it was off)
-// tells nothing.
+// program's clock took before the exit. A reading of this run stands over it.
+// The program's clock set back while the program was off (the moment still
+// to come by the clock now) changes neither: a row of the run that set the
+// clock was timed by the same clock as the moment, and a call this run
+// followed from its start came after the moment, whatever the time.
 TEST_F(RelogioPabx_, AcertoDeUmaExecucaoAnteriorAindaBarraOBilheteMaisAntigo)
 {
+    using E = TRelogioPabx::Execucao;
     struct Caso {
         const char* nome;
         int passo;          // the program's clock stepped after the setting, before the exit, s
@@ -301,6 +312,7 @@ TEST_F(RelogioPabx_, AcertoDeUmaExecucaoAnteriorAindaBarraOBilheteMaisAntigo)
         int inicio;         // the call's start, s from the setting as remembered (or from that reading)
         qint64 desvio;      // what lines the ticket up with its call
         bool aprende;
+        E linha = E::Anterior;   // the run that stored the call's row
     };
     const Caso casos[] = {
         {"uma hora adiante, começou antes do acerto", 0, 600, false, -60, -3600, false},
@@ -312,9 +324,19 @@ TEST_F(RelogioPabx_, AcertoDeUmaExecucaoAnteriorAindaBarraOBilheteMaisAntigo)
          false},
         {"relógio do programa voltou uma hora antes da saída, chamada depois do acerto", -3600, 600, false, 30, 600,
          true},
-        {"relido nesta execução, chamada antes da leitura", 0, 600, true, -30, 600, false},
-        {"relido nesta execução, chamada depois da leitura", 0, 600, true, 30, 600, true},
-        {"relógio do programa voltou duas horas com ele desligado", 0, -7200, false, -60, -3600, true},
+        {"relido nesta execução, chamada anterior ao reinício", 0, 600, true, -30, 600, false},
+        {"relido nesta execução, linha anterior com horário depois da leitura", 0, 600, true, 30, 600, false},
+        {"relido nesta execução, chamada desta execução depois da leitura", 0, 600, true, 30, 600, true, E::Esta},
+        {"relógio do programa voltou dez minutos com ele desligado, chamada anterior ao acerto", 0, -600, false, -60,
+         -3600, false},
+        {"relógio do programa voltou dez minutos com ele desligado, linha de origem desconhecida", 0, -600, false, -60,
+         -3600, false, E::Desconhecida},
+        {"relógio do programa voltou dez minutos com ele desligado, chamada desta execução", 0, -600, false, -300, -600,
+         true, E::Esta},
+        {"relógio do programa voltou duas horas com ele desligado, chamada desta execução", 0, -7200, false, -60, -3600,
+         true, E::Esta},
+        // Held across the restart and stored by this run: it began before.
+        {"chamada retida, guardada nesta execução", 0, 0, false, -60, -3600, false, E::Esta},
     };
     const QDateTime inicioTeste = parede;
     for (const Caso& k : casos) {
@@ -354,7 +376,7 @@ TEST_F(RelogioPabx_, AcertoDeUmaExecucaoAnteriorAindaBarraOBilheteMaisAntigo)
             }
             passa(600);
             const QDateTime noPabx = referencia.addSecs(k.inicio - k.desvio);
-            EXPECT_EQ(confirma ? r.Confirma(k.desvio, noPabx) : r.Aprende(k.desvio, noPabx), k.aprende);
+            EXPECT_EQ(confirma ? r.Confirma(k.desvio, noPabx, k.linha) : r.Aprende(k.desvio, noPabx, k.linha), k.aprende);
             EXPECT_EQ(r.Desvios().first(), k.aprende ? k.desvio : 0);
         }
     }

@@ -9,6 +9,7 @@
 
 #include "billing/classify/ClassificaChamada.h"
 #include "calls/ListaChamadas.h"
+#include "calls/RelogioPabx.h"
 #include "calls/ServicosChamada.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/XQuery.h"
@@ -114,6 +115,13 @@ public:
     void reinicia()
     {
         Encerra();
+        ASSERT_NO_FATAL_FAILURE(Inicia());
+    }
+    // The same, with the program's clock set `segundos` off while it is off.
+    void reiniciaCorrigindoORelogio(int segundos)
+    {
+        Encerra();
+        SaltaRelogio(segundos);
         ASSERT_NO_FATAL_FAILURE(Inicia());
     }
     void conecta()
@@ -514,6 +522,107 @@ std::vector<Esperada> reiniciado(U& j, const std::function<std::vector<Esperada>
     return r;
 }
 
+// The `n`-th row the log holds (by code), once it is there.
+ChamadaGravada linhaGuardada(size_t n)
+{
+    std::vector<ChamadaGravada> r;
+    EXPECT_TRUE(EsperaQue(
+        [&] {
+            r = ChamadasGravadas();
+            return r.size() >= n;
+        },
+        10000));
+    return r.size() >= n ? r[n - 1] : ChamadaGravada{};
+}
+
+// A call whose ticket meets its row by its length alone keeps the start the
+// live tracking saw (on a loaded machine a little after the PBX's): the
+// `n`-th row's.
+Esperada comoSeguida(Esperada e, size_t n)
+{
+    e.inicio = linhaGuardada(n).inicio;
+    return e;
+}
+
+// An outgoing call of extension index 3 on trunk 1 that lasts `segundos`,
+// followed live, whose ticket the PBX hands to nobody: taken from the PBX as
+// the call ends, before any reading could ask for it. Its ticket.
+QByteArray semBilhete(U& j, int segundos)
+{
+    j.liga(3, 1, true);
+    j.esperaAndamento(1);
+    j.AvancaRelogio(segundos);
+    j.Simulador(QStringLiteral("desliga 3 1"));
+    EXPECT_EQ(j.Pabx().BilhetesGuardados.size(), size_t(1));
+    const QByteArray bilhete = j.Pabx().BilhetesGuardados.empty() ? QByteArray() : j.Pabx().BilhetesGuardados.back();
+    j.Simulador(QStringLiteral("perde-bilhetes"));
+    j.esperaAndamento(0);
+    return bilhete;
+}
+
+// The ticket of a call X of extension index 3 on trunk 1 never reaches this
+// station (lost, or taken by the station that bills); a call Y of the same
+// extension, trunk and number, a second longer, 200 s later; the PBX's clock
+// a minute ahead and never told; the program started again before Y's
+// ticket is read. Y's ticket meets Y's row, X's row stays as the live
+// tracking stored it, and neither teaches an offset; a call of another
+// extension then shows the offset, and a later call of X's extension, trunk,
+// number and length, made while the link is down, is stored at its time.
+std::vector<Esperada> bilheteAnteriorPerdido(U& j)
+{
+    if (QTimer* sondagem = LeituraBilhetes().Sondagem())
+        sondagem->stop();
+    j.Simulador(QStringLiteral("desvio 60"));
+    semBilhete(j, 6);
+    const ChamadaGravada x = linhaGuardada(1);
+    j.AvancaRelogio(200);
+    const Esperada y = comoSeguida(fala(j, 3, 1, true, 7), 2);
+    j.reinicia();
+    j.leBilhetes();
+    const ChamadaGravada xDepois = linhaGuardada(1);
+    EXPECT_EQ(xDepois.inicio, x.inicio);
+    EXPECT_EQ(xDepois.duracao, x.duracao);
+    EXPECT_EQ(RelogioPabx().Desvios().first(), 0);
+    const Esperada v = comoSeguida(fala(j, 4, 2, true, 15), 3);
+    j.leBilhetes();
+    EXPECT_EQ(RelogioPabx().Desvios().first(), -60);
+    j.desconecta();
+    const QDateTime t = j.liga(3, 1, true);
+    j.AvancaRelogio(x.duracao);
+    j.Simulador(QStringLiteral("desliga 3 1"));
+    j.AvancaRelogio(5);
+    j.conecta();
+    return {{3, TipoEfetuada, x.inicio, x.duracao}, y, v, {3, TipoEfetuada, t, x.duracao}};
+}
+
+// The program's clock ten minutes ahead, the PBX's clock an hour ahead of
+// it; a call whose ticket waits; "Sincronizar" and "OK"; a call made while
+// the link is down; the program ended, its clock set `correcao` s while it
+// is off, and started again. The waiting ticket, timed before the setting,
+// meets its row and teaches nothing; the second call's ticket is stored
+// where the PBX's clock, set by the program, put it.
+std::vector<Esperada> relogioDoProgramaCorrigidoDesligado(U& j, int correcao)
+{
+    j.SaltaRelogio(600);
+    j.RecebeProgramacoes();
+    j.Simulador(QStringLiteral("desvio 3600"));
+    // The first call's ticket is kept aside while the link is up (a
+    // reconnection's reading would take it) and given back to the PBX,
+    // where it waited, once the link is down.
+    const QByteArray bilheteA = semBilhete(j, 5);
+    const Esperada a{3, TipoEfetuada, linhaGuardada(1).inicio, 5};
+    j.sincronizaRelogio();
+    j.desconecta();
+    j.Simulador(QStringLiteral("bilhete ") + QString::fromLatin1(bilheteA.toHex()));
+    const QDateTime t = j.liga(4, 2, true);
+    j.AvancaRelogio(70);
+    j.Simulador(QStringLiteral("desliga 4 2"));
+    j.AvancaRelogio(5);
+    EXPECT_EQ(j.Pabx().BilhetesGuardados.size(), size_t(2));
+    j.reiniciaCorrigindoORelogio(correcao);
+    return {a, {4, TipoEfetuada, t, 70}};
+}
+
 const Ordem Ordens[] = {
     {"BilheteDepoisDaLigacao", [](U& j) { return std::vector<Esperada>{fala(j, 3, 1, true, 75)}; }},
     {"BilheteAntesDoRamalDesligarEfetuada", [](U& j) { return bilheteAntesDoRamal(j, true); }},
@@ -588,6 +697,12 @@ const Ordem Ordens[] = {
     {"RelogioDoPabxUmaHoraAFrenteAcertadoNoPabxChamadaEReinicio70minDepois",
      [](U& j) { return horaDeixadaPeloPabx(j, true); }},
     {"RelogioDoPabxUmMinutoAFrenteAcertadoNoPabx", [](U& j) { return minutoDeixadoPeloPabx(j); }},
+    {"BilheteDeUmaChamadaAnteriorPerdidoRelogioDoPabxUmMinutoAFrenteEReinicio",
+     [](U& j) { return bilheteAnteriorPerdido(j); }},
+    {"RelogioDoProgramaDezMinutosAFrenteSincronizadoCorrigidoComOProgramaDesligado",
+     [](U& j) { return relogioDoProgramaCorrigidoDesligado(j, -600); }},
+    {"RelogioDoProgramaDezMinutosAFrenteSincronizadoSemCorrecao",
+     [](U& j) { return relogioDoProgramaCorrigidoDesligado(j, 0); }},
     // The second begins 8 s after the first, 5 s after it ended.
     {"DuasChamadas8sDistantes",
      [](U& j) {

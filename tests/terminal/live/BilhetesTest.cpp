@@ -9,6 +9,8 @@
 #include "terminal/live/LeituraBilhetes.h"
 #include "core/db/BancoDados.h"
 #include "calls/RelogioPabx.h"
+#include "pbx/DataHora.h"
+#include "platform/Clock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -430,11 +432,16 @@ TEST_P(Bilhetes, DesvioDeixadoPeloRelogioDoPabxNaoLevaBilheteAOutraChamada)
         int duracaoY;     // the next call followed live, its ticket met at once
         bool reinicio;    // the program started again before the last ticket
         bool semOPrograma;// a call 70 min after Y's start, made while nobody listened
+        int tarde = 0;    // s the live tracking saw Y begin late (a loaded machine)
     };
     const Caso casos[] = {
         {"uma hora adiante, depois uma chamada sem o programa", 3600, 1800, false, true},
         {"uma hora adiante, reinicio, depois uma chamada sem o programa", 3600, 1800, true, true},
         {"um minuto adiante, a chamada seguinte ao vivo", 60, 90, false, false},
+        // Off by more than the tolerance at the offset the PBX is at now, and
+        // overlapping the row at the one it left: the nearer offset wins.
+        {"um minuto adiante, a chamada seguinte vista 5 s tarde", 60, 100, false, false, 5},
+        {"um minuto adiante, a chamada seguinte vista 7 s tarde", 60, 100, false, false, 7},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
@@ -453,7 +460,9 @@ TEST_P(Bilhetes, DesvioDeixadoPeloRelogioDoPabxNaoLevaBilheteAOutraChamada)
         ASSERT_EQ(RelogioPabx().Desvios().first(), -k.adiante);
         // Then set right at the PBX.
         avanca(60);
-        const QDateTime y = recebidaAoVivo(3, 1, n, k.duracaoY);
+        const QDateTime y = agora;
+        avanca(k.tarde);
+        recebidaAoVivo(3, 1, n, k.duracaoY - k.tarde);
         LeituraBilhetes().RecebeBilhete(bilhete(0, TSimuladorPabx::Bilhete(252, 3, 1, n, false, y, k.duracaoY)));
         ChamadasPendentes().TentaNovamente();
         std::vector<std::pair<QDateTime, int>> esperadas{{w, 10}, {y, k.duracaoY}};
@@ -477,6 +486,241 @@ TEST_P(Bilhetes, DesvioDeixadoPeloRelogioDoPabxNaoLevaBilheteAOutraChamada)
             EXPECT_EQ(r[int(i)].inicio, esperadas[i].first);
             EXPECT_EQ(r[int(i)].duracao, esperadas[i].second);
         }
+    }
+    RelogioPabx().Esquece();
+}
+
+// The program's own clock and its monotonic clock move together (time
+// passes) unless a case moves the wall clock alone; a program started again
+// sees nothing of what its clock did while it was off.
+class RelogiosJuntos {
+public:
+    explicit RelogiosJuntos(const QDateTime& Agora) : agora_(Agora)
+    {
+        Clock::setMonotonicSource([this] { return agora_.toMSecsSinceEpoch() - corrigido_ * 1000; });
+    }
+    ~RelogiosJuntos() { Clock::setMonotonicSource({}); }
+    // The wall clock set `Segundos` off with no time passing.
+    void corrige(qint64 Segundos) { corrigido_ += Segundos; }
+
+private:
+    const QDateTime& agora_;
+    qint64 corrigido_ = 0;
+};
+
+// A call X of extension 3 on trunk 1 whose ticket never comes (lost, or taken
+// by a station that bills), then a call Y of the same extension, trunk and
+// number within a second of X's length, the PBX's clock off and never told.
+// In every order of Y and its ticket (the far end hanging up first: the
+// ticket is read while the extension is still off the hook), with or without
+// a restart between them, Y's ticket meets Y's row, X's row stays as it was
+// and waits no longer, and no offset is learnt from the two; a call of
+// another extension then shows the offset, and a later call of X's
+// extension, trunk, number and length made while nobody listened is stored
+// on its own at its time.
+TEST_P(Bilhetes, ChamadaAnteriorSemBilheteNaoTomaOBilheteDaSeguinte)
+{
+    const QString arquivo = config.filePath(QStringLiteral("EsperaBilhetes.dat"));
+    const QString n = QStringLiteral("1122223333");
+    const RelogiosJuntos relogios(agora);
+    const auto reinicia = [&] {
+        ChamadasPendentes().Descarta();
+        IniciaLigacoes();
+        ChamadasPendentes().DefineEsperaBilhetes(arquivo);
+    };
+    struct Caso {
+        const char* nome;
+        int adiante;        // s the PBX's clock runs ahead of the program's
+        bool bilheteAntes;  // Y's ticket read before Y's extension hangs up
+        bool reinicio;      // the program started again between Y and its ticket
+    };
+    const Caso casos[] = {
+        {"ligacao e depois o bilhete", 60, false, false},
+        {"ligacao, reinicio e o bilhete", 60, false, true},
+        {"ligacao, reinicio e o bilhete, PABX 200 s adiante", 200, false, true},
+        {"ligacao, reinicio e o bilhete, PABX 60 s atras", -60, false, true},
+        {"bilhete antes do ramal desligar", 60, true, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+        QFile::remove(arquivo);
+        reinicia();
+        Vek->LeituraBilhetesConcluida = 1;
+        avanca(600);
+        recebidaAoVivo(3, 1, n, 6);
+        ASSERT_EQ(chamadas().size(), 1);
+        const Linha linhaX = chamadas()[0];
+        avanca(200);
+        QDateTime y;
+        const QByteArray bilheteY = TSimuladorPabx::Bilhete(252, 3, 1, n, false, agora.addSecs(k.adiante), 7);
+        if (k.bilheteAntes) {
+            bina(1, n);
+            troncos({0, 2, 0, 0});
+            estado(3, 3, 252, 1);
+            y = agora;
+            avanca(7);
+            progresso(1, 5);
+            troncos({0, 0, 0, 0});
+            LeituraBilhetes().RecebeBilhete(bilhete(0, bilheteY));
+            ChamadasPendentes().TentaNovamente();
+            EXPECT_EQ(ChamadasPendentes().Aguardando(), 1);
+            avanca(3);
+            estado(3, 0, 255);
+            QCoreApplication::processEvents();
+        } else {
+            y = recebidaAoVivo(3, 1, n, 7);
+            if (k.reinicio)
+                reinicia();
+            avanca(20);
+            LeituraBilhetes().RecebeBilhete(bilhete(0, bilheteY));
+        }
+        ChamadasPendentes().TentaNovamente();
+        auto r = chamadas();
+        ASSERT_EQ(r.size(), 2);
+        EXPECT_EQ(r[0].inicio, linhaX.inicio);
+        EXPECT_EQ(r[0].duracao, linhaX.duracao);
+        EXPECT_EQ(r[1].inicio, y);
+        EXPECT_EQ(r[1].duracao, 7);
+        EXPECT_EQ(RelogioPabx().Desvios().first(), 0);
+        EXPECT_TRUE(ChamadasPendentes().EsperaBilhetes().Vazia());
+
+        // Another extension's call, its ticket alone: the offset.
+        avanca(60);
+        const QDateTime v = recebidaAoVivo(5, 2, n, 10);
+        LeituraBilhetes().RecebeBilhete(bilhete(0, TSimuladorPabx::Bilhete(252, 5, 2, n, false, v.addSecs(k.adiante), 10)));
+        ChamadasPendentes().TentaNovamente();
+        EXPECT_EQ(RelogioPabx().Desvios().first(), -k.adiante);
+        // X's extension, trunk, number and length, while nobody listened.
+        avanca(120);
+        const QDateTime z = agora;
+        avanca(300);
+        LeituraBilhetes().RecebeBilhete(bilhete(0, TSimuladorPabx::Bilhete(252, 3, 1, n, false, z.addSecs(k.adiante), 6)));
+        ChamadasPendentes().TentaNovamente();
+        r = chamadas();
+        ASSERT_EQ(r.size(), 4);
+        EXPECT_EQ(r[0].inicio, linhaX.inicio);
+        EXPECT_EQ(r[0].duracao, linhaX.duracao);
+        EXPECT_EQ(r[3].inicio, z);
+        EXPECT_EQ(r[3].duracao, 6);
+        EXPECT_EQ(RelogioPabx().Desvios().first(), -k.adiante);
+    }
+    RelogioPabx().Esquece();
+}
+
+// Two calls of extension 3 on trunk 1 from one caller, of one length, 9 s
+// apart, the PBX's clock 45 s ahead and never told. Either row could take
+// the first ticket alone: it meets the first call's row and shows the offset
+// all the same, whether it waits for the second ticket, which the PBX says it
+// holds, or came while the second call went on on its busy trunk (the
+// database away meanwhile: the ticket is matched only once the second row is
+// in the log).
+TEST_P(Bilhetes, PrimeiroBilheteDeDuasRediscagensTomaAPrimeira)
+{
+    const QString n = QStringLiteral("1122223333");
+    const RelogiosJuntos relogios(agora);
+    for (const bool duranteASegunda : {false, true}) {
+        SCOPED_TRACE(duranteASegunda ? "lido durante a segunda, banco fora" : "um a um, o PABX com mais um");
+        TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+        ChamadasPendentes().Descarta();
+        QFile::remove(config.filePath(QStringLiteral("EsperaBilhetes.dat")));
+        IniciaLigacoes();
+        ChamadasPendentes().DefineEsperaBilhetes(config.filePath(QStringLiteral("EsperaBilhetes.dat")));
+        ChamadasPendentes().DefineDiario(config.filePath(QStringLiteral("ChamadasPendentes.dat")));
+        Vek->LeituraBilhetesConcluida = 1;
+        avanca(600);
+        const QDateTime r1 = recebidaAoVivo(3, 1, n, 4);
+        avanca(5);
+        const QByteArray b1 = TSimuladorPabx::Bilhete(252, 3, 1, n, false, r1.addSecs(45), 4);
+        QDateTime r2;
+        if (duranteASegunda) {
+            bina(1, n);
+            troncos({0, 2, 0, 0});
+            estado(3, 3, 252, 1);
+            r2 = agora;
+            avanca(2);
+            FechaBanco();
+            LeituraBilhetes().RecebeBilhete(bilhete(0, b1));
+            avanca(2);
+            estado(3, 0, 255);
+            troncos({0, 0, 0, 0});
+            QCoreApplication::processEvents();
+            AbreBanco(banco->pasta(), banco->config());
+            ChamadasPendentes().TentaNovamente();
+        } else {
+            r2 = recebidaAoVivo(3, 1, n, 4);
+            avanca(5);
+            LeituraBilhetes().RecebeBilhete(bilhete(1, b1));
+            ChamadasPendentes().TentaNovamente();
+            EXPECT_EQ(ChamadasPendentes().Aguardando(), 1);
+        }
+        LeituraBilhetes().RecebeBilhete(bilhete(0, TSimuladorPabx::Bilhete(252, 3, 1, n, false, r2.addSecs(45), 4)));
+        ChamadasPendentes().TentaNovamente();
+        const auto r = chamadas();
+        ASSERT_EQ(r.size(), 2);
+        EXPECT_EQ(r[0].inicio, r1);
+        EXPECT_EQ(r[0].duracao, 4);
+        EXPECT_EQ(r[1].inicio, r2);
+        EXPECT_EQ(r[1].duracao, 4);
+        EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
+        EXPECT_EQ(RelogioPabx().Desvios().first(), -45);
+    }
+    ChamadasPendentes().DefineDiario({});
+    RelogioPabx().Esquece();
+}
+
+// The program's clock ten minutes ahead and the PBX's an hour ahead of it;
+// a call whose ticket waits; the program sets the PBX's clock to its own;
+// a call made while the link is down; the program ends, its clock is set
+// right (or not) and it starts again. The waiting ticket, timed before the
+// setting, meets its row and teaches nothing: the second call's ticket is
+// stored where the PBX's clock, set by the program, put it.
+TEST_P(Bilhetes, AcertoDoRelogioDoPabxAtravessaACorrecaoDoRelogioDoPrograma)
+{
+    const QString arquivo = config.filePath(QStringLiteral("EsperaBilhetes.dat"));
+    const QString n = QStringLiteral("1122223333");
+    for (const int correcao : {-600, 0, 600}) {
+        SCOPED_TRACE(correcao);
+        TXQuery(QStringLiteral("DELETE FROM CHAMADAS")).exec();
+        QFile::remove(arquivo);
+        ChamadasPendentes().Descarta();
+        RelogiosJuntos relogios(agora);
+        IniciaLigacoes();
+        ChamadasPendentes().DefineEsperaBilhetes(arquivo);
+        Vek->LeituraBilhetesConcluida = 1;
+        avanca(600);
+        const QDateTime a = recebidaAoVivo(3, 1, n, 5);
+        const QByteArray bilheteA = TSimuladorPabx::Bilhete(252, 3, 1, n, false, a.addSecs(3600), 5);
+        avanca(30);
+        // "Sincronizar": the PBX's clock is the program's from now on.
+        auto& p = Vek->Pabx.Programacoes;
+        p.fdDataPabx = DataHora::DeData(agora.date());
+        p.fdDiferencaRelogio = DataHora::DeDataHora(agora) - DataHora::DeHora(agora.time());
+        p.fdMomentoRelogio = DataHora::DeDataHora(agora);
+        ChamadasPendentes().GuardaRelogioPabx();
+        avanca(60);
+        const QDateTime b = agora;
+        avanca(80);
+        // The program ends; its clock is corrected while it is off.
+        ChamadasPendentes().Descarta();
+        p.fdDataPabx = 0;
+        p.fdDiferencaRelogio = 0;
+        p.fdMomentoRelogio = 0;
+        avanca(30);
+        agora = agora.addSecs(correcao);
+        relogios.corrige(correcao);
+        IniciaLigacoes();
+        ChamadasPendentes().DefineEsperaBilhetes(arquivo);
+        LeituraBilhetes().RecebeBilhete(bilhete(1, bilheteA));
+        LeituraBilhetes().RecebeBilhete(bilhete(0, TSimuladorPabx::Bilhete(252, 4, 2, n, false, b, 70)));
+        ChamadasPendentes().TentaNovamente();
+        const auto r = chamadas();
+        ASSERT_EQ(r.size(), 2);
+        EXPECT_EQ(r[0].inicio, a);
+        EXPECT_EQ(r[0].duracao, 5);
+        EXPECT_EQ(r[1].inicio, b);
+        EXPECT_EQ(r[1].duracao, 70);
+        EXPECT_EQ(RelogioPabx().Desvios().first(), 0);
     }
     RelogioPabx().Esquece();
 }

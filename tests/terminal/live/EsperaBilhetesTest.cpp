@@ -123,6 +123,56 @@ TEST_F(EsperaBilhetes_, MarcasAtravessamReiniciosAteOBilheteOuOPrazo)
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
 }
 
+// A mark tells whether a run before this one made it. A ticket that meets a
+// waiting row lets go, for good, the rows that waited from before it on the
+// same extension and trunk (their tickets came before it, or never will);
+// rows of another extension or trunk, later ones and the row itself stay.
+TEST_F(EsperaBilhetes_, MarcasAnterioresAoBilheteDeUmaChamadaSeguinteDispensadas)
+{
+    const TChamada x = linha(7, 3, 1, agora);                       // its ticket lost
+    const TChamada outroRamal = linha(8, 4, 1, agora.addSecs(30));
+    const TChamada outroTronco = linha(9, 3, 2, agora.addSecs(60));
+    const TChamada y = linha(10, 3, 1, agora.addSecs(200));
+    const TChamada depois = linha(11, 3, 1, agora.addSecs(400));
+    // Stored after y, though it began before (held across a restart).
+    const TChamada retida = linha(12, 3, 1, agora.addSecs(-300));
+    {
+        TEsperaBilhetes e;
+        e.Define(arquivo());
+        for (const TChamada& l : {x, outroRamal, outroTronco, y})
+            e.Marca(l);
+        e.Grava({.Desvios = {0}});
+        EXPECT_FALSE(e.DeOutraExecucao(comoGuardada(x)));
+    }
+    {
+        TEsperaBilhetes e;
+        e.Define(arquivo());
+        EXPECT_TRUE(e.DeOutraExecucao(comoGuardada(x)));
+        EXPECT_TRUE(e.DeOutraExecucao(comoGuardada(y)));
+        e.Marca(depois);
+        e.Marca(retida);
+        EXPECT_FALSE(e.DeOutraExecucao(comoGuardada(depois)));
+        EXPECT_TRUE(e.Contem(comoGuardada(y)));
+        e.DispensaAnteriores(comoGuardada(y));
+        e.Atende(comoGuardada(y));
+        e.Grava({.Desvios = {0}});
+        EXPECT_FALSE(e.Contem(comoGuardada(x)));
+        EXPECT_TRUE(e.Dispensada(x.Codigo));
+        for (const TChamada& l : {outroRamal, outroTronco, depois, retida}) {
+            EXPECT_TRUE(e.Contem(comoGuardada(l))) << l.Codigo;
+            EXPECT_FALSE(e.Dispensada(l.Codigo)) << l.Codigo;
+        }
+    }
+    TEsperaBilhetes e;
+    e.Define(arquivo());
+    EXPECT_FALSE(e.Contem(comoGuardada(x)));
+    EXPECT_FALSE(e.Atendida(comoGuardada(x)));
+    EXPECT_TRUE(e.Atendida(comoGuardada(y)));
+    for (const TChamada& l : {outroRamal, outroTronco, depois, retida})
+        EXPECT_TRUE(e.Contem(comoGuardada(l))) << l.Codigo;
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+}
+
 // A program killed in the middle of an append leaves a record cut short: the
 // marks before it stand. A file that is no such file at all is kept aside and
 // said, and the program goes on without marks.

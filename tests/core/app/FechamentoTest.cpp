@@ -156,7 +156,7 @@ TEST_F(Fechamento, SoOAdministradorSai)
         QStringList vistas{TFechamento::PerguntaSair};
         if (!c.motivo.isEmpty())
             vistas << c.motivo;
-        EXPECT_EQ(msgs->texts(), vistas);
+        EXPECT_EQ(msgs->texts(), vistas) << msgs->texts().join(u'|').toStdString();
     }
 }
 

@@ -15,6 +15,7 @@ void RegistraServicosTarifacao()
 {
     TServicosTarifacao& f = Servicos().Tarifacao;
     f.IniciaTarifacao = [] { IniciaTarifacao(); };
+    f.IniciaTarifacaoNoBanco = [] { IniciaTarifacaoNoBanco(); };
     f.AtualizaTarifa = [](int Codigo) {
         ListaTarifas->AtualizaTarifa(Codigo);
         ListaTarifas->OrdenaTarifas();

@@ -129,6 +129,31 @@ void IniciaTarifacao()
     IniciaTarifacao(Vek ? Vek->BaseDados : QString());
 }
 
+namespace {
+
+// What billing keeps of the database: tariffs, carriers, the settings row
+// (billing off without the database) and holidays.
+void carregaDoBanco()
+{
+    CarregaTarifas();
+    CarregaOperadoras();
+    if (BancoAberto())
+        LeConfiguracaoTarifacao(*Tarifador);
+    else
+        Tarifador->AtivaTarifador(false);
+    CarregaFeriados();
+}
+
+void mostraFalhaInicio(const QString& pasta, const std::exception& e)
+{
+    // A new installation has no register: say where it goes.
+    const QString ausente = RegistroAusente(pasta);
+    Mensagens().error(QStringLiteral("Erro ao iniciar sistema de tarifação.\r\nErro: ") + QString::fromUtf8(e.what())
+                      + (ausente.isEmpty() ? QString() : QStringLiteral("\r\n") + ausente));
+}
+
+} // namespace
+
 void IniciaTarifacao(const QString& pasta)
 {
     if (BancoAberto())
@@ -137,19 +162,26 @@ void IniciaTarifacao(const QString& pasta)
         CarregaTarifador(pasta);
         ListaOperadoras = std::make_unique<TListaOperadoras>();
         ListaTarifas = std::make_unique<TListaTarifas>();
-        CarregaTarifas();
-        CarregaOperadoras();
-        if (BancoAberto())
-            LeConfiguracaoTarifacao(*Tarifador);
-        else
-            Tarifador->AtivaTarifador(false);
-        CarregaFeriados();
+        carregaDoBanco();
         CarregaPrefixosEspeciais(pasta);
     } catch (const std::exception& e) {
-        // A new installation has no register: say where it goes.
-        const QString ausente = RegistroAusente(pasta);
-        Mensagens().error(QStringLiteral("Erro ao iniciar sistema de tarifação.\r\nErro: ") + QString::fromUtf8(e.what())
-                          + (ausente.isEmpty() ? QString() : QStringLiteral("\r\n") + ausente));
+        mostraFalhaInicio(pasta, e);
+    }
+}
+
+void IniciaTarifacaoNoBanco()
+{
+    const QString pasta = Vek ? Vek->BaseDados : QString();
+    // The start stopped before the lists (no register): all of it again.
+    if (!Tarifador || !ListaOperadoras || !ListaTarifas) {
+        IniciaTarifacao(pasta);
+        return;
+    }
+    AtualizaTabelasTarifacao();
+    try {
+        carregaDoBanco();
+    } catch (const std::exception& e) {
+        mostraFalhaInicio(pasta, e);
     }
 }
 

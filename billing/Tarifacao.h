@@ -17,6 +17,11 @@ void AtualizaTabelasTarifacao();
 // tarifação.\r\nErro: " + message and the steps after it are skipped.
 void IniciaTarifacao();
 void IniciaTarifacao(const QString& pasta);
+// The database's part of IniciaTarifacao, for a database that opened after
+// the start went on without it: the tables, tariffs and carriers, the
+// settings row and holidays; the register stays as the start read it (all of
+// IniciaTarifacao when the start could not read it).
+void IniciaTarifacaoNoBanco();
 
 // Replace the global tariff and carrier lists from the database; with the
 // database closed they show the closed message and install empty lists.

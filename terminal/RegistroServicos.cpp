@@ -22,9 +22,13 @@
 void RegistraServicosTerminal()
 {
     TServicosTerminal& t = Servicos().Terminal;
-    t.CriaListaChamadas = [] {
-        CriaListaChamadas();
+    t.AtualizaTabelasChamadas = [] {
+        AtualizaTabelaChamadas();
         guard(QStringLiteral("Erro ao criar tabela de difusão.\r\nErro: "), [] { AtualizaTabelaDifusao(); });
+    };
+    t.CriaListaChamadas = [] {
+        RecriaListaChamadas();
+        Servicos().Terminal.AtualizaTabelasChamadas();
     };
     // The calls of the link that stops are held for the PBX's next states.
     t.RecriaListaChamadas = [] {

@@ -9,6 +9,9 @@
 
 const QString TFechamento::PerguntaSair = QStringLiteral("Deseja realmente sair?");
 const QString TFechamento::PerguntaSalvar = QStringLiteral("Existem alterações não salvas.\r\nDeseja salvá-las?");
+const QString TFechamento::MsgNinguemConectado = QStringLiteral(
+    "Nenhum usuário está conectado.\r\nPara fechar o programa, entre com um usuário que tenha essa permissão "
+    "(menu Usuários › Login/Logout).");
 
 TFechamento::Alteracoes TFechamento::DecideAlteracoes(bool Alterado, int AutoSalvar, bool ArquivoNovo,
                                                       const QString& UltimoArquivo)
@@ -29,15 +32,30 @@ bool TFechamento::PodeSair()
     return UsuarioAtual && !ExisteAdministrador();
 }
 
+QString TFechamento::MotivoRecusa()
+{
+    // The default user stands in after a logon that did not succeed: nobody's.
+    if ((UsuarioAtual && UsuarioAtual->Codigo != CodigoUsuarioPadrao) || !ListaUsuarios)
+        return {};
+    if (ListaUsuarios->Desconhecida())
+        return MotivoUsuariosIlegiveis();
+    return ListaUsuarios->ExisteUsuarioLogon() ? MsgNinguemConectado : QString();
+}
+
 bool TFechamento::PodeFechar()
 {
     if (Mensagens().ask(PerguntaSair, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No) != MsgButton::Yes)
         return false;
-    // Refused, the program stays open without a word; a check that failed
-    // shows its error.
+    // Refused, the program stays open without a word to a logged-on user; a
+    // check that failed shows its error.
     bool permitido = false;
     try {
         permitido = Permitido ? Permitido() : PodeSair();
+        if (!permitido) {
+            // Nobody could tell otherwise why the program stays open.
+            if (const QString motivo = MotivoRecusa(); !motivo.isEmpty())
+                Mensagens().error(motivo);
+        }
     } catch (const VekError& e) {
         Mensagens().warn(e.message());
     }

@@ -9,18 +9,19 @@
 #include "platform/Messages.h"
 
 #include <QLoggingCategory>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcInicio, "vek.inicio")
 
 const QString TInicializacao::MsgFalhaInicio = QStringLiteral("Erro ao iniciar recursos VEK\r\nErro: ");
 
 void TInicializacao::Adiciona(const QString& Nome, std::optional<QString> Splash, Protecao Tipo,
-                              std::function<void()> Acao)
+                              std::function<void()> Acao, std::function<void()> NoBanco)
 {
     passos_.push_back({Nome, std::move(Splash), Tipo, {}, [a = std::move(Acao)] {
                            a();
                            return true;
-                       }});
+                       }, std::move(NoBanco)});
 }
 
 void TInicializacao::AdicionaEssencial(const QString& Nome, std::optional<QString> Splash, std::function<bool()> Acao)
@@ -48,9 +49,11 @@ QStringList TInicializacao::Nomes() const
 TInicializacao::Resultado TInicializacao::Executa()
 {
     concluidos_.clear();
+    executados_ = 0;
     for (const Passo& p : passos_) {
         if (Encerrando && Encerrando())
             return Resultado::Encerrar;
+        ++executados_;
         if (p.Splash && MostraAcao)
             MostraAcao(*p.Splash);
         bool continua = true;
@@ -83,13 +86,31 @@ TInicializacao::Resultado TInicializacao::Executa()
     return Resultado::Concluida;
 }
 
+void TInicializacao::ExecutaNoBanco()
+{
+    for (size_t i = 0; i < executados_ && i < passos_.size(); ++i) {
+        const Passo& p = passos_[i];
+        if (!p.NoBanco)
+            continue;
+        try {
+            p.NoBanco();
+        } catch (...) {
+            qCWarning(lcInicio) << "passo" << p.Nome << "falhou no banco aberto:"
+                                << exceptionMessage(std::current_exception());
+        }
+    }
+}
+
 namespace {
 
 // A guarded step of a subsystem, present only when that subsystem filled it.
-void protegido(TInicializacao& ini, const QString& splash, const std::function<void()>& acao)
+// NoBanco: what of it is done again on a database opened later (the step
+// itself when it is all database work).
+void protegido(TInicializacao& ini, const QString& splash, const std::function<void()>& acao,
+               std::function<void()> NoBanco = {})
 {
     if (acao)
-        ini.Adiciona(splash, splash, TInicializacao::Protecao::Silenciosa, acao);
+        ini.Adiciona(splash, splash, TInicializacao::Protecao::Silenciosa, acao, std::move(NoBanco));
 }
 
 } // namespace
@@ -127,43 +148,62 @@ void MontaInicializacao(TInicializacao& Ini, TJanelaInicio& Janela, const TInsta
         return Janela.IniciaBanco();
     });
 
-    protegido(Ini, QStringLiteral("ponto"), s.Registros.IniciaPonto);
-    Ini.Adiciona(QStringLiteral("usuarios"), QStringLiteral("usuarios"), P::Silenciosa,
-                 [&Janela] { IniciaUsuarios(Janela.ProgressoUsuarios()); });
-    protegido(Ini, QStringLiteral("eventos"), s.Registros.IniciaEventos);
-    protegido(Ini, QStringLiteral("relatorios"), s.Tarifacao.CarregaRelatoriosDLL);
-    protegido(Ini, QStringLiteral("acionametos"), s.Registros.IniciaAcionamentos);
-    protegido(Ini, QStringLiteral("contatos"), s.Registros.IniciaContatos);
+    // Each step's database work (its tables, what it loads from them) is
+    // done again on a database that opens only after the start.
+    protegido(Ini, QStringLiteral("ponto"), s.Registros.IniciaPonto, s.Registros.IniciaPonto);
+    const auto usuarios = [&Janela] { IniciaUsuarios(Janela.ProgressoUsuarios()); };
+    Ini.Adiciona(QStringLiteral("usuarios"), QStringLiteral("usuarios"), P::Silenciosa, usuarios, usuarios);
+    protegido(Ini, QStringLiteral("eventos"), s.Registros.IniciaEventos, s.Registros.AtualizaTabelaEventos);
+    protegido(Ini, QStringLiteral("relatorios"), s.Tarifacao.CarregaRelatoriosDLL, s.Tarifacao.AtualizaChavesRelatorios);
+    protegido(Ini, QStringLiteral("acionametos"), s.Registros.IniciaAcionamentos, s.Registros.IniciaAcionamentos);
+    protegido(Ini, QStringLiteral("contatos"), s.Registros.IniciaContatos, s.Registros.IniciaContatos);
     if (s.Registros.VerificaCampoAssunto)
-        Ini.Adiciona(QStringLiteral("campo assunto"), std::nullopt, P::Nenhuma, s.Registros.VerificaCampoAssunto);
+        Ini.Adiciona(QStringLiteral("campo assunto"), std::nullopt, P::Nenhuma, s.Registros.VerificaCampoAssunto,
+                     s.Registros.VerificaCampoAssunto);
     protegido(Ini, QStringLiteral("servidor web"), s.Web.IniciaServidorWeb);
     protegido(Ini, QStringLiteral("kiv"), s.Mensagens.CarregaConfiguracoes);
     protegido(Ini, QStringLiteral("terminal"), s.Terminal.IniciaTerminal);
-    protegido(Ini, QStringLiteral("chamadas"), s.Terminal.CriaListaChamadas);
+    protegido(Ini, QStringLiteral("chamadas"), s.Terminal.CriaListaChamadas, s.Terminal.AtualizaTabelasChamadas);
     protegido(Ini, QStringLiteral("ligações"), s.Terminal.IniciaLigacoes);
     if (s.Terminal.AtualizaTerminal)
         Ini.Adiciona(QStringLiteral("atualiza terminal"), std::nullopt, P::Nenhuma, s.Terminal.AtualizaTerminal);
-    protegido(Ini, QStringLiteral("tarifação"), s.Tarifacao.IniciaTarifacao);
-    protegido(Ini, QStringLiteral("controles"), s.Tarifacao.IniciaControles);
-    protegido(Ini, QStringLiteral("recados"), s.Registros.IniciaRecados);
+    protegido(Ini, QStringLiteral("tarifação"), s.Tarifacao.IniciaTarifacao, s.Tarifacao.IniciaTarifacaoNoBanco);
+    protegido(Ini, QStringLiteral("controles"), s.Tarifacao.IniciaControles, s.Tarifacao.IniciaControles);
+    protegido(Ini, QStringLiteral("recados"), s.Registros.IniciaRecados, s.Registros.IniciaRecados);
 
     Ini.Adiciona(QStringLiteral("verificando atualizações"), QStringLiteral("verificando atualizações"), P::Nenhuma,
                  [&Janela] { Janela.CriaAtualizacoes(Vek->VerificarAtualizacoes); });
     Ini.Adiciona(QStringLiteral("vazio"), QString(), P::Nenhuma, [] {});
-    Ini.Adiciona(QStringLiteral("quantidade chamadas"), QStringLiteral("quantidade chamadas"), P::Nenhuma, [&Janela] {
-        Janela.MontaMenuRelatorios();
+    const auto contaChamadas = [] {
         if (Servicos().Terminal.ContaChamadas)
             Servicos().Terminal.ContaChamadas();
-    });
+    };
+    Ini.Adiciona(QStringLiteral("quantidade chamadas"), QStringLiteral("quantidade chamadas"), P::Nenhuma,
+                 [&Janela, contaChamadas] {
+                     Janela.MontaMenuRelatorios();
+                     contaChamadas();
+                 },
+                 contaChamadas);
     if (s.Programacao.ConverteBase) {
-        Ini.Adiciona(QStringLiteral("versao"), std::nullopt, P::Nenhuma, [&Janela] {
+        // The program's version while a conversion the closed database held
+        // back is still due.
+        auto pendente = std::make_shared<QString>();
+        Ini.Adiciona(QStringLiteral("versao"), std::nullopt, P::Nenhuma, [&Janela, pendente] {
             const QString anterior = Vek->LeVersao();
             if (anterior == Vek->Versao)
                 return;
             Janela.MostraAcaoSplash(QStringLiteral("conversão de versão"));
-            // A failed conversion is tried again at the next start.
-            if (!Servicos().Programacao.ConverteBase(anterior))
+            // A failed conversion is tried again at the next start, or once
+            // the database opens.
+            if (!Servicos().Programacao.ConverteBase(anterior)) {
+                *pendente = Vek->Versao;
                 Vek->Versao = anterior;
+            }
+        }, [pendente] {
+            if (pendente->isEmpty() || !Servicos().Programacao.ConverteBase(Vek->Versao))
+                return;
+            Vek->Versao = *pendente;
+            pendente->clear();
         });
     }
     Ini.Adiciona(QStringLiteral("alteracoes"), std::nullopt, P::Nenhuma, [&Janela] {
@@ -196,7 +236,7 @@ void MontaInicializacao(TInicializacao& Ini, TJanelaInicio& Janela, const TInsta
         Janela.ConfiguraMenusAcesso();
         Janela.SolicitaLogin();
         Janela.FechaSplash();
-    });
+    }, [&Janela] { Janela.SolicitaLogin(); });
     Ini.Adiciona(QStringLiteral("bandeja"), std::nullopt, P::Nenhuma, [&Janela, &Instancia] {
         Janela.MostraIconeBandeja(Instancia.DicaBandeja(), Instancia.IconeBandeja());
     });

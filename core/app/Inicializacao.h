@@ -33,11 +33,15 @@ public:
         Protecao Tipo = Protecao::Nenhuma;
         QString TextoFalha;              // Protecao::Mensagem
         std::function<bool()> Acao;      // false: the program must end (Essencial)
+        // What of the step is done again on a database that opened only after
+        // the start went on without it (ExecutaNoBanco); empty: nothing.
+        std::function<void()> NoBanco;
     };
 
     static const QString MsgFalhaInicio;
 
-    void Adiciona(const QString& Nome, std::optional<QString> Splash, Protecao Tipo, std::function<void()> Acao);
+    void Adiciona(const QString& Nome, std::optional<QString> Splash, Protecao Tipo, std::function<void()> Acao,
+                  std::function<void()> NoBanco = {});
     void AdicionaEssencial(const QString& Nome, std::optional<QString> Splash, std::function<bool()> Acao);
     void AdicionaComMensagem(const QString& Nome, std::optional<QString> Splash, const QString& TextoFalha,
                              std::function<void()> Acao);
@@ -46,6 +50,10 @@ public:
     // was told to end while a step waited on a box), no further step runs
     // and the start-up ends as Encerrar.
     Resultado Executa();
+    // The database opened after the start went on without it: what the steps
+    // that ran do on a freshly opened database is done now, in their order,
+    // each failure logged and the next step run.
+    void ExecutaNoBanco();
 
     // Shows a splash text (the splash window's "Inicializando " + text + "...").
     std::function<void(const QString&)> MostraAcao;
@@ -59,6 +67,7 @@ public:
 private:
     std::vector<Passo> passos_;
     QStringList concluidos_;
+    size_t executados_ = 0;   // steps reached by Executa
 };
 
 // What the start-up needs from the main window and the desktop. Tests put a

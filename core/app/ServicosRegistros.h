@@ -10,6 +10,9 @@ struct TServicosRegistros {
     // Start-up and shutdown.
     std::function<void()> IniciaPonto;
     std::function<void()> IniciaEventos;
+    // The events table's part of IniciaEventos, alone (a database opened
+    // after the start went on without it).
+    std::function<void()> AtualizaTabelaEventos;
     std::function<void()> IniciaAcionamentos;
     std::function<void()> IniciaContatos;
     std::function<void()> VerificaCampoAssunto;

@@ -21,6 +21,10 @@ struct TServicosTarifacao {
     std::function<void()> CarregaRelatoriosDLL;
     std::function<void()> LiberaRelatorios;
     std::function<void()> IniciaTarifacao;
+    // The database's parts of CarregaRelatoriosDLL and IniciaTarifacao, alone
+    // (a database opened after the start went on without it).
+    std::function<void()> AtualizaChavesRelatorios;
+    std::function<void()> IniciaTarifacaoNoBanco;
     std::function<void()> IniciaControles;
     // Call control into the communication object (its control timer and the
     // PBX's acknowledgements of the cuts), once it exists.

@@ -26,6 +26,9 @@ struct TServicosTerminal {
     std::function<void()> IniciaTerminal;
     std::function<void()> AtualizaTerminal;
     std::function<void()> CriaListaChamadas;
+    // The tables CriaListaChamadas creates or brings up to date, alone (a
+    // database opened after the start went on without it).
+    std::function<void()> AtualizaTabelasChamadas;
     std::function<void()> RecriaListaChamadas;
     std::function<void()> IniciaLigacoes;
     std::function<void()> ContaChamadas;

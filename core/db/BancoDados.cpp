@@ -161,13 +161,40 @@ bool arquivoVazio(const QString& pasta)
     return f.isFile() && f.size() == 0;
 }
 
-// After a start on a sound database: the connection is watched, and an SQLite
-// file is checked in the background (the check reads the whole file).
+// An SQLite file is checked in the background (the check reads the whole file).
+void verificaAoFundo(const QString& pasta, const ConfigBanco& config)
+{
+    if (config.Motor == MotorBanco::SQLite)
+        VerificaIntegridadeBancoAoFundo(QDir(pasta).filePath(ArquivoBanco), BASEVEK);
+}
+
+// After a start on a sound database: the connection is watched.
 void iniciado(const QString& pasta, const ConfigBanco& config)
 {
     ReconexaoBanco().Vigia(pasta, config);
-    if (config.Motor == MotorBanco::SQLite)
-        VerificaIntegridadeBancoAoFundo(QDir(pasta).filePath(ArquivoBanco), BASEVEK);
+    verificaAoFundo(pasta, config);
+}
+
+// The start could not open the database and went on without it: the watch
+// keeps trying, and the first time it opens the database gets what the start
+// gives a sound one (this layer's tables, the probe) before anyone else is told.
+void aguardaAbertura(const QString& pasta, const ConfigBanco& config)
+{
+    static QMetaObject::Connection aberta;
+    QObject::disconnect(aberta);
+    aberta = QObject::connect(&ReconexaoBanco(), &TReconexaoBanco::Reaberta, &ReconexaoBanco(), [pasta, config] {
+        QObject::disconnect(aberta);
+        try {
+            sonda(BASEVEK);
+        } catch (const VekError& e) {
+            // Closed on purpose: no module works on a database without its tables.
+            FechaBanco();
+            Mensagens().error(QStringLiteral("Erro ao abrir as tabelas do banco de dados.\r\nErro: ") + e.message());
+            return;
+        }
+        verificaAoFundo(pasta, config);
+    });
+    ReconexaoBanco().VigiaFechada(pasta, config);
 }
 
 } // namespace
@@ -306,6 +333,7 @@ bool IniciaBancoDados(QString& pasta, const ConfigBanco& config, const JanelasBa
         return false;
 
     bool vazio = false;
+    bool abrindo = false;
     auto escolhePasta = [&](QString& escolhida) {
         return janelas.SelecionaPasta && janelas.SelecionaPasta(escolhida);
     };
@@ -340,10 +368,15 @@ bool IniciaBancoDados(QString& pasta, const ConfigBanco& config, const JanelasBa
         }
         // The engine would take an empty file for a new database: asked first.
         vazio = config.Motor == MotorBanco::SQLite && arquivoVazio(pasta);
-        if (!vazio)
+        if (!vazio) {
+            abrindo = true;
             conecta(pasta, config, BASEVEK);
+        }
     } catch (const VekError& e) {
         erroInicio(e.message());
+        // A server away at the start is waited for as one lost later.
+        if (abrindo)
+            aguardaAbertura(pasta, config);
         return true;
     } catch (const std::exception& e) {
         erroInicio(QString::fromLocal8Bit(e.what()));

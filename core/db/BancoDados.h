@@ -86,7 +86,10 @@ struct JanelasBanco {
 // BASEVEK, creates the tables this layer owns (VERSAO, SEQUENCIAS) when they
 // are missing, and probes VERSAO. False means the program must end (exit code
 // 0). A failure to open the database is shown and answers true: the program
-// goes on with the database closed and every module meets the open check.
+// goes on with the database closed and every module meets the open check,
+// while the connection's watch (ReconexaoBanco) keeps trying to open it; the
+// first time it opens, the tables of this layer are created and VERSAO
+// probed before TReconexaoBanco::Reaberta reaches anyone else.
 bool IniciaBancoDados(QString& pasta, const ConfigBanco& config, const JanelasBanco& janelas);
 // The same on the global Vek: its BaseDados, and the settings of its instance key.
 bool IniciaBancoDados(const JanelasBanco& janelas);

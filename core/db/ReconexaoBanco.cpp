@@ -26,6 +26,14 @@ void TReconexaoBanco::Vigia(const QString& Pasta, const ConfigBanco& Config)
     }
 }
 
+void TReconexaoBanco::VigiaFechada(const QString& Pasta, const ConfigBanco& Config)
+{
+    Vigia(Pasta, Config);
+    perdida_ = true;
+    emit Estado(QStringLiteral("Banco de dados fora do ar. Nova tentativa em %1 s.").arg(esperaMs_ / 1000));
+    tentativa_.start(esperaMs_);
+}
+
 void TReconexaoBanco::Para()
 {
     vigiando_ = false;
@@ -65,6 +73,7 @@ void TReconexaoBanco::tenta()
         perdida_ = false;
         esperaMs_ = PrimeiraEsperaMs;
         emit Estado(QStringLiteral("Banco de dados reconectado."));
+        emit Reaberta();
         return;
     }
     esperaMs_ = qMin(esperaMs_ * 2, MaximaEsperaMs);

@@ -9,7 +9,8 @@
 // (a server restarted, a network cut) is opened again by itself, first after
 // PrimeiraEsperaMs and then at doubling intervals up to MaximaEsperaMs; each
 // change is told through Estado, for the status bar. A connection closed on
-// purpose (FechaBanco) is left alone.
+// purpose (FechaBanco) is left alone. A connection the start could not open
+// is tried in the same way (VigiaFechada).
 class TReconexaoBanco : public QObject {
     Q_OBJECT
 public:
@@ -19,6 +20,9 @@ public:
 
     // Starts watching the connection opened on pasta and config.
     void Vigia(const QString& Pasta, const ConfigBanco& Config);
+    // Starts watching a connection that could not be opened on pasta and
+    // config (the start went on without its database): tried as a lost one.
+    void VigiaFechada(const QString& Pasta, const ConfigBanco& Config);
     void Para();
     bool Reconectando() const { return perdida_; }
     // What the engine said at the last failed attempt to open the connection
@@ -30,6 +34,8 @@ public:
 signals:
     // The text for the status bar; empty when the database is back and nothing needs saying.
     void Estado(const QString& Texto);
+    // The watch opened the connection (again, or for the first time).
+    void Reaberta();
 
 private:
     void tenta();

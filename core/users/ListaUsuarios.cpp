@@ -30,10 +30,15 @@ const QString ErroIlegiveis = MsgUsuariosIlegiveis + QStringLiteral("\r\nErro: "
 
 // The database's connection is closed (lost, or not opened again yet): the
 // engine's words from the last attempt to open it, when there was one.
-[[noreturn]] void recusaBancoFechado()
+QString motivoBancoFechado()
 {
     const QString& erro = ReconexaoBanco().UltimoErro();
-    throw VekError(ErroIlegiveis + MsgBancoFechado + (erro.isEmpty() ? QString() : QStringLiteral("\r\nErro: ") + erro));
+    return ErroIlegiveis + MsgBancoFechado + (erro.isEmpty() ? QString() : QStringLiteral("\r\nErro: ") + erro);
+}
+
+[[noreturn]] void recusaBancoFechado()
+{
+    throw VekError(motivoBancoFechado());
 }
 
 // Shift numbers the time clock knows; none while its table does not exist.
@@ -278,6 +283,7 @@ void CarregaUsuarios()
     }
     auto nova = std::make_unique<TListaUsuarios>();
     nova->doBanco_ = true;
+    nova->lida_ = true;
     auto padrao = UsuarioAtual && UsuarioAtual->Codigo == CodigoUsuarioPadrao && UsuarioAtual->Selo.isEmpty()
                       ? std::make_unique<TUsuario>(*UsuarioAtual)
                       : nullptr;
@@ -319,6 +325,11 @@ void CarregaUsuarios()
     for (int i = 0; i < ListaUsuarios->Count(); ++i) {
         DefinePermissoes(ListaUsuarios->PegaUsuario(i));
     }
+}
+
+QString MotivoUsuariosIlegiveis()
+{
+    return BancoAberto() ? MsgUsuariosIlegiveis : motivoBancoFechado();
 }
 
 void RecarregaUsuarios()

@@ -43,6 +43,10 @@ public:
     // be read.
     bool DoBanco() const { return doBanco_; }
     void DefineDoBanco() { doBanco_ = true; }
+    // The list mirrors the table but has never read it (the start went on
+    // without the database): who the users are is not known, and nobody
+    // logged on is let in on a guess.
+    bool Desconhecida() const { return doBanco_ && !lida_; }
 
     // The code for a new user: the first code at or above the number of rows
     // of USUARIOS that no row of the table holds. 0 with the database-open
@@ -73,6 +77,7 @@ private:
     friend void CarregaUsuarios();
     std::vector<std::unique_ptr<TUsuario>> usuarios_;
     bool doBanco_ = false;
+    bool lida_ = false;
 };
 
 // The one user list (nullptr until CriaListaUsuarios) and the user logged on at
@@ -102,6 +107,9 @@ void SelaUsuarios();
 // Why a logon, a web login or a web request is refused while the users
 // cannot be read: followed by "\r\nErro: " and the cause.
 inline const QString MsgUsuariosIlegiveis = QStringLiteral("Não foi possível ler os usuários no banco de dados.");
+// MsgUsuariosIlegiveis with its cause when it is the closed database
+// (MsgBancoFechado, and the engine's words at the last attempt to open it).
+QString MotivoUsuariosIlegiveis();
 
 // Before a logon or a web login: a list that mirrors the database is loaded
 // again (another station may have deleted, replaced or added users since); a

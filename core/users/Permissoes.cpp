@@ -66,14 +66,19 @@ bool ExisteAdministrador()
                    [] { return ListaUsuarios && ListaUsuarios->ExisteCategoriaAdministrador(); });
 }
 
+bool LivreSemLogon()
+{
+    // Open only until users who log on exist, so that a new installation can
+    // create them; users not read may be any users.
+    return !ListaUsuarios || (!ListaUsuarios->Desconhecida() && !ListaUsuarios->ExisteUsuarioLogon());
+}
+
 bool VerificaPermissao(quint8 Direito, quint8 Acao, const TUsuario* Usuario)
 {
     return relanca(QStringLiteral("Erro ao verificar se usuario pode ação.\r\nErro: "), [&] {
         const TUsuario* u = Usuario ? Usuario : UsuarioAtual;
         if (!u) {
-            // Nobody logged on at the desktop: open only until users who log
-            // on exist, so that a new installation can create them.
-            return !(ListaUsuarios && ListaUsuarios->ExisteUsuarioLogon());
+            return LivreSemLogon();
         }
         if (Direito >= NumDireitos || Acao >= NumAcoes) {
             return false;
@@ -95,5 +100,8 @@ bool VerificaPermissaoUsuarios(quint8 Acao)
 
 void NegaAcao()
 {
+    if (ListaUsuarios && ListaUsuarios->Desconhecida()) {
+        throw VekRecusa(MotivoUsuariosIlegiveis());
+    }
     throw VekRecusa(ExisteAdministrador() ? MsgAcaoNegada : MsgSemAdministrador);
 }

@@ -19,11 +19,15 @@ void DefinePermissoes(TUsuario* Usuario = nullptr);
 // VekError "Erro ao verificar se existe administrador.\r\nErro: " + cause.
 bool ExisteAdministrador();
 
+// Whether nobody logged on at the desktop is let in: only while the users
+// are known and none of them is of a logon type (a fresh installation that
+// has yet to create its users). Users that could not be read are no users.
+bool LivreSemLogon();
+
 // Whether the user may do Acao (0 open, 1 change, 2 create, 3 delete) under
 // right Direito (0-13). A given user is judged by its own flags. Without one,
 // the desktop's UsuarioAtual is judged; while nobody is logged on the answer is
-// true only as long as no user of a logon type exists (a fresh installation
-// that has yet to create its users), and false otherwise.
+// LivreSemLogon.
 // VekError "Erro ao verificar se usuario pode ação.\r\nErro: " + cause.
 bool VerificaPermissao(quint8 Direito, quint8 Acao, const TUsuario* Usuario = nullptr);
 
@@ -34,6 +38,7 @@ bool VerificaPermissao(quint8 Direito, quint8 Acao, const TUsuario* Usuario = nu
 bool VerificaPermissaoUsuarios(quint8 Acao);
 
 // Raises the refusal (VekRecusa, shown alone): MsgAcaoNegada when an
-// administrator exists, else MsgSemAdministrador. Always raises, so that a
-// refused action never goes on.
+// administrator exists, else MsgSemAdministrador; while the users could not
+// be read, why (MotivoUsuariosIlegiveis). Always raises, so that a refused
+// action never goes on.
 [[noreturn]] void NegaAcao();

@@ -102,14 +102,17 @@ void RegistraServicosRelatorios()
     // The reports' step of the start: the keys of the saved reports brought
     // into the database (a key kept in these settings by an earlier version
     // among them), then the plug-ins.
-    f.CarregaRelatoriosDLL = [] {
-        if (BancoAberto()) {
-            try {
-                AtualizaChavesRelatorios();
-            } catch (const VekError& e) {
-                qWarning("Chaves dos relatórios salvos não atualizadas: %s", qUtf8Printable(e.message()));
-            }
+    f.AtualizaChavesRelatorios = [] {
+        if (!BancoAberto())
+            return;
+        try {
+            AtualizaChavesRelatorios();
+        } catch (const VekError& e) {
+            qWarning("Chaves dos relatórios salvos não atualizadas: %s", qUtf8Printable(e.message()));
         }
+    };
+    f.CarregaRelatoriosDLL = [] {
+        Servicos().Tarifacao.AtualizaChavesRelatorios();
         CarregaRelatoriosPlugins();
     };
     f.LiberaRelatorios = [] { LiberaRelatoriosDLL(); };

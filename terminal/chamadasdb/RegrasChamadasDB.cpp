@@ -2,7 +2,7 @@
 #include "core/db/BancoDados.h"
 #include "core/db/XQuery.h"
 #include "platform/Clock.h"
-#include "core/users/Logon.h"
+#include "core/users/Permissoes.h"
 #include "core/users/Usuario.h"
 #include "platform/VekError.h"
 #include "programming/NumeracaoPabx.h"
@@ -54,7 +54,7 @@ QString NumeroParaDiscar(const QString& numero)
 bool PodeAcessarGravacao(const TUsuario* u, const LinhaChamadaDB& l)
 {
     if (!u)
-        return !LogonNecessario();  // open only until users who log on exist
+        return LivreSemLogon();
     if (u->Categoria == CategoriaAdministrador)
         return true;
     return u->Ramal != RamalNenhum && (l.Ramal == u->Ramal || l.RamalA == u->Ramal);

@@ -3,10 +3,12 @@
 // limit; the users window of a user with a shift fits beside the main window
 // and shows its search caption and the user's type whole. A database with an
 // Operador and no administrator: the Operador makes one, who then holds the
-// users window alone.
+// users window alone. A new installation's first administrator: closing
+// says that nobody is logged on until the administrator logs on.
 #include "Jornada.h"
 #include "UsuarioComTurno.h"
 
+#include "core/app/Fechamento.h"
 #include "core/app/ui/FrmVEK.h"
 #include "core/db/XQuery.h"
 #include "core/users/Senha.h"
@@ -223,6 +225,50 @@ TEST_F(Usuarios, OperadorSemAdministradorCriaUm)
                                EXPECT_TRUE(j.bbtnNovo->isEnabled());
                                QTest::mouseClick(j.bbtnSair, Qt::LeftButton);
                            });
+}
+
+// A new installation: no users, so nobody logs on and every command is
+// open. The first administrator is made in the users window; from then on
+// nobody logged on may close the program, and "Sair" says why instead of
+// doing nothing. Once the administrator logs on, "Sair" closes it.
+TEST_F(Usuarios, PrimeiroAdministradorSairDizQueNinguemEstaConectado)
+{
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    ASSERT_EQ(UsuarioAtual, nullptr);
+    NaJanela<TfrmUsuarios>(
+        [&] { Menu(QStringLiteral("menuCadastroUsuarios")); },
+        [&](TfrmUsuarios& j) {
+            QTest::mouseClick(j.bbtnNovo, Qt::LeftButton);
+            ESPERA_QUE(j.eNome->hasFocus(), 10000);
+            QTest::keyClicks(j.eNome, QStringLiteral("Gerente"));
+            j.lcbCategoria->setFocus();
+            QTest::keyClicks(j.lcbCategoria, QStringLiteral("A"));
+            ASSERT_EQ(j.lcbCategoria->currentText(), NomeCategoria(CategoriaAdministrador));
+            j.eLogin->setFocus();
+            QTest::keyClicks(j.eLogin, QStringLiteral("gerente"));
+            j.eSenha->setFocus();
+            QTest::keyClicks(j.eSenha, QStringLiteral("ger456"));
+            QTest::keyClick(j.eSenha, Qt::Key_Return);
+            ASSERT_TRUE(j.bbtnSalvar->isEnabled());
+            QTest::mouseClick(j.bbtnSalvar, Qt::LeftButton);
+            QTest::mouseClick(j.bbtnSair, Qt::LeftButton);
+        });
+    ASSERT_EQ(UsuarioAtual, nullptr);
+
+    Caixas.Espera(TFechamento::PerguntaSair, MsgButton::Yes);
+    Caixas.Espera(TFechamento::MsgNinguemConectado);
+    Menu(QStringLiteral("menuSair"));
+    EXPECT_EQ(Caixas.Vistas(TFechamento::PerguntaSair), 1);
+    EXPECT_EQ(Caixas.Vistas(QStringLiteral("Nenhum usuário está conectado")), 1);
+    EXPECT_TRUE(Principal().isVisible());
+
+    NaJanela<TfrmLogon>([&] { Menu(QStringLiteral("menuLoginLogout")); },
+                        [&](TfrmLogon& l) { entraComo(l, QStringLiteral("gerente"), QStringLiteral("ger456")); });
+    ASSERT_NE(UsuarioAtual, nullptr);
+    Menu(QStringLiteral("menuSair"));
+    EXPECT_EQ(Caixas.Vistas(TFechamento::PerguntaSair), 2);
+    EXPECT_EQ(Caixas.Vistas(QStringLiteral("Nenhum usuário está conectado")), 1);
+    EXPECT_FALSE(Principal().isVisible()) << "the administrator closes the program";
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 // refused without waiting for the lock (nobody is let in on a guess), is
 // served once the lock is over, and the call is one row with the PBX's start
 // and length. Or the server goes away just after that station deleted a user:
-// nobody is let in until it answers again, and then without a restart.
+// nobody is let in until it answers again, and then without a restart. Or
+// the server is away when the program starts: nobody has a right until the
+// program opens its database by itself, and then the logon is asked.
 #include "BancoTeste.h"
 #include "DadosTarifacao.h"
 #include "EncaminhadorTcp.h"
@@ -17,6 +19,9 @@
 #include "TravaEmOutraSessao.h"
 
 #include "calls/ListaChamadas.h"
+#include "core/app/Fechamento.h"
+#include "core/app/ui/FrmVEK.h"
+#include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
 #include "core/link/FormComunicacao.h"
@@ -25,6 +30,7 @@
 #include "core/users/Senha.h"
 #include "core/users/TabelaUsuarios.h"
 #include "core/users/ui/FrmLogon.h"
+#include "programming/ui/FrmProgramacoes.h"
 #include "web/EscapaWeb.h"
 #include "platform/Clock.h"
 #include "terminal/live/ChamadasPendentes.h"
@@ -34,6 +40,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QThread>
@@ -352,6 +359,96 @@ TEST_F(UsuariosTravados, ServidorForaDoArNinguemEntraAteVoltar)
     EXPECT_TRUE(posta(porta, login + "beto").contains("Usuário/Senha incorreta."));
     const QByteArray ana = posta(porta, login + "ana");
     EXPECT_FALSE(sessaoDe(ana).isEmpty()) << ana.constData();
+}
+
+// The server is away when the program starts (the link cut). Nobody can be
+// told from the users the program could not read: no logon is asked and
+// nobody has a right (the programming refuses, and so does closing, each
+// saying why), and the web refuses its logins. A call made meanwhile waits.
+// Once the server answers the program opens its database by itself: the
+// logon is asked, the web serves again and the call is stored, once.
+TEST_F(UsuariosTravados, IniciadoSemServidorNinguemTemDireitoAteOBancoAbrir)
+{
+    ASSERT_NO_FATAL_FAILURE(preparaServidor({{0, QStringLiteral("Ana"), QStringLiteral("ana"), QStringLiteral("segredo")},
+                                             {1, QStringLiteral("Caio"), QStringLiteral("caio"), QStringLiteral("segredo")}}));
+    if (IsSkipped())
+        return;
+    const ConfigBanco pg = banco_->config();
+    ponte_ = std::make_unique<EncaminhadorTcp>(pg.Servidor, quint16(pg.Porta));
+    ASSERT_NE(ponte_->Porta(), 0);
+    const quint16 porta = ajustaServidor(ponte_->Porta());
+    ASSERT_NE(porta, 0);
+    ponte_->Corta();
+
+    // The start says the database could not be opened, and each module finds it closed.
+    Caixas.Espera(QStringLiteral("Erro ao iniciar o banco de dados."));
+    Caixas.Espera(MsgBancoFechado);
+    const QString motivo = MsgUsuariosIlegiveis + QStringLiteral("\r\nErro: ") + MsgBancoFechado;
+    Caixas.Espera(motivo);
+    Caixas.Espera(TFechamento::PerguntaSair, MsgButton::Yes);
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    EXPECT_FALSE(BancoAberto());
+    EXPECT_EQ(UsuarioAtual, nullptr);
+    EXPECT_EQ(EsperaJanela<TfrmLogon>(0), nullptr) << "no logon asked on users not read";
+
+    {
+        // Refused, the window never shows; shown, it is closed at once.
+        bool abriu = false;
+        QTimer vigia;
+        vigia.setInterval(10);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (auto* j = EsperaJanela<TfrmProgramacoes>(0)) {
+                abriu = true;
+                j->reject();
+            }
+        });
+        vigia.start();
+        Menu(QStringLiteral("menuProgramacoes"));
+        EXPECT_FALSE(abriu);
+    }
+    EXPECT_EQ(Caixas.Vistas(motivo), 1) << "PABX › Programações refused, saying why";
+    Menu(QStringLiteral("menuSair"));
+    EXPECT_EQ(Caixas.Vistas(TFechamento::PerguntaSair), 1);
+    EXPECT_EQ(Caixas.Vistas(motivo), 2) << "closing refused, saying why";
+    EXPECT_TRUE(Principal().isVisible());
+    const QByteArray login = "TELA=LOGIN&ACAO=LOGIN&eSenha=segredo&eLogin=";
+    const QByteArray recusado = posta(porta, login + "ana");
+    EXPECT_TRUE(sessaoDe(recusado).isEmpty()) << recusado.constData();
+    EXPECT_TRUE(recusado.contains(MsgUsuariosIlegiveis.toUtf8())) << recusado.constData();
+
+    // A call answered and hung up while the database is away.
+    Simulador(QStringLiteral("toca 3 1 1122223333"));
+    Simulador(QStringLiteral("atende 3 1"));
+    ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1, 10000);
+    AvancaRelogio(42);
+    Simulador(QStringLiteral("desliga 3 1"));
+    ESPERA_QUE(ChamadasPendentes().Quantidade() == 1, 10000);
+
+    // The server back: the program opens the database by itself and asks the logon.
+    NaJanela<TfrmLogon>([&] { ASSERT_TRUE(ponte_->Religa()); },
+                        [&](TfrmLogon& l) {
+                            EXPECT_TRUE(BancoAberto());
+                            entraComo(l, QStringLiteral("caio"));
+                        },
+                        180000);
+    ASSERT_NE(UsuarioAtual, nullptr);
+    EXPECT_EQ(UsuarioAtual->Login, QStringLiteral("caio"));
+
+    const QByteArray sessao = sessaoDe(posta(porta, login + "ana"));
+    ASSERT_FALSE(sessao.isEmpty());
+    EXPECT_TRUE(posta(porta, "TELA=TOP&ACAO=SALVAR", sessao).contains("COD_CONTATO.value = 0"));
+
+    ESPERA_QUE(ChamadasPendentes().Quantidade() == 0, 60000);
+    const std::vector<ChamadaGravada> r = ChamadasGravadas();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].ramal, 3);
+    EXPECT_EQ(r[0].tipo, TipoRecebida);
+    EXPECT_EQ(r[0].numero, QStringLiteral("1122223333"));
+    EXPECT_NEAR(r[0].duracao, 42, 2);
+
+    // Caio, an administrator, programs the PBX.
+    NaJanela<TfrmProgramacoes>([&] { Menu(QStringLiteral("menuProgramacoes")); }, [](TfrmProgramacoes& j) { j.close(); });
+    EXPECT_EQ(Caixas.Vistas(motivo), 2);
 }
 
 } // namespace

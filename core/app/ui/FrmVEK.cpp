@@ -498,12 +498,31 @@ void TfrmVEK::montaMenus()
 
 TInicializacao::Resultado TfrmVEK::Inicia()
 {
-    TInicializacao inicio;
-    MontaInicializacao(inicio, *this, instancia_);
-    const TInicializacao::Resultado r = inicio.Executa();
+    inicio_ = std::make_unique<TInicializacao>();
+    MontaInicializacao(*inicio_, *this, instancia_);
+    const TInicializacao::Resultado r = inicio_->Executa();
     FechaSplash();
     iniciado_ = r == TInicializacao::Resultado::Concluida;
+    // Without its database nobody could log on: once the watch opens it, it
+    // gets what the start gives a database, and the logon is asked. Queued:
+    // the logon window waits on no attempt of the watch.
+    if (iniciado_ && !BancoAberto())
+        aberturaBanco_ = connect(&ReconexaoBanco(), &TReconexaoBanco::Reaberta, this, &TfrmVEK::bancoAberto,
+                                 Qt::QueuedConnection);
     return r;
+}
+
+void TfrmVEK::bancoAberto()
+{
+    // Lost again before this ran: the next opening does it.
+    if (!BancoAberto() || fechando_)
+        return;
+    // Once: the logon window's loop may see the watch open it again.
+    disconnect(aberturaBanco_);
+    inicio_->ExecutaNoBanco();
+    if (!BancoAberto() && !fechando_)
+        aberturaBanco_ = connect(&ReconexaoBanco(), &TReconexaoBanco::Reaberta, this, &TfrmVEK::bancoAberto,
+                                 Qt::QueuedConnection);
 }
 
 void TfrmVEK::MostraSplash()

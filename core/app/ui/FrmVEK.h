@@ -142,6 +142,8 @@ private:
     static void ExigePermissao(quint8 Direito, quint8 Acao);
     void AtualizaIconeLogo();
     void salvaAoSair();
+    // The database the start went on without was opened by its watch.
+    void bancoAberto();
     // The lasting state shows while no passing notice does.
     void alternaAviso();
     // The alert's tip, and the notices it held back after it.
@@ -164,6 +166,9 @@ private:
     // The start-up ran to its end: from here on the settings in memory are
     // the program's, and an end saves them.
     bool iniciado_ = false;
+    // The start-up's steps, kept for a database that opens later.
+    std::unique_ptr<TInicializacao> inicio_;
+    QMetaObject::Connection aberturaBanco_;
 };
 
 // The one main window, nullptr outside its life.

@@ -23,8 +23,9 @@
 void RegistraServicosEventos()
 {
     TServicosRegistros& r = Servicos().Registros;
+    r.AtualizaTabelaEventos = [] { IniciaEventos(frmVEK ? frmVEK->ProgressoUsuarios() : JanelaProgresso{}); };
     r.IniciaEventos = [] {
-        IniciaEventos(frmVEK ? frmVEK->ProgressoUsuarios() : JanelaProgresso{});
+        Servicos().Registros.AtualizaTabelaEventos();
         // Events that waited for the database when the program last ended.
         if (TFilaEventos* f = FilaEventos()) {
             const QString diario = ArquivoEventosPendentes();

@@ -2,7 +2,9 @@
 
 #include "core/app/ComandosArquivo.h"
 #include "core/app/Fechamento.h"
+#include "core/db/BancoDados.h"
 #include "core/users/ListaUsuarios.h"
+#include "core/users/Logon.h"
 #include "core/users/Permissoes.h"
 
 #include <QFile>
@@ -93,26 +95,40 @@ TEST_F(Fechamento, RespostaNaoOuSemDireitoMantemOProgramaAberto)
 }
 
 // Who may close, with the program's own users: only an administrator, or
-// anyone logged on while no administrator exists; a refusal shows nothing.
+// anyone logged on while no administrator exists. A logged-on user refused
+// is shown nothing more; with nobody logged on (or the default user standing
+// in after a logon that did not succeed) the refusal says why, also when the
+// users could not be read at all.
 TEST_F(Fechamento, SoOAdministradorSai)
 {
     (*vek)->Alterado = false;
     fechamento.Permitido = nullptr;
+    const QString ninguem = TFechamento::MsgNinguemConectado;
+    const QString naoLidos = MsgUsuariosIlegiveis + QStringLiteral("\r\nErro: ") + MsgBancoFechado;
+    ASSERT_TRUE(ninguem.startsWith(QStringLiteral("Nenhum usuário está conectado")));
+    constexpr int Ninguem = -1;
+    constexpr int Padrao = -2;      // the default user
+    constexpr int NaoLidos = -3;    // the start's list, whose table could not be read
     struct Caso {
         const char* nome;
         std::vector<int> categorias;   // the users, all of a logon type
-        int logado;                    // index into categorias, -1 nobody
+        int logado;                    // index into categorias, or one of the above
         bool fecha;
+        QString motivo;                // shown after the question; empty: nothing
+        int tipo = 1;
     };
     const Caso casos[] = {
-        {"nenhum usuario ainda", {}, -1, true},
-        {"ninguem logado, com administrador", {1, 0}, -1, false},
-        {"ninguem logado, sem administrador", {2, 0}, -1, false},
-        {"categoria Nenhum", {1, 0}, 1, false},
-        {"supervisor", {1, 2}, 1, false},
-        {"administrador", {1, 2}, 0, true},
-        {"sem administrador, supervisor", {2, 0}, 0, true},
-        {"sem administrador, categoria Nenhum", {2, 0}, 1, true},
+        {"nenhum usuario ainda", {}, Ninguem, true, {}},
+        {"ninguem logado, com administrador", {1, 0}, Ninguem, false, ninguem},
+        {"ninguem logado, sem administrador", {2, 0}, Ninguem, false, ninguem},
+        {"usuario padrao depois do logon cancelado", {1, 0}, Padrao, false, ninguem},
+        {"usuarios que nao puderam ser lidos", {}, NaoLidos, false, naoLidos},
+        {"ninguem logado, so usuarios do ponto", {1, 0}, Ninguem, true, {}, 2},
+        {"categoria Nenhum", {1, 0}, 1, false, {}},
+        {"supervisor", {1, 2}, 1, false, {}},
+        {"administrador", {1, 2}, 0, true, {}},
+        {"sem administrador, supervisor", {2, 0}, 0, true, {}},
+        {"sem administrador, categoria Nenhum", {2, 0}, 1, true, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -123,17 +139,24 @@ TEST_F(Fechamento, SoOAdministradorSai)
             u->Codigo = int(i);
             u->Login = QStringLiteral("u%1").arg(i);
             u->Categoria = quint8(c.categorias[i]);
-            u->Tipo = 1;
+            u->Tipo = quint8(c.tipo);
             criados.push_back(ListaUsuarios->AdicionaUsuario(std::move(u)));
         }
         if (c.logado >= 0) {
             UsuarioAtual = criados[size_t(c.logado)];
             DefinePermissoes(UsuarioAtual);
+        } else if (c.logado == Padrao) {
+            CriaUsuarioPadrao();
+        } else if (c.logado == NaoLidos) {
+            ListaUsuarios->DefineDoBanco();
         }
         msgs->clear();
         msgs->answer(MsgButton::Yes);
         EXPECT_EQ(fechamento.PodeFechar(), c.fecha);
-        EXPECT_EQ(msgs->texts(), QStringList{TFechamento::PerguntaSair});
+        QStringList vistas{TFechamento::PerguntaSair};
+        if (!c.motivo.isEmpty())
+            vistas << c.motivo;
+        EXPECT_EQ(msgs->texts(), vistas) << msgs->texts().join(u'|').toStdString();
     }
 }
 

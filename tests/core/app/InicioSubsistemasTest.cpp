@@ -19,6 +19,7 @@
 #include "core/app/Servicos.h"
 #include "core/db/Esquema.h"
 #include "core/db/XQuery.h"
+#include "core/users/Permissoes.h"
 #include "messaging/ModeloKiv.h"
 #include "messaging/RegistroServicos.h"
 #include "platform/Clock.h"
@@ -248,6 +249,56 @@ TEST_P(InicioComSubsistemas, RecargasPedidasPorOutraEstacaoEPurgaDasOpcoes)
     s.Registros.LiberaContatos();
     EXPECT_EQ(ListaChamadas, nullptr);
     EXPECT_EQ(ListaContatos().Count(), 0);
+}
+
+// The database could not be opened at the start and opens later (its server
+// back): what the start does on a database is done then, and nothing else of
+// the start again. The stored calls are counted, the contacts, tariffs,
+// carriers and billing's settings loaded, the users read (none of them logs
+// on: the desktop is open again) and the logon asked; the live calls the start
+// followed stay.
+TEST_P(InicioComSubsistemas, BancoAbertoDepoisDoInicioRecebeOQueOInicioDaria)
+{
+    dadosDeUmaExecucaoAnterior();
+    janela->abreBanco = false;
+    ASSERT_EQ(executa(), TInicializacao::Resultado::Concluida);
+    ASSERT_FALSE(BancoAberto());
+    EXPECT_EQ(ContadorChamadas, 0);
+    EXPECT_EQ(ListaContatos().LocalizaContato(7), nullptr);
+    ASSERT_NE(Tarifador, nullptr);
+    EXPECT_FALSE(Tarifador->Ativo);
+    EXPECT_FALSE(VerificaPermissao(DireitoProgramacao, AcaoAbrir)) << "users not read are no users";
+    EXPECT_EQ(janela->chamadas.count(QStringLiteral("login")), 1);
+    const TListaChamadas* vivas = ListaChamadas;
+    ASSERT_NE(vivas, nullptr);
+    mensagens->clear();
+
+    AbreBanco(banco->pasta(), banco->config());
+    inicio.inicio->ExecutaNoBanco();
+    EXPECT_TRUE(mensagens->texts().isEmpty()) << mensagens->texts().join('|').toStdString();
+    EXPECT_EQ(ContadorChamadas, 3);
+    EXPECT_NE(ListaContatos().LocalizaContato(7), nullptr);
+    EXPECT_NE(ListaTarifas->LocalizaTarifa(104), nullptr);
+    EXPECT_NE(ListaOperadoras->LocalizaOperadora(1), nullptr);
+    EXPECT_TRUE(Tarifador->Ativo);
+    EXPECT_TRUE(VerificaPermissao(DireitoProgramacao, AcaoAbrir));
+    EXPECT_EQ(janela->chamadas.count(QStringLiteral("login")), 2);
+    EXPECT_EQ(ListaChamadas, vivas);
+}
+
+// A new database that opens only after the start: the modules' tables are
+// made then, as a start on it makes them.
+TEST_P(InicioComSubsistemas, BancoNovoAbertoDepoisDoInicioGanhaAsTabelas)
+{
+    FechaBanco();
+    janela->abreBanco = false;
+    ASSERT_EQ(executa(), TInicializacao::Resultado::Concluida);
+    AbreBanco(banco->pasta(), banco->config());
+    AtualizaTabelasBanco();
+    inicio.inicio->ExecutaNoBanco();
+    for (const char* tabela : {"USUARIOS", "CHAMADAS", "VOZ", "CATLIGACOES", "DIFUSAO", "CONTATOS", "TARIFACAO",
+                               "OPERADORAS", "TARIFASOPE", "FERIADOS", "CONTROLES"})
+        EXPECT_TRUE(TabelaExiste(QString::fromLatin1(tabela))) << tabela;
 }
 
 // A first start: the tables are created; with no locality register in the

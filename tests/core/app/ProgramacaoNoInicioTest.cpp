@@ -127,4 +127,33 @@ TEST_F(ProgramacaoNoInicio, AgendaDaVersaoSemBancoVaiParaOsContatosUmaVezQuandoH
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
 }
 
+// The database away at the start and back in the same run: the conversion it
+// held back is made then, once, and the version is the program's again.
+TEST_F(ProgramacaoNoInicio, ConversaoRetidaPeloBancoFechadoFeitaQuandoEleAbre)
+{
+    instalacaoAnterior(QStringLiteral("Beta - Sem Banco de Dados"));
+    {
+        QFile f(agenda);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(registroAgenda(4, QStringLiteral("Portaria"), QStringLiteral("3322-1100")));
+    }
+    JanelaInicioFalsa janela(ini);
+    janela.abreBanco = false;
+    ASSERT_EQ(inicio_.executa(janela), TInicializacao::Resultado::Concluida);
+    EXPECT_EQ(Vek->Versao, QStringLiteral("Beta - Sem Banco de Dados"));
+    EXPECT_TRUE(QFile::exists(agenda));
+    msgs.clear();
+
+    AbreBanco(Vek->BaseDados, ConfigBanco{});
+    inicio_.inicio->ExecutaNoBanco();
+    EXPECT_EQ(contatos(), QStringList({"4 Portaria 3322-1100"}));
+    EXPECT_EQ(Vek->Versao, QStringLiteral("4.3.1-Beta"));
+    EXPECT_FALSE(QFile::exists(agenda));
+    // Opened again later (a server restarted), nothing is converted twice.
+    ASSERT_TRUE(QFile::rename(copia, agenda));
+    inicio_.inicio->ExecutaNoBanco();
+    EXPECT_EQ(contatos().size(), 1);
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+}
+
 } // namespace

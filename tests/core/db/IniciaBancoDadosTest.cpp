@@ -1,6 +1,7 @@
 #include "BancoTeste.h"
 #include "core/db/Esquema.h"
 #include "core/db/IntegridadeBanco.h"
+#include "core/db/ReconexaoBanco.h"
 #include "core/db/XQuery.h"
 #include "core/state/Vek.h"
 #include "platform/Messages.h"
@@ -8,11 +9,13 @@
 #include "platform/Registry.h"
 #include "platform/VekError.h"
 
+#include "EncaminhadorTcp.h"
 #include "Espera.h"
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <functional>
@@ -65,14 +68,26 @@ void estragaPasta(const QString& pasta)
 
 class IniciaBancoDadosTest : public ::testing::Test {
 protected:
-    void TearDown() override { FechaBanco(); }
+    void TearDown() override
+    {
+        // A start without its database leaves the watch trying to open it.
+        ReconexaoBanco().Para();
+        FechaBanco();
+    }
     QTemporaryDir dir;
     ScriptedMessages msgs;
     Seletor seletor;
     ConfigBanco sqlite;
 };
 
-class IniciaBancoDadosParam : public BancoParam {};
+class IniciaBancoDadosParam : public BancoParam {
+protected:
+    void TearDown() override
+    {
+        ReconexaoBanco().Para();
+        BancoParam::TearDown();
+    }
+};
 
 // A fresh folder gets the database and the tables of this layer, on either
 // engine; the subfolders of the voice and photo files are there.
@@ -109,6 +124,44 @@ TEST_P(IniciaBancoDadosParam, PastaNovaRespondidaNaoCriaOBanco)
     q.open();
     ASSERT_FALSE(q.eof());
     EXPECT_EQ(q.field(0).asInteger(), 9);
+}
+
+// The server away at the start (the link to it cut): the start goes on with
+// the database closed, and the program keeps trying to open it; once the
+// server answers again the database opens by itself, with the tables of this
+// layer made as a start makes them, and the program is told so once.
+TEST_P(IniciaBancoDadosParam, ServidorAusenteNoInicioAbreSozinhoQuandoVolta)
+{
+    if (motor() != MotorBanco::PostgreSQL)
+        GTEST_SKIP() << "an SQLite file has no server to be away";
+    ConfigBanco config = banco->config();
+    FechaBanco();
+    EncaminhadorTcp ponte(config.Servidor, quint16(config.Porta));
+    ASSERT_NE(ponte.Porta(), 0);
+    config.Porta = ponte.Porta();
+    ponte.Corta();
+    ScriptedMessages msgs;
+    QSignalSpy reaberta(&ReconexaoBanco(), &TReconexaoBanco::Reaberta);
+    QString pasta = banco->pasta();
+
+    EXPECT_TRUE(IniciaBancoDados(pasta, config, {}));
+    ASSERT_EQ(msgs.texts().size(), 1) << msgs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(msgs.texts()[0].startsWith(QStringLiteral("Erro ao iniciar o banco de dados.\n\r")));
+    EXPECT_FALSE(BancoAberto());
+    // Tried again, and refused again while the server is away.
+    ESPERA_QUE(!ReconexaoBanco().UltimoErro().isEmpty(), 30000);
+    EXPECT_FALSE(BancoAberto());
+    EXPECT_EQ(reaberta.size(), 0);
+
+    ASSERT_TRUE(ponte.Religa());
+    ESPERA_QUE(BancoAberto(), 120000);
+    EXPECT_EQ(reaberta.size(), 1);
+    EXPECT_TRUE(TabelaExiste(QStringLiteral("VERSAO")));
+    EXPECT_TRUE(TabelaExiste(QStringLiteral("SEQUENCIAS")));
+    TXQuery q(QStringLiteral("SELECT COUNT(*) FROM VERSAO"));
+    q.open();
+    EXPECT_FALSE(q.eof());
+    EXPECT_TRUE(msgs.texts().size() == 1) << msgs.texts().join(u'|').toStdString();
 }
 
 VEK_NOS_DOIS_MOTORES(IniciaBancoDadosParam);

@@ -24,6 +24,7 @@ TEST_P(ReconexaoBanco_, ConexaoPerdidaVoltaSozinhaEAvisa)
     if (motor() != MotorBanco::PostgreSQL)
         GTEST_SKIP() << "an SQLite file is not dropped by a server";
     QSignalSpy estados(&ReconexaoBanco(), &TReconexaoBanco::Estado);
+    QSignalSpy reaberta(&ReconexaoBanco(), &TReconexaoBanco::Reaberta);
     ReconexaoBanco().Vigia(banco->pasta(), banco->config());
 
     TXQuery pid(QStringLiteral("SELECT pg_backend_pid()"));
@@ -48,6 +49,7 @@ TEST_P(ReconexaoBanco_, ConexaoPerdidaVoltaSozinhaEAvisa)
     ASSERT_GE(estados.size(), 2);
     EXPECT_TRUE(estados.first().at(0).toString().contains(QStringLiteral("perdida")));
     EXPECT_EQ(estados.last().at(0).toString(), QStringLiteral("Banco de dados reconectado."));
+    EXPECT_EQ(reaberta.size(), 1);
 
     // Closed on purpose: not opened again.
     FechaBanco();

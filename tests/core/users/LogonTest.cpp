@@ -268,3 +268,48 @@ TEST_P(LogonTest, ShiftInUseOnlyForTimeClockTypes)
 }
 
 VEK_NOS_DOIS_MOTORES(LogonTest);
+
+// The start went on without its database: the users it could not read may be
+// any users, so nobody logged on gets a right, no logon is asked, and a
+// refused action says why. The same start step on the database once it opens
+// reads them, and from then on rights are judged as always: closed to nobody
+// logged on while a user who logs on exists, open on a table without one.
+TEST_P(LogonTest, UsersNotReadAtTheStartGrantNoRightUntilRead)
+{
+    struct Caso {
+        const char* nome;
+        int tipo;            // of the one user in the table
+        bool logonDepois;    // a logon is asked once the users are read
+    };
+    const Caso casos[] = {
+        {"a user who logs on", 3, true},
+        {"a user who only punches the clock", 2, false},
+    };
+    const QString naoLidos = MsgUsuariosIlegiveis + QStringLiteral("\r\nErro: ") + MsgBancoFechado;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TXQuery(QStringLiteral("DELETE FROM USUARIOS")).exec();
+        insereComSenha(0, "Ana", "ana", 1, c.tipo, "abc");
+        UsuariosScope escopo;
+        FechaBanco();
+
+        EXPECT_THROW(IniciaUsuarios(), VekError);
+        EXPECT_FALSE(LogonNecessario());
+        for (int d = 0; d < NumDireitos; ++d) {
+            for (int a = 0; a < NumAcoes; ++a) {
+                EXPECT_FALSE(VerificaPermissao(quint8(d), quint8(a))) << d << "/" << a;
+            }
+        }
+        EXPECT_EQ(erroDe([] { NegaAcao(); }), naoLidos);
+
+        AbreBanco(banco->pasta(), banco->config());
+        IniciaUsuarios();
+        EXPECT_EQ(LogonNecessario(), c.logonDepois);
+        EXPECT_EQ(VerificaPermissao(DireitoProgramacao, AcaoAlterar), !c.logonDepois);
+        if (c.logonDepois) {
+            EXPECT_EQ(erroDe([] { NegaAcao(); }), MsgAcaoNegada);
+            ASSERT_TRUE(ListaUsuarios->EfetuaLogon("ana", "abc", ""));
+            EXPECT_TRUE(VerificaPermissao(DireitoProgramacao, AcaoAlterar));
+        }
+    }
+}

@@ -304,6 +304,7 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
         EstacaoNoLoopback();
         TfrmComunicacao form;
         LigaTerminalComunicacao(form);
+        const quint64 recebidosAntes = LeituraBilhetes().Recebidos();
         form.IniciaComunicacao();
         if (!SolicitaConexao() || !EsperaQue([&] { return form.EstadoLink() == 2; }, 10000)) {
             state.SkipWithError("no connection");
@@ -325,8 +326,10 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
                     tique = LeituraBilhetes().Recebidos();
                     LeituraBilhetes().Sonda();
                 }
-                return sim.BilhetesGuardados.empty() && Vek->LeituraBilhetesConcluida
-                    && ChamadasPendentes().Quantidade() == 0;
+                // Every ticket handed out has come, and is stored.
+                return sim.BilhetesGuardados.empty()
+                    && LeituraBilhetes().Recebidos() - recebidosAntes == sim.BilhetesEntregues
+                    && Vek->LeituraBilhetesConcluida && ChamadasPendentes().Quantidade() == 0;
             },
             600000);
         const double segundos = double(relogio.nsecsElapsed()) / 1e9;

@@ -2,7 +2,8 @@
 // PBX through the mirror and the refresh chain; the PBX full of calls (506 at
 // once, the most its 744 extensions hold), tracked and ended into an SQLite
 // log, twice; the reading of 10,000 stored
-// tickets after a connection, by the handler and over a serial line.
+// tickets after a connection, by the handler and over a serial line; and the
+// poll's own pace against a PBX that holds more tickets than it drains.
 #include "EstacaoLoopback.h"
 #include "core/db/BancoDados.h"
 #include "core/db/Esquema.h"
@@ -275,12 +276,14 @@ void BM_Leitura10MilBilhetesPython(benchmark::State& state)
 BENCHMARK(BM_Leitura10MilBilhetesPython)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same reading from the simulated PBX over a pseudo-terminal at 115,200
-// baud, the simulator answering when the poll and the ticket would have
-// crossed such a line: "fracao_do_fio" is the tickets per second reached over
-// what the line allows (poll and ticket back to back, ten bits a byte).
-// "us_volta_vek", "us_atraso_simulador" and "fracao_do_fio_vek" split the rest
-// as the link benchmark does (Vek's turnaround with the ticket stored, the
-// simulator's lateness, the fraction with a PBX answering on time).
+// baud, each tick of the poll as soon as the ticket before it is in (the
+// poll's 2 s left out), the simulator answering when the poll and the ticket
+// would have crossed such a line: "fracao_do_fio" is the tickets per second
+// reached over what the line allows (poll and ticket back to back, ten bits a
+// byte). "us_volta_vek", "us_atraso_simulador" and "fracao_do_fio_vek" split
+// the rest as the link benchmark does (Vek's turnaround with the ticket
+// stored, the simulator's lateness, the fraction with a PBX answering on
+// time).
 void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
 {
     constexpr int Baud = 115200;
@@ -301,6 +304,7 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
         EstacaoNoLoopback();
         TfrmComunicacao form;
         LigaTerminalComunicacao(form);
+        const quint64 recebidosAntes = LeituraBilhetes().Recebidos();
         form.IniciaComunicacao();
         if (!SolicitaConexao() || !EsperaQue([&] { return form.EstadoLink() == 2; }, 10000)) {
             state.SkipWithError("no connection");
@@ -314,10 +318,18 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
         QElapsedTimer relogio;
         relogio.start();
         sim.ZeraTempos();
+        quint64 tique = 0;
         const bool ok = EsperaQue(
             [&] {
-                return sim.BilhetesGuardados.empty() && Vek->LeituraBilhetesConcluida
-                    && ChamadasPendentes().Quantidade() == 0;
+                // The next tick once the ticket before has come.
+                if (LeituraBilhetes().Recebidos() != tique && !sim.BilhetesGuardados.empty()) {
+                    tique = LeituraBilhetes().Recebidos();
+                    LeituraBilhetes().Sonda();
+                }
+                // Every ticket handed out has come, and is stored.
+                return sim.BilhetesGuardados.empty()
+                    && LeituraBilhetes().Recebidos() - recebidosAntes == sim.BilhetesEntregues
+                    && Vek->LeituraBilhetesConcluida && ChamadasPendentes().Quantidade() == 0;
             },
             600000);
         const double segundos = double(relogio.nsecsElapsed()) / 1e9;
@@ -345,5 +357,58 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Leitura10MilBilhetesNoFio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The poll at its own pace (one ticket a tick, every 2 s while the PBX
+// reports more) over the same line, the PBX holding more tickets than it
+// drains in the run: "bilhetes_por_hora" is what the reading takes from a
+// PBX whose store never empties, to be set against what a busy PBX stores.
+void BM_RitmoDaSondagem(benchmark::State& state)
+{
+    constexpr int Guardados = 300;
+    constexpr int Segundos = 30;
+    for (auto _ : state) {
+        auto t = std::make_unique<Terminal>();
+        ScriptedMessages mensagens;
+        Vek->ConfChamadas.Tarifar = true;
+        Vek->TipoBackup = 0;
+        Vek->ParSerial.TimeOut = 2000;
+        Vek->ParSerial.BaudRate = 13;
+        Vek->ParSerial.SincronizarHora = false;
+        TSimuladorPabx sim;
+        sim.Baud = 115200;
+        for (int i = 0; i < Guardados; ++i)
+            sim.BilhetesGuardados.push_back(BilheteLido(i));
+        TCanalPty pty(sim);
+        Vek->ParSerial.Port = pty.Caminho();
+        EstacaoNoLoopback();
+        TfrmComunicacao form;
+        LigaTerminalComunicacao(form);
+        form.IniciaComunicacao();
+        if (!SolicitaConexao() || !EsperaQue([&] { return form.EstadoLink() == 2; }, 10000)) {
+            state.SkipWithError("no connection");
+            break;
+        }
+        // From the connection's own ticket on: what the poll alone brings.
+        if (!EsperaQue([&] { return LeituraBilhetes().Recebidos() > 0 && sim.BilhetesEntregues > 0; }, 20000)) {
+            state.SkipWithError("no ticket poll after the connection");
+            break;
+        }
+        const quint64 inicio = sim.BilhetesEntregues;
+        QElapsedTimer relogio;
+        relogio.start();
+        EsperaQue([] { return false; }, Segundos * 1000);
+        const double segundos = double(relogio.nsecsElapsed()) / 1e9;
+        const quint64 lidos = sim.BilhetesEntregues - inicio;
+        state.SetIterationTime(segundos);
+        form.FinalizaComunicacao();
+        if (sim.BilhetesGuardados.empty()) {
+            state.SkipWithError("the PBX ran out of tickets");
+            break;
+        }
+        state.counters["bilhetes_lidos"] = double(lidos);
+        state.counters["bilhetes_por_hora"] = double(lidos) * 3600.0 / segundos;
+    }
+}
+BENCHMARK(BM_RitmoDaSondagem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

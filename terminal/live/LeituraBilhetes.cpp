@@ -121,7 +121,6 @@ void TLeituraBilhetes::AoConectar()
     Vek->BilhetesPendentes = 0;
     // From here on a step of the program's clock is told apart.
     RelogioPabx().Desvios();
-    naUltimaVez_ = recebidos_;
     DiarioLigacoes().LeituraIniciada();
     pedidoDaConexao_ = true;
     if (!Vek->LeituraBilhetesSuspensa)
@@ -148,17 +147,14 @@ void TLeituraBilhetes::Sonda()
         conclui();
         return;
     }
+    // One ticket a tick: every 2 s while the PBX reports more, else every
+    // 30 s for tickets stored since.
     const int pendentes = Vek->BilhetesPendentes;
     sondagem_->setInterval(pendentes > 0 ? 2000 : 30000);
     if (pendentes == 0)
         conclui();
-    // Each ticket asks for the next at once: while tickets come this poll
-    // stays out (it would start a second chain); it restarts a reading whose
-    // answer was lost and, with billing on, looks for tickets stored since.
-    const bool andando = pendentes > 0 && recebidos_ != naUltimaVez_;
-    naUltimaVez_ = recebidos_;
     const TfrmComunicacao* c = ComunicacaoTerminal();
-    if (!c || andando)
+    if (!c)
         return;
     // Frames just received are no exchange of ours: the request goes. While
     // one of ours is under way the tick comes again soon instead of a whole
@@ -245,9 +241,7 @@ void TLeituraBilhetes::RecebeBilhete(const TBuffer& b)
     b.Exige(3, 3);
     const quint8 restantes = b.LeByte(3);
     bool seguro = true;
-    // The count is applied whatever the decoding gives, so that a last ticket
-    // that cannot be read still ends the reading.
-    ProtegeTerminal(QStringLiteral("Erro ao receber bilhete\r\nErro: "), [&] {
+    const bool lido = ProtegeTerminal(QStringLiteral("Erro ao receber bilhete\r\nErro: "), [&] {
         std::optional<TBilheteDecodificado> d = DecodificaBilhete(b);
         if (!d) {
             if (GanchosLigacoes().RecebeBilheteEvento)
@@ -256,13 +250,13 @@ void TLeituraBilhetes::RecebeBilhete(const TBuffer& b)
         }
         if (!d->Valida)
             return;
-        if (!RamalExiste(d->Chamada->Ramal) || !LinhaExiste(d->Chamada->Tronco)) {
+        // The PBX's own record, which it has deleted: kept as it came. Its
+        // numbers only go into the row; nothing is looked up by them.
+        if (!RamalExiste(d->Chamada->Ramal) || !LinhaExiste(d->Chamada->Tronco))
             qCWarning(lcTerminal).noquote()
-                << QStringLiteral("Bilhete descartado: ramal %1, tronco %2 fora do PABX.")
+                << QStringLiteral("Bilhete do ramal %1, tronco %2 fora do PABX guardado como veio.")
                        .arg(d->Chamada->Ramal)
                        .arg(d->Chamada->Tronco);
-            return;
-        }
         const TChamada bilhete = *d->Chamada;
         seguro = ChamadasPendentes().ArmazenaBilhete(std::move(d->Chamada));
         // Only once the ticket is safe: until then the held call stands for it.
@@ -271,20 +265,22 @@ void TLeituraBilhetes::RecebeBilhete(const TBuffer& b)
     });
     if (!Vek)
         return;
-    Vek->BilhetesPendentes = restantes;
     if (!seguro)
         suspende();
-    const bool seguinte = restantes > 0 && Esvazia();
-    if (!seguinte) {
+    // A ticket that could not be read tells nothing of the ones left: the
+    // next poll's answer does.
+    if (!lido)
+        return;
+    Vek->BilhetesPendentes = restantes;
+    if (restantes == 0 || !Esvazia()) {
         // No more asked for: the room goes, and what waits is stored now.
         ChamadasPendentes().LiberaReserva();
         ChamadasPendentes().TentaNovamente();
-        // Nor does the reading move: a tick with billing on asks at once.
-        naUltimaVez_ = recebidos_;
+    } else if (!Vek->LeituraBilhetesSuspensa && !ChamadasPendentes().ReservaBilhete()) {
+        // The next poll would find no room for the next one either: the
+        // reading stops now and says why.
+        suspende();
     }
     if (restantes == 0)
         conclui();
-    else if (seguinte && !Vek->LeituraBilhetesSuspensa)
-        // Kept safe above: the next one is asked for now.
-        pede();
 }

@@ -19,24 +19,26 @@ struct TBilheteDecodificado {
 std::optional<TBilheteDecodificado> DecodificaBilhete(const TBuffer& Buffer);
 
 // The stored tickets. The PBX deletes a ticket once it has handed it out, so
-// each call ticket goes to the journal of the waiting calls before the next
-// one is asked for (at once while the PBX reports more left and the reading
-// drains: Esvazia); the calls are then stored in batches; a ticket of a call
-// the log holds (the live tracking stored it, or a reading repeated after a
-// restart handed it out again: MesmaChamada, at the PBX's clock offset) is
-// joined to that row, so nothing is stored twice.
+// each call ticket goes to the journal of the waiting calls as it comes; the
+// calls are then stored in batches; a ticket of a call the log holds (the
+// live tracking stored it, or a reading repeated after a restart handed it
+// out again: MesmaChamada, at the PBX's clock offset) is joined to that row,
+// so nothing is stored twice. A ticket naming an extension or trunk the
+// program does not know is stored as it came, and logged.
 //
-// The next ticket is asked for only once the journal holds room for it
-// (ChamadasPendentes::ReservaBilhete). When it cannot (a full disk), or a
-// ticket that neither the journal nor the database could keep waits in
-// memory, the reading is suspended: nothing more is asked for, the terminal's
-// notices say why, and every RetomadaMs it is tried again; once the tickets
-// are safe and there is room the reading goes on.
+// A ticket is asked for only once the journal holds room for it
+// (ChamadasPendentes::ReservaBilhete; taken again after each ticket while
+// more are left). When it cannot (a full disk), or a ticket that neither the
+// journal nor the database could keep waits in memory, the reading is
+// suspended: nothing more is asked for, the terminal's notices say why, and
+// every RetomadaMs it is tried again; once the tickets are safe and there is
+// room the reading goes on.
 //
-// Once connected a poll (Sondagem) asks again every 2 s while tickets are
-// left and the reading stands still (an answer was lost), and every 30 s with
-// billing on for tickets stored since; a tick that finds the link sending or
-// waiting for an answer tries again a second later.
+// Once connected a poll (Sondagem) asks for one ticket a tick: every 2 s
+// while the PBX reports more left, else every 30 s with billing on for
+// tickets stored since; a tick that finds the link sending or waiting for an
+// answer tries again a second later. A ticket that cannot be read leaves the
+// count of those left and the end of the reading to the next answer.
 //
 // With billing off the connection asks once and the poll stops at its first
 // tick: the tickets the PBX still holds stay there for a station that bills
@@ -62,9 +64,9 @@ public:
     quint64 Recebidos() const { return recebidos_; }
     // Tries the waiting ticket again now; resumes the reading when it is safe.
     void TentaRetomar();
-    // Whether the reading asks for ticket after ticket: billing on, and the
-    // poll not stopped (billing was off at its first tick: nothing more until
-    // the next connection).
+    // Whether the reading asks for the tickets left: billing on, and the poll
+    // not stopped (billing was off at its first tick: nothing more until the
+    // next connection).
     bool Esvazia() const;
 
 private:
@@ -75,11 +77,7 @@ private:
     void suspende();
     QTimer retomada_;
     QPointer<QTimer> sondagem_;
-    // Ticket frames received, and how many at the last tick of the poll: the
-    // PBX's count of tickets left stops at 255, so it cannot tell alone
-    // whether the reading moves.
     quint64 recebidos_ = 0;
-    quint64 naUltimaVez_ = 0;
     // The connection's request is still to go (there was no room to keep its
     // ticket).
     bool pedidoDaConexao_ = false;

@@ -56,7 +56,7 @@ TEST_F(BilhetesGuardados, TodosDeCadaTipoLidosNumaConexaoEVistosEmChamadas)
     ASSERT_EQ(Pabx().BilhetesGuardados.size(), size_t(numeros.size()));
 
     ASSERT_NO_FATAL_FAILURE(Inicia());
-    ESPERA_QUE(Pabx().BilhetesGuardados.empty(), 20000);
+    ASSERT_NO_FATAL_FAILURE(LeBilhetes());
 
     NaJanela<TfrmChamadasDB>([&] { Menu(QStringLiteral("menuChamadas")); },
                              [&](TfrmChamadasDB& j) {
@@ -119,7 +119,7 @@ TEST_F(BilhetesGuardados, DiscoCheioParaALeituraSemPerderBilhetes)
     // Room again.
     ASSERT_TRUE(QDir(diario).removeRecursively());
     TXQuery(QStringLiteral("DROP TRIGGER disco_cheio")).exec();
-    ESPERA_QUE(Pabx().BilhetesGuardados.empty(), 30000);
+    ASSERT_NO_FATAL_FAILURE(LeBilhetes());
     const auto guardadas = [] {
         TXQuery q(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT NUMERO) FROM CHAMADAS"));
         q.open();

@@ -15,11 +15,13 @@
 #include "core/db/XQuery.h"
 #include "core/link/ComandosLink.h"
 #include "core/link/FormComunicacao.h"
+#include "core/state/Vek.h"
 #include "platform/Clock.h"
 #include "tools/pbxsim/modelo/LigaSimulador.h"
 #include "programming/ui/FrmEnviaProgs.h"
 #include "calls/Chamadas.h"
 #include "terminal/live/ChamadasPendentes.h"
+#include "terminal/live/LeituraBilhetes.h"
 #include "terminal/live/Qor.h"
 
 #include <QAction>
@@ -121,6 +123,7 @@ void Jornada::SetUp()
     // The PBX as `pbxsim --pty --troncos 4` plays it; the station network
     // on a port of the journey's own.
     pbx_ = std::make_unique<PbxsimNaPty>();
+    recebidosAntes_ = LeituraBilhetes().Recebidos();
     TSimuladorPabx& sim = pbx_->Sim();
     programacao_ = std::make_unique<TProgramacaoSimulada>(
         sim.Identidade.Modelo, TextoVersaoFirmware(sim.Identidade.VersaoMaior, sim.Identidade.VersaoMenor));
@@ -252,6 +255,56 @@ TfrmVEK& Jornada::Principal()
 QStringList Jornada::Simulador(const QString& Comando)
 {
     return pbx_->Executa(Comando);
+}
+
+void Jornada::EntregaAoPabx()
+{
+    TfrmComunicacao& c = *Programa().Comunicacao();
+    ESPERA_QUE(c.ComunicacaoPabx().Fila.empty() && c.Serial.bytesToWrite() == 0, 15000);
+    pbx_->Pty().LeAgora();
+}
+
+bool Jornada::entreguesRecebidos()
+{
+    return LeituraBilhetes().Recebidos() - recebidosAntes_ == Pabx().BilhetesEntregues;
+}
+
+void Jornada::SemPedidoDeBilhetesACaminho()
+{
+    for (;;) {
+        ASSERT_NO_FATAL_FAILURE(EntregaAoPabx());
+        if (entreguesRecebidos())
+            return;
+        ESPERA_QUE(entreguesRecebidos(), 15000);
+    }
+}
+
+void Jornada::LeBilhetes()
+{
+    const auto esperam = [&] {
+        return QStringLiteral("%1 bilhetes no PABX, %2 chamadas pendentes")
+            .arg(Pabx().BilhetesGuardados.size())
+            .arg(ChamadasPendentes().Quantidade())
+            .toStdString();
+    };
+    const auto assentadas = [] { return ChamadasPendentes().Quantidade() == ChamadasPendentes().Aguardando(); };
+    ASSERT_TRUE(Vek && Vek->ConfChamadas.Tarifar) << "sem tarifação a leitura para no primeiro tique";
+    for (int tique = 0;; ++tique) {
+        ASSERT_NO_FATAL_FAILURE(SemPedidoDeBilhetesACaminho());
+        if (Pabx().BilhetesGuardados.empty() && assentadas())
+            return;
+        ASSERT_LT(tique, 1000) << esperam();
+        if (Pabx().BilhetesGuardados.empty()) {
+            // The tickets read wait for their batch.
+            ESPERA_QUE(assentadas(), 15000) << esperam();
+            continue;
+        }
+        // A suspended reading goes on by itself once there is room; a tick
+        // that finds the link busy asks at the next.
+        ESPERA_QUE(!Vek->LeituraBilhetesSuspensa, 30000) << esperam();
+        ESPERA_QUE(Programa().Comunicacao()->EstadoLink() == 2, 15000);
+        LeituraBilhetes().Sonda();
+    }
 }
 
 TSimuladorPabx& Jornada::Pabx()

@@ -122,6 +122,21 @@ protected:
     void Encerra();
     // A command to the simulator, as pbxsim reads them; fails on an error answer.
     QStringList Simulador(const QString& Comando);
+    // Everything the program has written to the PBX reaches it now and is
+    // answered (a PBX answers within milliseconds; the simulator only when
+    // the journey runs the event loop): waits for the link's queue and the
+    // port to empty first.
+    void EntregaAoPabx();
+    // No ticket request is on its way: the PBX has answered every one the
+    // program wrote and each ticket it handed out has reached the program.
+    // Before the link goes down: a ticket answered into a closed port is lost.
+    void SemPedidoDeBilhetesACaminho();
+    // The ticket poll, now: its ticks one after another, each once the PBX
+    // has answered the one before (the program's 2 s without the wait),
+    // until every ticket the PBX keeps is read and stored, or waits for its
+    // call still in progress. Returns with no request on its way, so a ticket
+    // stored next stays in the PBX until a later tick.
+    void LeBilhetes();
     // Triggers a main window's menu item by its name ("menuLigacoes").
     void Menu(const QString& Nome);
     // PABX › Receber Programações, as a person does first on a new station
@@ -184,7 +199,11 @@ private:
     void naJanela(const std::function<bool(QWidget*)>& DaClasse, const std::function<void()>& Abre,
                   const std::function<void(QWidget*)>& Dentro, int ms);
 
+    bool entreguesRecebidos();
+
     QTemporaryDir raiz_;
+    // Tickets the program had received before the simulator handed any out.
+    quint64 recebidosAntes_ = 0;
     qint64 avanco_ = 0;
     qint64 salto_ = 0;
     QByteArray xdgAnterior_[3];

@@ -21,7 +21,8 @@ namespace {
 class LigacaoEmAndamento : public Jornada {
 protected:
     // A started program with the programming received, and an incoming call
-    // answered at extension index 3 on trunk 1: its start.
+    // answered at extension index 3 on trunk 1: its start, once the PBX's
+    // report of the answer (which starts the call) has come after its state.
     void AtendeChamadaRecebida(QDateTime& Inicio)
     {
         ASSERT_NO_FATAL_FAILURE(Inicia());
@@ -29,7 +30,7 @@ protected:
         Simulador(QStringLiteral("toca 3 1 1122223333"));
         Simulador(QStringLiteral("atende 3 1"));
         ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1 &&
-                       ListaChamadas->PegaChamada(0)->Tipo == TipoRecebida,
+                       ListaChamadas->PegaChamada(0)->Tipo == TipoRecebida && ListaChamadas->PegaChamada(0)->Fase == 3,
                    10000);
         Inicio = ListaChamadas->PegaChamada(0)->Inicio();
     }
@@ -123,12 +124,8 @@ TEST_F(LigacaoEmAndamento, ChamadaQueTerminaNaAusenciaTomaOBilheteDoPabx)
 TEST_F(LigacaoEmAndamento, ChamadaQueAtravessaUmaReconexaoESalvaInteira)
 {
     Caixas.Espera(QStringLiteral("VEK desconectado do PABX"));
-    ASSERT_NO_FATAL_FAILURE(Inicia());
-    ASSERT_NO_FATAL_FAILURE(RecebeProgramacoes());
-    Simulador(QStringLiteral("toca 3 1 1122223333"));
-    Simulador(QStringLiteral("atende 3 1"));
-    ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 1, 10000);
-    const QDateTime inicio = ListaChamadas->PegaChamada(0)->Inicio();
+    QDateTime inicio;
+    ASSERT_NO_FATAL_FAILURE(AtendeChamadaRecebida(inicio));
     AvancaRelogio(30);
     Principal().ConectaDesconecta();
     ESPERA_QUE(Programa().Comunicacao()->EstadoLink() == 0, 15000);

@@ -24,6 +24,7 @@
 #include "terminal/live/LeituraBilhetes.h"
 #include "terminal/live/Ligacoes.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -33,13 +34,22 @@
 namespace {
 
 // A row the log must hold: extension index, type, start by the program's
-// clock, duration in seconds.
+// clock, duration in seconds; and the seconds that passed on the real clock
+// while the call lasted (a busy machine's), by which the PBX, timing the call
+// by its own clock, may find it longer.
 struct Esperada {
     int ramal;
     int tipo;
     QDateTime inicio;
     int duracao;
+    int folga = 0;
 };
+
+// Whole seconds, rounded up, since t started.
+int segundosReais(const QElapsedTimer& t)
+{
+    return int((t.elapsed() + 999) / 1000);
+}
 
 class UmaLinhaPorChamada;
 
@@ -87,26 +97,11 @@ public:
         return t;
     }
     void esperaAndamento(int n) { ESPERA_IGUAL(emAndamento(), n, 10000); }
-    // Tickets the program had received when it started.
-    quint64 recebidosAntes = 0;
-    // The ticket poll, now: every ticket the PBX keeps is read and stored,
-    // or waits for its call still in progress. The poll asks only while the
-    // link is idle (not showing frames just received), as its timer finds it.
-    void leBilhetes()
-    {
-        const auto lidos = [&] {
-            if (!Pabx().BilhetesGuardados.empty() && Programa().Comunicacao()->EstadoLink() == 2)
-                LeituraBilhetes().Sonda();
-            // Every ticket handed out has reached the program.
-            return Pabx().BilhetesGuardados.empty()
-                && LeituraBilhetes().Recebidos() - recebidosAntes == Pabx().BilhetesEntregues
-                && ChamadasPendentes().Quantidade() == ChamadasPendentes().Aguardando();
-        };
-        ESPERA_QUE(lidos(), 15000) << Pabx().BilhetesGuardados.size() << " bilhetes no PABX, "
-                                   << ChamadasPendentes().Quantidade() << " chamadas pendentes";
-    }
+    // The ticket poll, now, tick after tick.
+    void leBilhetes() { LeBilhetes(); }
     void desconecta()
     {
+        ASSERT_NO_FATAL_FAILURE(SemPedidoDeBilhetesACaminho());
         Principal().ConectaDesconecta();
         ESPERA_IGUAL(Programa().Comunicacao()->EstadoLink(), quint8(0), 15000);
     }
@@ -114,6 +109,7 @@ public:
     // started again on the same settings and data.
     void reinicia()
     {
+        ASSERT_NO_FATAL_FAILURE(SemPedidoDeBilhetesACaminho());
         Encerra();
         ASSERT_NO_FATAL_FAILURE(Inicia());
     }
@@ -197,12 +193,15 @@ using U = UmaLinhaPorChamada;
 // and ends with the extension hanging up: the row it must leave.
 Esperada fala(U& j, int ramal, int tronco, bool sai, int segundos)
 {
+    QElapsedTimer real;
+    real.start();
     const QDateTime t = j.liga(ramal, tronco, sai);
     j.esperaAndamento(1);
     j.AvancaRelogio(segundos);
     j.Simulador(QStringLiteral("desliga %1 %2").arg(ramal).arg(tronco));
+    const int folga = segundosReais(real);
     j.esperaAndamento(0);
-    return {ramal, sai ? TipoEfetuada : TipoRecebida, t, segundos};
+    return {ramal, sai ? TipoEfetuada : TipoRecebida, t, segundos, folga};
 }
 
 std::string texto(const std::vector<ChamadaGravada>& r)
@@ -227,7 +226,9 @@ TEST_P(UmaLinhaPorChamada, UmaLinhaComOInicioADuracaoEOPrecoDoPabx)
     Ajusta(QStringLiteral("SincronizarHora"), QStringLiteral("dword:0"));
     Caixas.Espera(QStringLiteral("VEK desconectado do PABX"));
     ASSERT_NO_FATAL_FAILURE(Inicia());
-    recebidosAntes = LeituraBilhetes().Recebidos() - Pabx().BilhetesEntregues;
+    // The connection's own request goes a second after connecting.
+    ESPERA_QUE(Pabx().PedidosBilhetes > 0, 15000);
+    ASSERT_NO_FATAL_FAILURE(SemPedidoDeBilhetesACaminho());
     const std::vector<Esperada> esperadas = o.cena(*this);
     ASSERT_FALSE(HasFatalFailure());
     leBilhetes();
@@ -243,7 +244,8 @@ TEST_P(UmaLinhaPorChamada, UmaLinhaComOInicioADuracaoEOPrecoDoPabx)
         EXPECT_EQ(r[i].ramal, esperadas[i].ramal) << texto(r);
         EXPECT_EQ(r[i].tipo, esperadas[i].tipo) << texto(r);
         EXPECT_LE(std::abs(r[i].inicio.secsTo(esperadas[i].inicio)), 1) << texto(r);
-        EXPECT_LE(std::abs(r[i].duracao - esperadas[i].duracao), 1) << texto(r);
+        EXPECT_GE(r[i].duracao, esperadas[i].duracao - 1) << texto(r);
+        EXPECT_LE(r[i].duracao, esperadas[i].duracao + esperadas[i].folga + 1) << texto(r);
         EXPECT_DOUBLE_EQ(r[i].custo, custo(r[i])) << texto(r);
         if (r[i].tipo == TipoEfetuada)
             EXPECT_GT(r[i].custo, 0) << texto(r);
@@ -254,6 +256,8 @@ TEST_P(UmaLinhaPorChamada, UmaLinhaComOInicioADuracaoEOPrecoDoPabx)
 // the link goes (`corte`) and comes back, and the call lasts `depois` s more.
 std::vector<Esperada> retida(U& j, int antes, int depois, bool firmware)
 {
+    QElapsedTimer real;
+    real.start();
     const QDateTime t = j.liga(3, 1, false);
     j.esperaAndamento(1);
     j.AvancaRelogio(antes);
@@ -266,18 +270,21 @@ std::vector<Esperada> retida(U& j, int antes, int depois, bool firmware)
     }
     j.AvancaRelogio(depois - 10);
     j.Simulador(QStringLiteral("desliga 3 1"));
-    return {{3, TipoRecebida, t, antes + depois}};
+    return {{3, TipoRecebida, t, antes + depois, segundosReais(real)}};
 }
 
 std::vector<Esperada> naoAtendida(U& j, int toque)
 {
+    QElapsedTimer real;
+    real.start();
     const QDateTime t = U::agora();
     j.Simulador(QStringLiteral("toca 3 1 ") + Chamador);
     EXPECT_TRUE(EsperaQue([] { return !ToquesTroncos().isEmpty(); }, 10000));
     j.AvancaRelogio(toque);
     j.Simulador(QStringLiteral("desliga - 1"));
+    const int folga = segundosReais(real);
     j.esperaAndamento(0);
-    return {{3, TipoNaoAtendida, t, toque}};
+    return {{3, TipoNaoAtendida, t, toque, folga}};
 }
 
 // The far end hangs up first: the PBX frees the trunk and keeps its ticket,
@@ -287,17 +294,20 @@ std::vector<Esperada> bilheteAntesDoRamal(U& j, bool sai, int desvio = 0)
 {
     if (desvio != 0)
         j.Simulador(QStringLiteral("desvio %1").arg(desvio));
+    QElapsedTimer real;
+    real.start();
     const QDateTime t = j.liga(3, 1, sai);
     j.esperaAndamento(1);
     j.AvancaRelogio(70);
     j.Simulador(QStringLiteral("desliga - 1"));
+    const int folga = segundosReais(real);
     j.leBilhetes();
     EXPECT_EQ(j.emAndamento(), 1);
     // Its ticket waits for it.
     EXPECT_EQ(ChamadasPendentes().Aguardando(), 1);
     j.AvancaRelogio(6);
     j.Simulador(QStringLiteral("desliga 3"));
-    return {{3, sai ? TipoEfetuada : TipoRecebida, t, 70}};
+    return {{3, sai ? TipoEfetuada : TipoRecebida, t, 70, folga}};
 }
 
 // An answered and an outgoing call, as every clock row places them.
@@ -479,6 +489,8 @@ std::vector<Esperada> rediscagemDeslocada(U& j, int pausa, int desvio)
 // out and hangs up; then the caller gives up. The missed call is 3's alone.
 std::vector<Esperada> naoAtendidaEnquantoOutroLiga(U& j)
 {
+    QElapsedTimer real;
+    real.start();
     const QDateTime t = U::agora();
     j.Simulador(QStringLiteral("toca 3 1 ") + Chamador);
     EXPECT_TRUE(EsperaQue([] { return !ToquesTroncos().isEmpty(); }, 10000));
@@ -486,25 +498,29 @@ std::vector<Esperada> naoAtendidaEnquantoOutroLiga(U& j)
     const Esperada outra = fala(j, 4, 2, true, 5);
     j.AvancaRelogio(3);
     j.Simulador(QStringLiteral("desliga - 1"));
+    const int folga = segundosReais(real);
     EXPECT_TRUE(EsperaQue([] { return ToquesTroncos().isEmpty(); }, 10000));
-    return {{3, TipoNaoAtendida, t, 10}, outra};
+    return {{3, TipoNaoAtendida, t, 10, folga}, outra};
 }
 
 // The program's clock is stepped by `salto` s in the middle of a call (the
 // call keeps the start it had and its true length), and a call after it.
 std::vector<Esperada> relogioDoPrograma(U& j, int salto)
 {
+    QElapsedTimer real;
+    real.start();
     const QDateTime t1 = j.liga(4, 2, true);
     j.esperaAndamento(1);
     j.AvancaRelogio(5);
     j.SaltaRelogio(salto);
     j.AvancaRelogio(60);
     j.Simulador(QStringLiteral("desliga 4 2"));
+    const int folga = segundosReais(real);
     j.esperaAndamento(0);
     j.leBilhetes();
     j.AvancaRelogio(30);
     const Esperada depois = fala(j, 3, 1, false, 20);
-    std::vector<Esperada> r{{4, TipoEfetuada, t1, 65}, depois};
+    std::vector<Esperada> r{{4, TipoEfetuada, t1, 65, folga}, depois};
     if (salto < 0)
         std::swap(r[0], r[1]);   // in the order of their starts
     return r;

@@ -22,6 +22,9 @@ public:
     bool ModemConectado = false;
     QStringList LinhasModem;
     void Escreve(const QByteArray& Bytes) override;
+    // Takes and answers now what the other side has written so far, without
+    // waiting for the event loop to report it.
+    void LeAgora() { Le(); }
     QString Descricao() const override { return QStringLiteral("PTY ") + caminho_; }
     bool Pronto() const override { return !Modem || ModemConectado; }
 

@@ -48,6 +48,26 @@ void esperaPrimeiroPedido(TfrmComunicacao& Form, const TSimuladorPabx& Sim)
     ESPERA_QUE(Form.ComunicacaoPabx().Fila.empty(), 5000);
 }
 
+// The poll's ticks, each as soon as the PBX has taken the request before and
+// its ticket has come (the program's 2 s without the wait), until the PBX
+// holds no ticket.
+void sondaAteEsvaziar(const TfrmComunicacao& Form, const TSimuladorPabx& Sim)
+{
+    const quint64 recebidosAntes = LeituraBilhetes().Recebidos() - Sim.BilhetesEntregues;
+    quint64 pedidos = Sim.PedidosBilhetes;
+    ESPERA_QUE(([&] {
+                   const bool respondido = Sim.PedidosBilhetes >= pedidos
+                                        && LeituraBilhetes().Recebidos() - recebidosAntes == Sim.BilhetesEntregues;
+                   if (respondido && !Sim.BilhetesGuardados.empty() && Form.EstadoLink() == 2) {
+                       pedidos = Sim.PedidosBilhetes + 1;
+                       LeituraBilhetes().Sonda();
+                   }
+                   return Sim.BilhetesGuardados.empty();
+               }()),
+               30000)
+        << Sim.BilhetesGuardados.size() << " bilhetes no PABX";
+}
+
 TEST_P(LigacoesPbxsim, ChamadaTocaEAtendidaTransferidaEEncerradaVaiDaJanelaParaOLog)
 {
     TfrmLigacoes janela;
@@ -150,7 +170,7 @@ TEST_P(LigacoesPbxsim, BilhetesGuardadosSaoTodosLidosNumaConexao)
             comando(vez == 0 ? r : QString(r).replace(QStringLiteral("/12/2024 09"), QStringLiteral("/12/2024 08")));
     const int total = int(registros.size()) * 2;
     ASSERT_EQ(pbx->Sim().BilhetesGuardados.size(), size_t(total));
-    ASSERT_TRUE(SolicitaBilhetes());
+    ASSERT_NO_FATAL_FAILURE(sondaAteEsvaziar(*form, pbx->Sim()));
     ESPERA_IGUAL(int(chamadasGravadas().size()), total, 10000);
     EXPECT_TRUE(pbx->Sim().BilhetesGuardados.empty());
     EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
@@ -159,8 +179,8 @@ TEST_P(LigacoesPbxsim, BilhetesGuardadosSaoTodosLidosNumaConexao)
 // What a connection takes of the tickets the PBX holds, by billing at the
 // connection and at the poll's first tick: with billing off one request and
 // the one ticket it brings, the rest left to a station that bills; with it
-// on every ticket, each asked for as the one before is kept; turned on
-// before the first tick, that tick goes on with the reading.
+// on every ticket, one a tick; turned on before the first tick, that tick
+// goes on with the reading.
 TEST_P(LigacoesPbxsim, ConexaoSemTarifacaoPedeUmBilheteSo)
 {
     struct Caso {
@@ -175,7 +195,7 @@ TEST_P(LigacoesPbxsim, ConexaoSemTarifacaoPedeUmBilheteSo)
         {"desligada", false, false, 5, 1, 1, false, 1},
         {"desligada, um bilhete", false, false, 1, 1, 1, false, 1},
         {"desligada, nenhum bilhete", false, false, 0, 1, 0, false, 0},
-        {"ligada", true, true, 5, 5, 5, true, 5},
+        {"ligada", true, true, 5, 1, 1, true, 5},
         {"ligada antes do primeiro tique", false, true, 5, 1, 1, true, 5},
     };
     ASSERT_NO_FATAL_FAILURE(esperaPrimeiroPedido(*form, pbx->Sim()));
@@ -204,6 +224,8 @@ TEST_P(LigacoesPbxsim, ConexaoSemTarifacaoPedeUmBilheteSo)
         Vek->ConfChamadas.Tarifar = k.noTique;
         LeituraBilhetes().Sonda();
         EXPECT_EQ(sondagem->isActive(), k.sondagemSegue);
+        if (k.sondagemSegue)
+            ASSERT_NO_FATAL_FAILURE(sondaAteEsvaziar(*form, pbx->Sim()));
         ESPERA_IGUAL(int(chamadasGravadas().size()), k.lidos, 10000);
         QTest::qWait(300);
         EXPECT_EQ(int(chamadasGravadas().size()), k.lidos);
@@ -252,44 +274,55 @@ TEST_P(LigacoesPbxsim, BilheteNaoPedidoSemTarifacaoEhGuardadoENaoPedeOutro)
     EXPECT_EQ(int(chamadasGravadas().size()), 3);
 
     LeituraBilhetes().AoConectar();
+    ASSERT_NO_FATAL_FAILURE(sondaAteEsvaziar(*form, pbx->Sim()));
     ESPERA_IGUAL(int(chamadasGravadas().size()), 5, 10000);
-    EXPECT_TRUE(pbx->Sim().BilhetesGuardados.empty());
 }
 
-// The poll after connecting, with billing on: it stays out while tickets
-// come (each asks for the next), asks again when the reading stands still,
-// and once none are left looks every 30 s.
-TEST_P(LigacoesPbxsim, SondagemDeBilhetesSegueEnquantoHaBilhetes)
+// The poll after connecting, with billing on: one ticket a tick, every 2 s
+// while the PBX reports more left (a ticket asks for nothing), and once none
+// are left the reading is done and every 30 s the poll looks for tickets
+// stored since.
+TEST_P(LigacoesPbxsim, SondagemPedeUmBilhetePorVezACada2sEnquantoHaBilhetes)
 {
     ASSERT_NO_FATAL_FAILURE(esperaPrimeiroPedido(*form, pbx->Sim()));
     QTimer* sondagem = LeituraBilhetes().Sondagem();
     const auto pedidos = [this] { return pedidosDeBilhetes(pbx->Sim()); };
     Vek->ConfChamadas.Tarifar = true;
     const int inicio = pedidos();
-    // More than the count can say: 255 left, ticket after ticket.
-    const auto chegaBilhete = [&](int pedidosDepois) {
-        pbx->Sim().Empurra(0xA5, QByteArray(1, char(255)) + QByteArray(34, '\0'));
-        ESPERA_IGUAL(pedidos(), pedidosDepois, 5000);
-        ESPERA_IGUAL(form->EstadoLink(), 2, 5000);
+    // The poll's own ticks meanwhile ask too.
+    int tiques = 0;
+    QObject::connect(sondagem, &QTimer::timeout, sondagem, [&] { ++tiques; });
+    // The answer to the connection's request: more than the count can say.
+    const auto chegaBilhete = [&](int restantes) {
+        const quint64 antes = LeituraBilhetes().Recebidos();
+        pbx->Sim().Empurra(0xA5, QByteArray(1, char(restantes)) + QByteArray(34, '\0'));
+        ESPERA_QUE(LeituraBilhetes().Recebidos() > antes, 5000);
     };
-    chegaBilhete(inicio + 1);
-    LeituraBilhetes().Sonda();   // tickets came: no second chain
-    EXPECT_TRUE(sondagem->isActive());
-    EXPECT_EQ(sondagem->interval(), 2000);
-    EXPECT_EQ(Vek->LeituraBilhetesConcluida, 0);
-    QTest::qWait(200);
-    EXPECT_EQ(pedidos(), inicio + 1);
-    LeituraBilhetes().Sonda();   // none since the last tick: asked again
-    ESPERA_IGUAL(pedidos(), inicio + 2, 5000);
+    for (int tique = 1; tique <= 3; ++tique) {
+        SCOPED_TRACE(tique);
+        chegaBilhete(255);
+        EXPECT_EQ(Vek->BilhetesPendentes, 255);
+        // Nothing more comes of the ticket.
+        QTest::qWait(300);
+        EXPECT_EQ(pedidos(), inicio + tique - 1 + tiques);
+        ESPERA_IGUAL(form->EstadoLink(), 2, 5000);
+        LeituraBilhetes().Sonda();
+        EXPECT_TRUE(sondagem->isActive());
+        EXPECT_EQ(sondagem->interval(), 2000);
+        EXPECT_EQ(Vek->LeituraBilhetesConcluida, 0);
+        ESPERA_IGUAL(pedidos(), inicio + tique + tiques, 5000);
+    }
 
-    // None left: the reading is done, and every 30 s the poll looks for
-    // tickets stored since.
-    Vek->BilhetesPendentes = 0;
+    // The last one.
+    chegaBilhete(0);
+    EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
+    QTest::qWait(300);
+    EXPECT_EQ(pedidos(), inicio + 3 + tiques);
+    ESPERA_IGUAL(form->EstadoLink(), 2, 5000);
     LeituraBilhetes().Sonda();
     EXPECT_TRUE(sondagem->isActive());
     EXPECT_EQ(sondagem->interval(), 30000);
-    EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
-    ESPERA_IGUAL(pedidos(), inicio + 3, 5000);
+    ESPERA_IGUAL(pedidos(), inicio + 4 + tiques, 5000);
 }
 
 // The link busy at a tick of the poll never holds the request back for a

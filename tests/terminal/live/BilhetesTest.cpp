@@ -11,6 +11,7 @@
 #include "calls/RelogioPabx.h"
 #include "pbx/DataHora.h"
 #include "platform/Clock.h"
+#include "platform/VekError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -115,12 +116,53 @@ TEST_P(Bilhetes, DataInvalidaNaoGuardaMasContaEOFimEncerraALeitura)
     LeituraBilhetes().RecebeBilhete(bilhete(5, d));
     EXPECT_EQ(Vek->BilhetesPendentes, 5);
     EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
-
-    // The last ticket cannot be decoded: the reading still ends.
-    LeituraBilhetes().RecebeBilhete(bilhete(0, d.left(10)));
+    EXPECT_EQ(Vek->LeituraBilhetesConcluida, 0);
+    d[16] = char(1);
+    d[17] = char(3);
+    LeituraBilhetes().RecebeBilhete(bilhete(0, d));
     EXPECT_EQ(Vek->BilhetesPendentes, 0);
     EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
-    EXPECT_FALSE(mensagens->shown().size() > 0) << "no box inside a frame handler";
+}
+
+// A ticket that cannot be read says so and leaves the count of those left
+// and the end of the reading as they were, even when it says none is left:
+// the next poll's answer tells. Whatever kind of ticket it is.
+TEST_P(Bilhetes, BilheteIlegivelNaoMudaAContaNemEncerraALeitura)
+{
+    const QByteArray chamada = TSimuladorPabx::Bilhete(0, 10, 1, QStringLiteral("33445566"), false,
+                                                       QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 30);
+    QByteArray evento = chamada;
+    evento[1] = 'W';   // a non-call kind: the event decoder's
+    struct Caso {
+        const char* nome;
+        QByteArray dados;
+    };
+    const Caso casos[] = {
+        {"bilhete de chamada cortado", chamada.left(10)},
+        {"bilhete de evento que o decodificador recusa", evento},
+    };
+    QStringList avisos;
+    DefineNotificadorTerminal([&](const QString& t) { avisos << t; });
+    GanchosLigacoes().RecebeBilheteEvento = [](const TBuffer&) { throw VekError(QStringLiteral("evento ilegível")); };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        avisos.clear();
+        Vek->BilhetesPendentes = 5;
+        Vek->LeituraBilhetesConcluida = 0;
+        LeituraBilhetes().RecebeBilhete(bilhete(0, c.dados));
+        EXPECT_EQ(Vek->BilhetesPendentes, 5);
+        EXPECT_EQ(Vek->LeituraBilhetesConcluida, 0);
+        EXPECT_TRUE(avisos.join(u'\n').contains(QStringLiteral("Erro ao receber bilhete"))) << avisos.join(u'\n').toStdString();
+        EXPECT_TRUE(mensagens->shown().empty()) << "no box inside a frame handler";
+    }
+    GanchosLigacoes().RecebeBilheteEvento = {};
+    DefineNotificadorTerminal({});
+    // The next answer ends it.
+    LeituraBilhetes().RecebeBilhete(bilhete(0, chamada));
+    EXPECT_EQ(Vek->BilhetesPendentes, 0);
+    EXPECT_EQ(Vek->LeituraBilhetesConcluida, 1);
+    ChamadasPendentes().TentaNovamente();
+    EXPECT_EQ(chamadas().size(), 1);
 }
 
 // The simulated PBX keeps a ticket of every part of a trunk call it carried,

@@ -1,6 +1,7 @@
-// Frames that name an extension, a trunk or a line the PBX does not have
+// Live frames that name an extension, a trunk or a line the PBX does not have
 // (noise that passed the checksum, a PBX out of step with its programming):
-// each is logged and dropped, and no call comes of it.
+// each is logged and dropped, and no call comes of it. A stored ticket is the
+// PBX's own record, deleted once handed out: it is stored as it came.
 #include "TerminalAoVivoTeste.h"
 #include "calls/ListaChamadas.h"
 #include "terminal/live/ChamadasPendentes.h"
@@ -92,8 +93,6 @@ TEST_P(QuadrosForaDoPabx, SaoDescartadosSemFazerChamada)
              estado(15, 9, 0, 9);
              estado(15, 0, 255, 9);
          }},
-        {"bilhete de ramal alem da contagem", [&] { bilhete(252, 400, 1, QStringLiteral("33445566")); }},
-        {"bilhete de tronco alem da contagem", [&] { bilhete(0, 10, 7, QStringLiteral("33445566")); }},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
@@ -110,6 +109,48 @@ TEST_P(QuadrosForaDoPabx, SaoDescartadosSemFazerChamada)
     progresso(5, 3);
     EXPECT_TRUE(Qor->BinaTroncos[5].isEmpty());
     EXPECT_EQ(avisos.filter(QStringLiteral("fora do PABX")).size(), 2);
+    EXPECT_TRUE(mensagens->texts().isEmpty());
+}
+
+// Tickets beyond the counts the program knows (a PBX out of step with its
+// programming, or beyond any model's tables) are stored with the PBX's
+// numbers, and the log says so.
+TEST_P(QuadrosForaDoPabx, BilhetesForaDaContagemSaoGuardadosComoVieram)
+{
+    struct Caso {
+        const char* nome;
+        quint8 tipo;
+        quint16 ramal;
+        quint8 tronco;
+        QString numero;
+        int tipoGuardado;
+    };
+    const Caso casos[] = {
+        {"ramal alem da contagem", 252, 400, 1, QStringLiteral("33445566"), TipoRecebida},
+        {"tronco alem da contagem", 0, 10, 7, QStringLiteral("33445567"), TipoEfetuada},
+        {"ramal e tronco alem de qualquer modelo", 0, 900, 200, QStringLiteral("33445568"), TipoEfetuada},
+        {"ramal nenhum", 252, 0xFFFF, 2, QStringLiteral("33445569"), TipoRecebida},
+        {"interna de ramal alem da contagem", 1, 500, 255, QStringLiteral("7"), TipoInterna},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        avisos.clear();
+        bilhete(k.tipo, k.ramal, k.tronco, k.numero);
+        EXPECT_FALSE(avisos.filter(QStringLiteral("fora do PABX")).isEmpty()) << avisos.join(QLatin1Char('\n')).toStdString();
+    }
+    ChamadasPendentes().TentaNovamente();
+    EXPECT_EQ(ChamadasPendentes().Quantidade(), 0);
+    const auto r = chamadas();
+    ASSERT_EQ(r.size(), std::size(casos));
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].nome);
+        EXPECT_EQ(r[int(i)].tipo, casos[i].tipoGuardado);
+        EXPECT_EQ(r[int(i)].ramal, casos[i].ramal);
+        EXPECT_EQ(r[int(i)].tronco, casos[i].tronco);
+        if (casos[i].tipo != 1)
+            EXPECT_EQ(r[int(i)].numero, casos[i].numero);
+        EXPECT_EQ(r[int(i)].duracao, 40);
+    }
     EXPECT_TRUE(mensagens->texts().isEmpty());
 }
 

@@ -275,7 +275,40 @@ void BM_Leitura10MilBilhetesPython(benchmark::State& state)
 }
 BENCHMARK(BM_Leitura10MilBilhetesPython)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same reading from the simulated PBX over a pseudo-terminal at 115,200
+// The program linked over a pseudo-terminal to a simulated PBX that holds
+// Guardados stored tickets, with billing on: the reading benchmarks' setting.
+struct LeituraPeloFio {
+    std::unique_ptr<Terminal> terminal = std::make_unique<Terminal>();
+    ScriptedMessages mensagens;
+    TSimuladorPabx sim;
+    std::unique_ptr<TCanalPty> pty;
+    std::unique_ptr<TfrmComunicacao> form;
+
+    LeituraPeloFio(int Guardados, int Baud)
+    {
+        Vek->ConfChamadas.Tarifar = true;
+        Vek->TipoBackup = 0;
+        Vek->ParSerial.TimeOut = 2000;
+        Vek->ParSerial.BaudRate = 13;
+        Vek->ParSerial.SincronizarHora = false;
+        sim.Baud = Baud;
+        for (int i = 0; i < Guardados; ++i)
+            sim.BilhetesGuardados.push_back(BilheteLido(i));
+        pty = std::make_unique<TCanalPty>(sim);
+        Vek->ParSerial.Port = pty->Caminho();
+        EstacaoNoLoopback();
+        form = std::make_unique<TfrmComunicacao>();
+        LigaTerminalComunicacao(*form);
+    }
+    // Starts the link; false when it did not come up.
+    bool Conecta()
+    {
+        form->IniciaComunicacao();
+        return SolicitaConexao() && EsperaQue([&] { return form->EstadoLink() == 2; }, 10000);
+    }
+};
+
+// BM_Leitura10MilBilhetes's reading from the simulated PBX over a pseudo-terminal at 115,200
 // baud, each tick of the poll as soon as the ticket before it is in (the
 // poll's 2 s left out), the simulator answering when the poll and the ticket
 // would have crossed such a line: "fracao_do_fio" is the tickets per second
@@ -288,25 +321,11 @@ void BM_Leitura10MilBilhetesNoFio(benchmark::State& state)
 {
     constexpr int Baud = 115200;
     for (auto _ : state) {
-        auto t = std::make_unique<Terminal>();
-        ScriptedMessages mensagens;
-        Vek->ConfChamadas.Tarifar = true;
-        Vek->TipoBackup = 0;
-        Vek->ParSerial.TimeOut = 2000;
-        Vek->ParSerial.BaudRate = 13;
-        Vek->ParSerial.SincronizarHora = false;
-        TSimuladorPabx sim;
-        sim.Baud = Baud;
-        for (int i = 0; i < BilhetesLidos; ++i)
-            sim.BilhetesGuardados.push_back(BilheteLido(i));
-        TCanalPty pty(sim);
-        Vek->ParSerial.Port = pty.Caminho();
-        EstacaoNoLoopback();
-        TfrmComunicacao form;
-        LigaTerminalComunicacao(form);
+        LeituraPeloFio leitura(BilhetesLidos, Baud);
+        TSimuladorPabx& sim = leitura.sim;
+        TfrmComunicacao& form = *leitura.form;
         const quint64 recebidosAntes = LeituraBilhetes().Recebidos();
-        form.IniciaComunicacao();
-        if (!SolicitaConexao() || !EsperaQue([&] { return form.EstadoLink() == 2; }, 10000)) {
+        if (!leitura.Conecta()) {
             state.SkipWithError("no connection");
             break;
         }
@@ -367,24 +386,10 @@ void BM_RitmoDaSondagem(benchmark::State& state)
     constexpr int Guardados = 300;
     constexpr int Segundos = 30;
     for (auto _ : state) {
-        auto t = std::make_unique<Terminal>();
-        ScriptedMessages mensagens;
-        Vek->ConfChamadas.Tarifar = true;
-        Vek->TipoBackup = 0;
-        Vek->ParSerial.TimeOut = 2000;
-        Vek->ParSerial.BaudRate = 13;
-        Vek->ParSerial.SincronizarHora = false;
-        TSimuladorPabx sim;
-        sim.Baud = 115200;
-        for (int i = 0; i < Guardados; ++i)
-            sim.BilhetesGuardados.push_back(BilheteLido(i));
-        TCanalPty pty(sim);
-        Vek->ParSerial.Port = pty.Caminho();
-        EstacaoNoLoopback();
-        TfrmComunicacao form;
-        LigaTerminalComunicacao(form);
-        form.IniciaComunicacao();
-        if (!SolicitaConexao() || !EsperaQue([&] { return form.EstadoLink() == 2; }, 10000)) {
+        LeituraPeloFio leitura(Guardados, 115200);
+        TSimuladorPabx& sim = leitura.sim;
+        TfrmComunicacao& form = *leitura.form;
+        if (!leitura.Conecta()) {
             state.SkipWithError("no connection");
             break;
         }

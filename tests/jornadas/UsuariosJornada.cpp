@@ -56,6 +56,29 @@ void entraComo(TfrmLogon& Logon, const QString& Login, const QString& Senha)
     QTest::mouseClick(Logon.bbtnOK, Qt::LeftButton);
 }
 
+// "&Novo" in the users window, the administrator Gerente (login gerente,
+// password ger456) typed as a person would, and "&Salvar". Tipo: the type the
+// new row shows, kept while the name is typed.
+void cadastraGerente(TfrmUsuarios& j, const QString& Tipo)
+{
+    QTest::mouseClick(j.bbtnNovo, Qt::LeftButton);
+    // The focus follows the window's activation, which a loaded machine delays.
+    ESPERA_QUE(j.eNome->hasFocus(), 10000);
+    QTest::keyClicks(j.eNome, QStringLiteral("Gerente"));
+    ASSERT_EQ(j.lcbTipo->currentText(), Tipo) << "the type shown goes on";
+    j.lcbCategoria->setFocus();
+    QTest::keyClicks(j.lcbCategoria, QStringLiteral("A"));
+    ASSERT_EQ(j.lcbCategoria->currentText(), NomeCategoria(CategoriaAdministrador));
+    j.eLogin->setFocus();
+    QTest::keyClicks(j.eLogin, QStringLiteral("gerente"));
+    j.eSenha->setFocus();
+    QTest::keyClicks(j.eSenha, QStringLiteral("ger456"));
+    QTest::keyClick(j.eSenha, Qt::Key_Return);
+    ASSERT_TRUE(j.bbtnSalvar->isEnabled());
+    QTest::mouseClick(j.bbtnSalvar, Qt::LeftButton);
+    EXPECT_FALSE(j.bbtnSalvar->isEnabled());
+}
+
 QString senhaDoAdministrador()
 {
     TXQuery q(QStringLiteral("SELECT SENHACRY FROM USUARIOS WHERE CODIGO = 0"));
@@ -186,22 +209,7 @@ TEST_F(Usuarios, OperadorSemAdministradorCriaUm)
         [&](TfrmUsuarios& j) {
             ASSERT_TRUE(j.pnCampos->isEnabled());
             ASSERT_TRUE(j.bbtnNovo->isEnabled());
-            QTest::mouseClick(j.bbtnNovo, Qt::LeftButton);
-            // The focus follows the window's activation, which a loaded machine delays.
-            ESPERA_QUE(j.eNome->hasFocus(), 10000);
-            QTest::keyClicks(j.eNome, QStringLiteral("Gerente"));
-            ASSERT_EQ(j.lcbTipo->currentText(), QStringLiteral("Vek")) << "the type shown goes on";
-            j.lcbCategoria->setFocus();
-            QTest::keyClicks(j.lcbCategoria, QStringLiteral("A"));
-            ASSERT_EQ(j.lcbCategoria->currentText(), NomeCategoria(CategoriaAdministrador));
-            j.eLogin->setFocus();
-            QTest::keyClicks(j.eLogin, QStringLiteral("gerente"));
-            j.eSenha->setFocus();
-            QTest::keyClicks(j.eSenha, QStringLiteral("ger456"));
-            QTest::keyClick(j.eSenha, Qt::Key_Return);
-            ASSERT_TRUE(j.bbtnSalvar->isEnabled());
-            QTest::mouseClick(j.bbtnSalvar, Qt::LeftButton);
-            EXPECT_FALSE(j.bbtnSalvar->isEnabled());
+            ASSERT_NO_FATAL_FAILURE(cadastraGerente(j, QStringLiteral("Vek")));
             QTest::mouseClick(j.bbtnSair, Qt::LeftButton);
         });
     TXQuery q(QStringLiteral("SELECT CATEGORIA, TIPO, SENHACRY FROM USUARIOS WHERE LOGIN = 'gerente'"));
@@ -238,19 +246,7 @@ TEST_F(Usuarios, PrimeiroAdministradorSairDizQueNinguemEstaConectado)
     NaJanela<TfrmUsuarios>(
         [&] { Menu(QStringLiteral("menuCadastroUsuarios")); },
         [&](TfrmUsuarios& j) {
-            QTest::mouseClick(j.bbtnNovo, Qt::LeftButton);
-            ESPERA_QUE(j.eNome->hasFocus(), 10000);
-            QTest::keyClicks(j.eNome, QStringLiteral("Gerente"));
-            j.lcbCategoria->setFocus();
-            QTest::keyClicks(j.lcbCategoria, QStringLiteral("A"));
-            ASSERT_EQ(j.lcbCategoria->currentText(), NomeCategoria(CategoriaAdministrador));
-            j.eLogin->setFocus();
-            QTest::keyClicks(j.eLogin, QStringLiteral("gerente"));
-            j.eSenha->setFocus();
-            QTest::keyClicks(j.eSenha, QStringLiteral("ger456"));
-            QTest::keyClick(j.eSenha, Qt::Key_Return);
-            ASSERT_TRUE(j.bbtnSalvar->isEnabled());
-            QTest::mouseClick(j.bbtnSalvar, Qt::LeftButton);
+            ASSERT_NO_FATAL_FAILURE(cadastraGerente(j, QStringLiteral("Vek/Ponto/Central")));
             QTest::mouseClick(j.bbtnSair, Qt::LeftButton);
         });
     ASSERT_EQ(UsuarioAtual, nullptr);

@@ -2,6 +2,7 @@
 
 #include "core/db/ConsultaTipada.h"
 #include "core/db/InterrupcaoConsulta.h"
+#include "core/db/VigiaServidor.h"
 #include "core/db/XQuery.h"
 #include "platform/VekError.h"
 
@@ -132,12 +133,7 @@ private:
 
 PGconn* handlePostgreSQL(const QString& conexao)
 {
-    const QVariant h = ConexaoBanco(conexao).driver()->handle();
-    // Qt names the type after libpq's struct.
-    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0)) {
-        throw VekError(MsgBancoFechado);
-    }
-    PGconn* pg = *static_cast<PGconn* const*>(h.constData());
+    PGconn* pg = HandlePostgreSQL(ConexaoBanco(conexao).driver());
     if (!pg) {
         throw VekError(MsgBancoFechado);
     }
@@ -312,6 +308,7 @@ TLeitura TConexaoLeitura::lePostgreSQL(const QString& sql, const TLimitesLeitura
     std::optional<VekError> falha;
     TLeitura leitura;
     bool parou = false;   // at a limit, with more rows on their way
+    std::optional<TEsperaServidor> espera(pg);
     try {
         confere(pg, PQexec(pg, "BEGIN TRANSACTION READ ONLY"));
         const QByteArray texto = sql.toUtf8();
@@ -369,22 +366,30 @@ TLeitura TConexaoLeitura::lePostgreSQL(const QString& sql, const TLimitesLeitura
     } catch (const VekError& e) {
         falha = e;
     }
-    if (parou) {
-        // The rows the server sent before it stopped fill the line by the
-        // thousand: they go with the connection, and with it the transaction
-        // and its locks. The next statement opens another.
-        FechaBanco(nome_);
-    } else {
+    // The rows the server sent before it stopped fill the line by the
+    // thousand: they go with the connection, and with it the transaction and
+    // its locks. The next statement opens another.
+    bool fecha = parou || !Aberta();
+    if (!fecha) {
         // Whatever the statement did or failed at: nothing of it outlives it.
         try {
             confere(pg, PQexec(pg, "ROLLBACK"));
             confere(pg, PQexec(pg, "SELECT pg_advisory_unlock_all()"));
         } catch (const VekError& e) {
-            FechaBanco(nome_);
+            fecha = true;
             if (!falha) {
                 falha = e;
             }
         }
+    }
+    if (espera->Cortada()) {
+        // Not whatever libpq made of the socket shut under it.
+        falha = VekError(MsgServidorMudo);
+    }
+    // Before the connection goes: the watch reads it while the wait lasts.
+    espera.reset();
+    if (fecha) {
+        FechaBanco(nome_);
     }
     if (falha) {
         throw *falha;

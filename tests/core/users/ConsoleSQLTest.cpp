@@ -1,4 +1,5 @@
 #include "UsuariosTeste.h"
+#include "EncaminhadorTcp.h"
 #include "core/db/XQuery.h"
 #include "core/users/ConsoleSQL.h"
 #include "core/users/Permissoes.h"
@@ -10,6 +11,7 @@
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -370,6 +372,48 @@ TEST_P(ConsoleSQLTest, TheProgramGoesOnWhileAStatementRunsAndClosingStopsIt)
     }
     executa(console, "SELECT COUNT(*) FROM USUARIOS");
     EXPECT_EQ(ultima(console), "OK! - Registros encontrados:1");
+}
+
+// The server stops answering while a statement runs (a hung server, a link
+// dropped without a reset; the link here ends the silence by itself after a
+// minute). Stopping the statement holds the program no longer than it takes
+// to find the server silent: the statement ends while the silence lasts, and
+// the console runs again once the server answers.
+TEST_P(ConsoleSQLTest, StoppingAStatementOfAServerThatStoppedAnsweringHoldsNothing)
+{
+    if (motor() != MotorBanco::PostgreSQL) {
+        GTEST_SKIP() << "PostgreSQL only";
+    }
+    EncaminhadorTcp ponte(banco->config().Servidor, quint16(banco->config().Porta));
+    ASSERT_NE(ponte.Porta(), 0);
+    ConfigBanco pelaPonte = banco->config();
+    pelaPonte.Porta = ponte.Porta();
+    FechaBanco();
+    AbreBanco(banco->pasta(), pelaPonte);
+
+    TConsoleSQL console;
+    console.Executa(comandoSemFim());
+    int sessao = 0;
+    ESPERA_QUE((sessao = sessaoSemFim()) != 0, 30000);
+    // However this test ends, the statement ends with it.
+    const auto encerra = qScopeGuard([&] {
+        banco->abre(QStringLiteral("direta"));
+        TXQuery(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(sessao), QStringLiteral("direta")).open();
+        FechaBanco(QStringLiteral("direta"));
+    });
+    // Shorter than the server's wait for a new connection's login, which
+    // would drop a cancel request held in the silence.
+    ponte.Silencia(30000);
+    console.Fecha();
+    ESPERA_QUE(!console.EmExecucao(), 120000);
+    EXPECT_FALSE(ponte.PrazoEsgotado()) << "the stop waited for the server";
+    EXPECT_EQ(ultima(console), "ERRO! - O comando foi interrompido ao fechar o console.");
+
+    ponte.Fala();
+    executa(console, "SELECT COUNT(*) FROM USUARIOS");
+    EXPECT_EQ(ultima(console), "OK! - Registros encontrados:1");
+    FechaBanco();
+    AbreBanco(banco->pasta(), banco->config());
 }
 
 TEST_P(ConsoleSQLTest, AStatementPastTheTimeLimitIsStopped)

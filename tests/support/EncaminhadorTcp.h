@@ -92,6 +92,8 @@ public:
     bool PrazoEsgotado() const { return esgotado_; }
     // Connections taken in so far, silent or not.
     int Aceitas() const { return aceitas_; }
+    // Bytes passed from the server to the clients so far.
+    qint64 BytesAoCliente() const { return aoCliente_; }
 
 private:
     template <class F>
@@ -115,7 +117,7 @@ private:
         if (servidor->state() == QAbstractSocket::ConnectedState)
             servidor->write(cliente->readAll());
         if (servidor->bytesAvailable() > 0)
-            cliente->write(servidor->readAll());
+            aoCliente_ += cliente->write(servidor->readAll());
         if (servidor->property("fechado").toBool())
             cliente->disconnectFromHost();   // after what was written
     }
@@ -171,4 +173,5 @@ private:
     int vez_ = 0;
     std::atomic<bool> esgotado_{false};
     std::atomic<int> aceitas_{0};
+    std::atomic<qint64> aoCliente_{0};
 };

@@ -483,6 +483,56 @@ TEST_P(ConsoleSQLTest, AResultPastTheMemoryLimitIsRefused)
     EXPECT_EQ(ultima(pequeno), "OK! - Registros encontrados:1");
 }
 
+// A row whose values alone pass the memory limit never comes to the program
+// at all: the server measures it and sends only that it is too long. A row
+// comes whole or not at all, so without that the program would take it in
+// before it could refuse it.
+TEST_P(ConsoleSQLTest, ARowPastTheMemoryLimitIsRefusedUnsent)
+{
+    if (motor() != MotorBanco::PostgreSQL) {
+        GTEST_SKIP() << "SQLite builds no value longer than the limit";
+    }
+    EncaminhadorTcp ponte(banco->config().Servidor, quint16(banco->config().Porta));
+    ASSERT_NE(ponte.Porta(), 0);
+    ConfigBanco pelaPonte = banco->config();
+    pelaPonte.Porta = ponte.Porta();
+    FechaBanco();
+    AbreBanco(banco->pasta(), pelaPonte);
+    const auto volta = qScopeGuard([&] {
+        FechaBanco();
+        AbreBanco(banco->pasta(), banco->config());
+    });
+    const struct {
+        const char* nome;
+        QString sql;
+    } casos[] = {
+        {"one value", "SELECT repeat('x', 100000000) AS grande"},
+        {"two values, each under the limit", "SELECT 1 AS a, repeat('x', 20000000), repeat('y', 20000000) AS a"},
+        {"after rows that fit, ended by a semicolon and a comment",
+         "SELECT n, repeat('x', CASE WHEN n < 3 THEN 10 ELSE 100000000 END) FROM generate_series(1, 5) AS n; -- fim"},
+    };
+    TConsoleSQL console;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const qint64 antes = ponte.BytesAoCliente();
+        executa(console, c.sql);
+        EXPECT_EQ(ultima(console), "ERRO! - " + MsgResultadoGrande(TLimitesLeitura().Bytes).toStdString());
+        EXPECT_EQ(console.Modelo()->rowCount(), 0);
+        EXPECT_LT(ponte.BytesAoCliente() - antes, 1024 * 1024) << "the row came to the program";
+    }
+    // Rows of the same statements that fit come as they are, named as typed.
+    executa(console, "SELECT 1 AS a, repeat('x', 2), repeat('y', 3) AS a; -- fim");
+    EXPECT_EQ(ultima(console), "OK! - Registros encontrados:1");
+    const QAbstractItemModel* m = console.Modelo();
+    ASSERT_EQ(m->columnCount(), 3);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "a");
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "repeat");
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "a");
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), "yyy");
+    executa(console, "SHOW TimeZone");
+    EXPECT_EQ(ultima(console), "OK! - Registros encontrados:1");
+}
+
 // fts3_tokenizer answers with the address of the engine's code in memory.
 TEST_P(ConsoleSQLTest, SQLiteShowsNoAddressOfItsCode)
 {

@@ -1,6 +1,8 @@
 #include "core/db/SondaServidor.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <libpq-fe.h>
@@ -12,9 +14,9 @@
 
 namespace {
 
-using Relogio = std::chrono::steady_clock;
+using RelogioSonda = std::chrono::steady_clock;
 
-std::string texto(const char* s)
+std::string textoDoPG(const char* s)
 {
     return s ? std::string(s) : std::string();
 }
@@ -37,10 +39,10 @@ private:
 
 // Waits for `eventos` on fd until prazo; false when the time ran out or the
 // socket failed.
-bool espera(int fd, short eventos, Relogio::time_point prazo)
+bool esperaSoquete(int fd, short eventos, RelogioSonda::time_point prazo)
 {
     for (;;) {
-        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(prazo - Relogio::now()).count();
+        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(prazo - RelogioSonda::now()).count();
         if (resta <= 0)
             return false;
         pollfd p{fd, eventos, 0};
@@ -53,7 +55,7 @@ bool espera(int fd, short eventos, Relogio::time_point prazo)
 
 // A connected socket to the address (connect still under way: the caller
 // waits for it to be writable), or -1.
-int conecta(const sockaddr* endereco, socklen_t tamanho, int familia)
+int conectaSoquete(const sockaddr* endereco, socklen_t tamanho, int familia)
 {
     const int fd = ::socket(familia, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -77,7 +79,7 @@ int abreSoquete(const TEnderecoServidor& s)
         if (caminho.front() == '@')
             un.sun_path[0] = '\0';
         const socklen_t tamanho = socklen_t(offsetof(sockaddr_un, sun_path) + caminho.size() + 1);
-        return conecta(reinterpret_cast<const sockaddr*>(&un), tamanho, AF_UNIX);
+        return conectaSoquete(reinterpret_cast<const sockaddr*>(&un), tamanho, AF_UNIX);
     }
     addrinfo dica{};
     dica.ai_socktype = SOCK_STREAM;
@@ -86,7 +88,7 @@ int abreSoquete(const TEnderecoServidor& s)
     const std::string& nome = s.Endereco.empty() ? s.Host : s.Endereco;
     if (::getaddrinfo(nome.empty() ? "localhost" : nome.c_str(), s.Porta.c_str(), &dica, &lista) != 0 || !lista)
         return -1;
-    const int fd = conecta(lista->ai_addr, lista->ai_addrlen, lista->ai_family);
+    const int fd = conectaSoquete(lista->ai_addr, lista->ai_addrlen, lista->ai_family);
     ::freeaddrinfo(lista);
     return fd;
 }
@@ -98,9 +100,9 @@ TEnderecoServidor TEnderecoServidor::De(const pg_conn* pg)
     TEnderecoServidor s;
     if (!pg)
         return s;
-    s.Host = texto(PQhost(pg));
-    s.Endereco = texto(PQhostaddr(pg));
-    s.Porta = texto(PQport(pg));
+    s.Host = textoDoPG(PQhost(pg));
+    s.Endereco = textoDoPG(PQhostaddr(pg));
+    s.Porta = textoDoPG(PQport(pg));
     return s;
 }
 
@@ -108,10 +110,10 @@ bool TEnderecoServidor::Responde(int LimiteMs) const
 {
     if (Vazio())
         return false;
-    const Relogio::time_point prazo = Relogio::now() + std::chrono::milliseconds(LimiteMs);
+    const RelogioSonda::time_point prazo = RelogioSonda::now() + std::chrono::milliseconds(LimiteMs);
     const Soquete soquete(abreSoquete(*this));
     const int fd = soquete.fd();
-    if (fd < 0 || !espera(fd, POLLOUT, prazo))
+    if (fd < 0 || !esperaSoquete(fd, POLLOUT, prazo))
         return false;
     int erro = 0;
     socklen_t tamanho = sizeof erro;
@@ -121,7 +123,7 @@ bool TEnderecoServidor::Responde(int LimiteMs) const
     const unsigned char pedido[8] = {0, 0, 0, 8, 0x04, 0xD2, 0x16, 0x2F};
     if (::send(fd, pedido, sizeof pedido, MSG_NOSIGNAL) != ssize_t(sizeof pedido))
         return false;
-    if (!espera(fd, POLLIN, prazo))
+    if (!esperaSoquete(fd, POLLIN, prazo))
         return false;
     char resposta = 0;
     return ::recv(fd, &resposta, 1, 0) == 1;

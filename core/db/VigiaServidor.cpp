@@ -11,8 +11,6 @@
 #include <thread>
 #include <vector>
 
-using Relogio = std::chrono::steady_clock;
-
 // The thread that looks at every wait for a server and shuts down the
 // connections of a server that stopped answering.
 class TVigiaServidor {
@@ -27,7 +25,7 @@ public:
     void Registra(TEsperaServidor* e)
     {
         std::lock_guard trava(mutex_);
-        e->inicio_ = Relogio::now();
+        e->inicio_ = std::chrono::steady_clock::now();
         e->proxima_ = e->inicio_ + std::chrono::milliseconds(TEsperaServidor::EsperaAntesSondaMs);
         esperas_.push_back(e);
         if (!thread_.joinable())
@@ -49,7 +47,7 @@ private:
     TVigiaServidor() = default;
 
     // The first wait that is due for a look at its server.
-    TEsperaServidor* devida(Relogio::time_point agora) const
+    TEsperaServidor* devida(std::chrono::steady_clock::time_point agora) const
     {
         for (TEsperaServidor* e : esperas_)
             if (!e->cortada_ && e->proxima_ <= agora)
@@ -66,14 +64,14 @@ private:
                 sinal_.wait(trava, [this] { return !esperas_.empty(); });
                 adormecida_ = false;
             }
-            TEsperaServidor* e = devida(Relogio::now());
+            TEsperaServidor* e = devida(std::chrono::steady_clock::now());
             if (!e) {
                 sinal_.wait_for(trava, std::chrono::milliseconds(TEsperaServidor::VoltaMs));
                 continue;
             }
             // Read while the wait holds its connection (it cannot close under the lock).
             const TEnderecoServidor servidor = TEnderecoServidor::De(e->pg_);
-            const Relogio::time_point sonda = Relogio::now();
+            const std::chrono::steady_clock::time_point sonda = std::chrono::steady_clock::now();
             trava.unlock();
             const bool responde = servidor.Responde(TEsperaServidor::SondaMs);
             trava.lock();

@@ -69,10 +69,11 @@ void TXQuery::executa()
         throw VekError(QStringLiteral("Consulta sem texto SQL."));
     if (!BancoAberto(conexao_))
         throw VekError(MsgBancoFechado);
-    const TEsperaServidor espera(ConexaoBanco(conexao_).driver());
+    const QSqlDatabase banco = ConexaoBanco(conexao_);
+    const TEsperaServidor espera(banco.driver());
     close();
     if (!preparada_) {
-        query_ = QSqlQuery(ConexaoBanco(conexao_));
+        query_ = QSqlQuery(banco);
         query_.setForwardOnly(true);
     }
     const bool comValores = !nomeados_.empty() || !posicionais_.empty();
@@ -124,11 +125,13 @@ bool TXQuery::proxima()
     const TEsperaServidor espera(query_.driver());
     if (query_.next())
         return true;
-    // PostgreSQL's rows come one by one: a failure on the way looks like
-    // their end, and a list read half-way would pass for the whole.
+    // PostgreSQL's rows come one by one: a connection lost on the way looks
+    // like their end, and a list read half-way would pass for the whole. (A
+    // statement run meanwhile on the connection drops the rest on purpose:
+    // the readers in pages take that as the end of a page.)
     if (espera.Cortada())
         throw VekError(MsgServidorMudo);
-    if (query_.lastError().isValid())
+    if (query_.lastError().isValid() && !BancoAberto(conexao_))
         falha(QStringLiteral("Erro ao ler os registros da consulta."), false);
     return false;
 }

@@ -71,7 +71,7 @@ private:
     void executa();
     void falha(const QString& oque, bool cortada) const;
     // The next row into query_: false at the end, VekError when the rows
-    // stopped coming (a connection lost or cut half-way).
+    // stopped coming because the connection was lost or cut half-way.
     bool proxima();
     int indiceCampo(const QString& nome) const;
 

@@ -19,7 +19,10 @@
 #include <QSqlQuery>
 #include <QTimeZone>
 #include <atomic>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,6 +35,30 @@ namespace {
 
 // Long enough for another instance's write transaction to end.
 constexpr int EsperaOcupadoMs = 10000;
+
+// What libpq is told on every connection to the server, so that no wait
+// for it lasts without end: a connection that gets no answer gives up
+// (libpq counts whole seconds), an idle connection whose link dropped is
+// found by the keepalives, and data the other side's system never
+// acknowledges ends the connection. A server that acknowledges and never
+// answers (hung, or behind a link that holds the connection) is
+// TEsperaServidor's.
+const std::pair<const char*, const char*> OpcoesPostgreSQL[] = {
+    {"connect_timeout", "4"},
+    {"keepalives", "1"},
+    {"keepalives_idle", "10"},
+    {"keepalives_interval", "3"},
+    {"keepalives_count", "3"},
+    {"tcp_user_timeout", "10000"},
+};
+
+QString opcoesPostgreSQL()
+{
+    QStringList opcoes;
+    for (const auto& [chave, valor] : OpcoesPostgreSQL)
+        opcoes << QLatin1String(chave) + QLatin1Char('=') + QLatin1String(valor);
+    return opcoes.join(QLatin1Char(';'));
+}
 
 QString driverDe(MotorBanco motor)
 {
@@ -55,6 +82,7 @@ void conecta(const QString& pasta, const ConfigBanco& config, const QString& con
             db.setDatabaseName(config.Banco);
             if (!config.Usuario.isEmpty())
                 db.setUserName(config.Usuario);
+            db.setConnectOptions(opcoesPostgreSQL());
         }
         if (db.open())
             return;
@@ -63,6 +91,46 @@ void conecta(const QString& pasta, const ConfigBanco& config, const QString& con
     QSqlDatabase::removeDatabase(conexao);
     throw VekError(erro);
 }
+
+} // namespace
+
+QString ExperimentaServidor(const ConfigBanco& config)
+{
+    // What Qt's driver gives libpq when it opens the connection.
+    const QByteArray host = config.Servidor.toLocal8Bit();
+    const QByteArray porta = QByteArray::number(config.Porta);
+    const QByteArray banco = config.Banco.toLocal8Bit();
+    const QByteArray usuario = config.Usuario.toLocal8Bit();
+    std::vector<const char*> chaves;
+    std::vector<const char*> valores;
+    const auto poe = [&](const char* chave, const QByteArray& valor) {
+        if (!valor.isEmpty()) {
+            chaves.push_back(chave);
+            valores.push_back(valor.constData());
+        }
+    };
+    poe("host", host);
+    poe("port", porta);
+    poe("dbname", banco);
+    poe("user", usuario);
+    for (const auto& [chave, valor] : OpcoesPostgreSQL) {
+        chaves.push_back(chave);
+        valores.push_back(valor);
+    }
+    chaves.push_back(nullptr);
+    valores.push_back(nullptr);
+    PGconn* pg = PQconnectdbParams(chaves.data(), valores.data(), 0);
+    QString erro;
+    if (PQstatus(pg) != CONNECTION_OK) {
+        erro = QString::fromLocal8Bit(PQerrorMessage(pg)).simplified();
+        if (erro.isEmpty())
+            erro = QStringLiteral("Não foi possível conectar ao servidor.");
+    }
+    PQfinish(pg);
+    return erro;
+}
+
+namespace {
 
 QString textoUnico(const QString& sql, const QString& conexao)
 {

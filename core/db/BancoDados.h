@@ -48,6 +48,11 @@ struct ConfigBanco {
 // committed row survives a crash. Throws VekError with the engine's message
 // on failure (the connection is then left closed and removed).
 void AbreBanco(const QString& pasta, const ConfigBanco& config, const QString& conexao = BASEVEK);
+// Tries a connection to config's PostgreSQL server as AbreBanco would open
+// it and closes it at once, on any thread (no connection of the program is
+// touched): empty when it opened, else what libpq said. Waits as long as
+// opening a connection may (a server that never answers: a few seconds).
+QString ExperimentaServidor(const ConfigBanco& config);
 // Closes and removes the connection, after stopping the background check
 // that belongs to it; nothing happens when it is not there.
 void FechaBanco(const QString& conexao = BASEVEK);

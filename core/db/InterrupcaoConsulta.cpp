@@ -1,7 +1,9 @@
 #include "core/db/InterrupcaoConsulta.h"
+#include "core/db/VigiaServidor.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <thread>
 
 TInterrupcaoConsulta::~TInterrupcaoConsulta()
 {
@@ -15,10 +17,17 @@ void TInterrupcaoConsulta::Para()
     if (sqlite_)
         sqlite3_interrupt(sqlite_);
     if (cancela_) {
-        char erro[256];
-        // A request that fails leaves the statement to its own end: nothing
-        // more can be done from here.
-        PQcancel(cancela_, erro, int(sizeof erro));
+        // libpq's request waits for the server to take it, without a limit.
+        std::thread([cancela = cancela_, servidor = servidor_] {
+            if (servidor.Responde(TEsperaServidor::SondaMs)) {
+                char erro[256];
+                // A request that fails leaves the statement to its own end:
+                // nothing more can be done from here.
+                PQcancel(cancela, erro, int(sizeof erro));
+            }
+            PQfreeCancel(cancela);
+        }).detach();
+        cancela_ = nullptr;
     }
 }
 
@@ -41,6 +50,7 @@ bool TInterrupcaoConsulta::Liga(pg_conn* pg)
     if (parar_)
         return false;
     cancela_ = PQgetCancel(pg);
+    servidor_ = TEnderecoServidor::De(pg);
     return true;
 }
 

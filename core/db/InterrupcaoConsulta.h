@@ -1,4 +1,6 @@
 #pragma once
+#include "core/db/SondaServidor.h"
+
 #include <atomic>
 #include <mutex>
 
@@ -17,8 +19,11 @@ public:
     TInterrupcaoConsulta(const TInterrupcaoConsulta&) = delete;
     TInterrupcaoConsulta& operator=(const TInterrupcaoConsulta&) = delete;
 
-    // Any thread. Returns once the engine was told (libpq: the server took
-    // the request); the statement ends with the engine's error soon after.
+    // Any thread; returns at once. SQLite stops at its next step; libpq's
+    // cancel request goes to the server from a thread of its own, and only
+    // when the server answers (one that does not leaves that thread waiting
+    // with it, never the caller: TEsperaServidor ends the statement then).
+    // The statement ends with the engine's error soon after.
     void Para();
     bool Parada() const { return parar_; }
 
@@ -33,5 +38,6 @@ private:
     std::mutex mutex_;
     sqlite3* sqlite_ = nullptr;
     pg_cancel* cancela_ = nullptr;
+    TEnderecoServidor servidor_;
     std::atomic<bool> parar_{false};
 };

@@ -2,6 +2,17 @@
 #include "platform/VekError.h"
 
 #include <QSqlDatabase>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// The watch an attempt's thread answers to, while it lives: the thread
+// outlives it when the program ends during an attempt.
+std::mutex destinoMutex;
+TReconexaoBanco* destino = nullptr;
+
+} // namespace
 
 TReconexaoBanco& ReconexaoBanco()
 {
@@ -9,8 +20,21 @@ TReconexaoBanco& ReconexaoBanco()
     return r;
 }
 
+TReconexaoBanco::~TReconexaoBanco()
+{
+    std::lock_guard trava(destinoMutex);
+    if (destino == this)
+        destino = nullptr;
+}
+
 void TReconexaoBanco::Vigia(const QString& Pasta, const ConfigBanco& Config)
 {
+    {
+        std::lock_guard trava(destinoMutex);
+        destino = this;
+    }
+    ++vez_;
+    experimentando_ = false;
     pasta_ = Pasta;
     config_ = Config;
     vigiando_ = true;
@@ -39,6 +63,8 @@ void TReconexaoBanco::Para()
     vigiando_ = false;
     perdida_ = false;
     erro_.clear();
+    ++vez_;
+    experimentando_ = false;
     verificacao_.stop();
     tentativa_.stop();
 }
@@ -59,8 +85,36 @@ void TReconexaoBanco::Verifica()
 
 void TReconexaoBanco::tenta()
 {
-    if (!perdida_)
+    if (!perdida_ || experimentando_)
         return;
+    if (config_.Motor != MotorBanco::PostgreSQL) {
+        reabre();
+        return;
+    }
+    experimentando_ = true;
+    const quint64 vez = ++vez_;
+    std::thread([config = config_, vez] {
+        const QString erro = ExperimentaServidor(config);
+        std::lock_guard trava(destinoMutex);
+        if (TReconexaoBanco* r = destino)
+            QMetaObject::invokeMethod(r, [r, vez, erro] { r->experimentado(vez, erro); }, Qt::QueuedConnection);
+    }).detach();
+}
+
+void TReconexaoBanco::experimentado(quint64 vez, const QString& erro)
+{
+    if (vez != vez_ || !perdida_)
+        return;
+    experimentando_ = false;
+    if (!erro.isEmpty()) {
+        falhou(erro);
+        return;
+    }
+    reabre();
+}
+
+void TReconexaoBanco::reabre()
+{
     QString erro;
     try {
         FechaBanco();
@@ -68,14 +122,20 @@ void TReconexaoBanco::tenta()
     } catch (const VekError& e) {
         erro = e.message().simplified();
     }
-    erro_ = erro;
     if (erro.isEmpty() && BancoAberto()) {
+        erro_.clear();
         perdida_ = false;
         esperaMs_ = PrimeiraEsperaMs;
         emit Estado(QStringLiteral("Banco de dados reconectado."));
         emit Reaberta();
         return;
     }
+    falhou(erro);
+}
+
+void TReconexaoBanco::falhou(const QString& erro)
+{
+    erro_ = erro;
     esperaMs_ = qMin(esperaMs_ * 2, MaximaEsperaMs);
     emit Estado(QStringLiteral("Banco de dados fora do ar. Nova tentativa em %1 s.").arg(esperaMs_ / 1000)
                 + (erro.isEmpty() ? QString() : QStringLiteral(" Erro: ") + erro));

@@ -6,17 +6,22 @@
 #include <QTimer>
 
 // Watches the BASEVEK connection once it is open. A connection that was lost
-// (a server restarted, a network cut) is opened again by itself, first after
-// PrimeiraEsperaMs and then at doubling intervals up to MaximaEsperaMs; each
-// change is told through Estado, for the status bar. A connection closed on
-// purpose (FechaBanco) is left alone. A connection the start could not open
-// is tried in the same way (VigiaFechada).
+// (a server restarted, a network cut, a server that stopped answering) is
+// opened again by itself, first after PrimeiraEsperaMs and then at doubling
+// intervals up to MaximaEsperaMs; each change is told through Estado, for the
+// status bar. A connection closed on purpose (FechaBanco) is left alone. A
+// connection the start could not open is tried in the same way (VigiaFechada).
+// A PostgreSQL server is first tried from a thread of its own (a server that
+// does not answer holds that thread, never the caller's), and the connection
+// is opened again on the caller's thread only once the server let one in.
 class TReconexaoBanco : public QObject {
     Q_OBJECT
 public:
     static constexpr int VerificacaoMs = 2000;
     static constexpr int PrimeiraEsperaMs = 1000;
     static constexpr int MaximaEsperaMs = 60000;
+
+    ~TReconexaoBanco() override;
 
     // Starts watching the connection opened on pasta and config.
     void Vigia(const QString& Pasta, const ConfigBanco& Config);
@@ -39,6 +44,11 @@ signals:
 
 private:
     void tenta();
+    // The server let a connection in (erro empty), or why not: from the
+    // attempt numbered vez.
+    void experimentado(quint64 vez, const QString& erro);
+    void reabre();
+    void falhou(const QString& erro);
 
     QString pasta_;
     ConfigBanco config_;
@@ -48,6 +58,9 @@ private:
     bool perdida_ = false;
     int esperaMs_ = PrimeiraEsperaMs;
     QString erro_;
+    // The attempt on its thread; a newer number makes an older answer moot.
+    bool experimentando_ = false;
+    quint64 vez_ = 0;
 };
 
 TReconexaoBanco& ReconexaoBanco();

@@ -1,6 +1,7 @@
 #include "core/db/XQuery.h"
 #include "core/db/LimiteEsperaBloqueio.h"
 #include "core/db/ConverteSQL.h"
+#include "core/db/VigiaServidor.h"
 #include "platform/VekError.h"
 
 #include <QSqlError>
@@ -11,6 +12,13 @@ TXQuery::TXQuery(const QString& sql, const QString& conexao)
 {
     if (!sql.isEmpty())
         setSQL(sql);
+}
+
+TXQuery::~TXQuery()
+{
+    // PostgreSQL's driver frees a prepared statement on the server here.
+    const TEsperaServidor espera(query_.driver());
+    query_ = QSqlQuery();
 }
 
 void TXQuery::setSQL(const QString& sql)
@@ -41,8 +49,10 @@ void TXQuery::clearBinds()
     posicionais_.clear();
 }
 
-void TXQuery::falha(const QString& oque) const
+void TXQuery::falha(const QString& oque, bool cortada) const
 {
+    if (cortada)
+        throw VekError(MsgServidorMudo);
     const QSqlError e = query_.lastError();
     QString texto = TextoErroBanco(e);
     if (texto.isEmpty())
@@ -59,9 +69,11 @@ void TXQuery::executa()
         throw VekError(QStringLiteral("Consulta sem texto SQL."));
     if (!BancoAberto(conexao_))
         throw VekError(MsgBancoFechado);
+    const QSqlDatabase banco = ConexaoBanco(conexao_);
+    const TEsperaServidor espera(banco.driver());
     close();
     if (!preparada_) {
-        query_ = QSqlQuery(ConexaoBanco(conexao_));
+        query_ = QSqlQuery(banco);
         query_.setForwardOnly(true);
     }
     const bool comValores = !nomeados_.empty() || !posicionais_.empty();
@@ -70,11 +82,11 @@ void TXQuery::executa()
         // prepare some of them (CREATE, SET, BEGIN...).
         preparada_ = false;
         if (!query_.exec(sql_))
-            falha(QStringLiteral("Erro ao executar a consulta."));
+            falha(QStringLiteral("Erro ao executar a consulta."), espera.Cortada());
     } else {
         if (!preparada_) {
             if (!query_.prepare(sql_))
-                falha(QStringLiteral("Erro ao preparar a consulta."));
+                falha(QStringLiteral("Erro ao preparar a consulta."), espera.Cortada());
             preparada_ = true;
         }
         for (const auto& [nome, valor] : nomeados_)
@@ -82,7 +94,7 @@ void TXQuery::executa()
         for (const auto& [posicao, valor] : posicionais_)
             query_.bindValue(posicao, valor);
         if (!query_.exec())
-            falha(QStringLiteral("Erro ao executar a consulta."));
+            falha(QStringLiteral("Erro ao executar a consulta."), espera.Cortada());
     }
     aberta_ = true;
     indices_.clear();
@@ -108,22 +120,39 @@ void TXQuery::exec()
     eof_ = true;
 }
 
+bool TXQuery::proxima()
+{
+    const TEsperaServidor espera(query_.driver());
+    if (query_.next())
+        return true;
+    // PostgreSQL's rows come one by one: a connection lost on the way looks
+    // like their end, and a list read half-way would pass for the whole. (A
+    // statement run meanwhile on the connection drops the rest on purpose:
+    // the readers in pages take that as the end of a page.)
+    if (espera.Cortada())
+        throw VekError(MsgServidorMudo);
+    if (query_.lastError().isValid() && !BancoAberto(conexao_))
+        falha(QStringLiteral("Erro ao ler os registros da consulta."), false);
+    return false;
+}
+
 void TXQuery::open()
 {
     executa();
-    eof_ = !query_.next();
+    eof_ = !proxima();
 }
 
 void TXQuery::next()
 {
     if (eof_)
         return;
-    eof_ = !query_.next();
+    eof_ = !proxima();
 }
 
 void TXQuery::close()
 {
     if (aberta_) {
+        const TEsperaServidor espera(query_.driver());
         query_.finish();
         aberta_ = false;
     }

@@ -27,12 +27,14 @@
 // runs of inserts fast. Values stay bound until setSQL() or clearBinds().
 //
 // Failures throw VekError with the engine's message; a closed database throws
-// MsgBancoFechado. On PostgreSQL a failed statement spoils the open
+// MsgBancoFechado, and a server that stopped answering MsgServidorMudo
+// (TEsperaServidor bounds every wait for it, also while rows are read). On PostgreSQL a failed statement spoils the open
 // transaction: check for tables and columns with the helpers of Esquema.h, do
 // not probe by failing.
 class TXQuery {
 public:
     explicit TXQuery(const QString& sql = {}, const QString& conexao = BASEVEK);
+    ~TXQuery();
     TXQuery(const TXQuery&) = delete;
     TXQuery& operator=(const TXQuery&) = delete;
 
@@ -67,7 +69,10 @@ public:
 
 private:
     void executa();
-    void falha(const QString& oque) const;
+    void falha(const QString& oque, bool cortada) const;
+    // The next row into query_: false at the end, VekError when the rows
+    // stopped coming because the connection was lost or cut half-way.
+    bool proxima();
     int indiceCampo(const QString& nome) const;
 
     QString conexao_;

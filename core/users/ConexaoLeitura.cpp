@@ -2,6 +2,7 @@
 
 #include "core/db/ConsultaTipada.h"
 #include "core/db/InterrupcaoConsulta.h"
+#include "core/db/VigiaServidor.h"
 #include "core/db/XQuery.h"
 #include "platform/VekError.h"
 
@@ -9,6 +10,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <libpq-fe.h>
 #include <memory>
@@ -132,12 +134,7 @@ private:
 
 PGconn* handlePostgreSQL(const QString& conexao)
 {
-    const QVariant h = ConexaoBanco(conexao).driver()->handle();
-    // Qt names the type after libpq's struct.
-    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0)) {
-        throw VekError(MsgBancoFechado);
-    }
-    PGconn* pg = *static_cast<PGconn* const*>(h.constData());
+    PGconn* pg = HandlePostgreSQL(ConexaoBanco(conexao).driver());
     if (!pg) {
         throw VekError(MsgBancoFechado);
     }
@@ -167,6 +164,100 @@ ResultadoPG confere(PGconn* pg, PGresult* r)
         throw VekError(mensagemPG(pg, r));
     }
     return resultado;
+}
+
+// The statement without the semicolon that may end it (and the comments
+// after it): one statement, as the server took it, so the first semicolon
+// outside a literal, a quoted name or a comment ends it.
+QByteArray semPontoEVirgula(const QByteArray& sql)
+{
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    const auto ate = [&](char fim, bool barra) {
+        for (++i; i < n; ++i) {
+            if (barra && sql[i] == '\\') {
+                ++i;
+            } else if (sql[i] == fim) {
+                // A doubled quote stays inside.
+                if (i + 1 < n && sql[i + 1] == fim) {
+                    ++i;
+                } else {
+                    return;
+                }
+            }
+        }
+    };
+    while (i < n) {
+        const char c = sql[i];
+        if (c == ';') {
+            return sql.left(i);
+        }
+        if (c == '\'' || c == '"') {
+            const bool barra = c == '\'' && i > 0 && (sql[i - 1] == 'E' || sql[i - 1] == 'e');
+            ate(c, barra);
+            ++i;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            while (i < n && sql[i] != '\n') {
+                ++i;
+            }
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            int nivel = 0;
+            for (; i < n; ++i) {
+                if (sql[i] == '/' && i + 1 < n && sql[i + 1] == '*') {
+                    ++nivel;
+                    ++i;
+                } else if (sql[i] == '*' && i + 1 < n && sql[i + 1] == '/') {
+                    ++i;
+                    if (--nivel == 0) {
+                        ++i;
+                        break;
+                    }
+                }
+            }
+        } else if (c == '$' && (i == 0 || !(std::isalnum(uchar(sql[i - 1])) || sql[i - 1] == '_'))) {
+            // $$...$$ or $marca$...$marca$; $1 is a parameter.
+            qsizetype j = i + 1;
+            while (j < n && (std::isalnum(uchar(sql[j])) || sql[j] == '_')) {
+                ++j;
+            }
+            if (j < n && sql[j] == '$' && !(j > i + 1 && std::isdigit(uchar(sql[i + 1])))) {
+                const QByteArray marca = sql.mid(i, j - i + 1);
+                const qsizetype fim = sql.indexOf(marca, j + 1);
+                i = fim < 0 ? n : fim + marca.size();
+            } else {
+                i = j;
+            }
+        } else {
+            ++i;
+        }
+    }
+    return sql;
+}
+
+// libpq takes each row whole into memory before it hands it out, and copies
+// it once more into its result: one row of a few hundred megabytes is in the
+// process before anyone can look at it, and libpq has no limit of its own
+// for it. So the server measures each row first: the statement runs inside
+// one that adds the length of the row's values as the server sends them
+// (their text) and sends no value of a row longer than `maximo`, only its
+// last column saying so. The columns are renamed by position, so the
+// statement's own names (repeated, or none) need not be spelled.
+QByteArray medido(const QByteArray& sql, int colunas, qint64 maximo)
+{
+    const QByteArray texto = semPontoEVirgula(sql);
+    QByteArray nomes;
+    QByteArray soma;
+    QByteArray valores;
+    const QByteArray excede = "vek_tamanho > " + QByteArray::number(maximo);
+    for (int c = 1; c <= colunas; ++c) {
+        const QByteArray nome = "c" + QByteArray::number(c);
+        nomes += (c > 1 ? ", " : "") + nome;
+        soma += QByteArray(c > 1 ? " + " : "") + "coalesce(octet_length(vek_q." + nome + "::text)::bigint, 0)";
+        valores += "CASE WHEN " + excede + " THEN NULL ELSE vek_s." + nome + " END, ";
+    }
+    // The line breaks: a comment that ends the text ends at its line.
+    return "SELECT " + valores + excede + " FROM (SELECT vek_q.*, " + soma + " AS vek_tamanho FROM (\n" + texto
+        + "\n) AS vek_q (" + nomes + ")) AS vek_s";
 }
 
 } // namespace
@@ -312,6 +403,8 @@ TLeitura TConexaoLeitura::lePostgreSQL(const QString& sql, const TLimitesLeitura
     std::optional<VekError> falha;
     TLeitura leitura;
     bool parou = false;   // at a limit, with more rows on their way
+    bool medindo = false;   // each row's last column: its values were too long to send
+    std::optional<TEsperaServidor> espera(pg);
     try {
         confere(pg, PQexec(pg, "BEGIN TRANSACTION READ ONLY"));
         const QByteArray texto = sql.toUtf8();
@@ -325,6 +418,18 @@ TLeitura TConexaoLeitura::lePostgreSQL(const QString& sql, const TLimitesLeitura
         }
         for (int i = 0; i < colunas; ++i) {
             leitura.Colunas << QString::fromUtf8(PQfname(descricao.get(), i));
+        }
+        // A row's values alone past the memory limit are refused unsent. A
+        // statement that cannot stand inside another (SHOW, EXPLAIN) runs as
+        // typed: its rows are the server's own few lines.
+        confere(pg, PQexec(pg, "SAVEPOINT vek_medida"));
+        const QByteArray emMedida = medido(texto, colunas, limites.Bytes / 2);
+        const ResultadoPG preparada{PQprepare(pg, "", emMedida.constData(), 0, nullptr)};
+        const ResultadoPG medida{PQresultStatus(preparada.get()) == PGRES_COMMAND_OK ? PQdescribePrepared(pg, "") : nullptr};
+        medindo = medida && PQresultStatus(medida.get()) == PGRES_COMMAND_OK && PQnfields(medida.get()) == colunas + 1;
+        if (!medindo) {
+            confere(pg, PQexec(pg, "ROLLBACK TO SAVEPOINT vek_medida"));
+            confere(pg, PQprepare(pg, "", texto.constData(), 0, nullptr));
         }
         const Ligada ligada(interrupcao, pg);
         // A row at a time: libpq would otherwise hold the whole result in
@@ -344,6 +449,9 @@ TLeitura TConexaoLeitura::lePostgreSQL(const QString& sql, const TLimitesLeitura
                 continue;
             }
             try {
+                if (medindo && *PQgetvalue(r.get(), 0, colunas) == 't') {
+                    throw VekError(MsgResultadoGrande(limites.Bytes));
+                }
                 parou = !acumulador.CabeMaisUma();
                 if (!parou) {
                     QVariantList linha;
@@ -369,22 +477,30 @@ TLeitura TConexaoLeitura::lePostgreSQL(const QString& sql, const TLimitesLeitura
     } catch (const VekError& e) {
         falha = e;
     }
-    if (parou) {
-        // The rows the server sent before it stopped fill the line by the
-        // thousand: they go with the connection, and with it the transaction
-        // and its locks. The next statement opens another.
-        FechaBanco(nome_);
-    } else {
+    // The rows the server sent before it stopped fill the line by the
+    // thousand: they go with the connection, and with it the transaction and
+    // its locks. The next statement opens another.
+    bool fecha = parou || !Aberta();
+    if (!fecha) {
         // Whatever the statement did or failed at: nothing of it outlives it.
         try {
             confere(pg, PQexec(pg, "ROLLBACK"));
             confere(pg, PQexec(pg, "SELECT pg_advisory_unlock_all()"));
         } catch (const VekError& e) {
-            FechaBanco(nome_);
+            fecha = true;
             if (!falha) {
                 falha = e;
             }
         }
+    }
+    if (espera->Cortada()) {
+        // Not whatever libpq made of the socket shut under it.
+        falha = VekError(MsgServidorMudo);
+    }
+    // Before the connection goes: the watch reads it while the wait lasts.
+    espera.reset();
+    if (fecha) {
+        FechaBanco(nome_);
     }
     if (falha) {
         throw *falha;

@@ -3,6 +3,7 @@
 #include "core/state/Vek.h"
 #include "core/db/Transaction.h"
 #include "core/db/LimiteEsperaBloqueio.h"
+#include "core/db/VigiaServidor.h"
 #include "platform/ErroSistema.h"
 #include "platform/ErrorGuard.h"
 #include "billing/classify/ClassificaChamada.h"
@@ -32,6 +33,10 @@
 
 static_assert(TLimiteEsperaBloqueio::EsperaMaximaMs < ToleranciaMesmaChamada * 1000,
               "a call that ends while the loop waits for a lock must still meet its ticket");
+// The loop's frames wait while it waits for the server: their times are
+// taken when they are read.
+static_assert(TEsperaServidor::EsperaMaximaMs < ToleranciaMesmaChamada * 1000,
+              "a call that ends while the loop waits for a silent server must still meet its ticket");
 
 namespace {
 

@@ -42,8 +42,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QThread>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -147,6 +149,16 @@ protected:
         Ajusta(QStringLiteral("WebServer\\Ativo"), QStringLiteral("dword:1"));
         Ajusta(QStringLiteral("WebServer\\Porta"), QStringLiteral("dword:%1").arg(web));
         return web;
+    }
+
+    // The same with the server reached through a link the test owns (ponte_),
+    // which can cut or silence it. 0 when the link could not listen.
+    quint16 ajustaServidorPelaPonte()
+    {
+        const ConfigBanco pg = banco_->config();
+        ponte_ = std::make_unique<EncaminhadorTcp>(pg.Servidor, quint16(pg.Porta));
+        EXPECT_NE(ponte_->Porta(), 0);
+        return ponte_->Porta() != 0 ? ajustaServidor(ponte_->Porta()) : 0;
     }
 
     std::unique_ptr<BancoDeTeste> banco_;
@@ -276,10 +288,7 @@ TEST_F(UsuariosTravados, ServidorForaDoArNinguemEntraAteVoltar)
                                              {2, QStringLiteral("Caio"), QStringLiteral("caio"), QStringLiteral("segredo")}}));
     if (IsSkipped())
         return;
-    const ConfigBanco pg = banco_->config();
-    ponte_ = std::make_unique<EncaminhadorTcp>(pg.Servidor, quint16(pg.Porta));
-    ASSERT_NE(ponte_->Porta(), 0);
-    const quint16 porta = ajustaServidor(ponte_->Porta());
+    const quint16 porta = ajustaServidorPelaPonte();
     ASSERT_NE(porta, 0);
     // Caio, who logs on at the desktop, is at work.
     NaJanela<TfrmLogon>([&] { ASSERT_NO_FATAL_FAILURE(Inicia()); },
@@ -373,10 +382,7 @@ TEST_F(UsuariosTravados, IniciadoSemServidorNinguemTemDireitoAteOBancoAbrir)
                                              {1, QStringLiteral("Caio"), QStringLiteral("caio"), QStringLiteral("segredo")}}));
     if (IsSkipped())
         return;
-    const ConfigBanco pg = banco_->config();
-    ponte_ = std::make_unique<EncaminhadorTcp>(pg.Servidor, quint16(pg.Porta));
-    ASSERT_NE(ponte_->Porta(), 0);
-    const quint16 porta = ajustaServidor(ponte_->Porta());
+    const quint16 porta = ajustaServidorPelaPonte();
     ASSERT_NE(porta, 0);
     ponte_->Corta();
 
@@ -449,6 +455,117 @@ TEST_F(UsuariosTravados, IniciadoSemServidorNinguemTemDireitoAteOBancoAbrir)
     // Caio, an administrator, programs the PBX.
     NaJanela<TfrmProgramacoes>([&] { Menu(QStringLiteral("menuProgramacoes")); }, [](TfrmProgramacoes& j) { j.close(); });
     EXPECT_EQ(Caixas.Vistas(motivo), 2);
+}
+
+// The program reaches its server through a link the test owns, which stops
+// answering: connections stay open and nothing comes back (a hung server, a
+// link dropped without a reset; the link ends the silence by itself after
+// two minutes, so that a program that waits for it fails here rather than
+// hangs). The program goes on: Ana's page is refused with the reason, also
+// while the program tries to open its connection again; a call answered and
+// hung up at the PBX meanwhile waits, and once the server answers it is one
+// row with its real start and length, which its ticket meets.
+TEST_F(UsuariosTravados, ServidorMudoNaoParaOProgramaNemMudaAChamada)
+{
+    ASSERT_NO_FATAL_FAILURE(preparaServidor({{0, QStringLiteral("Ana"), QStringLiteral("ana"), QStringLiteral("segredo")}}));
+    if (IsSkipped())
+        return;
+    const quint16 porta = ajustaServidorPelaPonte();
+    ASSERT_NE(porta, 0);
+    Ajusta(QStringLiteral("Chamadas\\Tarifar"), QStringLiteral("dword:1"));
+    Ajusta(QStringLiteral("SincronizarHora"), QStringLiteral("dword:0"));
+    pabx_ = std::make_unique<PabxNumaThread>();
+    Ajusta(QStringLiteral("Port"), pabx_->Caminho());
+    ASSERT_NO_FATAL_FAILURE(Inicia());
+    const std::optional<quint64> entreguesAntes = pabx_->Entregues();
+    ASSERT_TRUE(entreguesAntes);
+    const quint64 recebidosAntes = LeituraBilhetes().Recebidos() - *entreguesAntes;
+
+    const QByteArray sessao = sessaoDe(posta(porta, "TELA=LOGIN&ACAO=LOGIN&eLogin=ana&eSenha=segredo"));
+    ASSERT_FALSE(sessao.isEmpty());
+    const QByteArray topo = "TELA=TOP&ACAO=SALVAR";
+    const QByteArray servida = "COD_CONTATO.value = 0";
+    ASSERT_TRUE(posta(porta, topo, sessao).contains(servida));
+    const QByteArray recusa = "Erro ao validar usuario.";
+    const QByteArray motivo = MsgUsuariosIlegiveis.toUtf8();
+
+    ponte_->Silencia(120000);
+    // The call at the PBX, which goes on with its calls whatever the program
+    // does, while this loop turns.
+    QDateTime inicio;
+    QDateTime fim;
+    std::atomic<bool> atendida{false};
+    std::atomic<bool> desligada{false};
+    std::thread chamada([&] {
+        inicio = agoraAoSegundo();
+        pabx_->Comando(QStringLiteral("toca 3 1 1122223333"));
+        pabx_->Comando(QStringLiteral("atende 3 1"));
+        atendida = true;
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        pabx_->Comando(QStringLiteral("desliga 3 1"));
+        fim = agoraAoSegundo();
+        desligada = true;
+    });
+    const auto junta = qScopeGuard([&] { chamada.join(); });
+    ESPERA_QUE(atendida && ListaChamadas && ListaChamadas->Count() == 1, 30000);
+
+    // The page, while the call goes on.
+    const QByteArray r = posta(porta, topo, sessao);
+    EXPECT_TRUE(r.contains(recusa) && r.contains(motivo)) << r.constData();
+    EXPECT_FALSE(ponte_->PrazoEsgotado()) << "the page waited for the server";
+
+    ESPERA_QUE(desligada && ListaChamadas->Count() == 0, 60000);
+    EXPECT_GE(ChamadasPendentes().Quantidade(), 1) << "the call waits for the server";
+    // An attempt to open the connection again waits on the silent server,
+    // and the page is refused meanwhile.
+    const int aceitas = ponte_->Aceitas();
+    ESPERA_QUE(ponte_->Aceitas() > aceitas, 60000);
+    const QByteArray r2 = posta(porta, topo, sessao);
+    EXPECT_TRUE(r2.contains(recusa) && r2.contains(motivo)) << r2.constData();
+    EXPECT_FALSE(ponte_->PrazoEsgotado()) << "the attempt to reconnect held the program";
+
+    ponte_->Fala();
+    // Ana's page as a person reloads it, until it comes.
+    ESPERA_QUE(posta(porta, topo, sessao).contains(servida), 180000);
+    ESPERA_QUE(ChamadasPendentes().Quantidade() == 0, 60000);
+    const auto linhas = [&](const std::vector<ChamadaGravada>& r) {
+        QStringList l;
+        for (const ChamadaGravada& g : r)
+            l << QStringLiteral("ramal %1 tipo %2 %3 %4 s").arg(g.ramal).arg(g.tipo).arg(g.inicio.toString()).arg(g.duracao);
+        return l.join(u'\n').toStdString();
+    };
+    const auto confere = [&] {
+        const std::vector<ChamadaGravada> r = ChamadasGravadas();
+        ASSERT_EQ(r.size(), 1u) << linhas(r);
+        EXPECT_EQ(r[0].ramal, 3);
+        EXPECT_EQ(r[0].tipo, TipoRecebida);
+        EXPECT_LE(std::abs(r[0].inicio.secsTo(inicio)), 1) << linhas(r);
+        EXPECT_LE(std::abs(r[0].duracao - inicio.secsTo(fim)), 1) << linhas(r);
+    };
+    {
+        SCOPED_TRACE("followed live");
+        confere();
+    }
+
+    // The call's ticket, read as the poll reads it, meets its row.
+    const auto lidos = [&] {
+        if (Programa().Comunicacao()->EstadoLink() == 2)
+            LeituraBilhetes().Sonda();
+        const std::optional<quint64> entregues = pabx_->Entregues();
+        return entregues && *entregues > *entreguesAntes && LeituraBilhetes().Recebidos() - recebidosAntes == *entregues
+            && ChamadasPendentes().Quantidade() == 0;
+    };
+    ESPERA_QUE(lidos(), 30000);
+    {
+        SCOPED_TRACE("with its ticket");
+        confere();
+        TXQuery q(QStringLiteral("SELECT * FROM CHAMADAS"));
+        q.open();
+        ASSERT_FALSE(q.eof());
+        TChamada gravada;
+        gravada.CarregaDaConsulta(q);
+        EXPECT_TRUE(ChamadasPendentes().EsperaBilhetes().Atendida(gravada));
+    }
 }
 
 } // namespace

@@ -3,15 +3,18 @@
 // program and its PostgreSQL server), on a thread of its own, so that the
 // client may block on it. Corta is the server gone: every connection through
 // it drops and new ones are refused; Religa lets connections through again on
-// the same port.
+// the same port. Silencia is a server that stops answering (hung, or behind a
+// link that dropped without a reset): the connections stay open and new ones
+// are taken in, and nothing passes either way, not even a side's close; Fala
+// passes what was held and goes on as before.
 //
 //   EncaminhadorTcp ponte(pg.Servidor, pg.Porta);
 //   ASSERT_NE(ponte.Porta(), 0);
 //   config.Porta = ponte.Porta();
 //   ...
-//   ponte.Corta();
+//   ponte.Corta();   // or ponte.Silencia();
 //   ...what the client does with the server away...
-//   ASSERT_TRUE(ponte.Religa());
+//   ASSERT_TRUE(ponte.Religa());   // or ponte.Fala();
 #include <QHostAddress>
 #include <QList>
 #include <QMetaObject>
@@ -21,6 +24,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <memory>
 
 class EncaminhadorTcp {
@@ -64,6 +69,31 @@ public:
         });
         return ok;
     }
+    // PrazoMs > 0: Fala by itself once that long passed (a client that
+    // waits on the silence for good is let go, and PrazoEsgotado tells).
+    void Silencia(int PrazoMs = 0)
+    {
+        executa([this, PrazoMs] {
+            silencio_ = true;
+            const int vez = ++vez_;
+            if (PrazoMs > 0)
+                QTimer::singleShot(PrazoMs, contexto_.get(), [this, vez] {
+                    if (silencio_ && vez == vez_) {
+                        esgotado_ = true;
+                        fala();
+                    }
+                });
+        });
+    }
+    void Fala()
+    {
+        executa([this] { fala(); });
+    }
+    bool PrazoEsgotado() const { return esgotado_; }
+    // Connections taken in so far, silent or not.
+    int Aceitas() const { return aceitas_; }
+    // Bytes passed from the server to the clients so far.
+    qint64 BytesAoCliente() const { return aoCliente_; }
 
 private:
     template <class F>
@@ -71,24 +101,44 @@ private:
     {
         QMetaObject::invokeMethod(contexto_.get(), std::move(f), Qt::BlockingQueuedConnection);
     }
+    void fala()
+    {
+        silencio_ = false;
+        for (const QPointer<QTcpSocket>& c : std::as_const(clientes_))
+            if (c)
+                for (QTcpSocket* s : c->findChildren<QTcpSocket*>())
+                    passa(c, s);
+    }
+    // Whatever either side sent and the other has not had, and a server's close.
+    void passa(QTcpSocket* cliente, QTcpSocket* servidor)
+    {
+        if (silencio_)
+            return;
+        if (servidor->state() == QAbstractSocket::ConnectedState)
+            servidor->write(cliente->readAll());
+        if (servidor->bytesAvailable() > 0)
+            aoCliente_ += cliente->write(servidor->readAll());
+        if (servidor->property("fechado").toBool())
+            cliente->disconnectFromHost();   // after what was written
+    }
     void aceita()
     {
         while (QTcpSocket* cliente = servidor_->nextPendingConnection()) {
+            ++aceitas_;
             auto* servidor = new QTcpSocket(cliente);
             // Either side's bytes to the other, held until the server's side is connected.
-            QObject::connect(cliente, &QTcpSocket::readyRead, servidor, [cliente, servidor] {
-                if (servidor->state() == QAbstractSocket::ConnectedState)
-                    servidor->write(cliente->readAll());
+            QObject::connect(cliente, &QTcpSocket::readyRead, servidor, [this, cliente, servidor] { passa(cliente, servidor); });
+            QObject::connect(servidor, &QTcpSocket::connected, cliente, [this, cliente, servidor] { passa(cliente, servidor); });
+            QObject::connect(servidor, &QTcpSocket::readyRead, cliente, [this, cliente, servidor] { passa(cliente, servidor); });
+            // Either side gone: the other goes too (the server's close held while silent).
+            QObject::connect(servidor, &QTcpSocket::disconnected, cliente, [this, cliente, servidor] {
+                servidor->setProperty("fechado", true);
+                passa(cliente, servidor);
             });
-            QObject::connect(servidor, &QTcpSocket::connected, cliente, [cliente, servidor] {
-                servidor->write(cliente->readAll());
+            QObject::connect(servidor, &QTcpSocket::errorOccurred, cliente, [this, cliente, servidor] {
+                servidor->setProperty("fechado", true);
+                passa(cliente, servidor);
             });
-            QObject::connect(servidor, &QTcpSocket::readyRead, cliente, [cliente, servidor] {
-                cliente->write(servidor->readAll());
-            });
-            // Either side gone: the other goes too.
-            QObject::connect(servidor, &QTcpSocket::disconnected, cliente, [cliente] { cliente->disconnectFromHost(); });
-            QObject::connect(servidor, &QTcpSocket::errorOccurred, cliente, [cliente] { cliente->abort(); });
             QObject::connect(cliente, &QTcpSocket::disconnected, cliente, [cliente, servidor] {
                 servidor->abort();
                 cliente->deleteLater();
@@ -119,4 +169,9 @@ private:
     std::unique_ptr<QObject> contexto_;
     QTcpServer* servidor_ = nullptr;
     QList<QPointer<QTcpSocket>> clientes_;
+    bool silencio_ = false;   // on the forwarder's thread
+    int vez_ = 0;
+    std::atomic<bool> esgotado_{false};
+    std::atomic<int> aceitas_{0};
+    std::atomic<qint64> aoCliente_{0};
 };

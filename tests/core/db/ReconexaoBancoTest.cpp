@@ -1,4 +1,5 @@
 #include "BancoTeste.h"
+#include "EncaminhadorTcp.h"
 #include "Espera.h"
 #include "core/db/ReconexaoBanco.h"
 #include "core/db/XQuery.h"
@@ -56,6 +57,44 @@ TEST_P(ReconexaoBanco_, ConexaoPerdidaVoltaSozinhaEAvisa)
     ReconexaoBanco().Verifica();
     EXPECT_FALSE(ReconexaoBanco().Reconectando());
     EXPECT_FALSE(BancoAberto());
+}
+
+// The server is away, then takes connections in and never answers (a hung
+// server; the link here ends the silence by itself after a minute): the
+// attempt to open the connection again waits for it on a thread of its own,
+// and the caller's loop goes on meanwhile. Once the server answers, the
+// connection is open again.
+TEST_P(ReconexaoBanco_, TentativaNumServidorMudoNaoPrendeOLaco)
+{
+    if (motor() != MotorBanco::PostgreSQL)
+        GTEST_SKIP() << "an SQLite file has no server";
+    EncaminhadorTcp ponte(banco->config().Servidor, quint16(banco->config().Porta));
+    ASSERT_NE(ponte.Porta(), 0);
+    ConfigBanco pelaPonte = banco->config();
+    pelaPonte.Porta = ponte.Porta();
+    FechaBanco();
+    AbreBanco(banco->pasta(), pelaPonte);
+    ReconexaoBanco().Vigia(banco->pasta(), pelaPonte);
+
+    ponte.Corta();
+    EXPECT_THROW(TXQuery(QStringLiteral("SELECT 1")).open(), VekError);
+    ASSERT_FALSE(BancoAberto());
+    const int aceitas = ponte.Aceitas();
+    ASSERT_TRUE(ponte.Religa());
+    ponte.Silencia(60000);
+    ReconexaoBanco().Verifica();
+    // The attempt reached the silent server while this loop turns.
+    ESPERA_QUE(ponte.Aceitas() > aceitas, 30000);
+    EXPECT_FALSE(ponte.PrazoEsgotado()) << "the loop waited for the server";
+    EXPECT_FALSE(BancoAberto());
+
+    ponte.Fala();
+    ESPERA_QUE(BancoAberto(), 120000);
+    TXQuery q(QStringLiteral("SELECT 1"));
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+    q.close();
+    FechaBanco();
 }
 
 VEK_NOS_DOIS_MOTORES(ReconexaoBanco_);

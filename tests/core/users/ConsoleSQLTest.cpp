@@ -1,4 +1,5 @@
 #include "UsuariosTeste.h"
+#include "EncaminhadorTcp.h"
 #include "core/db/XQuery.h"
 #include "core/users/ConsoleSQL.h"
 #include "core/users/Permissoes.h"
@@ -10,6 +11,7 @@
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -372,6 +374,48 @@ TEST_P(ConsoleSQLTest, TheProgramGoesOnWhileAStatementRunsAndClosingStopsIt)
     EXPECT_EQ(ultima(console), "OK! - Registros encontrados:1");
 }
 
+// The server stops answering while a statement runs (a hung server, a link
+// dropped without a reset; the link here ends the silence by itself after a
+// minute). Stopping the statement holds the program no longer than it takes
+// to find the server silent: the statement ends while the silence lasts, and
+// the console runs again once the server answers.
+TEST_P(ConsoleSQLTest, StoppingAStatementOfAServerThatStoppedAnsweringHoldsNothing)
+{
+    if (motor() != MotorBanco::PostgreSQL) {
+        GTEST_SKIP() << "PostgreSQL only";
+    }
+    EncaminhadorTcp ponte(banco->config().Servidor, quint16(banco->config().Porta));
+    ASSERT_NE(ponte.Porta(), 0);
+    ConfigBanco pelaPonte = banco->config();
+    pelaPonte.Porta = ponte.Porta();
+    FechaBanco();
+    AbreBanco(banco->pasta(), pelaPonte);
+
+    TConsoleSQL console;
+    console.Executa(comandoSemFim());
+    int sessao = 0;
+    ESPERA_QUE((sessao = sessaoSemFim()) != 0, 30000);
+    // However this test ends, the statement ends with it.
+    const auto encerra = qScopeGuard([&] {
+        banco->abre(QStringLiteral("direta"));
+        TXQuery(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(sessao), QStringLiteral("direta")).open();
+        FechaBanco(QStringLiteral("direta"));
+    });
+    // Shorter than the server's wait for a new connection's login, which
+    // would drop a cancel request held in the silence.
+    ponte.Silencia(30000);
+    console.Fecha();
+    ESPERA_QUE(!console.EmExecucao(), 120000);
+    EXPECT_FALSE(ponte.PrazoEsgotado()) << "the stop waited for the server";
+    EXPECT_EQ(ultima(console), "ERRO! - O comando foi interrompido ao fechar o console.");
+
+    ponte.Fala();
+    executa(console, "SELECT COUNT(*) FROM USUARIOS");
+    EXPECT_EQ(ultima(console), "OK! - Registros encontrados:1");
+    FechaBanco();
+    AbreBanco(banco->pasta(), banco->config());
+}
+
 TEST_P(ConsoleSQLTest, AStatementPastTheTimeLimitIsStopped)
 {
     TLimitesConsole limites;
@@ -437,6 +481,56 @@ TEST_P(ConsoleSQLTest, AResultPastTheMemoryLimitIsRefused)
     EXPECT_EQ(pequeno.Modelo()->rowCount(), 0);
     executa(pequeno, "SELECT COUNT(*) FROM USUARIOS");
     EXPECT_EQ(ultima(pequeno), "OK! - Registros encontrados:1");
+}
+
+// A row whose values alone pass the memory limit never comes to the program
+// at all: the server measures it and sends only that it is too long. A row
+// comes whole or not at all, so without that the program would take it in
+// before it could refuse it.
+TEST_P(ConsoleSQLTest, ARowPastTheMemoryLimitIsRefusedUnsent)
+{
+    if (motor() != MotorBanco::PostgreSQL) {
+        GTEST_SKIP() << "SQLite builds no value longer than the limit";
+    }
+    EncaminhadorTcp ponte(banco->config().Servidor, quint16(banco->config().Porta));
+    ASSERT_NE(ponte.Porta(), 0);
+    ConfigBanco pelaPonte = banco->config();
+    pelaPonte.Porta = ponte.Porta();
+    FechaBanco();
+    AbreBanco(banco->pasta(), pelaPonte);
+    const auto volta = qScopeGuard([&] {
+        FechaBanco();
+        AbreBanco(banco->pasta(), banco->config());
+    });
+    const struct {
+        const char* nome;
+        QString sql;
+    } casos[] = {
+        {"one value", "SELECT repeat('x', 100000000) AS grande"},
+        {"two values, each under the limit", "SELECT 1 AS a, repeat('x', 20000000), repeat('y', 20000000) AS a"},
+        {"after rows that fit, ended by a semicolon and a comment",
+         "SELECT n, repeat('x', CASE WHEN n < 3 THEN 10 ELSE 100000000 END) FROM generate_series(1, 5) AS n; -- fim"},
+    };
+    TConsoleSQL console;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const qint64 antes = ponte.BytesAoCliente();
+        executa(console, c.sql);
+        EXPECT_EQ(ultima(console), "ERRO! - " + MsgResultadoGrande(TLimitesLeitura().Bytes).toStdString());
+        EXPECT_EQ(console.Modelo()->rowCount(), 0);
+        EXPECT_LT(ponte.BytesAoCliente() - antes, 1024 * 1024) << "the row came to the program";
+    }
+    // Rows of the same statements that fit come as they are, named as typed.
+    executa(console, "SELECT 1 AS a, repeat('x', 2), repeat('y', 3) AS a; -- fim");
+    EXPECT_EQ(ultima(console), "OK! - Registros encontrados:1");
+    const QAbstractItemModel* m = console.Modelo();
+    ASSERT_EQ(m->columnCount(), 3);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "a");
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "repeat");
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "a");
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), "yyy");
+    executa(console, "SHOW TimeZone");
+    EXPECT_EQ(ultima(console), "OK! - Registros encontrados:1");
 }
 
 // fts3_tokenizer answers with the address of the engine's code in memory.

@@ -161,6 +161,23 @@ protected:
         return ponte_->Porta() != 0 ? ajustaServidor(ponte_->Porta()) : 0;
     }
 
+    // The program started with billing on and no clock setting, linked to a
+    // simulated PBX of the test's own. EntreguesAntes: the tickets the PBX had
+    // handed out by then; RecebidosAntes: those the program had read that
+    // this PBX did not hand out (so that its own are counted).
+    void iniciaComPabx(quint64& EntreguesAntes, quint64& RecebidosAntes)
+    {
+        Ajusta(QStringLiteral("Chamadas\\Tarifar"), QStringLiteral("dword:1"));
+        Ajusta(QStringLiteral("SincronizarHora"), QStringLiteral("dword:0"));
+        pabx_ = std::make_unique<PabxNumaThread>();
+        Ajusta(QStringLiteral("Port"), pabx_->Caminho());
+        ASSERT_NO_FATAL_FAILURE(Inicia());
+        const std::optional<quint64> entregues = pabx_->Entregues();
+        ASSERT_TRUE(entregues);
+        EntreguesAntes = *entregues;
+        RecebidosAntes = LeituraBilhetes().Recebidos() - EntreguesAntes;
+    }
+
     std::unique_ptr<BancoDeTeste> banco_;
     std::unique_ptr<PabxNumaThread> pabx_;
     std::unique_ptr<EncaminhadorTcp> ponte_;
@@ -185,6 +202,23 @@ QByteArray sessaoDe(const QByteArray& Resposta)
 {
     static const QRegularExpression cookie(QStringLiteral("Set-Cookie: VEKSESSAO=([^;\\r\\n]+)"));
     return cookie.match(QString::fromLatin1(Resposta)).captured(1).toLatin1();
+}
+
+// The top frame of the web, and what it holds when it is served.
+const QByteArray PaginaTopo = "TELA=TOP&ACAO=SALVAR";
+const QByteArray TopoServido = "COD_CONTATO.value = 0";
+
+// Ana logs on to the web and her top frame is served: her session (empty
+// when either failed).
+QByteArray anaNaWeb(quint16 Porta)
+{
+    const QByteArray sessao = sessaoDe(posta(Porta, "TELA=LOGIN&ACAO=LOGIN&eLogin=ana&eSenha=segredo"));
+    EXPECT_FALSE(sessao.isEmpty());
+    if (sessao.isEmpty() || !posta(Porta, PaginaTopo, sessao).contains(TopoServido)) {
+        ADD_FAILURE() << "Ana's top frame was not served";
+        return {};
+    }
+    return sessao;
 }
 
 // The logon window's OK with the users' one password, as typed.
@@ -212,20 +246,11 @@ TEST_F(UsuariosTravados, RequisicaoRecusadaSemEsperarETelefonemaNumaLinha)
     const ConfigBanco pg = banco_->config();
     const quint16 porta = ajustaServidor(quint16(pg.Porta));
     ASSERT_NE(porta, 0);
-    Ajusta(QStringLiteral("Chamadas\\Tarifar"), QStringLiteral("dword:1"));
-    Ajusta(QStringLiteral("SincronizarHora"), QStringLiteral("dword:0"));
-    pabx_ = std::make_unique<PabxNumaThread>();
-    Ajusta(QStringLiteral("Port"), pabx_->Caminho());
-    ASSERT_NO_FATAL_FAILURE(Inicia());
-    const std::optional<quint64> entreguesAntes = pabx_->Entregues();
-    ASSERT_TRUE(entreguesAntes);
-    const quint64 recebidosAntes = LeituraBilhetes().Recebidos() - *entreguesAntes;
+    quint64 entreguesAntes = 0, recebidosAntes = 0;
+    ASSERT_NO_FATAL_FAILURE(iniciaComPabx(entreguesAntes, recebidosAntes));
 
-    const QByteArray sessao = sessaoDe(posta(porta, "TELA=LOGIN&ACAO=LOGIN&eLogin=ana&eSenha=segredo"));
+    const QByteArray sessao = anaNaWeb(porta);
     ASSERT_FALSE(sessao.isEmpty());
-    const QByteArray topo = "TELA=TOP&ACAO=SALVAR";
-    const QByteArray servida = "COD_CONTATO.value = 0";
-    ASSERT_TRUE(posta(porta, topo, sessao).contains(servida));
 
     QDateTime inicio;
     QDateTime fim;
@@ -243,13 +268,13 @@ TEST_F(UsuariosTravados, RequisicaoRecusadaSemEsperarETelefonemaNumaLinha)
                                      fim = agoraAoSegundo();
                                  });
         ASSERT_TRUE(outra.Travada()) << outra.Erro().toStdString();
-        const QByteArray recusada = posta(porta, topo, sessao);
+        const QByteArray recusada = posta(porta, PaginaTopo, sessao);
         EXPECT_FALSE(outra.Liberada()) << "answered only once the lock ended";
-        EXPECT_FALSE(recusada.contains(servida)) << recusada.constData();
+        EXPECT_FALSE(recusada.contains(TopoServido)) << recusada.constData();
         outra.Libera();
         ESPERA_QUE(outra.Terminada(), 60000);
     }
-    EXPECT_TRUE(posta(porta, topo, sessao).contains(servida));
+    EXPECT_TRUE(posta(porta, PaginaTopo, sessao).contains(TopoServido));
 
     // The call's ticket, read as the poll reads it.
     ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 0, 10000);
@@ -257,7 +282,7 @@ TEST_F(UsuariosTravados, RequisicaoRecusadaSemEsperarETelefonemaNumaLinha)
         if (Programa().Comunicacao()->EstadoLink() == 2)
             LeituraBilhetes().Sonda();
         const std::optional<quint64> entregues = pabx_->Entregues();
-        return entregues && *entregues > *entreguesAntes && LeituraBilhetes().Recebidos() - recebidosAntes == *entregues
+        return entregues && *entregues > entreguesAntes && LeituraBilhetes().Recebidos() - recebidosAntes == *entregues
             && ChamadasPendentes().Quantidade() == 0;
     };
     ESPERA_QUE(lidos(), 30000);
@@ -297,13 +322,12 @@ TEST_F(UsuariosTravados, ServidorForaDoArNinguemEntraAteVoltar)
     ASSERT_EQ(UsuarioAtual->Login, QStringLiteral("caio"));
 
     const QByteArray login = "TELA=LOGIN&ACAO=LOGIN&eSenha=segredo&eLogin=";
-    const QByteArray topo = "TELA=TOP&ACAO=SALVAR";
     const QByteArray deAna = sessaoDe(posta(porta, login + "ana"));
     const QByteArray deBeto = sessaoDe(posta(porta, login + "beto"));
     ASSERT_FALSE(deAna.isEmpty());
     ASSERT_FALSE(deBeto.isEmpty());
-    ASSERT_TRUE(posta(porta, topo, deAna).contains("COD_CONTATO.value = 0"));
-    ASSERT_TRUE(posta(porta, topo, deBeto).contains("COD_CONTATO.value = 1"));
+    ASSERT_TRUE(posta(porta, PaginaTopo, deAna).contains("COD_CONTATO.value = 0"));
+    ASSERT_TRUE(posta(porta, PaginaTopo, deBeto).contains("COD_CONTATO.value = 1"));
 
     banco_->abre(QStringLiteral("outra"));
     {
@@ -320,7 +344,7 @@ TEST_F(UsuariosTravados, ServidorForaDoArNinguemEntraAteVoltar)
     for (int vez = 0; vez < 3; ++vez) {
         SCOPED_TRACE(vez);
         for (const QByteArray& sessao : {deAna, deBeto}) {
-            const QByteArray r = posta(porta, topo, sessao);
+            const QByteArray r = posta(porta, PaginaTopo, sessao);
             EXPECT_FALSE(r.contains("COD_CONTATO")) << r.constData();
             EXPECT_TRUE(r.contains("Erro ao validar usuario.") && r.contains(motivo)) << r.constData();
         }
@@ -335,7 +359,7 @@ TEST_F(UsuariosTravados, ServidorForaDoArNinguemEntraAteVoltar)
     // carries the engine's words on that attempt.
     const QByteArray doMotor = EscapaHtml(MsgBancoFechado).replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).toUtf8()
                                + "<br>Erro: ";
-    ESPERA_QUE(posta(porta, topo, deAna).contains(doMotor), 120000);
+    ESPERA_QUE(posta(porta, PaginaTopo, deAna).contains(doMotor), 120000);
 
     // At the desktop: refused with the reason, counting no wrong try, until
     // the server answers.
@@ -353,7 +377,7 @@ TEST_F(UsuariosTravados, ServidorForaDoArNinguemEntraAteVoltar)
 
                             ASSERT_TRUE(ponte_->Religa());
                             // Ana's page as a person reloads it, until it comes.
-                            ESPERA_QUE(posta(porta, topo, deAna).contains("COD_CONTATO.value = 0"), 180000);
+                            ESPERA_QUE(posta(porta, PaginaTopo, deAna).contains("COD_CONTATO.value = 0"), 180000);
                             entraComo(l, QStringLiteral("beto"));
                             EXPECT_EQ(Caixas.Vistas(MsgUsuarioSenhaInvalida), 1) << "Beto is gone";
                             entraComo(l, QStringLiteral("caio"));
@@ -363,7 +387,7 @@ TEST_F(UsuariosTravados, ServidorForaDoArNinguemEntraAteVoltar)
     EXPECT_EQ(UsuarioAtual->Login, QStringLiteral("caio"));
     EXPECT_EQ(Caixas.Vistas(MsgUsuariosIlegiveis), 2);
 
-    const QByteArray beto = posta(porta, topo, deBeto);
+    const QByteArray beto = posta(porta, PaginaTopo, deBeto);
     EXPECT_FALSE(beto.contains("COD_CONTATO")) << beto.constData();
     EXPECT_TRUE(posta(porta, login + "beto").contains("Usuário/Senha incorreta."));
     const QByteArray ana = posta(porta, login + "ana");
@@ -472,20 +496,11 @@ TEST_F(UsuariosTravados, ServidorMudoNaoParaOProgramaNemMudaAChamada)
         return;
     const quint16 porta = ajustaServidorPelaPonte();
     ASSERT_NE(porta, 0);
-    Ajusta(QStringLiteral("Chamadas\\Tarifar"), QStringLiteral("dword:1"));
-    Ajusta(QStringLiteral("SincronizarHora"), QStringLiteral("dword:0"));
-    pabx_ = std::make_unique<PabxNumaThread>();
-    Ajusta(QStringLiteral("Port"), pabx_->Caminho());
-    ASSERT_NO_FATAL_FAILURE(Inicia());
-    const std::optional<quint64> entreguesAntes = pabx_->Entregues();
-    ASSERT_TRUE(entreguesAntes);
-    const quint64 recebidosAntes = LeituraBilhetes().Recebidos() - *entreguesAntes;
+    quint64 entreguesAntes = 0, recebidosAntes = 0;
+    ASSERT_NO_FATAL_FAILURE(iniciaComPabx(entreguesAntes, recebidosAntes));
 
-    const QByteArray sessao = sessaoDe(posta(porta, "TELA=LOGIN&ACAO=LOGIN&eLogin=ana&eSenha=segredo"));
+    const QByteArray sessao = anaNaWeb(porta);
     ASSERT_FALSE(sessao.isEmpty());
-    const QByteArray topo = "TELA=TOP&ACAO=SALVAR";
-    const QByteArray servida = "COD_CONTATO.value = 0";
-    ASSERT_TRUE(posta(porta, topo, sessao).contains(servida));
     const QByteArray recusa = "Erro ao validar usuario.";
     const QByteArray motivo = MsgUsuariosIlegiveis.toUtf8();
 
@@ -510,7 +525,7 @@ TEST_F(UsuariosTravados, ServidorMudoNaoParaOProgramaNemMudaAChamada)
     ESPERA_QUE(atendida && ListaChamadas && ListaChamadas->Count() == 1, 30000);
 
     // The page, while the call goes on.
-    const QByteArray r = posta(porta, topo, sessao);
+    const QByteArray r = posta(porta, PaginaTopo, sessao);
     EXPECT_TRUE(r.contains(recusa) && r.contains(motivo)) << r.constData();
     EXPECT_FALSE(ponte_->PrazoEsgotado()) << "the page waited for the server";
 
@@ -520,13 +535,13 @@ TEST_F(UsuariosTravados, ServidorMudoNaoParaOProgramaNemMudaAChamada)
     // and the page is refused meanwhile.
     const int aceitas = ponte_->Aceitas();
     ESPERA_QUE(ponte_->Aceitas() > aceitas, 60000);
-    const QByteArray r2 = posta(porta, topo, sessao);
+    const QByteArray r2 = posta(porta, PaginaTopo, sessao);
     EXPECT_TRUE(r2.contains(recusa) && r2.contains(motivo)) << r2.constData();
     EXPECT_FALSE(ponte_->PrazoEsgotado()) << "the attempt to reconnect held the program";
 
     ponte_->Fala();
     // Ana's page as a person reloads it, until it comes.
-    ESPERA_QUE(posta(porta, topo, sessao).contains(servida), 180000);
+    ESPERA_QUE(posta(porta, PaginaTopo, sessao).contains(TopoServido), 180000);
     ESPERA_QUE(ChamadasPendentes().Quantidade() == 0, 60000);
     const auto linhas = [&](const std::vector<ChamadaGravada>& r) {
         QStringList l;
@@ -552,7 +567,7 @@ TEST_F(UsuariosTravados, ServidorMudoNaoParaOProgramaNemMudaAChamada)
         if (Programa().Comunicacao()->EstadoLink() == 2)
             LeituraBilhetes().Sonda();
         const std::optional<quint64> entregues = pabx_->Entregues();
-        return entregues && *entregues > *entreguesAntes && LeituraBilhetes().Recebidos() - recebidosAntes == *entregues
+        return entregues && *entregues > entreguesAntes && LeituraBilhetes().Recebidos() - recebidosAntes == *entregues
             && ChamadasPendentes().Quantidade() == 0;
     };
     ESPERA_QUE(lidos(), 30000);

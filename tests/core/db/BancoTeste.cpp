@@ -98,6 +98,15 @@ void BancoDeTeste::abre(const QString& conexao) const
     AbreBanco(pasta_, config_, conexao);
 }
 
+ConfigBanco BancoDeTeste::reabrePor(quint16 Porta) const
+{
+    ConfigBanco c = config_;
+    c.Porta = Porta;
+    FechaBanco();
+    AbreBanco(pasta_, c);
+    return c;
+}
+
 void BancoParam::SetUp()
 {
     banco = std::make_unique<BancoDeTeste>(motor());

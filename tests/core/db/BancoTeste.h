@@ -32,6 +32,9 @@ public:
     const ConfigBanco& config() const { return config_; }
     // Opens another connection on the same database.
     void abre(const QString& conexao) const;
+    // BASEVEK closed and opened again on the same server reached at another
+    // port (a link the test owns); the settings it was opened with.
+    ConfigBanco reabrePor(quint16 Porta) const;
 
     // Why the database is not there: empty when it is; "skip:" + text to skip.
     QString motivo;

@@ -70,10 +70,7 @@ TEST_P(ReconexaoBanco_, TentativaNumServidorMudoNaoPrendeOLaco)
         GTEST_SKIP() << "an SQLite file has no server";
     EncaminhadorTcp ponte(banco->config().Servidor, quint16(banco->config().Porta));
     ASSERT_NE(ponte.Porta(), 0);
-    ConfigBanco pelaPonte = banco->config();
-    pelaPonte.Porta = ponte.Porta();
-    FechaBanco();
-    AbreBanco(banco->pasta(), pelaPonte);
+    const ConfigBanco pelaPonte = banco->reabrePor(ponte.Porta());
     ReconexaoBanco().Vigia(banco->pasta(), pelaPonte);
 
     ponte.Corta();

@@ -386,10 +386,7 @@ TEST_P(ConsoleSQLTest, StoppingAStatementOfAServerThatStoppedAnsweringHoldsNothi
     }
     EncaminhadorTcp ponte(banco->config().Servidor, quint16(banco->config().Porta));
     ASSERT_NE(ponte.Porta(), 0);
-    ConfigBanco pelaPonte = banco->config();
-    pelaPonte.Porta = ponte.Porta();
-    FechaBanco();
-    AbreBanco(banco->pasta(), pelaPonte);
+    banco->reabrePor(ponte.Porta());
 
     TConsoleSQL console;
     console.Executa(comandoSemFim());
@@ -494,10 +491,7 @@ TEST_P(ConsoleSQLTest, ARowPastTheMemoryLimitIsRefusedUnsent)
     }
     EncaminhadorTcp ponte(banco->config().Servidor, quint16(banco->config().Porta));
     ASSERT_NE(ponte.Porta(), 0);
-    ConfigBanco pelaPonte = banco->config();
-    pelaPonte.Porta = ponte.Porta();
-    FechaBanco();
-    AbreBanco(banco->pasta(), pelaPonte);
+    banco->reabrePor(ponte.Porta());
     const auto volta = qScopeGuard([&] {
         FechaBanco();
         AbreBanco(banco->pasta(), banco->config());

@@ -28,9 +28,9 @@
 //
 // Failures throw VekError with the engine's message; a closed database throws
 // MsgBancoFechado, and a server that stopped answering MsgServidorMudo
-// (TEsperaServidor bounds every wait for it, also while rows are read). On PostgreSQL a failed statement spoils the open
-// transaction: check for tables and columns with the helpers of Esquema.h, do
-// not probe by failing.
+// (TEsperaServidor bounds every wait for it, also while rows are read). On
+// PostgreSQL a failed statement spoils the open transaction: check for tables
+// and columns with the helpers of Esquema.h, do not probe by failing.
 class TXQuery {
 public:
     explicit TXQuery(const QString& sql = {}, const QString& conexao = BASEVEK);

@@ -4,6 +4,7 @@
 #include "core/db/Transaction.h"
 #include "core/db/LimiteEsperaBloqueio.h"
 #include "core/db/VigiaServidor.h"
+#include "platform/Clock.h"
 #include "platform/ErroSistema.h"
 #include "platform/ErrorGuard.h"
 #include "billing/classify/ClassificaChamada.h"
@@ -19,7 +20,6 @@
 #include "terminal/live/DiarioDanificado.h"
 #include "terminal/live/DiarioInstancia.h"
 #include "terminal/live/Qor.h"
-#include "platform/Clock.h"
 #include "terminal/live/RegistroChamada.h"
 
 #include <QDataStream>
@@ -74,16 +74,23 @@ bool podeSerDoBilhete(const TChamada& viva, const TChamada& bilhete)
         && NumerosDaMesmaChamada(viva, bilhete);
 }
 
+// The calls still in progress that the ticket may be of.
+std::vector<const TChamada*> vivasDoBilhete(const TChamada& bilhete)
+{
+    std::vector<const TChamada*> r;
+    if (!ListaChamadas)
+        return r;
+    for (int i = 0; i < ListaChamadas->Count(); ++i)
+        if (const TChamada* viva = ListaChamadas->PegaChamada(i); podeSerDoBilhete(*viva, bilhete))
+            r.push_back(viva);
+    return r;
+}
+
 // A call still in progress that the ticket may be of (the PBX hands a ticket
 // out once the trunk is free, while the extension may still be off the hook).
 bool emAndamento(const TChamada& bilhete)
 {
-    if (!ListaChamadas)
-        return false;
-    for (int i = 0; i < ListaChamadas->Count(); ++i)
-        if (podeSerDoBilhete(*ListaChamadas->PegaChamada(i), bilhete))
-            return true;
-    return false;
+    return !vivasDoBilhete(bilhete).empty();
 }
 
 // Whether the PBX shows the trunk busy (known: it reported its trunks).
@@ -105,13 +112,10 @@ bool doBilheteEmAndamento(const TChamada& bilhete)
 std::vector<QDateTime> ocupadasAgora(const TChamada& bilhete)
 {
     std::vector<QDateTime> r;
-    if (!ListaChamadas || !troncoOcupado(bilhete.Tronco))
+    if (!troncoOcupado(bilhete.Tronco))
         return r;
-    for (int i = 0; i < ListaChamadas->Count(); ++i) {
-        const TChamada& viva = *ListaChamadas->PegaChamada(i);
-        if (podeSerDoBilhete(viva, bilhete))
-            r.push_back(viva.Inicio());
-    }
+    for (const TChamada* viva : vivasDoBilhete(bilhete))
+        r.push_back(viva->Inicio());
     return r;
 }
 

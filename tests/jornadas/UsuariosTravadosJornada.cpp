@@ -178,6 +178,17 @@ protected:
         RecebidosAntes = LeituraBilhetes().Recebidos() - EntreguesAntes;
     }
 
+    // One poll of the reading (while linked), then whether the PBX handed out
+    // a ticket since iniciaComPabx, the program read every one and none waits.
+    bool bilhetesLidos(quint64 EntreguesAntes, quint64 RecebidosAntes)
+    {
+        if (Programa().Comunicacao()->EstadoLink() == 2)
+            LeituraBilhetes().Sonda();
+        const std::optional<quint64> entregues = pabx_->Entregues();
+        return entregues && *entregues > EntreguesAntes && LeituraBilhetes().Recebidos() - RecebidosAntes == *entregues
+            && ChamadasPendentes().Quantidade() == 0;
+    }
+
     std::unique_ptr<BancoDeTeste> banco_;
     std::unique_ptr<PabxNumaThread> pabx_;
     std::unique_ptr<EncaminhadorTcp> ponte_;
@@ -278,14 +289,7 @@ TEST_F(UsuariosTravados, RequisicaoRecusadaSemEsperarETelefonemaNumaLinha)
 
     // The call's ticket, read as the poll reads it.
     ESPERA_QUE(ListaChamadas && ListaChamadas->Count() == 0, 10000);
-    const auto lidos = [&] {
-        if (Programa().Comunicacao()->EstadoLink() == 2)
-            LeituraBilhetes().Sonda();
-        const std::optional<quint64> entregues = pabx_->Entregues();
-        return entregues && *entregues > entreguesAntes && LeituraBilhetes().Recebidos() - recebidosAntes == *entregues
-            && ChamadasPendentes().Quantidade() == 0;
-    };
-    ESPERA_QUE(lidos(), 30000);
+    ESPERA_QUE(bilhetesLidos(entreguesAntes, recebidosAntes), 30000);
 
     const std::vector<ChamadaGravada> r = ChamadasGravadas();
     QStringList linhas;
@@ -563,14 +567,7 @@ TEST_F(UsuariosTravados, ServidorMudoNaoParaOProgramaNemMudaAChamada)
     }
 
     // The call's ticket, read as the poll reads it, meets its row.
-    const auto lidos = [&] {
-        if (Programa().Comunicacao()->EstadoLink() == 2)
-            LeituraBilhetes().Sonda();
-        const std::optional<quint64> entregues = pabx_->Entregues();
-        return entregues && *entregues > entreguesAntes && LeituraBilhetes().Recebidos() - recebidosAntes == *entregues
-            && ChamadasPendentes().Quantidade() == 0;
-    };
-    ESPERA_QUE(lidos(), 30000);
+    ESPERA_QUE(bilhetesLidos(entreguesAntes, recebidosAntes), 30000);
     {
         SCOPED_TRACE("with its ticket");
         confere();

@@ -504,12 +504,17 @@ TInicializacao::Resultado TfrmVEK::Inicia()
     FechaSplash();
     iniciado_ = r == TInicializacao::Resultado::Concluida;
     // Without its database nobody could log on: once the watch opens it, it
-    // gets what the start gives a database, and the logon is asked. Queued:
-    // the logon window waits on no attempt of the watch.
+    // gets what the start gives a database, and the logon is asked.
     if (iniciado_ && !BancoAberto())
-        aberturaBanco_ = connect(&ReconexaoBanco(), &TReconexaoBanco::Reaberta, this, &TfrmVEK::bancoAberto,
-                                 Qt::QueuedConnection);
+        aguardaBanco();
     return r;
+}
+
+void TfrmVEK::aguardaBanco()
+{
+    // Queued: the logon window waits on no attempt of the watch.
+    aberturaBanco_ = connect(&ReconexaoBanco(), &TReconexaoBanco::Reaberta, this, &TfrmVEK::bancoAberto,
+                             Qt::QueuedConnection);
 }
 
 void TfrmVEK::bancoAberto()
@@ -521,8 +526,7 @@ void TfrmVEK::bancoAberto()
     disconnect(aberturaBanco_);
     inicio_->ExecutaNoBanco();
     if (!BancoAberto() && !fechando_)
-        aberturaBanco_ = connect(&ReconexaoBanco(), &TReconexaoBanco::Reaberta, this, &TfrmVEK::bancoAberto,
-                                 Qt::QueuedConnection);
+        aguardaBanco();
 }
 
 void TfrmVEK::MostraSplash()

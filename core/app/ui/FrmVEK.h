@@ -142,7 +142,8 @@ private:
     static void ExigePermissao(quint8 Direito, quint8 Acao);
     void AtualizaIconeLogo();
     void salvaAoSair();
-    // The database the start went on without was opened by its watch.
+    // The database the start went on without: waited for, and opened by its watch.
+    void aguardaBanco();
     void bancoAberto();
     // The lasting state shows while no passing notice does.
     void alternaAviso();
